@@ -1,0 +1,21 @@
+// SHA-256 digests (FIPS 180-4) through OpenSSL, as raw bytes or as lower-case hexadecimal text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vorlane::platform {
+
+using Sha256Digest = std::array<uint8_t, 32>;
+
+Sha256Digest sha256(std::span<const uint8_t> bytes);
+Sha256Digest sha256(std::string_view bytes);
+
+// The digest as 64 lower-case hexadecimal digits, two per byte, no separators.
+std::string sha256Hex(std::span<const uint8_t> bytes);
+std::string sha256Hex(std::string_view bytes);
+
+} // namespace vorlane::platform

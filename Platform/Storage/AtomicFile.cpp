@@ -1,0 +1,214 @@
+// Atomic file replacement through a synced temporary file and rename, no-replace moves, and
+// whole-file reads, all reporting failures as std::filesystem::filesystem_error.
+#include "Platform/Storage/AtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace vorlane::platform {
+
+namespace {
+
+[[noreturn]] void fail(int error, const std::string& what, const std::filesystem::path& path) {
+    throw std::filesystem::filesystem_error(what, path,
+                                            std::error_code(error, std::generic_category()));
+}
+
+[[noreturn]] void fail(int error, const std::string& what, const std::filesystem::path& from,
+                       const std::filesystem::path& to) {
+    throw std::filesystem::filesystem_error(what, from, to,
+                                            std::error_code(error, std::generic_category()));
+}
+
+// Closes the descriptor on every path out of a scope unless released first.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports close's own error, which can be the first sign of a failed write.
+    int close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless the rename consumed it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
+        }
+    }
+    const std::filesystem::path& path() const { return path_; }
+    void release() { path_.clear(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeAll(int fd, std::span<const std::uint8_t> bytes, const AtomicWriteHooks& hooks,
+              const std::filesystem::path& target) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        std::size_t chunk = bytes.size() - written;
+        if (hooks.failAfterBytes) {
+            if (written >= *hooks.failAfterBytes) {
+                fail(ENOSPC, "cannot write file", target);
+            }
+            chunk = std::min(chunk, *hooks.failAfterBytes - written);
+        }
+        const ssize_t result = ::write(fd, bytes.data() + written, chunk);
+        if (result < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno, "cannot write file", target);
+        }
+        written += static_cast<std::size_t>(result);
+    }
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    // Best effort: the new content is already in place, and some file systems cannot sync a
+    // folder at all, so a failure here is no failure of the write.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteHooks& hooks) {
+    if (!path.has_filename()) {
+        fail(EISDIR, "cannot write file", path);
+    }
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+
+    // A hidden name in the same folder, so the rename stays on one file system.
+    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    const int rawFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (rawFd < 0) {
+        fail(errno, "cannot create temporary file for", path);
+    }
+    FileDescriptor fd(rawFd);
+    TemporaryFile temporary(pattern);
+
+    // mkostemp makes the file 0600; a file being replaced keeps its permission bits.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+            fail(errno, "cannot set mode of temporary file for", path);
+        }
+    }
+
+    writeAll(fd.get(), bytes, hooks, path);
+    if (::fsync(fd.get()) != 0) {
+        fail(errno, "cannot sync file", path);
+    }
+    if (const int error = fd.close(); error != 0) {
+        fail(error, "cannot close file", path);
+    }
+
+    if (hooks.beforeRename) {
+        hooks.beforeRename(temporary.path());
+    }
+
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
+        fail(errno, "cannot replace file", path);
+    }
+    temporary.release();
+    syncFolder(folder);
+}
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         const AtomicWriteHooks& hooks) {
+    writeFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), hooks);
+}
+
+namespace detail {
+
+void moveFileNoReplaceByLink(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // link() refuses an existing destination; only then is the source name dropped.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        fail(errno, "cannot move file", from, to);
+    }
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        fail(error, "cannot move file", from, to);
+    }
+}
+
+} // namespace detail
+
+void moveFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return;
+    }
+    const int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        detail::moveFileNoReplaceByLink(from, to);
+        return;
+    }
+    fail(error, "cannot move file", from, to);
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path) {
+    const int rawFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (rawFd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        fail(errno, "cannot read file", path);
+    }
+    FileDescriptor fd(rawFd);
+    std::vector<std::uint8_t> bytes;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);
+        if (result < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno, "cannot read file", path);
+        }
+        if (result == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + result);
+    }
+    return bytes;
+}
+
+} // namespace vorlane::platform

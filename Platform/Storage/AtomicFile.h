@@ -1,0 +1,51 @@
+// Whole-file reads and writes that never leave a half-written file, and a move that refuses to
+// replace an existing destination.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::platform {
+
+// Test seams of writeFileAtomically, to show what an interrupted write leaves behind.
+struct AtomicWriteHooks {
+    // Runs after the temporary file is written, synced and closed, before it is renamed over
+    // the target; it receives the temporary file's path. Whatever it throws is passed on after
+    // the temporary file is removed.
+    std::function<void(const std::filesystem::path& temporaryFile)> beforeRename;
+    // When set, the disk seems to fill up after this many bytes: the write fails with ENOSPC.
+    std::optional<std::size_t> failAfterBytes;
+};
+
+// Replaces the file's content as one step: the bytes go to a new temporary file in the same
+// folder (mode 0600, or the existing file's permission bits), which is synced and renamed over
+// the target; the folder is then synced. Readers see the old content or the new, never a mix.
+// On failure the temporary file is removed, the old file stays whole, and std::system_error
+// (a std::filesystem::filesystem_error naming the path) is thrown.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteHooks& hooks = {});
+void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         const AtomicWriteHooks& hooks = {});
+
+// Moves a file, failing with std::system_error (EEXIST) when the destination already exists,
+// which is then left untouched. Uses renameat2(RENAME_NOREPLACE), or a hard link and unlink
+// where the file system does not support that.
+void moveFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The whole content of a file; absent when the file (or a folder on its path) does not exist.
+// Other failures, such as a folder at the path or no permission, throw std::system_error.
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path);
+
+namespace detail {
+// The hard-link fallback of moveFileNoReplace, callable on its own so it can be tested on file
+// systems where renameat2 works.
+void moveFileNoReplaceByLink(const std::filesystem::path& from, const std::filesystem::path& to);
+} // namespace detail
+
+} // namespace vorlane::platform

@@ -1,0 +1,248 @@
+// Unicode text helpers on ICU. Input is first made well-formed (ill-formed sequences become
+// U+FFFD), then handed to ICU's UTF-8 entry points, so every helper sees the same scalars.
+#include "Platform/Text/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace vorlane::platform {
+namespace {
+
+void check(UErrorCode status, const char* what) {
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string(what) + " failed: " + u_errorName(status));
+    }
+}
+
+// ICU measures text in int32_t; longer input is refused rather than silently cut.
+icu::StringPiece icuText(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        throw std::length_error("text too long for Unicode processing");
+    }
+    return icu::StringPiece(text.data(), static_cast<int32_t>(text.size()));
+}
+
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isWellFormed(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text as ICU should see it: unchanged when well-formed, otherwise with each maximal
+// ill-formed subsequence replaced by U+FFFD. `storage` holds the repaired copy when one is made.
+std::string_view wellFormed(std::string_view text, std::string& storage) {
+    if (isAscii(text) || isWellFormed(text)) {
+        return text;
+    }
+    storage.clear();
+    icu::UnicodeString::fromUTF8(icuText(text)).toUTF8String(storage);
+    return storage;
+}
+
+const icu::Normalizer2& nfcNormalizer() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    check(status, "NFC normalizer");
+    return *normalizer;
+}
+
+// The collator settings are built once; each thread compares with its own clone, since a
+// collator (like a break iterator) is not promised to be safe for use from two threads at once.
+const icu::Collator& collatorPrototype() {
+    static const std::unique_ptr<icu::Collator> prototype = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> collator(
+            icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        check(status, "root collator");
+        collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        collator->setAttribute(UCOL_STRENGTH, UCOL_SECONDARY, status);
+        collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+        check(status, "collator attributes");
+        return collator;
+    }();
+    return *prototype;
+}
+
+icu::Collator& threadCollator() {
+    thread_local const std::unique_ptr<icu::Collator> collator = [] {
+        std::unique_ptr<icu::Collator> copy(collatorPrototype().clone());
+        if (!copy) {
+            throw std::runtime_error("collator clone failed");
+        }
+        return copy;
+    }();
+    return *collator;
+}
+
+const icu::BreakIterator& graphemePrototype() {
+    static const std::unique_ptr<icu::BreakIterator> prototype = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> iterator(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        check(status, "grapheme break iterator");
+        return iterator;
+    }();
+    return *prototype;
+}
+
+icu::BreakIterator& threadGraphemeIterator() {
+    thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+        std::unique_ptr<icu::BreakIterator> copy(graphemePrototype().clone());
+        if (!copy) {
+            throw std::runtime_error("grapheme break iterator clone failed");
+        }
+        return copy;
+    }();
+    return *iterator;
+}
+
+} // namespace
+
+std::string nfc(std::string_view text) {
+    if (isAscii(text)) {
+        return std::string(text);
+    }
+    std::string storage;
+    const std::string_view input = wellFormed(text, storage);
+    const icu::StringPiece source = icuText(input);
+    const icu::Normalizer2& normalizer = nfcNormalizer();
+    UErrorCode status = U_ZERO_ERROR;
+    if (normalizer.isNormalizedUTF8(source, status) && U_SUCCESS(status)) {
+        return std::string(input);
+    }
+    status = U_ZERO_ERROR;
+    std::string result;
+    icu::StringByteSink<std::string> sink(&result, source.length());
+    normalizer.normalizeUTF8(0, source, sink, nullptr, status);
+    check(status, "NFC normalization");
+    return result;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    if (isAscii(a) && isAscii(b)) {
+        return false;
+    }
+    return nfc(a) == nfc(b);
+}
+
+std::size_t canonicalHash(std::string_view text) {
+    if (isAscii(text)) {
+        return std::hash<std::string_view>{}(text);
+    }
+    return std::hash<std::string>{}(nfc(text));
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    std::string storage;
+    const std::string_view input = wellFormed(text, storage);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> utext(
+        utext_openUTF8(nullptr, input.data(), icuText(input).length(), &status), &utext_close);
+    check(status, "UTF-8 text");
+    icu::BreakIterator& iterator = threadGraphemeIterator();
+    iterator.setText(utext.get(), status);
+    check(status, "grapheme break iterator text");
+    std::size_t count = 0;
+    iterator.first();
+    while (iterator.next() != icu::BreakIterator::DONE) {
+        ++count;
+    }
+    // The iterator keeps a shallow reference to the text; detach it before the text goes away.
+    static const icu::UnicodeString noText;
+    iterator.setText(noText);
+    return count;
+}
+
+bool isBidiControl(char32_t scalar) {
+    if (scalar > 0x10FFFF) {
+        return false;
+    }
+    return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_BIDI_CONTROL) != 0;
+}
+
+bool containsBidiControl(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        // An ill-formed sequence reads as U+FFFD, which is not a Bidi control.
+        if (c >= 0 && isBidiControl(static_cast<char32_t>(c))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int naturalCompare(std::string_view a, std::string_view b) {
+    std::string storageA;
+    std::string storageB;
+    const std::string_view inputA = wellFormed(a, storageA);
+    const std::string_view inputB = wellFormed(b, storageB);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result =
+        threadCollator().compareUTF8(icuText(inputA), icuText(inputB), status);
+    check(status, "collation");
+    return static_cast<int>(result);
+}
+
+bool naturalLess(std::string_view a, std::string_view b) {
+    const int order = naturalCompare(a, b);
+    if (order != 0) {
+        return order < 0;
+    }
+    return a < b;
+}
+
+std::string lowercased(std::string_view text) {
+    std::string storage;
+    const std::string_view input = wellFormed(text, storage);
+    const icu::StringPiece source = icuText(input);
+    std::string result;
+    icu::StringByteSink<std::string> sink(&result, source.length());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, source, sink, nullptr, status);
+    check(status, "lower-casing");
+    return result;
+}
+
+} // namespace vorlane::platform

@@ -1,0 +1,53 @@
+// Unicode-aware text helpers built on ICU: canonical equivalence, user-perceived characters,
+// Bidi controls, file-manager name ordering and lower-casing. Text is UTF-8 in std::string;
+// these helpers only compare, hash, count and order, callers keep the original bytes for output.
+//
+// Ill-formed UTF-8 never crashes: every helper decodes its input the way a Unicode string type
+// would, replacing each maximal ill-formed subsequence with U+FFFD REPLACEMENT CHARACTER. So
+// nfc("\xFF") is "\uFFFD", and two different ill-formed spellings can be canonically equal.
+//
+// Every function is safe to call from any thread: the ICU objects that are not thread-safe
+// (collator, grapheme break iterator) are kept one per thread, cloned from a shared prototype.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vorlane::platform {
+
+// The canonically composed form (NFC) of the text.
+std::string nfc(std::string_view text);
+
+// True when both texts have the same NFC form, so a precomposed "é" equals "e" + U+0301.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// A hash that agrees with canonicallyEqual: canonically equal texts hash alike.
+std::size_t canonicalHash(std::string_view text);
+
+// The number of user-perceived characters (extended grapheme clusters): a joined emoji family,
+// a flag or a CR LF pair each count once.
+std::size_t graphemeCount(std::string_view text);
+
+// True for scalars with the Unicode Bidi_Control property (U+061C, U+200E, U+200F,
+// U+202A...U+202E, U+2066...U+2069). Values that are not scalars answer false.
+bool isBidiControl(char32_t scalar);
+
+// True when any scalar of the text is a Bidi control.
+bool containsBidiControl(std::string_view text);
+
+// Orders names the way a desktop file manager sorts them: root-locale collation with digit runs
+// compared by numeric value ("a2" < "a10") at secondary strength, so letter case does not order
+// ("Report" and "report" compare equal) while accents do ("e" < "é"). Canonically equivalent
+// texts compare equal. Returns a negative number, zero or a positive number.
+int naturalCompare(std::string_view a, std::string_view b);
+
+// A strict total order for sorting: naturalCompare, with texts that compare equal there but
+// differ in bytes ordered by their raw bytes, so std::sort has a well-defined result.
+bool naturalLess(std::string_view a, std::string_view b);
+
+// Full Unicode lower-casing in the root locale (no language-specific rules): "ÄÖ" gives "äö",
+// "İ" gives "i" followed by U+0307 COMBINING DOT ABOVE, a final capital sigma gives "ς".
+std::string lowercased(std::string_view text);
+
+} // namespace vorlane::platform
