@@ -1,0 +1,96 @@
+// The look override table, its listing, reaping and the record form of its entries.
+#include "Engine/Configuration/RenderOverrideStore.h"
+
+#include "Engine/Common/JsonCoding.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+OverrideKey keyOf(std::string_view sourceID, const ItemIdentity& identity,
+                  const ContextKey& context) {
+    return OverrideKey{std::string(sourceID), identity, context};
+}
+
+} // namespace
+
+nlohmann::json toJson(const RenderOverrideEntry& value) {
+    return nlohmann::json{{"sourceID", value.sourceID},
+                          {"identity", toJson(value.identity)},
+                          {"context", toJson(value.context)},
+                          {"override", toJson(value.override)}};
+}
+
+void fromJson(const platform::JsonReader& reader, RenderOverrideEntry& out) {
+    RenderOverrideEntry entry;
+    entry.sourceID = reader.string("sourceID");
+    entry.identity = decodeMember<ItemIdentity>(reader, "identity");
+    entry.context = decodeMember<ContextKey>(reader, "context");
+    entry.override = decodeMember<RenderOverride>(reader, "override");
+    out = std::move(entry);
+}
+
+std::optional<RenderOverride> RenderOverrideStore::render(std::string_view sourceID,
+                                                          const ItemIdentity& identity,
+                                                          const ContextKey& context) const {
+    platform::assertMainThread("RenderOverrideStore.render");
+    const auto found = portable_.find(keyOf(sourceID, identity, context));
+    if (found == portable_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void RenderOverrideStore::setRender(const RenderOverride& value, std::string_view sourceID,
+                                    const ItemIdentity& identity, const ContextKey& context) {
+    platform::assertMainThread("RenderOverrideStore.setRender");
+    portable_.insert_or_assign(keyOf(sourceID, identity, context), value);
+}
+
+void RenderOverrideStore::removeRender(std::string_view sourceID, const ItemIdentity& identity,
+                                       const ContextKey& context) {
+    platform::assertMainThread("RenderOverrideStore.removeRender");
+    portable_.erase(keyOf(sourceID, identity, context));
+}
+
+void RenderOverrideStore::applyDraft(const RenderOverrideDraft& draft, std::string_view sourceID,
+                                     const ItemIdentity& identity, const ContextKey& context) {
+    platform::assertMainThread("RenderOverrideStore.applyDraft");
+    RenderOverride value = draft.makeOverride();
+    if (value.isEmpty()) {
+        portable_.erase(keyOf(sourceID, identity, context));
+    } else {
+        portable_.insert_or_assign(keyOf(sourceID, identity, context), std::move(value));
+    }
+}
+
+std::vector<RenderOverrideEntry> RenderOverrideStore::portableEntries() const {
+    platform::assertMainThread("RenderOverrideStore.portableEntries");
+    std::vector<RenderOverrideEntry> entries;
+    entries.reserve(portable_.size());
+    for (const auto& [key, value] : portable_) {
+        entries.push_back(RenderOverrideEntry{key.sourceID, key.identity, key.context, value});
+    }
+    sortForListing(entries, [](const RenderOverrideEntry& entry) {
+        return OverrideListingKey::of(entry.sourceID, entry.identity, entry.context);
+    });
+    return entries;
+}
+
+std::int64_t
+RenderOverrideStore::reapOrphans(const std::unordered_set<ItemIdentity>& liveIdentities) {
+    platform::assertMainThread("RenderOverrideStore.reapOrphans");
+    return static_cast<std::int64_t>(std::erase_if(portable_, [&](const auto& item) {
+        return !liveIdentities.contains(item.first.identity);
+    }));
+}
+
+void RenderOverrideStore::clear() {
+    platform::assertMainThread("RenderOverrideStore.clear");
+    portable_.clear();
+}
+
+} // namespace vorlane

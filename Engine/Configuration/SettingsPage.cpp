@@ -1,0 +1,68 @@
+// Flattening a settings page and searching its rows.
+#include "Engine/Configuration/SettingsPage.h"
+
+#include "Platform/Text/UnicodeText.h"
+
+#include <algorithm>
+
+namespace vorlane {
+
+namespace {
+
+// The form texts are compared in: lower-cased, then composed, so that a substring test on the
+// bytes treats a precomposed letter and a letter with a combining mark alike.
+std::string searchForm(std::string_view text) {
+    return platform::nfc(platform::lowercased(text));
+}
+
+bool contains(std::string_view text, const std::string& foldedQuery) {
+    return searchForm(text).find(foldedQuery) != std::string::npos;
+}
+
+bool rowMatches(const SettingsRow& row, const std::string& foldedQuery) {
+    if (contains(row.searchLabel(), foldedQuery)) {
+        return true;
+    }
+    const auto& keywords = row.searchKeywords();
+    if (std::any_of(keywords.begin(), keywords.end(),
+                    [&](const std::string& keyword) { return contains(keyword, foldedQuery); })) {
+        return true;
+    }
+    const auto& caption = row.searchCaption();
+    return caption && contains(*caption, foldedQuery);
+}
+
+} // namespace
+
+std::vector<SettingsSection> SettingsPage::allSections() const {
+    std::vector<SettingsSection> all = sections;
+    for (const auto& subpage : subpages) {
+        all.insert(all.end(), subpage.sections.begin(), subpage.sections.end());
+    }
+    return all;
+}
+
+std::vector<SettingsSearchMatch> SettingsPage::searchMatches(std::string_view query) const {
+    const bool everyRow = query.empty();
+    const std::string foldedQuery = everyRow ? std::string() : searchForm(query);
+    std::vector<SettingsSearchMatch> matches;
+    const auto searchSection = [&](const SettingsSection& section) {
+        for (const auto& row : section.rows) {
+            if (everyRow || rowMatches(row, foldedQuery)) {
+                matches.push_back({id, section.title, row.searchLabel(), row.rowKey()});
+            }
+        }
+    };
+    // The same order as allSections(), without copying the sections.
+    for (const auto& section : sections) {
+        searchSection(section);
+    }
+    for (const auto& subpage : subpages) {
+        for (const auto& section : subpage.sections) {
+            searchSection(section);
+        }
+    }
+    return matches;
+}
+
+} // namespace vorlane

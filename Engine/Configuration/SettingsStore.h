@@ -1,0 +1,65 @@
+// The live settings of every extension of the running bar, one bag per extension identifier,
+// kept in memory. Extensions read through scoped readers; the host writes through one writer.
+// Every change signals the item source whose identifier is the extension's, so that source is
+// polled again on the next resolution pass.
+#pragma once
+
+#include "Engine/Configuration/SettingsBag.h"
+#include "Engine/Configuration/SettingsReader.h"
+#include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Resolution/SourceRegistry.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+// A NaN or infinite double can never enter the store: JSON cannot hold one, so a single such
+// value would make every later save of the configuration fail. A write of one is refused
+// (nothing stored, nothing signalled, a debug log line), and seeding or the initial bags drop
+// such entries while keeping every other entry of the bag.
+//
+// All operations belong to the main thread and assert it. Readers and writers refer to the
+// store without owning it: the store must outlive them (the composition root keeps it until
+// termination), and it can be neither copied nor moved.
+class SettingsStore final {
+public:
+    explicit SettingsStore(std::shared_ptr<SourceRegistry> sources,
+                           std::map<std::string, SettingsBag> bags = {});
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // A reader of `extensionID`'s bag as it is at each read; nothing is copied now.
+    std::shared_ptr<SettingsReader> reader(std::string extensionID);
+    // The host writer, not scoped to any extension.
+    std::shared_ptr<SettingsWriter> writer();
+
+    // A copy of the extension's bag, or an empty bag when it has none.
+    SettingsBag bag(const std::string& extensionID) const;
+    // Every identifier with an entry, those whose bag is empty included; callers must not rely
+    // on the order.
+    std::vector<std::string> extensionIDs() const;
+
+    // Replaces the extension's bag whole (no merge), then signals the identifier once.
+    void seed(SettingsBag bag, const std::string& extensionID);
+    // Empties the store, then signals every identifier that had an entry.
+    void clear();
+
+    const std::shared_ptr<SourceRegistry>& sources() const { return sources_; }
+
+private:
+    class ScopedReader;
+    class HostWriter;
+
+    // The shared step of both writes: set the key, store the bag, signal.
+    void put(const std::string& extensionID, const std::string& key, SettingsValue value);
+    void remove(const std::string& extensionID, const std::string& key);
+    const SettingsValue* find(const std::string& extensionID, const std::string& key) const;
+
+    std::shared_ptr<SourceRegistry> sources_;
+    std::map<std::string, SettingsBag> bags_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,28 @@
+// One placement override in record form: whose item, which item, in which scope, placed how.
+#pragma once
+
+#include "Engine/Resolution/ContextKey.h"
+#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Resolution/ItemPlacement.h"
+#include "Platform/Json/JsonReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace vorlane {
+
+struct OverrideEntry {
+    std::string sourceID;
+    ItemIdentity identity;
+    ContextKey context;
+    ItemPlacement placement;
+
+    bool operator==(const OverrideEntry&) const = default;
+};
+
+// {"sourceID": ..., "identity": {...}, "context": {...}, "placement": ...}; all four required.
+nlohmann::json toJson(const OverrideEntry& value);
+void fromJson(const platform::JsonReader& reader, OverrideEntry& out);
+
+} // namespace vorlane

@@ -1,0 +1,74 @@
+// The key under which the user's per-item overrides are stored (item source, item, scope) and the
+// one listing order that every override store and the saved records share.
+#pragma once
+
+#include "Engine/Resolution/ContextKey.h"
+#include "Engine/Resolution/ItemIdentity.h"
+
+#include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorlane {
+
+// The caller's texts are kept exactly as given. Two keys are equal when every part is equal, texts
+// by canonical equivalence (a precomposed accent equals its decomposed spelling) and an absent
+// scope part only to an absent one. A store that is written again under an equal key keeps the
+// key's first spelling and replaces only the value.
+struct OverrideKey {
+    std::string sourceID;
+    ItemIdentity identity;
+    ContextKey context;
+
+    bool operator==(const OverrideKey& other) const;
+    std::size_t hash() const;
+};
+
+// Where an override sorts in a listing: by source identifier, then item token, then the scope
+// written as the monitor, "|" and the Space (an absent part as the empty text). Each text is held
+// in its canonically composed form, so comparing bytes orders by Unicode code points; neither the
+// locale nor the original spelling takes part. Overrides kept per source, not per item, leave
+// the token empty.
+struct OverrideListingKey {
+    std::string sourceID;
+    std::string token;
+    std::string scope;
+
+    static OverrideListingKey of(std::string_view sourceID, const ItemIdentity& identity,
+                                 const ContextKey& context);
+    static OverrideListingKey of(std::string_view sourceID, const ContextKey& context);
+
+    std::strong_ordering operator<=>(const OverrideListingKey&) const = default;
+    bool operator==(const OverrideListingKey&) const = default;
+};
+
+// Sorts `entries` into listing order; `listingKeyOf(entry)` gives an entry's OverrideListingKey.
+// Each key is computed once, not on every comparison. Entries with equal listing keys (scopes
+// that differ only by an absent versus an empty part) keep no defined order.
+template <class Entry, class ListingKeyOf>
+void sortForListing(std::vector<Entry>& entries, ListingKeyOf listingKeyOf) {
+    std::vector<std::pair<OverrideListingKey, std::size_t>> order;
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order.emplace_back(listingKeyOf(entries[i]), i);
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [key, index] : order) {
+        sorted.push_back(std::move(entries[index]));
+    }
+    entries = std::move(sorted);
+}
+
+} // namespace vorlane
+
+template <> struct std::hash<vorlane::OverrideKey> {
+    std::size_t operator()(const vorlane::OverrideKey& value) const { return value.hash(); }
+};

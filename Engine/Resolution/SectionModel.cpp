@@ -1,0 +1,34 @@
+// JSON forms of the bar's section layout.
+#include "Engine/Resolution/SectionModel.h"
+
+#include "Engine/Common/JsonCoding.h"
+
+namespace vorlane {
+
+nlohmann::json toJson(const SectionSpec& value) {
+    return nlohmann::json{{"affinity", value.affinity}, {"justify", toJson(value.justify)}};
+}
+
+void fromJson(const platform::JsonReader& reader, SectionSpec& out) {
+    SectionSpec spec;
+    spec.affinity = reader.string("affinity");
+    spec.justify = decodeMember<MainAlign>(reader, "justify");
+    out = std::move(spec);
+}
+
+nlohmann::json toJson(const SectionModel& value) {
+    nlohmann::json sections = nlohmann::json::array();
+    for (const auto& spec : value.sections) {
+        sections.push_back(toJson(spec));
+    }
+    return nlohmann::json{{"sections", std::move(sections)}, {"intake", value.intake}};
+}
+
+void fromJson(const platform::JsonReader& reader, SectionModel& out) {
+    SectionModel model;
+    model.sections = decodeArray<SectionSpec>(reader.member("sections"));
+    model.intake = reader.string("intake");
+    out = std::move(model);
+}
+
+} // namespace vorlane
