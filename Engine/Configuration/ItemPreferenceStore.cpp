@@ -76,23 +76,13 @@ void ItemPreferenceStore::setValue(const std::optional<std::string>& value, std:
 
 std::vector<ItemPreferenceEntry> ItemPreferenceStore::portableEntries() const {
     platform::assertMainThread("ItemPreferenceStore.portableEntries");
-    std::vector<ItemPreferenceEntry> entries;
-    entries.reserve(portable_.size());
-    for (const auto& [key, value] : portable_) {
-        entries.push_back(ItemPreferenceEntry{key.sourceID, key.identity, key.context, value});
-    }
-    sortForListing(entries, [](const ItemPreferenceEntry& entry) {
-        return OverrideListingKey::of(entry.sourceID, entry.identity, entry.context);
-    });
-    return entries;
+    return listedEntries<ItemPreferenceEntry>(portable_);
 }
 
 std::int64_t
 ItemPreferenceStore::reapOrphans(const std::unordered_set<ItemIdentity>& liveIdentities) {
     platform::assertMainThread("ItemPreferenceStore.reapOrphans");
-    return static_cast<std::int64_t>(std::erase_if(portable_, [&](const auto& item) {
-        return !liveIdentities.contains(item.first.identity);
-    }));
+    return reapEntriesOfGoneItems(portable_, liveIdentities);
 }
 
 void ItemPreferenceStore::clear() {

@@ -95,22 +95,12 @@ void OverrideStore::clear() {
 
 std::vector<OverrideEntry> OverrideStore::portableEntries() const {
     platform::assertMainThread("OverrideStore.portableEntries");
-    std::vector<OverrideEntry> entries;
-    entries.reserve(portable_.size());
-    for (const auto& [key, placement] : portable_) {
-        entries.push_back(OverrideEntry{key.sourceID, key.identity, key.context, placement});
-    }
-    sortForListing(entries, [](const OverrideEntry& entry) {
-        return OverrideListingKey::of(entry.sourceID, entry.identity, entry.context);
-    });
-    return entries;
+    return listedEntries<OverrideEntry>(portable_);
 }
 
 std::int64_t OverrideStore::reapOrphans(const std::unordered_set<ItemIdentity>& liveIdentities) {
     platform::assertMainThread("OverrideStore.reapOrphans");
-    return static_cast<std::int64_t>(std::erase_if(portable_, [&](const auto& item) {
-        return !liveIdentities.contains(item.first.identity);
-    }));
+    return reapEntriesOfGoneItems(portable_, liveIdentities);
 }
 
 } // namespace vorlane

@@ -69,23 +69,13 @@ void RenderOverrideStore::applyDraft(const RenderOverrideDraft& draft, std::stri
 
 std::vector<RenderOverrideEntry> RenderOverrideStore::portableEntries() const {
     platform::assertMainThread("RenderOverrideStore.portableEntries");
-    std::vector<RenderOverrideEntry> entries;
-    entries.reserve(portable_.size());
-    for (const auto& [key, value] : portable_) {
-        entries.push_back(RenderOverrideEntry{key.sourceID, key.identity, key.context, value});
-    }
-    sortForListing(entries, [](const RenderOverrideEntry& entry) {
-        return OverrideListingKey::of(entry.sourceID, entry.identity, entry.context);
-    });
-    return entries;
+    return listedEntries<RenderOverrideEntry>(portable_);
 }
 
 std::int64_t
 RenderOverrideStore::reapOrphans(const std::unordered_set<ItemIdentity>& liveIdentities) {
     platform::assertMainThread("RenderOverrideStore.reapOrphans");
-    return static_cast<std::int64_t>(std::erase_if(portable_, [&](const auto& item) {
-        return !liveIdentities.contains(item.first.identity);
-    }));
+    return reapEntriesOfGoneItems(portable_, liveIdentities);
 }
 
 void RenderOverrideStore::clear() {

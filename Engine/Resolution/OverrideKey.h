@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +68,29 @@ void sortForListing(std::vector<Entry>& entries, ListingKeyOf listingKeyOf) {
         sorted.push_back(std::move(entries[index]));
     }
     entries = std::move(sorted);
+}
+
+// The entries of a per-item store in listing order; Entry is built from the key's source,
+// identity and context followed by the stored value.
+template <class Entry, class Value>
+std::vector<Entry> listedEntries(const std::unordered_map<OverrideKey, Value>& stored) {
+    std::vector<Entry> entries;
+    entries.reserve(stored.size());
+    for (const auto& [key, value] : stored) {
+        entries.push_back(Entry{key.sourceID, key.identity, key.context, value});
+    }
+    sortForListing(entries, [](const Entry& entry) {
+        return OverrideListingKey::of(entry.sourceID, entry.identity, entry.context);
+    });
+    return entries;
+}
+
+// Removes every entry whose item is not among the live identities; answers how many went.
+template <class Value>
+std::int64_t reapEntriesOfGoneItems(std::unordered_map<OverrideKey, Value>& stored,
+                                    const std::unordered_set<ItemIdentity>& liveIdentities) {
+    return static_cast<std::int64_t>(std::erase_if(
+        stored, [&](const auto& item) { return !liveIdentities.contains(item.first.identity); }));
 }
 
 } // namespace vorlane

@@ -10,6 +10,8 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include "tests/Engine/JsonTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,14 +19,12 @@
 namespace vorlane {
 namespace {
 
+using test_support::decodeFailure;
+using test_support::decodeText;
+
 using platform::DecodingError;
 using platform::JsonReader;
 using platform::Rect;
-
-template <class T> T decodeText(const std::string& text) {
-    const auto document = JsonReader::parse(text);
-    return decodeJson<T>(JsonReader(document));
-}
 
 TEST(EdgeCaseObjects, ReadOneKnownCaseMemberHoldingAnObject) {
     const struct {

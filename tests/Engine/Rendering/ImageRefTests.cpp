@@ -4,6 +4,8 @@
 #include "Engine/Rendering/ImageRef.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include "tests/Engine/JsonTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,22 +15,10 @@
 namespace vorlane {
 namespace {
 
+using test_support::decodeFailure;
+using test_support::decodeText;
+
 using platform::DecodingError;
-
-template <class T> T decodeText(const std::string& text) {
-    const nlohmann::json document = platform::JsonReader::parse(text);
-    return decodeJson<T>(platform::JsonReader(document));
-}
-
-template <class T> DecodingError decodeFailure(const std::string& text) {
-    try {
-        (void)decodeText<T>(text);
-    } catch (const DecodingError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "decoding " << text << " did not fail";
-    return DecodingError::dataCorrupted({}, "no failure");
-}
 
 TEST(ImageRefJson, EachCaseCarriesItsPayloadUnderItsLabel) {
     const std::pair<ImageRef, const char*> cases[] = {

@@ -5,6 +5,8 @@
 #include "Engine/Resolution/ItemIdentity.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include "tests/Engine/JsonTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,22 +16,10 @@
 namespace vorlane {
 namespace {
 
+using test_support::decodeFailure;
+using test_support::decodeText;
+
 using platform::DecodingError;
-
-template <class T> T decodeText(const std::string& text) {
-    const nlohmann::json document = platform::JsonReader::parse(text);
-    return decodeJson<T>(platform::JsonReader(document));
-}
-
-template <class T> DecodingError decodeFailure(const std::string& text) {
-    try {
-        (void)decodeText<T>(text);
-    } catch (const DecodingError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "decoding " << text << " did not fail";
-    return DecodingError::dataCorrupted({}, "no failure");
-}
 
 // "é" precomposed (U+00E9) and as "e" followed by U+0301 COMBINING ACUTE ACCENT.
 const std::string kPrecomposed = "window:caf\xC3\xA9";

@@ -8,6 +8,8 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include "tests/Engine/JsonTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,13 +17,11 @@
 namespace vorlane {
 namespace {
 
+using test_support::decodeFailure;
+using test_support::decodeText;
+
 using platform::DecodingError;
 using platform::JsonReader;
-
-template <class T> T decodeText(const std::string& text) {
-    const auto document = JsonReader::parse(text);
-    return decodeJson<T>(JsonReader(document));
-}
 
 TEST(PanelCornerSet, ReadsKnownTokensAndWritesThemInTableOrder) {
     const auto so = PanelCornerSet::startOuter;

@@ -1,0 +1,29 @@
+// Reading records from JSON text in tests, and catching the decoding error a bad text raises.
+#pragma once
+
+#include "Engine/Common/JsonCoding.h"
+#include "Platform/Json/DecodingError.h"
+#include "Platform/Json/JsonReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorlane::test_support {
+
+template <class T> T decodeText(const std::string& text) {
+    const nlohmann::json document = platform::JsonReader::parse(text);
+    return decodeJson<T>(platform::JsonReader(document));
+}
+
+template <class T> platform::DecodingError decodeFailure(const std::string& text) {
+    try {
+        (void)decodeText<T>(text);
+    } catch (const platform::DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoding " << text << " did not fail";
+    return platform::DecodingError::dataCorrupted({}, "no failure");
+}
+
+} // namespace vorlane::test_support
