@@ -1,0 +1,8 @@
+// The root of host services.
+#include "Engine/Extensions/HostService.h"
+
+namespace vorlane {
+
+HostService::~HostService() = default;
+
+} // namespace vorlane

@@ -1,0 +1,40 @@
+// The looks a badge (or a badge kind) allows and the one it prefers. The preferred look is
+// always among the permitted ones, so the permitted set is never empty.
+#pragma once
+
+#include "Engine/Rendering/BadgeLook.h"
+
+#include <cstddef>
+#include <functional>
+#include <set>
+
+namespace vorlane {
+
+class BadgeLookDeclaration {
+public:
+    // Permits only the value look.
+    BadgeLookDeclaration() : BadgeLookDeclaration(BadgeLook::value) {}
+    // Permits the alternates and the preferred look.
+    explicit BadgeLookDeclaration(BadgeLook preferred, std::set<BadgeLook> alternates = {});
+
+    const std::set<BadgeLook>& permitted() const { return permitted_; }
+    BadgeLook preferred() const { return preferred_; }
+    bool permits(BadgeLook look) const { return permitted_.count(look) != 0; }
+
+    // Equal permitted sets and equal preferred looks.
+    bool operator==(const BadgeLookDeclaration&) const = default;
+    // Over the permitted set, then the preferred look's text.
+    std::size_t hash() const;
+
+private:
+    std::set<BadgeLook> permitted_;
+    BadgeLook preferred_;
+};
+
+} // namespace vorlane
+
+template <> struct std::hash<vorlane::BadgeLookDeclaration> {
+    std::size_t operator()(const vorlane::BadgeLookDeclaration& value) const {
+        return value.hash();
+    }
+};

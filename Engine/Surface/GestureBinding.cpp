@@ -1,0 +1,24 @@
+// The JSON form of gesture bindings.
+#include "Engine/Surface/GestureBinding.h"
+
+#include "Engine/Common/JsonCoding.h"
+
+#include <utility>
+
+namespace vorlane {
+
+nlohmann::json toJson(const GestureBinding& value) {
+    return nlohmann::json{{"direction", toJson(value.direction)},
+                          {"modifiers", toJson(value.modifiers)},
+                          {"invokes", value.invokes}};
+}
+
+void fromJson(const platform::JsonReader& reader, GestureBinding& out) {
+    GestureBinding binding;
+    binding.direction = decodeMember<GestureDirection>(reader, "direction");
+    binding.modifiers = decodeMember<ModifierSet>(reader, "modifiers");
+    binding.invokes = reader.string("invokes");
+    out = std::move(binding);
+}
+
+} // namespace vorlane

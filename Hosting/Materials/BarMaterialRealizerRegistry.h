@@ -1,0 +1,32 @@
+// What any registry of bar material realizers offers: registering, and finding the realizer of
+// a key.
+#pragma once
+
+#include "Hosting/Materials/BarMaterialRealizer.h"
+#include "Platform/Lifetime/Disposable.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace vorlane {
+
+// Main thread only.
+class BarMaterialRealizerRegistry {
+public:
+    virtual ~BarMaterialRealizerRegistry();
+
+    // Adds the realizer until the token is disposed.
+    virtual std::shared_ptr<platform::Disposable>
+    registerRealizer(std::shared_ptr<BarMaterialRealizer> realizer) = 0;
+    // The realizer that answers for the key, or null.
+    virtual std::shared_ptr<BarMaterialRealizer> realizer(const std::string& key) const = 0;
+    virtual bool isRealizable(const std::string& key) const = 0;
+    // Every key some registered realizer answers for.
+    virtual std::set<std::string> realizableKeys() const = 0;
+    // Changes whenever the set of registrations changes.
+    virtual std::int64_t generation() const = 0;
+};
+
+} // namespace vorlane

@@ -1,0 +1,40 @@
+// Reading records from JSON text in tests, and capturing the decoding error of a read that
+// must fail.
+#pragma once
+
+#include "Engine/Common/JsonCoding.h"
+#include "Platform/Json/DecodingError.h"
+#include "Platform/Json/JsonReader.h"
+#include "Platform/Json/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace vorlane::testing {
+
+template <class T> T decodeText(const std::string& text) {
+    const nlohmann::json document = platform::JsonReader::parse(text);
+    return decodeJson<T>(platform::JsonReader(document));
+}
+
+// The error of a read that must fail; a read that succeeds is reported and gives nullopt.
+template <class T> std::optional<platform::DecodingError> decodeFailure(const std::string& text) {
+    try {
+        (void)decodeText<T>(text);
+    } catch (const platform::DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoding " << text << " did not fail";
+    return std::nullopt;
+}
+
+// Writes the value, reads the text back and answers the value read.
+template <class T> T roundTrip(const T& value) {
+    return decodeText<T>(platform::dumpCompact(toJson(value)));
+}
+
+inline constexpr const char* kInvalidKeyCount = "Invalid number of keys found, expected one.";
+
+} // namespace vorlane::testing
