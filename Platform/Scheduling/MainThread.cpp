@@ -11,7 +11,13 @@
 namespace vorlane::platform {
 namespace {
 
-std::atomic<std::thread::id> mainThreadId{};
+// A function-local static: std::thread::id has no constant initialiser, so a namespace-scope
+// atomic would be initialised dynamically and could be reset after an earlier static
+// initialiser (in another file) had already marked the main thread.
+std::atomic<std::thread::id>& mainThreadId() {
+    static std::atomic<std::thread::id> id{};
+    return id;
+}
 
 void defaultViolationHandler(const char* where) {
     std::fprintf(stderr, "[vorlane] main-thread violation at %s\n", where ? where : "(unknown)");
@@ -33,7 +39,7 @@ MainThreadViolationHandler& handlerSlot() {
 bool claimOrCompare() {
     const auto self = std::this_thread::get_id();
     auto expected = std::thread::id{};
-    if (mainThreadId.compare_exchange_strong(expected, self)) {
+    if (mainThreadId().compare_exchange_strong(expected, self)) {
         return true;
     }
     return expected == self;
