@@ -7,6 +7,8 @@
 #include "Engine/Resolution/MembershipStore.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include "tests/Support/MainThreadViolations.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,15 +23,7 @@ namespace {
 
 TEST(OverrideStoresMainThread, CallsFromAnotherThreadAreReported) {
     platform::markMainThread();
-    auto seen = std::make_shared<std::vector<std::string>>();
-    auto lock = std::make_shared<std::mutex>();
-    struct Restore {
-        platform::MainThreadViolationHandler previous;
-        ~Restore() { platform::setMainThreadViolationHandler(std::move(previous)); }
-    } restore{platform::setMainThreadViolationHandler([seen, lock](const char* where) {
-        const std::lock_guard guard(*lock);
-        seen->emplace_back(where);
-    })};
+    test_support::RecordedMainThreadViolations violations;
 
     OverrideStore overrides;
     RenderOverrideStore looks;
@@ -75,19 +69,16 @@ TEST(OverrideStoresMainThread, CallsFromAnotherThreadAreReported) {
     for (const auto& call : calls) {
         call.run();
     }
-    EXPECT_TRUE(seen->empty());
+    EXPECT_TRUE(violations.places().empty());
 
     for (const auto& call : calls) {
         SCOPED_TRACE(call.where);
-        {
-            const std::lock_guard guard(*lock);
-            seen->clear();
-        }
+        violations.clear();
         std::thread(call.run).join();
-        const std::lock_guard guard(*lock);
-        ASSERT_FALSE(seen->empty());
+        const auto places = violations.places();
+        ASSERT_FALSE(places.empty());
         // The operation entered names itself first.
-        EXPECT_EQ(seen->front(), call.where);
+        EXPECT_EQ(places.front(), call.where);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "Engine/Extensions/ServiceTable.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include "tests/Support/MainThreadViolations.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,15 +111,7 @@ TEST(ServiceTable, ServicesOfAnyTypeComeBackAsPublished) {
 
 TEST(ServiceTable, BelongsToTheMainThread) {
     platform::markMainThread();
-    auto seen = std::make_shared<std::vector<std::string>>();
-    auto lock = std::make_shared<std::mutex>();
-    struct Restore {
-        platform::MainThreadViolationHandler previous;
-        ~Restore() { platform::setMainThreadViolationHandler(std::move(previous)); }
-    } restore{platform::setMainThreadViolationHandler([seen, lock](const char* where) {
-        const std::lock_guard guard(*lock);
-        seen->emplace_back(where);
-    })};
+    test_support::RecordedMainThreadViolations violations;
 
     const auto table = ServiceTable::create();
     const auto token = table->bind(compaction(1), "compaction");
@@ -126,8 +120,9 @@ TEST(ServiceTable, BelongsToTheMainThread) {
         table->bind(compaction(2), "other");
         token->dispose();
     }).join();
-    EXPECT_EQ(*seen, (std::vector<std::string>{"ServiceTable.service", "ServiceTable.bind",
-                                               "ServiceBindingDisposable.dispose"}));
+    EXPECT_EQ(violations.places(),
+              (std::vector<std::string>{"ServiceTable.service", "ServiceTable.bind",
+                                        "ServiceBindingDisposable.dispose"}));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/UserDefaults.h"
 
+#include "tests/Support/MainThreadViolations.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -165,25 +167,18 @@ TEST_F(DigestAwareConsentTest, GrantingPinsAndRevokingUnpins) {
 
 TEST_F(DigestAwareConsentTest, BelongsToTheMainThread) {
     platform::markMainThread();
-    auto seen = std::make_shared<std::vector<std::string>>();
-    auto lock = std::make_shared<std::mutex>();
-    struct Restore {
-        platform::MainThreadViolationHandler previous;
-        ~Restore() { platform::setMainThreadViolationHandler(std::move(previous)); }
-    } restore{platform::setMainThreadViolationHandler([seen, lock](const char* where) {
-        const std::lock_guard guard(*lock);
-        seen->emplace_back(where);
-    })};
+    test_support::RecordedMainThreadViolations violations;
     std::thread([&] {
         store.hasConsent(kID, std::nullopt);
         store.grantConsent(kID);
         store.grantConsent(kID, "d");
         store.revokeConsent(kID);
     }).join();
-    EXPECT_EQ(*seen, (std::vector<std::string>{"DigestAwareConsentStore.hasConsent",
-                                               "DigestAwareConsentStore.grantConsent",
-                                               "DigestAwareConsentStore.grantConsent",
-                                               "DigestAwareConsentStore.revokeConsent"}));
+    EXPECT_EQ(violations.places(),
+              (std::vector<std::string>{"DigestAwareConsentStore.hasConsent",
+                                        "DigestAwareConsentStore.grantConsent",
+                                        "DigestAwareConsentStore.grantConsent",
+                                        "DigestAwareConsentStore.revokeConsent"}));
 }
 
 TEST(PersistentQuarantineStore, RecordsReadFromEitherHalf) {
