@@ -10,16 +10,16 @@ nlohmann::json toJson(const SectionSpec& value) {
 }
 
 void fromJson(const platform::JsonReader& reader, SectionSpec& out) {
-    SectionSpec spec;
-    spec.affinity = reader.string("affinity");
-    spec.justify = decodeMember<MainAlign>(reader, "justify");
-    out = std::move(spec);
+    SectionSpec sectionSpec;
+    sectionSpec.affinity = reader.string("affinity");
+    sectionSpec.justify = decodeMember<MainAlign>(reader, "justify");
+    out = std::move(sectionSpec);
 }
 
 nlohmann::json toJson(const SectionModel& value) {
     nlohmann::json sections = nlohmann::json::array();
-    for (const auto& spec : value.sections) {
-        sections.push_back(toJson(spec));
+    for (const auto& sectionSpec : value.sections) {
+        sections.push_back(toJson(sectionSpec));
     }
     return nlohmann::json{{"sections", std::move(sections)}, {"intake", value.intake}};
 }
