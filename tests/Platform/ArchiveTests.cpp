@@ -9,6 +9,8 @@
 #include "Platform/Archive/CompressedStream.h"
 #include "Platform/Archive/FseTable.h"
 
+#include "tests/Support/LargestAllocation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,13 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's hook registration; GCC ships the runtime without its headers.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*,
-                                                                  std::size_t),
-                                                         void (*)(const volatile void*));
-#endif
-
 namespace {
 
 using vorlane::platform::ArchiveError;
@@ -43,44 +38,11 @@ using vorlane::platform::BlockCodec;
 using vorlane::platform::CompressedStream;
 using vorlane::platform::FseTable;
 
+using vorlane::test_support::largestAllocationDuring;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // ---- helpers ---------------------------------------------------------------------------------
-
-// Under AddressSanitizer every allocation passes a hook, so a test can see the largest single
-// allocation a call made. Elsewhere the figure is not known and reads as zero.
-#if defined(__SANITIZE_ADDRESS__)
-std::atomic<bool> trackingAllocations{false};
-std::atomic<std::size_t> largestAllocation{0};
-void onAllocation(const volatile void*, std::size_t size) {
-    if (!trackingAllocations.load(std::memory_order_relaxed)) {
-        return;
-    }
-    std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-}
-void onRelease(const volatile void*) {}
-const int allocationHooks = __sanitizer_install_malloc_and_free_hooks(onAllocation, onRelease);
-#endif
-
-std::size_t largestAllocationDuring(const std::function<void()>& work) {
-#if defined(__SANITIZE_ADDRESS__)
-    largestAllocation = 0;
-    trackingAllocations = true;
-    try {
-        work();
-    } catch (...) {
-        trackingAllocations = false;
-        throw;
-    }
-    trackingAllocations = false;
-    return largestAllocation.load();
-#else
-    work();
-    return 0;
-#endif
-}
 
 // Runs `work`, which must throw an ArchiveError whose text contains `reason`.
 void expectRefusal(const std::function<void()>& work, std::string_view reason) {
