@@ -8,15 +8,6 @@
 
 namespace vorlane {
 
-namespace {
-
-OverrideKey keyOf(std::string_view sourceID, const ItemIdentity& identity,
-                  const ContextKey& context) {
-    return OverrideKey{std::string(sourceID), identity, context};
-}
-
-} // namespace
-
 nlohmann::json toJson(const ItemPreferenceEntry& value) {
     return nlohmann::json{{"sourceID", value.sourceID},
                           {"identity", toJson(value.identity)},
@@ -38,7 +29,7 @@ std::optional<std::string> ItemPreferenceStore::value(std::string_view name,
                                                       const ItemIdentity& identity,
                                                       const ContextKey& context) const {
     platform::assertMainThread("ItemPreferenceStore.value");
-    const auto entry = portable_.find(keyOf(sourceID, identity, context));
+    const auto entry = portable_.find(OverrideKey::of(sourceID, identity, context));
     if (entry == portable_.end()) {
         return std::nullopt;
     }
@@ -53,7 +44,7 @@ void ItemPreferenceStore::setValue(const std::optional<std::string>& value, std:
                                    std::string_view sourceID, const ItemIdentity& identity,
                                    const ContextKey& context) {
     platform::assertMainThread("ItemPreferenceStore.setValue");
-    auto key = keyOf(sourceID, identity, context);
+    auto key = OverrideKey::of(sourceID, identity, context);
     const auto entry = portable_.find(key);
     if (!value) {
         // Removing from an absent entry must not create one.

@@ -9,11 +9,6 @@ namespace vorlane {
 
 namespace {
 
-OverrideKey keyOf(std::string_view sourceID, const ItemIdentity& identity,
-                  const ContextKey& context) {
-    return OverrideKey{std::string(sourceID), identity, context};
-}
-
 template <class Map, class Key>
 std::optional<ItemPlacement> lookUp(const Map& map, const Key& key) {
     const auto found = map.find(key);
@@ -42,20 +37,20 @@ std::size_t OverrideStore::ChildKeyHash::operator()(const ChildKey& key) const {
 void OverrideStore::setPlacement(const ItemPlacement& placement, std::string_view sourceID,
                                  const ItemIdentity& identity, const ContextKey& context) {
     platform::assertMainThread("OverrideStore.setPlacement");
-    portable_.insert_or_assign(keyOf(sourceID, identity, context), placement);
+    portable_.insert_or_assign(OverrideKey::of(sourceID, identity, context), placement);
 }
 
 std::optional<ItemPlacement> OverrideStore::placement(std::string_view sourceID,
                                                       const ItemIdentity& identity,
                                                       const ContextKey& context) const {
     platform::assertMainThread("OverrideStore.placement");
-    return lookUp(portable_, keyOf(sourceID, identity, context));
+    return lookUp(portable_, OverrideKey::of(sourceID, identity, context));
 }
 
 void OverrideStore::removePlacement(std::string_view sourceID, const ItemIdentity& identity,
                                     const ContextKey& context) {
     platform::assertMainThread("OverrideStore.removePlacement");
-    portable_.erase(keyOf(sourceID, identity, context));
+    portable_.erase(OverrideKey::of(sourceID, identity, context));
 }
 
 void OverrideStore::setInstancePlacement(const ItemPlacement& placement, std::string_view sourceID,
@@ -75,7 +70,7 @@ void OverrideStore::setChildPlacement(const ItemPlacement& placement,
                                       const ItemIdentity& parentIdentity, std::string_view sourceID,
                                       const ItemIdentity& identity, const ContextKey& context) {
     platform::assertMainThread("OverrideStore.setChildPlacement");
-    child_.insert_or_assign(ChildKey{parentIdentity, keyOf(sourceID, identity, context)},
+    child_.insert_or_assign(ChildKey{parentIdentity, OverrideKey::of(sourceID, identity, context)},
                             placement);
 }
 
@@ -84,7 +79,7 @@ std::optional<ItemPlacement> OverrideStore::childPlacement(const ItemIdentity& p
                                                            const ItemIdentity& identity,
                                                            const ContextKey& context) const {
     platform::assertMainThread("OverrideStore.childPlacement");
-    return lookUp(child_, ChildKey{parentIdentity, keyOf(sourceID, identity, context)});
+    return lookUp(child_, ChildKey{parentIdentity, OverrideKey::of(sourceID, identity, context)});
 }
 
 void OverrideStore::clear() {

@@ -8,15 +8,6 @@
 
 namespace vorlane {
 
-namespace {
-
-OverrideKey keyOf(std::string_view sourceID, const ItemIdentity& identity,
-                  const ContextKey& context) {
-    return OverrideKey{std::string(sourceID), identity, context};
-}
-
-} // namespace
-
 nlohmann::json toJson(const RenderOverrideEntry& value) {
     return nlohmann::json{{"sourceID", value.sourceID},
                           {"identity", toJson(value.identity)},
@@ -37,7 +28,7 @@ std::optional<RenderOverride> RenderOverrideStore::render(std::string_view sourc
                                                           const ItemIdentity& identity,
                                                           const ContextKey& context) const {
     platform::assertMainThread("RenderOverrideStore.render");
-    const auto found = portable_.find(keyOf(sourceID, identity, context));
+    const auto found = portable_.find(OverrideKey::of(sourceID, identity, context));
     if (found == portable_.end()) {
         return std::nullopt;
     }
@@ -47,13 +38,13 @@ std::optional<RenderOverride> RenderOverrideStore::render(std::string_view sourc
 void RenderOverrideStore::setRender(const RenderOverride& value, std::string_view sourceID,
                                     const ItemIdentity& identity, const ContextKey& context) {
     platform::assertMainThread("RenderOverrideStore.setRender");
-    portable_.insert_or_assign(keyOf(sourceID, identity, context), value);
+    portable_.insert_or_assign(OverrideKey::of(sourceID, identity, context), value);
 }
 
 void RenderOverrideStore::removeRender(std::string_view sourceID, const ItemIdentity& identity,
                                        const ContextKey& context) {
     platform::assertMainThread("RenderOverrideStore.removeRender");
-    portable_.erase(keyOf(sourceID, identity, context));
+    portable_.erase(OverrideKey::of(sourceID, identity, context));
 }
 
 void RenderOverrideStore::applyDraft(const RenderOverrideDraft& draft, std::string_view sourceID,
@@ -61,9 +52,9 @@ void RenderOverrideStore::applyDraft(const RenderOverrideDraft& draft, std::stri
     platform::assertMainThread("RenderOverrideStore.applyDraft");
     RenderOverride value = draft.makeOverride();
     if (value.isEmpty()) {
-        portable_.erase(keyOf(sourceID, identity, context));
+        portable_.erase(OverrideKey::of(sourceID, identity, context));
     } else {
-        portable_.insert_or_assign(keyOf(sourceID, identity, context), std::move(value));
+        portable_.insert_or_assign(OverrideKey::of(sourceID, identity, context), std::move(value));
     }
 }
 

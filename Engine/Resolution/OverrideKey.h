@@ -28,6 +28,11 @@ struct OverrideKey {
     ItemIdentity identity;
     ContextKey context;
 
+    static OverrideKey of(std::string_view sourceID, const ItemIdentity& identity,
+                          const ContextKey& context) {
+        return OverrideKey{std::string(sourceID), identity, context};
+    }
+
     bool operator==(const OverrideKey& other) const;
     std::size_t hash() const;
 };
