@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Engine/Extensions/MenuEntry.h"
+#include "Engine/Resolution/CapabilityKeys.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,7 @@ public:
           std::vector<MenuEntry> contributed);
 
     // The capability by which an item accepts drops.
-    static constexpr const char* acceptDropKey = "accept-drop";
+    static constexpr const char* acceptDropKey = CapabilityKeys::acceptDrop.data();
 };
 
 } // namespace vorlane

@@ -4,15 +4,13 @@
 #include "Engine/Extensions/ItemFacts.h"
 #include "Engine/Extensions/ItemFilter.h"
 #include "Engine/Extensions/TextSet.h"
+#include "Engine/Rendering/RenderAttributes.h"
 
 #include <string>
 
 namespace vorlane {
 
 // Implemented by extensions and called on the main thread only.
-//
-// Applying the decoration to an item's render attributes joins this interface together with
-// the attribute record it takes and returns.
 class ItemDecoration {
 public:
     virtual ~ItemDecoration() = default;
@@ -21,6 +19,10 @@ public:
     virtual std::string id() const = 0;
     // The items the decoration applies to.
     virtual ItemFilter filter() const = 0;
+    // The attributes changed as the decoration wants them, for an item its filter matches. It
+    // receives what the decorations before it made of the item's look.
+    virtual RenderAttributes decorate(const RenderAttributes& attributes,
+                                      const ItemFacts& facts) = 0;
     // The traits the decoration adds to an item its filter matches; none unless overridden.
     virtual TextSet traits(const ItemFacts& facts) {
         (void)facts;

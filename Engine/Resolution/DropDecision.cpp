@@ -1,20 +1,15 @@
 // The drop precedence rule.
 #include "Engine/Resolution/DropDecision.h"
 
+#include "Engine/Resolution/CapabilityKeys.h"
+
 namespace vorlane {
-
-namespace {
-
-// The well-known capability key of an item that takes drops itself.
-constexpr const char* kAcceptDropKey = "accept-drop";
-
-} // namespace
 
 DropDecision dropDecision(const std::optional<std::set<std::string>>& targetCapabilityKeys,
                           std::int64_t proposedOrdinal, bool membershipPinEligible,
                           bool payloadDeliveryEligible) {
     if (targetCapabilityKeys) {
-        if (targetCapabilityKeys->contains(kAcceptDropKey)) {
+        if (targetCapabilityKeys->contains(std::string(CapabilityKeys::acceptDrop))) {
             return DropDecision::invokeAcceptDrop();
         }
         if (payloadDeliveryEligible) {

@@ -44,6 +44,15 @@ struct MembershipStore::Table {
         overrides.insert_or_assign(SourceScopeKey{std::string(sourceID), context},
                                    std::move(value));
     }
+
+    void pin(const ItemIdentity& identity, std::string_view sourceID, const ContextKey& context) {
+        MembershipOverride value = current(sourceID, context);
+        value.removed.erase(identity);
+        if (std::find(value.added.begin(), value.added.end(), identity) == value.added.end()) {
+            value.added.push_back(identity);
+        }
+        store(std::move(value), sourceID, context);
+    }
 };
 
 class MembershipStore::ScopedReader final : public MembershipReader {
@@ -76,12 +85,25 @@ MembershipOverride MembershipStore::current(std::string_view sourceID,
 void MembershipStore::pin(const ItemIdentity& identity, std::string_view sourceID,
                           const ContextKey& context) {
     platform::assertMainThread("MembershipStore.pin");
-    MembershipOverride value = table_->current(sourceID, context);
-    value.removed.erase(identity);
-    if (std::find(value.added.begin(), value.added.end(), identity) == value.added.end()) {
-        value.added.push_back(identity);
+    table_->pin(identity, sourceID, context);
+}
+
+platform::Task<std::optional<ItemIdentity>>
+MembershipStore::resolvePin(DropInfo drop, std::shared_ptr<MembershipMutableSource> source,
+                            ContextKey context) {
+    platform::assertMainThread("MembershipStore.resolvePin");
+    // The store is read again once the source has answered, so changes made while it worked
+    // survive; a store gone by then pins nothing.
+    const std::weak_ptr<Table> table = table_;
+    const std::string sourceID = source->id();
+    std::optional<ItemIdentity> identity = co_await source->pinTarget(std::move(drop));
+    platform::assertMainThread("MembershipStore.resolvePin");
+    if (identity) {
+        if (const auto live = table.lock()) {
+            live->pin(*identity, sourceID, context);
+        }
     }
-    table_->store(std::move(value), sourceID, context);
+    co_return identity;
 }
 
 void MembershipStore::unpin(const ItemIdentity& identity, std::string_view sourceID,

@@ -5,10 +5,13 @@
 
 #include "Engine/Resolution/ContextKey.h"
 #include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/MembershipReader.h"
+#include "Platform/Scheduling/Task.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -45,6 +48,12 @@ public:
     // Makes the identity a non-member: drops it from `added` and puts it into `removed`, where it
     // stays (hiding it even when the source offers it later) until it is pinned again.
     void unpin(const ItemIdentity& identity, std::string_view sourceID, const ContextKey& context);
+
+    // Asks the source for the member it makes of the drop and pins that member under the
+    // source's identifier and the scope. Answers the member, or none when the source takes
+    // nothing (then nothing changes).
+    platform::Task<std::optional<ItemIdentity>>
+    resolvePin(DropInfo drop, std::shared_ptr<MembershipMutableSource> source, ContextKey context);
 
     // A reader that answers current() for this source and scope at the moment of each call. A
     // reader used after its store has gone answers none.

@@ -249,6 +249,9 @@ class NoDecoration final : public ItemDecoration {
 public:
     std::string id() const override { return "x.none"; }
     ItemFilter filter() const override { return {}; }
+    RenderAttributes decorate(const RenderAttributes& attributes, const ItemFacts&) override {
+        return attributes;
+    }
 };
 
 class NoRows final : public MenuContribution {

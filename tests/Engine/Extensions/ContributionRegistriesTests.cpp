@@ -144,6 +144,9 @@ public:
     explicit NamedDecoration(std::string id) : id_(std::move(id)) {}
     std::string id() const override { return id_; }
     ItemFilter filter() const override { return {}; }
+    RenderAttributes decorate(const RenderAttributes& attributes, const ItemFacts&) override {
+        return attributes;
+    }
 
 private:
     std::string id_;

@@ -53,6 +53,9 @@ class NamedSource final : public ItemSource {
 public:
     explicit NamedSource(std::string id) : id_(std::move(id)) {}
     std::string id() const override { return id_; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
+        co_return std::vector<SourceItem>{};
+    }
 
 private:
     std::string id_;

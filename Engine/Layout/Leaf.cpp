@@ -1,0 +1,87 @@
+// Flex leaves: hashing by case then payload, and their case-object JSON form.
+#include "Engine/Layout/Leaf.h"
+
+#include "Engine/Common/JsonCoding.h"
+#include "Engine/Common/NestedEncoding.h"
+#include "Platform/Json/JsonWriter.h"
+#include "Platform/Numbers/Hash.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace vorlane {
+
+namespace {
+
+// In case order.
+constexpr std::array<std::string_view, 3> kCaseNames{"image", "label", "liveView"};
+
+} // namespace
+
+std::size_t Leaf::hash() const {
+    std::size_t seed = 0;
+    platform::hashCombine(seed, case_.index());
+    if (const auto* image = as<Image>()) {
+        platform::hashCombine(seed, image->image);
+        if (image->size) {
+            platform::hashCombine(seed, 1);
+            // -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
+            platform::hashCombine(seed, *image->size == 0 ? 0.0 : *image->size);
+        } else {
+            platform::hashCombine(seed, 0);
+        }
+    } else if (const auto* label = as<Label>()) {
+        platform::hashCombine(seed, label->text);
+    } else if (const auto* live = as<LiveView>()) {
+        platform::hashCombine(seed, live->factoryKey);
+        platform::hashCombine(seed, live->fallback);
+    }
+    return seed;
+}
+
+nlohmann::json toJson(const Leaf& value) {
+    if (const auto* image = value.as<Leaf::Image>()) {
+        return encodeMember("image", [&] {
+            nlohmann::json payload = nlohmann::json::object();
+            payload["_0"] = toJson(image->image);
+            if (image->size) {
+                payload["size"] = platform::finiteDouble(
+                    *image->size, {platform::CodingPathComponent::key("size")});
+            }
+            return platform::caseObject("image", std::move(payload));
+        });
+    }
+    if (const auto* label = value.as<Leaf::Label>()) {
+        return platform::caseObject0("label", label->text);
+    }
+    const auto& live = *value.as<Leaf::LiveView>();
+    return encodeMember("liveView", [&] {
+        nlohmann::json payload = nlohmann::json::object();
+        payload["factoryKey"] = live.factoryKey;
+        payload["fallback"] = encodeMember("fallback", [&] { return toJson(live.fallback); });
+        return platform::caseObject("liveView", std::move(payload));
+    });
+}
+
+void fromJson(const platform::JsonReader& reader, Leaf& out) {
+    const auto found = reader.readCase("Leaf", std::span<const std::string_view>(kCaseNames));
+    switch (found.index) {
+    case 0: {
+        auto image = decodeMember<ImageRef>(found.payload, "_0");
+        out = Leaf::image(std::move(image), found.payload.optionalNumber("size"));
+        break;
+    }
+    case 1:
+        out = Leaf::label(found.payload.string("_0"));
+        break;
+    default: {
+        std::string factoryKey = found.payload.string("factoryKey");
+        out = Leaf::liveView(std::move(factoryKey),
+                             decodeMember<RenderAttributes>(found.payload, "fallback"));
+        break;
+    }
+    }
+}
+
+} // namespace vorlane

@@ -1,0 +1,105 @@
+// Render attributes: hashing in field order and the JSON object in which absent optionals are
+// left out.
+#include "Engine/Rendering/RenderAttributes.h"
+
+#include "Engine/Common/JsonCoding.h"
+#include "Engine/Common/NestedEncoding.h"
+#include "Platform/Json/JsonWriter.h"
+#include "Platform/Numbers/Hash.h"
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+template <class T> void hashOptional(std::size_t& seed, const std::optional<T>& field) {
+    platform::hashCombine(seed, field.has_value());
+    if (field) {
+        platform::hashCombine(seed, *field);
+    }
+}
+
+// -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
+double hashable(double number) {
+    return number == 0 ? 0.0 : number;
+}
+
+template <class T>
+void writeOptional(nlohmann::json& object, const char* key, const std::optional<T>& field) {
+    if (field) {
+        object[key] = encodeMember(key, [&] { return toJson(*field); });
+    }
+}
+
+} // namespace
+
+std::size_t RenderAttributes::hash() const {
+    std::size_t seed = 0;
+    hashOptional(seed, image);
+    hashOptional(seed, label);
+    platform::hashCombine(seed, hashable(labelRotation));
+    hashOptional(seed, background);
+    hashOptional(seed, hoverFill);
+    hashOptional(seed, foreground);
+    platform::hashCombine(seed, badges.size());
+    for (const auto& badge : badges) {
+        platform::hashCombine(seed, badge);
+    }
+    hashOptional(seed, tint);
+    platform::hashCombine(seed, hashable(opacity));
+    platform::hashCombine(seed, grayscale);
+    platform::hashCombine(seed, dim);
+    hashOptional(seed, border);
+    hashOptional(seed, meter);
+    return seed;
+}
+
+nlohmann::json toJson(const RenderAttributes& value) {
+    nlohmann::json object = nlohmann::json::object();
+    writeOptional(object, "image", value.image);
+    if (value.label) {
+        object["label"] = *value.label;
+    }
+    object["labelRotation"] = platform::finiteDouble(
+        value.labelRotation, {platform::CodingPathComponent::key("labelRotation")});
+    writeOptional(object, "background", value.background);
+    writeOptional(object, "hoverFill", value.hoverFill);
+    writeOptional(object, "foreground", value.foreground);
+    object["badges"] = encodeMember("badges", [&] {
+        nlohmann::json badges = nlohmann::json::array();
+        for (std::size_t index = 0; index < value.badges.size(); ++index) {
+            badges.push_back(encodeNested(platform::CodingPathComponent::index(index),
+                                          [&] { return toJson(value.badges[index]); }));
+        }
+        return badges;
+    });
+    writeOptional(object, "tint", value.tint);
+    object["opacity"] =
+        platform::finiteDouble(value.opacity, {platform::CodingPathComponent::key("opacity")});
+    object["grayscale"] = value.grayscale;
+    object["dim"] = value.dim;
+    writeOptional(object, "border", value.border);
+    writeOptional(object, "meter", value.meter);
+    return object;
+}
+
+void fromJson(const platform::JsonReader& reader, RenderAttributes& out) {
+    RenderAttributes value;
+    value.image = decodeOptionalMember<ImageRef>(reader, "image");
+    value.label = reader.optionalString("label");
+    value.labelRotation = reader.number("labelRotation");
+    value.background = decodeOptionalMember<CodableColor>(reader, "background");
+    value.hoverFill = decodeOptionalMember<CodableColor>(reader, "hoverFill");
+    value.foreground = decodeOptionalMember<CodableColor>(reader, "foreground");
+    value.badges = decodeArray<CodableBadge>(reader.member("badges"));
+    value.tint = decodeOptionalMember<CodableColor>(reader, "tint");
+    value.opacity = reader.number("opacity");
+    value.grayscale = reader.boolean("grayscale");
+    value.dim = reader.boolean("dim");
+    value.border = decodeOptionalMember<CodableBorder>(reader, "border");
+    value.meter = decodeOptionalMember<CodableMeter>(reader, "meter");
+    out = std::move(value);
+}
+
+} // namespace vorlane

@@ -1,0 +1,366 @@
+#include "Engine/Resolution/ResolutionHost.h"
+
+#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Extensions/ItemFacts.h"
+#include "Engine/Rendering/DecorationApplication.h"
+#include "Engine/Resolution/CoalescingWindow.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+// The look an item asks for before any decoration: an icon is the neutral look with its image
+// and title, a live view stands for its fallback, and a box contributes no attributes.
+RenderAttributes baseLook(const RenderSpec& render) {
+    if (const auto* icon = render.as<RenderSpec::Icon>()) {
+        RenderAttributes look;
+        look.image = icon->image;
+        look.label = icon->title;
+        return look;
+    }
+    if (const auto* composed = render.as<RenderSpec::Composed>()) {
+        return composed->attributes;
+    }
+    if (const auto* live = render.as<RenderSpec::LiveView>()) {
+        return live->fallback;
+    }
+    return RenderAttributes{};
+}
+
+TextSet capabilityKeysOf(const SourceItem& item) {
+    return item.capabilities.keys();
+}
+
+} // namespace
+
+// Both registries observe the host weakly: kept past the host, they register nothing.
+class ResolutionHost::HostSourceRegistry final : public SourceRegistration {
+public:
+    explicit HostSourceRegistry(std::weak_ptr<ResolutionHost> host) : host_(std::move(host)) {}
+
+    std::shared_ptr<platform::Disposable>
+    registerSource(std::shared_ptr<ItemSource> source) override {
+        platform::assertMainThread("SourceRegistry.register");
+        if (auto host = host_.lock()) {
+            return host->registerSource(std::move(source));
+        }
+        return std::make_shared<platform::NullDisposable>();
+    }
+
+    void signal(const std::string& sourceID) override {
+        platform::assertMainThread("SourceRegistry.signal");
+        if (auto host = host_.lock()) {
+            host->signal(sourceID);
+        }
+    }
+
+private:
+    std::weak_ptr<ResolutionHost> host_;
+};
+
+class ResolutionHost::HostLayoutRegistry final : public LayoutRegistry {
+public:
+    std::shared_ptr<platform::Disposable>
+    registerLayoutManager(std::shared_ptr<LayoutManager> manager) override {
+        (void)manager;
+        platform::assertMainThread("LayoutRegistry.register");
+        throw ExtensionError::layoutManagerAlreadyRegistered();
+    }
+};
+
+std::shared_ptr<ResolutionHost> ResolutionHost::create(std::shared_ptr<LayoutManager> layout,
+                                                       SectionModel sections,
+                                                       std::shared_ptr<CoalescingWindow> window) {
+    platform::assertMainThread("ResolutionHost.init");
+    if (!layout || !window) {
+        throw std::invalid_argument("a resolution host needs a layout manager and a window");
+    }
+    std::shared_ptr<ResolutionHost> host(
+        new ResolutionHost(std::move(layout), std::move(sections), std::move(window)));
+    host->window_->host_ = host;
+    return host;
+}
+
+ResolutionHost::ResolutionHost(std::shared_ptr<LayoutManager> layout, SectionModel sections,
+                               std::shared_ptr<CoalescingWindow> window)
+    : manager_(std::move(layout)), sectionModel_(std::move(sections)), window_(std::move(window)) {}
+
+ResolutionHost::~ResolutionHost() = default;
+
+SourceRegistration& ResolutionHost::sources() {
+    return *sourceRegistry();
+}
+
+std::shared_ptr<SourceRegistration> ResolutionHost::sourceRegistry() {
+    platform::assertMainThread("ResolutionHost.sources");
+    if (!sourceRegistry_) {
+        sourceRegistry_ = std::make_shared<HostSourceRegistry>(weak_from_this());
+    }
+    return sourceRegistry_;
+}
+
+std::shared_ptr<LayoutRegistry> ResolutionHost::layoutRegistry() {
+    platform::assertMainThread("ResolutionHost.layoutRegistry");
+    if (!layoutRegistrar_) {
+        layoutRegistrar_ = std::make_shared<HostLayoutRegistry>();
+    }
+    return layoutRegistrar_;
+}
+
+void ResolutionHost::applySections(SectionModel sections) {
+    platform::assertMainThread("ResolutionHost.applySections");
+    sectionModel_ = std::move(sections);
+}
+
+std::shared_ptr<platform::Disposable>
+ResolutionHost::registerSource(std::shared_ptr<ItemSource> source) {
+    if (!source) {
+        throw std::invalid_argument("cannot register a null item source");
+    }
+    const std::string id = source->id();
+    for (const auto& registration : registrations_) {
+        if (registration->source->id() == id) {
+            throw ExtensionError::duplicateSourceID(id);
+        }
+    }
+    auto registration = std::make_shared<Registration>();
+    registration->source = std::move(source);
+    registration->rank = nextRank_++;
+    registrations_.push_back(std::move(registration));
+    // Removal is by identifier, so a token disposed after its source was replaced by a new one
+    // of the same identifier removes the new one.
+    return platform::makeRegistryToken<ResolutionHost>(
+        weak_from_this(), [id](ResolutionHost& host) {
+            platform::assertMainThread("SourceDisposable.dispose");
+            host.removeRegistrations(id);
+        });
+}
+
+void ResolutionHost::removeRegistrations(const std::string& sourceID) {
+    std::erase_if(registrations_, [&](const std::shared_ptr<Registration>& registration) {
+        return registration->source->id() == sourceID;
+    });
+}
+
+void ResolutionHost::signal(const std::string& sourceID) {
+    const bool registered =
+        std::ranges::any_of(registrations_, [&](const std::shared_ptr<Registration>& r) {
+            return r->source->id() == sourceID;
+        });
+    if (registered) {
+        pendingSignals_.insert(sourceID);
+    }
+}
+
+void ResolutionHost::invalidateDecoration(const std::string& decorationID) {
+    platform::assertMainThread("ResolutionHost.invalidateDecoration");
+    for (const auto& decoration : decorationRegistry_.ordered()) {
+        if (decoration->id() == decorationID) {
+            pendingDecorationRefresh_.insert(decorationID);
+            return;
+        }
+    }
+}
+
+std::int64_t ResolutionHost::pollCount(const std::string& sourceID) const {
+    platform::assertMainThread("ResolutionHost.pollCount");
+    for (const auto& registration : registrations_) {
+        if (registration->source->id() == sourceID) {
+            return registration->pollCount;
+        }
+    }
+    return 0;
+}
+
+std::unordered_map<std::string, SourceItem> ResolutionHost::resolvedItemsByID() const {
+    platform::assertMainThread("ResolutionHost.resolvedItemsByID");
+    std::unordered_map<std::string, SourceItem> items;
+    for (const auto& registration : registrations_) {
+        for (const auto& item : registration->lastItems) {
+            items.try_emplace(item.id, item);
+        }
+    }
+    return items;
+}
+
+std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity) const {
+    platform::assertMainThread("ResolutionHost.sourceID");
+    for (const auto& registration : registrations_) {
+        for (const auto& item : registration->lastItems) {
+            if (item.identity == identity) {
+                return registration->source->id();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<MembershipMutableSource>>
+ResolutionHost::membershipMutableSources() const {
+    platform::assertMainThread("ResolutionHost.membershipMutableSources");
+    std::vector<std::shared_ptr<MembershipMutableSource>> result;
+    for (const auto& registration : registrations_) {
+        if (auto mutableSource =
+                std::dynamic_pointer_cast<MembershipMutableSource>(registration->source)) {
+            result.push_back(std::move(mutableSource));
+        }
+    }
+    return result;
+}
+
+platform::Task<std::vector<ResolvedSlot>> ResolutionHost::resolve() {
+    platform::assertMainThread("ResolutionHost.resolve");
+    // The pass keeps its host alive until it ends: there is no cancellation.
+    const auto self = shared_from_this();
+    co_await self->poll(std::nullopt);
+    co_return self->finish();
+}
+
+platform::Task<void> ResolutionHost::poll(std::optional<std::set<std::string>> signals) {
+    const auto self = shared_from_this();
+    const auto wanted = [&signals](const std::string& id) {
+        return !signals || signals->contains(id);
+    };
+    // Each phase walks the list as it was when the phase began; a registration disposed
+    // meanwhile is still polled, but later steps read only the current registrations.
+    const Registrations first = self->registrations_;
+    for (const auto& registration : first) {
+        if (registration->source->readsOrder() || !wanted(registration->source->id())) {
+            continue;
+        }
+        auto items = co_await registration->source->items({});
+        registration->lastItems = std::move(items);
+        ++registration->pollCount;
+    }
+    const std::vector<OrderedItem> order = self->provisionalOrder();
+    const Registrations second = self->registrations_;
+    for (const auto& registration : second) {
+        if (!registration->source->readsOrder() || !wanted(registration->source->id())) {
+            continue;
+        }
+        auto items = co_await registration->source->items(order);
+        registration->lastItems = std::move(items);
+        ++registration->pollCount;
+    }
+}
+
+std::vector<PlacedItem> ResolutionHost::placedItems(bool leaveOutOrderReaders) const {
+    std::vector<PlacedItem> placed;
+    for (const auto& registration : registrations_) {
+        if (leaveOutOrderReaders && registration->source->readsOrder()) {
+            continue;
+        }
+        const std::string sourceID = registration->source->id();
+        for (const auto& item : registration->lastItems) {
+            // Only pins for every monitor and Space take part in resolution.
+            const auto pinned =
+                overrideStore_.placement(sourceID, item.identity, ContextKey::everywhere());
+            Placement placement = item.placement;
+            if (pinned) {
+                placement.placement = *pinned;
+            }
+            PlacedItem entry(item.id, std::move(placement), item.placement.section, item.identity,
+                             capabilityKeysOf(item));
+            entry.registrationRank = registration->rank;
+            placed.push_back(std::move(entry));
+        }
+    }
+    return placed;
+}
+
+std::vector<OrderedItem> ResolutionHost::provisionalOrder() const {
+    const std::vector<ResolvedSlot> slots = manager_->resolve(placedItems(true), sectionModel_);
+
+    std::unordered_map<std::string, std::string> sectionOfSlot;
+    for (const auto& slot : slots) {
+        sectionOfSlot.try_emplace(slot.id, slot.section);
+    }
+
+    // The first item of the non-reading sources for each identifier, with the traits the
+    // decorations add to it.
+    const auto decorations = decorationRegistry_.ordered();
+    std::unordered_map<std::string, const SourceItem*> firstItem;
+    std::unordered_map<std::string, TextSet> traits;
+    for (const auto& registration : registrations_) {
+        if (registration->source->readsOrder()) {
+            continue;
+        }
+        for (const auto& item : registration->lastItems) {
+            if (!firstItem.try_emplace(item.id, &item).second) {
+                continue;
+            }
+            const auto known = sectionOfSlot.find(item.id);
+            const ItemFacts facts{item.id, item.identity,
+                                  known != sectionOfSlot.end() ? known->second
+                                                               : item.placement.section,
+                                  capabilityKeysOf(item), item.traits};
+            TextSet all = item.traits;
+            all.merge(DecorationApplication::injectedTraits(facts, decorations));
+            traits.emplace(item.id, std::move(all));
+        }
+    }
+
+    std::unordered_map<std::string, std::size_t> sectionRank;
+    for (std::size_t i = 0; i < sectionModel_.sections.size(); ++i) {
+        sectionRank.try_emplace(sectionModel_.sections[i].affinity, i);
+    }
+    const auto rankOf = [&](const ResolvedSlot& slot) {
+        const auto found = sectionRank.find(slot.section);
+        return found != sectionRank.end() ? found->second : sectionModel_.sections.size();
+    };
+    std::vector<ResolvedSlot> sorted = slots;
+    std::ranges::stable_sort(sorted, [&](const ResolvedSlot& a, const ResolvedSlot& b) {
+        return std::pair(rankOf(a), a.position) < std::pair(rankOf(b), b.position);
+    });
+
+    std::vector<OrderedItem> order;
+    for (const auto& slot : sorted) {
+        const auto item = firstItem.find(slot.id);
+        if (item == firstItem.end()) {
+            continue;
+        }
+        const auto itemTraits = traits.find(slot.id);
+        order.push_back(OrderedItem{slot.id, item->second->identity, slot.section,
+                                    itemTraits != traits.end() ? itemTraits->second : TextSet{}});
+    }
+    return order;
+}
+
+std::vector<ResolvedSlot> ResolutionHost::finish() {
+    ++resolutionCount_;
+    std::vector<ResolvedSlot> slots = manager_->resolve(placedItems(false), sectionModel_);
+    decoratedAttributesCache_ = decoratedLooks(slots);
+    return slots;
+}
+
+std::unordered_map<std::string, RenderAttributes>
+ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
+    const auto items = resolvedItemsByID();
+    const auto decorations = decorationRegistry_.ordered();
+    std::unordered_map<std::string, RenderAttributes> looks;
+    for (const auto& slot : slots) {
+        const auto found = items.find(slot.id);
+        if (found == items.end()) {
+            continue;
+        }
+        const SourceItem& item = found->second;
+        // Decorations see the item's own traits here, not those other decorations inject.
+        const ItemFacts facts{item.id, item.identity, slot.section, capabilityKeysOf(item),
+                              item.traits};
+        looks.insert_or_assign(
+            slot.id, DecorationApplication::apply(baseLook(item.render), facts, decorations));
+    }
+    return looks;
+}
+
+std::pair<std::set<std::string>, std::set<std::string>> ResolutionHost::takePending() {
+    return {std::exchange(pendingSignals_, {}), std::exchange(pendingDecorationRefresh_, {})};
+}
+
+} // namespace vorlane

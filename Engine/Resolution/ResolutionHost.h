@@ -1,0 +1,141 @@
+// The owner of the bar's item sources and its one layout manager: it polls the sources, gives the
+// order-reading ones a freshly computed bar order, applies placement pins and keeps each item's
+// decorated look.
+#pragma once
+
+#include "Engine/Configuration/OverrideStore.h"
+#include "Engine/Extensions/DecorationUnionRegistry.h"
+#include "Engine/Extensions/MenuContributionUnionRegistry.h"
+#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Resolution/ItemSource.h"
+#include "Engine/Resolution/LayoutManager.h"
+#include "Engine/Resolution/LayoutRegistry.h"
+#include "Engine/Resolution/MembershipMutableSource.h"
+#include "Engine/Resolution/ResolutionHosting.h"
+#include "Engine/Resolution/SectionModel.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlane {
+
+class CoalescingWindow;
+
+// One per bar, main thread only, no locks. Made through create() because the window, the source
+// tokens and the two registries it hands out observe it weakly: they never keep it alive, and
+// they do nothing once it is gone.
+class ResolutionHost final : public ResolutionHosting,
+                             public std::enable_shared_from_this<ResolutionHost> {
+public:
+    // Takes the layout manager for the host's whole life and becomes the window's host. Starts no
+    // pass.
+    static std::shared_ptr<ResolutionHost> create(std::shared_ptr<LayoutManager> layout,
+                                                  SectionModel sections,
+                                                  std::shared_ptr<CoalescingWindow> window);
+
+    ResolutionHost(const ResolutionHost&) = delete;
+    ResolutionHost& operator=(const ResolutionHost&) = delete;
+    ~ResolutionHost() override;
+
+    LayoutManager& activeLayoutManager() const { return *manager_; }
+    const SectionModel& sectionModel() const { return sectionModel_; }
+    CoalescingWindow& window() const { return *window_; }
+    // Made on first use; the same object afterwards. Registering through it fails with
+    // ExtensionError::duplicateSourceID when a registered source has the same identifier.
+    SourceRegistration& sources() override;
+    std::shared_ptr<SourceRegistration> sourceRegistry();
+    // Refuses every layout manager: the host's is fixed when it is built.
+    std::shared_ptr<LayoutRegistry> layoutRegistry();
+    DecorationUnionRegistry& decorations() override { return decorationRegistry_; }
+    MenuContributionUnionRegistry& menus() override { return menuRegistry_; }
+    OverrideStore& overrides() { return overrideStore_; }
+    std::int64_t resolutionCount() const { return resolutionCount_; }
+
+    // The next pass uses these sections; starts no pass.
+    void applySections(SectionModel sections);
+
+    // Completed polls of the source with this identifier since it registered; 0 when none has it.
+    std::int64_t pollCount(const std::string& sourceID) const;
+    // Every item of the last polls by identifier; the earliest registered source, and within it
+    // its first item, wins.
+    std::unordered_map<std::string, SourceItem> resolvedItemsByID() const;
+    // Each resolved item's look after decorations, as of the last finished pass.
+    const std::unordered_map<std::string, RenderAttributes>& decoratedAttributesByID() const {
+        return decoratedAttributesCache_;
+    }
+    // The identifier of the earliest registered source whose last poll gave an item with this
+    // identity.
+    std::optional<std::string> sourceID(const ItemIdentity& identity) const;
+    // The registered sources whose membership the user edits, in registration order.
+    std::vector<std::shared_ptr<MembershipMutableSource>> membershipMutableSources() const;
+
+    // Notes that the registered decoration with this identifier changed; ignored for an
+    // identifier no registered decoration has. Only a window close acts on it.
+    void invalidateDecoration(const std::string& decorationID) override;
+
+    // A whole pass: polls every source (those that do not read the order first, each group in
+    // registration order, one at a time), lays the items out and refreshes the decorated looks.
+    // Returns the layout manager's slots as it gave them. Other work, a second pass included, may
+    // run while a poll is awaited; every step reads the registrations current at that moment.
+    platform::Task<std::vector<ResolvedSlot>> resolve();
+
+    // The pending signals and decoration refreshes a window close takes.
+    const std::set<std::string>& pendingSignals() const { return pendingSignals_; }
+    const std::set<std::string>& pendingDecorationRefresh() const {
+        return pendingDecorationRefresh_;
+    }
+
+private:
+    friend class CoalescingWindow;
+    class HostSourceRegistry;
+    class HostLayoutRegistry;
+
+    struct Registration {
+        std::shared_ptr<ItemSource> source;
+        std::int64_t rank = 0;
+        std::vector<SourceItem> lastItems;
+        std::int64_t pollCount = 0;
+    };
+    using Registrations = std::vector<std::shared_ptr<Registration>>;
+
+    ResolutionHost(std::shared_ptr<LayoutManager> layout, SectionModel sections,
+                   std::shared_ptr<CoalescingWindow> window);
+
+    std::shared_ptr<platform::Disposable> registerSource(std::shared_ptr<ItemSource> source);
+    void signal(const std::string& sourceID);
+    void removeRegistrations(const std::string& sourceID);
+
+    // Polls the sources, or only those whose identifiers are in `signals` when there is a set.
+    platform::Task<void> poll(std::optional<std::set<std::string>> signals);
+    std::vector<OrderedItem> provisionalOrder() const;
+    std::vector<PlacedItem> placedItems(bool leaveOutOrderReaders) const;
+    // Lays out every item, refreshes the decorated looks and counts the pass.
+    std::vector<ResolvedSlot> finish();
+    std::unordered_map<std::string, RenderAttributes>
+    decoratedLooks(const std::vector<ResolvedSlot>& slots) const;
+    // Empties both pending sets and answers what they held.
+    std::pair<std::set<std::string>, std::set<std::string>> takePending();
+
+    std::shared_ptr<LayoutManager> manager_;
+    SectionModel sectionModel_;
+    std::shared_ptr<CoalescingWindow> window_;
+    Registrations registrations_;
+    std::int64_t nextRank_ = 0;
+    std::set<std::string> pendingSignals_;
+    std::set<std::string> pendingDecorationRefresh_;
+    DecorationUnionRegistry decorationRegistry_;
+    MenuContributionUnionRegistry menuRegistry_;
+    std::unordered_map<std::string, RenderAttributes> decoratedAttributesCache_;
+    OverrideStore overrideStore_;
+    std::int64_t resolutionCount_ = 0;
+    std::shared_ptr<HostSourceRegistry> sourceRegistry_;
+    std::shared_ptr<HostLayoutRegistry> layoutRegistrar_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,131 @@
+// Closing the coalescing window: one flush for everything noted since the last close.
+#include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::HostFixture;
+using test_support::ScriptedDecoration;
+using test_support::sourceItem;
+
+TEST(CoalescingWindow, ManySignalsOfOneSourceMakeOnePollAndOneFinish) {
+    HostFixture f;
+    f.add("A", false, {sourceItem("a", "tok.a")});
+    auto other = f.add("B", false, {sourceItem("b", "tok.b")});
+    for (int i = 0; i < 3; ++i) {
+        f.host->sources().signal("A");
+    }
+    f.close();
+    EXPECT_EQ(f.host->pollCount("A"), 1);
+    EXPECT_EQ(f.host->pollCount("B"), 0) << "only signalled sources are polled";
+    EXPECT_EQ(f.host->resolutionCount(), 1);
+    EXPECT_TRUE(f.host->pendingSignals().empty());
+    // B was never polled, so only A's item is laid out.
+    EXPECT_EQ(f.layout->calls.back().size(), 1u);
+}
+
+TEST(CoalescingWindow, ClosingWithNothingPendingChangesNothing) {
+    HostFixture f;
+    f.add("A", false);
+    f.close();
+    EXPECT_EQ(f.host->resolutionCount(), 0);
+    EXPECT_EQ(f.host->pollCount("A"), 0);
+    EXPECT_TRUE(f.layout->calls.empty());
+}
+
+TEST(CoalescingWindow, AnInvalidatedDecorationRedecoratesWithoutPolling) {
+    HostFixture f;
+    auto a = f.add("A", false, {sourceItem("a", "tok.a")});
+    f.resolve();
+    auto mark = std::make_shared<ScriptedDecoration>("ext.mark", ItemFilter{}, "*");
+    const auto token = f.host->decorations().registerDecoration(mark);
+    a->setItems({sourceItem("changed", "tok.changed")});
+    f.host->invalidateDecoration("ext.mark");
+    f.close();
+    EXPECT_EQ(f.host->pollCount("A"), 1);
+    EXPECT_EQ(f.host->resolutionCount(), 2);
+    EXPECT_TRUE(f.host->pendingDecorationRefresh().empty());
+    // Recomputed from the items the last poll left.
+    ASSERT_TRUE(f.host->decoratedAttributesByID().contains("a"));
+    EXPECT_EQ(f.host->decoratedAttributesByID().at("a").label, "*");
+}
+
+TEST(CoalescingWindow, ASignalledReaderGetsTheOrderOfTheCurrentItemsOfTheOthers) {
+    HostFixture f;
+    auto plain = f.add("A", false, {sourceItem("a", "tok.a")});
+    auto unsignalled = f.add("B", false, {sourceItem("b", "tok.b")});
+    auto reader = f.add("R", true);
+    f.resolve();
+    plain->setItems({sourceItem("a-new", "tok.a-new")});
+    f.host->sources().signal("R");
+    f.close();
+    ASSERT_EQ(reader->ordersSeen.size(), 2u);
+    std::vector<std::string> ids;
+    for (const auto& entry : reader->ordersSeen[1]) {
+        ids.push_back(entry.id);
+    }
+    // A was not signalled, so its last items stand.
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f.host->pollCount("A"), 1);
+
+    f.host->sources().signal("A");
+    f.close();
+    EXPECT_EQ(f.host->pollCount("A"), 2);
+    EXPECT_EQ(reader->ordersSeen.size(), 2u) << "signalling a non-reader re-polls no reader";
+}
+
+TEST(CoalescingWindow, AResolveBetweenSignalAndCloseLeavesTheSignalPending) {
+    HostFixture f;
+    f.add("A", false);
+    f.host->sources().signal("A");
+    f.resolve();
+    EXPECT_EQ(f.host->pollCount("A"), 1);
+    f.close();
+    EXPECT_EQ(f.host->pollCount("A"), 2);
+}
+
+TEST(CoalescingWindow, ASourceDisposedAfterItsSignalIsNotPolled) {
+    HostFixture f;
+    auto a = f.add("A", false);
+    f.host->sources().signal("A");
+    f.tokens[0]->dispose();
+    f.close();
+    EXPECT_TRUE(a->ordersSeen.empty());
+    EXPECT_EQ(f.host->resolutionCount(), 1);
+}
+
+TEST(CoalescingWindow, OverlappingClosesNeverFlushTheSameSignalTwice) {
+    HostFixture f;
+    auto a = f.add("A", false);
+    a->setDelay(10ms);
+    f.add("B", false);
+    f.host->sources().signal("A");
+    auto first = f.window->closeWindow();
+    f.executor.runUntilIdle();
+    EXPECT_TRUE(f.host->pendingSignals().empty()) << "emptied before the first await";
+    f.host->sources().signal("B");
+    auto second = f.window->closeWindow();
+    f.settle();
+    ASSERT_TRUE(first.isReady());
+    ASSERT_TRUE(second.isReady());
+    EXPECT_EQ(f.host->pollCount("A"), 1);
+    EXPECT_EQ(f.host->pollCount("B"), 1);
+    EXPECT_EQ(f.host->resolutionCount(), 2);
+}
+
+TEST(CoalescingWindow, AWindowWithoutAHostDoesNothing) {
+    platform::ManualExecutor executor;
+    platform::setMainExecutor(&executor);
+    CoalescingWindow window;
+    auto flush = window.closeWindow();
+    EXPECT_TRUE(flush.isReady());
+    platform::setMainExecutor(nullptr);
+}
+
+} // namespace
+} // namespace vorlane
