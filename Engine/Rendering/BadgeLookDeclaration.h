@@ -3,6 +3,9 @@
 #pragma once
 
 #include "Engine/Rendering/BadgeLook.h"
+#include "Platform/Json/JsonReader.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -30,6 +33,15 @@ private:
     std::set<BadgeLook> permitted_;
     BadgeLook preferred_;
 };
+
+// {"permitted":[..],"preferred":..}, the permitted looks in no defined order. Reading repairs
+// any declaration to one whose preferred look is permitted: a missing or null "permitted" is
+// empty, texts that name no look are dropped, duplicates collapse; a "preferred" that is missing,
+// null, names no look or names one not permitted gives way to the first permitted of value,
+// dot, picture (value when none is); the preferred look is then added to the permitted ones.
+// An array holding anything but strings, or a non-string "preferred", is a typeMismatch.
+nlohmann::json toJson(const BadgeLookDeclaration& value);
+void fromJson(const platform::JsonReader& reader, BadgeLookDeclaration& out);
 
 } // namespace vorlane
 

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kValueCaseNames{"text", "picture"};
 
-// The order in which a declaration without a usable preferred look picks one.
-constexpr std::array<BadgeLook, 3> kPreferenceOrder{BadgeLook::value, BadgeLook::dot,
-                                                    BadgeLook::picture};
-
 } // namespace
 
 std::optional<CodableColor> CodableBadge::Value::tint() const {
@@ -74,40 +70,6 @@ void fromJson(const platform::JsonReader& reader, CodableBadge::Value& out) {
     } else {
         out = CodableBadge::Value::picture(decodeMember<ImageRef>(found.payload, "_0"));
     }
-}
-
-nlohmann::json toJson(const BadgeLookDeclaration& value) {
-    nlohmann::json permitted = nlohmann::json::array();
-    for (const auto look : value.permitted()) {
-        permitted.push_back(toString(look));
-    }
-    return nlohmann::json{{"permitted", std::move(permitted)},
-                          {"preferred", toString(value.preferred())}};
-}
-
-void fromJson(const platform::JsonReader& reader, BadgeLookDeclaration& out) {
-    std::set<BadgeLook> permitted;
-    if (const auto texts = reader.optionalArray("permitted")) {
-        for (const auto& text : *texts) {
-            if (const auto look = parseBadgeLook(text.asString())) {
-                permitted.insert(*look);
-            }
-        }
-    }
-    std::optional<BadgeLook> preferred;
-    if (const auto text = reader.optionalString("preferred")) {
-        preferred = parseBadgeLook(*text);
-    }
-    if (!preferred || permitted.count(*preferred) == 0) {
-        preferred = BadgeLook::value;
-        for (const auto look : kPreferenceOrder) {
-            if (permitted.count(look) != 0) {
-                preferred = look;
-                break;
-            }
-        }
-    }
-    out = BadgeLookDeclaration(*preferred, std::move(permitted));
 }
 
 nlohmann::json toJson(const CodableBadge& value) {

@@ -100,15 +100,6 @@ private:
 nlohmann::json toJson(const CodableBadge::Value& value);
 void fromJson(const platform::JsonReader& reader, CodableBadge::Value& out);
 
-// {"permitted":[..],"preferred":..}, the permitted looks in no defined order. Reading repairs
-// any declaration to one whose preferred look is permitted: a missing or null "permitted" is
-// empty, texts that name no look are dropped, duplicates collapse; a "preferred" that is missing,
-// null, names no look or names one not permitted gives way to the first permitted of value,
-// dot, picture (value when none is); the preferred look is then added to the permitted ones.
-// An array holding anything but strings, or a non-string "preferred", is a typeMismatch.
-nlohmann::json toJson(const BadgeLookDeclaration& value);
-void fromJson(const platform::JsonReader& reader, BadgeLookDeclaration& out);
-
 // {"corner":..,"allowFallback":..,"kind":..,"value":..,"looks":..}, all five always written.
 // "corner", "allowFallback" and "value" are required; a missing or null "kind" reads as the empty
 // kind and a missing or null "looks" as the value-only declaration.

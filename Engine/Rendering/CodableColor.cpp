@@ -13,7 +13,7 @@ namespace vorlane {
 
 namespace {
 
-// -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
+// -0.0 == 0.0, so both must hash alike; not every standard library's std::hash<double> sees to it.
 double hashable(double component) {
     return component == 0 ? 0.0 : component;
 }

@@ -1,0 +1,27 @@
+// Decoration results of the runner: equality and the JSON form.
+#include "Engine/Resolution/WireDecorationResult.h"
+
+#include "Engine/Common/JsonCoding.h"
+#include "Engine/Common/NestedEncoding.h"
+
+#include <utility>
+
+namespace vorlane {
+
+bool WireDecorationResult::operator==(const WireDecorationResult& other) const {
+    return attributes == other.attributes && textSetsEqual(traits, other.traits);
+}
+
+nlohmann::json toJson(const WireDecorationResult& value) {
+    return nlohmann::json{
+        {"attributes", encodeMember("attributes", [&] { return toJson(value.attributes); })},
+        {"traits", textSetToJson(value.traits)}};
+}
+
+void fromJson(const platform::JsonReader& reader, WireDecorationResult& out) {
+    WireDecorationResult result{decodeMember<RenderAttributes>(reader, "attributes"),
+                                readTextSet(reader.member("traits"))};
+    out = std::move(result);
+}
+
+} // namespace vorlane

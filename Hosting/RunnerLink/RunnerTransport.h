@@ -1,0 +1,25 @@
+// How the host reaches the items of an extension hosted by the runner program, whatever carries
+// the requests.
+#pragma once
+
+#include "Engine/Resolution/CapabilityInvocation.h"
+#include "Engine/Resolution/OrderedItem.h"
+#include "Engine/Resolution/WireSourceItem.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <vector>
+
+namespace vorlane {
+
+// Main thread. Neither operation fails: an exchange that cannot be completed gives the empty
+// list or absent.
+class RunnerTransport {
+public:
+    virtual ~RunnerTransport() = default;
+
+    virtual platform::Task<std::vector<WireSourceItem>>
+    pollItems(std::vector<OrderedItem> order) = 0;
+    virtual platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation invocation) = 0;
+};
+
+} // namespace vorlane

@@ -1,0 +1,127 @@
+// Fixtures of the runner link tests: an item source that answers what the test sets and records
+// the orders it was given, typed capability handlers that note which item ran, and a fixture
+// that drives tasks on a manual executor.
+#pragma once
+
+#include "Engine/Resolution/ItemSource.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Json/JsonReader.h"
+#include "Platform/Scheduling/ManualExecutor.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane::test_support {
+
+// The argument and result of the typed capabilities the runner's items vend.
+struct Probe {
+    std::int64_t value = 0;
+    bool operator==(const Probe&) const = default;
+};
+inline nlohmann::json toJson(const Probe& probe) {
+    return {{"value", probe.value}};
+}
+inline void fromJson(const platform::JsonReader& reader, Probe& out) {
+    out = Probe{reader.int64("value")};
+}
+
+struct Answer {
+    std::string from;
+    std::int64_t value = 0;
+    bool operator==(const Answer&) const = default;
+};
+inline nlohmann::json toJson(const Answer& answer) {
+    return {{"from", answer.from}, {"value", answer.value}};
+}
+inline void fromJson(const platform::JsonReader& reader, Answer& out) {
+    out = Answer{reader.string("from"), reader.int64("value")};
+}
+
+using Calls = std::shared_ptr<std::vector<std::string>>;
+
+inline platform::Task<Answer> answerAs(std::string name, Calls calls, Probe probe) {
+    // Answer after other main-thread work had its turn, as a real handler would.
+    co_await platform::yieldNow(platform::mainExecutor());
+    calls->push_back(name);
+    co_return Answer{std::move(name), probe.value * 10};
+}
+
+// A typed handler that answers with its name and ten times the probe, noting each run.
+inline std::function<platform::Task<Answer>(Probe)> answering(std::string name, Calls calls) {
+    return [name = std::move(name), calls](Probe probe) { return answerAs(name, calls, probe); };
+}
+
+inline platform::Task<Answer> failWith(std::string text, Calls calls, Probe) {
+    co_await platform::yieldNow(platform::mainExecutor());
+    calls->push_back("failed: " + text);
+    throw std::runtime_error(text);
+}
+
+// A typed handler that fails with a std::runtime_error of this text.
+inline std::function<platform::Task<Answer>(Probe)> failing(std::string text, Calls calls) {
+    return [text = std::move(text), calls](Probe probe) { return failWith(text, calls, probe); };
+}
+
+inline platform::Task<std::vector<SourceItem>> afterAYield(std::vector<SourceItem> items) {
+    co_await platform::yieldNow(platform::mainExecutor());
+    co_return items;
+}
+
+// Answers `current` (after a yield), and records every order it is given.
+class ScriptedSource final : public ItemSource {
+public:
+    ScriptedSource(std::string id, std::vector<SourceItem> items, bool readsOrder = false)
+        : current(std::move(items)), id_(std::move(id)), readsOrder_(readsOrder) {}
+
+    std::string id() const override { return id_; }
+    bool readsOrder() const override { return readsOrder_; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem> order) override {
+        orders.push_back(std::move(order));
+        return afterAYield(current);
+    }
+
+    std::vector<SourceItem> current;
+    std::vector<std::vector<OrderedItem>> orders;
+
+private:
+    std::string id_;
+    bool readsOrder_;
+};
+
+// An item of the primary section with a neutral look and the given capability set.
+inline SourceItem itemWith(std::string id, std::string identity, CapabilitySet capabilities) {
+    SourceItem item = SourceItem::forTest(std::move(id), ItemIdentity{std::move(identity)},
+                                          Placement{"primary", ItemPlacement::end()}, {});
+    item.capabilities = std::move(capabilities);
+    return item;
+}
+
+// Runs main-thread work on virtual time; tasks are finished by running it until idle.
+class ExecutorFixture : public ::testing::Test {
+protected:
+    void SetUp() override { platform::setMainExecutor(&executor); }
+    void TearDown() override { platform::setMainExecutor(nullptr); }
+
+    // The task's value once the executor has nothing more to do; its failure rethrown.
+    template <class T> T finish(platform::Task<T> task) {
+        executor.runUntilIdle();
+        if (!task.isReady()) {
+            throw std::logic_error("the task did not finish");
+        }
+        return std::move(task.result());
+    }
+
+    platform::ManualExecutor executor;
+};
+
+} // namespace vorlane::test_support
