@@ -3,9 +3,7 @@
 // a complete flex box tree.
 #pragma once
 
-#include "Engine/Layout/FlexBox.h"
-#include "Engine/Rendering/ImageRef.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Rendering/RenderCases.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>
@@ -21,31 +19,17 @@ namespace vorlane {
 
 class RenderSpec {
 public:
-    struct Icon {
-        ImageRef image;
-        std::optional<std::string> title;
-        bool operator==(const Icon&) const = default;
-    };
-    struct Composed {
-        RenderAttributes attributes;
-        bool operator==(const Composed&) const = default;
-    };
-    struct LiveView {
-        std::string factoryKey;
-        // What is shown where no factory is registered under the key.
-        RenderAttributes fallback;
-        bool operator==(const LiveView&) const = default;
-    };
-    struct Box {
-        FlexBox box;
-        bool operator==(const Box&) const = default;
-    };
+    using Icon = RenderCase::Icon;
+    using Composed = RenderCase::Composed;
+    using LiveView = RenderCase::LiveView;
+    using Box = RenderCase::Box;
 
     // The cases in declaration order; the index is what hashing feeds in first.
     using Case = std::variant<Icon, Composed, LiveView, Box>;
 
     // Composed with the neutral attributes.
     RenderSpec() : case_(Composed{}) {}
+    explicit RenderSpec(Case value) : case_(std::move(value)) {}
 
     static RenderSpec icon(ImageRef image, std::optional<std::string> title = std::nullopt) {
         return RenderSpec(Icon{std::move(image), std::move(title)});
@@ -72,8 +56,6 @@ public:
     std::size_t hash() const;
 
 private:
-    explicit RenderSpec(Case value) : case_(std::move(value)) {}
-
     Case case_;
 };
 

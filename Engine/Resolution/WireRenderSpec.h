@@ -2,9 +2,7 @@
 // view, which only the process that draws the bar can make.
 #pragma once
 
-#include "Engine/Layout/FlexBox.h"
-#include "Engine/Rendering/ImageRef.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Rendering/RenderCases.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>
@@ -20,26 +18,17 @@ namespace vorlane {
 
 class WireRenderSpec {
 public:
-    struct Icon {
-        ImageRef image;
-        std::optional<std::string> title;
-        bool operator==(const Icon&) const = default;
-    };
-    struct Composed {
-        RenderAttributes attributes;
-        bool operator==(const Composed&) const = default;
-    };
+    using Icon = RenderCase::Icon;
+    using Composed = RenderCase::Composed;
     // A tree that holds no live-view leaf at any depth.
-    struct Box {
-        FlexBox box;
-        bool operator==(const Box&) const = default;
-    };
+    using Box = RenderCase::Box;
 
     // The cases in declaration order; the index is what hashing feeds in first.
     using Case = std::variant<Icon, Composed, Box>;
 
     // Composed with the neutral attributes.
     WireRenderSpec() : case_(Composed{}) {}
+    explicit WireRenderSpec(Case value) : case_(std::move(value)) {}
 
     static WireRenderSpec icon(ImageRef image, std::optional<std::string> title = std::nullopt) {
         return WireRenderSpec(Icon{std::move(image), std::move(title)});
@@ -65,8 +54,6 @@ public:
     std::size_t hash() const;
 
 private:
-    explicit WireRenderSpec(Case value) : case_(std::move(value)) {}
-
     Case case_;
 };
 

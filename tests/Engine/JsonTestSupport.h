@@ -3,7 +3,9 @@
 
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Json/DecodingError.h"
+#include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonReader.h"
+#include "Platform/Json/JsonWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,17 @@ template <class T> platform::DecodingError decodeFailure(const std::string& text
     }
     ADD_FAILURE() << "decoding " << text << " did not fail";
     return platform::DecodingError::dataCorrupted({}, "no failure");
+}
+
+// The coding path of the encoding error that writing `value` raises, or "(written)" when writing
+// succeeds.
+template <class T> std::string encodingFailurePath(const T& value) {
+    try {
+        (void)platform::dumpCompact(toJson(value));
+    } catch (const platform::EncodingError& error) {
+        return error.codingPathText();
+    }
+    return "(written)";
 }
 
 } // namespace vorlane::test_support

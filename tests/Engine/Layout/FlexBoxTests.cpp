@@ -378,12 +378,7 @@ TEST(FlexBoxJson, WritingANonFiniteNumberFailsAtItsPath) {
     };
     for (const auto& [box, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)toJson(box);
-            ADD_FAILURE() << "writing did not fail";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(box), path);
     }
 }
 

@@ -80,12 +80,7 @@ TEST(CodableBorderJson, WritingANonFiniteNumberFailsAtItsPath) {
     };
     for (const auto& [border, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)toJson(border);
-            ADD_FAILURE() << "writing did not fail";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(border), path);
     }
 }
 

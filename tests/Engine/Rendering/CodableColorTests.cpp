@@ -148,12 +148,7 @@ TEST(CodableColorJson, WritingANonFiniteComponentFailsAtThatComponent) {
     };
     for (const auto& [colour, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)toJson(colour);
-            ADD_FAILURE() << "writing did not fail";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(colour), path);
     }
 }
 

@@ -98,12 +98,7 @@ TEST(CodableMeterJson, WritingANonFiniteNumberFailsAtItsPath) {
     };
     for (const auto& [meter, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)toJson(meter);
-            ADD_FAILURE() << "writing did not fail";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(meter), path);
     }
 }
 

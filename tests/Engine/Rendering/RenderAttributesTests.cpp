@@ -235,12 +235,7 @@ TEST(RenderAttributesJson, WritingANonFiniteNumberFailsAtItsPath) {
     };
     for (const auto& [attributes, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)toJson(attributes);
-            ADD_FAILURE() << "writing did not fail";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(attributes), path);
     }
 }
 

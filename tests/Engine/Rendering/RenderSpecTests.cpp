@@ -175,12 +175,7 @@ TEST(RenderSpecJson, WritingANonFiniteNumberFailsAtItsPath) {
     };
     for (const auto& [spec, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)toJson(spec);
-            ADD_FAILURE() << "writing did not fail";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(spec), path);
     }
 }
 

@@ -3,6 +3,7 @@
 // caller, and only the keys are compared and written.
 #include "Engine/Resolution/CapabilityKeys.h"
 #include "Engine/Resolution/CapabilitySet.h"
+#include "tests/Support/ExecutorFixture.h"
 
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/EncodingError.h"
@@ -132,24 +133,12 @@ platform::Task<CapabilityBytes> recordBytes(std::shared_ptr<std::vector<std::str
     co_return bytesOf(answer);
 }
 
-class CapabilitySetTest : public ::testing::Test {
+class CapabilitySetTest : public test_support::ExecutorFixture {
 protected:
     void SetUp() override {
-        platform::setMainExecutor(&executor);
+        ExecutorFixture::SetUp();
         coding = {};
     }
-    void TearDown() override { platform::setMainExecutor(nullptr); }
-
-    // Runs the task to its end on virtual time and gives its value or rethrows its failure.
-    template <class T> T finish(platform::Task<T> task) {
-        executor.runUntilIdle();
-        if (!task.isReady()) {
-            throw std::logic_error("the task did not finish");
-        }
-        return std::move(task.result());
-    }
-
-    platform::ManualExecutor executor;
 };
 
 TEST_F(CapabilitySetTest, TheFirstVendorOfAKeyKeepsIt) {

@@ -2,6 +2,7 @@
 // traits as canonical sets, and the JSON form, which keeps keys but never handlers.
 #include "Engine/Resolution/CapabilityKeys.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "tests/Support/ExecutorFixture.h"
 
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Scheduling/ManualExecutor.h"
@@ -31,21 +32,7 @@ SourceItem windowItem() {
                                TextSet{"app:com.example.mail", "windowcount:2"});
 }
 
-class SourceItemTest : public ::testing::Test {
-protected:
-    void SetUp() override { platform::setMainExecutor(&executor); }
-    void TearDown() override { platform::setMainExecutor(nullptr); }
-
-    template <class T> T finish(platform::Task<T> task) {
-        executor.runUntilIdle();
-        if (!task.isReady()) {
-            throw std::logic_error("the task did not finish");
-        }
-        return std::move(task.result());
-    }
-
-    platform::ManualExecutor executor;
-};
+class SourceItemTest : public test_support::ExecutorFixture {};
 
 TEST_F(SourceItemTest, ForTestGivesTheNeutralComposedLookAndNoCapabilities) {
     const SourceItem item = windowItem();

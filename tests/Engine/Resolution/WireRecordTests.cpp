@@ -204,12 +204,7 @@ TEST(WireRenderSpecJson, WritingANonFiniteNumberFailsAtItsPath) {
     };
     for (const auto& [spec, path] : cases) {
         SCOPED_TRACE(path);
-        try {
-            (void)platform::dumpCompact(toJson(spec));
-            ADD_FAILURE() << "writing succeeded";
-        } catch (const platform::EncodingError& error) {
-            EXPECT_EQ(error.codingPathText(), path);
-        }
+        EXPECT_EQ(test_support::encodingFailurePath(spec), path);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Scheduling/Task.h"
+#include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -105,23 +106,5 @@ inline SourceItem itemWith(std::string id, std::string identity, CapabilitySet c
     item.capabilities = std::move(capabilities);
     return item;
 }
-
-// Runs main-thread work on virtual time; tasks are finished by running it until idle.
-class ExecutorFixture : public ::testing::Test {
-protected:
-    void SetUp() override { platform::setMainExecutor(&executor); }
-    void TearDown() override { platform::setMainExecutor(nullptr); }
-
-    // The task's value once the executor has nothing more to do; its failure rethrown.
-    template <class T> T finish(platform::Task<T> task) {
-        executor.runUntilIdle();
-        if (!task.isReady()) {
-            throw std::logic_error("the task did not finish");
-        }
-        return std::move(task.result());
-    }
-
-    platform::ManualExecutor executor;
-};
 
 } // namespace vorlane::test_support
