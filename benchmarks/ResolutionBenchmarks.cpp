@@ -1,15 +1,14 @@
 // Speed of one resolution pass over a full bar: several sources of a few dozen items each, one
-// source that reads the bar order, a handful of decorations and a layout manager that keeps
-// input order within sections. A pass runs on every render refresh, so it must stay far below
-// a frame.
+// source that reads the bar order, a handful of decorations and the bar's layout manager. A pass
+// runs on every render refresh, so it must stay far below a frame.
 #include "Engine/Extensions/ItemDecoration.h"
+#include "Engine/Layout/FlexLayoutManager.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,20 +35,6 @@ private:
     std::string id_;
     bool readsOrder_;
     std::vector<SourceItem> items_;
-};
-
-class InputOrderLayout final : public LayoutManager {
-public:
-    std::vector<ResolvedSlot> resolve(const std::vector<PlacedItem>& items,
-                                      const SectionModel&) override {
-        std::map<std::string, std::int64_t> next;
-        std::vector<ResolvedSlot> slots;
-        slots.reserve(items.size());
-        for (const auto& item : items) {
-            slots.push_back({item.id, item.placement.section, next[item.placement.section]++});
-        }
-        return slots;
-    }
 };
 
 class TraitDecoration final : public ItemDecoration {
@@ -94,7 +79,7 @@ void BM_ResolutionPass(benchmark::State& state) {
                                      SectionSpec{"primary", MainAlign::start},
                                      SectionSpec{"widgets", MainAlign::end}},
                                     "primary"};
-        auto host = ResolutionHost::create(std::make_shared<InputOrderLayout>(), sections,
+        auto host = ResolutionHost::create(std::make_shared<FlexLayoutManager>(), sections,
                                            std::make_shared<CoalescingWindow>());
         std::vector<std::shared_ptr<platform::Disposable>> tokens;
         const int perSource = static_cast<int>(state.range(0));

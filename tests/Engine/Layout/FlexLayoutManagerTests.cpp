@@ -1,0 +1,123 @@
+// Routing placed items into sections and ordering each section by placement.
+#include "Engine/Layout/FlexLayoutManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+// An item whose identity token is its identifier.
+PlacedItem placed(std::string id, ItemPlacement placement, std::int64_t rank,
+                  std::string section = "main") {
+    PlacedItem item(id, Placement{section, std::move(placement)}, section, ItemIdentity{id}, {});
+    item.registrationRank = rank;
+    return item;
+}
+
+SectionModel model(std::vector<std::string> affinities, std::string intake) {
+    SectionModel result;
+    for (auto& affinity : affinities) {
+        result.sections.push_back(SectionSpec{std::move(affinity), MainAlign::start});
+    }
+    result.intake = std::move(intake);
+    return result;
+}
+
+std::string layout(const std::vector<PlacedItem>& items, const SectionModel& sections) {
+    std::string text;
+    for (const auto& slot : FlexLayoutManager().resolve(items, sections)) {
+        text += (text.empty() ? "" : " ") + slot.id + "@" + slot.section + ":" +
+                std::to_string(slot.position);
+    }
+    return text;
+}
+
+TEST(FlexLayoutManager, OrdersASectionByPlacement) {
+    struct Case {
+        const char* name;
+        std::vector<PlacedItem> items;
+        const char* expected;
+    };
+    const SectionModel one = model({"main"}, "main");
+    const std::vector<Case> cases{
+        {"starts, indexed, ends, a pin and a relative",
+         {placed("S", ItemPlacement::start(), 2), placed("I1", ItemPlacement::index(5), 1),
+          placed("I2", ItemPlacement::index(2), 3), placed("E", ItemPlacement::end(), 0),
+          placed("P", ItemPlacement::pinned(0), 4),
+          placed("A", ItemPlacement::after(ItemIdentity{"I1"}), 5)},
+         "P@main:0 S@main:1 I2@main:2 I1@main:3 A@main:4 E@main:5"},
+        {"starts before a negative index and ends after a large one",
+         {placed("I", ItemPlacement::index(-4), 0), placed("E", ItemPlacement::end(), 0),
+          placed("J", ItemPlacement::index(900), 0), placed("S", ItemPlacement::start(), 9)},
+         "S@main:0 I@main:1 J@main:2 E@main:3"},
+        {"two pins to one position",
+         {placed("B1", ItemPlacement::end(), 0), placed("B2", ItemPlacement::end(), 1),
+          placed("B3", ItemPlacement::end(), 2), placed("Q", ItemPlacement::pinned(1), 8),
+          placed("P", ItemPlacement::pinned(1), 7)},
+         "B1@main:0 P@main:1 Q@main:2 B2@main:3 B3@main:4"},
+        {"pins beyond the end fall back below it",
+         {placed("B1", ItemPlacement::end(), 0), placed("B2", ItemPlacement::end(), 1),
+          placed("P", ItemPlacement::pinned(99), 2), placed("Q", ItemPlacement::pinned(99), 3)},
+         "B1@main:0 B2@main:1 Q@main:2 P@main:3"},
+        {"relatives after one anchor stack up behind it, before keeps order",
+         {placed("X", ItemPlacement::end(), 0),
+          placed("A", ItemPlacement::after(ItemIdentity{"X"}), 1),
+          placed("B", ItemPlacement::after(ItemIdentity{"X"}), 2),
+          placed("C", ItemPlacement::before(ItemIdentity{"X"}), 3),
+          placed("D", ItemPlacement::before(ItemIdentity{"X"}), 4)},
+         "C@main:0 D@main:1 X@main:2 B@main:3 A@main:4"},
+        {"an anchor inserted earlier is found, one inserted later is not",
+         {placed("X", ItemPlacement::end(), 0),
+          placed("A", ItemPlacement::after(ItemIdentity{"X"}), 1),
+          placed("B", ItemPlacement::after(ItemIdentity{"A"}), 2),
+          placed("C", ItemPlacement::after(ItemIdentity{"D"}), 3),
+          placed("D", ItemPlacement::after(ItemIdentity{"X"}), 4)},
+         "X@main:0 D@main:1 A@main:2 B@main:3 C@main:4"},
+        {"equal ranks order by identifier",
+         {placed("b", ItemPlacement::start(), 1), placed("a", ItemPlacement::start(), 1)},
+         "a@main:0 b@main:1"},
+        {"a relative in an empty section goes to the end",
+         {placed("A", ItemPlacement::before(ItemIdentity{"nobody"}), 0)},
+         "A@main:0"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(layout(test.items, one), test.expected) << test.name;
+    }
+}
+
+TEST(FlexLayoutManager, RoutesItemsToDeclaredSectionsOrTheIntake) {
+    const SectionModel sections = model({"launchers", "primary"}, "primary");
+    const std::vector<PlacedItem> items{
+        placed("p", ItemPlacement::end(), 0, "primary"),
+        placed("stray", ItemPlacement::start(), 1, "widgets"),
+        placed("l", ItemPlacement::end(), 2, "launchers"),
+    };
+    EXPECT_EQ(layout(items, sections), "l@launchers:0 stray@primary:0 p@primary:1");
+
+    // With no declared sections everything goes to an intake that is not declared.
+    EXPECT_EQ(layout(items, model({}, "primary")), "");
+    // An intake that is not declared drops the items routed there.
+    EXPECT_EQ(layout(items, model({"launchers"}, "primary")), "l@launchers:0");
+}
+
+TEST(FlexLayoutManager, AnAnchorInAnotherSectionSendsTheItemToTheEndOfItsOwn) {
+    const SectionModel sections = model({"left", "right"}, "left");
+    const std::vector<PlacedItem> items{
+        placed("X", ItemPlacement::end(), 0, "left"),
+        placed("R1", ItemPlacement::end(), 1, "right"),
+        placed("A", ItemPlacement::after(ItemIdentity{"X"}), 2, "right"),
+        placed("R2", ItemPlacement::end(), 3, "right"),
+    };
+    EXPECT_EQ(layout(items, sections), "X@left:0 R1@right:0 R2@right:1 A@right:2");
+}
+
+TEST(FlexLayoutManager, ARepeatedAffinityIsLaidOutOnce) {
+    const SectionModel sections = model({"main", "main"}, "main");
+    EXPECT_EQ(layout({placed("a", ItemPlacement::end(), 0)}, sections), "a@main:0");
+}
+
+} // namespace
+} // namespace vorlane
