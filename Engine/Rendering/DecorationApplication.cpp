@@ -34,10 +34,10 @@ DecorationApplication::apply(const RenderAttributes& attributes, const ItemFacts
 }
 
 RenderSpec
-DecorationApplication::apply(const RenderSpec& spec, const ItemFacts& facts,
+DecorationApplication::apply(const RenderSpec& look, const ItemFacts& facts,
                              const std::vector<std::shared_ptr<ItemDecoration>>& decorations) {
     platform::assertMainThread("DecorationApplication.apply");
-    return spec.visit([&](const auto& c) -> RenderSpec {
+    return look.visit([&](const auto& c) -> RenderSpec {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, RenderSpec::Icon>) {
             RenderAttributes attributes;
@@ -49,7 +49,7 @@ DecorationApplication::apply(const RenderSpec& spec, const ItemFacts& facts,
         } else if constexpr (std::is_same_v<C, RenderSpec::LiveView>) {
             return RenderSpec::liveView(c.factoryKey, apply(c.fallback, facts, decorations));
         } else {
-            return spec;
+            return look;
         }
     });
 }

@@ -29,7 +29,7 @@ public:
     // and its title as caption, decorated) whether or not any decoration matches; composed
     // attributes and a live view's fallback are decorated, the live view keeping its factory
     // key; a box comes back unchanged, since decorations never see a box tree.
-    static RenderSpec apply(const RenderSpec& spec, const ItemFacts& facts,
+    static RenderSpec apply(const RenderSpec& look, const ItemFacts& facts,
                             const std::vector<std::shared_ptr<ItemDecoration>>& decorations);
 
     // The union of the traits that the matching decorations give for the facts; a decoration

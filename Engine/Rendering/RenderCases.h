@@ -1,4 +1,4 @@
-// The looks an item can ask for, one record per kind, shared by the render specification and
+// The looks an item can ask for, one record per kind, shared by the RenderSpec and
 // its wire form (which lacks the live view), with the hashing and JSON payload of each.
 #pragma once
 

@@ -35,8 +35,8 @@ bool holdsLiveView(const FlexBox& box) {
     return false;
 }
 
-WireRenderSpec loweredToWire(const RenderSpec& spec) {
-    return spec.visit([](const auto& c) -> WireRenderSpec {
+WireRenderSpec loweredToWire(const RenderSpec& look) {
+    return look.visit([](const auto& c) -> WireRenderSpec {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, RenderSpec::Icon>) {
             return WireRenderSpec::icon(c.image, c.title);
@@ -60,8 +60,8 @@ WireSourceItem loweredToWire(const SourceItem& item) {
                           std::move(render), item.traits};
 }
 
-RenderSpec toRenderSpec(const WireRenderSpec& spec) {
-    return spec.visit([](const auto& c) -> RenderSpec {
+RenderSpec toRenderSpec(const WireRenderSpec& look) {
+    return look.visit([](const auto& c) -> RenderSpec {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, WireRenderSpec::Icon>) {
             return RenderSpec::icon(c.image, c.title);

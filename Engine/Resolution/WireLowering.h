@@ -1,5 +1,5 @@
 // Lowering an item to the form in which it crosses the runner link, and raising a wire look back
-// to a render specification on the host. A live view cannot cross: it is drawn by a view
+// to a RenderSpec on the host. A live view cannot cross: it is drawn by a view
 // factory of the process that draws the bar.
 #pragma once
 
@@ -34,14 +34,14 @@ bool holdsLiveView(const FlexBox& box);
 // The look as it crosses: icon, composed and box unchanged. Throws
 // WireLoweringError::liveViewCannotCross for a live view (its fallback is not sent instead) and
 // for a box holding one at any depth. Pure; any thread.
-WireRenderSpec loweredToWire(const RenderSpec& spec);
+WireRenderSpec loweredToWire(const RenderSpec& look);
 
 // The item as it crosses: its look lowered as above (a refusal is the item's refusal), its
 // capability keys without their handlers, every other field unchanged. Pure; any thread.
 WireSourceItem loweredToWire(const SourceItem& item);
 
-// The render specification case of the same name with the same payload.
-RenderSpec toRenderSpec(const WireRenderSpec& spec);
+// The RenderSpec case of the same name with the same payload.
+RenderSpec toRenderSpec(const WireRenderSpec& look);
 
 } // namespace vorlane
 

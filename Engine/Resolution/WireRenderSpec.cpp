@@ -1,4 +1,4 @@
-// Wire render specifications: hashing by case then payload, and their case-object JSON form.
+// Wire render looks: hashing by case then payload, and their case-object JSON form.
 #include "Engine/Resolution/WireRenderSpec.h"
 
 #include <array>

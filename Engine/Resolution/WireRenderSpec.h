@@ -1,4 +1,4 @@
-// The look of an item that crosses the runner link: the render specification without its live
+// The look of an item that crosses the runner link: the RenderSpec without its live
 // view, which only the process that draws the bar can make.
 #pragma once
 
@@ -36,7 +36,7 @@ public:
     static WireRenderSpec composed(RenderAttributes attributes) {
         return WireRenderSpec(Composed{std::move(attributes)});
     }
-    // Does not look for live views; lowering a render specification is what refuses them.
+    // Does not look for live views; lowering a RenderSpec is what refuses them.
     static WireRenderSpec box(FlexBox box) { return WireRenderSpec(Box{std::move(box)}); }
 
     const Case& get() const { return case_; }

@@ -59,19 +59,19 @@ TEST(RenderSpecJson, EachCaseHasItsForm) {
          R"("justify":{"start":{}},"padding":{"leadingCross":0.0,"leadingMain":0.0,)"
          R"("trailingCross":0.0,"trailingMain":0.0}}}})"},
     };
-    for (const auto& [spec, text] : cases) {
+    for (const auto& [look, text] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(platform::dumpCompact(toJson(spec)), text);
-        EXPECT_EQ(decodeText<RenderSpec>(text), spec);
+        EXPECT_EQ(platform::dumpCompact(toJson(look)), text);
+        EXPECT_EQ(decodeText<RenderSpec>(text), look);
     }
 }
 
 TEST(RenderSpecJson, ANullTitleReadsAsNone) {
-    const auto spec =
+    const auto look =
         decodeText<RenderSpec>(R"({"icon":{"_0":{"asset":{"_0":"a"}},"title":null}})");
-    EXPECT_EQ(spec, RenderSpec::icon(ImageRef::asset("a")));
-    ASSERT_TRUE(spec.is<RenderSpec::Icon>());
-    EXPECT_EQ(spec.as<RenderSpec::Icon>()->title, std::nullopt);
+    EXPECT_EQ(look, RenderSpec::icon(ImageRef::asset("a")));
+    ASSERT_TRUE(look.is<RenderSpec::Icon>());
+    EXPECT_EQ(look.as<RenderSpec::Icon>()->title, std::nullopt);
 }
 
 TEST(RenderSpecJson, MembersThatNameNoCaseAreIgnored) {
@@ -146,13 +146,13 @@ TEST(RenderSpec, EqualOnlyForTheSameCaseAndPayload) {
 }
 
 TEST(RenderSpec, CaseAnalysisReachesThePayload) {
-    const auto spec = RenderSpec::liveView("clock", captioned("12:00"));
-    EXPECT_TRUE(spec.is<RenderSpec::LiveView>());
-    EXPECT_FALSE(spec.is<RenderSpec::Composed>());
-    EXPECT_EQ(spec.as<RenderSpec::Composed>(), nullptr);
-    EXPECT_EQ(spec.as<RenderSpec::LiveView>()->factoryKey, "clock");
-    EXPECT_EQ(spec.get().index(), 2U);
-    const std::string key = spec.visit([](const auto& c) -> std::string {
+    const auto look = RenderSpec::liveView("clock", captioned("12:00"));
+    EXPECT_TRUE(look.is<RenderSpec::LiveView>());
+    EXPECT_FALSE(look.is<RenderSpec::Composed>());
+    EXPECT_EQ(look.as<RenderSpec::Composed>(), nullptr);
+    EXPECT_EQ(look.as<RenderSpec::LiveView>()->factoryKey, "clock");
+    EXPECT_EQ(look.get().index(), 2U);
+    const std::string key = look.visit([](const auto& c) -> std::string {
         if constexpr (std::is_same_v<std::decay_t<decltype(c)>, RenderSpec::LiveView>) {
             return c.factoryKey;
         } else {
@@ -173,9 +173,9 @@ TEST(RenderSpecJson, WritingANonFiniteNumberFailsAtItsPath) {
         {RenderSpec::liveView("clock", badOpacity), "liveView.fallback.opacity"},
         {RenderSpec::box(badGap), "box._0.gap"},
     };
-    for (const auto& [spec, path] : cases) {
+    for (const auto& [look, path] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(test_support::encodingFailurePath(spec), path);
+        EXPECT_EQ(test_support::encodingFailurePath(look), path);
     }
 }
 

@@ -1,5 +1,5 @@
 // Lowering looks and items to their wire forms: what crosses unchanged, the refusal of live
-// views at any depth of a flex tree, and the way back to a render specification.
+// views at any depth of a flex tree, and the way back to a RenderSpec.
 #include "Engine/Resolution/CapabilityKeys.h"
 #include "Engine/Resolution/WireLowering.h"
 
@@ -87,10 +87,10 @@ TEST(WireLowering, LooksThatCanCrossDoSoUnchanged) {
         {RenderSpec::box(staticTree()), WireRenderSpec::box(staticTree())},
         {RenderSpec::box(FlexBox{}), WireRenderSpec::box(FlexBox{})},
     };
-    for (const auto& [spec, expected] : cases) {
-        const WireRenderSpec lowered = loweredToWire(spec);
+    for (const auto& [look, expected] : cases) {
+        const WireRenderSpec lowered = loweredToWire(look);
         EXPECT_EQ(lowered, expected);
-        EXPECT_EQ(toRenderSpec(lowered), spec) << "the way back gives the look it came from";
+        EXPECT_EQ(toRenderSpec(lowered), look) << "the way back gives the look it came from";
     }
     // An absent title stays absent rather than becoming the empty one.
     const auto lowered = loweredToWire(RenderSpec::icon(ImageRef::asset("a")));
@@ -117,9 +117,9 @@ TEST(WireLowering, LiveViewsAreRefusedWhereverTheyAre) {
              boxOf({boxChild(staticTree()), boxChild(boxOf({leafChild(clockView())}))}))},
         {"hundreds of boxes deep", RenderSpec::box(wrapped(boxOf({leafChild(clockView())}), 600))},
     };
-    for (const auto& [name, spec] : cases) {
+    for (const auto& [name, look] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(refused([&spec] { (void)loweredToWire(spec); }));
+        EXPECT_TRUE(refused([&look] { (void)loweredToWire(look); }));
     }
 }
 

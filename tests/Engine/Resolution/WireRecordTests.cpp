@@ -82,10 +82,10 @@ TEST(WireRenderSpecJson, EachCaseHasItsForm) {
          R"("justify":{"start":{}},"padding":{"leadingCross":0.0,"leadingMain":0.0,)"
          R"("trailingCross":0.0,"trailingMain":0.0}}}})"},
     };
-    for (const auto& [spec, text] : cases) {
+    for (const auto& [look, text] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(platform::dumpCompact(toJson(spec)), text);
-        EXPECT_EQ(decodeText<WireRenderSpec>(text), spec);
+        EXPECT_EQ(platform::dumpCompact(toJson(look)), text);
+        EXPECT_EQ(decodeText<WireRenderSpec>(text), look);
     }
 }
 
@@ -100,10 +100,10 @@ TEST(WireRenderSpecJson, EveryPayloadSurvivesTheTrip) {
         WireRenderSpec::box(nested),
         WireRenderSpec::box(FlexBox{}),
     };
-    for (const auto& spec : cases) {
-        const WireRenderSpec back = throughText(spec);
-        EXPECT_EQ(back, spec);
-        EXPECT_EQ(back.get().index(), spec.get().index());
+    for (const auto& look : cases) {
+        const WireRenderSpec back = throughText(look);
+        EXPECT_EQ(back, look);
+        EXPECT_EQ(back.get().index(), look.get().index());
     }
 }
 
@@ -125,9 +125,9 @@ TEST(WireRenderSpecJson, ReadersAcceptWhatTheyMay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto spec = decodeText<WireRenderSpec>(c.text);
-        EXPECT_EQ(spec, c.expected);
-        if (const auto* icon = spec.as<WireRenderSpec::Icon>()) {
+        const auto look = decodeText<WireRenderSpec>(c.text);
+        EXPECT_EQ(look, c.expected);
+        if (const auto* icon = look.as<WireRenderSpec::Icon>()) {
             EXPECT_FALSE(icon->title.has_value());
         }
     }
@@ -202,9 +202,9 @@ TEST(WireRenderSpecJson, WritingANonFiniteNumberFailsAtItsPath) {
         {WireRenderSpec::composed(attributes), "composed._0.opacity"},
         {WireRenderSpec::box(box), "box._0.gap"},
     };
-    for (const auto& [spec, path] : cases) {
+    for (const auto& [look, path] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(test_support::encodingFailurePath(spec), path);
+        EXPECT_EQ(test_support::encodingFailurePath(look), path);
     }
 }
 
