@@ -6,8 +6,8 @@
 #include "Engine/Extensions/ItemDecoration.h"
 #include "Engine/Extensions/ItemFacts.h"
 #include "Engine/Extensions/TextSet.h"
+#include "Engine/Rendering/ItemLook.h"
 #include "Engine/Rendering/RenderAttributes.h"
-#include "Engine/Rendering/RenderSpec.h"
 
 #include <memory>
 #include <vector>

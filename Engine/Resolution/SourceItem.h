@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Extensions/TextSet.h"
-#include "Engine/Rendering/RenderSpec.h"
+#include "Engine/Rendering/ItemLook.h"
 #include "Engine/Resolution/CapabilitySet.h"
 #include "Engine/Resolution/ItemIdentity.h"
 #include "Engine/Resolution/Placement.h"

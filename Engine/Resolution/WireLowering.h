@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Engine/Layout/FlexBox.h"
-#include "Engine/Rendering/RenderSpec.h"
+#include "Engine/Rendering/ItemLook.h"
 #include "Engine/Resolution/SourceItem.h"
-#include "Engine/Resolution/WireRenderSpec.h"
+#include "Engine/Resolution/WireItemLook.h"
 #include "Engine/Resolution/WireSourceItem.h"
 
 #include <cstddef>

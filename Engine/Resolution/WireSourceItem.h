@@ -5,7 +5,7 @@
 #include "Engine/Extensions/TextSet.h"
 #include "Engine/Resolution/ItemIdentity.h"
 #include "Engine/Resolution/Placement.h"
-#include "Engine/Resolution/WireRenderSpec.h"
+#include "Engine/Resolution/WireItemLook.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

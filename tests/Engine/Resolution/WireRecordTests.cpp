@@ -1,7 +1,7 @@
 // The records an item crosses the runner link in: the exact JSON forms of wire looks, wire items
 // and decoration results, what their readers accept, how they refuse the rest, and equality.
 #include "Engine/Resolution/WireDecorationResult.h"
-#include "Engine/Resolution/WireRenderSpec.h"
+#include "Engine/Resolution/WireItemLook.h"
 #include "Engine/Resolution/WireSourceItem.h"
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/EncodingError.h"

@@ -1,5 +1,5 @@
 // Declared item looks: hashing by case then payload, and their case-object JSON form.
-#include "Engine/Rendering/RenderSpec.h"
+#include "Engine/Rendering/ItemLook.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 // Declared item looks (RenderSpec): the four case forms, the optional icon title, the quoted case
 // error, nested failures, and equality and hashing by case and payload.
-#include "Engine/Rendering/RenderSpec.h"
+#include "Engine/Rendering/ItemLook.h"
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonWriter.h"
 

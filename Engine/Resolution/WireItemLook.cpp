@@ -1,5 +1,5 @@
 // Wire render looks: hashing by case then payload, and their case-object JSON form.
-#include "Engine/Resolution/WireRenderSpec.h"
+#include "Engine/Resolution/WireItemLook.h"
 
 #include <array>
 #include <string_view>
