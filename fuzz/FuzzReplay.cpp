@@ -1,5 +1,5 @@
-// Runs every file of the given directories (or the given files) once through the preset import
-// fuzz entry point, so that the corpus and every past finding stay a regression test in the
+// Runs every file of the given directories (or the given files) once through a fuzz target's
+// entry point, so that the corpus and every past finding stay a regression test in the
 // normal build.
 #include <algorithm>
 #include <cstddef>
