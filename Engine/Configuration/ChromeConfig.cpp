@@ -56,7 +56,7 @@ bool legacyKeyPresent(const platform::JsonReader& object, std::string_view key) 
 }
 
 nlohmann::json number(double value, const char* key) {
-    return platform::finiteDouble(value, {platform::CodingPathComponent::key(key)});
+    return platform::finiteMember(value, key);
 }
 
 double clampedIntoBand(double value, ChromeBand band) {

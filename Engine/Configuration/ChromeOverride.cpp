@@ -31,8 +31,7 @@ void write(nlohmann::json& object, std::string_view key, const std::optional<boo
 
 void write(nlohmann::json& object, std::string_view key, const std::optional<double>& value) {
     if (value) {
-        object[std::string(key)] =
-            platform::finiteDouble(*value, {platform::CodingPathComponent::key(std::string(key))});
+        object[std::string(key)] = platform::finiteMember(*value, std::string(key));
     }
 }
 

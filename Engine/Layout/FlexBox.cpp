@@ -18,11 +18,6 @@ namespace {
 // In case order.
 constexpr std::array<std::string_view, 2> kContentCaseNames{"box", "leaf"};
 
-// -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
-double hashable(double number) {
-    return number == 0 ? 0.0 : number;
-}
-
 } // namespace
 
 FlexContent::FlexContent() {
@@ -52,13 +47,13 @@ std::size_t FlexContent::hash() const {
 }
 
 std::size_t FlexChild::hash() const {
-    return platform::hashValues(hashable(grow), content);
+    return platform::hashValues(grow, content);
 }
 
 std::size_t FlexBox::hash() const {
     std::size_t seed = 0;
     platform::hashCombine(seed, direction);
-    platform::hashCombine(seed, hashable(gap));
+    platform::hashCombine(seed, gap);
     platform::hashCombine(seed, padding);
     platform::hashCombine(seed, align);
     platform::hashCombine(seed, justify);
@@ -93,8 +88,7 @@ void fromJson(const platform::JsonReader& reader, FlexContent& out) {
 
 nlohmann::json toJson(const FlexChild& value) {
     nlohmann::json object = nlohmann::json::object();
-    object["grow"] =
-        platform::finiteDouble(value.grow, {platform::CodingPathComponent::key("grow")});
+    object["grow"] = platform::finiteMember(value.grow, "grow");
     object["content"] = encodeMember("content", [&] { return toJson(value.content); });
     return object;
 }
@@ -109,7 +103,7 @@ void fromJson(const platform::JsonReader& reader, FlexChild& out) {
 nlohmann::json toJson(const FlexBox& value) {
     nlohmann::json object = nlohmann::json::object();
     object["direction"] = toJson(value.direction);
-    object["gap"] = platform::finiteDouble(value.gap, {platform::CodingPathComponent::key("gap")});
+    object["gap"] = platform::finiteMember(value.gap, "gap");
     object["padding"] = encodeMember("padding", [&] { return toJson(value.padding); });
     object["align"] = toJson(value.align);
     object["justify"] = toJson(value.justify);

@@ -6,28 +6,16 @@
 
 namespace vorlane {
 
-namespace {
-
-// -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
-double hashable(double number) {
-    return number == 0 ? 0.0 : number;
-}
-
-} // namespace
-
 std::size_t FlexPadding::hash() const {
-    return platform::hashValues(hashable(leadingMain), hashable(trailingMain),
-                                hashable(leadingCross), hashable(trailingCross));
+    return platform::hashValues(leadingMain, trailingMain, leadingCross, trailingCross);
 }
 
 nlohmann::json toJson(const FlexPadding& value) {
-    const auto side = [](double number, const char* name) {
-        return platform::finiteDouble(number, {platform::CodingPathComponent::key(name)});
-    };
-    return nlohmann::json{{"leadingMain", side(value.leadingMain, "leadingMain")},
-                          {"trailingMain", side(value.trailingMain, "trailingMain")},
-                          {"leadingCross", side(value.leadingCross, "leadingCross")},
-                          {"trailingCross", side(value.trailingCross, "trailingCross")}};
+    return nlohmann::json{
+        {"leadingMain", platform::finiteMember(value.leadingMain, "leadingMain")},
+        {"trailingMain", platform::finiteMember(value.trailingMain, "trailingMain")},
+        {"leadingCross", platform::finiteMember(value.leadingCross, "leadingCross")},
+        {"trailingCross", platform::finiteMember(value.trailingCross, "trailingCross")}};
 }
 
 void fromJson(const platform::JsonReader& reader, FlexPadding& out) {

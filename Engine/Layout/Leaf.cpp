@@ -27,7 +27,7 @@ std::size_t Leaf::hash() const {
         if (image->size) {
             platform::hashCombine(seed, 1);
             // -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
-            platform::hashCombine(seed, *image->size == 0 ? 0.0 : *image->size);
+            platform::hashCombine(seed, *image->size);
         } else {
             platform::hashCombine(seed, 0);
         }

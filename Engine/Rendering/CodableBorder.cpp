@@ -10,14 +10,13 @@ namespace vorlane {
 
 std::size_t CodableBorder::hash() const {
     // -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
-    return platform::hashValues(color.hash(), width == 0 ? 0.0 : width);
+    return platform::hashValues(color.hash(), width);
 }
 
 nlohmann::json toJson(const CodableBorder& value) {
     nlohmann::json object = nlohmann::json::object();
     object["color"] = encodeMember("color", [&] { return toJson(value.color); });
-    object["width"] =
-        platform::finiteDouble(value.width, {platform::CodingPathComponent::key("width")});
+    object["width"] = platform::finiteMember(value.width, "width");
     return object;
 }
 

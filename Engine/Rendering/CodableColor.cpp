@@ -11,15 +11,6 @@
 
 namespace vorlane {
 
-namespace {
-
-// -0.0 == 0.0, so both must hash alike; not every standard library's std::hash<double> sees to it.
-double hashable(double component) {
-    return component == 0 ? 0.0 : component;
-}
-
-} // namespace
-
 std::optional<CodableColor> CodableColor::fromSettingsToken(std::string_view token) {
     std::array<double, 4> components{};
     std::size_t count = 0;
@@ -54,17 +45,14 @@ std::string CodableColor::settingsToken() const {
 }
 
 std::size_t CodableColor::hash() const {
-    return platform::hashValues(hashable(red), hashable(green), hashable(blue), hashable(alpha));
+    return platform::hashValues(red, green, blue, alpha);
 }
 
 nlohmann::json toJson(const CodableColor& value) {
-    const auto component = [](double number, const char* name) {
-        return platform::finiteDouble(number, {platform::CodingPathComponent::key(name)});
-    };
-    return nlohmann::json{{"red", component(value.red, "red")},
-                          {"green", component(value.green, "green")},
-                          {"blue", component(value.blue, "blue")},
-                          {"alpha", component(value.alpha, "alpha")}};
+    return nlohmann::json{{"red", platform::finiteMember(value.red, "red")},
+                          {"green", platform::finiteMember(value.green, "green")},
+                          {"blue", platform::finiteMember(value.blue, "blue")},
+                          {"alpha", platform::finiteMember(value.alpha, "alpha")}};
 }
 
 void fromJson(const platform::JsonReader& reader, CodableColor& out) {

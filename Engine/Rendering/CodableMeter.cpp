@@ -34,8 +34,7 @@ std::size_t CodableMeter::hash() const {
 
 nlohmann::json toJson(const CodableMeter& value) {
     nlohmann::json object = nlohmann::json::object();
-    object["fraction"] =
-        platform::finiteDouble(value.fraction(), {platform::CodingPathComponent::key("fraction")});
+    object["fraction"] = platform::finiteMember(value.fraction(), "fraction");
     object["tint"] = encodeMember("tint", [&] { return toJson(value.tint()); });
     return object;
 }

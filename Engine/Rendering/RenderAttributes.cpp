@@ -20,11 +20,6 @@ template <class T> void hashOptional(std::size_t& seed, const std::optional<T>& 
     }
 }
 
-// -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
-double hashable(double number) {
-    return number == 0 ? 0.0 : number;
-}
-
 template <class T>
 void writeOptional(nlohmann::json& object, const char* key, const std::optional<T>& field) {
     if (field) {
@@ -38,7 +33,7 @@ std::size_t RenderAttributes::hash() const {
     std::size_t seed = 0;
     hashOptional(seed, image);
     hashOptional(seed, label);
-    platform::hashCombine(seed, hashable(labelRotation));
+    platform::hashCombine(seed, labelRotation);
     hashOptional(seed, background);
     hashOptional(seed, hoverFill);
     hashOptional(seed, foreground);
@@ -47,7 +42,7 @@ std::size_t RenderAttributes::hash() const {
         platform::hashCombine(seed, badge);
     }
     hashOptional(seed, tint);
-    platform::hashCombine(seed, hashable(opacity));
+    platform::hashCombine(seed, opacity);
     platform::hashCombine(seed, grayscale);
     platform::hashCombine(seed, dim);
     hashOptional(seed, border);
@@ -61,8 +56,7 @@ nlohmann::json toJson(const RenderAttributes& value) {
     if (value.label) {
         object["label"] = *value.label;
     }
-    object["labelRotation"] = platform::finiteDouble(
-        value.labelRotation, {platform::CodingPathComponent::key("labelRotation")});
+    object["labelRotation"] = platform::finiteMember(value.labelRotation, "labelRotation");
     writeOptional(object, "background", value.background);
     writeOptional(object, "hoverFill", value.hoverFill);
     writeOptional(object, "foreground", value.foreground);
@@ -75,8 +69,7 @@ nlohmann::json toJson(const RenderAttributes& value) {
         return badges;
     });
     writeOptional(object, "tint", value.tint);
-    object["opacity"] =
-        platform::finiteDouble(value.opacity, {platform::CodingPathComponent::key("opacity")});
+    object["opacity"] = platform::finiteMember(value.opacity, "opacity");
     object["grayscale"] = value.grayscale;
     object["dim"] = value.dim;
     writeOptional(object, "border", value.border);

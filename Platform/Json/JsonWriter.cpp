@@ -99,6 +99,10 @@ nlohmann::json finiteDouble(double value, const CodingPath& path) {
     return value;
 }
 
+nlohmann::json finiteMember(double value, std::string key) {
+    return finiteDouble(value, {CodingPathComponent::key(std::move(key))});
+}
+
 void checkFinite(const nlohmann::json& document) {
     CodingPath path;
     walkFinite(document, path);

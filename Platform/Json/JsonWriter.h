@@ -15,6 +15,8 @@ namespace vorlane::platform {
 // The double as a JSON number; NaN and infinities throw EncodingError (invalidValue at `path`)
 // where nlohmann would quietly write null.
 nlohmann::json finiteDouble(double value, const CodingPath& path = {});
+// The same for the member `key` of the object being written.
+nlohmann::json finiteMember(double value, std::string key);
 
 // Walks a finished document and throws EncodingError at the first NaN or infinite number, so
 // that no bytes are written for a document that cannot be read back.
