@@ -8,6 +8,7 @@
 #include "Platform/Archive/BlockCodec.h"
 #include "Platform/Archive/CompressedStream.h"
 #include "Platform/Archive/FseTable.h"
+#include "tests/Support/Noise.h"
 
 #include "tests/Support/LargestAllocation.h"
 
@@ -75,18 +76,7 @@ void appendBig(Bytes& out, std::uint64_t value, int width) {
     }
 }
 
-// Deterministic noise.
-Bytes noise(std::size_t size, std::uint64_t seed) {
-    Bytes out(size);
-    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
-    for (auto& b : out) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        b = static_cast<std::uint8_t>(x >> 24);
-    }
-    return out;
-}
+using vorlane::test_support::noise;
 
 // Text over a small alphabet with repeated words: compressible both by matches and by the
 // entropy coding of its literals.

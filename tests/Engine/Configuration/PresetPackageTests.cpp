@@ -2,6 +2,7 @@
 // its limit with its payload, irregular and nameless entries are refused, the configuration is
 // found by its exact name, and hostile packages cost no more memory than their bounds allow.
 #include "Engine/Configuration/PresetPackage.h"
+#include "tests/Support/Noise.h"
 
 #include "Engine/Configuration/PresetFileKind.h"
 #include "Engine/Configuration/PresetRefusal.h"
@@ -51,17 +52,7 @@ Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-Bytes noise(std::size_t size, std::uint64_t seed) {
-    Bytes out(size);
-    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
-    for (auto& b : out) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-        b = static_cast<std::uint8_t>(x >> 24);
-    }
-    return out;
-}
+using vorlane::test_support::noise;
 
 // Configuration-like JSON text of about `size` bytes.
 Bytes envelopeText(std::size_t size) {
