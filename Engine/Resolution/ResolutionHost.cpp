@@ -178,13 +178,25 @@ std::int64_t ResolutionHost::pollCount(const std::string& sourceID) const {
     return 0;
 }
 
+std::unordered_map<std::string, const SourceItem*>
+ResolutionHost::firstItems(bool leaveOutOrderReaders) const {
+    std::unordered_map<std::string, const SourceItem*> items;
+    for (const auto& registration : registrations_) {
+        if (leaveOutOrderReaders && registration->source->readsOrder()) {
+            continue;
+        }
+        for (const auto& item : registration->lastItems) {
+            items.try_emplace(item.id, &item);
+        }
+    }
+    return items;
+}
+
 std::unordered_map<std::string, SourceItem> ResolutionHost::resolvedItemsByID() const {
     platform::assertMainThread("ResolutionHost.resolvedItemsByID");
     std::unordered_map<std::string, SourceItem> items;
-    for (const auto& registration : registrations_) {
-        for (const auto& item : registration->lastItems) {
-            items.try_emplace(item.id, item);
-        }
+    for (const auto& [id, item] : firstItems(false)) {
+        items.emplace(id, *item);
     }
     return items;
 }
@@ -285,14 +297,13 @@ std::vector<OrderedItem> ResolutionHost::provisionalOrder() const {
     // The first item of the non-reading sources for each identifier, with the traits the
     // decorations add to it.
     const auto decorations = decorationRegistry_.ordered();
-    std::unordered_map<std::string, const SourceItem*> firstItem;
+    const auto firstItem = firstItems(true);
     std::unordered_map<std::string, TextSet> traits;
+    // Walked in registration order, so decorations are asked item by item as the bar lists them.
     for (const auto& registration : registrations_) {
-        if (registration->source->readsOrder()) {
-            continue;
-        }
         for (const auto& item : registration->lastItems) {
-            if (!firstItem.try_emplace(item.id, &item).second) {
+            const auto first = firstItem.find(item.id);
+            if (first == firstItem.end() || first->second != &item) {
                 continue;
             }
             const auto known = sectionOfSlot.find(item.id);
@@ -341,7 +352,7 @@ std::vector<ResolvedSlot> ResolutionHost::finish() {
 
 std::unordered_map<std::string, RenderAttributes>
 ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
-    const auto items = resolvedItemsByID();
+    const auto items = firstItems(false);
     const auto decorations = decorationRegistry_.ordered();
     std::unordered_map<std::string, RenderAttributes> looks;
     for (const auto& slot : slots) {
@@ -349,7 +360,7 @@ ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
         if (found == items.end()) {
             continue;
         }
-        const SourceItem& item = found->second;
+        const SourceItem& item = *found->second;
         // Decorations see the item's own traits here, not those other decorations inject.
         const ItemFacts facts{item.id, item.identity, slot.section, capabilityKeysOf(item),
                               item.traits};

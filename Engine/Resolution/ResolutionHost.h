@@ -113,6 +113,9 @@ private:
 
     // Polls the sources, or only those whose identifiers are in `signals` when there is a set.
     platform::Task<void> poll(std::optional<std::set<std::string>> signals);
+    // The first item of each identifier in the sources' last polls, earliest registration first;
+    // order-reading sources are left out when asked. Points into the registrations.
+    std::unordered_map<std::string, const SourceItem*> firstItems(bool leaveOutOrderReaders) const;
     std::vector<OrderedItem> provisionalOrder() const;
     std::vector<PlacedItem> placedItems(bool leaveOutOrderReaders) const;
     // Lays out every item, refreshes the decorated looks and counts the pass.
