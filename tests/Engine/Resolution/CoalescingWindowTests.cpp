@@ -65,12 +65,8 @@ TEST(CoalescingWindow, ASignalledReaderGetsTheOrderOfTheCurrentItemsOfTheOthers)
     f.host->sources().signal("R");
     f.close();
     ASSERT_EQ(reader->ordersSeen.size(), 2u);
-    std::vector<std::string> ids;
-    for (const auto& entry : reader->ordersSeen[1]) {
-        ids.push_back(entry.id);
-    }
     // A was not signalled, so its last items stand.
-    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(test_support::idsOf(reader->ordersSeen[1]), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(f.host->pollCount("A"), 1);
 
     f.host->sources().signal("A");

@@ -27,6 +27,15 @@ inline SourceItem sourceItem(std::string id, std::string token, std::string sect
                                std::move(traits));
 }
 
+// The identifiers of ordered or placed items, in order.
+template <class Item> std::vector<std::string> idsOf(const std::vector<Item>& items) {
+    std::vector<std::string> ids;
+    for (const auto& item : items) {
+        ids.push_back(item.id);
+    }
+    return ids;
+}
+
 // Answers its scripted items, after `delay` of virtual time when one is set, and records every
 // order it was given.
 class ScriptedSource : public MembershipMutableSource {

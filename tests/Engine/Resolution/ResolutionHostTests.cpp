@@ -47,10 +47,7 @@ TEST(ResolutionHost, RanksFollowRegistrationAndAreNeverReused) {
     f.add("D", false, {sourceItem("d", "d")});
     f.resolve();
     const auto& finalCall = f.layout->calls.back();
-    ASSERT_EQ(finalCall.size(), 3u);
-    EXPECT_EQ(finalCall[0].id, "a");
-    EXPECT_EQ(finalCall[1].id, "c");
-    EXPECT_EQ(finalCall[2].id, "d");
+    EXPECT_EQ(test_support::idsOf(finalCall), (std::vector<std::string>{"a", "c", "d"}));
     EXPECT_EQ(ranksOf(finalCall), (std::vector<std::int64_t>{0, 2, 3}));
 }
 

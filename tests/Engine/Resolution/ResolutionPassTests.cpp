@@ -11,25 +11,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::HostFixture;
+using test_support::idsOf;
 using test_support::ScriptedDecoration;
 using test_support::ScriptedSource;
 using test_support::sourceItem;
-
-std::vector<std::string> idsOf(const std::vector<OrderedItem>& order) {
-    std::vector<std::string> ids;
-    for (const auto& item : order) {
-        ids.push_back(item.id);
-    }
-    return ids;
-}
-
-std::vector<std::string> idsOf(const std::vector<PlacedItem>& placed) {
-    std::vector<std::string> ids;
-    for (const auto& item : placed) {
-        ids.push_back(item.id);
-    }
-    return ids;
-}
 
 TEST(ResolutionPass, WithNoSourcesRunsTheLayoutTwiceOnNothing) {
     HostFixture f;
