@@ -7,6 +7,7 @@
 #include "Platform/Archive/ArchiveReader.h"
 #include "Platform/Archive/ArchiveWriter.h"
 #include "Platform/Archive/CompressedStream.h"
+#include "Platform/Text/UnicodeText.h"
 
 #include <limits>
 #include <optional>
@@ -131,58 +132,6 @@ std::uint64_t typeFor(PresetPackage::EntryKind kind) {
     return regularFileType;
 }
 
-// The bytes as UTF-8 text, each maximal ill-formed subsequence replaced by U+FFFD.
-std::string repairedUtf8(std::span<const std::uint8_t> bytes) {
-    static constexpr char replacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint8_t secondLow = 0x80;
-        std::uint8_t secondHigh = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            secondLow = lead == 0xE0 ? 0xA0 : 0x80;
-            secondHigh = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            secondLow = lead == 0xF0 ? 0x90 : 0x80;
-            secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        if (length == 0) {
-            out += replacement;
-            ++i;
-            continue;
-        }
-        std::size_t valid = 1;
-        while (valid < length && i + valid < bytes.size()) {
-            const std::uint8_t b = bytes[i + valid];
-            const std::uint8_t low = valid == 1 ? secondLow : 0x80;
-            const std::uint8_t high = valid == 1 ? secondHigh : 0xBF;
-            if (b < low || b > high) {
-                break;
-            }
-            ++valid;
-        }
-        if (valid == length) {
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), length);
-        } else {
-            out += replacement;
-        }
-        i += valid;
-    }
-    return out;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> PresetPackage::configBytes(std::span<const std::uint8_t> package) {
@@ -239,7 +188,11 @@ std::vector<std::uint8_t> PresetPackage::write(const std::vector<Entry>& entries
             header.append(ArchiveField::blob("DAT", entry.bytes.size()));
             break;
         case EntryKind::symbolicLink:
-            header.append(ArchiveField::string("LNK", repairedUtf8(entry.bytes)));
+            // The target is written as text, each maximal ill-formed subsequence as U+FFFD.
+            header.append(ArchiveField::string(
+                "LNK",
+                platform::repairUtf8(std::string_view(
+                    reinterpret_cast<const char*>(entry.bytes.data()), entry.bytes.size()))));
             break;
         case EntryKind::hardLink:
             header.append(ArchiveField::unsignedInteger("HLC", 1));

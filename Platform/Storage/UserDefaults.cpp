@@ -6,6 +6,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
+#include "Platform/Text/UnicodeText.h"
 
 #include <cerrno>
 #include <cmath>
@@ -20,60 +21,12 @@ namespace {
 using ValueMap = std::map<std::string, DefaultsValue, std::less<>>;
 using Json = nlohmann::json;
 
-// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates, nothing above
-// U+10FFFF. The JSON writer refuses anything else, so it is refused before it is stored.
-bool isWellFormedUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) {
-                low = 0xA0;
-            } else if (lead == 0xED) {
-                high = 0x9F;
-            }
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) {
-                low = 0x90;
-            } else if (lead == 0xF4) {
-                high = 0x8F;
-            }
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        if (second < low || second > high) {
-            return false;
-        }
-        for (std::size_t k = 2; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < 0x80 || next > 0xBF) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 [[noreturn]] void refuse(std::string_view key, const std::string& why) {
     throw std::invalid_argument("user defaults: " + why + " for key \"" + std::string(key) + "\"");
 }
 
+// The JSON writer refuses text that is not well-formed UTF-8, so such text is refused before it
+// is stored.
 void checkKey(std::string_view key) {
     if (!isWellFormedUtf8(key)) {
         throw std::invalid_argument("user defaults: key is not well-formed UTF-8");

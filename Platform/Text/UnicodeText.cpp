@@ -46,28 +46,13 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-bool isWellFormed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int64_t>(text.size());
-    int64_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The text as ICU should see it: unchanged when well-formed, otherwise with each maximal
-// ill-formed subsequence replaced by U+FFFD. `storage` holds the repaired copy when one is made.
+// The text as ICU should see it: unchanged when well-formed, otherwise repaired. `storage` holds
+// the repaired copy when one is made.
 std::string_view wellFormed(std::string_view text, std::string& storage) {
-    if (isAscii(text) || isWellFormed(text)) {
+    if (isAscii(text) || isWellFormedUtf8(text)) {
         return text;
     }
-    storage.clear();
-    icu::UnicodeString::fromUTF8(icuText(text)).toUTF8String(storage);
+    storage = repairUtf8(text);
     return storage;
 }
 
@@ -129,6 +114,41 @@ icu::BreakIterator& threadGraphemeIterator() {
 }
 
 } // namespace
+
+bool isWellFormedUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    int64_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view text) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int64_t>(text.size());
+    std::string out;
+    out.reserve(text.size());
+    int64_t i = 0;
+    while (i < length) {
+        const int64_t start = i;
+        UChar32 c;
+        // On an ill-formed sequence U8_NEXT stops after its maximal subpart.
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            out += replacement;
+        } else {
+            out.append(text.data() + start, static_cast<std::size_t>(i - start));
+        }
+    }
+    return out;
+}
 
 std::string nfc(std::string_view text) {
     if (isAscii(text)) {

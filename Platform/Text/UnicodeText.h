@@ -16,6 +16,15 @@
 
 namespace vorlane::platform {
 
+// True when the text is well-formed UTF-8 as Unicode defines it: no overlong forms, no
+// surrogates, nothing above U+10FFFF, no sequence cut short.
+bool isWellFormedUtf8(std::string_view text);
+
+// The text with each maximal ill-formed subsequence replaced by U+FFFD REPLACEMENT CHARACTER, as
+// Unicode recommends ("\xF0\x9F\x98" is one U+FFFD, "\xC0\xAF" two); well-formed text comes
+// back unchanged.
+std::string repairUtf8(std::string_view text);
+
 // The canonically composed form (NFC) of the text.
 std::string nfc(std::string_view text);
 
