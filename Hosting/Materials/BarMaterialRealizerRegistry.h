@@ -15,6 +15,8 @@ namespace vorlane {
 // Main thread only.
 class BarMaterialRealizerRegistry {
 public:
+    using Realizer = BarMaterialRealizer;
+
     virtual ~BarMaterialRealizerRegistry();
 
     // Adds the realizer until the token is disposed.

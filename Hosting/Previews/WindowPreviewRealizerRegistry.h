@@ -13,6 +13,8 @@ namespace vorlane {
 // Main thread only.
 class WindowPreviewRealizerRegistry {
 public:
+    using Realizer = WindowPreviewRealizer;
+
     virtual ~WindowPreviewRealizerRegistry();
 
     // Adds the realizer until the token is disposed.
