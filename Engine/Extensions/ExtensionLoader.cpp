@@ -3,6 +3,7 @@
 
 #include "Engine/Extensions/Extension.h"
 #include "Engine/Extensions/LoadedContext.h"
+#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
@@ -85,8 +86,14 @@ ActivationStatus ExtensionLoader::activate(const ExtensionCandidate& candidate) 
             return ActivationStatus::crashedOnActivate();
         }
         extension->activate(context);
+    } catch (const std::exception& error) {
+        // The error is not the user's concern; the status says the activation failed, and the
+        // debug log keeps why for whoever looks into it.
+        platform::debugLog("extension \"" + id + "\" failed to activate: " + error.what());
+        rollback->run();
+        return ActivationStatus::crashedOnActivate();
     } catch (...) {
-        // The error is not the user's concern; the status says the activation failed.
+        platform::debugLog("extension \"" + id + "\" failed to activate: an unknown exception");
         rollback->run();
         return ActivationStatus::crashedOnActivate();
     }

@@ -9,6 +9,7 @@
 #include "Engine/Extensions/ExtensionLoader.h"
 #include "Engine/Extensions/LoadedContext.h"
 #include "Engine/Extensions/Rollback.h"
+#include "tests/Support/CapturedDebugLog.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +487,26 @@ TEST(ExtensionLoader, AnUncaughtRegistrationErrorEndsAsCrashed) {
         });
     EXPECT_EQ(h.loader->load(candidate), ActivationStatus::crashedOnActivate());
     EXPECT_TRUE(h.resolution->sourceRegistry.live.empty());
+}
+
+// Regression: the loader dropped the error of a failed activation without a trace, so nothing
+// told a developer why an extension ended as crashed.
+TEST(ExtensionLoader, AFailedActivationSaysWhyInTheDebugLog) {
+    LoaderHarness h;
+    test_support::CapturedDebugLog log;
+    const auto broken = h.candidate(makeManifest(clockID, {}), [](const Context&) {
+        throw std::runtime_error("the clock face is missing");
+    });
+    EXPECT_EQ(h.loader->load(broken), ActivationStatus::crashedOnActivate());
+    const auto odd =
+        h.candidate(makeManifest("app.vorlane.odd", {}), [](const Context&) { throw 7; });
+    EXPECT_EQ(h.loader->load(odd), ActivationStatus::crashedOnActivate());
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{
+                  "[vorlane] extension \"app.vorlane.clock\" failed to activate: the clock face "
+                  "is missing",
+                  "[vorlane] extension \"app.vorlane.odd\" failed to activate: an unknown "
+                  "exception"}));
 }
 
 TEST(ExtensionLoader, SignalsAndDecorationInvalidationsAreNotGated) {

@@ -1,9 +1,9 @@
 // Typed user defaults (in memory and in JSON files), folder resolution, atomic writes, no-replace
 // moves and whole-file reads, each against a scratch folder made for the test.
-#include "Platform/Logging/DebugLog.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "tests/Support/CapturedDebugLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@ namespace vorlane::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::CapturedDebugLog;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -77,33 +78,6 @@ unsigned modeOf(const fs::path& path) {
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
 }
-
-// Turns debug logging on for the test and keeps its lines.
-class CapturedDebugLog {
-public:
-    CapturedDebugLog() {
-        if (const char* value = std::getenv("VORLANE_DEBUG")) {
-            saved_ = value;
-        }
-        ::setenv("VORLANE_DEBUG", "1", 1);
-        rereadLoggingEnvironment();
-        previous_ = setDebugLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~CapturedDebugLog() {
-        setDebugLogSink(previous_);
-        if (saved_) {
-            ::setenv("VORLANE_DEBUG", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("VORLANE_DEBUG");
-        }
-        rereadLoggingEnvironment();
-    }
-    std::vector<std::string> lines;
-
-private:
-    std::optional<std::string> saved_;
-    DebugLogSink previous_;
-};
 
 // --- typed values ---
 
