@@ -25,12 +25,25 @@ void onAllocation(const volatile void*, std::size_t size) {
     }
 }
 void onRelease(const volatile void*) {}
+// Zero when the runtime refused the hooks (it keeps only a few pairs).
 const int allocationHooks = __sanitizer_install_malloc_and_free_hooks(onAllocation, onRelease);
 #endif
 
 } // namespace
 
-std::size_t largestAllocationDuring(const std::function<void()>& work) {
+bool canMeasureAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+    return allocationHooks != 0;
+#else
+    return false;
+#endif
+}
+
+std::optional<std::size_t> largestAllocationDuring(const std::function<void()>& work) {
+    if (!canMeasureAllocations()) {
+        work();
+        return std::nullopt;
+    }
 #if defined(__SANITIZE_ADDRESS__)
     largestAllocation = 0;
     trackingAllocations = true;
@@ -43,8 +56,7 @@ std::size_t largestAllocationDuring(const std::function<void()>& work) {
     trackingAllocations = false;
     return largestAllocation.load();
 #else
-    work();
-    return 0;
+    return std::nullopt;
 #endif
 }
 

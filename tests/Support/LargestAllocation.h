@@ -4,11 +4,20 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace vorlane::test_support {
 
-// Under AddressSanitizer every allocation passes a hook, so the figure is measured; elsewhere it
-// is not known and reads as zero. Exceptions from `work` pass through.
-std::size_t largestAllocationDuring(const std::function<void()>& work);
+// Whether this build can measure allocations: only under AddressSanitizer does every allocation
+// pass a hook.
+bool canMeasureAllocations();
+
+// Runs `work` and answers the largest allocation it made, or nothing when this build cannot
+// measure (the work still runs). Exceptions from `work` pass through.
+std::optional<std::size_t> largestAllocationDuring(const std::function<void()>& work);
+
+// Why a test skips its allocation bound when nothing was measured.
+inline constexpr const char* allocationsNotMeasured =
+    "allocations are measured only under AddressSanitizer, so the allocation bound is not checked";
 
 } // namespace vorlane::test_support

@@ -37,6 +37,8 @@ using vorlane::platform::ArchiveReader;
 using vorlane::platform::ArchiveWriter;
 using vorlane::platform::CompressedStream;
 
+using vorlane::test_support::allocationsNotMeasured;
+using vorlane::test_support::canMeasureAllocations;
 using vorlane::test_support::largestAllocationDuring;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -476,10 +478,13 @@ TEST(PresetPackage, AdmitsSixteenMebibytesInAllAndRefusesOneByteMore) {
                    plainFile("filler", filler),
                    {header({path("zeros"), type('F'), ArchiveField::blob("DAT", zeros + 1)}), {}},
                    plainFile("after", bytesOf("never reached"))});
-    const std::size_t largest = largestAllocationDuring([&] {
+    const auto largest = largestAllocationDuring([&] {
         expectBothRefuse(pastLimit, PresetRefusal::packageExpandsTooFar(mebibytes16 + 1), "past");
     });
-    EXPECT_LT(largest, std::size_t{2} << 20);
+    if (!largest) {
+        GTEST_SKIP() << allocationsNotMeasured;
+    }
+    EXPECT_LT(*largest, std::size_t{2} << 20);
 }
 
 TEST(PresetPackage, CountsEveryBlobAnEntryDeclaresAgainstTheBounds) {
@@ -494,12 +499,15 @@ TEST(PresetPackage, CountsEveryBlobAnEntryDeclaresAgainstTheBounds) {
                    {header({path("attrs"), type('F'), ArchiveField::blob("DAT", 1),
                             ArchiveField::blob("XAT", mebibytes16 - 400'000)}),
                     {}}});
-    const std::size_t largest = largestAllocationDuring([&] {
+    const auto largest = largestAllocationDuring([&] {
         expectBothRefuse(tooFarAlone, PresetRefusal::packageEntryExpandsTooFar("attrs"), "alone");
         expectBothRefuse(tooFarTogether, PresetRefusal::packageExpandsTooFar(mebibytes16 + 1),
                          "together");
     });
-    EXPECT_LT(largest, std::size_t{2} << 20);
+    if (!largest) {
+        GTEST_SKIP() << allocationsNotMeasured;
+    }
+    EXPECT_LT(*largest, std::size_t{2} << 20);
 }
 
 TEST(PresetPackage, RefusesHugeDeclaredDataBeforeAnyBufferIsMade) {
@@ -514,11 +522,16 @@ TEST(PresetPackage, RefusesHugeDeclaredDataBeforeAnyBufferIsMade) {
                      {}}})},
     };
     for (const auto& [name, package] : cases) {
-        const std::size_t largest = largestAllocationDuring([&] {
+        const auto largest = largestAllocationDuring([&] {
             expectBothRefuse(package, PresetRefusal::packageEntryExpandsTooFar("config.json"),
                              name);
         });
-        EXPECT_LT(largest, std::size_t{256} << 10) << name;
+        if (largest) {
+            EXPECT_LT(*largest, std::size_t{256} << 10) << name;
+        }
+    }
+    if (!canMeasureAllocations()) {
+        GTEST_SKIP() << allocationsNotMeasured;
     }
 }
 
@@ -588,7 +601,7 @@ TEST(PresetPackage, RefusesMalformedPackagesWithTheirReasons) {
     for (const Case& c : cases) {
         for (const bool names : {false, true}) {
             std::optional<PresetRefusal> refusal;
-            const std::size_t largest = largestAllocationDuring([&] {
+            const auto largest = largestAllocationDuring([&] {
                 refusal = refusalOf([&] {
                     names ? (void)PresetPackage::entryNames(c.package)
                           : (void)PresetPackage::configBytes(c.package);
@@ -602,8 +615,13 @@ TEST(PresetPackage, RefusesMalformedPackagesWithTheirReasons) {
             } else {
                 EXPECT_EQ(malformed->reason, c.reason) << c.name;
             }
-            EXPECT_LT(largest, std::size_t{2} << 20) << c.name;
+            if (largest) {
+                EXPECT_LT(*largest, std::size_t{2} << 20) << c.name;
+            }
         }
+    }
+    if (!canMeasureAllocations()) {
+        GTEST_SKIP() << allocationsNotMeasured;
     }
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 using vorlane::platform::BlockCodec;
 
+using vorlane::test_support::allocationsNotMeasured;
 using vorlane::test_support::append;
 using vorlane::test_support::appendLittle;
 using vorlane::test_support::Bytes;
@@ -317,11 +318,14 @@ class BlockCodecRefuses : public ::testing::TestWithParam<HostileBlocks> {};
 
 TEST_P(BlockCodecRefuses, WithAnArchiveErrorAndNoLargeAllocation) {
     const Bytes blocks = GetParam().blocks();
-    const std::size_t largest = largestAllocationDuring([&] {
+    const auto largest = largestAllocationDuring([&] {
         Bytes out(GetParam().outputSize);
         expectRefusal([&] { BlockCodec::decode(blocks, out); }, GetParam().reason);
     });
-    EXPECT_LT(largest, std::size_t{256} << 10);
+    if (!largest) {
+        GTEST_SKIP() << allocationsNotMeasured;
+    }
+    EXPECT_LT(*largest, std::size_t{256} << 10);
 }
 
 PackedBlock literalRun(std::uint32_t count) {

@@ -24,6 +24,7 @@ namespace {
 using vorlane::platform::BlockCodec;
 using vorlane::platform::CompressedStream;
 
+using vorlane::test_support::allocationsNotMeasured;
 using vorlane::test_support::appendBig;
 using vorlane::test_support::Bytes;
 using vorlane::test_support::bytesOf;
@@ -181,7 +182,7 @@ class CompressedStreamRefuses : public ::testing::TestWithParam<HostileStream> {
 
 TEST_P(CompressedStreamRefuses, WithAnArchiveErrorAndNoLargeAllocation) {
     const Bytes stream = GetParam().stream();
-    const std::size_t largest = largestAllocationDuring([&] {
+    const auto largest = largestAllocationDuring([&] {
         if (GetParam().failsOnOpen) {
             expectRefusal([&] { CompressedStream{stream, GetParam().limit}; }, GetParam().reason);
         } else {
@@ -190,7 +191,10 @@ TEST_P(CompressedStreamRefuses, WithAnArchiveErrorAndNoLargeAllocation) {
                           GetParam().reason);
         }
     });
-    EXPECT_LT(largest, std::size_t{2} << 20);
+    if (!largest) {
+        GTEST_SKIP() << allocationsNotMeasured;
+    }
+    EXPECT_LT(*largest, std::size_t{2} << 20);
 }
 
 Bytes framedBlock(std::uint64_t decodedSize, const Bytes& stored) {
