@@ -35,15 +35,48 @@ SettingsBag withoutUnstorable(SettingsBag bag, const std::string& extensionID) {
 
 } // namespace
 
+struct SettingsStore::State {
+    std::shared_ptr<SourceRegistry> sources;
+    std::map<std::string, SettingsBag> bags;
+
+    // The shared step of both writes: set the key, store the bag, signal.
+    void put(const std::string& extensionID, const std::string& key, SettingsValue value) {
+        if (!storable(value)) {
+            logRefused(extensionID, key);
+            return;
+        }
+        bags[extensionID].values.insert_or_assign(key, std::move(value));
+        sources->signal(extensionID);
+    }
+
+    void remove(const std::string& extensionID, const std::string& key) {
+        const auto it = bags.find(extensionID);
+        if (it == bags.end() || it->second.values.erase(key) == 0) {
+            return;
+        }
+        sources->signal(extensionID);
+    }
+
+    const SettingsValue* find(const std::string& extensionID, const std::string& key) const {
+        const auto bag = bags.find(extensionID);
+        if (bag == bags.end()) {
+            return nullptr;
+        }
+        const auto value = bag->second.values.find(key);
+        return value == bag->second.values.end() ? nullptr : &value->second;
+    }
+};
+
 class SettingsStore::ScopedReader final : public SettingsReader {
 public:
-    ScopedReader(const SettingsStore& store, std::string extensionID)
-        : store_(&store), extensionID_(std::move(extensionID)) {}
+    ScopedReader(std::weak_ptr<const State> state, std::string extensionID)
+        : state_(std::move(state)), extensionID_(std::move(extensionID)) {}
 
     std::optional<SettingsValue> value(const std::string& key,
                                        SettingsValue::Kind kind) const override {
         platform::assertMainThread("SettingsReader.value");
-        const SettingsValue* stored = store_->find(extensionID_, key);
+        const auto state = state_.lock();
+        const SettingsValue* stored = state ? state->find(extensionID_, key) : nullptr;
         if (stored == nullptr || stored->kind() != kind) {
             return std::nullopt;
         }
@@ -52,7 +85,8 @@ public:
 
     std::optional<std::string> string(const std::string& key) const override {
         platform::assertMainThread("SettingsReader.string");
-        const SettingsValue* stored = store_->find(extensionID_, key);
+        const auto state = state_.lock();
+        const SettingsValue* stored = state ? state->find(extensionID_, key) : nullptr;
         if (stored == nullptr) {
             return std::nullopt;
         }
@@ -60,7 +94,7 @@ public:
     }
 
 private:
-    const SettingsStore* store_;
+    std::weak_ptr<const State> state_;
     std::string extensionID_;
 };
 
@@ -68,13 +102,12 @@ private:
 // finished by the time it is returned; writes therefore apply in the order they are issued.
 class SettingsStore::HostWriter final : public SettingsWriter {
 public:
-    explicit HostWriter(SettingsStore& store) : store_(&store) {}
+    explicit HostWriter(std::weak_ptr<State> state) : state_(std::move(state)) {}
 
     platform::Task<void> setValue(SettingsValue value, std::string key,
                                   std::string extensionID) override {
         platform::assertMainThread("SettingsWriter.setValue");
-        store_->put(extensionID, key, std::move(value));
-        co_return;
+        return put(state_, std::move(value), std::move(key), std::move(extensionID));
     }
 
     platform::Task<void> setString(std::string text, std::string key,
@@ -83,49 +116,64 @@ public:
         SettingsValue value = text == "true"    ? SettingsValue::boolean(true)
                               : text == "false" ? SettingsValue::boolean(false)
                                                 : SettingsValue::text(std::move(text));
-        store_->put(extensionID, key, std::move(value));
-        co_return;
+        return put(state_, std::move(value), std::move(key), std::move(extensionID));
     }
 
     platform::Task<void> removeValue(std::string key, std::string extensionID) override {
         platform::assertMainThread("SettingsWriter.removeValue");
-        store_->remove(extensionID, key);
-        co_return;
+        return remove(state_, std::move(key), std::move(extensionID));
     }
 
 private:
-    SettingsStore* store_;
+    static platform::Task<void> put(std::weak_ptr<State> state, SettingsValue value,
+                                    std::string key, std::string extensionID) {
+        if (const auto live = state.lock()) {
+            live->put(extensionID, key, std::move(value));
+        }
+        co_return;
+    }
+
+    static platform::Task<void> remove(std::weak_ptr<State> state, std::string key,
+                                       std::string extensionID) {
+        if (const auto live = state.lock()) {
+            live->remove(extensionID, key);
+        }
+        co_return;
+    }
+
+    std::weak_ptr<State> state_;
 };
 
 SettingsStore::SettingsStore(std::shared_ptr<SourceRegistry> sources,
                              std::map<std::string, SettingsBag> bags)
-    : sources_(std::move(sources)) {
+    : state_(std::make_shared<State>()) {
+    state_->sources = std::move(sources);
     for (auto& [extensionID, bag] : bags) {
-        bags_.emplace(extensionID, withoutUnstorable(std::move(bag), extensionID));
+        state_->bags.emplace(extensionID, withoutUnstorable(std::move(bag), extensionID));
     }
 }
 
 std::shared_ptr<SettingsReader> SettingsStore::reader(std::string extensionID) {
     platform::assertMainThread("SettingsStore.reader");
-    return std::make_shared<ScopedReader>(*this, std::move(extensionID));
+    return std::make_shared<ScopedReader>(state_, std::move(extensionID));
 }
 
 std::shared_ptr<SettingsWriter> SettingsStore::writer() {
     platform::assertMainThread("SettingsStore.writer");
-    return std::make_shared<HostWriter>(*this);
+    return std::make_shared<HostWriter>(state_);
 }
 
 SettingsBag SettingsStore::bag(const std::string& extensionID) const {
     platform::assertMainThread("SettingsStore.bag");
-    const auto it = bags_.find(extensionID);
-    return it == bags_.end() ? SettingsBag::empty() : it->second;
+    const auto it = state_->bags.find(extensionID);
+    return it == state_->bags.end() ? SettingsBag::empty() : it->second;
 }
 
 std::vector<std::string> SettingsStore::extensionIDs() const {
     platform::assertMainThread("SettingsStore.extensionIDs");
     std::vector<std::string> identifiers;
-    identifiers.reserve(bags_.size());
-    for (const auto& entry : bags_) {
+    identifiers.reserve(state_->bags.size());
+    for (const auto& entry : state_->bags) {
         identifiers.push_back(entry.first);
     }
     return identifiers;
@@ -133,45 +181,21 @@ std::vector<std::string> SettingsStore::extensionIDs() const {
 
 void SettingsStore::seed(SettingsBag bag, const std::string& extensionID) {
     platform::assertMainThread("SettingsStore.seed");
-    bags_.insert_or_assign(extensionID, withoutUnstorable(std::move(bag), extensionID));
-    sources_->signal(extensionID);
+    state_->bags.insert_or_assign(extensionID, withoutUnstorable(std::move(bag), extensionID));
+    state_->sources->signal(extensionID);
 }
 
 void SettingsStore::clear() {
     platform::assertMainThread("SettingsStore.clear");
     const std::vector<std::string> identifiers = extensionIDs();
-    bags_.clear();
+    state_->bags.clear();
     for (const auto& extensionID : identifiers) {
-        sources_->signal(extensionID);
+        state_->sources->signal(extensionID);
     }
 }
 
-void SettingsStore::put(const std::string& extensionID, const std::string& key,
-                        SettingsValue value) {
-    if (!storable(value)) {
-        logRefused(extensionID, key);
-        return;
-    }
-    bags_[extensionID].values.insert_or_assign(key, std::move(value));
-    sources_->signal(extensionID);
-}
-
-void SettingsStore::remove(const std::string& extensionID, const std::string& key) {
-    const auto it = bags_.find(extensionID);
-    if (it == bags_.end() || it->second.values.erase(key) == 0) {
-        return;
-    }
-    sources_->signal(extensionID);
-}
-
-const SettingsValue* SettingsStore::find(const std::string& extensionID,
-                                         const std::string& key) const {
-    const auto bag = bags_.find(extensionID);
-    if (bag == bags_.end()) {
-        return nullptr;
-    }
-    const auto value = bag->second.values.find(key);
-    return value == bag->second.values.end() ? nullptr : &value->second;
+const std::shared_ptr<SourceRegistry>& SettingsStore::sources() const {
+    return state_->sources;
 }
 
 } // namespace vorlane

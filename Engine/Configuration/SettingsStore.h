@@ -21,9 +21,10 @@ namespace vorlane {
 // (nothing stored, nothing signalled, a debug log line), and seeding or the initial bags drop
 // such entries while keeping every other entry of the bag.
 //
-// All operations belong to the main thread and assert it. Readers and writers refer to the
-// store without owning it: the store must outlive them (the composition root keeps it until
-// termination), and it can be neither copied nor moved.
+// All operations belong to the main thread and assert it. Readers and writers observe the store
+// weakly and never keep it alive: kept past it, a reader answers absent for every key and a
+// writer's task finishes having changed and signalled nothing. The store can be neither copied
+// nor moved.
 class SettingsStore final {
 public:
     explicit SettingsStore(std::shared_ptr<SourceRegistry> sources,
@@ -47,19 +48,16 @@ public:
     // Empties the store, then signals every identifier that had an entry.
     void clear();
 
-    const std::shared_ptr<SourceRegistry>& sources() const { return sources_; }
+    const std::shared_ptr<SourceRegistry>& sources() const;
 
 private:
+    struct State;
     class ScopedReader;
     class HostWriter;
 
-    // The shared step of both writes: set the key, store the bag, signal.
-    void put(const std::string& extensionID, const std::string& key, SettingsValue value);
-    void remove(const std::string& extensionID, const std::string& key);
-    const SettingsValue* find(const std::string& extensionID, const std::string& key) const;
-
-    std::shared_ptr<SourceRegistry> sources_;
-    std::map<std::string, SettingsBag> bags_;
+    // Shared with the readers and writers, which hold it weakly, so neither outlives what it
+    // reads or writes.
+    std::shared_ptr<State> state_;
 };
 
 } // namespace vorlane

@@ -234,6 +234,32 @@ TEST(SettingsStore, StartsWithTheBagsItIsGivenWithoutSignalling) {
     EXPECT_EQ(store.bag(kDock), bag);
 }
 
+// Readers and writers observe the store weakly: kept past it, reads answer absent and writes
+// change and signal nothing, without touching what the store freed.
+TEST(SettingsStore, ReadersAndWritersKeptPastTheStoreDoNothing) {
+    auto sources = std::make_shared<test::RecordingSourceRegistry>();
+    SettingsBag bag;
+    bag.values.emplace("size", SettingsValue::real(48));
+    auto store =
+        std::make_unique<SettingsStore>(sources, std::map<std::string, SettingsBag>{{kDock, bag}});
+    const auto reader = store->reader(kDock);
+    const auto writer = store->writer();
+    ASSERT_EQ(reader->string("size"), "48.0");
+
+    store.reset();
+    EXPECT_FALSE(reader->string("size"));
+    EXPECT_FALSE(reader->value("size", SettingsValue::Kind::real));
+    EXPECT_FALSE(reader->doubleValue("size"));
+
+    expectDone(writer->setValue(SettingsValue::integer(1), "size", kDock));
+    expectDone(writer->setString("true", "flag", kDock));
+    expectDone(writer->setAnyValue(std::int64_t{2}, "count", kOther));
+    expectDone(writer->removeValue("size", kDock));
+    EXPECT_THAT(sources->signals, IsEmpty());
+    EXPECT_FALSE(reader->string("flag"));
+    EXPECT_FALSE(reader->string("size"));
+}
+
 // A NaN or infinity in the store would make every later save of the configuration fail, so none
 // gets in: writes of one are refused and reported, seeds and initial bags lose only that entry.
 class NonFiniteSettingsTest : public SettingsStoreTest {
