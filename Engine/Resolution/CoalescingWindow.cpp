@@ -10,7 +10,13 @@ namespace vorlane {
 
 platform::Task<void> CoalescingWindow::closeWindow() {
     platform::assertMainThread("CoalescingWindow.closeWindow");
-    const auto host = host_.lock();
+    return flush(host_.lock());
+}
+
+platform::Task<void> CoalescingWindow::flush(std::shared_ptr<ResolutionHost> held) {
+    // Held by a local, which goes when the body ends; a parameter would live as long as the task
+    // object, which its caller may keep well past the flush.
+    const std::shared_ptr<ResolutionHost> host = std::move(held);
     if (!host) {
         co_return;
     }

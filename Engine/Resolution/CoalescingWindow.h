@@ -25,6 +25,11 @@ public:
 
 private:
     friend class ResolutionHost;
+
+    // The body of closeWindow(): holds the host, so a flush already running keeps it alive until
+    // it ends, and never touches the window.
+    static platform::Task<void> flush(std::shared_ptr<ResolutionHost> host);
+
     std::weak_ptr<ResolutionHost> host_;
 };
 

@@ -229,29 +229,44 @@ ResolutionHost::membershipMutableSources() const {
 platform::Task<std::vector<ResolvedSlot>> ResolutionHost::resolve() {
     platform::assertMainThread("ResolutionHost.resolve");
     // The pass keeps its host alive until it ends: there is no cancellation.
-    const auto self = shared_from_this();
-    co_await self->poll(std::nullopt);
-    co_return self->finish();
+    return runPass(shared_from_this());
+}
+
+platform::Task<std::vector<ResolvedSlot>>
+ResolutionHost::runPass(std::shared_ptr<ResolutionHost> held) {
+    // Held by a local, which goes when the body ends; a parameter would live as long as the task
+    // object, which its caller may keep well past the pass.
+    const std::shared_ptr<ResolutionHost> host = std::move(held);
+    std::optional<std::set<std::string>> everySource;
+    co_await pollSources(host, std::move(everySource));
+    co_return host->finish();
 }
 
 platform::Task<void> ResolutionHost::poll(std::optional<std::set<std::string>> signals) {
-    const auto self = shared_from_this();
+    return pollSources(shared_from_this(), std::move(signals));
+}
+
+platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost> held,
+                                                 std::optional<std::set<std::string>> signals) {
+    // Held by a local for the reason runPass gives.
+    const std::shared_ptr<ResolutionHost> host = std::move(held);
     const auto wanted = [&signals](const std::string& id) {
         return !signals || signals->contains(id);
     };
     // Each phase walks the list as it was when the phase began; a registration disposed
     // meanwhile is still polled, but later steps read only the current registrations.
-    const Registrations first = self->registrations_;
+    const Registrations first = host->registrations_;
     for (const auto& registration : first) {
         if (registration->source->readsOrder() || !wanted(registration->source->id())) {
             continue;
         }
-        auto items = co_await registration->source->items({});
+        std::vector<OrderedItem> noOrder;
+        auto items = co_await registration->source->items(std::move(noOrder));
         registration->lastItems = std::move(items);
         ++registration->pollCount;
     }
-    const std::vector<OrderedItem> order = self->provisionalOrder();
-    const Registrations second = self->registrations_;
+    const std::vector<OrderedItem> order = host->provisionalOrder();
+    const Registrations second = host->registrations_;
     for (const auto& registration : second) {
         if (!registration->source->readsOrder() || !wanted(registration->source->id())) {
             continue;

@@ -113,6 +113,11 @@ private:
 
     // Polls the sources, or only those whose identifiers are in `signals` when there is a set.
     platform::Task<void> poll(std::optional<std::set<std::string>> signals);
+    // The bodies of resolve() and poll(): each holds its host, so a pass or a poll already
+    // running keeps the host alive until it ends.
+    static platform::Task<std::vector<ResolvedSlot>> runPass(std::shared_ptr<ResolutionHost> host);
+    static platform::Task<void> pollSources(std::shared_ptr<ResolutionHost> host,
+                                            std::optional<std::set<std::string>> signals);
     // The first item of each identifier in the sources' last polls, earliest registration first;
     // order-reading sources are left out when asked. Points into the registrations.
     std::unordered_map<std::string, const SourceItem*> firstItems(bool leaveOutOrderReaders) const;

@@ -114,6 +114,27 @@ TEST(CoalescingWindow, OverlappingClosesNeverFlushTheSameSignalTwice) {
     EXPECT_EQ(f.host->resolutionCount(), 2);
 }
 
+TEST(CoalescingWindow, AHostDroppedByItsOwnersMidCloseStillFinishesTheFlush) {
+    HostFixture f;
+    auto a = f.add("A", false, {sourceItem("a", "tok.a")});
+    a->setDelay(10ms);
+    f.host->sources().signal("A");
+    auto flush = f.window->closeWindow();
+    const std::weak_ptr<ResolutionHost> host = f.host;
+    const std::weak_ptr<CoalescingWindow> window = f.window;
+    f.host.reset();
+    f.window.reset();
+    EXPECT_FALSE(host.expired()) << "a flush already running keeps its host";
+    f.settle();
+    ASSERT_TRUE(flush.isReady());
+    EXPECT_NO_THROW(flush.result());
+    EXPECT_EQ(a->ordersSeen.size(), 1u);
+    ASSERT_EQ(f.layout->calls.size(), 2u) << "the provisional order, then the finish";
+    EXPECT_EQ(test_support::idsOf(f.layout->calls.back()), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(host.expired());
+    EXPECT_TRUE(window.expired());
+}
+
 TEST(CoalescingWindow, AWindowWithoutAHostDoesNothing) {
     platform::ManualExecutor executor;
     platform::setMainExecutor(&executor);
