@@ -92,9 +92,15 @@ platform::Task<std::optional<ItemIdentity>>
 MembershipStore::resolvePin(DropInfo drop, std::shared_ptr<MembershipMutableSource> source,
                             ContextKey context) {
     platform::assertMainThread("MembershipStore.resolvePin");
+    return pinWhenAnswered(table_, std::move(drop), std::move(source), std::move(context));
+}
+
+platform::Task<std::optional<ItemIdentity>>
+MembershipStore::pinWhenAnswered(std::weak_ptr<Table> table, DropInfo drop,
+                                 std::shared_ptr<MembershipMutableSource> source,
+                                 ContextKey context) {
     // The store is read again once the source has answered, so changes made while it worked
     // survive; a store gone by then pins nothing.
-    const std::weak_ptr<Table> table = table_;
     const std::string sourceID = source->id();
     std::optional<ItemIdentity> identity = co_await source->pinTarget(std::move(drop));
     platform::assertMainThread("MembershipStore.resolvePin");

@@ -75,6 +75,13 @@ public:
 private:
     struct Table;
     class ScopedReader;
+
+    // The body of resolvePin(): reads the table again once the source has answered, through a
+    // weak reference, so a store gone by then pins nothing.
+    static platform::Task<std::optional<ItemIdentity>>
+    pinWhenAnswered(std::weak_ptr<Table> table, DropInfo drop,
+                    std::shared_ptr<MembershipMutableSource> source, ContextKey context);
+
     // Shared with the readers, which hold it weakly, so a reader never outlives what it reads.
     std::shared_ptr<Table> table_;
 };
