@@ -33,6 +33,55 @@ platform::Task<std::vector<SourceItem>> gatherItems(RunnerCore::Sources sources,
     co_return gathered;
 }
 
+// The poll and the invocation run without their core: they hold the sources they were given, so
+// unloading or destroying the core meanwhile leaves them to finish on what they started with.
+platform::Task<std::vector<WireSourceItem>> pollLowered(RunnerCore::Sources sources,
+                                                        std::vector<OrderedItem> order) {
+    std::vector<WireSourceItem> wire;
+    const std::vector<SourceItem> items =
+        co_await gatherItems(std::move(sources), std::move(order));
+    for (const auto& item : items) {
+        try {
+            wire.push_back(loweredToWire(item));
+        } catch (const WireLoweringError&) {
+            // The bar cannot show this look from another process; it simply lacks the item.
+        }
+    }
+    co_return wire;
+}
+
+platform::Task<CapabilityInvocationResult> invokeOn(RunnerCore::Sources sources,
+                                                    CapabilityInvocation invocation) {
+    // Items are gathered as for a source that does not read the order.
+    std::vector<OrderedItem> noOrder;
+    const std::vector<SourceItem> items =
+        co_await gatherItems(std::move(sources), std::move(noOrder));
+    for (const auto& item : items) {
+        if (invocation.identity && !(item.identity == *invocation.identity)) {
+            continue;
+        }
+        if (!textSetContains(item.capabilities.keys(), invocation.key)) {
+            continue;
+        }
+        std::optional<std::string> failure;
+        try {
+            std::optional<CapabilityBytes> answer =
+                co_await item.capabilities.invokeRaw(invocation.key, invocation.argumentData);
+            if (answer) {
+                co_return CapabilityInvocationResult::value(std::move(*answer));
+            }
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = kUnnamedFailure;
+        }
+        if (failure) {
+            co_return CapabilityInvocationResult::failure(std::move(*failure));
+        }
+    }
+    co_return CapabilityInvocationResult::absent();
+}
+
 } // namespace
 
 void RunnerCore::markExtensionLoaded() {
@@ -71,57 +120,16 @@ void RunnerCore::addDecoration(std::shared_ptr<ItemDecoration> decoration) {
 
 platform::Task<std::vector<WireSourceItem>> RunnerCore::pollItems(std::vector<OrderedItem> order) {
     platform::assertMainThread("RunnerCore.pollItems");
-    std::vector<WireSourceItem> wire;
-    if (!loaded_) {
-        co_return wire;
-    }
-    Sources sources = sources_;
-    const std::vector<SourceItem> items =
-        co_await gatherItems(std::move(sources), std::move(order));
-    for (const auto& item : items) {
-        try {
-            wire.push_back(loweredToWire(item));
-        } catch (const WireLoweringError&) {
-            // The bar cannot show this look from another process; it simply lacks the item.
-        }
-    }
-    co_return wire;
+    // Without a loaded extension no source is asked and the task finishes at once, empty.
+    Sources sources = loaded_ ? sources_ : Sources{};
+    return pollLowered(std::move(sources), std::move(order));
 }
 
 platform::Task<CapabilityInvocationResult> RunnerCore::invoke(CapabilityInvocation invocation) {
     platform::assertMainThread("RunnerCore.invoke");
-    if (!loaded_) {
-        co_return CapabilityInvocationResult::absent();
-    }
-    // Items are gathered as for a source that does not read the order.
-    Sources sources = sources_;
-    std::vector<OrderedItem> noOrder;
-    const std::vector<SourceItem> items =
-        co_await gatherItems(std::move(sources), std::move(noOrder));
-    for (const auto& item : items) {
-        if (invocation.identity && !(item.identity == *invocation.identity)) {
-            continue;
-        }
-        if (!textSetContains(item.capabilities.keys(), invocation.key)) {
-            continue;
-        }
-        std::optional<std::string> failure;
-        try {
-            std::optional<CapabilityBytes> answer =
-                co_await item.capabilities.invokeRaw(invocation.key, invocation.argumentData);
-            if (answer) {
-                co_return CapabilityInvocationResult::value(std::move(*answer));
-            }
-        } catch (const std::exception& error) {
-            failure = error.what();
-        } catch (...) {
-            failure = kUnnamedFailure;
-        }
-        if (failure) {
-            co_return CapabilityInvocationResult::failure(std::move(*failure));
-        }
-    }
-    co_return CapabilityInvocationResult::absent();
+    // Without a loaded extension no source is asked and the task finishes at once, absent.
+    Sources sources = loaded_ ? sources_ : Sources{};
+    return invokeOn(std::move(sources), std::move(invocation));
 }
 
 WireDecorationResult RunnerCore::decorate(const RenderAttributes& attributes,

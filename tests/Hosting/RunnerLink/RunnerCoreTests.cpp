@@ -205,6 +205,22 @@ TEST_F(RunnerCoreTest, AFailingHandlerAnswersWithItsTextAndStopsTheSearch) {
     EXPECT_TRUE(unreadable.is<CapabilityInvocationResult::Failure>());
 }
 
+TEST_F(RunnerCoreTest, ACoreDestroyedMidCallLetsItsPollAndInvocationFinish) {
+    auto owned = std::make_unique<RunnerCore>();
+    owned->markExtensionLoaded();
+    // Only the core holds the source, so the calls must keep what they started with.
+    owned->addSource(std::make_shared<ScriptedSource>(
+        "s", std::vector{itemWith("a", "id:a", offering("k", answering("a", calls)))}));
+    auto poll = owned->pollItems({kOrdered});
+    auto call = owned->invoke(CapabilityInvocation{"k", *writeLinkRecord(Probe{1}), std::nullopt});
+    ASSERT_FALSE(poll.isReady());
+    ASSERT_FALSE(call.isReady());
+    owned.reset();
+    EXPECT_EQ(idsOf(finish(std::move(poll))), std::vector<std::string>{"a"});
+    EXPECT_EQ(finish(std::move(call)), CapabilityInvocationResult::value(answerBytes("a", 10)));
+    EXPECT_EQ(*calls, std::vector<std::string>{"a"});
+}
+
 // Labels items of one section and marks them with a trait.
 class SectionDecoration final : public ItemDecoration {
 public:
