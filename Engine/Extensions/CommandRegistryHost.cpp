@@ -11,6 +11,23 @@
 
 namespace vorlane {
 
+namespace {
+
+// The body of a dispatch: runs the action when there is one and answers whether there was.
+platform::Task<bool> runAction(std::optional<CommandAction> given) {
+    if (!given) {
+        co_return false;
+    }
+    // Held by a local, so what the action captured goes when it has finished rather than when
+    // the caller drops the task.
+    const CommandAction action = std::move(*given);
+    given.reset();
+    co_await action();
+    co_return true;
+}
+
+} // namespace
+
 CommandRegistryHost::CommandRegistryHost(std::string prefix)
     : prefix_(std::move(prefix)), state_(std::make_shared<State>()) {}
 
@@ -61,13 +78,11 @@ platform::Task<bool> CommandRegistryHost::dispatch(std::string id) {
     platform::assertMainThread("CommandRegistryHost.dispatch");
     const auto found = state_->actions.find(platform::CanonicalString(id));
     if (found == state_->actions.end()) {
-        co_return false;
+        return runAction(std::nullopt);
     }
     // A copy, so the action lives on even if it withdraws its own command while it runs; the
-    // registry itself is not touched again after the action starts.
-    const CommandAction action = found->second;
-    co_await action();
-    co_return true;
+    // registry itself is not touched again once the action starts, so it may go meanwhile.
+    return runAction(found->second);
 }
 
 } // namespace vorlane

@@ -239,6 +239,25 @@ TEST_F(CommandRegistryTest, DispatchAnswersOnlyOnceTheActionHasFinished) {
     EXPECT_FALSE(dispatched("app.vorlane.wait"));
 }
 
+TEST_F(CommandRegistryTest, ARegistryGoneWhileAnActionWaitsStillAnswersTheDispatch) {
+    auto registry = std::make_unique<CommandRegistryHost>("app.vorlane");
+    const auto log = std::make_shared<std::vector<std::string>>();
+    const auto self = std::make_shared<std::shared_ptr<platform::Disposable>>();
+    platform::Executor* executorPointer = &executor;
+    *self = registry->registerCommand("app.vorlane.wait", [executorPointer, self, log] {
+        return waitThenWithdraw(executorPointer, self, log);
+    });
+
+    auto task = registry->dispatch("app.vorlane.wait");
+    ASSERT_FALSE(task.isReady());
+    registry.reset();
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isReady());
+    EXPECT_TRUE(task.result());
+    EXPECT_EQ(*log, (std::vector<std::string>{"started", "finished"}));
+    EXPECT_EQ(log.use_count(), 1) << "what the action captured goes once it has finished";
+}
+
 TEST_F(CommandRegistryTest, TokensOutliveTheRegistryHarmlessly) {
     auto registry = std::make_unique<CommandRegistryHost>("app.vorlane");
     const auto token =
