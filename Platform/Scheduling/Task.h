@@ -1,13 +1,16 @@
 // Task<T>: the coroutine type of the bar's asynchronous operations, resumed on the main
-// executor, with awaitables to sleep and to yield through an executor.
+// executor, with awaitables to sleep, to yield through an executor and to check for
+// cancellation.
 #pragma once
 
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/Executor.h"
 
 #include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -45,17 +48,24 @@ public:
     std::coroutine_handle<> continuation_;
     TaskPromiseBase* continuationPromise_ = nullptr; // null when the awaiter is no task
     std::exception_ptr exception_;
+    // The cancellation flag current when the frame was created (null outside spawned tasks).
+    std::shared_ptr<CancellationState> cancellation_ = currentCancellation();
     bool finished_ = false;
     bool detached_ = false;
     bool abandoned_ = false;
     bool destroying_ = false;
 };
 
+// Prints a failure of a task nobody owns or awaits on stderr; a cancellation is no failure and
+// prints nothing.
+void reportDetachedFailure(const std::exception_ptr& failure) noexcept;
+
 // What a Task object does when it lets go of its frame (destroyed, or detached when
 // `reportFailure` asks for a stored exception to be reported).
 void releaseTask(TaskPromiseBase& promise, bool reportFailure) noexcept;
 
 // Work that resumes a suspended coroutine; dropped without running, it abandons the coroutine.
+// The coroutine runs with its frame's cancellation flag current.
 class Resumption {
 public:
     Resumption(std::coroutine_handle<> handle, TaskPromiseBase* promise) noexcept
@@ -76,6 +86,17 @@ private:
 // as it was and the exception propagates into it.
 void resumeLater(std::coroutine_handle<> handle, TaskPromiseBase* promise,
                  const std::function<void(std::function<void()>)>& submit);
+
+// Suspends `handle` for `delay` on `executor`, or until its frame's cancellation flag is
+// cancelled, which resumes it through `executor` at once. Returns false, suspending nothing,
+// when the flag is already cancelled.
+bool suspendForSleep(std::coroutine_handle<> handle, TaskPromiseBase* promise, Executor& executor,
+                     Duration delay);
+
+// The flag of the frame behind `promise`, if any.
+inline const std::shared_ptr<CancellationState>* flagOf(TaskPromiseBase* promise) noexcept {
+    return promise && promise->cancellation_ ? &promise->cancellation_ : nullptr;
+}
 
 template <typename P> TaskPromiseBase* taskPromiseOf(std::coroutine_handle<P> handle) noexcept {
     if constexpr (std::is_base_of_v<TaskPromiseBase, P>) {
@@ -141,15 +162,18 @@ private:
 //   at once. Its exception is rethrown in the awaiter. An lvalue Task must outlive the co_await.
 // - Move-only. Destroying an unfinished Task detaches it: the body runs on and its frame frees
 //   itself when it finishes. detach() says the same on purpose; a detached task that ends with
-//   an exception reports it on stderr, as nobody is left to see it.
+//   an exception other than CancellationError reports it on stderr, as nobody is left to see it.
 // - Frames whose resumption is dropped because the executor went away are freed with their
 //   owners rather than leaked; awaiting such a task throws std::logic_error.
+// - A Task created while a spawned task runs shares that task's cancellation: its sleeps and
+//   checks throw CancellationError once the spawned task is cancelled (see TaskHandle.h).
 // - Belongs to the main thread.
 template <typename T> class [[nodiscard]] Task {
     static_assert(!std::is_reference_v<T>, "Task<T&> is not supported; return a pointer");
 
 public:
     using promise_type = detail::TaskPromise<T>;
+    using value_type = T;
 
     Task() noexcept = default;
     Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -239,24 +263,52 @@ public:
 
 } // namespace detail
 
-// co_await sleepFor(executor, delay) resumes after `delay` through `executor`.
+// co_await sleepFor(executor, delay) resumes after `delay` through `executor`. In a cancelled
+// task it throws CancellationError instead: at once when the task was cancelled before the sleep,
+// and on the executor's next turn when it is cancelled during the sleep, so nothing after the
+// sleep runs.
 class [[nodiscard]] SleepAwaiter {
 public:
     SleepAwaiter(Executor& executor, Duration delay) noexcept
         : executor_(&executor), delay_(delay) {}
 
     bool await_ready() const noexcept { return false; }
-    template <typename P> void await_suspend(std::coroutine_handle<P> handle) {
-        detail::resumeLater(handle, detail::taskPromiseOf(handle),
-                            [this](std::function<void()> work) {
-                                (void)executor_->schedule(delay_, std::move(work));
-                            });
+    template <typename P> bool await_suspend(std::coroutine_handle<P> handle) {
+        auto* promise = detail::taskPromiseOf(handle);
+        if (const auto* flag = detail::flagOf(promise)) {
+            cancellation_ = *flag;
+        }
+        return detail::suspendForSleep(handle, promise, *executor_, delay_);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (cancellation_ && cancellation_->isCancelled()) {
+            throw CancellationError();
+        }
+    }
 
 private:
     Executor* executor_;
     Duration delay_;
+    std::shared_ptr<detail::CancellationState> cancellation_;
+};
+
+// co_await checkCancellation() throws CancellationError when the task has been cancelled and
+// continues at once otherwise; it never suspends. For long work without sleeps.
+class [[nodiscard]] CancellationCheck {
+public:
+    bool await_ready() const noexcept { return false; }
+    template <typename P> bool await_suspend(std::coroutine_handle<P> handle) noexcept {
+        promise_ = detail::taskPromiseOf(handle);
+        return false;
+    }
+    void await_resume() const {
+        if (const auto* flag = detail::flagOf(promise_); flag && (*flag)->isCancelled()) {
+            throw CancellationError();
+        }
+    }
+
+private:
+    detail::TaskPromiseBase* promise_ = nullptr;
 };
 
 // co_await yieldNow(executor) resumes after the work already posted to `executor`.
@@ -282,6 +334,10 @@ inline SleepAwaiter sleepFor(Executor& executor, Duration delay) {
 
 inline YieldAwaiter yieldNow(Executor& executor) {
     return YieldAwaiter(executor);
+}
+
+inline CancellationCheck checkCancellation() {
+    return CancellationCheck();
 }
 
 } // namespace vorlane::platform
