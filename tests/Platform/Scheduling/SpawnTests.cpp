@@ -283,29 +283,36 @@ Task<int> holdWhileSleeping(Executor* executor, std::shared_ptr<int> token, Log*
     co_return *token;
 }
 
+// A spawned task's frame, with its parameters, goes as soon as the task ends, whether or not a
+// handle is still held.
 TEST_F(SpawnTest, DetachingLetsTheTaskRunOnWhileDroppingTheHandleCancelsIt) {
+    enum class Owner { Kept, Detached, Dropped };
     struct Case {
         const char* name;
-        bool detach;
+        Owner owner;
         Log expected;
     };
     const std::vector<Case> cases = {
-        {"detached", true, {"finished holding 3"}},
-        {"handle dropped", false, {}},
+        {"handle kept", Owner::Kept, {"finished holding 3"}},
+        {"detached", Owner::Detached, {"finished holding 3"}},
+        {"handle dropped", Owner::Dropped, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
         auto token = std::make_shared<int>(3);
         const std::weak_ptr<int> watch = token;
+        TaskHandle<int> kept;
         {
             TaskHandle<int> handle =
                 spawn(executor, &holdWhileSleeping, &executor, std::move(token), &log);
             executor.runUntilIdle();
-            if (c.detach) {
+            if (c.owner == Owner::Detached) {
                 handle.detach();
                 EXPECT_FALSE(handle.isValid());
                 EXPECT_FALSE(handle.isCancelled());
+            } else if (c.owner == Owner::Kept) {
+                kept = std::move(handle);
             }
         }
         EXPECT_FALSE(watch.expired());
@@ -313,6 +320,9 @@ TEST_F(SpawnTest, DetachingLetsTheTaskRunOnWhileDroppingTheHandleCancelsIt) {
         EXPECT_EQ(log, c.expected);
         EXPECT_TRUE(watch.expired()) << "the frame was not freed";
         EXPECT_EQ(executor.pendingCount(), 0u);
+        if (c.owner == Owner::Kept) {
+            EXPECT_EQ(kept.result(), 3);
+        }
     }
 }
 
