@@ -2,6 +2,7 @@
 #include "Platform/Numbers/Clamp.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vorlane::platform {
 
@@ -34,6 +35,21 @@ std::int64_t clampToBand(std::int64_t value, std::int64_t lower, std::int64_t up
         return upper;
     }
     return value;
+}
+
+std::int64_t floorToWhole(double value) {
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    const double floored = std::floor(value);
+    if (std::isnan(floored)) {
+        return 0;
+    }
+    if (floored >= limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (floored < -limit) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(floored);
 }
 
 } // namespace vorlane::platform

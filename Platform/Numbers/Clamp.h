@@ -18,4 +18,9 @@ double clampToBand(double value, double lower, double upper);
 // Callers holding an int convert it to int64_t; mixed int arguments are ambiguous on purpose.
 std::int64_t clampToBand(std::int64_t value, std::int64_t lower, std::int64_t upper);
 
+// A double rounded down to a whole number, total like the clamps: NaN gives 0, and values beyond
+// the 64-bit range (infinities included) give its nearest end, where a plain conversion would be
+// undefined.
+std::int64_t floorToWhole(double value);
+
 } // namespace vorlane::platform

@@ -84,5 +84,31 @@ TEST(ClampToBand, WholeNumbersLandInsideTheBand) {
     }
 }
 
+TEST(FloorToWhole, RoundsDownAndSaturatesWhereAConversionWouldBeUndefined) {
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        std::int64_t expected;
+    } cases[] = {
+        {2.9, 2},
+        {-2.1, -3},
+        {-0.0, 0},
+        {std::nan(""), 0},
+        {kInf, kMax},
+        {-kInf, kMin},
+        {1e300, kMax},
+        {-1e300, kMin},
+        // 2^63 itself is one past the largest whole number; -2^63 is the smallest.
+        {9223372036854775808.0, kMax},
+        {-9223372036854775808.0, kMin},
+        {-1e-300, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(floorToWhole(c.value), c.expected) << c.value;
+    }
+}
+
 } // namespace
 } // namespace vorlane::platform
