@@ -1,0 +1,63 @@
+// Proportional condensing of a run of slots that does not fit its axis.
+#include "Engine/Layout/OverflowResolver.h"
+
+#include "Engine/Layout/FlexArrangement.h"
+
+namespace vorlane {
+
+std::vector<double> OverflowInput::effectiveGaps() const {
+    if (slotExtents.size() < 2) {
+        return {};
+    }
+    // The arrangement's gap before each slot, shifted so entry k lies between slots k and k + 1.
+    const auto before = gapsBefore(slotExtents, gap, pairGaps);
+    return std::vector<double>(before.begin() + 1, before.end());
+}
+
+double OverflowInput::total() const {
+    double sum = 0;
+    for (const double extent : slotExtents) {
+        sum += extent;
+    }
+    for (const double effective : effectiveGaps()) {
+        sum += effective;
+    }
+    return sum;
+}
+
+bool OverflowInput::overflows() const {
+    if (slotExtents.empty()) {
+        return axisExtent < 0;
+    }
+    return axisExtent < total();
+}
+
+namespace OverflowResolver {
+
+OverflowResolution resolve(const OverflowInput& input) {
+    if (input.slotExtents.empty()) {
+        if (input.axisExtent < 0) {
+            return OverflowResolution::condensed({}, input.gap, {});
+        }
+        return OverflowResolution::fits();
+    }
+    const double total = input.total();
+    if (!(input.axisExtent < total)) {
+        return OverflowResolution::fits();
+    }
+    const double denominator = total > 0.0001 ? total : 0.0001;
+    const double scale = input.axisExtent / denominator;
+    std::vector<double> slots = input.slotExtents;
+    for (double& slot : slots) {
+        slot *= scale;
+    }
+    std::vector<double> gaps = input.effectiveGaps();
+    for (double& gap : gaps) {
+        gap *= scale;
+    }
+    return OverflowResolution::condensed(std::move(slots), input.gap * scale, std::move(gaps));
+}
+
+} // namespace OverflowResolver
+
+} // namespace vorlane

@@ -1,0 +1,174 @@
+// The candidate search of size solving and the whole-point hand-down of lengths.
+#include "Engine/Layout/SizeSolving.h"
+
+#include "Engine/Layout/FlexArrangement.h"
+#include "Platform/Numbers/Clamp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlane {
+
+using platform::floorToWhole;
+
+platform::Size SiblingSet::sharedIconSize(double scalar) const {
+    const platform::Size size = icon.size(scalar);
+    return {std::floor(size.width), std::floor(size.height)};
+}
+
+namespace SizeDeclarationGate {
+
+std::optional<std::vector<ExtentDeclaration>>
+declare(const std::vector<const SizeDeclaring*>& elements) {
+    std::vector<ExtentDeclaration> declarations;
+    declarations.reserve(elements.size());
+    for (const auto* element : elements) {
+        auto declaration = element->extentDeclaration();
+        if (!declaration) {
+            return std::nullopt;
+        }
+        declarations.push_back(std::move(*declaration));
+    }
+    return declarations;
+}
+
+} // namespace SizeDeclarationGate
+
+namespace SizeSolve {
+
+SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis axis,
+                      const GapAtScalar& gap, double availableMain) {
+    const std::size_t n = declarations.size();
+    if (n == 0) {
+        return {1.0, {}};
+    }
+    // Breakpoint scalars are already within 0 … 1 and never NaN or negative zero.
+    std::vector<double> candidates{0.0, 1.0};
+    for (const auto& declaration : declarations) {
+        if (const auto* function = declaration.asFunction()) {
+            for (const auto& breakpoint : function->breakpoints()) {
+                candidates.push_back(breakpoint.scalar);
+            }
+        }
+    }
+    std::ranges::sort(candidates, std::greater<>());
+    const auto [last, end] = std::ranges::unique(candidates);
+    candidates.erase(last, end);
+
+    const auto sizesAt = [&](double scalar) {
+        std::vector<platform::Size> sizes;
+        sizes.reserve(n);
+        for (const auto& declaration : declarations) {
+            sizes.push_back(declaration.size(scalar));
+        }
+        return sizes;
+    };
+
+    for (const double candidate : candidates) {
+        const double s = platform::clampToBand(candidate, 0.0, 1.0);
+        double gaps = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            gaps += gap(static_cast<std::int64_t>(i), candidate);
+        }
+        double mains = 0;
+        for (const auto& declaration : declarations) {
+            mains += mainLength(declaration.size(s), axis);
+        }
+        // A NaN total compares false: it does not fit.
+        if (gaps + mains <= availableMain) {
+            return {candidate, sizesAt(s)};
+        }
+    }
+    return {0.0, sizesAt(0.0)};
+}
+
+double totalMain(const std::vector<platform::Size>& sizes, Axis axis, const Gap& gap) {
+    double gaps = 0;
+    for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
+        gaps += gap(static_cast<std::int64_t>(i));
+    }
+    double mains = 0;
+    for (const auto& size : sizes) {
+        mains += mainLength(size, axis);
+    }
+    return gaps + mains;
+}
+
+std::vector<double> mainComponents(const std::vector<platform::Size>& sizes, Axis axis) {
+    std::vector<double> mains;
+    mains.reserve(sizes.size());
+    for (const auto& size : sizes) {
+        mains.push_back(mainLength(size, axis));
+    }
+    return mains;
+}
+
+} // namespace SizeSolve
+
+namespace SizeAssignDown {
+
+std::int64_t rootBox(const std::vector<double>& rawMains, double gap) {
+    if (rawMains.empty()) {
+        return 0;
+    }
+    double total = 0;
+    for (const double main : rawMains) {
+        total += main;
+    }
+    return floorToWhole(total + gap * static_cast<double>(rawMains.size() - 1));
+}
+
+std::vector<std::int64_t> assign(const std::vector<double>& rawMains, double gap,
+                                 std::int64_t parentBox) {
+    const std::size_t n = rawMains.size();
+    std::vector<std::int64_t> shares(n, 0);
+    if (n == 0) {
+        return shares;
+    }
+    double total = 0;
+    for (const double main : rawMains) {
+        total += main;
+    }
+    total += gap * static_cast<double>(n - 1);
+    if (!(total > 0) || parentBox <= 0) {
+        return shares;
+    }
+    const auto parent = static_cast<double>(parentBox);
+    std::int64_t given = 0;
+    std::int64_t previous = 0;
+    double end = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        end += (i == 0 ? 0 : gap) + rawMains[i];
+        // Kept within the parent, so differences cannot overflow; only negative lengths can
+        // carry a boundary outside it.
+        const std::int64_t boundary =
+            floorToWhole(platform::clampToBand(end / total * parent, 0.0, parent));
+        const std::int64_t share = std::max<std::int64_t>(boundary - previous, 0);
+        shares[i] = std::min(share, parentBox - given);
+        given += shares[i];
+        previous = boundary;
+    }
+    // The scaled last boundary can fall a hair short of the parent; the last share takes the rest.
+    shares[n - 1] = parentBox - given;
+    return shares;
+}
+
+std::pair<std::int64_t, std::int64_t> clampedPadding(double leading, double trailing,
+                                                     std::int64_t parentBox) {
+    const double lead = leading > 0 ? leading : 0;
+    const double trail = trailing > 0 ? trailing : 0;
+    const double sum = lead + trail;
+    if (!(sum > 0)) {
+        return {0, 0};
+    }
+    const auto parent = static_cast<double>(parentBox);
+    if (sum <= parent) {
+        return {floorToWhole(lead), floorToWhole(trail)};
+    }
+    const std::int64_t scaledLeading = floorToWhole(lead * (parent / sum));
+    return {scaledLeading, parentBox - scaledLeading};
+}
+
+} // namespace SizeAssignDown
+
+} // namespace vorlane
