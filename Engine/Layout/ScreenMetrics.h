@@ -10,6 +10,9 @@ struct ScreenMetrics {
     platform::Rect frame;
     platform::Rect visibleFrame;
 
+    // How far the visible frame stops below the top of the screen.
+    double menuBarHeight() const { return frame.maxY() - visibleFrame.maxY(); }
+
     bool operator==(const ScreenMetrics&) const = default;
 };
 

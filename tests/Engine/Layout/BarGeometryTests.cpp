@@ -6,15 +6,19 @@
 #include "Engine/Configuration/ResolvedChromeGeometry.h"
 #include "Engine/Layout/CrossSide.h"
 #include "Engine/Layout/Orientation.h"
+#include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 
 #include "tests/Engine/JsonTestSupport.h"
+#include "tests/Engine/Layout/GeometryTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -129,8 +133,11 @@ TEST(BarGeometry, ResolvesTheFrameOnEachEdgeForBothSizings) {
         // … but no longer than the edge less twice the inset.
         {H, E, hug, 20, 5000, {{120, 60}, {960, 50}}, PhysicalEdge::bottom},
         {V, S, hug, 0, 5000, {{100, 40}, {50, 800}}, PhysicalEdge::left},
-        // The inset applies to a content-hugging bar even when it is negative.
-        {H, E, hug, -10, 400, {{400, 30}, {400, 50}}, PhysicalEdge::bottom},
+        // A negative inset counts as none for a content-hugging bar too: it never pushes the bar
+        // past its screen edge.
+        {H, E, hug, -10, 400, {{400, 40}, {400, 50}}, PhysicalEdge::bottom},
+        {V, E, hug, -10, 300, {{1050, 290}, {50, 300}}, PhysicalEdge::right},
+        {H, E, hug, std::nan(""), 400, {{400, 40}, {400, 50}}, PhysicalEdge::bottom},
     };
     for (const auto& row : rows) {
         ChromeConfig config;
@@ -162,6 +169,227 @@ TEST(ResolvedChromeGeometry, EqualWhenFrameAreaEdgeAndAlignmentAgree) {
                           {{310, 60}, {-300, -40}}, PhysicalEdge::bottom, CrossSide::start}));
     EXPECT_EQ((ResolvedChromeGeometry{Rect::null(), PhysicalEdge::left, CrossSide::end}),
               (ResolvedChromeGeometry{Rect::null(), PhysicalEdge::left, CrossSide::end}));
+}
+
+// The primary screen of the examples: 1440 × 900 with 25 points of menu bar.
+const ScreenMetrics kLaptop{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
+
+DockEdge dock(PhysicalEdge edge) {
+    switch (edge) {
+    case PhysicalEdge::top:
+        return {Orientation::horizontal, CrossSide::start};
+    case PhysicalEdge::bottom:
+        return {Orientation::horizontal, CrossSide::end};
+    case PhysicalEdge::left:
+        return {Orientation::vertical, CrossSide::start};
+    case PhysicalEdge::right:
+        return {Orientation::vertical, CrossSide::end};
+    }
+    return {};
+}
+
+ChromeConfig chrome(PhysicalEdge edge, ChromeSizing sizing, double inset) {
+    ChromeConfig config;
+    config.orientation = dock(edge).orientation;
+    config.crossSide = dock(edge).crossSide;
+    config.sizing = sizing;
+    config.edgeInset = inset;
+    return config;
+}
+
+TEST(BarGeometry, EdgesSignsAndContentSides) {
+    const struct {
+        PhysicalEdge edge;
+        double sign;
+    } rows[] = {{PhysicalEdge::top, -1},
+                {PhysicalEdge::bottom, 1},
+                {PhysicalEdge::left, 1},
+                {PhysicalEdge::right, -1}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(BarGeometry::physicalEdge(dock(row.edge)), row.edge);
+        EXPECT_EQ(BarGeometry::innerCrossSign(dock(row.edge)), row.sign);
+    }
+    EXPECT_EQ(BarGeometry::contentCrossSide(CrossSide::end), CrossSide::start);
+    EXPECT_EQ(BarGeometry::contentCrossSide(CrossSide::start), CrossSide::end);
+    EXPECT_EQ(kLaptop.menuBarHeight(), 25);
+    EXPECT_EQ((ScreenMetrics{kLaptop.frame, kLaptop.frame}).menuBarHeight(), 0);
+}
+
+TEST(BarGeometry, BarFramesAndAvailability) {
+    EXPECT_EQ(BarGeometry::barFrame(dock(PhysicalEdge::bottom), kLaptop, 64),
+              (Rect{{0, 0}, {1440, 64}}));
+    EXPECT_EQ(BarGeometry::barFrame(dock(PhysicalEdge::top), kLaptop, 64),
+              (Rect{{0, 811}, {1440, 64}}));
+    EXPECT_EQ(BarGeometry::barFrame(dock(PhysicalEdge::right), kLaptop, 64),
+              (Rect{{1376, 0}, {64, 875}}));
+    EXPECT_EQ(BarGeometry::barFrame(dock(PhysicalEdge::left), kLaptop, 64),
+              (Rect{{0, 0}, {64, 875}}));
+
+    EXPECT_EQ(BarGeometry::resolveChrome(chrome(PhysicalEdge::bottom, ChromeSizing::fullAxis, 8),
+                                         kLaptop, 64, 0)
+                  .frame,
+              (Rect{{8, 8}, {1424, 64}}));
+    EXPECT_EQ(BarGeometry::resolveChrome(
+                  chrome(PhysicalEdge::bottom, ChromeSizing::contentHugging, 0), kLaptop, 64, 300)
+                  .frame,
+              (Rect{{570, 0}, {300, 64}}));
+
+    const struct {
+        PhysicalEdge edge;
+        double inset;
+        double expected;
+    } rows[] = {
+        {PhysicalEdge::bottom, 8, 1424},   {PhysicalEdge::left, 8, 859},
+        {PhysicalEdge::top, 800, 0},       {PhysicalEdge::right, 500, 0},
+        {PhysicalEdge::bottom, -30, 1440}, {PhysicalEdge::left, std::nan(""), 875},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(BarGeometry::mainAxisAvailability(row.edge, kLaptop, row.inset), row.expected)
+            << row.inset;
+    }
+}
+
+TEST(BarGeometry, AFrameIsSetOnlyWhenItMovesHalfAPoint) {
+    const Rect current{{100, 200}, {300, 40}};
+    EXPECT_FALSE(BarGeometry::shouldSetFrame(current, {{100.49, 199.51}, {300.49, 39.51}}));
+    EXPECT_TRUE(BarGeometry::shouldSetFrame(current, {{100.5, 200}, {300, 40}}));
+    EXPECT_TRUE(BarGeometry::shouldSetFrame(current, {{100, 200}, {300, 39.5}}));
+    EXPECT_TRUE(BarGeometry::shouldSetFrame(current, {{100, std::nan("")}, {300, 40}}));
+    EXPECT_FALSE(BarGeometry::shouldSetFrame(current, current));
+
+    const auto config = chrome(PhysicalEdge::bottom, ChromeSizing::contentHugging, 0);
+    const ScreenMetrics nudged{kLaptop.frame, {{0.2, 0}, {1440, 875}}};
+    const ScreenMetrics wider{{{0, 0}, {1680, 1050}}, {{0, 0}, {1680, 1025}}};
+    EXPECT_FALSE(BarGeometry::screenChangeMovesBar(config, kLaptop, kLaptop, 64, 300));
+    EXPECT_FALSE(BarGeometry::screenChangeMovesBar(config, kLaptop, nudged, 64, 300));
+    EXPECT_TRUE(BarGeometry::screenChangeMovesBar(config, kLaptop, wider, 64, 300));
+}
+
+TEST(BarGeometry, PanelsGrowTowardTheMiddleForAReserve) {
+    const Rect frame{{100, 50}, {400, 60}};
+    const struct {
+        PhysicalEdge edge;
+        Rect grown;
+        platform::Point contentOrigin;
+    } rows[] = {
+        {PhysicalEdge::left, {{100, 50}, {420, 60}}, {0, 0}},
+        {PhysicalEdge::right, {{80, 50}, {420, 60}}, {20, 0}},
+        {PhysicalEdge::top, {{100, 30}, {400, 80}}, {0, 20}},
+        {PhysicalEdge::bottom, {{100, 50}, {400, 80}}, {0, 0}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(BarGeometry::growPanelFrame(frame, row.edge, 20), row.grown);
+        EXPECT_EQ(BarGeometry::growPanelFrame(frame, row.edge, 0), frame);
+        EXPECT_EQ(BarGeometry::growPanelFrame(frame, row.edge, -5), frame);
+        EXPECT_EQ(BarGeometry::contentSubRect({400, 60}, row.edge, 20),
+                  (Rect{row.contentOrigin, {400, 60}}));
+    }
+    // The reserve is used as given for the content's place.
+    EXPECT_EQ(BarGeometry::contentSubRect({10, 10}, PhysicalEdge::top, -3),
+              (Rect{{0, -3}, {10, 10}}));
+}
+
+TEST(BarGeometry, TheReservedZoneFlipsAboutThePrimaryScreen) {
+    // A second screen beside the primary, taller and not level with it: its bottom is 300
+    // points above the primary's.
+    const ScreenMetrics second{{{1440, 300}, {1920, 1080}}, {{1440, 300}, {1920, 1080}}};
+    const Rect bar = BarGeometry::barFrame(dock(PhysicalEdge::bottom), second, 64);
+    ASSERT_EQ(bar, (Rect{{1440, 300}, {1920, 64}}));
+    // Window frames count down from the primary's top (900): the zone's top, 372 up, is 528
+    // down; flipped about the second screen's own height it would be 708.
+    EXPECT_EQ(BarGeometry::reservedZone(bar, 8, kLaptop), (Rect{{1432, 528}, {1936, 80}}));
+    EXPECT_EQ(BarGeometry::reservedZone(bar, 0, kLaptop), (Rect{{1440, 536}, {1920, 64}}));
+    // A negative margin counts as none.
+    EXPECT_EQ(BarGeometry::reservedZone(bar, -8, kLaptop), (Rect{{1440, 536}, {1920, 64}}));
+    // On the primary itself the zone lies at its bottom.
+    EXPECT_EQ(BarGeometry::reservedZone(
+                  BarGeometry::barFrame(dock(PhysicalEdge::bottom), kLaptop, 64), 0, kLaptop),
+              (Rect{{0, 836}, {1440, 64}}));
+}
+
+TEST(BarGeometry, ZonesLandOnTheToolkitScreensOfEveryArrangement) {
+    // Screens as the toolkit reports them (top left, y down), the primary not at the origin, in
+    // several arrangements; the bar on each edge of the other screen. The zone, brought back into
+    // the toolkit's space, must be exactly the strip along that edge of the toolkit screen.
+    struct Arrangement {
+        const char* name;
+        Rect primary;
+        Rect other;
+    };
+    const Arrangement arrangements[] = {
+        {"left of the primary and taller", {{1920, 200}, {1440, 900}}, {{0, 0}, {1920, 1200}}},
+        {"right of the primary and lower", {{0, 0}, {1440, 900}}, {{1440, 350}, {1280, 1024}}},
+        {"above the primary", {{0, 1080}, {2560, 1440}}, {{400, 0}, {1920, 1080}}},
+    };
+    const double t = 48;
+    for (const auto& arrangement : arrangements) {
+        const platform::ScreenSpace space(arrangement.primary);
+        const ScreenMetrics primary{space.toSystem(arrangement.primary),
+                                    space.toSystem(arrangement.primary)};
+        const ScreenMetrics other{space.toSystem(arrangement.other),
+                                  space.toSystem(arrangement.other)};
+        const Rect& o = arrangement.other;
+        const struct {
+            PhysicalEdge edge;
+            Rect toolkitStrip;
+        } edges[] = {
+            {PhysicalEdge::bottom, {{o.minX(), o.maxY() - t}, {o.width(), t}}},
+            {PhysicalEdge::top, {{o.minX(), o.minY()}, {o.width(), t}}},
+            {PhysicalEdge::left, {{o.minX(), o.minY()}, {t, o.height()}}},
+            {PhysicalEdge::right, {{o.maxX() - t, o.minY()}, {t, o.height()}}},
+        };
+        for (const auto& row : edges) {
+            const auto resolved = BarGeometry::resolveChrome(
+                chrome(row.edge, ChromeSizing::fullAxis, 0), other, t, 0);
+            const Rect zone = BarGeometry::reservedZone(resolved.frame, 0, primary);
+            EXPECT_TRUE(test_support::rectNear(space.windowFrameToToolkit(zone), row.toolkitStrip))
+                << arrangement.name << ", edge " << static_cast<int>(row.edge);
+        }
+    }
+}
+
+TEST(BarGeometry, IntrudersAreClearedOutOfTheZone) {
+    // Window-frame space, y down: a bottom bar's zone lies low on the screen.
+    const Rect bottomZone{{0, 800}, {1440, 100}};
+    const Rect topZone{{0, 0}, {1440, 100}};
+    const Rect leftZone{{0, 0}, {80, 900}};
+    const Rect rightZone{{1360, 0}, {80, 900}};
+    const Rect window{{200, 50}, {800, 800}};
+    EXPECT_EQ(BarGeometry::clearedFrame(window, dock(PhysicalEdge::bottom), bottomZone),
+              (Rect{{200, 50}, {800, 750}}));
+    EXPECT_EQ(BarGeometry::clearedFrame(window, dock(PhysicalEdge::top), topZone),
+              (Rect{{200, 100}, {800, 750}}));
+    EXPECT_EQ(BarGeometry::clearedFrame({{40, 50}, {800, 300}}, dock(PhysicalEdge::left), leftZone),
+              (Rect{{80, 50}, {760, 300}}));
+    EXPECT_EQ(
+        BarGeometry::clearedFrame({{1000, 50}, {400, 300}}, dock(PhysicalEdge::right), rightZone),
+        (Rect{{1000, 50}, {360, 300}}));
+    // Apart from the zone, or only touching it: unchanged.
+    EXPECT_EQ(
+        BarGeometry::clearedFrame({{200, 50}, {800, 750}}, dock(PhysicalEdge::bottom), bottomZone),
+        (Rect{{200, 50}, {800, 750}}));
+    // Wholly inside the zone of a bottom bar: the origin stays and nothing is left.
+    EXPECT_EQ(
+        BarGeometry::clearedFrame({{10, 820}, {100, 50}}, dock(PhysicalEdge::bottom), bottomZone),
+        (Rect{{10, 820}, {100, 0}}));
+    EXPECT_EQ(BarGeometry::clearedFrame({{10, 20}, {100, 50}}, dock(PhysicalEdge::top), topZone),
+              (Rect{{10, 100}, {100, 0}}));
+}
+
+TEST(BarGeometry, ContentOverhangAndDrawnExtent) {
+    const std::vector<Rect> frames{{{2, -3}, {10, 10}}, {{-4, 5}, {8, 60}}};
+    // Cross range [0, 56]: the second frame reaches 65 up (9 past) and 4 left; the first 3 down.
+    EXPECT_EQ(BarGeometry::crossOverhang(frames, 56, 0, dock(PhysicalEdge::bottom)), 9);
+    EXPECT_EQ(BarGeometry::crossOverhang(frames, 56, 2, dock(PhysicalEdge::bottom)), 11);
+    EXPECT_EQ(BarGeometry::crossOverhang(frames, 56, 0, dock(PhysicalEdge::top)), 3);
+    EXPECT_EQ(BarGeometry::crossOverhang(frames, 56, 0, dock(PhysicalEdge::right)), 4);
+    EXPECT_EQ(BarGeometry::crossOverhang(frames, 4, 0, dock(PhysicalEdge::left)), 8);
+    EXPECT_EQ(BarGeometry::crossOverhang(frames, 100, 10, dock(PhysicalEdge::bottom)), 0);
+    EXPECT_EQ(BarGeometry::crossOverhang({}, 0, 0, dock(PhysicalEdge::bottom)), 0);
+
+    const Rect base{{0, 0}, {50, 50}};
+    EXPECT_EQ(BarGeometry::drawnExtent(frames, {0, 10}, base), (Rect{{-4, 0}, {54, 75}}));
+    EXPECT_EQ(BarGeometry::drawnExtent({}, {5, 5}, base), base);
 }
 
 } // namespace
