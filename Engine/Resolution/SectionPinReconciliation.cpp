@@ -1,12 +1,14 @@
+// Per-section pin positions of a rendered order.
 #include "Engine/Resolution/SectionPinReconciliation.h"
 
 namespace vorlane::SectionPinReconciliation {
 
 std::unordered_map<ItemIdentity, std::int64_t>
-reconciled(const std::vector<ItemIdentity>& renderedOrder) {
+reconciled(const std::vector<RenderedItem>& renderedOrder) {
+    std::unordered_map<std::string, std::int64_t> nextInSection;
     std::unordered_map<ItemIdentity, std::int64_t> positions;
-    for (std::size_t i = 0; i < renderedOrder.size(); ++i) {
-        positions.try_emplace(renderedOrder[i], static_cast<std::int64_t>(i));
+    for (const auto& item : renderedOrder) {
+        positions.try_emplace(item.identity, nextInSection[item.section]++);
     }
     return positions;
 }

@@ -1,8 +1,12 @@
 // Routing placed items into sections and ordering each section by placement.
 #include "Engine/Layout/FlexLayoutManager.h"
 
+#include "Engine/Resolution/SectionPinReconciliation.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,73 @@ TEST(FlexLayoutManager, AnAnchorInAnotherSectionSendsTheItemToTheEndOfItsOwn) {
 TEST(FlexLayoutManager, ARepeatedAffinityIsLaidOutOnce) {
     const SectionModel sections = model({"main", "main"}, "main");
     EXPECT_EQ(layout({placed("a", ItemPlacement::end(), 0)}, sections), "a@main:0");
+}
+
+// A bar whose items are pinned where the user dropped them: the drawn order is pinned through
+// the reconciliation, and the next resolution must draw exactly that order again.
+class PinnedBar {
+public:
+    PinnedBar(SectionModel sections, std::vector<PlacedItem> items)
+        : sections_(std::move(sections)), items_(std::move(items)) {}
+
+    // The items as drawn, section by section: "a b | c d".
+    std::string drawn() {
+        std::string text;
+        std::string section;
+        for (const auto& slot : FlexLayoutManager().resolve(items_, sections_)) {
+            if (!text.empty()) {
+                text += slot.section == section ? " " : " | ";
+            }
+            section = slot.section;
+            text += slot.id;
+        }
+        return text;
+    }
+
+    // Moves `id` to `position` within its section of the drawn order, then pins every item
+    // where it now stands.
+    void drop(const std::string& id, std::size_t position) {
+        std::vector<RenderedItem> order;
+        for (const auto& slot : FlexLayoutManager().resolve(items_, sections_)) {
+            order.push_back({ItemIdentity{slot.id}, slot.section});
+        }
+        const auto moved = std::ranges::find(order, ItemIdentity{id}, &RenderedItem::identity);
+        const RenderedItem item = *moved;
+        order.erase(moved);
+        auto sectionStart = std::ranges::find(order, item.section, &RenderedItem::section);
+        order.insert(sectionStart + static_cast<std::ptrdiff_t>(position), item);
+        const auto pins = SectionPinReconciliation::reconciled(order);
+        for (auto& placed : items_) {
+            placed.placement.placement = ItemPlacement::pinned(pins.at(placed.identity));
+        }
+    }
+
+private:
+    SectionModel sections_;
+    std::vector<PlacedItem> items_;
+};
+
+TEST(FlexLayoutManager, DroppedItemsKeepTheirOrderInEverySection) {
+    PinnedBar bar(model({"launchers", "primary", "widgets"}, "primary"),
+                  {placed("l1", ItemPlacement::end(), 0, "launchers"),
+                   placed("l2", ItemPlacement::end(), 1, "launchers"),
+                   placed("p1", ItemPlacement::end(), 2, "primary"),
+                   placed("p2", ItemPlacement::end(), 3, "primary"),
+                   placed("p3", ItemPlacement::end(), 4, "primary"),
+                   placed("w1", ItemPlacement::end(), 5, "widgets"),
+                   placed("w2", ItemPlacement::end(), 6, "widgets")});
+    ASSERT_EQ(bar.drawn(), "l1 l2 | p1 p2 p3 | w1 w2");
+
+    // Drop X (p3) first in its section, then Y (p2) right after it.
+    bar.drop("p3", 0);
+    EXPECT_EQ(bar.drawn(), "l1 l2 | p3 p1 p2 | w1 w2");
+    bar.drop("p2", 1);
+    EXPECT_EQ(bar.drawn(), "l1 l2 | p3 p2 p1 | w1 w2");
+    // A drop in the last section leaves the earlier ones alone.
+    bar.drop("w2", 0);
+    EXPECT_EQ(bar.drawn(), "l1 l2 | p3 p2 p1 | w2 w1");
+    bar.drop("l2", 0);
+    EXPECT_EQ(bar.drawn(), "l2 l1 | p3 p2 p1 | w2 w1");
 }
 
 } // namespace
