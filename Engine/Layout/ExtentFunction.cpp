@@ -1,21 +1,12 @@
 // Breakpoint tables over the sizing scalar: sorting, interpolation and monotone tables.
 #include "Engine/Layout/ExtentFunction.h"
 
-#include "Platform/Numbers/Clamp.h"
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace vorlane {
 
 namespace {
-
-// Into 0 … 1 with NaN at 0; a negative zero becomes a plain zero, so that candidates built from
-// scalars never hold both.
-double unitScalar(double scalar) {
-    const double clamped = platform::clampToBand(scalar, 0.0, 1.0);
-    return clamped == 0 ? 0.0 : clamped;
-}
 
 void requireBreakpoints(const std::vector<ExtentFunction::Breakpoint>& breakpoints) {
     if (breakpoints.empty()) {
@@ -26,7 +17,7 @@ void requireBreakpoints(const std::vector<ExtentFunction::Breakpoint>& breakpoin
 } // namespace
 
 ExtentFunction::Breakpoint::Breakpoint(double scalar, platform::Size size)
-    : scalar(unitScalar(scalar)), size(size) {}
+    : scalar(detail::unitScalar(scalar)), size(size) {}
 
 ExtentFunction::ExtentFunction(std::vector<Breakpoint> breakpoints)
     : breakpoints_(std::move(breakpoints)) {
@@ -52,28 +43,13 @@ ExtentFunction ExtentFunction::table(std::vector<Breakpoint> rows) {
 }
 
 platform::Size ExtentFunction::size(double scalar) const {
-    const double s = unitScalar(scalar);
-    const auto& first = breakpoints_.front();
-    const auto& last = breakpoints_.back();
-    if (s <= first.scalar) {
-        return first.size;
+    const Place at = place(scalar);
+    if (!at.interpolates) {
+        return at.lower->size;
     }
-    if (s >= last.scalar) {
-        return last.size;
-    }
-    for (std::size_t i = 1; i < breakpoints_.size(); ++i) {
-        const auto& upper = breakpoints_[i];
-        if (s <= upper.scalar) {
-            const auto& lower = breakpoints_[i - 1];
-            if (upper.scalar == lower.scalar) {
-                return upper.size;
-            }
-            const double t = (s - lower.scalar) / (upper.scalar - lower.scalar);
-            return {lower.size.width + (upper.size.width - lower.size.width) * t,
-                    lower.size.height + (upper.size.height - lower.size.height) * t};
-        }
-    }
-    return last.size;
+    const platform::Size& a = at.lower->size;
+    const platform::Size& b = at.upper->size;
+    return {a.width + (b.width - a.width) * at.t, a.height + (b.height - a.height) * at.t};
 }
 
 std::vector<double> ExtentFunction::breakpointScalars() const {

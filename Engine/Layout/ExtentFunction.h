@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Numbers/Clamp.h"
 
 #include <utility>
 #include <variant>
@@ -39,6 +40,8 @@ public:
     // size, at or above the last the last's size; in between, interpolated from the neighbour
     // below (the first of several at one scalar) to the one above, width and height apart.
     platform::Size size(double scalar) const;
+    // The same, one side only: the width when `width` is true, else the height.
+    double side(double scalar, bool width) const;
 
     // Ascending.
     std::vector<double> breakpointScalars() const;
@@ -47,6 +50,16 @@ public:
     bool operator==(const ExtentFunction&) const = default;
 
 private:
+    // Where a scalar falls: between `lower` and `upper` at `t` when it interpolates, else at
+    // `lower` alone.
+    struct Place {
+        const Breakpoint* lower;
+        const Breakpoint* upper;
+        double t;
+        bool interpolates;
+    };
+    Place place(double scalar) const;
+
     std::vector<Breakpoint> breakpoints_; // never empty, sorted
 };
 
@@ -66,6 +79,8 @@ public:
 
     // A constant gives its size at every scalar.
     platform::Size size(double scalar) const;
+    // One side of the size: the width when `width` is true, else the height.
+    double side(double scalar, bool width) const;
     // None for a constant.
     std::vector<double> breakpointScalars() const;
 
@@ -76,5 +91,62 @@ private:
 
     Case case_;
 };
+
+// Inline: the size solve evaluates every declaration at every candidate scalar.
+
+namespace detail {
+
+// Into 0 … 1 with NaN at 0; a negative zero becomes a plain zero, so that candidates built from
+// scalars never hold both.
+inline double unitScalar(double scalar) {
+    // Already within the band (the common case, and every candidate of a size solve).
+    if (scalar > 0 && scalar <= 1) {
+        return scalar;
+    }
+    const double clamped = platform::clampToBand(scalar, 0.0, 1.0);
+    return clamped == 0 ? 0.0 : clamped;
+}
+
+} // namespace detail
+
+inline ExtentFunction::Place ExtentFunction::place(double scalar) const {
+    const double s = detail::unitScalar(scalar);
+    const Breakpoint& first = breakpoints_.front();
+    const Breakpoint& last = breakpoints_.back();
+    if (s <= first.scalar) {
+        return {&first, &first, 0, false};
+    }
+    if (s >= last.scalar) {
+        return {&last, &last, 0, false};
+    }
+    for (std::size_t i = 1; i < breakpoints_.size(); ++i) {
+        const Breakpoint& upper = breakpoints_[i];
+        if (s <= upper.scalar) {
+            const Breakpoint& lower = breakpoints_[i - 1];
+            if (upper.scalar == lower.scalar) {
+                return {&upper, &upper, 0, false};
+            }
+            return {&lower, &upper, (s - lower.scalar) / (upper.scalar - lower.scalar), true};
+        }
+    }
+    return {&last, &last, 0, false};
+}
+
+inline double ExtentFunction::side(double scalar, bool width) const {
+    const Place at = place(scalar);
+    const double a = width ? at.lower->size.width : at.lower->size.height;
+    if (!at.interpolates) {
+        return a;
+    }
+    const double b = width ? at.upper->size.width : at.upper->size.height;
+    return a + (b - a) * at.t;
+}
+
+inline double ExtentDeclaration::side(double scalar, bool width) const {
+    if (const auto* constant = asConstant()) {
+        return width ? constant->width : constant->height;
+    }
+    return asFunction()->side(scalar, width);
+}
 
 } // namespace vorlane

@@ -55,6 +55,7 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
     const auto [last, end] = std::ranges::unique(candidates);
     candidates.erase(last, end);
 
+    const bool alongWidth = axis == Axis::row;
     const auto sizesAt = [&](double scalar) {
         std::vector<platform::Size> sizes;
         sizes.reserve(n);
@@ -70,9 +71,10 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
         for (std::size_t i = 0; i + 1 < n; ++i) {
             gaps += gap(static_cast<std::int64_t>(i), candidate);
         }
+        // Only the main side is needed here; it is computed exactly as in the full size.
         double mains = 0;
         for (const auto& declaration : declarations) {
-            mains += mainLength(declaration.size(s), axis);
+            mains += declaration.side(s, alongWidth);
         }
         // A NaN total compares false: it does not fit.
         if (gaps + mains <= availableMain) {

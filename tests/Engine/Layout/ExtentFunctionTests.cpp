@@ -91,6 +91,21 @@ TEST(ExtentFunction, TablesNeverShrinkAsTheScalarGrows) {
     EXPECT_EQ(withNaN.breakpoints()[1].size, (Size{10, 12}));
 }
 
+TEST(ExtentFunction, EachSideIsExactlyThatSideOfTheSize) {
+    // The size solve sums one side alone; it must be the very number the full size holds.
+    const ExtentFunction function({Breakpoint(0, {20.3, 7}), Breakpoint(1.0 / 3, {31.7, 9.1}),
+                                   Breakpoint(1.0 / 3, {35, 2}), Breakpoint(0.9, {64.1, 70.7})});
+    const auto declaration = ExtentDeclaration::function(function);
+    for (const double scalar :
+         {-1.0, 0.0, 0.1, 1.0 / 3, 0.34, 0.5, 0.77, 0.9, 0.95, 1.0, 2.0, kNaN}) {
+        const Size size = function.size(scalar);
+        EXPECT_EQ(function.side(scalar, true), size.width) << scalar;
+        EXPECT_EQ(function.side(scalar, false), size.height) << scalar;
+        EXPECT_EQ(declaration.side(scalar, true), size.width) << scalar;
+    }
+    EXPECT_EQ(ExtentDeclaration::constant({3, 4}).side(0.5, false), 4);
+}
+
 TEST(ExtentFunction, RefusesAnEmptyList) {
     EXPECT_THROW(ExtentFunction({}), std::invalid_argument);
     EXPECT_THROW(ExtentFunction::table({}), std::invalid_argument);
