@@ -3,10 +3,13 @@
 
 #include "Engine/Resolution/SectionPinReconciliation.h"
 
+#include "tests/Support/Noise.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,61 @@ TEST(FlexLayoutManager, DroppedItemsKeepTheirOrderInEverySection) {
     EXPECT_EQ(bar.drawn(), "l1 l2 | p3 p2 p1 | w2 w1");
     bar.drop("l2", 0);
     EXPECT_EQ(bar.drawn(), "l2 l1 | p3 p2 p1 | w2 w1");
+}
+
+TEST(FlexLayoutManager, EveryRoutedItemGetsOneSlotAndSectionsCountFromZero) {
+    // Mixed placements, ranks, sections (declared or not) and anchors, drawn from noise.
+    const auto bytes = test_support::noise(6000, 103);
+    std::size_t next = 0;
+    const auto draw = [&] { return static_cast<int>(bytes[next++ % bytes.size()]); };
+    const std::vector<std::string> sectionNames{"a", "b", "c", "undeclared"};
+    for (int round = 0; round < 40; ++round) {
+        const SectionModel sections = model({"a", "b", "c"}, round % 2 ? "b" : "nowhere");
+        std::vector<PlacedItem> items;
+        const int count = 1 + draw() % 30;
+        for (int i = 0; i < count; ++i) {
+            const std::string anchor = "i" + std::to_string(draw() % (count + 3));
+            ItemPlacement placement = ItemPlacement::end();
+            switch (draw() % 6) {
+            case 0:
+                placement = ItemPlacement::index(draw() % 7 - 3);
+                break;
+            case 1:
+                placement = ItemPlacement::after(ItemIdentity{anchor});
+                break;
+            case 2:
+                placement = ItemPlacement::before(ItemIdentity{anchor});
+                break;
+            case 3:
+                placement = ItemPlacement::pinned(draw() % 12 - 2);
+                break;
+            case 4:
+                placement = ItemPlacement::start();
+                break;
+            default:
+                break;
+            }
+            items.push_back(placed("i" + std::to_string(i), placement, draw() % 4,
+                                   sectionNames[static_cast<std::size_t>(draw() % 4)]));
+        }
+        std::map<std::string, std::set<std::int64_t>> positions;
+        std::set<std::string> seen;
+        for (const auto& slot : FlexLayoutManager().resolve(items, sections)) {
+            EXPECT_TRUE(seen.insert(slot.id).second) << slot.id << " twice";
+            EXPECT_TRUE(positions[slot.section].insert(slot.position).second);
+        }
+        std::size_t routed = 0;
+        for (const auto& item : items) {
+            const std::string& wanted = item.placement.section;
+            const bool declared = wanted == "a" || wanted == "b" || wanted == "c";
+            routed += declared || sections.intake == "b" ? 1 : 0;
+        }
+        EXPECT_EQ(seen.size(), routed) << "round " << round;
+        for (const auto& [section, taken] : positions) {
+            EXPECT_EQ(*taken.begin(), 0) << section;
+            EXPECT_EQ(*taken.rbegin(), static_cast<std::int64_t>(taken.size()) - 1) << section;
+        }
+    }
 }
 
 } // namespace
