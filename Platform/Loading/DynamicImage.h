@@ -1,0 +1,43 @@
+// A dynamic library opened at run time (extension images): open, look up a symbol, close once.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlane::platform {
+
+class DynamicImage final {
+public:
+    enum class Binding {
+        // Every symbol bound at once and made available to images opened later.
+        nowGlobal,
+        // Every symbol bound at once, kept to this image.
+        nowLocal,
+    };
+
+    // Absent when the file cannot be opened as a dynamic library; the loader's reason is kept
+    // for the debug log only.
+    static std::unique_ptr<DynamicImage> open(const std::filesystem::path& path, Binding binding);
+
+    DynamicImage(const DynamicImage&) = delete;
+    DynamicImage& operator=(const DynamicImage&) = delete;
+    // Destroying the object closes the image if close() has not.
+    ~DynamicImage();
+
+    // The address of an exported symbol, or null when the image has none by that name (or is
+    // closed).
+    void* symbol(const std::string& name) const;
+
+    // Closes the image once; later calls do nothing. Whoever closes an image must hold nothing
+    // that its code supplied.
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+
+private:
+    explicit DynamicImage(void* handle) : handle_(handle) {}
+    void* handle_;
+};
+
+} // namespace vorlane::platform

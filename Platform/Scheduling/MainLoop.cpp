@@ -1,0 +1,30 @@
+// The main loop over QCoreApplication.
+#include "Platform/Scheduling/MainLoop.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/QtExecutor.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace vorlane::platform {
+
+int runMainLoop(const std::function<void(Executor&)>& start) {
+    assertMainThread("runMainLoop");
+    if (QCoreApplication::instance() == nullptr) {
+        throw std::logic_error("runMainLoop needs an application object");
+    }
+    QtExecutor executor;
+    setMainExecutor(&executor);
+    executor.post([&executor, &start] { start(executor); });
+    const int status = QCoreApplication::exec();
+    setMainExecutor(nullptr);
+    return status;
+}
+
+void quitMainLoop(int status) {
+    QCoreApplication::exit(status);
+}
+
+} // namespace vorlane::platform
