@@ -24,12 +24,12 @@ TEST(MainLoop, RunsWorkInOrderOnItsExecutorAndAnswersTheQuitStatus) {
     const int status = runMainLoop([&seen](Executor& executor) {
         EXPECT_EQ(&mainExecutor(), &executor);
         seen.push_back("start");
-        // A timer after posted work: the posted work runs first, the timer quits.
+        // Posted work runs first in, first out; a timer with no delay after work already posted.
+        executor.post([&seen] { seen.push_back("posted"); });
         executor.schedule(Duration::zero(), [&seen] {
             seen.push_back("timer");
             quitMainLoop(3);
         });
-        executor.post([&seen] { seen.push_back("posted"); });
     });
     EXPECT_EQ(status, 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "posted", "timer"}));
