@@ -46,6 +46,18 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+// In ASCII text every character is a user-perceived character of its own, except that a CR
+// followed by an LF make one.
+std::size_t asciiLineBreakPairs(std::string_view text) {
+    std::size_t pairs = 0;
+    for (std::size_t index = 0; index + 1 < text.size(); ++index) {
+        if (text[index] == '\r' && text[index + 1] == '\n') {
+            ++pairs;
+        }
+    }
+    return pairs;
+}
+
 // The text as ICU should see it: unchanged when well-formed, otherwise repaired. `storage` holds
 // the repaired copy when one is made.
 std::string_view wellFormed(std::string_view text, std::string& storage) {
@@ -191,6 +203,9 @@ std::size_t graphemeCount(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
+    if (isAscii(text)) {
+        return text.size() - asciiLineBreakPairs(text);
+    }
     std::string storage;
     const std::string_view input = wellFormed(text, storage);
     UErrorCode status = U_ZERO_ERROR;
@@ -254,6 +269,13 @@ std::string removingBidiControls(std::string_view text) {
 }
 
 std::string graphemePrefix(std::string_view text, std::size_t count) {
+    if (isAscii(text)) {
+        std::size_t end = 0;
+        for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) {
+            end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        }
+        return std::string(text.substr(0, end));
+    }
     std::string storage;
     const std::string_view input = wellFormed(text, storage);
     if (count == 0 || input.empty()) {

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    2},
                       GraphemeCase{"CrLfIsOne", "\r\n", 1}, GraphemeCase{"LfCrIsTwo", "\n\r", 2},
                       GraphemeCase{"CrLfBetweenLetters", "a\r\nb", 3},
+                      GraphemeCase{"CrCrLf", "\r\r\n", 2},
+                      GraphemeCase{"CrLfBeforeAnAccent", "\r\n\u00e9", 2},
                       GraphemeCase{"IllFormedBytesEachCount", "a\xff\xfe", 3}),
     [](const auto& info) { return info.param.name; });
 
@@ -290,6 +292,9 @@ TEST(UnicodeText, GraphemePrefixNeverCutsACharacterApart) {
     EXPECT_EQ(graphemePrefix(text, 99), text);
     EXPECT_EQ(graphemePrefix("", 3), "");
     EXPECT_EQ(graphemePrefix("abc", 2), "ab");
+    EXPECT_EQ(graphemePrefix("a\r\nb", 2), "a\r\n");
+    EXPECT_EQ(graphemePrefix("\r\n\r\n", 1), "\r\n");
+    EXPECT_EQ(graphemePrefix("\n\r", 1), "\n");
     EXPECT_EQ(graphemeCount(graphemePrefix(text, 2)), 2u);
 }
 
