@@ -65,6 +65,9 @@ TEST(LegibilityFillSolver, ReproducesThePlatesOfTheExamples) {
          BackdropReading::indeterminate(), LegibilityFill{kBlack, 1}},
         {"grey text out of reach of either plate", grey(0.5), 7, BackdropReading::indeterminate(),
          LegibilityFill{kBlack, 1}},
+        // Both plates need 110/256 here: black, tried first, keeps the tie.
+        {"a tie goes to black", grey(0.4), 2, BackdropReading::measured(grey(0.35), grey(0.35)),
+         LegibilityFill{kBlack, 0.4296875}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
