@@ -44,7 +44,9 @@ public:
     static BadgeGlyph characters(std::string text) {
         return BadgeGlyph(Characters{std::move(text)});
     }
-    static BadgeGlyph picture(ImageRef image) { return BadgeGlyph(Picture{std::move(image)}); }
+    static BadgeGlyph picture(const ImageRef& image) {
+        return BadgeGlyph(Case(std::in_place_type<Picture>, Picture{image}));
+    }
     static BadgeGlyph none() { return BadgeGlyph(None{}); }
 
     const Case& value() const { return case_; }
@@ -94,8 +96,8 @@ public:
     static BadgeDrawShape dot(std::optional<CodableColor> tint) {
         return BadgeDrawShape(Dot{std::move(tint)});
     }
-    static BadgeDrawShape picture(ImageRef image) {
-        return BadgeDrawShape(Picture{std::move(image)});
+    static BadgeDrawShape picture(const ImageRef& image) {
+        return BadgeDrawShape(Case(std::in_place_type<Picture>, Picture{image}));
     }
 
     const Case& value() const { return case_; }
