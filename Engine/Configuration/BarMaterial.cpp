@@ -44,6 +44,16 @@ const std::vector<MediaFill>& allMediaFills() {
     return cases;
 }
 
+std::optional<CodableColor> BarMaterial::declaredTone() const {
+    if (const auto* solid = as<Solid>()) {
+        return solid->color;
+    }
+    if (const auto* material = as<Material>()) {
+        return material->fallback;
+    }
+    return std::nullopt;
+}
+
 nlohmann::json toJson(MediaFill value) {
     return fillTable().toJson(value);
 }

@@ -75,6 +75,12 @@ public:
         return std::visit(std::forward<Visitor>(visitor), case_);
     }
 
+    // The colour the material declares for the surface it makes, which item views take as the
+    // tone beneath them: a solid's colour, a named material's fallback. An image has none: its
+    // fallback shows only where the image is not drawn, so it says nothing of what the picture
+    // itself looks like.
+    std::optional<CodableColor> declaredTone() const;
+
     // Same case, then every payload value: colours component by component with floating-point
     // equality, image references by their own equality, fill by case, key by text.
     bool operator==(const BarMaterial&) const = default;

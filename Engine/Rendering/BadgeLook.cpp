@@ -27,6 +27,11 @@ std::optional<BadgeLook> parseBadgeLook(std::string_view text) {
     return table().parse(text);
 }
 
+const std::vector<BadgeLook>& allBadgeLooks() {
+    static const std::vector<BadgeLook> looks{BadgeLook::value, BadgeLook::dot, BadgeLook::picture};
+    return looks;
+}
+
 nlohmann::json toJson(BadgeLook look) {
     return table().toJson(look);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane {
 
@@ -17,6 +18,9 @@ enum class BadgeLook { value, dot, picture };
 const std::string& toString(BadgeLook look);
 // The look whose text is exactly `text`, or nullopt.
 std::optional<BadgeLook> parseBadgeLook(std::string_view text);
+// value, dot, picture: the case order, which is also the order in which a declaration without a
+// usable preferred look picks one and in which settings list the looks.
+const std::vector<BadgeLook>& allBadgeLooks();
 
 // The look's text as a JSON string; any other string is a dataCorrupted decoding error.
 nlohmann::json toJson(BadgeLook look);

@@ -3,21 +3,12 @@
 
 #include "Platform/Numbers/Hash.h"
 
-#include <array>
 #include <optional>
 
 #include <string>
 #include <utility>
 
 namespace vorlane {
-
-namespace {
-
-// The order in which a declaration without a usable preferred look picks one.
-constexpr std::array<BadgeLook, 3> kPreferenceOrder{BadgeLook::value, BadgeLook::dot,
-                                                    BadgeLook::picture};
-
-} // namespace
 
 BadgeLookDeclaration::BadgeLookDeclaration(BadgeLook preferred, std::set<BadgeLook> alternates)
     : permitted_(std::move(alternates)), preferred_(preferred) {
@@ -57,7 +48,7 @@ void fromJson(const platform::JsonReader& reader, BadgeLookDeclaration& out) {
     }
     if (!preferred || permitted.count(*preferred) == 0) {
         preferred = BadgeLook::value;
-        for (const auto look : kPreferenceOrder) {
+        for (const auto look : allBadgeLooks()) {
             if (permitted.count(look) != 0) {
                 preferred = look;
                 break;

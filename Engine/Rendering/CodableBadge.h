@@ -14,10 +14,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
 namespace vorlane {
+
+// A set of badge kinds; kinds compare as exact texts.
+using BadgeKinds = std::unordered_set<std::string>;
 
 class CodableBadge {
 public:

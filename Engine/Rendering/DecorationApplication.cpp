@@ -40,10 +40,7 @@ DecorationApplication::apply(const RenderSpec& look, const ItemFacts& facts,
     return look.visit([&](const auto& c) -> RenderSpec {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, RenderSpec::Icon>) {
-            RenderAttributes attributes;
-            attributes.image = c.image;
-            attributes.label = c.title;
-            return RenderSpec::composed(apply(attributes, facts, decorations));
+            return RenderSpec::composed(apply(c.attributes(), facts, decorations));
         } else if constexpr (std::is_same_v<C, RenderSpec::Composed>) {
             return RenderSpec::composed(apply(c.attributes, facts, decorations));
         } else if constexpr (std::is_same_v<C, RenderSpec::LiveView>) {

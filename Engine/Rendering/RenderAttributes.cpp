@@ -4,30 +4,13 @@
 
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Common/NestedEncoding.h"
+#include "Engine/Common/OptionalFields.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 
 #include <utility>
 
 namespace vorlane {
-
-namespace {
-
-template <class T> void hashOptional(std::size_t& seed, const std::optional<T>& field) {
-    platform::hashCombine(seed, field.has_value());
-    if (field) {
-        platform::hashCombine(seed, *field);
-    }
-}
-
-template <class T>
-void writeOptional(nlohmann::json& object, const char* key, const std::optional<T>& field) {
-    if (field) {
-        object[key] = encodeMember(key, [&] { return toJson(*field); });
-    }
-}
-
-} // namespace
 
 std::size_t RenderAttributes::hash() const {
     std::size_t seed = 0;
@@ -37,10 +20,7 @@ std::size_t RenderAttributes::hash() const {
     hashOptional(seed, background);
     hashOptional(seed, hoverFill);
     hashOptional(seed, foreground);
-    platform::hashCombine(seed, badges.size());
-    for (const auto& badge : badges) {
-        platform::hashCombine(seed, badge);
-    }
+    hashList(seed, badges);
     hashOptional(seed, tint);
     platform::hashCombine(seed, opacity);
     platform::hashCombine(seed, grayscale);
@@ -60,14 +40,7 @@ nlohmann::json toJson(const RenderAttributes& value) {
     writeOptional(object, "background", value.background);
     writeOptional(object, "hoverFill", value.hoverFill);
     writeOptional(object, "foreground", value.foreground);
-    object["badges"] = encodeMember("badges", [&] {
-        nlohmann::json badges = nlohmann::json::array();
-        for (std::size_t index = 0; index < value.badges.size(); ++index) {
-            badges.push_back(encodeNested(platform::CodingPathComponent::index(index),
-                                          [&] { return toJson(value.badges[index]); }));
-        }
-        return badges;
-    });
+    object["badges"] = encodeMember("badges", [&] { return encodeList(value.badges); });
     writeOptional(object, "tint", value.tint);
     object["opacity"] = platform::finiteMember(value.opacity, "opacity");
     object["grayscale"] = value.grayscale;

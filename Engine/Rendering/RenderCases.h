@@ -27,6 +27,16 @@ namespace vorlane::RenderCase {
 struct Icon {
     ImageRef image;
     std::optional<std::string> title;
+
+    // The neutral attributes with the image and the title as caption: the icon as composed
+    // attributes, as every step that rewrites attributes sees it.
+    RenderAttributes attributes() const {
+        RenderAttributes composed;
+        composed.image = image;
+        composed.label = title;
+        return composed;
+    }
+
     bool operator==(const Icon&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Numbers/Hash.h"
+#include "Platform/Text/UnicodeText.h"
 
 namespace vorlane {
 
@@ -28,6 +29,37 @@ nlohmann::json colourJson(const CodableColor& colour, const char* field) {
 }
 
 } // namespace
+
+std::string RenderOverride::caption(std::string_view label) {
+    static constexpr std::string_view ellipsis = "...";
+    std::string cleaned = platform::removingBidiControls(label);
+    if (platform::graphemeCount(cleaned) <= maxLabelLength) {
+        return cleaned;
+    }
+    // Cut by user-perceived characters, so a joined emoji or an accented letter stays whole.
+    return platform::graphemePrefix(cleaned, maxLabelLength - ellipsis.size()) +
+           std::string(ellipsis);
+}
+
+RenderAttributes RenderOverride::apply(const RenderAttributes& attributes) const {
+    RenderAttributes result = attributes;
+    if (image) {
+        result.image = image;
+    }
+    if (label) {
+        result.label = caption(*label);
+    }
+    if (tint) {
+        result.tint = tint;
+    }
+    if (foreground) {
+        result.foreground = foreground;
+    }
+    if (background) {
+        result.background = background;
+    }
+    return result;
+}
 
 std::size_t RenderOverride::hash() const {
     std::size_t seed = 0;

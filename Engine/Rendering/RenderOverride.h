@@ -4,6 +4,7 @@
 
 #include "Engine/Rendering/CodableColor.h"
 #include "Engine/Rendering/ImageRef.h"
+#include "Engine/Rendering/RenderAttributes.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlane {
 
@@ -27,6 +29,16 @@ struct RenderOverride {
     static constexpr std::size_t maxLabelLength = 64;
 
     bool isEmpty() const { return !image && !label && !tint && !foreground && !background; }
+
+    // The attributes with every present field laid over them: the image, the tint, the
+    // foreground and the background replaced; the label replaced by this override's label with
+    // its Bidi control scalars removed and, when still longer than maxLabelLength characters,
+    // cut to its first maxLabelLength - 3 characters followed by "...". Every other field, and
+    // the attributes' own caption, stays as it was.
+    RenderAttributes apply(const RenderAttributes& attributes) const;
+
+    // The caption an override label yields, as apply() lays it over a look.
+    static std::string caption(std::string_view label);
 
     bool operator==(const RenderOverride&) const = default;
     // Each field feeds its presence, then its value when present.

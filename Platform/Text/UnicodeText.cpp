@@ -46,6 +46,18 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+// In ASCII text every character is a user-perceived character of its own, except that a CR
+// followed by an LF make one.
+std::size_t asciiLineBreakPairs(std::string_view text) {
+    std::size_t pairs = 0;
+    for (std::size_t index = 0; index + 1 < text.size(); ++index) {
+        if (text[index] == '\r' && text[index + 1] == '\n') {
+            ++pairs;
+        }
+    }
+    return pairs;
+}
+
 // The text as ICU should see it: unchanged when well-formed, otherwise repaired. `storage` holds
 // the repaired copy when one is made.
 std::string_view wellFormed(std::string_view text, std::string& storage) {
@@ -191,6 +203,9 @@ std::size_t graphemeCount(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
+    if (isAscii(text)) {
+        return text.size() - asciiLineBreakPairs(text);
+    }
     std::string storage;
     const std::string_view input = wellFormed(text, storage);
     UErrorCode status = U_ZERO_ERROR;
@@ -231,6 +246,61 @@ bool containsBidiControl(std::string_view text) {
         }
     }
     return false;
+}
+
+std::string removingBidiControls(std::string_view text) {
+    std::string storage;
+    const std::string_view input = wellFormed(text, storage);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(input.data());
+    const auto length = static_cast<int64_t>(input.size());
+    std::string result;
+    result.reserve(input.size());
+    int64_t i = 0;
+    while (i < length) {
+        const int64_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (!isBidiControl(static_cast<char32_t>(c))) {
+            result.append(
+                input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+        }
+    }
+    return result;
+}
+
+std::string graphemePrefix(std::string_view text, std::size_t count) {
+    if (isAscii(text)) {
+        std::size_t end = 0;
+        for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) {
+            end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        }
+        return std::string(text.substr(0, end));
+    }
+    std::string storage;
+    const std::string_view input = wellFormed(text, storage);
+    if (count == 0 || input.empty()) {
+        return {};
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> utext(
+        utext_openUTF8(nullptr, input.data(), icuText(input).length(), &status), &utext_close);
+    check(status, "UTF-8 text");
+    icu::BreakIterator& iterator = threadGraphemeIterator();
+    iterator.setText(utext.get(), status);
+    check(status, "grapheme break iterator text");
+    // Over UTF-8 text the iterator's positions are byte offsets.
+    std::size_t end = input.size();
+    iterator.first();
+    for (std::size_t taken = 0; taken < count; ++taken) {
+        const int32_t boundary = iterator.next();
+        if (boundary == icu::BreakIterator::DONE) {
+            break;
+        }
+        end = static_cast<std::size_t>(boundary);
+    }
+    static const icu::UnicodeString noText;
+    iterator.setText(noText);
+    return std::string(input.substr(0, end));
 }
 
 int naturalCompare(std::string_view a, std::string_view b) {

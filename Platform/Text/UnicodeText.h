@@ -45,6 +45,13 @@ bool isBidiControl(char32_t scalar);
 // True when any scalar of the text is a Bidi control.
 bool containsBidiControl(std::string_view text);
 
+// The text without its Bidi control scalars; every other scalar stays, in order.
+std::string removingBidiControls(std::string_view text);
+
+// The first `count` user-perceived characters of the text, or all of it when it has no more;
+// a character is never cut apart, so a joined emoji family stays whole or goes whole.
+std::string graphemePrefix(std::string_view text, std::size_t count);
+
 // Orders names the way a desktop file manager sorts them: root-locale collation with digit runs
 // compared by numeric value ("a2" < "a10") at secondary strength, so letter case does not order
 // ("Report" and "report" compare equal) while accents do ("e" < "é"). Canonically equivalent

@@ -164,6 +164,15 @@ TEST(BarMaterial, EqualityComparesCaseThenEveryPayloadValue) {
     EXPECT_EQ(BarMaterial::solid({0.0, 0, 0, 1}), BarMaterial::solid({-0.0, 0, 0, 1}));
 }
 
+TEST(BarMaterial, DeclaresTheToneOfASolidOrANamedMaterialButNotOfAnImage) {
+    EXPECT_EQ(BarMaterial::solid(red).declaredTone(), red);
+    EXPECT_EQ(BarMaterial::material("frosted", grey).declaredTone(), grey);
+    // The image's fallback is no tone of the picture, though the image carries one.
+    EXPECT_EQ(BarMaterial::image(ImageRef::asset("dunes"), MediaFill::fit, grey).declaredTone(),
+              std::nullopt);
+    EXPECT_EQ(BarMaterial().declaredTone(), (CodableColor{0, 0, 0, 1}));
+}
+
 TEST(MediaFill, TextsAreExactAndListedInOrder) {
     const std::vector<MediaFill> expected{MediaFill::fill, MediaFill::fit, MediaFill::stretch,
                                           MediaFill::tile};

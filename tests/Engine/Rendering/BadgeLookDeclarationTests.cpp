@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -25,8 +26,10 @@ TEST(BadgeLookDeclaration, ThePreferredLookIsAlwaysPermitted) {
     EXPECT_NE(dot, BadgeLookDeclaration(BadgeLook::picture, {BadgeLook::dot}));
 }
 
-TEST(BadgeLook, TextsAreExact) {
-    for (const auto look : {BadgeLook::value, BadgeLook::dot, BadgeLook::picture}) {
+TEST(BadgeLook, TextsAreExactAndListedInOrder) {
+    const std::vector<BadgeLook> expected{BadgeLook::value, BadgeLook::dot, BadgeLook::picture};
+    EXPECT_EQ(allBadgeLooks(), expected);
+    for (const auto look : allBadgeLooks()) {
         EXPECT_EQ(parseBadgeLook(toString(look)), look);
     }
     EXPECT_EQ(toString(BadgeLook::picture), "picture");

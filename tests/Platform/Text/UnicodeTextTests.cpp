@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    2},
                       GraphemeCase{"CrLfIsOne", "\r\n", 1}, GraphemeCase{"LfCrIsTwo", "\n\r", 2},
                       GraphemeCase{"CrLfBetweenLetters", "a\r\nb", 3},
+                      GraphemeCase{"CrCrLf", "\r\r\n", 2},
+                      GraphemeCase{"CrLfBeforeAnAccent", "\r\n\u00e9", 2},
                       GraphemeCase{"IllFormedBytesEachCount", "a\xff\xfe", 3}),
     [](const auto& info) { return info.param.name; });
 
@@ -266,6 +268,36 @@ TEST(UnicodeText, LowercasedUsesFullRootLocaleMappings) {
     }
 }
 
+TEST(UnicodeText, RemovingBidiControlsKeepsEveryOtherScalarInOrder) {
+    EXPECT_EQ(removingBidiControls(""), "");
+    EXPECT_EQ(removingBidiControls("\u200F\u061C\u2066\u2069\u202E"), "");
+    EXPECT_EQ(removingBidiControls("a\u200Eb\u202Ac\u00e9\U0001F600\u200D"),
+              "abc\u00e9\U0001F600\u200D");
+    // Near neighbours of the controls are ordinary scalars and stay.
+    EXPECT_EQ(removingBidiControls("\u061B\u200B\u202F\u2065\u206A"),
+              "\u061B\u200B\u202F\u2065\u206A");
+    EXPECT_EQ(removingBidiControls("x\xff\u200F"), "x\ufffd");
+}
+
+TEST(UnicodeText, GraphemePrefixNeverCutsACharacterApart) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467"; // one character
+    const std::string flag = "\U0001F1E9\U0001F1EA";
+    const std::string accented = "e\u0301";
+    const std::string text = family + flag + accented + "x";
+    EXPECT_EQ(graphemePrefix(text, 0), "");
+    EXPECT_EQ(graphemePrefix(text, 1), family);
+    EXPECT_EQ(graphemePrefix(text, 2), family + flag);
+    EXPECT_EQ(graphemePrefix(text, 3), family + flag + accented);
+    EXPECT_EQ(graphemePrefix(text, 4), text);
+    EXPECT_EQ(graphemePrefix(text, 99), text);
+    EXPECT_EQ(graphemePrefix("", 3), "");
+    EXPECT_EQ(graphemePrefix("abc", 2), "ab");
+    EXPECT_EQ(graphemePrefix("a\r\nb", 2), "a\r\n");
+    EXPECT_EQ(graphemePrefix("\r\n\r\n", 1), "\r\n");
+    EXPECT_EQ(graphemePrefix("\n\r", 1), "\n");
+    EXPECT_EQ(graphemeCount(graphemePrefix(text, 2)), 2u);
+}
+
 TEST(UnicodeText, IllFormedInputReadsAsReplacementCharacters) {
     const std::string replacement = "\ufffd";
     EXPECT_EQ(nfc("a\xff"
@@ -283,6 +315,10 @@ TEST(UnicodeText, IllFormedInputReadsAsReplacementCharacters) {
     EXPECT_LT(naturalCompare("a\xff", "b"), 0);
     EXPECT_EQ(CanonicalString("\xff").canonical(), replacement);
     EXPECT_EQ(CanonicalString("\xff").original(), "\xff");
+    EXPECT_EQ(graphemePrefix("a\xff"
+                             "b",
+                             2),
+              "a" + replacement);
 }
 
 } // namespace
