@@ -1,0 +1,169 @@
+// Automatic grouping: proposals become group items, and their members leave the item list.
+#include "Sources/Grouping/GroupsProducer.h"
+
+#include "Engine/Resolution/CapabilityKeys.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Common/SourceItemList.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+platform::Task<std::vector<SourceItem>> answerMembers(std::vector<SourceItem> members) {
+    co_return members;
+}
+
+platform::Task<SourceItem> buildGroupItem(std::shared_ptr<AppService> apps, GroupSpec spec,
+                                          std::vector<SourceItem> members) {
+    platform::assertMainThread("GroupsProducer.makeGroupItem");
+    CapabilitySet capabilities = GroupsProducer::expandableCapabilities(members);
+    if (const auto* action = spec.activate.action()) {
+        capabilities.vend(CapabilityKeys::activate, *action);
+    }
+
+    TextSet traits = GroupsProducer::commonSignifyTraits(members);
+    traits.insert(spec.carriedTraits.begin(), spec.carriedTraits.end());
+    traits.insert(WindowCountTraits::trait(static_cast<std::int64_t>(members.size())));
+    if (auto flavour = GroupsProducer::flavourTrait(spec.flavour)) {
+        traits.insert(std::move(*flavour));
+    }
+
+    std::optional<std::string> iconToken;
+    if (spec.appBundleID && apps) {
+        iconToken = co_await apps->appIconToken(*spec.appBundleID);
+    }
+    RenderAttributes attributes;
+    attributes.image =
+        iconToken ? ImageRef::hostImage(*iconToken) : ImageRef::systemSymbol("macwindow");
+
+    co_return SourceItem{GroupIdentity::frameID(spec.identityToken),
+                         ItemIdentity{spec.identityToken},
+                         spec.placement,
+                         RenderSpec::composed(std::move(attributes)),
+                         std::move(capabilities),
+                         std::move(traits)};
+}
+
+platform::Task<std::vector<SourceItem>>
+produce(std::shared_ptr<UpstreamItems> upstream,
+        std::vector<std::shared_ptr<GroupingStrategy>> strategies,
+        std::shared_ptr<AppService> apps) {
+    platform::assertMainThread("GroupsProducer.items");
+    std::vector<SourceItem> working = co_await upstream->currentItems();
+    std::vector<SourceItem> groups;
+    for (const auto& strategy : strategies) {
+        const GroupingInput input{working};
+        const std::vector<GroupSpec> specs = strategy->propose(input);
+        for (const GroupSpec& spec : specs) {
+            std::vector<SourceItem> members = GroupsProducer::memberItems(spec.members, working);
+            std::unordered_set<std::string> memberIDs;
+            for (const auto& member : members) {
+                memberIDs.insert(member.id);
+            }
+            GroupSpec proposal = spec;
+            SourceItem group =
+                co_await buildGroupItem(apps, std::move(proposal), std::move(members));
+            groups.push_back(std::move(group));
+            std::erase_if(working,
+                          [&](const SourceItem& item) { return memberIDs.contains(item.id); });
+        }
+    }
+    groups.insert(groups.end(), std::make_move_iterator(working.begin()),
+                  std::make_move_iterator(working.end()));
+    co_return groups;
+}
+
+} // namespace
+
+GroupsProducer::GroupsProducer(std::string id, std::shared_ptr<UpstreamItems> upstream,
+                               std::vector<std::shared_ptr<GroupingStrategy>> strategies,
+                               std::shared_ptr<AppService> apps)
+    : id_(std::move(id)), upstream_(std::move(upstream)), strategies_(std::move(strategies)),
+      apps_(std::move(apps)) {
+    if (!upstream_) {
+        throw std::invalid_argument("a groups producer needs an upstream");
+    }
+    for (const auto& strategy : strategies_) {
+        if (!strategy) {
+            throw std::invalid_argument("a groups producer cannot hold a null strategy");
+        }
+    }
+}
+
+platform::Task<std::vector<SourceItem>> GroupsProducer::items(std::vector<OrderedItem> order) {
+    (void)order;
+    return produce(upstream_, strategies_, apps_);
+}
+
+platform::Task<SourceItem> GroupsProducer::makeGroupItem(GroupSpec spec,
+                                                         std::vector<SourceItem> members) const {
+    return buildGroupItem(apps_, std::move(spec), std::move(members));
+}
+
+std::vector<SourceItem> GroupsProducer::memberItems(const MemberRule& rule,
+                                                    const std::vector<SourceItem>& items) {
+    if (const auto* partitioned = rule.as<MemberRule::Partitioned>()) {
+        return partitioned->items;
+    }
+    const auto& declared = *rule.as<MemberRule::Declared>();
+    std::unordered_map<std::string, const SourceItem*> byToken;
+    for (const auto& item : items) {
+        byToken.try_emplace(item.identity.token, &item);
+    }
+    std::vector<SourceItem> members;
+    for (const auto& token : declared.tokens) {
+        if (const auto found = byToken.find(token); found != byToken.end()) {
+            members.push_back(*found->second);
+        }
+    }
+    return members;
+}
+
+std::optional<std::string> GroupsProducer::flavourTrait(GroupFlavour flavour) {
+    if (flavour == GroupFlavour::singleIcon) {
+        return std::nullopt;
+    }
+    return std::string(flavourTraitPrefix) + toString(flavour);
+}
+
+std::vector<InputBinding> GroupsProducer::inputBindings() {
+    return {InputBinding{
+        PointerButton::primary, ModifierSet{}, std::string(CapabilityKeys::activate),
+        ItemFilter{.capabilityKeys = TextSet{std::string(CapabilityKeys::expandable)}}}};
+}
+
+TextSet GroupsProducer::commonSignifyTraits(const std::vector<SourceItem>& members) {
+    TextSet common;
+    if (members.empty()) {
+        return common;
+    }
+    for (const auto& trait : members.front().traits) {
+        if (!trait.starts_with(SignifyTraits::prefix)) {
+            continue;
+        }
+        const bool everywhere =
+            std::all_of(members.begin() + 1, members.end(), [&](const SourceItem& member) {
+                return textSetContains(member.traits, trait);
+            });
+        if (everywhere) {
+            common.insert(trait);
+        }
+    }
+    return common;
+}
+
+CapabilitySet GroupsProducer::expandableCapabilities(std::vector<SourceItem> members) {
+    CapabilitySet capabilities;
+    capabilities.vend<NoArgs, std::vector<SourceItem>>(
+        CapabilityKeys::expandable,
+        [members = std::move(members)](NoArgs) { return answerMembers(members); });
+    return capabilities;
+}
+
+} // namespace vorlane
