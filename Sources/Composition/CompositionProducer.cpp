@@ -45,7 +45,7 @@ platform::Task<std::vector<SourceItem>> composeItems(std::shared_ptr<ItemSource>
                                                      std::shared_ptr<UserGroupStore> store,
                                                      std::vector<OrderedItem> order) {
     platform::assertMainThread("CompositionProducer.items");
-    const std::vector<SourceItem> items = co_await upstream->items(std::move(order));
+    std::vector<SourceItem> items = co_await upstream->items(std::move(order));
     GroupMembers groupMembers;
     for (const auto& item : items) {
         std::optional<std::vector<SourceItem>> members;
@@ -61,7 +61,8 @@ platform::Task<std::vector<SourceItem>> composeItems(std::shared_ptr<ItemSource>
         }
     }
     // The records are read only now, after the last suspension.
-    co_return CompositionProducer::compose(items, groupMembers, store->effectiveRecords());
+    co_return CompositionProducer::compose(std::move(items), groupMembers,
+                                           store->effectiveRecords());
 }
 
 } // namespace
@@ -119,12 +120,13 @@ void CompositionProducer::deactivate() {
 }
 
 std::vector<SourceItem> CompositionProducer::compose(
-    const std::vector<SourceItem>& upstream,
+    std::vector<SourceItem> upstream,
     const std::unordered_map<std::string, std::vector<SourceItem>>& groupMembers,
     const std::vector<UserGroupRecord>& records) {
     if (records.empty()) {
         return upstream;
     }
+    const GroupsProducer::MemberIndex index(upstream, groupMembers);
     GroupsProducer::Claimed claimed;
     std::unordered_set<std::string> consumed;
     std::unordered_map<std::string, std::unordered_set<std::string>> taken;
@@ -136,8 +138,7 @@ std::vector<SourceItem> CompositionProducer::compose(
         for (const auto& member : record.memberIdentities) {
             tokens.push_back(member.token);
         }
-        std::vector<GroupsProducer::ResolvedMember> resolved = GroupsProducer::resolvedMembers(
-            MemberRule::declared(std::move(tokens)), upstream, groupMembers, claimed);
+        std::vector<GroupsProducer::ResolvedMember> resolved = index.resolve(tokens, claimed);
         if (resolved.empty()) {
             continue;
         }
@@ -170,7 +171,7 @@ std::vector<SourceItem> CompositionProducer::compose(
 
     std::vector<SourceItem> result;
     result.reserve(upstream.size() + outcomes.size());
-    for (const auto& item : upstream) {
+    for (auto& item : upstream) {
         const std::string& token = item.identity.token;
         if (auto found = outcomes.find(token); found != outcomes.end()) {
             for (auto& outcome : found->second) {
@@ -204,7 +205,8 @@ std::vector<SourceItem> CompositionProducer::compose(
             }
             continue;
         }
-        result.push_back(item);
+        // Last use of the item: it moves into the result.
+        result.push_back(std::move(item));
     }
     return result;
 }

@@ -57,7 +57,7 @@ public:
     // The overlay of `records` on the wrapped source's items `upstream`, given the members of
     // every item that has some: the synchronous heart of items().
     static std::vector<SourceItem>
-    compose(const std::vector<SourceItem>& upstream,
+    compose(std::vector<SourceItem> upstream,
             const std::unordered_map<std::string, std::vector<SourceItem>>& groupMembers,
             const std::vector<UserGroupRecord>& records);
 

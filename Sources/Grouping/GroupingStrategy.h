@@ -46,6 +46,7 @@ public:
 
     const Case& value() const { return case_; }
     template <class C> const C* as() const { return std::get_if<C>(&case_); }
+    template <class C> C* as() { return std::get_if<C>(&case_); }
 
     // Same case and equal payloads in order (items by source-item equality).
     bool operator==(const MemberRule&) const = default;

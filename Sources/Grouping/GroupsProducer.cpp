@@ -22,16 +22,16 @@ platform::Task<std::vector<SourceItem>> answerMembers(std::vector<SourceItem> me
 platform::Task<SourceItem> buildGroupItem(std::shared_ptr<AppService> apps, GroupSpec spec,
                                           std::vector<SourceItem> members) {
     platform::assertMainThread("GroupsProducer.makeGroupItem");
-    CapabilitySet capabilities = GroupsProducer::expandableCapabilities(members);
-    if (const auto* action = spec.activate.action()) {
-        capabilities.vend(CapabilityKeys::activate, *action);
-    }
-
     TextSet traits = GroupsProducer::commonSignifyTraits(members);
     traits.insert(spec.carriedTraits.begin(), spec.carriedTraits.end());
     traits.insert(WindowCountTraits::trait(static_cast<std::int64_t>(members.size())));
     if (auto flavour = GroupsProducer::flavourTrait(spec.flavour)) {
         traits.insert(std::move(*flavour));
+    }
+
+    CapabilitySet capabilities = GroupsProducer::expandableCapabilities(std::move(members));
+    if (const auto* action = spec.activate.action()) {
+        capabilities.vend(CapabilityKeys::activate, *action);
     }
 
     std::optional<std::string> iconToken;
@@ -57,22 +57,34 @@ produce(std::shared_ptr<UpstreamItems> upstream,
     platform::assertMainThread("GroupsProducer.items");
     std::vector<SourceItem> working = co_await upstream->currentItems();
     std::vector<SourceItem> groups;
-    for (const auto& strategy : strategies) {
-        const GroupingInput input{working};
-        const std::vector<GroupSpec> specs = strategy->propose(input);
-        for (const GroupSpec& spec : specs) {
-            std::vector<SourceItem> members = GroupsProducer::memberItems(spec.members, working);
-            std::unordered_set<std::string> memberIDs;
-            for (const auto& member : members) {
-                memberIDs.insert(member.id);
-            }
-            GroupSpec proposal = spec;
-            SourceItem group =
-                co_await buildGroupItem(apps, std::move(proposal), std::move(members));
-            groups.push_back(std::move(group));
-            std::erase_if(working,
-                          [&](const SourceItem& item) { return memberIDs.contains(item.id); });
+    // Members leave the working list lazily: only a declared rule and the next strategy look at
+    // it, so it is compacted just before them rather than once per group.
+    std::unordered_set<std::string> taken;
+    const auto compact = [&working, &taken] {
+        if (!taken.empty()) {
+            std::erase_if(working, [&](const SourceItem& item) { return taken.contains(item.id); });
+            taken.clear();
         }
+    };
+    for (const auto& strategy : strategies) {
+        GroupingInput input{std::move(working)};
+        std::vector<GroupSpec> specs = strategy->propose(input);
+        working = std::move(input.items);
+        for (GroupSpec& spec : specs) {
+            std::vector<SourceItem> members;
+            if (auto* partitioned = spec.members.as<MemberRule::Partitioned>()) {
+                members = std::move(partitioned->items);
+            } else {
+                compact();
+                members = GroupsProducer::memberItems(spec.members, working);
+            }
+            for (const auto& member : members) {
+                taken.insert(member.id);
+            }
+            SourceItem group = co_await buildGroupItem(apps, std::move(spec), std::move(members));
+            groups.push_back(std::move(group));
+        }
+        compact();
     }
     groups.insert(groups.end(), std::make_move_iterator(working.begin()),
                   std::make_move_iterator(working.end()));

@@ -94,6 +94,30 @@ public:
     // capabilities, its state and window-count traits recomputed from them.
     static SourceItem restampedGroupItem(const SourceItem& item, std::vector<SourceItem> members);
 
+    // The items and automatic groups of one composition pass, indexed once, so each user group's
+    // declared members are resolved without copying the items they are sought among. It refers
+    // to both arguments, which must outlive it unchanged.
+    class MemberIndex {
+    public:
+        MemberIndex(const std::vector<SourceItem>& items, const GroupMembers& groupMembers);
+        // What resolvedMembers() gives for a declared rule naming these tokens.
+        std::vector<ResolvedMember> resolve(const std::vector<std::string>& tokens,
+                                            Claimed& claimed) const;
+
+    private:
+        struct Entry {
+            const SourceItem* item;
+            const std::string* holderToken;
+        };
+        bool isClaimed(const Entry& entry, const Claimed& claimed) const;
+        std::optional<Entry> fallback(std::string_view token, const Claimed& claimed) const;
+
+        const GroupMembers& groupMembers_;
+        std::unordered_map<std::string_view, const SourceItem*> items_;
+        std::vector<Entry> expanded_;
+        std::unordered_map<std::string_view, std::size_t> expandedByToken_;
+    };
+
     // The "signify:" traits every member carries; none for no members.
     static TextSet commonSignifyTraits(const std::vector<SourceItem>& members);
     // A capability set whose only capability is "expandable", giving `members`.

@@ -86,8 +86,8 @@ std::optional<std::string> GroupsProducer::applicationBundleID(std::string_view 
 std::vector<GroupsProducer::ResolvedMember>
 GroupsProducer::resolvedMembers(const MemberRule& rule, const std::vector<SourceItem>& items,
                                 const GroupMembers& groupMembers, Claimed& claimed) {
-    std::vector<ResolvedMember> result;
     if (rule.as<MemberRule::Partitioned>()) {
+        std::vector<ResolvedMember> result;
         for (auto& item : memberItems(rule, items)) {
             std::string holder = item.identity.token;
             result.push_back(ResolvedMember{std::move(item), std::move(holder)});
@@ -96,40 +96,78 @@ GroupsProducer::resolvedMembers(const MemberRule& rule, const std::vector<Source
     }
     const auto& declared = *rule.as<MemberRule::Declared>();
     if (declared.tokens.empty()) {
-        return result;
+        return {};
     }
+    return MemberIndex(items, groupMembers).resolve(declared.tokens, claimed);
+}
 
-    std::unordered_map<std::string, const SourceItem*> byToken;
+GroupsProducer::MemberIndex::MemberIndex(const std::vector<SourceItem>& items,
+                                         const GroupMembers& groupMembers)
+    : groupMembers_(groupMembers) {
+    items_.reserve(items.size());
+    expanded_.reserve(items.size());
     for (const auto& item : items) {
-        byToken.try_emplace(item.identity.token, &item);
-    }
-    const std::vector<ResolvedMember> expanded = expandedMembers(items, groupMembers);
-    std::unordered_map<std::string, const ResolvedMember*> expandedByToken;
-    for (const auto& member : expanded) {
-        expandedByToken.try_emplace(member.item.identity.token, &member);
-    }
-
-    for (const auto& token : declared.tokens) {
-        std::optional<ResolvedMember> candidate;
-        if (const auto item = byToken.find(token); item != byToken.end()) {
-            candidate = ResolvedMember{*item->second, item->second->identity.token};
-        } else if (const auto member = expandedByToken.find(token);
-                   member != expandedByToken.end()) {
-            candidate = *member->second;
+        items_.try_emplace(item.identity.token, &item);
+        const auto found = groupMembers.find(item.identity.token);
+        if (found != groupMembers.end() && !found->second.empty()) {
+            for (const auto& member : found->second) {
+                expanded_.push_back(Entry{&member, &item.identity.token});
+            }
         } else {
-            candidate = fallbackMember(token, expanded, claimed, groupMembers);
+            expanded_.push_back(Entry{&item, &item.identity.token});
         }
-        if (!candidate || isClaimed(*candidate, claimed, groupMembers)) {
+    }
+    expandedByToken_.reserve(expanded_.size());
+    for (std::size_t index = 0; index < expanded_.size(); ++index) {
+        expandedByToken_.try_emplace(expanded_[index].item->identity.token, index);
+    }
+}
+
+bool GroupsProducer::MemberIndex::isClaimed(const Entry& entry, const Claimed& claimed) const {
+    return claimed.contains(entry.item->identity.token) || claimed.contains(*entry.holderToken) ||
+           anyMemberClaimed(entry.item->identity.token, claimed, groupMembers_);
+}
+
+std::optional<GroupsProducer::MemberIndex::Entry>
+GroupsProducer::MemberIndex::fallback(std::string_view token, const Claimed& claimed) const {
+    const std::optional<std::string> bundleID = applicationBundleID(token);
+    if (!bundleID) {
+        return std::nullopt;
+    }
+    const std::string appTrait = std::string(appTraitPrefix) + *bundleID;
+    for (const auto& entry : expanded_) {
+        if (!isClaimed(entry, claimed) && textSetContains(entry.item->traits, appTrait)) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<GroupsProducer::ResolvedMember>
+GroupsProducer::MemberIndex::resolve(const std::vector<std::string>& tokens,
+                                     Claimed& claimed) const {
+    std::vector<ResolvedMember> result;
+    for (const auto& token : tokens) {
+        std::optional<Entry> candidate;
+        if (const auto item = items_.find(token); item != items_.end()) {
+            candidate = Entry{item->second, &item->second->identity.token};
+        } else if (const auto member = expandedByToken_.find(token);
+                   member != expandedByToken_.end()) {
+            candidate = expanded_[member->second];
+        } else {
+            candidate = fallback(token, claimed);
+        }
+        if (!candidate || isClaimed(*candidate, claimed)) {
             continue;
         }
-        const std::string& taken = candidate->item.identity.token;
+        const std::string& taken = candidate->item->identity.token;
         claimed.insert(taken);
-        if (const auto members = groupMembers.find(taken); members != groupMembers.end()) {
+        if (const auto members = groupMembers_.find(taken); members != groupMembers_.end()) {
             for (const auto& member : members->second) {
                 claimed.insert(member.identity.token);
             }
         }
-        result.push_back(std::move(*candidate));
+        result.push_back(ResolvedMember{*candidate->item, *candidate->holderToken});
     }
     return result;
 }

@@ -108,6 +108,21 @@ TEST_F(GroupsProducerTest, ALaterStrategySeesWhatTheEarlierLeftAndItsGroupsFollo
               (std::vector<std::string>{"item.group.first", "item.group.second", c.id}));
 }
 
+TEST_F(GroupsProducerTest, ADeclaredRuleNoLongerFindsWhatAnEarlierGroupOfTheSameStrategyTook) {
+    const auto a = windowItem("A", 1);
+    const auto b = windowItem("B", 1);
+    const auto c = windowItem("C", 1);
+    upstream->items = {a, b, c};
+    auto strategy = std::make_shared<ScriptedStrategy>([&](const GroupingInput&) {
+        return std::vector{
+            spec("group:first", MemberRule::partitioned({a, b})),
+            spec("group:second", MemberRule::declared({a.identity.token, c.identity.token}))};
+    });
+    const auto items = run({strategy});
+    EXPECT_EQ(idsOf(items), (std::vector<std::string>{"item.group.first", "item.group.second"}));
+    EXPECT_EQ(membersOf(items[1]), (std::vector<SourceItem>{c}));
+}
+
 TEST_F(GroupsProducerTest, GroupItemsOfTheByAppStrategy) {
     apps->icons = {{"A", "icon-A"}};
     upstream->items = {windowItem("A", 1, {"signify:minimized", "signify:fullscreen"}),

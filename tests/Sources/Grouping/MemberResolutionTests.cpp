@@ -88,6 +88,20 @@ TEST_F(DeclaredMembers, APartitionedRuleLeavesTheClaimsAlone) {
     EXPECT_EQ(claimed, (GroupsProducer::Claimed{"window:A:1"}));
 }
 
+TEST_F(DeclaredMembers, ExpandedMembersAndTheirFallback) {
+    const auto expanded = GroupsProducer::expandedMembers(items, groupMembers);
+    EXPECT_EQ(expanded, (Resolved{{w1, "window:A:1"}, {w2, "group:app:A"}, {w3, "group:app:A"}}));
+    EXPECT_EQ(GroupsProducer::fallbackMember("window:A:9", expanded, {"window:A:1"}, groupMembers),
+              (GroupsProducer::ResolvedMember{w2, "group:app:A"}));
+    EXPECT_EQ(GroupsProducer::fallbackMember("window:A:9", expanded, {"group:app:A"}, groupMembers),
+              (GroupsProducer::ResolvedMember{w1, "window:A:1"}));
+    EXPECT_EQ(GroupsProducer::fallbackMember("window:B:9", expanded, {}, groupMembers),
+              std::nullopt);
+    EXPECT_TRUE(GroupsProducer::isClaimed({g, "group:app:A"}, {"window:A:3"}, groupMembers))
+        << "a group whose member is taken";
+    EXPECT_FALSE(GroupsProducer::isClaimed({w1, "window:A:1"}, {"window:A:3"}, groupMembers));
+}
+
 TEST(ApplicationBundleID, WindowAndApplicationGroupTokens) {
     struct Case {
         const char* token;
