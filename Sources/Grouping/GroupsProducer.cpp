@@ -15,8 +15,10 @@ namespace vorlane {
 
 namespace {
 
-platform::Task<std::vector<SourceItem>> answerMembers(std::vector<SourceItem> members) {
-    co_return members;
+// Each invocation hands out its own copy of the list.
+platform::Task<std::vector<SourceItem>>
+answerMembers(std::shared_ptr<const std::vector<SourceItem>> members) {
+    co_return *members;
 }
 
 platform::Task<SourceItem> buildGroupItem(std::shared_ptr<AppService> apps, GroupSpec spec,
@@ -172,9 +174,12 @@ TextSet GroupsProducer::commonSignifyTraits(const std::vector<SourceItem>& membe
 
 CapabilitySet GroupsProducer::expandableCapabilities(std::vector<SourceItem> members) {
     CapabilitySet capabilities;
+    // Shared: the capability set copies the handler for its raw form, and a list captured by
+    // value would be copied with it.
+    auto shared = std::make_shared<const std::vector<SourceItem>>(std::move(members));
     capabilities.vend<NoArgs, std::vector<SourceItem>>(
         CapabilityKeys::expandable,
-        [members = std::move(members)](NoArgs) { return answerMembers(members); });
+        [shared = std::move(shared)](NoArgs) { return answerMembers(shared); });
     return capabilities;
 }
 
