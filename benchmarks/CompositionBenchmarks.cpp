@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,8 +54,16 @@ private:
     static platform::Task<void> done() { co_return; }
 };
 
+// Appends rather than prepends to a temporary: GCC 12 warns falsely (-Wrestrict) about a literal
+// added before a temporary string.
+std::string joined(std::string_view prefix, int number) {
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 std::string windowToken(int window) {
-    return "window:org.example.app" + std::to_string(window % applicationCount) + ":" +
+    return joined("window:org.example.app", window % applicationCount) + ":" +
            std::to_string(1000 + window);
 }
 
@@ -63,8 +72,8 @@ std::vector<SourceItem> windowItems() {
     std::vector<SourceItem> items;
     for (int window = 0; window < windowCount; ++window) {
         const std::string token = windowToken(window);
-        TextSet traits{"app:org.example.app" + std::to_string(window % applicationCount),
-                       "space:" + std::to_string(window % spaceCount)};
+        TextSet traits{joined("app:org.example.app", window % applicationCount),
+                       joined("space:", window % spaceCount)};
         if (window % 7 == 0) {
             traits.insert("signify:minimized");
         }
@@ -86,9 +95,9 @@ std::vector<UserGroupRecord> userGroups() {
         for (int member = 0; member < 3; ++member) {
             members.push_back(ItemIdentity{windowToken(group * 29 + member * 11)});
         }
-        records.push_back(
-            UserGroupRecord{UserGroupStore::identityToken("G" + std::to_string(group)), "Group",
-                            std::move(members), GroupFlavour::memberStrip, SettingsBag::empty()});
+        records.push_back(UserGroupRecord{UserGroupStore::identityToken(joined("G", group)),
+                                          "Group", std::move(members), GroupFlavour::memberStrip,
+                                          SettingsBag::empty()});
     }
     return records;
 }
