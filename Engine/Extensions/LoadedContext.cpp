@@ -62,7 +62,8 @@ using WeakContext = std::weak_ptr<LoadedContext>;
 
 class GatedSourceRegistry final : public SourceRegistration {
 public:
-    explicit GatedSourceRegistry(WeakContext context) : context_(std::move(context)) {}
+    GatedSourceRegistry(WeakContext context, std::weak_ptr<ExtensionHostRegistries> host)
+        : context_(std::move(context)), host_(std::move(host)) {}
 
     Token registerSource(std::shared_ptr<ItemSource> source) override {
         return Access::hard(context_, ContributionKind::itemSource, [&](LoadedContext& context) {
@@ -70,15 +71,27 @@ public:
         });
     }
 
-    // A signal registers nothing, so it passes even once the activation has ended.
+    // A signal registers nothing, so it passes even once the activation has ended, and once the
+    // loader has let go of the context: an extension signals long after its activation returned.
     void signal(const std::string& sourceID) override {
-        if (auto context = context_.lock()) {
-            context->host()->resolution().sources().signal(sourceID);
+        if (auto host = host_.lock()) {
+            host->resolution().sources().signal(sourceID);
         }
     }
 
 private:
     WeakContext context_;
+    std::weak_ptr<ExtensionHostRegistries> host_;
+};
+
+// Keeps a registry alive until the activation that made it ends.
+class Retainer final : public platform::Disposable {
+public:
+    explicit Retainer(std::shared_ptr<const void> kept) : kept_(std::move(kept)) {}
+    void dispose() override { kept_.reset(); }
+
+private:
+    std::shared_ptr<const void> kept_;
 };
 
 class GatedLayoutRegistry final : public LayoutRegistry {
@@ -285,7 +298,15 @@ LoadedContext::LoadedContext(ExtensionManifest manifest,
     : manifest_(std::move(manifest)), host_(std::move(host)), rollback_(std::move(rollback)) {}
 
 std::shared_ptr<SourceRegistration> LoadedContext::sources() {
-    return slot<GatedSourceRegistry>(sources_, weak_from_this());
+    if (!sources_) {
+        auto registry = std::make_shared<GatedSourceRegistry>(weak_from_this(), host_);
+        // Extensions keep their source registry to signal their sources later, and may hold it
+        // weakly, as the chains that outlive an activation's call do; the loader keeps neither
+        // them nor this context, so the activation's record keeps the registry until it ends.
+        rollback_->append(std::make_shared<Retainer>(registry));
+        sources_ = std::move(registry);
+    }
+    return sources_;
 }
 std::shared_ptr<LayoutRegistry> LoadedContext::layout() {
     return slot<GatedLayoutRegistry>(layout_, weak_from_this());

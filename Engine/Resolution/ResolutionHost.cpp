@@ -153,8 +153,31 @@ void ResolutionHost::signal(const std::string& sourceID) {
         std::ranges::any_of(registrations_, [&](const std::shared_ptr<Registration>& r) {
             return r->source->id() == sourceID;
         });
-    if (registered) {
-        pendingSignals_.insert(sourceID);
+    if (registered && pendingSignals_.insert(sourceID).second) {
+        announcePendingWork();
+    }
+}
+
+std::shared_ptr<platform::Disposable> ResolutionHost::onPendingWork(std::function<void()> handler) {
+    platform::assertMainThread("ResolutionHost.onPendingWork");
+    if (!handler) {
+        throw std::invalid_argument("a pending-work handler cannot be empty");
+    }
+    const std::uint64_t key = pendingHandlers_->nextKey++;
+    pendingHandlers_->byKey.emplace(key, std::move(handler));
+    return platform::makeRegistryToken<PendingHandlers>(
+        pendingHandlers_, [key](PendingHandlers& handlers) {
+            platform::assertMainThread("ResolutionHost.pendingWorkDisposable");
+            handlers.byKey.erase(key);
+        });
+}
+
+void ResolutionHost::announcePendingWork() {
+    // A copy: a handler that subscribes or unsubscribes leaves this announcement as it began.
+    const auto handlers = pendingHandlers_->byKey;
+    for (const auto& [key, handler] : handlers) {
+        (void)key;
+        handler();
     }
 }
 
@@ -162,7 +185,9 @@ void ResolutionHost::invalidateDecoration(const std::string& decorationID) {
     platform::assertMainThread("ResolutionHost.invalidateDecoration");
     for (const auto& decoration : decorationRegistry_.ordered()) {
         if (decoration->id() == decorationID) {
-            pendingDecorationRefresh_.insert(decorationID);
+            if (pendingDecorationRefresh_.insert(decorationID).second) {
+                announcePendingWork();
+            }
             return;
         }
     }

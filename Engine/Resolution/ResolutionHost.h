@@ -16,6 +16,8 @@
 #include "Platform/Scheduling/Task.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -85,6 +87,12 @@ public:
     // run while a poll is awaited; every step reads the registrations current at that moment.
     platform::Task<std::vector<ResolvedSlot>> resolve();
 
+    // Calls `handler` each time a source signal or a decoration refresh is newly parked for the
+    // window, until the token is disposed. Parked work waits for a window close; whoever drives
+    // refreshes subscribes here so that none waits for a refresh that nothing asks for. Handlers
+    // run synchronously inside the signal, on the main thread, and must not resolve there.
+    std::shared_ptr<platform::Disposable> onPendingWork(std::function<void()> handler);
+
     // The pending signals and decoration refreshes a window close takes.
     const std::set<std::string>& pendingSignals() const { return pendingSignals_; }
     const std::set<std::string>& pendingDecorationRefresh() const {
@@ -142,6 +150,13 @@ private:
     std::unordered_map<std::string, RenderAttributes> decoratedAttributesCache_;
     OverrideStore overrideStore_;
     std::int64_t resolutionCount_ = 0;
+    struct PendingHandlers {
+        std::map<std::uint64_t, std::function<void()>> byKey;
+        std::uint64_t nextKey = 0;
+    };
+    void announcePendingWork();
+
+    std::shared_ptr<PendingHandlers> pendingHandlers_ = std::make_shared<PendingHandlers>();
     std::shared_ptr<HostSourceRegistry> sourceRegistry_;
     std::shared_ptr<HostLayoutRegistry> layoutRegistrar_;
 };

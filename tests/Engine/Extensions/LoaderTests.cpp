@@ -759,6 +759,27 @@ TEST(ExtensionLoader, ARegistryKeptPastItsContextRegistersNothing) {
     EXPECT_TRUE(h.resolution->sourceRegistry.live.empty());
 }
 
+// Chains that outlive the activation call hold their source registry weakly and signal through
+// it later, when the loader has long let go of the context.
+TEST(ExtensionLoader, AWeaklyHeldSourceRegistrySignalsUntilTheActivationEnds) {
+    LoaderHarness h;
+    std::weak_ptr<SourceRegistration> sources;
+    const auto candidate = h.candidate(makeManifest(clockID, {Kind::itemSource}),
+                                       [&](const Context& c) { sources = c->sources(); });
+    ASSERT_EQ(h.loader->load(candidate), ActivationStatus::active());
+
+    auto live = sources.lock();
+    ASSERT_NE(live, nullptr) << "the activation keeps the registry";
+    live->signal("clock.source");
+    EXPECT_EQ(h.resolution->sourceRegistry.signals, (std::vector<std::string>{"clock.source"}));
+
+    ASSERT_TRUE(h.loader->deactivate(clockID));
+    live->signal("clock.source"); // a signal registers nothing, so it still passes
+    EXPECT_EQ(h.resolution->sourceRegistry.signals.size(), 2u);
+    live.reset();
+    EXPECT_TRUE(sources.expired()) << "the ended activation no longer keeps it";
+}
+
 TEST(LoadedContext, KeepsAdmittedTokensButNotTheTokensOfARefusal) {
     LoaderHarness h;
     auto manifest = makeManifest(clockID, {Kind::viewFactory, Kind::inputBinding});

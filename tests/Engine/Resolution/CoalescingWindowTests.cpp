@@ -29,6 +29,33 @@ TEST(CoalescingWindow, ManySignalsOfOneSourceMakeOnePollAndOneFinish) {
     EXPECT_EQ(f.layout->calls.back().size(), 1u);
 }
 
+// Parked work only flushes when someone closes the window, so whoever drives refreshes is told.
+TEST(CoalescingWindow, NewlyParkedWorkIsAnnouncedOnce) {
+    HostFixture f;
+    f.add("A", false, {sourceItem("a", "tok.a")});
+    auto mark = std::make_shared<ScriptedDecoration>("ext.mark", ItemFilter{}, "*");
+    const auto decoration = f.host->decorations().registerDecoration(mark);
+    int announced = 0;
+    auto subscription = f.host->onPendingWork([&] { ++announced; });
+
+    f.host->sources().signal("A");
+    f.host->sources().signal("A");
+    f.host->sources().signal("unknown");
+    EXPECT_EQ(announced, 1) << "the second signal of A is parked already";
+    f.host->invalidateDecoration("ext.mark");
+    f.host->invalidateDecoration("ext.unknown");
+    EXPECT_EQ(announced, 2);
+
+    f.close();
+    f.host->sources().signal("A");
+    EXPECT_EQ(announced, 3) << "after a close, a signal is new again";
+
+    subscription->dispose();
+    f.close();
+    f.host->sources().signal("A");
+    EXPECT_EQ(announced, 3);
+}
+
 TEST(CoalescingWindow, ClosingWithNothingPendingChangesNothing) {
     HostFixture f;
     f.add("A", false);

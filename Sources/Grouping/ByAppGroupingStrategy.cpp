@@ -1,0 +1,31 @@
+// Proposing one group per application with several items.
+#include "Sources/Grouping/ByAppGroupingStrategy.h"
+
+#include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Grouping/TraitBuckets.h"
+
+#include <utility>
+
+namespace vorlane {
+
+ByAppGroupingStrategy::ByAppGroupingStrategy(std::string id, std::string appTraitPrefix,
+                                             std::string section, GroupFlavour flavour)
+    : id_(std::move(id)), appTraitPrefix_(std::move(appTraitPrefix)), section_(std::move(section)),
+      flavour_(flavour) {}
+
+std::vector<GroupSpec> ByAppGroupingStrategy::propose(const GroupingInput& input) const {
+    std::vector<GroupSpec> specs;
+    for (auto& bucket : bucketsByTrait(input.items, appTraitPrefix_)) {
+        if (bucket.items.size() < 2) {
+            continue;
+        }
+        specs.push_back(GroupSpec{std::string(GroupIdentity::prefix) + bucket.key,
+                                  MemberRule::partitioned(std::move(bucket.items)), flavour_,
+                                  Placement{section_, ItemPlacement::end()},
+                                  ActivateIntent::expand(), TextSet{bucket.key},
+                                  bucket.key.substr(appTraitPrefix_.size())});
+    }
+    return specs;
+}
+
+} // namespace vorlane

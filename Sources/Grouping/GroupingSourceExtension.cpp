@@ -1,0 +1,84 @@
+// Building and registering the grouped-windows chain.
+#include "Sources/Grouping/GroupingSourceExtension.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Common/SourceServiceKeys.h"
+#include "Sources/Composition/CompositionProducer.h"
+#include "Sources/Composition/ExistenceOracle.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "Sources/Grouping/WindowSourceUpstream.h"
+#include "Sources/Windows/WindowSourceActivationError.h"
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> requireService(ExtensionContext& context, std::string_view key) {
+    const std::string name(key);
+    auto service = hostServiceAs<T>(context.service(name));
+    if (!service) {
+        throw WindowSourceActivationError::missingService(name);
+    }
+    return service;
+}
+
+ExtensionManifest groupingManifest(std::string id) {
+    ExtensionManifest manifest;
+    manifest.id = std::move(id);
+    manifest.name = "Grouped Windows";
+    manifest.summary = "Groups the current-Space windows into one item per app.";
+    manifest.contributes = {ContributionKind::itemSource, ContributionKind::inputBinding};
+    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
+    manifest.version = SemanticVersion{1, 0, 0};
+    manifest.userMayDisable = true;
+    manifest.strings.en = {{"title", "Grouped Windows"}};
+    return manifest;
+}
+
+} // namespace
+
+GroupingSourceExtension::GroupingSourceExtension(std::string id, std::string sourceID,
+                                                 std::shared_ptr<GroupingStrategy> strategy)
+    : manifest_(groupingManifest(std::move(id))), sourceID_(std::move(sourceID)),
+      strategy_(strategy ? std::move(strategy) : coreByAppStrategy(GroupFlavour::singleIcon)) {}
+
+void GroupingSourceExtension::activate(std::shared_ptr<ExtensionContext> context) {
+    platform::assertMainThread("GroupingSourceExtension.activate");
+    auto windows = requireService<WindowService>(*context, SourceServiceKeys::windows);
+    auto spaces = requireService<SpaceService>(*context, SourceServiceKeys::spaces);
+    auto apps = requireService<AppService>(*context, SourceServiceKeys::apps);
+    auto oracle = requireService<ExistenceOracle>(*context, SourceServiceKeys::existenceOracle);
+    auto store = requireService<UserGroupStore>(*context, SourceServiceKeys::userGroupStore);
+
+    oracle->resetCounters();
+    const std::shared_ptr<SourceRegistration> registry = context->sources();
+
+    auto windowSource = WindowSource::create(manifest_.id + ".windowsource", windows, spaces, apps);
+    auto upstream = std::make_shared<WindowSourceUpstream>(std::move(windowSource), spaces,
+                                                           registry, sourceID_);
+    auto groups = std::make_shared<GroupsProducer>(
+        sourceID_, std::move(upstream), std::vector<std::shared_ptr<GroupingStrategy>>{strategy_},
+        apps);
+    auto producer = CompositionProducer::create(sourceID_, std::move(groups), std::move(store),
+                                                std::move(oracle), registry);
+
+    (void)registry->registerSource(std::move(producer));
+    (void)context->inputBindings()->registerBindings(GroupsProducer::inputBindings());
+}
+
+std::vector<std::string> GroupingSourceExtension::sectionTargets() {
+    return {std::string(primarySectionAffinity)};
+}
+
+std::shared_ptr<ByAppGroupingStrategy>
+GroupingSourceExtension::coreByAppStrategy(GroupFlavour flavour) {
+    return std::make_shared<ByAppGroupingStrategy>(
+        "app.vorlane.groups.by-app", "app:", std::string(primarySectionAffinity), flavour);
+}
+
+} // namespace vorlane

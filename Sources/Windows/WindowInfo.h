@@ -1,0 +1,31 @@
+// One window as the item sources see it: its item identity, owner, title and two state flags.
+#pragma once
+
+#include "Engine/Resolution/ItemIdentity.h"
+#include "Platform/Json/JsonReader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace vorlane {
+
+struct WindowInfo {
+    // "window:" + the owner's bundle identifier + ":" + the window number, as the live services
+    // form it.
+    ItemIdentity identity;
+    std::string ownerBundleID;
+    // Possibly empty.
+    std::string title;
+    bool isFullScreen = false;
+    bool isMinimized = false;
+
+    bool operator==(const WindowInfo&) const = default;
+};
+
+// {"identity": {"token": ..}, "ownerBundleID", "title", "isFullScreen", "isMinimized"}; all five
+// written and required when reading, other members ignored.
+nlohmann::json toJson(const WindowInfo& value);
+void fromJson(const platform::JsonReader& reader, WindowInfo& out);
+
+} // namespace vorlane

@@ -1,0 +1,156 @@
+// Window items of the current Space and of full-screen windows away from their home Space.
+#include "Sources/Windows/WindowSource.h"
+
+#include "Engine/Resolution/CapabilityKeys.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/IdentityGrammar.h"
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+constexpr std::string_view appTraitPrefix = "app:";
+
+SourceItem windowItem(const WindowInfo& window, const std::optional<std::string>& iconToken,
+                      CapabilitySet capabilities, TextSet traits) {
+    ImageRef image =
+        iconToken ? ImageRef::hostImage(*iconToken) : ImageRef::systemSymbol("macwindow");
+    return SourceItem{"item.window." + window.identity.token,
+                      window.identity,
+                      Placement{std::string(primarySectionAffinity), ItemPlacement::end()},
+                      RenderSpec::icon(std::move(image), window.title),
+                      std::move(capabilities),
+                      std::move(traits)};
+}
+
+// Switches to the window's own Space unless it is current already, then raises the window.
+platform::Task<void> activateFullscreen(std::shared_ptr<SpaceService> spaces,
+                                        std::shared_ptr<WindowService> windows, std::string spaceID,
+                                        ItemIdentity window) {
+    platform::assertMainThread("WindowSource.activateFullscreen");
+    if (spaces->currentSpace() != spaceID) {
+        co_await spaces->requestSwitch(spaceID);
+    }
+    co_await windows->raise(std::move(window));
+}
+
+platform::Task<std::vector<SourceItem>> collectItems(std::shared_ptr<WindowService> windows,
+                                                     std::shared_ptr<SpaceService> spaces,
+                                                     std::shared_ptr<AppService> apps) {
+    platform::assertMainThread("WindowSource.items");
+    std::vector<SourceItem> items;
+    const std::optional<std::string> current = spaces->currentSpace();
+    if (!current) {
+        co_return items;
+    }
+    const TextSet regularKeys{std::string(CapabilityKeys::activate),
+                              std::string(WindowSource::closeVerb),
+                              std::string(WindowSource::minimizeVerb)};
+    const std::vector<WindowInfo> listed = windows->currentWindows();
+    for (const WindowInfo& window : listed) {
+        const std::optional<std::string> icon = co_await apps->appIconToken(window.ownerBundleID);
+        TextSet traits{WindowSource::appTrait(window.ownerBundleID)};
+        if (window.isMinimized) {
+            traits.insert(std::string(SignifyTraits::minimized));
+        }
+        items.push_back(windowItem(window, icon, CapabilitySet(regularKeys), std::move(traits)));
+    }
+    const std::vector<FullscreenWindow> fullscreenWindows = spaces->fullscreenWindows();
+    for (const FullscreenWindow& fullscreen : fullscreenWindows) {
+        if (fullscreen.homeSpaceID != *current || fullscreen.spaceID == *current) {
+            continue;
+        }
+        const WindowInfo& window = fullscreen.window;
+        const std::optional<std::string> icon = co_await apps->appIconToken(window.ownerBundleID);
+        CapabilitySet capabilities(
+            TextSet{std::string(WindowSource::closeVerb), std::string(WindowSource::minimizeVerb)});
+        capabilities.vend(
+            CapabilityKeys::activate,
+            std::function<platform::Task<void>()>(
+                [spaces, windows, spaceID = fullscreen.spaceID, identity = window.identity] {
+                    return activateFullscreen(spaces, windows, spaceID, identity);
+                }));
+        TextSet traits{std::string(SignifyTraits::fullscreen),
+                       WindowSource::appTrait(window.ownerBundleID)};
+        if (window.isMinimized) {
+            traits.insert(std::string(SignifyTraits::minimized));
+        }
+        items.push_back(windowItem(window, icon, std::move(capabilities), std::move(traits)));
+    }
+    co_return items;
+}
+
+} // namespace
+
+std::shared_ptr<WindowSource> WindowSource::create(std::string id,
+                                                   std::shared_ptr<WindowService> windows,
+                                                   std::shared_ptr<SpaceService> spaces,
+                                                   std::shared_ptr<AppService> apps) {
+    return std::shared_ptr<WindowSource>(
+        new WindowSource(std::move(id), std::move(windows), std::move(spaces), std::move(apps)));
+}
+
+WindowSource::WindowSource(std::string id, std::shared_ptr<WindowService> windows,
+                           std::shared_ptr<SpaceService> spaces, std::shared_ptr<AppService> apps)
+    : id_(std::move(id)), windows_(std::move(windows)), spaces_(std::move(spaces)),
+      apps_(std::move(apps)) {}
+
+WindowSource::~WindowSource() {
+    if (spaceChangeSubscription_) {
+        spaceChangeSubscription_->dispose();
+    }
+    if (registrationToken_) {
+        registrationToken_->dispose();
+    }
+}
+
+platform::Task<std::vector<SourceItem>> WindowSource::items(std::vector<OrderedItem> order) {
+    (void)order;
+    return collectItems(windows_, spaces_, apps_);
+}
+
+void WindowSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
+    platform::assertMainThread("WindowSource.register");
+    auto token = registry->registerSource(shared_from_this());
+    if (spaceChangeSubscription_) {
+        std::exchange(spaceChangeSubscription_, nullptr)->dispose();
+    }
+    std::weak_ptr<WindowSource> weakSource = weak_from_this();
+    std::weak_ptr<SourceRegistration> weakRegistry = registry;
+    spaceChangeSubscription_ = spaces_->onSpaceChange([weakSource, weakRegistry] {
+        const auto source = weakSource.lock();
+        const auto target = weakRegistry.lock();
+        if (source && target) {
+            target->signal(source->id());
+        }
+    });
+    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
+        previous->dispose();
+    }
+}
+
+std::vector<InputBinding> WindowSource::inputBindings() {
+    const ItemFilter offersActivate{.capabilityKeys =
+                                        TextSet{std::string(CapabilityKeys::activate)}};
+    return {
+        InputBinding{PointerButton::middle, ModifierSet{}, std::string(closeVerb), offersActivate},
+        InputBinding{PointerButton::primary, ModifierSet::option, std::string(closeVerb),
+                     offersActivate}};
+}
+
+std::string WindowSource::appTrait(std::string_view bundleID) {
+    return std::string(appTraitPrefix) + std::string(bundleID);
+}
+
+std::optional<std::string> WindowSource::bundleID(const TextSet& traits) {
+    for (const auto& trait : traits) {
+        if (trait.starts_with(appTraitPrefix)) {
+            return trait.substr(appTraitPrefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace vorlane
