@@ -12,16 +12,16 @@ namespace vorlane {
 
 class RenderSignature {
 public:
-    explicit RenderSignature(RenderSpec spec) : spec_(std::move(spec)) {}
+    explicit RenderSignature(RenderSpec look) : look_(std::move(look)) {}
 
-    const RenderSpec& spec() const { return spec_; }
+    const RenderSpec& look() const { return look_; }
 
     bool operator==(const RenderSignature&) const = default;
     // As the look hashes.
-    std::size_t hash() const { return spec_.hash(); }
+    std::size_t hash() const { return look_.hash(); }
 
 private:
-    RenderSpec spec_;
+    RenderSpec look_;
 };
 
 } // namespace vorlane

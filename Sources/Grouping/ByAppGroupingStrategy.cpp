@@ -14,18 +14,18 @@ ByAppGroupingStrategy::ByAppGroupingStrategy(std::string id, std::string appTrai
       flavour_(flavour) {}
 
 std::vector<GroupSpec> ByAppGroupingStrategy::propose(const GroupingInput& input) const {
-    std::vector<GroupSpec> specs;
+    std::vector<GroupSpec> proposals;
     for (auto& bucket : bucketsByTrait(input.items, appTraitPrefix_)) {
         if (bucket.items.size() < 2) {
             continue;
         }
-        specs.push_back(GroupSpec{std::string(GroupIdentity::prefix) + bucket.key,
-                                  MemberRule::partitioned(std::move(bucket.items)), flavour_,
-                                  Placement{section_, ItemPlacement::end()},
-                                  ActivateIntent::expand(), TextSet{bucket.key},
-                                  bucket.key.substr(appTraitPrefix_.size())});
+        proposals.push_back(GroupSpec{std::string(GroupIdentity::prefix) + bucket.key,
+                                      MemberRule::partitioned(std::move(bucket.items)), flavour_,
+                                      Placement{section_, ItemPlacement::end()},
+                                      ActivateIntent::expand(), TextSet{bucket.key},
+                                      bucket.key.substr(appTraitPrefix_.size())});
     }
-    return specs;
+    return proposals;
 }
 
 } // namespace vorlane

@@ -25,7 +25,7 @@ BySpaceGroupingStrategy::BySpaceGroupingStrategy(std::string id, std::string spa
       section_(std::move(section)), switchToSpace_(std::move(switchToSpace)) {}
 
 std::vector<GroupSpec> BySpaceGroupingStrategy::propose(const GroupingInput& input) const {
-    std::vector<GroupSpec> specs;
+    std::vector<GroupSpec> proposals;
     for (auto& bucket : bucketsByTrait(input.items, spaceTraitPrefix_)) {
         Placement placement = bucket.items.empty() ? Placement{section_, ItemPlacement::end()}
                                                    : bucket.items.front().placement;
@@ -36,12 +36,12 @@ std::vector<GroupSpec> BySpaceGroupingStrategy::propose(const GroupingInput& inp
                     return switchSpace(action, spaceID);
                 });
         }
-        specs.push_back(GroupSpec{std::string(GroupIdentity::prefix) + bucket.key,
-                                  MemberRule::partitioned(std::move(bucket.items)),
-                                  GroupFlavour::overlap, std::move(placement), std::move(activate),
-                                  TextSet{bucket.key}, std::nullopt});
+        proposals.push_back(GroupSpec{std::string(GroupIdentity::prefix) + bucket.key,
+                                      MemberRule::partitioned(std::move(bucket.items)),
+                                      GroupFlavour::overlap, std::move(placement),
+                                      std::move(activate), TextSet{bucket.key}, std::nullopt});
     }
-    return specs;
+    return proposals;
 }
 
 } // namespace vorlane

@@ -21,32 +21,32 @@ answerMembers(std::shared_ptr<const std::vector<SourceItem>> members) {
     co_return *members;
 }
 
-platform::Task<SourceItem> buildGroupItem(std::shared_ptr<AppService> apps, GroupSpec spec,
+platform::Task<SourceItem> buildGroupItem(std::shared_ptr<AppService> apps, GroupSpec proposal,
                                           std::vector<SourceItem> members) {
     platform::assertMainThread("GroupsProducer.makeGroupItem");
     TextSet traits = GroupsProducer::commonSignifyTraits(members);
-    traits.insert(spec.carriedTraits.begin(), spec.carriedTraits.end());
+    traits.insert(proposal.carriedTraits.begin(), proposal.carriedTraits.end());
     traits.insert(WindowCountTraits::trait(static_cast<std::int64_t>(members.size())));
-    if (auto flavour = GroupsProducer::flavourTrait(spec.flavour)) {
+    if (auto flavour = GroupsProducer::flavourTrait(proposal.flavour)) {
         traits.insert(std::move(*flavour));
     }
 
     CapabilitySet capabilities = GroupsProducer::expandableCapabilities(std::move(members));
-    if (const auto* action = spec.activate.action()) {
+    if (const auto* action = proposal.activate.action()) {
         capabilities.vend(CapabilityKeys::activate, *action);
     }
 
     std::optional<std::string> iconToken;
-    if (spec.appBundleID && apps) {
-        iconToken = co_await apps->appIconToken(*spec.appBundleID);
+    if (proposal.appBundleID && apps) {
+        iconToken = co_await apps->appIconToken(*proposal.appBundleID);
     }
     RenderAttributes attributes;
     attributes.image =
         iconToken ? ImageRef::hostImage(*iconToken) : ImageRef::systemSymbol("macwindow");
 
-    co_return SourceItem{GroupIdentity::frameID(spec.identityToken),
-                         ItemIdentity{spec.identityToken},
-                         spec.placement,
+    co_return SourceItem{GroupIdentity::frameID(proposal.identityToken),
+                         ItemIdentity{proposal.identityToken},
+                         proposal.placement,
                          RenderSpec::composed(std::move(attributes)),
                          std::move(capabilities),
                          std::move(traits)};
@@ -70,20 +70,21 @@ produce(std::shared_ptr<UpstreamItems> upstream,
     };
     for (const auto& strategy : strategies) {
         GroupingInput input{std::move(working)};
-        std::vector<GroupSpec> specs = strategy->propose(input);
+        std::vector<GroupSpec> proposals = strategy->propose(input);
         working = std::move(input.items);
-        for (GroupSpec& spec : specs) {
+        for (GroupSpec& proposal : proposals) {
             std::vector<SourceItem> members;
-            if (auto* partitioned = spec.members.as<MemberRule::Partitioned>()) {
+            if (auto* partitioned = proposal.members.as<MemberRule::Partitioned>()) {
                 members = std::move(partitioned->items);
             } else {
                 compact();
-                members = GroupsProducer::memberItems(spec.members, working);
+                members = GroupsProducer::memberItems(proposal.members, working);
             }
             for (const auto& member : members) {
                 taken.insert(member.id);
             }
-            SourceItem group = co_await buildGroupItem(apps, std::move(spec), std::move(members));
+            SourceItem group =
+                co_await buildGroupItem(apps, std::move(proposal), std::move(members));
             groups.push_back(std::move(group));
         }
         compact();
@@ -115,9 +116,9 @@ platform::Task<std::vector<SourceItem>> GroupsProducer::items(std::vector<Ordere
     return produce(upstream_, strategies_, apps_);
 }
 
-platform::Task<SourceItem> GroupsProducer::makeGroupItem(GroupSpec spec,
+platform::Task<SourceItem> GroupsProducer::makeGroupItem(GroupSpec proposal,
                                                          std::vector<SourceItem> members) const {
-    return buildGroupItem(apps_, std::move(spec), std::move(members));
+    return buildGroupItem(apps_, std::move(proposal), std::move(members));
 }
 
 std::vector<SourceItem> GroupsProducer::memberItems(const MemberRule& rule,

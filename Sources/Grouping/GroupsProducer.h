@@ -54,7 +54,8 @@ public:
     const std::vector<std::shared_ptr<GroupingStrategy>>& strategies() const { return strategies_; }
 
     // The group item of a proposal and its resolved members.
-    platform::Task<SourceItem> makeGroupItem(GroupSpec spec, std::vector<SourceItem> members) const;
+    platform::Task<SourceItem> makeGroupItem(GroupSpec proposal,
+                                             std::vector<SourceItem> members) const;
 
     // The members a rule names in `items`: a partitioned rule's own items; for a declared rule,
     // the first item with each token, skipping tokens found nowhere (a token named twice gives

@@ -1,4 +1,4 @@
-// The largest single allocation a piece of work makes, for tests that show a hostile input
+// The largest single allocation some work makes, for tests that show a hostile input
 // cannot make a reader ask for much memory.
 #pragma once
 

@@ -198,7 +198,7 @@ TEST(RenderSignature, EqualExactlyWhenTheLooksAre) {
     const RenderSignature b(icon);
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<RenderSignature>{}(a), std::hash<RenderSignature>{}(b));
-    EXPECT_EQ(a.spec(), icon);
+    EXPECT_EQ(a.look(), icon);
     RenderAttributes same;
     same.image = ImageRef::asset("a");
     same.label = "A";

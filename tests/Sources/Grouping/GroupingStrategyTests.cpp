@@ -26,8 +26,8 @@ platform::Task<void> done() {
     co_return;
 }
 
-std::vector<SourceItem> membersOf(const GroupSpec& spec) {
-    return spec.members.as<MemberRule::Partitioned>()->items;
+std::vector<SourceItem> membersOf(const GroupSpec& proposal) {
+    return proposal.members.as<MemberRule::Partitioned>()->items;
 }
 
 SourceItem spaceItem(std::string id, std::string space,
@@ -123,19 +123,19 @@ TEST(ByAppGroupingStrategy, ApplicationsWithTwoItemsOrMoreGroupInOrderOfFirstApp
     const auto b2 = windowItem("B", 2);
     const auto a2 = windowItem("A", 2);
     const auto loose = SourceItem::forTest("x", ItemIdentity{"x"}, {"primary", {}}, {"other"});
-    const auto specs =
+    const auto proposals =
         strategy->propose(GroupingInput{{a1, loose, b1, b2, a2, windowItem("C", 1)}});
-    ASSERT_EQ(specs.size(), 2u);
-    EXPECT_EQ(specs[0].identityToken, "group:app:A");
-    EXPECT_EQ(tokensOf(membersOf(specs[0])),
+    ASSERT_EQ(proposals.size(), 2u);
+    EXPECT_EQ(proposals[0].identityToken, "group:app:A");
+    EXPECT_EQ(tokensOf(membersOf(proposals[0])),
               (std::vector<std::string>{"window:A:1", "window:A:2"}));
-    EXPECT_EQ(specs[1].identityToken, "group:app:B");
-    for (const auto& spec : specs) {
-        EXPECT_TRUE(spec.activate.isExpand());
-        EXPECT_EQ(spec.placement, (Placement{"primary", ItemPlacement::end()}));
-        EXPECT_EQ(spec.carriedTraits, (TextSet{"app:" + spec.identityToken.substr(10)}));
-        EXPECT_EQ(spec.appBundleID, spec.identityToken.substr(10));
-        EXPECT_EQ(spec.flavour, GroupFlavour::singleIcon);
+    EXPECT_EQ(proposals[1].identityToken, "group:app:B");
+    for (const auto& proposal : proposals) {
+        EXPECT_TRUE(proposal.activate.isExpand());
+        EXPECT_EQ(proposal.placement, (Placement{"primary", ItemPlacement::end()}));
+        EXPECT_EQ(proposal.carriedTraits, (TextSet{"app:" + proposal.identityToken.substr(10)}));
+        EXPECT_EQ(proposal.appBundleID, proposal.identityToken.substr(10));
+        EXPECT_EQ(proposal.flavour, GroupFlavour::singleIcon);
     }
     EXPECT_TRUE(strategy->propose(GroupingInput{{a1, b1}}).empty());
     EXPECT_TRUE(strategy->propose(GroupingInput{}).empty());
@@ -150,19 +150,19 @@ TEST_F(BySpace, EverySpaceGroupsEvenASingleItemAndTakesItsFirstMembersPlacement)
     const auto s2a = spaceItem("s2a", "2");
     const auto s1b = spaceItem("s1b", "1");
     const auto other = windowItem("A", 1);
-    const auto specs = strategy.propose(GroupingInput{{s1a, s2a, other, s1b}});
-    ASSERT_EQ(specs.size(), 2u);
-    EXPECT_EQ(specs[0].identityToken, "group:space:1");
-    EXPECT_EQ(idsOf(membersOf(specs[0])), (std::vector<std::string>{"s1a", "s1b"}));
-    EXPECT_EQ(specs[0].placement, (Placement{"spaces.before", ItemPlacement::index(4)}));
-    EXPECT_EQ(specs[1].identityToken, "group:space:2");
-    EXPECT_EQ(idsOf(membersOf(specs[1])), (std::vector<std::string>{"s2a"}));
-    for (const auto& spec : specs) {
-        EXPECT_EQ(spec.flavour, GroupFlavour::overlap);
-        EXPECT_TRUE(spec.activate.isExpand()) << "no switch action: nothing to vend";
-        EXPECT_EQ(spec.appBundleID, std::nullopt);
+    const auto proposals = strategy.propose(GroupingInput{{s1a, s2a, other, s1b}});
+    ASSERT_EQ(proposals.size(), 2u);
+    EXPECT_EQ(proposals[0].identityToken, "group:space:1");
+    EXPECT_EQ(idsOf(membersOf(proposals[0])), (std::vector<std::string>{"s1a", "s1b"}));
+    EXPECT_EQ(proposals[0].placement, (Placement{"spaces.before", ItemPlacement::index(4)}));
+    EXPECT_EQ(proposals[1].identityToken, "group:space:2");
+    EXPECT_EQ(idsOf(membersOf(proposals[1])), (std::vector<std::string>{"s2a"}));
+    for (const auto& proposal : proposals) {
+        EXPECT_EQ(proposal.flavour, GroupFlavour::overlap);
+        EXPECT_TRUE(proposal.activate.isExpand()) << "no switch action: nothing to vend";
+        EXPECT_EQ(proposal.appBundleID, std::nullopt);
     }
-    EXPECT_EQ(specs[1].carriedTraits, (TextSet{"space:2"}));
+    EXPECT_EQ(proposals[1].carriedTraits, (TextSet{"space:2"}));
 }
 
 TEST_F(BySpace, ActivatingAGroupSwitchesToItsSpaceOnce) {
@@ -173,9 +173,10 @@ TEST_F(BySpace, ActivatingAGroupSwitchesToItsSpaceOnce) {
             switched.push_back(std::move(spaceID));
             return done();
         });
-    const auto specs = strategy.propose(GroupingInput{{spaceItem("a", "7"), spaceItem("b", "7")}});
-    ASSERT_EQ(specs.size(), 1u);
-    const auto* action = specs[0].activate.action();
+    const auto proposals =
+        strategy.propose(GroupingInput{{spaceItem("a", "7"), spaceItem("b", "7")}});
+    ASSERT_EQ(proposals.size(), 1u);
+    const auto* action = proposals[0].activate.action();
     ASSERT_NE(action, nullptr);
     auto activation = (*action)();
     executor.runUntilIdle();

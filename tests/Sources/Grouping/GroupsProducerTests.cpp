@@ -20,7 +20,7 @@ std::shared_ptr<ByAppGroupingStrategy> byApp(GroupFlavour flavour) {
                                                    flavour);
 }
 
-// Proposes fixed specs, and records what it was asked with.
+// Proposes fixed proposals, and records what it was asked with.
 class ScriptedStrategy final : public GroupingStrategy {
 public:
     explicit ScriptedStrategy(std::function<std::vector<GroupSpec>(const GroupingInput&)> answer)
@@ -36,9 +36,9 @@ private:
     std::function<std::vector<GroupSpec>(const GroupingInput&)> answer_;
 };
 
-GroupSpec spec(std::string token, MemberRule members,
-               GroupFlavour flavour = GroupFlavour::singleIcon,
-               std::optional<std::string> app = std::nullopt) {
+GroupSpec proposal(std::string token, MemberRule members,
+                   GroupFlavour flavour = GroupFlavour::singleIcon,
+                   std::optional<std::string> app = std::nullopt) {
     return GroupSpec{std::move(token),
                      std::move(members),
                      flavour,
@@ -84,7 +84,7 @@ TEST_F(GroupsProducerTest, GroupItemsComeFirstAndTheirMembersLeaveTheList) {
     const auto d = windowItem("D", 1);
     upstream->items = {a, b, c, d};
     auto strategy = std::make_shared<ScriptedStrategy>([&](const GroupingInput&) {
-        return std::vector{spec("group:pair", MemberRule::partitioned({a, c}))};
+        return std::vector{proposal("group:pair", MemberRule::partitioned({a, c}))};
     });
     const auto items = run({strategy});
     EXPECT_EQ(idsOf(items), (std::vector<std::string>{"item.group.pair", b.id, d.id}));
@@ -97,10 +97,10 @@ TEST_F(GroupsProducerTest, ALaterStrategySeesWhatTheEarlierLeftAndItsGroupsFollo
     const auto c = windowItem("C", 1);
     upstream->items = {a, b, c};
     auto first = std::make_shared<ScriptedStrategy>([&](const GroupingInput&) {
-        return std::vector{spec("group:first", MemberRule::partitioned({b}))};
+        return std::vector{proposal("group:first", MemberRule::partitioned({b}))};
     });
     auto second = std::make_shared<ScriptedStrategy>([&](const GroupingInput&) {
-        return std::vector{spec("group:second", MemberRule::declared({a.identity.token}))};
+        return std::vector{proposal("group:second", MemberRule::declared({a.identity.token}))};
     });
     const auto items = run({first, second});
     EXPECT_EQ(second->seen, (std::vector<std::vector<std::string>>{{a.id, c.id}}));
@@ -115,8 +115,8 @@ TEST_F(GroupsProducerTest, ADeclaredRuleNoLongerFindsWhatAnEarlierGroupOfTheSame
     upstream->items = {a, b, c};
     auto strategy = std::make_shared<ScriptedStrategy>([&](const GroupingInput&) {
         return std::vector{
-            spec("group:first", MemberRule::partitioned({a, b})),
-            spec("group:second", MemberRule::declared({a.identity.token, c.identity.token}))};
+            proposal("group:first", MemberRule::partitioned({a, b})),
+            proposal("group:second", MemberRule::declared({a.identity.token, c.identity.token}))};
     });
     const auto items = run({strategy});
     EXPECT_EQ(idsOf(items), (std::vector<std::string>{"item.group.first", "item.group.second"}));
@@ -154,7 +154,7 @@ TEST_F(GroupsProducerTest, WithoutAnApplicationOrItsServiceTheGroupShowsTheWindo
     EXPECT_FALSE(run({single}, apps)[0].traits.contains("group-flavour:singleIcon"));
 
     auto noApp = std::make_shared<ScriptedStrategy>([](const GroupingInput& input) {
-        return std::vector{spec("space-7", MemberRule::partitioned(input.items))};
+        return std::vector{proposal("space-7", MemberRule::partitioned(input.items))};
     });
     apps->icons = {{"A", "icon-A"}};
     const auto items = run({noApp}, apps);
@@ -165,8 +165,8 @@ TEST_F(GroupsProducerTest, WithoutAnApplicationOrItsServiceTheGroupShowsTheWindo
 TEST_F(GroupsProducerTest, DeclaredMembersMissingFromTheItemsAreLeftOut) {
     upstream->items = {windowItem("A", 1), windowItem("B", 1)};
     auto strategy = std::make_shared<ScriptedStrategy>([](const GroupingInput&) {
-        return std::vector{spec("group:some", MemberRule::declared({"window:B:1", "nowhere"})),
-                           spec("group:none", MemberRule::declared({"nowhere"}))};
+        return std::vector{proposal("group:some", MemberRule::declared({"window:B:1", "nowhere"})),
+                           proposal("group:none", MemberRule::declared({"nowhere"}))};
     });
     const auto items = run({strategy});
     EXPECT_EQ(idsOf(items), (std::vector<std::string>{"item.group.some", "item.group.none",
@@ -180,7 +180,7 @@ TEST_F(GroupsProducerTest, AVendedIntentGivesTheGroupAnActivateVerb) {
     int activations = 0;
     upstream->items = {windowItem("A", 1)};
     auto strategy = std::make_shared<ScriptedStrategy>([&](const GroupingInput& input) {
-        GroupSpec vended = spec("group:v", MemberRule::partitioned(input.items));
+        GroupSpec vended = proposal("group:v", MemberRule::partitioned(input.items));
         vended.activate =
             ActivateIntent::vended([&activations] { return countActivation(&activations); });
         return std::vector{vended};
