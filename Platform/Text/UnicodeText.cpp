@@ -125,40 +125,39 @@ icu::BreakIterator& threadGraphemeIterator() {
     return *iterator;
 }
 
-} // namespace
-
-bool isWellFormedUtf8(std::string_view text) {
+// Walks the text scalar by scalar: `visit(scalar, bytes)` gets each scalar with the bytes it was
+// read from (a negative scalar for an ill-formed sequence, whose bytes are its maximal subpart)
+// and answers whether to go on. Answers false when a visit stopped the walk.
+template <typename Visit> bool forEachScalar(std::string_view text, Visit visit) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int64_t>(text.size());
     int64_t i = 0;
     while (i < length) {
+        const int64_t start = i;
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
+        if (!visit(c, text.substr(static_cast<std::size_t>(start),
+                                  static_cast<std::size_t>(i - start)))) {
             return false;
         }
     }
     return true;
 }
 
+} // namespace
+
+bool isWellFormedUtf8(std::string_view text) {
+    return forEachScalar(text, [](UChar32 c, std::string_view) { return c >= 0; });
+}
+
 std::string repairUtf8(std::string_view text) {
     static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int64_t>(text.size());
     std::string out;
     out.reserve(text.size());
-    int64_t i = 0;
-    while (i < length) {
-        const int64_t start = i;
-        UChar32 c;
-        // On an ill-formed sequence U8_NEXT stops after its maximal subpart.
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            out += replacement;
-        } else {
-            out.append(text.data() + start, static_cast<std::size_t>(i - start));
-        }
-    }
+    forEachScalar(text, [&out](UChar32 c, std::string_view bytes) {
+        out += c < 0 ? replacement : bytes;
+        return true;
+    });
     return out;
 }
 
@@ -234,37 +233,23 @@ bool isBidiControl(char32_t scalar) {
 }
 
 bool containsBidiControl(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int64_t>(text.size());
-    int64_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        // An ill-formed sequence reads as U+FFFD, which is not a Bidi control.
-        if (c >= 0 && isBidiControl(static_cast<char32_t>(c))) {
-            return true;
-        }
-    }
-    return false;
+    // An ill-formed sequence reads as U+FFFD, which is not a Bidi control.
+    return !forEachScalar(text, [](UChar32 c, std::string_view) {
+        return c < 0 || !isBidiControl(static_cast<char32_t>(c));
+    });
 }
 
 std::string removingBidiControls(std::string_view text) {
     std::string storage;
     const std::string_view input = wellFormed(text, storage);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(input.data());
-    const auto length = static_cast<int64_t>(input.size());
     std::string result;
     result.reserve(input.size());
-    int64_t i = 0;
-    while (i < length) {
-        const int64_t start = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    forEachScalar(input, [&result](UChar32 c, std::string_view bytes) {
         if (!isBidiControl(static_cast<char32_t>(c))) {
-            result.append(
-                input.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            result += bytes;
         }
-    }
+        return true;
+    });
     return result;
 }
 

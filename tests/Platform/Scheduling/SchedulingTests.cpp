@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/Scheduling/Task.h"
-
+#include "tests/Support/QtLoopFixture.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -626,34 +626,7 @@ TEST(ManualExecutor, AcceptsPostsFromOtherThreadsInTheirOrder) {
 // ---------------------------------------------------------------------------------------------
 // Qt executor: real event loop, waits bounded by a millisecond or so.
 
-class QtExecutorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-        }
-    }
-
-    // Runs the event loop until `loop` is quit, failing after a generous bound.
-    static void exec(QEventLoop& loop) {
-        bool timedOut = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        guard.start(5000);
-        loop.exec();
-        EXPECT_FALSE(timedOut) << "the event loop was never quit";
-    }
-
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "PlatformTests";
-    static inline char* argv_[] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> app_;
-};
+class QtExecutorTest : public test_support::QtLoopFixture {};
 
 TEST_F(QtExecutorTest, RunsPostedThenDelayedWorkInOrderAndSkipsCancelled) {
     QtExecutor executor;

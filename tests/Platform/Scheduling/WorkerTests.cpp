@@ -7,7 +7,7 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "tests/Support/ExecutorFixture.h"
-
+#include "tests/Support/QtLoopFixture.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -103,34 +103,7 @@ TEST_F(InlineWorkerTest, MoveOnlyWorkWithoutAValue) {
 // ---------------------------------------------------------------------------------------------
 // The live pool: real threads and the Qt event loop; waits are bounded, never fixed sleeps.
 
-class WorkerPoolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-        }
-    }
-
-    // Runs the event loop until `loop` is quit, failing after a generous bound.
-    static void exec(QEventLoop& loop) {
-        bool timedOut = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        guard.start(5000);
-        loop.exec();
-        EXPECT_FALSE(timedOut) << "the event loop was never quit";
-    }
-
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "PlatformTests";
-    static inline char* argv_[] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> app_;
-};
+class WorkerPoolTest : public test_support::QtLoopFixture {};
 
 struct Seen {
     std::thread::id workThread;

@@ -1,5 +1,6 @@
 // Number text: shortest round-trip writing of doubles and strict, locale-independent reading.
 #include "Platform/Text/NumberText.h"
+#include "tests/Support/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -218,25 +219,7 @@ TEST(NumberTextRoundTrip, EveryDoubleReadsBackBitForBit) {
 }
 
 // The process locale (Qt sets it from the environment) must change nothing.
-class NumberTextUnderCommaLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                 "nl_NL.UTF-8", "de_DE", "fr_FR"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr &&
-                std::string(std::localeconv()->decimal_point) == ",") {
-                return;
-            }
-        }
-        std::setlocale(LC_ALL, saved_.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-
-private:
-    std::string saved_;
-};
+class NumberTextUnderCommaLocale : public test_support::CommaDecimalLocale {};
 
 TEST_F(NumberTextUnderCommaLocale, WritesAndReadsDecimalPoints) {
     // The locale really is in force: the C library now reads the comma.
