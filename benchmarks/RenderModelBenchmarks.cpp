@@ -4,16 +4,16 @@
 // signature through the dirty gate. It runs on every render
 // refresh, before any view is touched; when nothing changed the gate answers clean and the
 // views stay as they are.
-#include "Engine/Extensions/ItemDecoration.h"
+#include "Engine/Contributions/ItemDecoration.h"
 #include "Engine/Rendering/BadgeAppearancePolicy.h"
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
 #include "Engine/Rendering/BadgePlacement.h"
 #include "Engine/Rendering/BadgeVisibilityPolicy.h"
-#include "Engine/Rendering/DecorationApplication.h"
 #include "Engine/Rendering/RenderLowering.h"
 #include "Engine/Rendering/RenderOverrideComposer.h"
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
+#include "Engine/Resolution/DecorationApplication.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Speed of one resolution pass over a full bar: several sources of a few dozen items each, one
 // source that reads the bar order, a handful of decorations and the bar's layout manager. A pass
 // runs on every render refresh, so it must stay far below a frame.
-#include "Engine/Extensions/ItemDecoration.h"
-#include "Engine/Layout/FlexLayoutManager.h"
+#include "Engine/Contributions/ItemDecoration.h"
 #include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/FlexLayoutManager.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 

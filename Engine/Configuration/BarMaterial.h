@@ -3,8 +3,8 @@
 // colour shown where the material itself is not drawn.
 #pragma once
 
-#include "Engine/Rendering/CodableColor.h"
-#include "Engine/Rendering/ImageRef.h"
+#include "Engine/Look/CodableColor.h"
+#include "Engine/Look/ImageRef.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

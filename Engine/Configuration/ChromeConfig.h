@@ -8,7 +8,7 @@
 #include "Engine/Configuration/ChromeSizing.h"
 #include "Engine/Layout/CrossSide.h"
 #include "Engine/Layout/Orientation.h"
-#include "Engine/Rendering/CodableColor.h"
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Surface/PanelCornerCurve.h"
 #include "Engine/Surface/PanelCornerSet.h"
 #include "Platform/Json/JsonReader.h"

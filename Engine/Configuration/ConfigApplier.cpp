@@ -1,7 +1,7 @@
 // Checking and recording applied configurations.
 #include "Engine/Configuration/ConfigApplier.h"
 
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 // every setting and item look.
 #pragma once
 
-#include "Engine/Configuration/OverrideStore.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/OverrideStore.h"
 
 namespace vorlane::ConfigReset {
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "Engine/Configuration/ItemPreferenceStore.h"
-#include "Engine/Configuration/OverrideStore.h"
 #include "Engine/Configuration/PresetOverrideRecords.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/OverrideStore.h"
 
 #include <string_view>
 #include <vector>

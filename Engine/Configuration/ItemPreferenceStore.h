@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Engine/Configuration/ItemPreferenceOverride.h"
-#include "Engine/Resolution/ContextKey.h"
-#include "Engine/Resolution/ItemIdentity.h"
-#include "Engine/Resolution/OverrideKey.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/OverrideKey.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

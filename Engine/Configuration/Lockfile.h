@@ -2,7 +2,7 @@
 // trust class), carried beside the configuration in every stored and shared file.
 #pragma once
 
-#include "Engine/Extensions/SemanticVersion.h"
+#include "Engine/Model/SemanticVersion.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

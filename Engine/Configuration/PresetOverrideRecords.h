@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Engine/Configuration/ItemPreferenceOverride.h"
-#include "Engine/Rendering/RenderOverride.h"
-#include "Engine/Resolution/ContextKey.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Look/RenderOverride.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/Placement.h"
 #include "Platform/Json/JsonReader.h"
 

@@ -2,7 +2,7 @@
 // case and its payload, never a sentence: callers word what the user sees.
 #pragma once
 
-#include "Engine/Extensions/SemanticVersion.h"
+#include "Engine/Model/SemanticVersion.h"
 
 #include <cstdint>
 #include <exception>

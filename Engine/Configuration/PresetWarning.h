@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
-#include "Engine/Extensions/SemanticVersion.h"
+#include "Engine/Model/SemanticVersion.h"
 
 #include <string>
 #include <utility>

@@ -2,8 +2,8 @@
 // that are empty for "none" and three optional colours.
 #pragma once
 
-#include "Engine/Rendering/CodableColor.h"
-#include "Engine/Rendering/RenderOverride.h"
+#include "Engine/Look/CodableColor.h"
+#include "Engine/Look/RenderOverride.h"
 
 #include <optional>
 #include <string>

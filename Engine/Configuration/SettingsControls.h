@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Engine/Configuration/SettingsBinding.h"
-#include "Engine/Configuration/SettingsCondition.h"
-#include "Engine/Rendering/CodableColor.h"
+#include "Engine/Look/CodableColor.h"
+#include "Engine/Model/SettingsCondition.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Engine/Configuration/SettingsBinding.h"
-#include "Engine/Configuration/SettingsCondition.h"
 #include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Model/SettingsCondition.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // when it checks a lockfile against this build.
 #pragma once
 
-#include "Engine/Extensions/SemanticVersion.h"
+#include "Engine/Model/SemanticVersion.h"
 
 #include <optional>
 #include <string>

@@ -2,10 +2,10 @@
 // item-menu contribution or a badge kind.
 #pragma once
 
-#include "Engine/Extensions/BadgeKindDescriptor.h"
-#include "Engine/Extensions/ContributionKind.h"
-#include "Engine/Extensions/ItemDecoration.h"
-#include "Engine/Extensions/MenuContribution.h"
+#include "Engine/Commands/MenuContribution.h"
+#include "Engine/Contributions/BadgeKindDescriptor.h"
+#include "Engine/Contributions/ContributionKind.h"
+#include "Engine/Contributions/ItemDecoration.h"
 
 #include <memory>
 #include <utility>

@@ -3,15 +3,15 @@
 // and badge kinds.
 #pragma once
 
+#include "Engine/Commands/CommandRegistryHost.h"
 #include "Engine/Configuration/ChromeStrategyRegistry.h"
-#include "Engine/Extensions/BadgeKindUnionRegistry.h"
-#include "Engine/Extensions/BarSurfaceBindingUnionRegistry.h"
-#include "Engine/Extensions/CommandRegistryHost.h"
-#include "Engine/Extensions/DeclaredSettingsPaneRegistry.h"
-#include "Engine/Extensions/ExpansionStrategyRegistry.h"
-#include "Engine/Extensions/GestureBindingUnionRegistry.h"
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Engine/Contributions/BadgeKindUnionRegistry.h"
+#include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
+#include "Engine/Contributions/ExpansionStrategyRegistry.h"
+#include "Engine/Contributions/GestureBindingUnionRegistry.h"
+#include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Extensions/HostServiceResolving.h"
-#include "Engine/Extensions/InputBindingUnionRegistry.h"
 #include "Engine/Extensions/ServiceTable.h"
 #include "Engine/Resolution/ResolutionHosting.h"
 

@@ -3,10 +3,10 @@
 // off, its strings and its icons. The manifest holds no behaviour; its users make every check.
 #pragma once
 
-#include "Engine/Extensions/ContributionKind.h"
+#include "Engine/Contributions/ContributionKind.h"
 #include "Engine/Extensions/LocalizableStrings.h"
-#include "Engine/Extensions/SemanticVersion.h"
-#include "Engine/Rendering/ImageRef.h"
+#include "Engine/Look/ImageRef.h"
+#include "Engine/Model/SemanticVersion.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

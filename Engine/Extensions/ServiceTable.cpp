@@ -1,7 +1,7 @@
 // The keyed table of host services and its binding tokens.
 #include "Engine/Extensions/ServiceTable.h"
 
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>

@@ -2,8 +2,8 @@
 // label, or a live view made by a named factory with the composed look that stands for it.
 #pragma once
 
-#include "Engine/Rendering/ImageRef.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Look/ImageRef.h"
+#include "Engine/Look/RenderAttributes.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // may be anything from black to white).
 #pragma once
 
-#include "Engine/Rendering/CodableColor.h"
+#include "Engine/Look/CodableColor.h"
 
 #include <utility>
 #include <variant>

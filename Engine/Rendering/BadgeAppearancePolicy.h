@@ -2,10 +2,10 @@
 // the per-kind settings, and dropping the badges of hidden kinds from an item's list.
 #pragma once
 
-#include "Engine/Rendering/BadgeLook.h"
+#include "Engine/Look/BadgeLook.h"
+#include "Engine/Look/CodableBadge.h"
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Rendering/BadgeLookPolicy.h"
-#include "Engine/Rendering/CodableBadge.h"
-#include "Engine/Rendering/CodableColor.h"
 
 #include <string>
 #include <unordered_map>

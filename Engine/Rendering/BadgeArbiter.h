@@ -2,8 +2,8 @@
 // current chrome leaves visible, the caller's order being the priority order.
 #pragma once
 
-#include "Engine/Rendering/BadgeCorner.h"
-#include "Engine/Rendering/CodableBadge.h"
+#include "Engine/Look/BadgeCorner.h"
+#include "Engine/Look/CodableBadge.h"
 
 #include <array>
 #include <unordered_set>

@@ -4,11 +4,11 @@
 // swatches all draw badges by these rules.
 #pragma once
 
-#include "Engine/Rendering/BadgeLook.h"
+#include "Engine/Look/BadgeLook.h"
+#include "Engine/Look/CodableBadge.h"
+#include "Engine/Look/CodableColor.h"
+#include "Engine/Look/ImageRef.h"
 #include "Engine/Rendering/BadgeLookPolicy.h"
-#include "Engine/Rendering/CodableBadge.h"
-#include "Engine/Rendering/CodableColor.h"
-#include "Engine/Rendering/ImageRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Json/JsonReader.h"
 

@@ -4,7 +4,7 @@
 
 #include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Configuration/SettingsSection.h"
-#include "Engine/Extensions/BadgeKindDescriptor.h"
+#include "Engine/Contributions/BadgeKindDescriptor.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // The user's look and colour per badge kind, as one render pass hands them to badge drawing.
 #pragma once
 
-#include "Engine/Rendering/BadgeLook.h"
-#include "Engine/Rendering/CodableColor.h"
+#include "Engine/Look/BadgeLook.h"
+#include "Engine/Look/CodableColor.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

@@ -3,8 +3,8 @@
 // arbitration, which keeps pinned kinds at their corner.
 #pragma once
 
-#include "Engine/Rendering/BadgeCorner.h"
-#include "Engine/Rendering/CodableBadge.h"
+#include "Engine/Look/BadgeCorner.h"
+#include "Engine/Look/CodableBadge.h"
 
 #include <cstddef>
 #include <functional>

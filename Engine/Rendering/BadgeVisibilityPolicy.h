@@ -2,8 +2,8 @@
 // the condition under which another extension's settings claim it.
 #pragma once
 
-#include "Engine/Extensions/BadgeKindDescriptor.h"
-#include "Engine/Rendering/CodableBadge.h"
+#include "Engine/Contributions/BadgeKindDescriptor.h"
+#include "Engine/Look/CodableBadge.h"
 
 #include <functional>
 #include <optional>

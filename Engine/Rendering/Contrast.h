@@ -2,7 +2,7 @@
 // contrast ratio of two luminances, and laying one colour over another.
 #pragma once
 
-#include "Engine/Rendering/CodableColor.h"
+#include "Engine/Look/CodableColor.h"
 
 namespace vorlane::Contrast {
 

@@ -3,8 +3,8 @@
 // margin, over every colour the backdrop can show.
 #pragma once
 
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Rendering/BackdropReading.h"
-#include "Engine/Rendering/CodableColor.h"
 #include "Engine/Rendering/MarkInk.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // carries by itself (an outline or a shadow of its own).
 #pragma once
 
-#include "Engine/Rendering/CodableColor.h"
+#include "Engine/Look/CodableColor.h"
 
 #include <optional>
 

@@ -6,10 +6,10 @@
 
 #include "Engine/Layout/Axis.h"
 #include "Engine/Layout/FlexBox.h"
+#include "Engine/Look/CodableBadge.h"
 #include "Engine/Rendering/BadgeArbiter.h"
-#include "Engine/Rendering/CodableBadge.h"
-#include "Engine/Rendering/ItemLook.h"
 #include "Engine/Rendering/ResolvedBox.h"
+#include "Engine/Resolution/ItemLook.h"
 
 namespace vorlane {
 

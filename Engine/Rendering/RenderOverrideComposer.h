@@ -2,8 +2,8 @@
 // decorations, so every field the override holds wins over both.
 #pragma once
 
-#include "Engine/Rendering/ItemLook.h"
-#include "Engine/Rendering/RenderOverride.h"
+#include "Engine/Look/RenderOverride.h"
+#include "Engine/Resolution/ItemLook.h"
 
 #include <optional>
 

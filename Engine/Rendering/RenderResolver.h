@@ -3,12 +3,12 @@
 // attributes) or to the icon the caller names.
 #pragma once
 
+#include "Engine/Look/ImageRef.h"
 #include "Engine/Rendering/HostImageResolving.h"
-#include "Engine/Rendering/ImageRef.h"
-#include "Engine/Rendering/ItemLook.h"
 #include "Engine/Rendering/ResolvedImage.h"
 #include "Engine/Rendering/ResolvedRender.h"
 #include "Engine/Rendering/ViewFactoryBinding.h"
+#include "Engine/Resolution/ItemLook.h"
 
 namespace vorlane {
 

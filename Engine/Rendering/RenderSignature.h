@@ -2,7 +2,7 @@
 // keyed on. Two signatures are equal exactly when their looks are.
 #pragma once
 
-#include "Engine/Rendering/ItemLook.h"
+#include "Engine/Resolution/ItemLook.h"
 
 #include <cstddef>
 #include <functional>

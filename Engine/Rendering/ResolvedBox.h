@@ -4,11 +4,11 @@
 #pragma once
 
 #include "Engine/Layout/FlexBox.h"
-#include "Engine/Rendering/CodableBadge.h"
-#include "Engine/Rendering/CodableBorder.h"
-#include "Engine/Rendering/CodableColor.h"
-#include "Engine/Rendering/CodableMeter.h"
-#include "Engine/Rendering/ImageRef.h"
+#include "Engine/Look/CodableBadge.h"
+#include "Engine/Look/CodableBorder.h"
+#include "Engine/Look/CodableColor.h"
+#include "Engine/Look/CodableMeter.h"
+#include "Engine/Look/ImageRef.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

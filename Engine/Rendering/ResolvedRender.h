@@ -2,7 +2,7 @@
 // makes, or a resolved box.
 #pragma once
 
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Look/RenderAttributes.h"
 #include "Engine/Rendering/ResolvedBox.h"
 
 #include <string>

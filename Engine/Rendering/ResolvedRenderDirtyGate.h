@@ -4,16 +4,16 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Geometry/HoverStyles.h"
+#include "Engine/Geometry/IndicatorStyles.h"
 #include "Engine/Layout/Axis.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Layout/FlexBox.h"
-#include "Engine/Layout/HoverStyles.h"
-#include "Engine/Layout/IndicatorStyles.h"
 #include "Engine/Layout/LeafExtents.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeLookPolicy.h"
 #include "Engine/Rendering/ResolvedBox.h"
-#include "Engine/Resolution/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 // beyond what was observed there while sampling.
 #pragma once
 
+#include "Engine/Look/CodableColor.h"
 #include "Engine/Rendering/BackdropReading.h"
-#include "Engine/Rendering/CodableColor.h"
 
 #include <optional>
 #include <vector>

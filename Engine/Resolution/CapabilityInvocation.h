@@ -2,8 +2,8 @@
 // Arguments and results travel as the JSON bytes of the capability's own types.
 #pragma once
 
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/InvocationResult.h"
-#include "Engine/Resolution/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Extensions/TextSet.h"
+#include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/NoArgs.h"
 #include "Engine/Resolution/NoResult.h"
 #include "Platform/Json/JsonReader.h"

@@ -1,7 +1,7 @@
 // The drop precedence rule.
 #include "Engine/Resolution/DropDecision.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 
 namespace vorlane {
 

@@ -1,7 +1,7 @@
 // A bar item being dragged, named by the source that produced it and its identity.
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

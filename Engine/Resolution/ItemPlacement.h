@@ -3,7 +3,7 @@
 // ({"index": 3}, {"after": {"token": ...}}) and the two ends are bare strings ("start", "end").
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

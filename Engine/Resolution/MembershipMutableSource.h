@@ -1,8 +1,8 @@
 // An item source whose members the user edits by dropping things onto the bar.
 #pragma once
 
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/DropInfo.h"
-#include "Engine/Resolution/ItemIdentity.h"
 #include "Engine/Resolution/ItemSource.h"
 #include "Platform/Scheduling/Task.h"
 

@@ -2,7 +2,7 @@
 // order they were added, and identities removed.
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The membership override table, its scoped readers and the composition of members.
 #include "Engine/Resolution/MembershipStore.h"
 
-#include "Engine/Resolution/OverrideKey.h"
+#include "Engine/Model/OverrideKey.h"
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/UnicodeText.h"

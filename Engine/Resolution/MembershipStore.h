@@ -3,8 +3,8 @@
 // source's own members.
 #pragma once
 
-#include "Engine/Resolution/ContextKey.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Engine/Resolution/MembershipReader.h"

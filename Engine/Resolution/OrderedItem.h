@@ -2,8 +2,8 @@
 // sent as JSON to a source hosted by the runner program).
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // One placement override in record form: whose item, which item, in which scope, placed how.
 #pragma once
 
-#include "Engine/Resolution/ContextKey.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Platform/Json/JsonReader.h"
 

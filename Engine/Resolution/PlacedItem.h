@@ -3,8 +3,8 @@
 // It never leaves the process, so it has no JSON form.
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/Placement.h"
 
 #include <cstdint>

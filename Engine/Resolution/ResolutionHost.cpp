@@ -1,9 +1,9 @@
 #include "Engine/Resolution/ResolutionHost.h"
 
-#include "Engine/Extensions/ExtensionError.h"
-#include "Engine/Extensions/ItemFacts.h"
-#include "Engine/Rendering/DecorationApplication.h"
+#include "Engine/Contributions/ExtensionError.h"
+#include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/DecorationApplication.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/MainThread.h"
 

@@ -3,14 +3,14 @@
 // decorated look.
 #pragma once
 
-#include "Engine/Configuration/OverrideStore.h"
-#include "Engine/Extensions/DecorationUnionRegistry.h"
-#include "Engine/Extensions/MenuContributionUnionRegistry.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Commands/MenuContributionUnionRegistry.h"
+#include "Engine/Contributions/DecorationUnionRegistry.h"
+#include "Engine/Look/RenderAttributes.h"
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/LayoutManager.h"
 #include "Engine/Resolution/LayoutRegistry.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
+#include "Engine/Resolution/OverrideStore.h"
 #include "Engine/Resolution/ResolutionHosting.h"
 #include "Engine/Resolution/SectionModel.h"
 #include "Platform/Scheduling/Task.h"

@@ -2,8 +2,8 @@
 // and item-menu registries, and the request to apply one decoration again.
 #pragma once
 
-#include "Engine/Extensions/DecorationUnionRegistry.h"
-#include "Engine/Extensions/MenuContributionUnionRegistry.h"
+#include "Engine/Commands/MenuContributionUnionRegistry.h"
+#include "Engine/Contributions/DecorationUnionRegistry.h"
 #include "Engine/Resolution/SourceRegistration.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // counted within its own section, as the layout manager reads a pin.
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,10 @@
 // wanted placement, look, verbs and traits.
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
-#include "Engine/Rendering/ItemLook.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/CapabilitySet.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Resolution/ItemLook.h"
 #include "Engine/Resolution/Placement.h"
 #include "Platform/Json/JsonReader.h"
 

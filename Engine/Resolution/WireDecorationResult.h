@@ -2,8 +2,8 @@
 // the traits they inject.
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Look/RenderAttributes.h"
+#include "Engine/Model/TextSet.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

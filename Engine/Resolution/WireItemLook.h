@@ -2,7 +2,7 @@
 // view, which only the process that draws the bar can make.
 #pragma once
 
-#include "Engine/Rendering/RenderCases.h"
+#include "Engine/Resolution/RenderCases.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

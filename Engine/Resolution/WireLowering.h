@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Engine/Layout/FlexBox.h"
-#include "Engine/Rendering/ItemLook.h"
+#include "Engine/Resolution/ItemLook.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Engine/Resolution/WireItemLook.h"
 #include "Engine/Resolution/WireSourceItem.h"

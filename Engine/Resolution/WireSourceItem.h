@@ -2,8 +2,8 @@
 // and its capabilities reduced to their keys, since handlers cannot leave their process.
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/Placement.h"
 #include "Engine/Resolution/WireItemLook.h"
 #include "Platform/Json/JsonReader.h"

@@ -5,7 +5,7 @@
 // list order (registration order) settles ties.
 #pragma once
 
-#include "Engine/Extensions/ItemFacts.h"
+#include "Engine/Model/ItemFacts.h"
 #include "Engine/Surface/BarSurfaceBinding.h"
 #include "Engine/Surface/GestureBinding.h"
 #include "Engine/Surface/GestureDirection.h"

@@ -2,7 +2,7 @@
 // least some modifiers invokes on the item under the pointer, optionally only for some items.
 #pragma once
 
-#include "Engine/Extensions/ItemFilter.h"
+#include "Engine/Model/ItemFilter.h"
 #include "Engine/Surface/ModifierSet.h"
 #include "Engine/Surface/PointerButton.h"
 #include "Platform/Json/JsonReader.h"

@@ -3,7 +3,7 @@
 // activation lasts.
 #pragma once
 
-#include "Engine/Extensions/ContributionKind.h"
+#include "Engine/Contributions/ContributionKind.h"
 #include "Hosting/Extensions/GatedRealizerRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerRegistry.h"
 

@@ -1,7 +1,7 @@
 // Polling, invoking and decorating for the extension the runner hosts.
 #include "Hosting/RunnerLink/RunnerCore.h"
 
-#include "Engine/Rendering/DecorationApplication.h"
+#include "Engine/Resolution/DecorationApplication.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Engine/Resolution/WireLowering.h"
 #include "Platform/Scheduling/MainThread.h"

@@ -2,9 +2,9 @@
 // loaded extension registered, polled, invoked and applied on behalf of the bar.
 #pragma once
 
-#include "Engine/Extensions/ItemDecoration.h"
-#include "Engine/Extensions/ItemFacts.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Contributions/ItemDecoration.h"
+#include "Engine/Look/RenderAttributes.h"
+#include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/OrderedItem.h"

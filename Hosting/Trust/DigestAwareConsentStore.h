@@ -3,7 +3,7 @@
 // "vorlane.trust.pin." followed by the extension identifier.
 #pragma once
 
-#include "Engine/Extensions/ConsentStore.h"
+#include "Engine/Trust/ConsentStore.h"
 #include "Platform/Storage/UserDefaults.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // under "vorlane.trust.consent." followed by the extension identifier.
 #pragma once
 
-#include "Engine/Extensions/ConsentStore.h"
+#include "Engine/Trust/ConsentStore.h"
 #include "Platform/Storage/UserDefaults.h"
 
 #include <memory>

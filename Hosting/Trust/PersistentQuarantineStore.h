@@ -3,7 +3,7 @@
 // "vorlane.trust.quarantine.<id>.quarantined".
 #pragma once
 
-#include "Engine/Extensions/QuarantineStore.h"
+#include "Engine/Trust/QuarantineStore.h"
 #include "Platform/Storage/UserDefaults.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 // and the section affinities. Everything here is pure.
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // going to the first record that names it, and the overlay is emitted in the source's order.
 #include "Sources/Composition/CompositionProducer.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Engine/Configuration/SettingsBag.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Grouping/GroupFlavour.h"
 

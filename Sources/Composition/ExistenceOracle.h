@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Extensions/HostService.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Sources/Windows/SpaceService.h"
 

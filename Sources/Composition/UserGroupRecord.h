@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Configuration/SettingsBag.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 #include "Sources/Grouping/GroupFlavour.h"
 

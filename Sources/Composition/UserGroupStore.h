@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Engine/Extensions/HostService.h"
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Sources/Composition/UserGroupRecord.h"
 

@@ -3,7 +3,7 @@
 // and looks kept under the old identity move to the new one.
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SourceItem.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // cross between them live here too.
 #pragma once
 
-#include "Engine/Extensions/TextSet.h"
+#include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/Placement.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Scheduling/Task.h"

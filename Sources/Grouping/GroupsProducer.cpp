@@ -1,7 +1,7 @@
 // Automatic grouping: proposals become group items, and their members leave the item list.
 #include "Sources/Grouping/GroupsProducer.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"

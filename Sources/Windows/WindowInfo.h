@@ -1,7 +1,7 @@
 // One window as the item sources see it: its item identity, owner, title and two state flags.
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // them; the live service reads the desktop, fixtures answer canned windows.
 #pragma once
 
-#include "Engine/Resolution/ItemIdentity.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Windows/WindowInfo.h"

@@ -1,7 +1,7 @@
 // Window items of the current Space and of full-screen windows away from their home Space.
 #include "Sources/Windows/WindowSource.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 

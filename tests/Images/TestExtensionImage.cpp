@@ -1,8 +1,8 @@
 // A tiny extension image for the tests that load images at run time: its extension registers two
 // commands through the host's context, and one of them fails with the host's own error type, so a
 // test can show that types and exceptions cross the image boundary as one copy.
+#include "Engine/Contributions/ExtensionError.h"
 #include "Engine/Extensions/Extension.h"
-#include "Engine/Extensions/ExtensionError.h"
 #include "Platform/Scheduling/Task.h"
 
 #include <memory>

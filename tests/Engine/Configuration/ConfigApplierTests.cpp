@@ -4,7 +4,7 @@
 
 #include "tests/Engine/Configuration/ConfigSnapshotFixtures.h"
 
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // canonically composed form, with the original spelling kept in what is listed.
 #include "Engine/Configuration/ConfigurationSerializer.h"
 #include "Engine/Configuration/ItemPreferenceStore.h"
-#include "Engine/Configuration/OverrideStore.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/OverrideStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // thread through the replaceable violation handler.
 #include "Engine/Configuration/ConfigurationSerializer.h"
 #include "Engine/Configuration/ItemPreferenceStore.h"
-#include "Engine/Configuration/OverrideStore.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include "tests/Support/MainThreadViolations.h"

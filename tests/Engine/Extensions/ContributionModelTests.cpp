@@ -1,11 +1,11 @@
 // The contribution vocabulary: which items a filter admits, the JSON forms of filters, facts
 // and menu rows with their strict case objects, and the kind each contribution needs declared.
+#include "Engine/Commands/MenuAction.h"
+#include "Engine/Commands/MenuEntry.h"
+#include "Engine/Commands/MenuSection.h"
 #include "Engine/Extensions/Contribution.h"
-#include "Engine/Extensions/ItemFacts.h"
-#include "Engine/Extensions/ItemFilter.h"
-#include "Engine/Extensions/MenuAction.h"
-#include "Engine/Extensions/MenuEntry.h"
-#include "Engine/Extensions/MenuSection.h"
+#include "Engine/Model/ItemFacts.h"
+#include "Engine/Model/ItemFilter.h"
 
 #include "tests/Engine/Extensions/DecodingSupport.h"
 

@@ -1,11 +1,11 @@
 // An extension image opened at run time shares the program's one copy of the engine: its
 // extension registers through the host's context type, and an error it raises is the host's own
 // type, caught as such.
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 #include "Platform/Loading/DynamicImage.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 
-#include "tests/Engine/Extensions/LoaderTestSupport.h"
+#include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The keyed table of host services: lookups, bindings refused on a taken key, binding tokens
 // that remove their own key once and never someone else's, and services of any type.
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Extensions/ServiceTable.h"
 #include "Platform/Scheduling/MainThread.h"

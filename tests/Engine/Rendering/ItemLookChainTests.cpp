@@ -3,9 +3,9 @@
 // then lowering with arbitration, down to the resolved box drawn.
 #include "Engine/Rendering/BadgeAppearancePolicy.h"
 #include "Engine/Rendering/BadgePlacement.h"
-#include "Engine/Rendering/DecorationApplication.h"
 #include "Engine/Rendering/RenderLowering.h"
 #include "Engine/Rendering/RenderOverrideComposer.h"
+#include "Engine/Resolution/DecorationApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Capability sets: the first vendor of a key keeps it, keys without handlers answer absent, the
 // vendor's own types skip JSON while other types go through it both ways, failures reach the
 // caller, and only the keys are compared and written.
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/CapabilitySet.h"
 #include "tests/Support/ExecutorFixture.h"
 

@@ -1,7 +1,7 @@
 // The resolution host reached the way extensions reach it: through the loader's per-extension
 // context, which forwards source registrations, signals and decorations and withdraws them when
 // the extension is deactivated.
-#include "tests/Engine/Extensions/LoaderTestSupport.h"
+#include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 
 #include <gtest/gtest.h>

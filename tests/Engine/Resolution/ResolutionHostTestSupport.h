@@ -2,8 +2,8 @@
 // time, a layout manager that records what it is given, and a scripted decoration.
 #pragma once
 
-#include "Engine/Extensions/ItemDecoration.h"
-#include "Engine/Rendering/RenderAttributes.h"
+#include "Engine/Contributions/ItemDecoration.h"
+#include "Engine/Look/RenderAttributes.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/ResolutionHost.h"

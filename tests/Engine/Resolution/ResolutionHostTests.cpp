@@ -1,6 +1,6 @@
 // The resolution host as a container: registration, removal, signals, lookups and the
 // registries it hands out.
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 
 #include <gtest/gtest.h>

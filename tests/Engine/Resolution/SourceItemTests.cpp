@@ -1,6 +1,6 @@
 // Source items: the fixture constructor, equality field by field with capabilities by keys and
 // traits as canonical sets, and the JSON form, which keeps keys but never handlers.
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "tests/Support/ExecutorFixture.h"
 

@@ -1,6 +1,6 @@
 // Lowering looks and items to their wire forms: what crosses unchanged, the refusal of live
 // views at any depth of a flex tree, and the way back to a RenderSpec.
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/WireLowering.h"
 
 #include <gtest/gtest.h>

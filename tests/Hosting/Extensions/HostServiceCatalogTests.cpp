@@ -1,6 +1,6 @@
 // The host service catalog: a copy of its seed, lookups and bindings forwarded to its table,
 // and binding tokens that free exactly their own key.
-#include "Engine/Extensions/ExtensionError.h"
+#include "Engine/Contributions/ExtensionError.h"
 #include "Hosting/Extensions/HostServiceCatalog.h"
 
 #include <gtest/gtest.h>

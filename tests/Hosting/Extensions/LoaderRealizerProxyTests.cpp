@@ -1,7 +1,7 @@
 // The loader with the bar's realizer registries published as host services: what an extension
 // registers through its realizer proxy is withdrawn with its activation, an undeclared realizer
 // ends the activation as crashed, and a proxy kept past the activation registers nothing.
-#include "tests/Engine/Extensions/LoaderTestSupport.h"
+#include "tests/Engine/Loading/LoaderTestSupport.h"
 
 #include "Engine/Extensions/HostServiceKeys.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"

@@ -3,7 +3,7 @@
 // call names one), failures as text, and decorations applied for the host.
 #include "Hosting/RunnerLink/RunnerCore.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/WireLowering.h"
 #include "Hosting/RunnerLink/LinkMessage.h"
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"

@@ -1,7 +1,7 @@
 // The trust stores kept in user defaults: their exact keys, consent pinned to image digests,
 // crash records read half-present, quarantine surviving a restart (in memory and in a suite
 // file), and stores that never throw when their defaults cannot be changed.
-#include "Engine/Extensions/QuarantineLedger.h"
+#include "Engine/Trust/QuarantineLedger.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"

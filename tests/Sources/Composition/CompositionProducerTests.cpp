@@ -2,7 +2,7 @@
 // single-member markers, claims across records, and the store subscription.
 #include "Sources/Composition/CompositionProducer.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "tests/Sources/SourcesTestSupport.h"

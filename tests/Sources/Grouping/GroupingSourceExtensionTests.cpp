@@ -3,7 +3,7 @@
 // and user-group edits until it is deactivated.
 #include "Sources/Grouping/GroupingSourceExtension.h"
 
-#include "Engine/Extensions/LoadedContext.h"
+#include "Engine/Loading/LoadedContext.h"
 #include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
@@ -11,7 +11,7 @@
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Sources/Grouping/WindowSourceUpstream.h"
 #include "Sources/Windows/WindowSourceActivationError.h"
-#include "tests/Engine/Extensions/LoaderTestSupport.h"
+#include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
 

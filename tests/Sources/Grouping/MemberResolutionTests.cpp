@@ -2,7 +2,7 @@
 // with the same-application fallback, and restamping an automatic group.
 #include "Sources/Grouping/GroupsProducer.h"
 
-#include "Engine/Resolution/CapabilityKeys.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "tests/Sources/SourcesTestSupport.h"
 
 #include <gtest/gtest.h>

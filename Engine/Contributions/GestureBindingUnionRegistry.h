@@ -1,0 +1,38 @@
+// The host's registry of the gesture bindings that extensions contribute: every extension's lists
+// united in registration order, each withdrawn by its own token.
+#pragma once
+
+#include "Engine/Contributions/GestureBindingRegistry.h"
+#include "Engine/Contributions/UnionRegistry.h"
+
+#include <memory>
+#include <vector>
+
+namespace vorlane {
+
+// Main-thread owned; constructed empty.
+class GestureBindingUnionRegistry final : public GestureBindingRegistry {
+public:
+    using Registrations = UnionRegistry<std::vector<GestureBinding>>;
+
+    GestureBindingUnionRegistry();
+    GestureBindingUnionRegistry(const GestureBindingUnionRegistry&) = delete;
+    GestureBindingUnionRegistry& operator=(const GestureBindingUnionRegistry&) = delete;
+
+    // Accepts any list, an empty one or one equal to a list registered already. The token
+    // withdraws exactly this registration; a second dispose, or one after the registry is gone,
+    // does nothing.
+    std::shared_ptr<platform::Disposable>
+    registerBindings(std::vector<GestureBinding> bindings) override;
+
+    // The lists of the live registrations joined, earliest registration first and each list in
+    // its own order, so the earlier of two clashing bindings comes first. Built on every call.
+    std::vector<GestureBinding> unionList() const;
+
+    const Registrations& registrations() const { return *registrations_; }
+
+private:
+    std::shared_ptr<Registrations> registrations_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,73 @@
+// Canonical membership for identifier sets, with a byte-wise shortcut for ASCII texts, which
+// are the common case and need no normalisation.
+#include "Engine/Model/TextSet.h"
+
+#include "Platform/Text/UnicodeText.h"
+
+#include <algorithm>
+
+namespace vorlane {
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    // Two ASCII texts that differ in bytes differ canonically too.
+    if (isAscii(a) && isAscii(b)) {
+        return false;
+    }
+    return platform::canonicallyEqual(a, b);
+}
+
+std::set<std::string> normalised(const TextSet& set) {
+    std::set<std::string> forms;
+    for (const auto& member : set) {
+        forms.insert(isAscii(member) ? member : platform::nfc(member));
+    }
+    return forms;
+}
+
+} // namespace
+
+bool textSetContains(const TextSet& set, std::string_view text) {
+    if (set.find(std::string(text)) != set.end()) {
+        return true;
+    }
+    return std::any_of(set.begin(), set.end(),
+                       [text](const std::string& member) { return sameText(member, text); });
+}
+
+bool textSetIncludes(const TextSet& superset, const TextSet& subset) {
+    return std::all_of(subset.begin(), subset.end(), [&superset](const std::string& member) {
+        return textSetContains(superset, member);
+    });
+}
+
+bool textSetsEqual(const TextSet& a, const TextSet& b) {
+    return a == b || normalised(a) == normalised(b);
+}
+
+nlohmann::json textSetToJson(const TextSet& set) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const auto& member : set) {
+        array.push_back(member);
+    }
+    return array;
+}
+
+TextSet readTextSet(const platform::JsonReader& reader) {
+    TextSet set;
+    for (const auto& element : reader.asArray()) {
+        set.insert(element.asString());
+    }
+    return set;
+}
+
+} // namespace vorlane

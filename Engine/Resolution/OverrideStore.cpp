@@ -1,0 +1,101 @@
+// The placement override tables and their listing and reaping.
+#include "Engine/Resolution/OverrideStore.h"
+
+#include "Platform/Numbers/Hash.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/UnicodeText.h"
+
+namespace vorlane {
+
+namespace {
+
+template <class Map, class Key>
+std::optional<ItemPlacement> lookUp(const Map& map, const Key& key) {
+    const auto found = map.find(key);
+    if (found == map.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+} // namespace
+
+bool OverrideStore::InstanceKey::operator==(const InstanceKey& other) const {
+    return platform::canonicallyEqual(sourceID, other.sourceID) &&
+           platform::canonicallyEqual(instanceToken, other.instanceToken);
+}
+
+std::size_t OverrideStore::InstanceKeyHash::operator()(const InstanceKey& key) const {
+    return platform::hashValues(platform::canonicalHash(key.sourceID),
+                                platform::canonicalHash(key.instanceToken));
+}
+
+std::size_t OverrideStore::ChildKeyHash::operator()(const ChildKey& key) const {
+    return platform::hashValues(key.parentIdentity, key.item);
+}
+
+void OverrideStore::setPlacement(const ItemPlacement& placement, std::string_view sourceID,
+                                 const ItemIdentity& identity, const ContextKey& context) {
+    platform::assertMainThread("OverrideStore.setPlacement");
+    portable_.insert_or_assign(OverrideKey::of(sourceID, identity, context), placement);
+}
+
+std::optional<ItemPlacement> OverrideStore::placement(std::string_view sourceID,
+                                                      const ItemIdentity& identity,
+                                                      const ContextKey& context) const {
+    platform::assertMainThread("OverrideStore.placement");
+    return lookUp(portable_, OverrideKey::of(sourceID, identity, context));
+}
+
+void OverrideStore::removePlacement(std::string_view sourceID, const ItemIdentity& identity,
+                                    const ContextKey& context) {
+    platform::assertMainThread("OverrideStore.removePlacement");
+    portable_.erase(OverrideKey::of(sourceID, identity, context));
+}
+
+void OverrideStore::setInstancePlacement(const ItemPlacement& placement, std::string_view sourceID,
+                                         std::string_view instanceToken) {
+    platform::assertMainThread("OverrideStore.setInstancePlacement");
+    instance_.insert_or_assign(InstanceKey{std::string(sourceID), std::string(instanceToken)},
+                               placement);
+}
+
+std::optional<ItemPlacement>
+OverrideStore::instancePlacement(std::string_view sourceID, std::string_view instanceToken) const {
+    platform::assertMainThread("OverrideStore.instancePlacement");
+    return lookUp(instance_, InstanceKey{std::string(sourceID), std::string(instanceToken)});
+}
+
+void OverrideStore::setChildPlacement(const ItemPlacement& placement,
+                                      const ItemIdentity& parentIdentity, std::string_view sourceID,
+                                      const ItemIdentity& identity, const ContextKey& context) {
+    platform::assertMainThread("OverrideStore.setChildPlacement");
+    child_.insert_or_assign(ChildKey{parentIdentity, OverrideKey::of(sourceID, identity, context)},
+                            placement);
+}
+
+std::optional<ItemPlacement> OverrideStore::childPlacement(const ItemIdentity& parentIdentity,
+                                                           std::string_view sourceID,
+                                                           const ItemIdentity& identity,
+                                                           const ContextKey& context) const {
+    platform::assertMainThread("OverrideStore.childPlacement");
+    return lookUp(child_, ChildKey{parentIdentity, OverrideKey::of(sourceID, identity, context)});
+}
+
+void OverrideStore::clear() {
+    platform::assertMainThread("OverrideStore.clear");
+    portable_.clear();
+    child_.clear();
+}
+
+std::vector<OverrideEntry> OverrideStore::portableEntries() const {
+    platform::assertMainThread("OverrideStore.portableEntries");
+    return listedEntries<OverrideEntry>(portable_);
+}
+
+std::int64_t OverrideStore::reapOrphans(const std::unordered_set<ItemIdentity>& liveIdentities) {
+    platform::assertMainThread("OverrideStore.reapOrphans");
+    return reapEntriesOfGoneItems(portable_, liveIdentities);
+}
+
+} // namespace vorlane
