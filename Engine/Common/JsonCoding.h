@@ -1,14 +1,18 @@
 // The one JSON mechanism of the system's records: each type T declares free functions
 // `nlohmann::json toJson(const T&)` and `void fromJson(const platform::JsonReader&, T&)`
-// in its own namespace; readers of nested values go through decodeJson.
+// in its own namespace; readers of nested values go through decodeJson. An enumeration without
+// payloads declares its case-name table instead, and gets those functions from here.
 #pragma once
 
+#include "Platform/Json/CaseNameTable.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vorlane {
@@ -40,6 +44,26 @@ template <class T> std::vector<T> decodeArray(const platform::JsonReader& reader
         values.push_back(decodeJson<T>(element));
     }
     return values;
+}
+
+// An enumeration whose JSON form is a case object without payload ({"name":{}}) declares beside
+// itself `const platform::CaseNameTable<E>& caseNameTable(E);`, found by argument-dependent
+// lookup; caseName, toJson and fromJson below then serve it like any other record.
+template <class E>
+concept CaseNamed = std::is_enum_v<E> && requires(E value) {
+    { caseNameTable(value) } -> std::same_as<const platform::CaseNameTable<E>&>;
+};
+
+template <CaseNamed E> std::string_view caseName(E value) {
+    return caseNameTable(value).caseName(value);
+}
+
+template <CaseNamed E> nlohmann::json toJson(E value) {
+    return caseNameTable(value).toJson(value);
+}
+
+template <CaseNamed E> void fromJson(const platform::JsonReader& reader, E& out) {
+    out = caseNameTable(out).read(reader);
 }
 
 } // namespace vorlane

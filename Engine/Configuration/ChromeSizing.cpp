@@ -1,21 +1,13 @@
-// The chrome's sizing mode and its single-member case-object JSON form.
+// The case names of the chrome's sizing mode, which give its case-object JSON form.
 #include "Engine/Configuration/ChromeSizing.h"
-
-#include "Platform/Json/JsonWriter.h"
 
 namespace vorlane {
 
-std::string_view caseName(ChromeSizing value) {
-    return value == ChromeSizing::fullAxis ? "fullAxis" : "contentHugging";
-}
-
-nlohmann::json toJson(ChromeSizing value) {
-    return platform::emptyCase(caseName(value));
-}
-
-void fromJson(const platform::JsonReader& reader, ChromeSizing& out) {
-    const auto found = reader.readCase("ChromeSizing", {"fullAxis", "contentHugging"});
-    out = found.index == 0 ? ChromeSizing::fullAxis : ChromeSizing::contentHugging;
+const platform::CaseNameTable<ChromeSizing>& caseNameTable(ChromeSizing) {
+    // In declaration order, so a case's position is its enumerator's value.
+    static const platform::CaseNameTable<ChromeSizing> table("ChromeSizing",
+                                                             {"fullAxis", "contentHugging"});
+    return table;
 }
 
 } // namespace vorlane

@@ -1,22 +1,16 @@
 // The main axis of a flex box, and of the bar itself: a row runs along x, a column along y.
 #pragma once
 
-#include "Platform/Json/JsonReader.h"
-
-#include <nlohmann/json.hpp>
-
-#include <string_view>
+#include "Engine/Common/JsonCoding.h"
 
 namespace vorlane {
 
 enum class Axis { row, column };
 
-// The case name: "row" or "column".
-std::string_view caseName(Axis value);
-
-// {"row": {}}; reading needs exactly one of the two case members (others do not count), else
-// typeMismatch on Axis "Invalid number of keys found, expected one.".
-nlohmann::json toJson(Axis value);
-void fromJson(const platform::JsonReader& reader, Axis& out);
+// The case name: "row" or "column"; in JSON {"row": {}}. Reading needs exactly one of the two
+// case members (others do not count), else typeMismatch on Axis "Invalid number of keys found,
+// expected one.".
+// caseName, toJson and fromJson go through this table (Engine/Common/JsonCoding.h).
+const platform::CaseNameTable<Axis>& caseNameTable(Axis value);
 
 } // namespace vorlane

@@ -2,25 +2,19 @@
 // left edge for a vertical one; end is the bottom or the right edge.
 #pragma once
 
-#include "Platform/Json/JsonReader.h"
-
-#include <nlohmann/json.hpp>
-
-#include <string_view>
+#include "Engine/Common/JsonCoding.h"
 
 namespace vorlane {
 
 enum class CrossSide { start, end };
 
-// The case name: "start" or "end".
-std::string_view caseName(CrossSide value);
-
 // The other side: start for end, end for start.
 CrossSide opposite(CrossSide value);
 
-// {"start":{}} or {"end":{}}, read like Orientation: exactly one case member holding an object,
-// else typeMismatch on CrossSide "Invalid number of keys found, expected one.".
-nlohmann::json toJson(CrossSide value);
-void fromJson(const platform::JsonReader& reader, CrossSide& out);
+// The case name: "start" or "end"; in JSON {"start":{}} or {"end":{}}, read like Orientation:
+// exactly one case member holding an object, else typeMismatch on CrossSide "Invalid number of
+// keys found, expected one.".
+// caseName, toJson and fromJson go through this table (Engine/Common/JsonCoding.h).
+const platform::CaseNameTable<CrossSide>& caseNameTable(CrossSide value);
 
 } // namespace vorlane

@@ -2,6 +2,7 @@
 // a JSON form and the one-line token ("end-start") that per-kind settings store.
 #pragma once
 
+#include "Engine/Common/JsonCoding.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json.hpp>
@@ -32,14 +33,11 @@ struct BadgeCorner {
     std::size_t hash() const;
 };
 
-// "start" or "end".
-std::string_view caseName(BadgeCorner::AxisEnd value);
-
-// {"end":{}}; reading needs exactly one of the two case members (others do not count), else
-// typeMismatch on AxisEnd "Invalid number of keys found, expected one."; the value under the
-// case is any object and is not read further.
-nlohmann::json toJson(BadgeCorner::AxisEnd value);
-void fromJson(const platform::JsonReader& reader, BadgeCorner::AxisEnd& out);
+// "start" or "end"; in JSON {"end":{}}. Reading needs exactly one of the two case members
+// (others do not count), else typeMismatch on AxisEnd "Invalid number of keys found, expected
+// one."; the value under the case is any object and is not read further.
+// caseName, toJson and fromJson go through this table (Engine/Common/JsonCoding.h).
+const platform::CaseNameTable<BadgeCorner::AxisEnd>& caseNameTable(BadgeCorner::AxisEnd value);
 
 // {"main":{"end":{}},"cross":{"start":{}}}; both members required.
 nlohmann::json toJson(const BadgeCorner& value);

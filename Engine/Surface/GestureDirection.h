@@ -1,11 +1,7 @@
 // The direction of one scroll step along the bar's main axis.
 #pragma once
 
-#include "Platform/Json/JsonReader.h"
-
-#include <nlohmann/json.hpp>
-
-#include <string_view>
+#include "Engine/Common/JsonCoding.h"
 
 namespace vorlane {
 
@@ -14,13 +10,10 @@ enum class GestureDirection { mainStart, mainEnd };
 // mainEnd for mainStart and mainStart for mainEnd.
 GestureDirection opposite(GestureDirection direction);
 
-// "mainStart" or "mainEnd".
-std::string_view caseName(GestureDirection value);
-
-// {"mainStart":{}} or {"mainEnd":{}}. Reading counts only members that name a case (their
-// object's contents are not read); unless exactly one does it fails with typeMismatch on
-// GestureDirection "Invalid number of keys found, expected one.".
-nlohmann::json toJson(GestureDirection value);
-void fromJson(const platform::JsonReader& reader, GestureDirection& out);
+// "mainStart" or "mainEnd"; in JSON {"mainStart":{}} or {"mainEnd":{}}. Reading counts only
+// members that name a case (their object's contents are not read); unless exactly one does it
+// fails with typeMismatch on GestureDirection "Invalid number of keys found, expected one.".
+// caseName, toJson and fromJson go through this table (Engine/Common/JsonCoding.h).
+const platform::CaseNameTable<GestureDirection>& caseNameTable(GestureDirection value);
 
 } // namespace vorlane

@@ -1,5 +1,6 @@
 // Strict JSON reading and writing: error kinds and paths, number rules, optional members,
-// case objects, raw-text enumerations, bounded parsing and sorted compact output.
+// case objects, case-name and raw-text enumerations, bounded parsing and sorted compact output.
+#include "Platform/Json/CaseNameTable.h"
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonReader.h"
@@ -523,6 +524,57 @@ TEST(JsonCaseObject, WrittenCasesReadBack) {
     }
     EXPECT_THROW(caseObject("int", 5), std::invalid_argument);
     EXPECT_THROW(caseObject("int", nullptr), std::invalid_argument);
+}
+
+// --- case-name enumerations -------------------------------------------------------------------
+
+enum class Trigger { hover, click, press };
+
+const CaseNameTable<Trigger>& triggerTable() {
+    static const CaseNameTable<Trigger> table("Trigger", {"hover", "click", "press"});
+    return table;
+}
+
+TEST(JsonCaseNames, NamesCasesByPositionAndWritesEmptyCaseObjects) {
+    for (const auto value : {Trigger::hover, Trigger::click, Trigger::press}) {
+        const std::string name(triggerTable().caseName(value));
+        EXPECT_EQ(triggerTable().parse(name), value);
+        const auto json = triggerTable().toJson(value);
+        EXPECT_EQ(dumpCompact(json), "{\"" + name + "\":{}}");
+        EXPECT_EQ(triggerTable().read(JsonReader(json)), value);
+    }
+    EXPECT_EQ(triggerTable().caseName(Trigger::press), "press");
+    EXPECT_EQ(triggerTable().parse("Click"), std::nullopt);
+    EXPECT_EQ(triggerTable().parse(""), std::nullopt);
+    EXPECT_EQ(triggerTable().typeName(), "Trigger");
+    EXPECT_THROW(triggerTable().caseName(static_cast<Trigger>(3)), std::out_of_range);
+}
+
+TEST(JsonCaseNames, ReadsExactlyOneCaseAndNamesTheTypeInErrors) {
+    const Failure wrongCount{Kind::typeMismatch, "on",
+                             "Invalid number of keys found, expected one.", "Trigger"};
+    const struct {
+        std::string json;
+        std::variant<Trigger, Failure> expected;
+    } rows[] = {
+        {R"({"press":{}})", Trigger::press},
+        {R"({"click":{"ignored":[1]},"other":5})", Trigger::click},
+        {R"({})", wrongCount},
+        {R"({"Hover":{}})", wrongCount},
+        {R"({"hover":{},"press":{}})", wrongCount},
+        {R"({"hover":true})",
+         Failure{Kind::typeMismatch, "on.hover",
+                 "Expected to decode Dictionary but found a bool instead.", "Dictionary"}},
+        {R"("hover")",
+         Failure{Kind::typeMismatch, "on",
+                 "Expected to decode Dictionary but found a string instead.", "Dictionary"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.json);
+        const auto document = JsonReader::parse(R"({"on":)" + row.json + "}");
+        const auto value = JsonReader(document).member("on");
+        EXPECT_EQ(capture<Trigger>([&] { return triggerTable().read(value); }), row.expected);
+    }
 }
 
 // --- raw-text enumerations --------------------------------------------------------------------
