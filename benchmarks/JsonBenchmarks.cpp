@@ -3,6 +3,7 @@
 #include "Platform/Json/JsonWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Json/RawTextTable.h"
 
+#include <nlohmann/json.hpp>
+
 #include <type_traits>
 
 namespace vorlane {

@@ -6,6 +6,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Clamp.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 #include <string>

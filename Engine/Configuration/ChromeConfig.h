@@ -13,7 +13,7 @@
 #include "Engine/Surface/PanelCornerSet.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>

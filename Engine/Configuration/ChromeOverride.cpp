@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 
 namespace vorlane {

@@ -3,6 +3,8 @@
 
 #include "Engine/Common/JsonCoding.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>

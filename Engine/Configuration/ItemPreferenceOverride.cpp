@@ -1,6 +1,8 @@
 // JSON form of one item's preferences.
 #include "Engine/Configuration/ItemPreferenceOverride.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

@@ -8,7 +8,7 @@
 #include "Engine/Model/OverrideKey.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

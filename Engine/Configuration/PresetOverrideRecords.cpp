@@ -3,6 +3,8 @@
 
 #include "Engine/Common/JsonCoding.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

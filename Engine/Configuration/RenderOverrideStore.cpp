@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

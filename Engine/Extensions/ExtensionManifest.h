@@ -9,7 +9,7 @@
 #include "Engine/Model/SemanticVersion.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <string>

@@ -1,6 +1,8 @@
 // The JSON form of localised strings.
 #include "Engine/Extensions/LocalizableStrings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

@@ -11,7 +11,7 @@
 #include "Engine/Layout/MainAlign.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <functional>

@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 const platform::CaseNameTable<BadgeCorner::AxisEnd>& caseNameTable(BadgeCorner::AxisEnd) {

@@ -3,6 +3,8 @@
 
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 #include <string>

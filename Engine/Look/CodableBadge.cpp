@@ -7,6 +7,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <set>
 #include <span>

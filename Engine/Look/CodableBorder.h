@@ -5,7 +5,7 @@
 #include "Engine/Look/CodableColor.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <functional>

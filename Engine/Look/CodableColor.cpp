@@ -6,6 +6,8 @@
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/NumberText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cmath>
 

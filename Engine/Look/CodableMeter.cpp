@@ -6,6 +6,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

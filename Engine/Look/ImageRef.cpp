@@ -5,6 +5,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string_view>
 

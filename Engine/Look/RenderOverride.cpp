@@ -6,6 +6,8 @@
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 namespace {

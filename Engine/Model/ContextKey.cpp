@@ -5,6 +5,8 @@
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 namespace {

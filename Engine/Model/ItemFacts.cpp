@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 bool ItemFacts::operator==(const ItemFacts& other) const {

@@ -1,6 +1,8 @@
 // Item filters: matching, equality and the JSON form.
 #include "Engine/Model/ItemFilter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string_view>
 #include <utility>

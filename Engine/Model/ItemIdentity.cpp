@@ -3,6 +3,8 @@
 
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 bool ItemIdentity::operator==(const ItemIdentity& other) const {

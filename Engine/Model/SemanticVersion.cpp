@@ -3,6 +3,8 @@
 
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 nlohmann::json toJson(const SemanticVersion& value) {

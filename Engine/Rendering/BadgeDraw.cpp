@@ -5,6 +5,8 @@
 #include "Platform/Json/RawTextTable.h"
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace vorlane {

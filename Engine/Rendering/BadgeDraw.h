@@ -12,7 +12,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

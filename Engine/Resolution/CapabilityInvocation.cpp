@@ -6,6 +6,8 @@
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 std::size_t CapabilityInvocation::hash() const {

@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Json/EncodingError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <cstring>
 

@@ -1,6 +1,8 @@
 // Declared item looks: hashing by case then payload, and their case-object JSON form.
 #include "Engine/Resolution/ItemLook.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string_view>
 

@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <unordered_set>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -1,6 +1,8 @@
 // JSON form of a resolved slot.
 #include "Engine/Resolution/ResolvedSlot.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 nlohmann::json toJson(const ResolvedSlot& value) {

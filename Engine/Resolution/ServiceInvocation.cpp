@@ -5,6 +5,8 @@
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 std::size_t ServiceInvocation::hash() const {

@@ -1,6 +1,8 @@
 // Wire render looks: hashing by case then payload, and their case-object JSON form.
 #include "Engine/Resolution/WireItemLook.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <string_view>
 

@@ -4,6 +4,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Common/NestedEncoding.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

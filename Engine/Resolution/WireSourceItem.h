@@ -8,7 +8,7 @@
 #include "Engine/Resolution/WireItemLook.h"
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -1,6 +1,8 @@
 // Modifier sets: bit counting and the JSON form.
 #include "Engine/Surface/ModifierSet.h"
 
+#include <nlohmann/json.hpp>
+
 #include <bit>
 
 namespace vorlane {

@@ -3,6 +3,8 @@
 
 #include "Platform/Json/RawTextTable.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane {
 
 namespace {

@@ -1,6 +1,8 @@
 // The panel's logical corner flags and their JSON form as an array of tokens.
 #include "Engine/Surface/PanelCornerSet.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <utility>
 

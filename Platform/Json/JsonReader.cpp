@@ -1,6 +1,8 @@
 // Strict typed JSON reading: number rules, member lookup, case objects and bounded parsing.
 #include "Platform/Json/JsonReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -148,6 +150,10 @@ DecodingError JsonReader::typeMismatchError(std::string expectedType,
                                             std::string description) const {
     return DecodingError::typeMismatch(std::move(expectedType), codingPath_,
                                        std::move(description));
+}
+
+bool JsonReader::isNull() const {
+    return value_->is_null();
 }
 
 std::string JsonReader::asString() const {

@@ -5,7 +5,7 @@
 #include "Platform/Json/CodingPath.h"
 #include "Platform/Json/DecodingError.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,7 @@ public:
     const CodingPath& codingPath() const { return codingPath_; }
 
     // The value itself.
-    bool isNull() const { return value_->is_null(); }
+    bool isNull() const;
     std::string asString() const;
     bool asBool() const;
     std::int64_t asInt64() const;

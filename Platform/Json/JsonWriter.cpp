@@ -1,6 +1,8 @@
 // JSON writing helpers: finiteness checks, case objects and compact output.
 #include "Platform/Json/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <stdexcept>
 

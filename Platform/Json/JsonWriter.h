@@ -5,7 +5,7 @@
 #include "Platform/Json/CodingPath.h"
 #include "Platform/Json/EncodingError.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

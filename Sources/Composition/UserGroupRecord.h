@@ -7,7 +7,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Sources/Grouping/GroupFlavour.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Sources/Windows/WindowInfo.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

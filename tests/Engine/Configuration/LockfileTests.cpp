@@ -5,6 +5,7 @@
 #include "Platform/Json/JsonReader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>

@@ -6,6 +6,7 @@
 #include "Platform/Json/JsonReader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
