@@ -13,6 +13,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -318,6 +319,59 @@ std::string lowercased(std::string_view text) {
     icu::CaseMap::utf8ToLower("", 0, source, sink, nullptr, status);
     check(status, "lower-casing");
     return result;
+}
+
+std::string uppercased(std::string_view text) {
+    std::string storage;
+    const std::string_view input = wellFormed(text, storage);
+    const icu::StringPiece source = icuText(input);
+    std::string result;
+    icu::StringByteSink<std::string> sink(&result, source.length());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToUpper("", 0, source, sink, nullptr, status);
+    check(status, "upper-casing");
+    return result;
+}
+
+std::string trimmingHorizontalWhitespace(std::string_view text) {
+    const auto horizontal = [](UChar32 c) {
+        return c == 0x09 || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR);
+    };
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    std::size_t offset = 0;
+    forEachScalar(text, [&](UChar32 c, std::string_view bytes) {
+        if (!horizontal(c)) {
+            first = std::min(first, offset);
+            end = offset + bytes.size();
+        }
+        offset += bytes.size();
+        return true;
+    });
+    if (first >= end) {
+        return {};
+    }
+    return std::string(text.substr(first, end - first));
+}
+
+std::vector<std::string> splitAtWhitespace(std::string_view text) {
+    std::vector<std::string> chunks;
+    std::string current;
+    forEachScalar(text, [&](UChar32 c, std::string_view bytes) {
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) {
+            if (!current.empty()) {
+                chunks.push_back(std::move(current));
+                current.clear();
+            }
+        } else {
+            current.append(bytes);
+        }
+        return true;
+    });
+    if (!current.empty()) {
+        chunks.push_back(std::move(current));
+    }
+    return chunks;
 }
 
 } // namespace vorlane::platform

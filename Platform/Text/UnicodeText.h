@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::platform {
 
@@ -65,5 +66,16 @@ bool naturalLess(std::string_view a, std::string_view b);
 // Full Unicode lower-casing in the root locale (no language-specific rules): "ÄÖ" gives "äö",
 // "İ" gives "i" followed by U+0307 COMBINING DOT ABOVE, a final capital sigma gives "ς".
 std::string lowercased(std::string_view text);
+
+// Full Unicode upper-casing in the root locale: "ß" gives "SS", "é" gives "É".
+std::string uppercased(std::string_view text);
+
+// The text without the horizontal whitespace at either end: tabs and the space separators
+// (U+0020, U+00A0, U+2000...U+200A, U+3000 and the others of that category); line breaks stay.
+std::string trimmingHorizontalWhitespace(std::string_view text);
+
+// The runs of text between whitespace (any scalar with the Unicode White_Space property, line
+// breaks included), in order, none of them empty.
+std::vector<std::string> splitAtWhitespace(std::string_view text);
 
 } // namespace vorlane::platform

@@ -321,4 +321,21 @@ TEST(UnicodeText, IllFormedInputReadsAsReplacementCharacters) {
               "a" + replacement);
 }
 
+TEST(UnicodeText, UpperCasingTrimmingAndSplittingAtWhitespace) {
+    EXPECT_EQ(uppercased("stra\u00DFe \u00E9"), "STRASSE \u00C9");
+    EXPECT_EQ(uppercased("A\xff"), "A\ufffd");
+
+    EXPECT_EQ(trimmingHorizontalWhitespace(" \t\u00A0\u3000a b\u2009 "), "a b");
+    // Line breaks are not horizontal whitespace and stay.
+    EXPECT_EQ(trimmingHorizontalWhitespace("\n a \n"), "\n a \n");
+    EXPECT_EQ(trimmingHorizontalWhitespace(" \t "), "");
+    EXPECT_EQ(trimmingHorizontalWhitespace(""), "");
+
+    EXPECT_EQ(splitAtWhitespace("  one\ttwo\n\u2028three\u00A0four "),
+              (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_TRUE(splitAtWhitespace(" \r\n\u0085 ").empty());
+    // A zero-width space is not whitespace.
+    EXPECT_EQ(splitAtWhitespace("a\u200Bb"), (std::vector<std::string>{"a\u200Bb"}));
+}
+
 } // namespace
