@@ -22,4 +22,8 @@ void fromJson(const platform::JsonReader& reader, WindowInfo& out) {
     out = std::move(window);
 }
 
+bool hasOwnerApplication(const WindowInfo& window) {
+    return !window.ownerBundleID.empty();
+}
+
 } // namespace vorlane

@@ -28,4 +28,9 @@ struct WindowInfo {
 nlohmann::json toJson(const WindowInfo& value);
 void fromJson(const platform::JsonReader& reader, WindowInfo& out);
 
+// Whether the window can stand as a bar item: its owner has an application identifier. A window
+// whose owner has none would carry an identity like "window::7", which nothing can parse back to
+// an application, so every source that turns windows into items leaves such windows out.
+bool hasOwnerApplication(const WindowInfo& window);
+
 } // namespace vorlane

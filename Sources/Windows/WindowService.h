@@ -19,7 +19,9 @@ class WindowService {
 public:
     virtual ~WindowService() = default;
 
-    // The windows of the current Space in the order the window source lists them.
+    // The windows of the current Space in the order the window source lists them. A window whose
+    // owner has no application identifier is not listed (see hasOwnerApplication); the sources
+    // leave out any that still arrive.
     virtual std::vector<WindowInfo> currentWindows() const = 0;
     // Window identities in focus order, the focused window first.
     virtual std::vector<ItemIdentity> focusOrder() const = 0;

@@ -41,15 +41,17 @@ platform::Task<std::vector<SourceItem>> collectItems(std::shared_ptr<WindowServi
                                                      std::shared_ptr<AppService> apps) {
     platform::assertMainThread("WindowSource.items");
     std::vector<SourceItem> items;
+    // Without a current Space the windows the service lists are still shown; only the full-screen
+    // windows, which belong to the bar of their home Space, need to know which Space is current.
     const std::optional<std::string> current = spaces->currentSpace();
-    if (!current) {
-        co_return items;
-    }
     const TextSet regularKeys{std::string(CapabilityKeys::activate),
                               std::string(WindowSource::closeVerb),
                               std::string(WindowSource::minimizeVerb)};
     const std::vector<WindowInfo> listed = windows->currentWindows();
     for (const WindowInfo& window : listed) {
+        if (!hasOwnerApplication(window)) {
+            continue;
+        }
         const std::optional<std::string> icon = co_await apps->appIconToken(window.ownerBundleID);
         TextSet traits{WindowSource::appTrait(window.ownerBundleID)};
         if (window.isMinimized) {
@@ -57,9 +59,13 @@ platform::Task<std::vector<SourceItem>> collectItems(std::shared_ptr<WindowServi
         }
         items.push_back(windowItem(window, icon, CapabilitySet(regularKeys), std::move(traits)));
     }
+    if (!current) {
+        co_return items;
+    }
     const std::vector<FullscreenWindow> fullscreenWindows = spaces->fullscreenWindows();
     for (const FullscreenWindow& fullscreen : fullscreenWindows) {
-        if (fullscreen.homeSpaceID != *current || fullscreen.spaceID == *current) {
+        if (fullscreen.homeSpaceID != *current || fullscreen.spaceID == *current ||
+            !hasOwnerApplication(fullscreen.window)) {
             continue;
         }
         const WindowInfo& window = fullscreen.window;

@@ -36,8 +36,9 @@ public:
 
     std::string id() const override { return id_; }
     // The items of the current Space's windows, then of the full-screen windows whose home is the
-    // current Space and which live on a Space of their own; nothing without a current Space. The
-    // order is ignored.
+    // current Space and which live on a Space of their own; without a current Space only the
+    // former. Windows whose owner has no application identifier are left out. The order is
+    // ignored.
     platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem> order) override;
 
     // Registers with the registry (its error propagates, nothing else changes), then replaces the

@@ -3,6 +3,7 @@
 // records signals, and builders of window and group items.
 #pragma once
 
+#include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceRegistration.h"
@@ -192,6 +193,28 @@ public:
 
     std::vector<std::shared_ptr<ItemSource>> registered;
     std::vector<std::string> signals;
+};
+
+// Answers the values a test stores, as the settings store's reader would.
+class FakeSettingsReader final : public SettingsReader, public HostService {
+public:
+    std::optional<SettingsValue> value(const std::string& key,
+                                       SettingsValue::Kind kind) const override {
+        const auto found = values.find(key);
+        if (found == values.end() || found->second.kind() != kind) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    std::optional<std::string> string(const std::string& key) const override {
+        const auto found = values.find(key);
+        if (found == values.end()) {
+            return std::nullopt;
+        }
+        return settingsValueText(found->second);
+    }
+
+    std::map<std::string, SettingsValue> values;
 };
 
 } // namespace vorlane::test_support

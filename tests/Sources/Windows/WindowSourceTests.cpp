@@ -2,6 +2,7 @@
 // Space, with their icons, traits and the full-screen activation.
 #include "Sources/Windows/WindowSource.h"
 
+#include "Sources/Windows/HoverContentInset.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 
@@ -26,11 +27,22 @@ protected:
     std::shared_ptr<FakeAppService> apps = std::make_shared<FakeAppService>();
 };
 
-TEST_F(WindowSourceTest, WithoutACurrentSpaceThereAreNoItems) {
-    windows->windows = {windowInfo("A", 1)};
+TEST_F(WindowSourceTest, WithoutACurrentSpaceTheListedWindowsStillShowButNoFullScreenOnes) {
+    windows->windows = {windowInfo("A", 1), windowInfo("B", 2)};
+    spaces->fullscreen = {FullscreenWindow{windowInfo("C", 3), "9", "1"}};
     spaces->current.reset();
-    EXPECT_TRUE(poll(makeSource()).empty());
-    EXPECT_TRUE(apps->asked.empty());
+    const auto items = poll(makeSource());
+    EXPECT_EQ(tokensOf(items), (std::vector<std::string>{"window:A:1", "window:B:2"}));
+    EXPECT_EQ(apps->asked, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(WindowSourceTest, AWindowWhoseOwnerHasNoApplicationIdentifierIsLeftOut) {
+    const WindowInfo ownerless{ItemIdentity{"window::7"}, "", "Untitled", false, false};
+    windows->windows = {ownerless, windowInfo("A", 1)};
+    spaces->fullscreen = {FullscreenWindow{ownerless, "9", "1"}};
+    const auto items = poll(makeSource());
+    EXPECT_EQ(tokensOf(items), (std::vector<std::string>{"window:A:1"}));
+    EXPECT_EQ(apps->asked, (std::vector<std::string>{"A"}));
 }
 
 TEST_F(WindowSourceTest, WindowItemsCarryIconTitleTraitsAndVerbs) {
@@ -106,6 +118,11 @@ TEST(WindowSourceStatics, BundleIdentifierFromTraitsAndBindings) {
     EXPECT_EQ(bindings[1].modifiers, ModifierSet::option);
     EXPECT_EQ(bindings[1].invokes, "app.vorlane.window.close");
     EXPECT_EQ(bindings[1].appliesTo->capabilityKeys, (TextSet{"activate"}));
+}
+
+TEST(HoverContentInset, OnlyImageLeavesTakeTheInset) {
+    static_assert(HoverContentInset::appliedFraction(true, 0.1) == 0.1);
+    EXPECT_EQ(HoverContentInset::appliedFraction(false, 0.1), 0.0);
 }
 
 } // namespace
