@@ -1,0 +1,67 @@
+// The browser profile badge.
+#include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Decorations/DecorationActivationError.h"
+#include "Sources/Decorations/DecorationServiceKeys.h"
+#include "Sources/Decorations/DecorationSupport.h"
+
+#include <utility>
+
+namespace vorlane {
+
+const BadgeLookDeclaration& BrowserProfileBadgeDecoration::declaredLooks() {
+    static const BadgeLookDeclaration looks(BadgeLook::value, {BadgeLook::value, BadgeLook::dot});
+    return looks;
+}
+
+CodableColor BrowserProfileBadgeDecoration::defaultTint() {
+    return DecorationColors::profileGrey;
+}
+
+BrowserProfileBadgeDecoration::BrowserProfileBadgeDecoration(
+    std::string id, std::shared_ptr<BrowserProfileService> reader)
+    : id_(std::move(id)), reader_(std::move(reader)) {}
+
+RenderAttributes BrowserProfileBadgeDecoration::decorate(const RenderAttributes& attributes,
+                                                         const ItemFacts& facts) {
+    platform::assertMainThread("BrowserProfileBadgeDecoration.decorate");
+    const auto marks = reader_->marks();
+    const auto found = marks.find(facts.identity.token);
+    if (found == marks.end()) {
+        return attributes;
+    }
+    return appendingBadge(
+        attributes,
+        decorationBadge(BadgeCorner{BadgeCorner::AxisEnd::start, BadgeCorner::AxisEnd::start},
+                        std::string(badgeKind),
+                        CodableBadge::Value::text(found->second.initials, found->second.tint),
+                        declaredLooks()));
+}
+
+BrowserProfileBadgeExtension::BrowserProfileBadgeExtension(std::string id)
+    : manifest_(decorationManifest(std::move(id), "Browser Profile",
+                                   "Badges a browser window with the profile it belongs to.",
+                                   {ContributionKind::itemDecoration, ContributionKind::badgeKind,
+                                    ContributionKind::settingsPane})) {}
+
+void BrowserProfileBadgeExtension::activate(std::shared_ptr<ExtensionContext> context) {
+    platform::assertMainThread("BrowserProfileBadgeExtension.activate");
+    auto reader = hostServiceAs<BrowserProfileService>(
+        context->service(std::string(DecorationServiceKeys::browserProfiles)));
+    if (!reader) {
+        throw BrowserProfileBadgeActivationError::missingService();
+    }
+    auto decoration = std::make_shared<BrowserProfileBadgeDecoration>(decorationID(manifest_.id),
+                                                                      std::move(reader));
+    const BadgeKindDescriptor descriptor{std::string(BrowserProfileBadgeDecoration::badgeKind),
+                                         manifest_.id,
+                                         std::string(BrowserProfileBadgeDecoration::badgeLabel),
+                                         BrowserProfileBadgeDecoration::declaredLooks(),
+                                         BrowserProfileBadgeDecoration::defaultTint(),
+                                         BrowserProfileBadgeDecoration::visibility()};
+    contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
+                              descriptor);
+}
+
+} // namespace vorlane
