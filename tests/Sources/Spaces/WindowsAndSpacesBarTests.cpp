@@ -5,6 +5,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
+#include "Sources/Decorations/WindowCountBadgeDecoration.h"
 #include "Sources/Spaces/SpacesSourceExtension.h"
 #include "Sources/Windows/WindowSourceExtension.h"
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
@@ -82,20 +83,23 @@ protected:
     std::shared_ptr<FakeAppService> apps = std::make_shared<FakeAppService>();
     std::shared_ptr<FakeNotificationBadges> notifications =
         std::make_shared<FakeNotificationBadges>();
+    std::shared_ptr<UserGroupStore> store = std::make_shared<UserGroupStore>();
     BuiltInHost host{{{"windows", windows},
                       {"spaces", spaces},
                       {"apps", apps},
                       {"existence-oracle",
                        std::make_shared<ExistenceOracle>(spaces, 3, std::chrono::seconds(1),
                                                          [] { return platform::WallInstant{}; })},
-                      {"user-group-store", std::make_shared<UserGroupStore>()},
+                      {"user-group-store", store},
                       {"notification-badges", notifications}}};
     std::vector<std::shared_ptr<Extension>> extensions{
         std::make_shared<WindowSourceExtension>("app.vorlane.windows", "app.vorlane.windowsource"),
         std::make_shared<SpacesSourceExtension>("app.vorlane.spaces", "app.vorlane.spacessource"),
         std::make_shared<NotificationBadgeExtension>("app.vorlane.notifications"),
         std::make_shared<FullscreenSignifierExtension>("app.vorlane.fullscreen",
-                                                       [] { return TextSet{}; })};
+                                                       [] { return TextSet{}; }),
+        std::make_shared<WindowCountBadgeExtension>("app.vorlane.windowcount",
+                                                    BadgeVisibilityDeclaration::ownRow())};
 };
 
 TEST_F(WindowsAndSpacesBar, WindowsSpaceGroupsAndDesktopsStandInTheirSections) {
@@ -123,8 +127,39 @@ TEST_F(WindowsAndSpacesBar, WindowsSpaceGroupsAndDesktopsStandInTheirSections) {
     EXPECT_EQ(look("item.window.window:org.film:7").opacity, 0.72);
     EXPECT_TRUE(look("item.window.window:org.notes:2").badges.empty());
     EXPECT_EQ(look("item.group.space:1").background, (CodableColor{1.0, 1.0, 1.0, 0.06}));
+    // Space 1's group stands for two windows, Space 4's for one.
+    ASSERT_EQ(look("item.group.space:1").badges.size(), 1u);
+    EXPECT_EQ(look("item.group.space:1").badges[0].kind(), "windowcount");
+    EXPECT_EQ(look("item.group.space:1").badges[0].value(),
+              CodableBadge::Value::text("2", CodableColor{0.0, 0.478, 1.0, 1.0}));
+    EXPECT_TRUE(look("item.group.space:4").badges.empty());
+    // Its only member is full screen, so the group is marked as such.
+    EXPECT_EQ(look("item.group.space:4").opacity, 0.72);
+    EXPECT_EQ(look("item.group.space:1").opacity, 1.0);
     EXPECT_EQ(look("item.space.0003.3").background, std::nullopt);
     EXPECT_EQ(look("item.window.window:org.mail:1").background, std::nullopt);
+}
+
+TEST_F(WindowsAndSpacesBar, TheUsersGroupsLayOverTheWindows) {
+    loadAll();
+    (void)bar();
+    store->save(
+        UserGroupRecord{UserGroupStore::identityToken("U1"),
+                        "Pair",
+                        {ItemIdentity{"window:org.notes:2"}, ItemIdentity{"window:org.film:7"}},
+                        GroupFlavour::overlap,
+                        SettingsBag::empty()});
+    host.f.close();
+    EXPECT_EQ(bar(), (std::vector<std::string>{
+                         "spaces.before item.group.space:1",
+                         "primary item.window.window:org.mail:1",
+                         "primary item.group.group:usergroup:U1",
+                         "spaces.after item.space.0003.3",
+                         "spaces.after item.group.space:4",
+                     }));
+    // No application of its own: no notification count; no window-count trait: no count badge.
+    EXPECT_TRUE(look("item.group.group:usergroup:U1").badges.empty());
+    EXPECT_EQ(look("item.window.window:org.mail:1").badges.size(), 1u);
 }
 
 TEST_F(WindowsAndSpacesBar, ASpaceChangeRepollsEveryChain) {
