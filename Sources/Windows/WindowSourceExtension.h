@@ -13,7 +13,8 @@
 namespace vorlane {
 
 // Main thread only. Each activation builds a fresh chain through the context it is given; the
-// host's deactivation withdraws what that context registered.
+// host's deactivation withdraws what that context registered. The Space-change subscription
+// belongs to the extension object, so the host keeps the object for as long as it is loaded.
 class WindowSourceExtension final : public Extension {
 public:
     // `sourceID` names the registered producer; the window source inside it is `sourceID` +
