@@ -8,6 +8,7 @@
 #include "Sources/Windows/WindowSource.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace vorlane {
@@ -48,6 +49,14 @@ platform::Task<std::vector<SourceItem>> collectMembers(std::shared_ptr<SpaceServ
                                                        std::shared_ptr<SettingsReader> settings) {
     platform::assertMainThread("SpaceMembersUpstream.currentItems");
     const SpacePlacementPlan plan = SpacePlacementPlan::read(*spaces, settings.get());
+    // Without a current Space the window source still lists the windows the window service gives
+    // as current, so they are left out here rather than shown twice.
+    std::set<std::string> onTheBar;
+    if (!plan.current) {
+        for (const auto& window : windows->currentWindows()) {
+            onTheBar.insert(window.identity.token);
+        }
+    }
     std::map<std::string, std::vector<FullscreenWindow>> homes;
     if (!plan.fullscreenEverywhere) {
         for (auto& fullscreen : spaces->fullscreenWindows()) {
@@ -67,7 +76,7 @@ platform::Task<std::vector<SourceItem>> collectMembers(std::shared_ptr<SpaceServ
         const std::string spaceTrait =
             std::string(SpaceMembersUpstream::membershipTraitPrefix) + spaceID;
         for (const auto& window : spaces->windows(spaceID)) {
-            if (!hasOwnerApplication(window)) {
+            if (!hasOwnerApplication(window) || onTheBar.contains(window.identity.token)) {
                 continue;
             }
             items.push_back(memberItem(

@@ -38,6 +38,8 @@ public:
 
     // The members of each Space other than the current one, Space by Space in the desktop's
     // order: its windows in the service's order, then the full-screen windows at home there.
+    // Without a current Space, the windows the window service lists as current are left out:
+    // the window source shows them.
     platform::Task<std::vector<SourceItem>> currentItems() override;
 
     bool hasSpaceChangeSubscription() const { return spaceChangeSubscription_ != nullptr; }

@@ -80,6 +80,15 @@ TEST_F(SpaceMembersTest, AMemberOfTheCurrentSpaceRaisesWithoutASwitch) {
     EXPECT_EQ(spaces->switches, (std::vector<std::string>{"3"}));
 }
 
+TEST_F(SpaceMembersTest, WithoutACurrentSpaceTheWindowsOnTheBarAreNoMembers) {
+    spaces->current.reset();
+    windows->windows = {windowInfo("C", 9), windowInfo("B", 2, "Two")};
+    EXPECT_EQ(idsOf(members()), (std::vector<std::string>{"item.space-member.1.window:A:1",
+                                                          "item.space-member.3.window:A:3"}));
+    // Every placement is after: the bracket needs a current Space.
+    EXPECT_EQ(members()[0].placement, (Placement{"spaces.after", ItemPlacement::index(1)}));
+}
+
 TEST_F(SpaceMembersTest, OwnerlessWindowsAreLeftOut) {
     const WindowInfo ownerless{ItemIdentity{"window::4"}, "", "", false, false};
     spaces->windowsBySpace["1"].push_back(ownerless);

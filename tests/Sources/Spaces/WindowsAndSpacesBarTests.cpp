@@ -179,12 +179,19 @@ TEST_F(WindowsAndSpacesBar, ASpaceChangeRepollsEveryChain) {
                      }));
 }
 
-TEST_F(WindowsAndSpacesBar, WithoutACurrentSpaceTheWindowsStillShow) {
+TEST_F(WindowsAndSpacesBar, WithoutACurrentSpaceTheWindowsStillShowOnce) {
     loadAll();
     spaces->current.reset();
-    const auto placed = bar();
-    EXPECT_TRUE(std::ranges::count(placed, "primary item.window.window:org.mail:1") == 1);
-    EXPECT_TRUE(std::ranges::count(placed, "primary item.window.window:org.notes:2") == 1);
+    // Space 2's windows are the main items, once; its full-screen window, which the window source
+    // places only relative to a known current Space, stays in Space 2's group.
+    EXPECT_EQ(bar(), (std::vector<std::string>{
+                         "primary item.window.window:org.mail:1",
+                         "primary item.window.window:org.notes:2",
+                         "spaces.after item.group.space:1",
+                         "spaces.after item.group.space:2",
+                         "spaces.after item.space.0003.3",
+                         "spaces.after item.group.space:4",
+                     }));
 }
 
 } // namespace
