@@ -1,0 +1,85 @@
+// The element trees of other applications, standing in for their accessibility interface: an
+// application element lists its windows and menus, each element has named attributes and
+// actions. Names are the attribute, role and action names the bar's rules are written in
+// ("AXWindows", "AXSubrole", "AXStandardWindow", "AXPress", ...); a backend maps its own
+// notions onto them (on X11, window types and states onto subroles and attributes).
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Numbers/Hash.h"
+#include "Platform/Scheduling/Clock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vorlane::platform {
+
+// A handle on one element, interpreted by the backend that handed it out. A handle whose
+// element is gone stays valid to hold; every read or action through it fails.
+struct AccessibilityElement {
+    std::uint64_t handle = 0;
+
+    bool operator==(const AccessibilityElement&) const = default;
+};
+
+// The value of one attribute, of whichever kind the element gives it.
+using AccessibilityValue =
+    std::variant<std::string, std::int64_t, double, bool, AccessibilityElement,
+                 std::vector<AccessibilityElement>, Point, Size>;
+
+namespace accessibility_names {
+inline constexpr std::string_view windows = "AXWindows";
+inline constexpr std::string_view focusedWindow = "AXFocusedWindow";
+inline constexpr std::string_view menuBar = "AXMenuBar";
+inline constexpr std::string_view children = "AXChildren";
+inline constexpr std::string_view role = "AXRole";
+inline constexpr std::string_view subrole = "AXSubrole";
+inline constexpr std::string_view title = "AXTitle";
+inline constexpr std::string_view minimized = "AXMinimized";
+inline constexpr std::string_view standardWindow = "AXStandardWindow";
+inline constexpr std::string_view systemDialog = "AXSystemDialog";
+inline constexpr std::string_view systemFloatingWindow = "AXSystemFloatingWindow";
+inline constexpr std::string_view press = "AXPress";
+inline constexpr std::string_view raise = "AXRaise";
+} // namespace accessibility_names
+
+// Main thread only; nothing throws: a failed read is an absent value, a failed action false.
+class Accessibility {
+public:
+    virtual ~Accessibility() = default;
+
+    // The element of the application running as `pid` (reads through it fail when there is
+    // none).
+    virtual AccessibilityElement applicationElement(std::int32_t pid) = 0;
+    // Absent when the read fails (no such element or attribute, the application does not
+    // answer).
+    virtual std::optional<AccessibilityValue> attribute(const AccessibilityElement& element,
+                                                        std::string_view name) const = 0;
+    virtual std::vector<std::string> actionNames(const AccessibilityElement& element) const = 0;
+    // Whether the element accepted the action.
+    virtual bool performAction(const AccessibilityElement& element, std::string_view action) = 0;
+    // Whether the element accepted the value.
+    virtual bool setAttribute(const AccessibilityElement& element, std::string_view name,
+                              const AccessibilityValue& value) = 0;
+    // The window-list number of a window element; absent when it cannot be told (no window
+    // element, or a backend without a way to map elements to numbers). A backend may answer 0
+    // where the system does; callers treat 0 as unknown.
+    virtual std::optional<std::uint32_t>
+    windowNumber(const AccessibilityElement& element) const = 0;
+    // How long one request may wait for an application before it fails.
+    virtual void setMessagingTimeout(Duration timeout) = 0;
+};
+
+} // namespace vorlane::platform
+
+template <> struct std::hash<vorlane::platform::AccessibilityElement> {
+    std::size_t operator()(const vorlane::platform::AccessibilityElement& value) const {
+        return vorlane::platform::hashValues(value.handle);
+    }
+};

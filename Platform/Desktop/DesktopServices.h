@@ -1,0 +1,23 @@
+// The building blocks of one desktop, live or simulated, handed together to the code that reads
+// and acts on it.
+#pragma once
+
+#include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/SpaceServer.h"
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowServer.h"
+#include "Platform/Desktop/Workspace.h"
+
+#include <memory>
+
+namespace vorlane::platform {
+
+struct DesktopServices {
+    std::shared_ptr<WindowServer> windowServer;
+    std::shared_ptr<SpaceServer> spaces;
+    std::shared_ptr<Accessibility> accessibility;
+    std::shared_ptr<Workspace> workspace;
+    std::shared_ptr<WindowCapture> capture;
+};
+
+} // namespace vorlane::platform

@@ -1,0 +1,54 @@
+// Pictures of single windows, and the measure that tells a picture with content from an empty,
+// transparent one.
+#pragma once
+
+#include "Platform/Scheduling/Task.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vorlane::platform {
+
+// 8-bit RGBA, premultiplied alpha, rows top first, no padding.
+struct CapturedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool operator==(const CapturedImage&) const = default;
+};
+
+struct CaptureVariant {
+    // Leaves the window's frame and shadow out.
+    bool ignoresFraming = false;
+    // One pixel per point rather than the display's scale.
+    bool nominalResolution = false;
+
+    bool operator==(const CaptureVariant&) const = default;
+};
+
+// Main thread only; nothing throws.
+class WindowCapture {
+public:
+    virtual ~WindowCapture() = default;
+
+    // Absent when the window cannot be captured (gone, not allowed, the capture failed).
+    virtual Task<std::optional<CapturedImage>> captureImage(std::uint32_t windowNumber,
+                                                            CaptureVariant variant) = 0;
+};
+
+struct CaptureContentMeasure {
+    // The share of a 32 x 32 grid of samples whose alpha is at least 128.
+    double opaqueFraction = 0.0;
+    // The population variance of the luma 0.299 R + 0.587 G + 0.114 B (0 to 255, read from the
+    // premultiplied bytes) over the opaque samples; 0 when there are none.
+    double lumaVariance = 0.0;
+
+    bool operator==(const CaptureContentMeasure&) const = default;
+};
+
+// Absent when the image is under 2 pixels on either side or its bytes do not match its size.
+std::optional<CaptureContentMeasure> measureCaptureContent(const CapturedImage& image);
+
+} // namespace vorlane::platform

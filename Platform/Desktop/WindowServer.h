@@ -1,0 +1,52 @@
+// The desktop's window list as the window server reports it: every surface with the few fields
+// the bar reads, each one optional so that the rules reading them decide what a missing or
+// out-of-range value means.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+// One entry of the window list. Numbers are carried wide (64-bit) so that a value outside the
+// range its reader expects reaches that reader instead of being cut on the way.
+struct WindowListEntry {
+    // 0 is the layer of ordinary application windows.
+    std::optional<std::int64_t> layer;
+    // The window number: unique on the desktop while the window lives (an X window id on X11).
+    std::optional<std::int64_t> number;
+    // The process owning the window.
+    std::optional<std::int64_t> ownerPID;
+    std::optional<std::string> name;
+    // In the window server's global coordinates: points, origin at the top left of the main
+    // display, y growing downwards (unlike the bar's own geometry).
+    std::optional<Rect> bounds;
+    std::optional<bool> onScreen;
+    // 0 none, 1 read-only, 2 read-write.
+    std::optional<std::int64_t> sharingState;
+
+    bool operator==(const WindowListEntry&) const = default;
+};
+
+enum class WindowListScope {
+    // Windows on screen now, desktop elements left out.
+    onScreen,
+    // Every window on every Space, on screen or not (minimized, hidden), desktop elements left
+    // out.
+    all,
+};
+
+// Main thread only; nothing throws.
+class WindowServer {
+public:
+    virtual ~WindowServer() = default;
+
+    // In the window server's order (front to back); absent when the list cannot be read.
+    virtual std::optional<std::vector<WindowListEntry>> windowList(WindowListScope scope) const = 0;
+};
+
+} // namespace vorlane::platform

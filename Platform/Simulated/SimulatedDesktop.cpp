@@ -1,0 +1,780 @@
+// The simulated desktop: scripted state, the answers read from it, and the record of what it was
+// asked to do.
+#include "Platform/Simulated/SimulatedDesktop.h"
+
+#include "Platform/Scheduling/Task.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane::platform {
+namespace {
+
+std::string windowLabel(std::uint32_t number) {
+    return "window " + std::to_string(number);
+}
+
+bool contains(const std::vector<std::int64_t>& values, std::int64_t value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+} // namespace
+
+std::shared_ptr<SimulatedDesktop> SimulatedDesktop::create() {
+    return std::shared_ptr<SimulatedDesktop>(new SimulatedDesktop());
+}
+
+SimulatedDesktop::~SimulatedDesktop() = default;
+
+DesktopServices SimulatedDesktop::services() {
+    auto self = shared_from_this();
+    return DesktopServices{self, self, self, self, self};
+}
+
+// ---- Applications ----
+
+void SimulatedDesktop::addApplication(std::int32_t pid, std::optional<std::string> bundleID) {
+    Application application;
+    application.pid = pid;
+    application.bundleID = std::move(bundleID);
+    if (const auto existing = applications_.find(pid); existing != applications_.end()) {
+        application.element = existing->second.element;
+        application.menuBar = existing->second.menuBar;
+    } else {
+        Node node;
+        node.kind = NodeKind::application;
+        node.pid = pid;
+        node.role = "AXApplication";
+        application.element = newNode(std::move(node));
+    }
+    applications_[pid] = application;
+    announce(WorkspaceEvent{WorkspaceEventKind::launched,
+                            RunningApplication{pid, application.bundleID}});
+}
+
+void SimulatedDesktop::terminateApplication(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        return;
+    }
+    std::vector<std::uint32_t> owned;
+    for (const auto& [number, window] : windows_) {
+        if (window.spec.pid == pid) {
+            owned.push_back(number);
+        }
+    }
+    for (const auto number : owned) {
+        removeWindow(number);
+    }
+    const RunningApplication ended{pid, found->second.bundleID};
+    applications_.erase(found);
+    if (frontmost_ == pid) {
+        frontmost_.reset();
+    }
+    announce(WorkspaceEvent{WorkspaceEventKind::terminated, ended});
+}
+
+void SimulatedDesktop::activateApplication(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    frontmost_ = pid;
+    announce(WorkspaceEvent{WorkspaceEventKind::activated,
+                            RunningApplication{pid, found->second.bundleID}});
+}
+
+void SimulatedDesktop::setAccessibilityReadable(std::int32_t pid, bool readable) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    found->second.readable = readable;
+}
+
+// ---- Windows ----
+
+std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowSpec spec) {
+    if (applications_.find(spec.pid) == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    std::uint32_t number = 0;
+    if (spec.number) {
+        number = *spec.number;
+        if (number == 0 || windows_.count(number) != 0) {
+            throw std::invalid_argument("SimulatedDesktop: that window number is taken");
+        }
+    } else {
+        number = windows_.empty() ? 1 : windows_.rbegin()->first + 1;
+    }
+    if (spec.spaces.empty() && currentSpace_) {
+        if (const Space* current = findSpace(*currentSpace_); current && isDesktop(*current)) {
+            spec.spaces.push_back(*currentSpace_);
+        }
+    }
+    Window window;
+    window.number = number;
+    window.picture = drawnPicture(64, 48);
+    Node node;
+    node.kind = NodeKind::window;
+    node.pid = spec.pid;
+    node.window = number;
+    node.role = "AXWindow";
+    window.element = newNode(std::move(node));
+    window.spec = std::move(spec);
+    window.spec.number = number;
+    windows_.emplace(number, std::move(window));
+    return number;
+}
+
+void SimulatedDesktop::removeWindow(std::uint32_t number) {
+    Window& removed = window(number);
+    dropFullScreenSpace(removed);
+    nodes_.erase(removed.element);
+    for (auto& [pid, application] : applications_) {
+        if (application.focusedWindow == number) {
+            application.focusedWindow.reset();
+        }
+    }
+    windows_.erase(number);
+}
+
+void SimulatedDesktop::setTitle(std::uint32_t number, std::string title) {
+    window(number).spec.title = std::move(title);
+}
+
+void SimulatedDesktop::setBounds(std::uint32_t number, Rect bounds) {
+    window(number).spec.bounds = bounds;
+}
+
+void SimulatedDesktop::setSubrole(std::uint32_t number, std::optional<std::string> subrole) {
+    window(number).spec.subrole = std::move(subrole);
+}
+
+void SimulatedDesktop::setSharingState(std::uint32_t number, std::int64_t sharingState) {
+    window(number).spec.sharingState = sharingState;
+}
+
+void SimulatedDesktop::setMinimized(std::uint32_t number, bool minimized) {
+    window(number).minimized = minimized;
+}
+
+void SimulatedDesktop::setSpaces(std::uint32_t number, std::vector<std::int64_t> spaces) {
+    window(number).spec.spaces = std::move(spaces);
+}
+
+void SimulatedDesktop::focusWindow(std::uint32_t number) {
+    const Window& focused = window(number);
+    applications_.at(focused.spec.pid).focusedWindow = number;
+    if (frontmost_ != focused.spec.pid) {
+        activateApplication(focused.spec.pid);
+    }
+}
+
+std::int64_t SimulatedDesktop::setFullScreen(std::uint32_t number, bool fullScreen) {
+    Window& target = window(number);
+    if (!fullScreen) {
+        dropFullScreenSpace(target);
+        return 0;
+    }
+    if (target.fullscreenSpace) {
+        return *target.fullscreenSpace;
+    }
+    const std::int64_t id = nextSpaceNumber();
+    SimulatedSpaceSpec spec;
+    spec.managedSpaceID = id;
+    spec.type = 4;
+    spec.fullscreenWindowNumber = number;
+    spec.ownerPID = target.spec.pid;
+    spec.id64 = static_cast<std::uint64_t>(id);
+    auto at = spaces_.end();
+    if (currentSpace_) {
+        at = std::find_if(spaces_.begin(), spaces_.end(), [&](const Space& space) {
+            return space.spec.managedSpaceID == currentSpace_;
+        });
+        if (at != spaces_.end()) {
+            ++at;
+        }
+    }
+    spaces_.insert(at, Space{spec});
+    target.fullscreenSpace = id;
+    setCurrentSpace(id);
+    return id;
+}
+
+void SimulatedDesktop::dropFullScreenSpace(Window& target) {
+    if (!target.fullscreenSpace) {
+        return;
+    }
+    const std::int64_t id = *target.fullscreenSpace;
+    target.fullscreenSpace.reset();
+    std::erase_if(spaces_, [&](const Space& space) { return space.spec.managedSpaceID == id; });
+    if (currentSpace_ == id) {
+        std::optional<std::int64_t> home;
+        for (const auto candidate : target.spec.spaces) {
+            if (findSpace(candidate)) {
+                home = candidate;
+                break;
+            }
+        }
+        if (!home) {
+            for (const Space& space : spaces_) {
+                if (isDesktop(space) && space.spec.managedSpaceID) {
+                    home = space.spec.managedSpaceID;
+                    break;
+                }
+            }
+        }
+        currentSpace_.reset();
+        if (home) {
+            setCurrentSpace(*home);
+        }
+    }
+}
+
+void SimulatedDesktop::setPicture(std::uint32_t number, std::optional<CapturedImage> picture) {
+    window(number).picture = std::move(picture);
+}
+
+void SimulatedDesktop::setCaptureDelay(Duration delay) {
+    captureDelay_ = delay < Duration::zero() ? Duration::zero() : delay;
+}
+
+void SimulatedDesktop::addRawWindowListEntry(WindowListEntry entry) {
+    rawEntries_.push_back(std::move(entry));
+}
+
+SimulatedDesktop::Window& SimulatedDesktop::window(std::uint32_t number) {
+    const auto found = windows_.find(number);
+    if (found == windows_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no window with that number");
+    }
+    return found->second;
+}
+
+bool SimulatedDesktop::isOnScreen(const Window& window) const {
+    if (window.minimized) {
+        return false;
+    }
+    if (window.fullscreenSpace) {
+        return currentSpace_ == window.fullscreenSpace;
+    }
+    if (window.spec.spaces.empty()) {
+        return true;
+    }
+    return currentSpace_ && contains(window.spec.spaces, *currentSpace_);
+}
+
+// ---- Spaces ----
+
+std::int64_t SimulatedDesktop::nextSpaceNumber() const {
+    std::int64_t highest = 0;
+    for (const Space& space : spaces_) {
+        highest = std::max(highest, space.spec.managedSpaceID.value_or(0));
+    }
+    return highest + 1;
+}
+
+std::int64_t SimulatedDesktop::addDesktopSpace() {
+    const std::int64_t id = nextSpaceNumber();
+    SimulatedSpaceSpec spec;
+    spec.managedSpaceID = id;
+    spec.type = 0;
+    spec.id64 = static_cast<std::uint64_t>(id);
+    spaces_.push_back(Space{spec});
+    if (!currentSpace_) {
+        currentSpace_ = id;
+    }
+    return id;
+}
+
+void SimulatedDesktop::addSpace(SimulatedSpaceSpec spec) {
+    spaces_.push_back(Space{std::move(spec)});
+}
+
+void SimulatedDesktop::setCurrentSpace(std::int64_t managedSpaceID) {
+    if (!findSpace(managedSpaceID)) {
+        throw std::invalid_argument("SimulatedDesktop: no Space with that number");
+    }
+    currentSpace_ = managedSpaceID;
+    announce(WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
+}
+
+bool SimulatedDesktop::isDesktop(const Space& space) const {
+    return !space.spec.type || *space.spec.type == 0;
+}
+
+const SimulatedDesktop::Space* SimulatedDesktop::findSpace(std::int64_t managedSpaceID) const {
+    for (const Space& space : spaces_) {
+        if (space.spec.managedSpaceID == managedSpaceID) {
+            return &space;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::int64_t> SimulatedDesktop::spaceWindows(const Space& space) const {
+    std::vector<std::int64_t> numbers;
+    if (space.spec.managedSpaceID) {
+        const std::int64_t id = *space.spec.managedSpaceID;
+        for (const auto& [number, window] : windows_) {
+            const bool member = window.fullscreenSpace ? window.fullscreenSpace == id
+                                                       : contains(window.spec.spaces, id);
+            if (member) {
+                numbers.push_back(number);
+            }
+        }
+    }
+    numbers.insert(numbers.end(), space.spec.extraWindows.begin(), space.spec.extraWindows.end());
+    return numbers;
+}
+
+SpaceEntry SimulatedDesktop::entryOf(const Space& space) const {
+    SpaceEntry entry;
+    entry.managedSpaceID = space.spec.managedSpaceID;
+    entry.type = space.spec.type;
+    entry.fullscreenWindowNumber = space.spec.fullscreenWindowNumber;
+    entry.ownerPID = space.spec.ownerPID;
+    entry.id64 = space.spec.id64;
+    entry.windows = spaceWindows(space);
+    return entry;
+}
+
+std::optional<std::vector<DisplaySpaces>> SimulatedDesktop::managedDisplaySpaces() const {
+    if (!spaceListReadable_) {
+        return std::nullopt;
+    }
+    int displays = spaces_.empty() ? 0 : 1;
+    for (const Space& space : spaces_) {
+        displays = std::max(displays, space.spec.display + 1);
+    }
+    std::vector<DisplaySpaces> result(static_cast<std::size_t>(displays));
+    for (int display = 0; display < displays; ++display) {
+        DisplaySpaces& entry = result[static_cast<std::size_t>(display)];
+        entry.spaces.emplace();
+        for (const Space& space : spaces_) {
+            if (space.spec.display != display) {
+                continue;
+            }
+            entry.spaces->push_back(entryOf(space));
+            const bool isCurrent = currentSpace_ && space.spec.managedSpaceID == currentSpace_;
+            if (isCurrent || (!entry.currentSpace && display != 0)) {
+                entry.currentSpace = entryOf(space);
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<std::vector<std::int64_t>>
+SimulatedDesktop::windowsOnSpaces(const std::vector<std::uint64_t>& id64s) const {
+    if (!spaceWindowQueryAvailable_ || !spaceListReadable_) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> numbers;
+    for (const Space& space : spaces_) {
+        if (!space.spec.id64 ||
+            std::find(id64s.begin(), id64s.end(), *space.spec.id64) == id64s.end()) {
+            continue;
+        }
+        for (const auto number : spaceWindows(space)) {
+            if (!contains(numbers, number)) {
+                numbers.push_back(number);
+            }
+        }
+    }
+    return numbers;
+}
+
+std::optional<std::vector<std::int64_t>>
+SimulatedDesktop::spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const {
+    if (!spaceWindowQueryAvailable_ || !spaceListReadable_) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> result;
+    for (const Space& space : spaces_) {
+        if (!space.spec.managedSpaceID) {
+            continue;
+        }
+        for (const auto number : spaceWindows(space)) {
+            const bool asked = std::find(windowNumbers.begin(), windowNumbers.end(), number) !=
+                               windowNumbers.end();
+            if (asked && !contains(result, *space.spec.managedSpaceID)) {
+                result.push_back(*space.spec.managedSpaceID);
+            }
+        }
+    }
+    return result;
+}
+
+bool SimulatedDesktop::switchToSpace(std::int64_t managedSpaceID) {
+    const bool known = findSpace(managedSpaceID) != nullptr;
+    record("switchSpace", "space " + std::to_string(managedSpaceID), "", known);
+    if (known) {
+        setCurrentSpace(managedSpaceID);
+    }
+    return known;
+}
+
+// ---- Window list ----
+
+std::optional<std::vector<WindowListEntry>>
+SimulatedDesktop::windowList(WindowListScope scope) const {
+    ++windowListReads_;
+    if (!windowListReadable_) {
+        return std::nullopt;
+    }
+    std::vector<WindowListEntry> entries;
+    entries.reserve(windows_.size() + rawEntries_.size());
+    for (const auto& [number, window] : windows_) {
+        const bool onScreen = isOnScreen(window);
+        if (scope == WindowListScope::onScreen && !onScreen) {
+            continue;
+        }
+        WindowListEntry entry;
+        entry.layer = window.spec.layer;
+        entry.number = number;
+        entry.ownerPID = window.spec.pid;
+        if (!window.spec.title.empty()) {
+            entry.name = window.spec.title;
+        }
+        entry.bounds = window.spec.bounds;
+        entry.onScreen = onScreen;
+        entry.sharingState = window.spec.sharingState;
+        entries.push_back(std::move(entry));
+    }
+    for (const WindowListEntry& raw : rawEntries_) {
+        if (scope == WindowListScope::onScreen && raw.onScreen != true) {
+            continue;
+        }
+        entries.push_back(raw);
+    }
+    return entries;
+}
+
+// ---- Element trees ----
+
+std::uint64_t SimulatedDesktop::newNode(Node node) {
+    const std::uint64_t handle = nextNode_++;
+    nodes_.emplace(handle, std::move(node));
+    return handle;
+}
+
+const SimulatedDesktop::Node* SimulatedDesktop::node(const AccessibilityElement& element) const {
+    const auto found = nodes_.find(element.handle);
+    return found == nodes_.end() ? nullptr : &found->second;
+}
+
+bool SimulatedDesktop::answers(const Node& node) const {
+    const auto application = applications_.find(node.pid);
+    return application != applications_.end() && application->second.readable;
+}
+
+AccessibilityElement SimulatedDesktop::menuBar(std::int32_t pid) {
+    auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    if (found->second.menuBar == 0) {
+        Node node;
+        node.pid = pid;
+        node.role = "AXMenuBar";
+        found->second.menuBar = newNode(std::move(node));
+    }
+    return AccessibilityElement{found->second.menuBar};
+}
+
+AccessibilityElement SimulatedDesktop::addElement(AccessibilityElement parent, std::string role,
+                                                  std::string title,
+                                                  std::vector<std::string> actions) {
+    const auto found = nodes_.find(parent.handle);
+    if (found == nodes_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no such parent element");
+    }
+    Node node;
+    node.pid = found->second.pid;
+    node.role = std::move(role);
+    node.title = std::move(title);
+    node.actions = std::move(actions);
+    const std::uint64_t handle = newNode(std::move(node));
+    nodes_.at(parent.handle).children.push_back(handle);
+    return AccessibilityElement{handle};
+}
+
+AccessibilityElement SimulatedDesktop::windowElement(std::uint32_t number) const {
+    const auto found = windows_.find(number);
+    if (found == windows_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no window with that number");
+    }
+    return AccessibilityElement{found->second.element};
+}
+
+AccessibilityElement SimulatedDesktop::applicationElement(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        // A handle that reaches nothing: every read through it fails.
+        return AccessibilityElement{0};
+    }
+    return AccessibilityElement{found->second.element};
+}
+
+std::optional<AccessibilityValue> SimulatedDesktop::attribute(const AccessibilityElement& element,
+                                                              std::string_view name) const {
+    namespace ax = accessibility_names;
+    const Node* found = node(element);
+    if (!found || !answers(*found)) {
+        return std::nullopt;
+    }
+    if (name == ax::role) {
+        return AccessibilityValue{found->role};
+    }
+    switch (found->kind) {
+    case NodeKind::application: {
+        const Application& application = applications_.at(found->pid);
+        if (name == ax::windows) {
+            std::vector<AccessibilityElement> listed;
+            for (const auto& [number, window] : windows_) {
+                if (window.spec.pid == found->pid && window.spec.inAccessibility) {
+                    listed.push_back(AccessibilityElement{window.element});
+                }
+            }
+            return AccessibilityValue{std::move(listed)};
+        }
+        if (name == ax::focusedWindow && application.focusedWindow) {
+            const Window& focused = windows_.at(*application.focusedWindow);
+            if (focused.spec.inAccessibility) {
+                return AccessibilityValue{AccessibilityElement{focused.element}};
+            }
+            return std::nullopt;
+        }
+        if (name == ax::menuBar && application.menuBar != 0) {
+            return AccessibilityValue{AccessibilityElement{application.menuBar}};
+        }
+        return std::nullopt;
+    }
+    case NodeKind::window: {
+        const Window& window = windows_.at(found->window);
+        if (name == ax::subrole && window.spec.subrole) {
+            return AccessibilityValue{*window.spec.subrole};
+        }
+        if (name == ax::title) {
+            if (window.spec.accessibilityTitle) {
+                return AccessibilityValue{*window.spec.accessibilityTitle};
+            }
+            if (!window.spec.title.empty()) {
+                return AccessibilityValue{window.spec.title};
+            }
+            return std::nullopt;
+        }
+        if (name == ax::minimized) {
+            return AccessibilityValue{window.minimized};
+        }
+        return std::nullopt;
+    }
+    case NodeKind::generic:
+        if (name == ax::title) {
+            return AccessibilityValue{found->title};
+        }
+        if (name == ax::children) {
+            std::vector<AccessibilityElement> children;
+            for (const auto child : found->children) {
+                children.push_back(AccessibilityElement{child});
+            }
+            return AccessibilityValue{std::move(children)};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SimulatedDesktop::actionNames(const AccessibilityElement& element) const {
+    const Node* found = node(element);
+    if (!found || !answers(*found)) {
+        return {};
+    }
+    if (found->kind == NodeKind::window) {
+        return {std::string(accessibility_names::raise)};
+    }
+    return found->actions;
+}
+
+bool SimulatedDesktop::performAction(const AccessibilityElement& element, std::string_view action) {
+    const auto names = actionNames(element);
+    const bool accepted = std::find(names.begin(), names.end(), action) != names.end();
+    record("perform", label(element), std::string(action), accepted);
+    if (accepted) {
+        const Node& target = *node(element);
+        if (target.kind == NodeKind::window && action == accessibility_names::raise) {
+            focusWindow(target.window);
+        }
+    }
+    return accepted;
+}
+
+bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::string_view name,
+                                    const AccessibilityValue& value) {
+    const Node* found = node(element);
+    bool accepted = false;
+    if (found && answers(*found) && found->kind == NodeKind::window &&
+        name == accessibility_names::minimized && std::holds_alternative<bool>(value)) {
+        accepted = true;
+    }
+    record("setAttribute", label(element), std::string(name), accepted);
+    if (accepted) {
+        setMinimized(found->window, std::get<bool>(value));
+    }
+    return accepted;
+}
+
+std::optional<std::uint32_t>
+SimulatedDesktop::windowNumber(const AccessibilityElement& element) const {
+    if (!windowNumberLookup_) {
+        return std::nullopt;
+    }
+    const Node* found = node(element);
+    if (!found || found->kind != NodeKind::window) {
+        return std::nullopt;
+    }
+    const Window& window = windows_.at(found->window);
+    return window.spec.accessibilityNumber.value_or(window.number);
+}
+
+void SimulatedDesktop::setMessagingTimeout(Duration timeout) {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
+    record("setMessagingTimeout", "", std::to_string(milliseconds.count()), true);
+}
+
+std::string SimulatedDesktop::label(const AccessibilityElement& element) const {
+    const Node* found = node(element);
+    if (!found) {
+        return "element " + std::to_string(element.handle);
+    }
+    switch (found->kind) {
+    case NodeKind::application:
+        return "application " + std::to_string(found->pid);
+    case NodeKind::window:
+        return windowLabel(found->window);
+    case NodeKind::generic:
+        break;
+    }
+    return "element " + std::to_string(element.handle) + " (" + found->title + ")";
+}
+
+// ---- Workspace ----
+
+std::optional<RunningApplication> SimulatedDesktop::runningApplication(std::int32_t pid) const {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        return std::nullopt;
+    }
+    return RunningApplication{pid, found->second.bundleID};
+}
+
+std::optional<RunningApplication> SimulatedDesktop::frontmostApplication() const {
+    if (!frontmost_) {
+        return std::nullopt;
+    }
+    return runningApplication(*frontmost_);
+}
+
+std::vector<RunningApplication> SimulatedDesktop::runningApplications() const {
+    std::vector<RunningApplication> result;
+    for (const auto& [pid, application] : applications_) {
+        result.push_back(RunningApplication{pid, application.bundleID});
+    }
+    return result;
+}
+
+std::shared_ptr<Disposable>
+SimulatedDesktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
+    const std::uint64_t id = nextObserver_++;
+    observers_.emplace(id, std::move(handler));
+    return makeRegistryToken<SimulatedDesktop>(
+        weak_from_this(), [id](SimulatedDesktop& desktop) { desktop.observers_.erase(id); });
+}
+
+void SimulatedDesktop::announce(WorkspaceEvent event) {
+    // A handler may dispose its own or another token; call the ones present when the event came.
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, handler] : observers_) {
+        ids.push_back(id);
+    }
+    for (const auto id : ids) {
+        const auto found = observers_.find(id);
+        if (found != observers_.end()) {
+            const auto handler = found->second;
+            handler(event);
+        }
+    }
+}
+
+// ---- Capture ----
+
+Task<std::optional<CapturedImage>> SimulatedDesktop::captureImage(std::uint32_t windowNumber,
+                                                                  CaptureVariant variant) {
+    std::string detail;
+    detail += variant.ignoresFraming ? "ignoresFraming" : "";
+    if (variant.nominalResolution) {
+        detail += detail.empty() ? "nominalResolution" : " nominalResolution";
+    }
+    record("capture", windowLabel(windowNumber), detail, windows_.count(windowNumber) != 0);
+    return deliverPicture(weak_from_this(), windowNumber, captureDelay_);
+}
+
+Task<std::optional<CapturedImage>>
+SimulatedDesktop::deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::uint32_t number,
+                                 Duration delay) {
+    if (delay > Duration::zero()) {
+        co_await sleepFor(mainExecutor(), delay);
+    }
+    const auto held = desktop.lock();
+    if (!held) {
+        co_return std::nullopt;
+    }
+    const auto found = held->windows_.find(number);
+    if (found == held->windows_.end()) {
+        co_return std::nullopt;
+    }
+    co_return found->second.picture;
+}
+
+CapturedImage SimulatedDesktop::drawnPicture(int width, int height) {
+    CapturedImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.reserve(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Stripes of light and dark across a gradient: opaque, and far from flat.
+            const bool light = ((x / 4) + (y / 4)) % 2 == 0;
+            const auto shade = static_cast<std::uint8_t>(light ? 220 - (x % 32) : 30 + (y % 32));
+            image.rgba.push_back(shade);
+            image.rgba.push_back(static_cast<std::uint8_t>(shade / 2 + 40));
+            image.rgba.push_back(static_cast<std::uint8_t>(255 - shade));
+            image.rgba.push_back(255);
+        }
+    }
+    return image;
+}
+
+CapturedImage SimulatedDesktop::solidPicture(int width, int height, std::uint8_t red,
+                                             std::uint8_t green, std::uint8_t blue,
+                                             std::uint8_t alpha) {
+    CapturedImage image;
+    image.width = width;
+    image.height = height;
+    for (int index = 0; index < width * height; ++index) {
+        image.rgba.insert(image.rgba.end(), {red, green, blue, alpha});
+    }
+    return image;
+}
+
+void SimulatedDesktop::record(std::string verb, std::string target, std::string detail,
+                              bool accepted) {
+    actions_.push_back(
+        SimulatedAction{std::move(verb), std::move(target), std::move(detail), accepted});
+}
+
+} // namespace vorlane::platform

@@ -1,0 +1,279 @@
+// A desktop that exists only in memory: applications with windows, desktop and full-screen
+// Spaces, element trees with menus, and window pictures. Tests and probes script it; it answers
+// every query deterministically and records every action it is asked to do. It stands in for the
+// live desktop wherever none is available.
+#pragma once
+
+#include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/SpaceServer.h"
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowServer.h"
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Clock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::platform {
+
+// One thing the desktop was asked to do, in the order asked: "perform" (detail: the action),
+// "setAttribute" (detail: the attribute), "switchSpace", "capture", "setMessagingTimeout"
+// (detail: the timeout in milliseconds). `target` names what it was asked of ("window 12",
+// "application 40", "element 7", "space 3"). `accepted` tells whether the desktop carried it out.
+struct SimulatedAction {
+    std::string verb;
+    std::string target;
+    std::string detail;
+    bool accepted = false;
+
+    bool operator==(const SimulatedAction&) const = default;
+};
+
+// How a window is scripted. Defaults make an ordinary, titled, shareable standard window.
+struct SimulatedWindowSpec {
+    std::int32_t pid = 0;
+    // The number to give the window; the next free number (from 1) when absent.
+    std::optional<std::uint32_t> number;
+    // The window list's name; an empty title gives an entry without a name.
+    std::string title;
+    // "AXTitle" of the window's element; the title when absent (and no "AXTitle" at all when the
+    // title is empty too).
+    std::optional<std::string> accessibilityTitle;
+    // "AXSubrole" of the window's element; absent gives an element without one.
+    std::optional<std::string> subrole = std::string("AXStandardWindow");
+    // Whether the owner's "AXWindows" lists the window.
+    bool inAccessibility = true;
+    // The number the element tree gives for the window's element, when it differs from the
+    // window's own (0 stands for a number that cannot be told).
+    std::optional<std::uint32_t> accessibilityNumber;
+    // Window-server coordinates (origin top left).
+    Rect bounds = Rect{Point{100.0, 100.0}, Size{800.0, 600.0}};
+    std::int64_t layer = 0;
+    std::int64_t sharingState = 1;
+    // The desktop Spaces (by number) holding the window; empty puts it on the current desktop,
+    // or on none when there is no Space.
+    std::vector<std::int64_t> spaces;
+};
+
+// How a Space entry is scripted beyond the ordinary: every field of the entry can be left out
+// or given an odd value, so readers of the Space list meet what a real list may hold.
+struct SimulatedSpaceSpec {
+    std::optional<std::int64_t> managedSpaceID;
+    std::optional<std::int64_t> type = std::int64_t{0};
+    std::optional<std::int64_t> fullscreenWindowNumber;
+    std::optional<std::int64_t> ownerPID;
+    // The number the per-Space window query takes; absent leaves the entry without one.
+    std::optional<std::uint64_t> id64;
+    // Window numbers the entry lists beyond its members (out-of-range ones included).
+    std::vector<std::int64_t> extraWindows;
+    // 0 for the main display.
+    int display = 0;
+};
+
+// Main thread only. Made through create(): its tokens and deferred captures hold it weakly.
+class SimulatedDesktop final : public WindowServer,
+                               public SpaceServer,
+                               public Accessibility,
+                               public Workspace,
+                               public WindowCapture,
+                               public std::enable_shared_from_this<SimulatedDesktop> {
+public:
+    static std::shared_ptr<SimulatedDesktop> create();
+    SimulatedDesktop(const SimulatedDesktop&) = delete;
+    SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
+    ~SimulatedDesktop() override;
+
+    // The five building blocks, all answered by this desktop.
+    DesktopServices services();
+
+    // ---- Scripting: applications ----
+    // Launches an application (a "launched" event); an existing pid is replaced.
+    void addApplication(std::int32_t pid, std::optional<std::string> bundleID);
+    // Ends it with its windows (a "terminated" event).
+    void terminateApplication(std::int32_t pid);
+    // Makes it frontmost (an "activated" event).
+    void activateApplication(std::int32_t pid);
+    // An application whose element tree cannot be read fails every read through its elements.
+    void setAccessibilityReadable(std::int32_t pid, bool readable);
+
+    // ---- Scripting: windows ----
+    // Returns the window's number. Throws std::invalid_argument for an unknown pid or a number
+    // already in use.
+    std::uint32_t addWindow(SimulatedWindowSpec spec);
+    void removeWindow(std::uint32_t number);
+    void setTitle(std::uint32_t number, std::string title);
+    void setBounds(std::uint32_t number, Rect bounds);
+    void setSubrole(std::uint32_t number, std::optional<std::string> subrole);
+    void setSharingState(std::uint32_t number, std::int64_t sharingState);
+    void setMinimized(std::uint32_t number, bool minimized);
+    void setSpaces(std::uint32_t number, std::vector<std::int64_t> spaces);
+    // Makes the window its application's focused window and the application frontmost.
+    void focusWindow(std::uint32_t number);
+    // On: the window leaves its desktops for a full-screen Space of its own, placed after the
+    // current Space, which becomes current. Off: that Space goes, and the window's first desktop
+    // becomes current when the full-screen Space was. Returns the full-screen Space's number (0
+    // when turning off).
+    std::int64_t setFullScreen(std::uint32_t number, bool fullScreen);
+    // The picture a capture of the window gives; absent makes its captures fail.
+    void setPicture(std::uint32_t number, std::optional<CapturedImage> picture);
+    // How long every capture takes, in the main executor's time.
+    void setCaptureDelay(Duration delay);
+    // A list entry that belongs to no window, shown after the windows' own.
+    void addRawWindowListEntry(WindowListEntry entry);
+
+    // ---- Scripting: Spaces ----
+    // A desktop Space on the main display, numbered after the others; the first one made
+    // becomes current. Returns its number.
+    std::int64_t addDesktopSpace();
+    // An entry as given; it is a full-screen Space when its type is present and not 0.
+    void addSpace(SimulatedSpaceSpec spec);
+    // Makes a Space current as if the user switched (an "activeSpaceChanged" event). Throws
+    // std::invalid_argument for an unknown number.
+    void setCurrentSpace(std::int64_t managedSpaceID);
+    std::optional<std::int64_t> currentSpace() const { return currentSpace_; }
+
+    // ---- Scripting: element trees ----
+    // The application's menu bar element, made on first use.
+    AccessibilityElement menuBar(std::int32_t pid);
+    // A child element (a menu, a menu item) under `parent`, with its role, title and actions.
+    AccessibilityElement addElement(AccessibilityElement parent, std::string role,
+                                    std::string title, std::vector<std::string> actions);
+    // The element of a window, whether or not its owner lists it.
+    AccessibilityElement windowElement(std::uint32_t number) const;
+
+    // ---- Scripting: failures ----
+    void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
+    void setSpaceListReadable(bool readable) { spaceListReadable_ = readable; }
+    void setSpaceWindowQueryAvailable(bool available) { spaceWindowQueryAvailable_ = available; }
+    void setWindowNumberLookupAvailable(bool available) { windowNumberLookup_ = available; }
+
+    // ---- Records ----
+    const std::vector<SimulatedAction>& actions() const { return actions_; }
+    void clearActions() { actions_.clear(); }
+    // How often the window list was read.
+    std::size_t windowListReads() const { return windowListReads_; }
+
+    // A picture with varied, opaque content.
+    static CapturedImage drawnPicture(int width, int height);
+    // A picture of one colour (premultiplied bytes as given).
+    static CapturedImage solidPicture(int width, int height, std::uint8_t red, std::uint8_t green,
+                                      std::uint8_t blue, std::uint8_t alpha);
+
+    // ---- WindowServer ----
+    std::optional<std::vector<WindowListEntry>> windowList(WindowListScope scope) const override;
+
+    // ---- SpaceServer ----
+    std::optional<std::vector<DisplaySpaces>> managedDisplaySpaces() const override;
+    std::optional<std::vector<std::int64_t>>
+    windowsOnSpaces(const std::vector<std::uint64_t>& id64s) const override;
+    std::optional<std::vector<std::int64_t>>
+    spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const override;
+    bool switchToSpace(std::int64_t managedSpaceID) override;
+
+    // ---- Accessibility ----
+    AccessibilityElement applicationElement(std::int32_t pid) override;
+    std::optional<AccessibilityValue> attribute(const AccessibilityElement& element,
+                                                std::string_view name) const override;
+    std::vector<std::string> actionNames(const AccessibilityElement& element) const override;
+    bool performAction(const AccessibilityElement& element, std::string_view action) override;
+    bool setAttribute(const AccessibilityElement& element, std::string_view name,
+                      const AccessibilityValue& value) override;
+    std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
+    void setMessagingTimeout(Duration timeout) override;
+
+    // ---- Workspace ----
+    std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    std::vector<RunningApplication> runningApplications() const override;
+    std::shared_ptr<Disposable>
+    observe(std::function<void(const WorkspaceEvent&)> handler) override;
+
+    // ---- WindowCapture ----
+    Task<std::optional<CapturedImage>> captureImage(std::uint32_t windowNumber,
+                                                    CaptureVariant variant) override;
+
+private:
+    SimulatedDesktop() = default;
+
+    struct Application {
+        std::int32_t pid = 0;
+        std::optional<std::string> bundleID;
+        bool readable = true;
+        std::optional<std::uint32_t> focusedWindow;
+        std::uint64_t element = 0;
+        std::uint64_t menuBar = 0;
+    };
+    struct Window {
+        SimulatedWindowSpec spec;
+        std::uint32_t number = 0;
+        bool minimized = false;
+        // The full-screen Space it fills, when full screen.
+        std::optional<std::int64_t> fullscreenSpace;
+        std::optional<CapturedImage> picture;
+        std::uint64_t element = 0;
+    };
+    struct Space {
+        SimulatedSpaceSpec spec;
+    };
+    enum class NodeKind { application, window, generic };
+    struct Node {
+        NodeKind kind = NodeKind::generic;
+        std::int32_t pid = 0;
+        std::uint32_t window = 0;
+        std::string role;
+        std::string title;
+        std::vector<std::string> actions;
+        std::vector<std::uint64_t> children;
+    };
+
+    Window& window(std::uint32_t number);
+    const Node* node(const AccessibilityElement& element) const;
+    // Whether reads through the node reach a running, readable application.
+    bool answers(const Node& node) const;
+    bool isOnScreen(const Window& window) const;
+    bool isDesktop(const Space& space) const;
+    const Space* findSpace(std::int64_t managedSpaceID) const;
+    // The windows a Space lists, in window order, extras after.
+    std::vector<std::int64_t> spaceWindows(const Space& space) const;
+    SpaceEntry entryOf(const Space& space) const;
+    std::uint64_t newNode(Node node);
+    std::string label(const AccessibilityElement& element) const;
+    void record(std::string verb, std::string target, std::string detail, bool accepted);
+    void announce(WorkspaceEvent event);
+    void dropFullScreenSpace(Window& window);
+    std::int64_t nextSpaceNumber() const;
+
+    static Task<std::optional<CapturedImage>>
+    deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::uint32_t number, Duration delay);
+
+    std::map<std::int32_t, Application> applications_;
+    // Listed in ascending window number.
+    std::map<std::uint32_t, Window> windows_;
+    // In the system's order.
+    std::vector<Space> spaces_;
+    std::vector<WindowListEntry> rawEntries_;
+    std::map<std::uint64_t, Node> nodes_;
+    std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
+    std::vector<SimulatedAction> actions_;
+    std::optional<std::int64_t> currentSpace_;
+    std::optional<std::int32_t> frontmost_;
+    Duration captureDelay_{0};
+    std::uint64_t nextNode_ = 1;
+    std::uint64_t nextObserver_ = 1;
+    mutable std::size_t windowListReads_ = 0;
+    bool windowListReadable_ = true;
+    bool spaceListReadable_ = true;
+    bool spaceWindowQueryAvailable_ = true;
+    bool windowNumberLookup_ = true;
+};
+
+} // namespace vorlane::platform

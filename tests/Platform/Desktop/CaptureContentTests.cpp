@@ -1,0 +1,77 @@
+// The content measure of a captured window: the opaque share of the sample grid and the luma
+// variance of the opaque samples.
+#include "Platform/Desktop/WindowCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vorlane::platform {
+namespace {
+
+CapturedImage solid(int width, int height, std::uint8_t grey, std::uint8_t alpha) {
+    CapturedImage image;
+    image.width = width;
+    image.height = height;
+    for (int index = 0; index < width * height; ++index) {
+        image.rgba.insert(image.rgba.end(), {grey, grey, grey, alpha});
+    }
+    return image;
+}
+
+TEST(CaptureContentTest, ATransparentPictureIsNeitherOpaqueNorVaried) {
+    const auto measure = measureCaptureContent(solid(100, 60, 0, 0));
+    ASSERT_TRUE(measure.has_value());
+    EXPECT_EQ(measure->opaqueFraction, 0.0);
+    EXPECT_EQ(measure->lumaVariance, 0.0);
+}
+
+TEST(CaptureContentTest, AlphaCountsFromHalfAndLumaWeighsTheChannels) {
+    EXPECT_EQ(measureCaptureContent(solid(40, 40, 200, 128))->opaqueFraction, 1.0);
+    EXPECT_EQ(measureCaptureContent(solid(40, 40, 200, 127))->opaqueFraction, 0.0);
+
+    // Left half pure red, right half pure blue: lumas 76.245 and 29.07, half the samples each.
+    CapturedImage split;
+    split.width = 64;
+    split.height = 64;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool left = x < 32;
+            split.rgba.insert(split.rgba.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
+                                                 static_cast<std::uint8_t>(left ? 0 : 255), 255});
+        }
+    }
+    const auto measure = measureCaptureContent(split);
+    ASSERT_TRUE(measure.has_value());
+    const double half = (0.299 * 255 - 0.114 * 255) / 2;
+    EXPECT_NEAR(measure->lumaVariance, half * half, 1e-6);
+}
+
+TEST(CaptureContentTest, VarianceIsTakenOverTheOpaqueSamplesOnly) {
+    // A 32 x 32 picture samples every pixel once: a quarter opaque grey 80, the rest
+    // transparent white.
+    CapturedImage image = solid(32, 32, 255, 0);
+    for (std::size_t index = 0; index < 256; ++index) {
+        image.rgba[index * 4] = 80;
+        image.rgba[index * 4 + 1] = 80;
+        image.rgba[index * 4 + 2] = 80;
+        image.rgba[index * 4 + 3] = 255;
+    }
+    const auto measure = measureCaptureContent(image);
+    ASSERT_TRUE(measure.has_value());
+    EXPECT_DOUBLE_EQ(measure->opaqueFraction, 0.25);
+    EXPECT_NEAR(measure->lumaVariance, 0.0, 1e-9);
+}
+
+TEST(CaptureContentTest, APictureTooSmallOrMalformedHasNoMeasure) {
+    EXPECT_EQ(measureCaptureContent(solid(1, 50, 10, 255)), std::nullopt);
+    EXPECT_EQ(measureCaptureContent(solid(50, 1, 10, 255)), std::nullopt);
+    EXPECT_TRUE(measureCaptureContent(solid(2, 2, 10, 255)).has_value());
+    auto cut = solid(10, 10, 10, 255);
+    cut.rgba.pop_back();
+    EXPECT_EQ(measureCaptureContent(cut), std::nullopt);
+}
+
+} // namespace
+} // namespace vorlane::platform

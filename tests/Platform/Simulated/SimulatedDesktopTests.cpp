@@ -1,0 +1,190 @@
+// The simulated desktop as a desktop: what its window list and Space list say as it is
+// scripted, its element trees and menus, the actions it records and carries out, the workspace
+// events it announces, and captures on virtual time.
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SimulatedDesktopTest : public test_support::ExecutorFixture {
+protected:
+    void SetUp() override {
+        ExecutorFixture::SetUp();
+        first = desktop->addDesktopSpace();
+        second = desktop->addDesktopSpace();
+        desktop->addApplication(10, std::string("org.example.Editor"));
+    }
+
+    std::uint32_t addWindow(std::vector<std::int64_t> spaces = {}) {
+        SimulatedWindowSpec spec;
+        spec.pid = 10;
+        spec.title = "Window";
+        spec.spaces = std::move(spaces);
+        return desktop->addWindow(spec);
+    }
+
+    std::vector<std::int64_t> onScreenNumbers() const {
+        std::vector<std::int64_t> numbers;
+        const auto list = desktop->windowList(WindowListScope::onScreen);
+        for (const auto& entry : *list) {
+            numbers.push_back(*entry.number);
+        }
+        return numbers;
+    }
+
+    std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+};
+
+TEST_F(SimulatedDesktopTest, WindowsAreOnScreenOnTheirDesktopUnlessMinimized) {
+    const auto here = addWindow();
+    const auto there = addWindow({second});
+    const auto minimized = addWindow();
+    desktop->setMinimized(minimized, true);
+
+    EXPECT_EQ(onScreenNumbers(), (std::vector<std::int64_t>{here}));
+    EXPECT_EQ(desktop->windowList(WindowListScope::all)->size(), 3u);
+    desktop->setCurrentSpace(second);
+    EXPECT_EQ(onScreenNumbers(), (std::vector<std::int64_t>{there}));
+    EXPECT_EQ(desktop->windowsOnSpaces({static_cast<std::uint64_t>(first)}),
+              (std::vector<std::int64_t>{here, minimized}));
+    EXPECT_EQ(desktop->spacesOfWindows({there}), (std::vector<std::int64_t>{second}));
+}
+
+TEST_F(SimulatedDesktopTest, FullScreenMovesAWindowToASpaceOfItsOwnAndBack) {
+    const auto window = addWindow();
+    const auto other = addWindow();
+    const auto space = desktop->setFullScreen(window, true);
+
+    EXPECT_EQ(desktop->currentSpace(), space);
+    EXPECT_EQ(onScreenNumbers(), (std::vector<std::int64_t>{window}));
+    const auto displays = desktop->managedDisplaySpaces();
+    ASSERT_TRUE(displays.has_value());
+    const auto& spaces = *displays->front().spaces;
+    ASSERT_EQ(spaces.size(), 3u);
+    EXPECT_EQ(spaces[1].managedSpaceID, space) << "placed after the Space it left";
+    EXPECT_EQ(spaces[1].type, 4);
+    EXPECT_EQ(spaces[1].fullscreenWindowNumber, window);
+    EXPECT_EQ(spaces[1].ownerPID, 10);
+    EXPECT_EQ(spaces[0].windows, (std::vector<std::int64_t>{other}));
+    EXPECT_EQ(displays->front().currentSpace->managedSpaceID, space);
+
+    desktop->setFullScreen(window, false);
+    EXPECT_EQ(desktop->currentSpace(), first);
+    EXPECT_EQ(onScreenNumbers(), (std::vector<std::int64_t>{window, other}));
+    EXPECT_EQ(desktop->managedDisplaySpaces()->front().spaces->size(), 2u);
+}
+
+TEST_F(SimulatedDesktopTest, RecordsEveryActionItIsAskedAndCarriesOutTheOnesItAccepts) {
+    const auto window = addWindow();
+    desktop->addApplication(20, std::string("org.example.Viewer"));
+    desktop->activateApplication(20);
+    const auto element = desktop->windowElement(window);
+
+    EXPECT_TRUE(desktop->performAction(element, "AXRaise"));
+    EXPECT_EQ(desktop->frontmostApplication()->pid, 10);
+    EXPECT_FALSE(desktop->performAction(element, "AXPress"));
+    EXPECT_TRUE(desktop->setAttribute(element, "AXMinimized", AccessibilityValue{true}));
+    EXPECT_TRUE(onScreenNumbers().empty());
+    EXPECT_FALSE(desktop->switchToSpace(99));
+    EXPECT_TRUE(desktop->switchToSpace(second));
+    EXPECT_EQ(desktop->currentSpace(), second);
+
+    EXPECT_EQ(desktop->actions(), (std::vector<SimulatedAction>{
+                                      {"perform", "window 1", "AXRaise", true},
+                                      {"perform", "window 1", "AXPress", false},
+                                      {"setAttribute", "window 1", "AXMinimized", true},
+                                      {"switchSpace", "space 99", "", false},
+                                      {"switchSpace", "space 2", "", true},
+                                  }));
+}
+
+TEST_F(SimulatedDesktopTest, ApplicationMenusAreElementTreesWithPressableItems) {
+    const auto bar = desktop->menuBar(10);
+    const auto file = desktop->addElement(bar, "AXMenuBarItem", "File", {});
+    const auto close = desktop->addElement(file, "AXMenuItem", "Close", {"AXPress"});
+    const auto app = desktop->applicationElement(10);
+
+    EXPECT_EQ(desktop->attribute(app, "AXMenuBar"), AccessibilityValue{bar});
+    EXPECT_EQ(desktop->attribute(bar, "AXChildren"),
+              AccessibilityValue{std::vector<AccessibilityElement>{file}});
+    EXPECT_EQ(desktop->attribute(close, "AXTitle"), AccessibilityValue{std::string("Close")});
+    EXPECT_EQ(desktop->actionNames(close), (std::vector<std::string>{"AXPress"}));
+    EXPECT_TRUE(desktop->performAction(close, "AXPress"));
+    EXPECT_EQ(desktop->actions().back().target,
+              "element " + std::to_string(close.handle) + " (Close)");
+
+    // An application that does not answer fails every read through its elements.
+    desktop->setAccessibilityReadable(10, false);
+    EXPECT_EQ(desktop->attribute(close, "AXTitle"), std::nullopt);
+    EXPECT_EQ(desktop->attribute(app, "AXWindows"), std::nullopt);
+    EXPECT_FALSE(desktop->performAction(close, "AXPress"));
+}
+
+TEST_F(SimulatedDesktopTest, AnnouncesWorkspaceEventsUntilTheTokenIsDisposed) {
+    std::vector<WorkspaceEvent> events;
+    const auto token =
+        desktop->observe([&](const WorkspaceEvent& event) { events.push_back(event); });
+    desktop->addApplication(20, std::string("org.example.Viewer"));
+    desktop->activateApplication(20);
+    desktop->setCurrentSpace(second);
+    desktop->terminateApplication(20);
+    token->dispose();
+    desktop->setCurrentSpace(first);
+
+    const RunningApplication viewer{20, std::string("org.example.Viewer")};
+    EXPECT_EQ(events, (std::vector<WorkspaceEvent>{
+                          {WorkspaceEventKind::launched, viewer},
+                          {WorkspaceEventKind::activated, viewer},
+                          {WorkspaceEventKind::activeSpaceChanged, std::nullopt},
+                          {WorkspaceEventKind::terminated, viewer},
+                      }));
+    EXPECT_EQ(desktop->frontmostApplication(), std::nullopt);
+    EXPECT_EQ(desktop->runningApplication(20), std::nullopt);
+}
+
+TEST_F(SimulatedDesktopTest, CapturesTakeTheirDelayOnVirtualTimeAndFailForMissingPictures) {
+    const auto window = addWindow();
+    desktop->setCaptureDelay(30ms);
+    auto pending = desktop->captureImage(window, CaptureVariant{true, true});
+    executor.advanceBy(29ms);
+    EXPECT_FALSE(pending.isReady());
+    executor.advanceBy(1ms);
+    ASSERT_TRUE(pending.isReady());
+    EXPECT_EQ(pending.result(), SimulatedDesktop::drawnPicture(64, 48));
+    EXPECT_EQ(desktop->actions().back(),
+              (SimulatedAction{"capture", "window 1", "ignoresFraming nominalResolution", true}));
+
+    desktop->setCaptureDelay(0ms);
+    desktop->setPicture(window, std::nullopt);
+    EXPECT_EQ(finish(desktop->captureImage(window, CaptureVariant{})), std::nullopt);
+    EXPECT_EQ(finish(desktop->captureImage(77, CaptureVariant{})), std::nullopt);
+}
+
+TEST_F(SimulatedDesktopTest, RefusesScriptsThatNameWhatDoesNotExist) {
+    SimulatedWindowSpec orphan;
+    orphan.pid = 99;
+    EXPECT_THROW(desktop->addWindow(orphan), std::invalid_argument);
+    const auto window = addWindow();
+    SimulatedWindowSpec duplicate;
+    duplicate.pid = 10;
+    duplicate.number = window;
+    EXPECT_THROW(desktop->addWindow(duplicate), std::invalid_argument);
+    EXPECT_THROW(desktop->setCurrentSpace(42), std::invalid_argument);
+    EXPECT_THROW(desktop->removeWindow(77), std::invalid_argument);
+}
+
+} // namespace
+} // namespace vorlane::platform
