@@ -109,6 +109,18 @@ TEST_F(WorldRefreshTest, StartingTwiceRunsOneLoopAndStopThenStartRunsANewOne) {
     EXPECT_EQ(desktop->windowListReads(), 4u);
 }
 
+TEST_F(WorldRefreshTest, ARestartedLoopComparesAgainstTheLastTickBeforeTheStop) {
+    addWindow(editorPID, 1);
+    refresher->start();
+    executor.runUntilIdle();
+    refresher->stop();
+
+    addWindow(editorPID, 2);
+    refresher->start();
+    executor.runUntilIdle();
+    EXPECT_EQ(rosterChanges, 1);
+}
+
 TEST_F(WorldRefreshTest, ReleasingTheRefresherEndsItsLoop) {
     refresher->start();
     executor.runUntilIdle();
