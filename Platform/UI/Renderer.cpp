@@ -1,0 +1,374 @@
+// The QPainter renderer of layer trees.
+#include "Platform/UI/Renderer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlane::platform {
+
+namespace {
+
+// Paint devices count 72 dots per inch here, so that a font's point size is the kit's points.
+constexpr int kDotsPerMeterAt72Dpi = 2835;
+
+QColor toQColor(const SRGBColor& color, double alphaScale = 1.0) {
+    auto unit = [](double v) { return std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 1.0); };
+    return QColor::fromRgbF(float(unit(color.red)), float(unit(color.green)),
+                            float(unit(color.blue)), float(unit(color.alpha * alphaScale)));
+}
+
+QImage wrap(Bitmap& bitmap) {
+    QImage image(reinterpret_cast<uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                 bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    return image;
+}
+
+QImage wrap(const Bitmap& bitmap) {
+    return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                  bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+QFont fontFor(const TextContent& text) {
+    QFont font;
+    font.setPointSizeF(text.fontSize > 0.0 ? text.fontSize : 1.0);
+    font.setBold(text.bold);
+    return font;
+}
+
+// The 72-dpi device fonts are measured against.
+const QImage& measuringDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+        image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+        return image;
+    }();
+    return device;
+}
+
+// The outline of a w by h box with the state's rounded corners, y up.
+QPainterPath shapePath(double w, double h, const LayerState& s) {
+    QPainterPath path;
+    const double limit = std::min(w, h) / 2.0;
+    const double radius = std::clamp(std::isnan(s.cornerRadius) ? 0.0 : s.cornerRadius, 0.0, limit);
+    if (radius <= 0.0 || s.maskedCorners == 0) {
+        path.addRect(QRectF(0, 0, w, h));
+        return path;
+    }
+    const bool continuous = s.cornerCurve == CornerCurve::continuous;
+    // How far along each edge a corner's curve begins, and where its control points sit, as
+    // distances from the corner. A continuous corner starts earlier and bends more gently.
+    const double extent = continuous ? std::min(radius * 1.528, limit) : radius;
+    const double control = continuous ? extent * 0.3 : radius * (1.0 - 0.5523);
+    struct Corner {
+        QPointF at;
+        QPointF in;  // unit direction back along the incoming edge
+        QPointF out; // unit direction along the outgoing edge
+        std::uint8_t bit;
+    };
+    // Counter-clockwise in y-up space: bottom-left, bottom-right, top-right, top-left.
+    const Corner corners[4] = {
+        {{0, 0}, {0, 1}, {1, 0}, kMinXMinYCorner},
+        {{w, 0}, {-1, 0}, {0, 1}, kMaxXMinYCorner},
+        {{w, h}, {0, -1}, {-1, 0}, kMaxXMaxYCorner},
+        {{0, h}, {1, 0}, {0, -1}, kMinXMaxYCorner},
+    };
+    bool first = true;
+    for (const auto& c : corners) {
+        if (!(s.maskedCorners & c.bit)) {
+            first ? path.moveTo(c.at) : path.lineTo(c.at);
+            first = false;
+            continue;
+        }
+        const QPointF start = c.at + c.in * extent;
+        const QPointF end = c.at + c.out * extent;
+        first ? path.moveTo(start) : path.lineTo(start);
+        first = false;
+        path.cubicTo(c.at + c.in * control, c.at + c.out * control, end);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QRectF contentsRect(const LayerState& s, const Image& image, double w, double h) {
+    const Size natural = [&] {
+        const Bitmap& bitmap = image.bitmap();
+        const double scale = s.contentsScale.value_or(bitmap.scale);
+        const double safe = scale > 0.0 ? scale : 1.0;
+        return Size{bitmap.width / safe, bitmap.height / safe};
+    }();
+    switch (s.contentsGravity) {
+    case ContentsGravity::resize:
+        return {0, 0, w, h};
+    case ContentsGravity::center:
+        return {(w - natural.width) / 2, (h - natural.height) / 2, natural.width, natural.height};
+    case ContentsGravity::resizeAspect:
+    case ContentsGravity::resizeAspectFill: {
+        if (natural.width <= 0 || natural.height <= 0) {
+            return {0, 0, 0, 0};
+        }
+        const double sx = w / natural.width;
+        const double sy = h / natural.height;
+        const double k = s.contentsGravity == ContentsGravity::resizeAspect ? std::min(sx, sy)
+                                                                            : std::max(sx, sy);
+        const double cw = natural.width * k;
+        const double ch = natural.height * k;
+        return {(w - cw) / 2, (h - ch) / 2, cw, ch};
+    }
+    }
+    return {0, 0, w, h};
+}
+
+// Draws a top-down image into a y-up rectangle.
+void drawUpright(QPainter& p, const QRectF& r, const QImage& image) {
+    p.save();
+    p.translate(r.x(), r.y() + r.height());
+    p.scale(1.0, -1.0);
+    p.drawImage(QRectF(0, 0, r.width(), r.height()), image);
+    p.restore();
+}
+
+void drawContents(QPainter& p, const LayerState& s, double w, double h) {
+    const Image& image = *s.contents;
+    if (image.isNull()) {
+        return;
+    }
+    const QRectF r = contentsRect(s, image, w, h);
+    const QImage source = wrap(image.bitmap());
+    if (image.isTemplate() && s.contentsTint) {
+        QImage tinted = source.copy();
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), toQColor(*s.contentsTint));
+        tint.end();
+        drawUpright(p, r, tinted);
+    } else {
+        drawUpright(p, r, source);
+    }
+}
+
+void drawText(QPainter& p, const TextContent& text, double w, double h) {
+    const QFont font = fontFor(text);
+    const QFontMetricsF metrics(font, &measuringDevice());
+    QString line = QString::fromStdString(text.text);
+    if (text.truncatesTail) {
+        line = metrics.elidedText(line, Qt::ElideRight, w);
+    }
+    p.save();
+    p.translate(0, h);
+    p.scale(1.0, -1.0);
+    p.setFont(font);
+    p.setPen(toQColor(text.color));
+    const Qt::Alignment horizontal = text.alignment == TextAlignment::center  ? Qt::AlignHCenter
+                                     : text.alignment == TextAlignment::right ? Qt::AlignRight
+                                                                              : Qt::AlignLeft;
+    p.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
+    p.drawText(QRectF(0, 0, w, h), int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, line);
+    p.restore();
+}
+
+// A shadow of the layer's shape: the shape filled, blurred by three box passes, offset.
+void drawShadow(QPainter& p, const LayerState& s, const QPainterPath& shape, double opacity) {
+    const double radius = std::max(0.0, s.shadowRadius);
+    const QTransform device = p.worldTransform();
+    const double scale = std::max(std::hypot(device.m11(), device.m12()), 1e-6);
+    const int pad = int(std::ceil(radius * scale)) + 1;
+    const QRectF box = shape.boundingRect();
+    const int iw = int(std::ceil(box.width() * scale)) + 2 * pad;
+    const int ih = int(std::ceil(box.height() * scale)) + 2 * pad;
+    if (iw <= 0 || ih <= 0 || iw > 8192 || ih > 8192) {
+        return;
+    }
+    QImage mask(iw, ih, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter m(&mask);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.translate(pad, pad);
+        m.scale(scale, scale);
+        m.translate(-box.x(), -box.y());
+        m.fillPath(shape, toQColor(*s.shadowColor));
+    }
+    // Three box blurs of a third of the radius each come close to a Gaussian.
+    const int r = int(std::round(radius * scale / 3.0));
+    if (r > 0) {
+        std::vector<std::uint32_t> line;
+        auto blur = [&](bool horizontal) {
+            const int n = horizontal ? iw : ih;
+            const int lines = horizontal ? ih : iw;
+            line.resize(std::size_t(n));
+            for (int l = 0; l < lines; ++l) {
+                auto at = [&](int i) -> std::uint32_t& {
+                    return reinterpret_cast<std::uint32_t*>(
+                        mask.scanLine(horizontal ? l : i))[horizontal ? i : l];
+                };
+                for (int i = 0; i < n; ++i) {
+                    line[std::size_t(i)] = at(i);
+                }
+                for (int i = 0; i < n; ++i) {
+                    unsigned sum[4] = {0, 0, 0, 0};
+                    int count = 0;
+                    for (int k = std::max(0, i - r); k <= std::min(n - 1, i + r); ++k) {
+                        const auto v = line[std::size_t(k)];
+                        sum[0] += v >> 24;
+                        sum[1] += (v >> 16) & 0xFF;
+                        sum[2] += (v >> 8) & 0xFF;
+                        sum[3] += v & 0xFF;
+                        ++count;
+                    }
+                    const unsigned span = unsigned(2 * r + 1);
+                    (void)count;
+                    at(i) = ((sum[0] / span) << 24) | ((sum[1] / span) << 16) |
+                            ((sum[2] / span) << 8) | (sum[3] / span);
+                }
+            }
+        };
+        for (int pass = 0; pass < 3; ++pass) {
+            blur(true);
+            blur(false);
+        }
+    }
+    p.save();
+    p.setOpacity(opacity * std::clamp(s.shadowOpacity, 0.0, 1.0));
+    p.translate(s.shadowOffset.x, s.shadowOffset.y);
+    p.translate(box.x(), box.y());
+    p.scale(1.0 / scale, 1.0 / scale);
+    p.translate(-pad, -pad);
+    // The mask was drawn in y-up space like everything here: no flip.
+    p.drawImage(QPointF(0, 0), mask);
+    p.restore();
+}
+
+void drawLayer(QPainter& p, const Layer& layer, double inheritedOpacity);
+
+// Everything a layer draws, in its frame's space (origin at its frame's corner).
+void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opacity) {
+    const double w = s.frame.size.width;
+    const double h = s.frame.size.height;
+    const QPainterPath shape = shapePath(w, h, s);
+    if (s.shadowColor && s.shadowOpacity > 0.0 && s.backgroundColor) {
+        drawShadow(p, s, shape, opacity);
+    }
+    p.setOpacity(opacity);
+    p.save();
+    if (s.masksToBounds) {
+        p.setClipPath(shape, Qt::IntersectClip);
+    }
+    if (s.backgroundColor && s.backgroundColor->alpha > 0.0) {
+        p.fillPath(shape, toQColor(*s.backgroundColor));
+    }
+    if (s.contents) {
+        drawContents(p, s, w, h);
+    }
+    if (s.text) {
+        drawText(p, *s.text, w, h);
+    }
+    if (!layer.sublayers().empty()) {
+        const Rect b = s.bounds;
+        p.save();
+        if (b.size.width > 0 && b.size.height > 0) {
+            p.scale(w / b.size.width, h / b.size.height);
+        }
+        p.translate(-b.origin.x, -b.origin.y);
+        for (const auto& sublayer : layer.sublayers()) {
+            drawLayer(p, *sublayer, opacity);
+        }
+        p.restore();
+        p.setOpacity(opacity);
+    }
+    p.restore();
+    if (s.borderColor && s.borderWidth > 0.0) {
+        // The border lies inside the shape, above the sublayers.
+        QPainterPath inner = shapePath(
+            std::max(0.0, w - 2 * s.borderWidth), std::max(0.0, h - 2 * s.borderWidth), [&] {
+                LayerState narrower = s;
+                narrower.cornerRadius = std::max(0.0, s.cornerRadius - s.borderWidth);
+                return narrower;
+            }());
+        inner.translate(s.borderWidth, s.borderWidth);
+        QPainterPath ring = shape.subtracted(inner);
+        p.fillPath(ring, toQColor(*s.borderColor));
+    }
+}
+
+void drawLayer(QPainter& p, const Layer& layer, double inheritedOpacity) {
+    const LayerState s = layer.presentation();
+    if (s.hidden || !(s.opacity > 0.0)) {
+        return;
+    }
+    p.save();
+    p.translate(s.frame.origin.x + s.translation.x, s.frame.origin.y + s.translation.y);
+    drawBody(p, layer, s, inheritedOpacity * std::min(s.opacity, 1.0));
+    p.restore();
+}
+
+void preparePainter(QPainter& p, const Bitmap& target) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The one flip: y-up points to top-down pixels.
+    p.translate(0, target.height);
+    p.scale(target.scale, -target.scale);
+}
+
+} // namespace
+
+Bitmap Renderer::renderWindow(const Layer& root, Size size, double scale,
+                              std::optional<SRGBColor> clearColor) {
+    Bitmap target = Bitmap::blank(int(std::ceil(size.width * scale - 1e-9)),
+                                  int(std::ceil(size.height * scale - 1e-9)), scale);
+    renderWindowInto(target, root, clearColor);
+    return target;
+}
+
+void Renderer::renderWindowInto(Bitmap& target, const Layer& root,
+                                std::optional<SRGBColor> clearColor) {
+    if (target.isEmpty()) {
+        return;
+    }
+    QImage image = wrap(target);
+    image.fill(clearColor ? toQColor(*clearColor) : QColor(Qt::transparent));
+    QPainter p(&image);
+    preparePainter(p, target);
+    drawLayer(p, root, 1.0);
+}
+
+Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBounds, double scale) {
+    const Rect r = rectInBounds.standardized();
+    Bitmap target = Bitmap::blank(int(std::ceil(r.width() * scale - 1e-9)),
+                                  int(std::ceil(r.height() * scale - 1e-9)), scale);
+    if (target.isEmpty()) {
+        return target;
+    }
+    const LayerState s = layer.presentation();
+    if (s.hidden || !(s.opacity > 0.0)) {
+        return target;
+    }
+    QImage image = wrap(target);
+    QPainter p(&image);
+    preparePainter(p, target);
+    // Bounds space to frame space, as drawLayer would place the layer, minus its position.
+    const Rect b = s.bounds;
+    const double sx = b.size.width > 0 ? s.frame.size.width / b.size.width : 1.0;
+    const double sy = b.size.height > 0 ? s.frame.size.height / b.size.height : 1.0;
+    p.translate(b.origin.x - r.origin.x, b.origin.y - r.origin.y);
+    p.scale(1.0 / sx, 1.0 / sy);
+    drawBody(p, layer, s, std::min(s.opacity, 1.0));
+    return target;
+}
+
+Size measureText(const TextContent& text) {
+    const QFontMetricsF metrics(fontFor(text), &measuringDevice());
+    const QString line = QString::fromStdString(text.text);
+    return {metrics.horizontalAdvance(line), metrics.height()};
+}
+
+} // namespace vorlane::platform

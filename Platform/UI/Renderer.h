@@ -1,0 +1,32 @@
+// Paints layer trees into premultiplied ARGB32 pixels at a backing scale, from their presented
+// values. Model coordinates are bottom-left with y up; the flip to the pixels' top-down rows
+// happens once, here, for the whole window.
+#pragma once
+
+#include "Platform/Geometry/Color.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Layer.h"
+
+#include <optional>
+
+namespace vorlane::platform {
+
+class Renderer {
+public:
+    // A window of `size` points showing `root` at its frame, over `clearColor` (transparent when
+    // absent). The pixel size is the point size times the scale, rounded up.
+    static Bitmap renderWindow(const Layer& root, Size size, double scale,
+                               std::optional<SRGBColor> clearColor = std::nullopt);
+    // The same into a bitmap whose size and scale are kept (its pixels are overwritten).
+    static void renderWindowInto(Bitmap& target, const Layer& root,
+                                 std::optional<SRGBColor> clearColor = std::nullopt);
+    // What `layer` draws of a rectangle of its own bounds (itself and its sublayers, with its
+    // opacity), as its window would show it there.
+    static Bitmap renderLayerContents(const Layer& layer, const Rect& rectInBounds, double scale);
+};
+
+// The size one line of text takes, in points, as the renderer draws it.
+Size measureText(const TextContent& text);
+
+} // namespace vorlane::platform

@@ -1,0 +1,172 @@
+// Views: a tree of rectangles, each backed by a layer, that lay out, convert points, find the
+// view under the mouse and take mouse events. Geometry is bottom-left with y up; a view's frame
+// is in its superview's bounds, a root view's frame in its window.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Layer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vorlane::platform {
+
+// Which margins and sides stretch when the superview's size changes.
+enum AutoresizingMask : unsigned {
+    kViewNotSizable = 0,
+    kViewMinXMargin = 1,
+    kViewWidthSizable = 2,
+    kViewMaxXMargin = 4,
+    kViewMinYMargin = 8,
+    kViewHeightSizable = 16,
+    kViewMaxYMargin = 32,
+};
+
+enum class MouseButton { left, right, other };
+
+struct MouseEvent {
+    Point locationInWindow;
+    MouseButton button = MouseButton::left;
+    int clickCount = 1;
+    unsigned modifiers = 0;
+};
+
+// What a window offers the root view it shows.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // The window's frame in global coordinates (bottom-left of the primary screen, y up).
+    virtual Rect frameInScreen() const = 0;
+    virtual double backingScale() const = 0;
+    // Something in the tree changed: draw again soon.
+    virtual void viewNeedsDisplay() = 0;
+};
+
+class View : public std::enable_shared_from_this<View> {
+public:
+    explicit View(const Rect& frame = Rect::zero());
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+    virtual ~View();
+
+    Rect frame() const { return layer_->model().frame; }
+    // Inside Transaction::animateViews the frame glides from its presented value. A new size
+    // resizes the subviews by their autoresizing masks.
+    void setFrame(const Rect& frame);
+    Rect bounds() const { return layer_->model().bounds; }
+    // Bounds of another size than the frame scale what the view shows.
+    void setBounds(const Rect& bounds);
+    bool isHidden() const { return layer_->model().hidden; }
+    void setHidden(bool hidden);
+    // Hidden itself or under a hidden ancestor.
+    bool isHiddenOrHasHiddenAncestor() const;
+    double alpha() const { return layer_->model().opacity; }
+    // Inside Transaction::animateViews the alpha glides from its presented value.
+    void setAlpha(double alpha);
+    const std::shared_ptr<Layer>& layer() const { return layer_; }
+
+    // Subviews, back to front. Adding a view that is already a subview moves it to the front;
+    // adding one of another view's moves it here. Removing a view that has no superview does
+    // nothing.
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    View* superview() const { return superview_; }
+    void addSubview(std::shared_ptr<View> view);
+    void removeFromSuperview();
+
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
+
+    bool needsLayout() const { return needsLayout_; }
+    void setNeedsLayout(bool needs);
+    // Places the subviews; the default does nothing (autoresizing has already run).
+    virtual void layout() {}
+    // Runs layout() on this view and every view below that needs it, parents first.
+    void layoutSubtreeIfNeeded();
+
+    // Between this view's bounds and its window's coordinates (bottom-left, y up), and the
+    // screen's; a view without a window takes its root's superview space as the window.
+    Point convertToWindow(Point point) const;
+    Point convertFromWindow(Point point) const;
+    Rect convertToWindow(const Rect& rect) const;
+    Rect convertFromWindow(const Rect& rect) const;
+    // Absent when the view is in no window.
+    std::optional<Point> convertToScreen(Point point) const;
+    std::optional<Point> convertFromScreen(Point point) const;
+    std::optional<Rect> convertToScreen(const Rect& rect) const;
+
+    // The deepest visible view under a point given in the superview's bounds: subviews are
+    // asked front to back, and one that answers none lets the search go on to the next and then
+    // to this view. Hidden views answer none.
+    virtual View* hitTest(Point pointInSuperview);
+
+    virtual void mouseDown(const MouseEvent&) {}
+    virtual void mouseDragged(const MouseEvent&) {}
+    virtual void mouseUp(const MouseEvent&) {}
+    virtual void mouseEntered(const MouseEvent&) {}
+    virtual void mouseExited(const MouseEvent&) {}
+    // Whether a click that activates the window also acts.
+    virtual bool acceptsFirstMouse() const { return false; }
+
+    // Rectangles in the view's bounds that get entered and exited events.
+    std::uint64_t addTrackingArea(const Rect& rect);
+    void removeTrackingArea(std::uint64_t id);
+    const std::vector<std::pair<std::uint64_t, Rect>>& trackingAreas() const {
+        return trackingAreas_;
+    }
+
+    // The window the root of this tree is shown in, if any.
+    ViewHost* host() const;
+    // Set by the window on its root view.
+    void setHost(ViewHost* host) { host_ = host; }
+    // Asks the window to draw again.
+    void setNeedsDisplay() const;
+
+    // The view's drawing of a rectangle of its bounds, at a pixel scale, as the window shows it.
+    Bitmap snapshot(const Rect& rectInBounds, double scale) const;
+
+private:
+    void resizeSubviews(Size oldSize);
+    Point toSuperview(Point point) const;
+    Point fromSuperview(Point point) const;
+
+    std::shared_ptr<Layer> layer_;
+    std::vector<std::shared_ptr<View>> subviews_;
+    View* superview_ = nullptr;
+    ViewHost* host_ = nullptr;
+    unsigned autoresizingMask_ = kViewNotSizable;
+    bool autoresizesSubviews_ = true;
+    bool needsLayout_ = false;
+    std::vector<std::pair<std::uint64_t, Rect>> trackingAreas_;
+    std::uint64_t nextTrackingArea_ = 1;
+};
+
+// Delivers a window's mouse events to the views of its tree: presses to the view under the
+// mouse, drags and the release to the view that took the press, entered and exited to tracking
+// areas as the mouse crosses them.
+class MouseRouter {
+public:
+    explicit MouseRouter(std::shared_ptr<View> root);
+
+    void mouseDown(const MouseEvent& event);
+    void mouseDragged(const MouseEvent& event);
+    void mouseUp(const MouseEvent& event);
+    void mouseMoved(const MouseEvent& event);
+    // The mouse left the window: every area it was in is exited.
+    void mouseLeftWindow(const MouseEvent& event);
+
+private:
+    struct Inside {
+        std::weak_ptr<View> view;
+        std::uint64_t area;
+    };
+    std::shared_ptr<View> root_;
+    std::weak_ptr<View> pressed_;
+    std::vector<Inside> inside_;
+};
+
+} // namespace vorlane::platform
