@@ -299,6 +299,36 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
     }
 }
 
+// Draws a layer whose frame's corner the painter is at, with the opacity it shows at. A
+// translucent layer fades as one picture: drawn opaque apart from the rest, then laid down at its
+// opacity, so that its own overlapping parts do not show through each other.
+void drawPlaced(QPainter& p, const Layer& layer, const LayerState& s, double opacity) {
+    const bool drawsSeveralParts =
+        !layer.sublayers().empty() ||
+        (int(s.backgroundColor.has_value()) + int(s.contents.has_value()) +
+             int(s.text.has_value()) + int(s.borderColor.has_value() && s.borderWidth > 0.0) >
+         1);
+    if (opacity >= 1.0 || !drawsSeveralParts) {
+        drawBody(p, layer, s, opacity);
+        return;
+    }
+    QImage group(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
+    group.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    group.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    group.fill(Qt::transparent);
+    {
+        QPainter g(&group);
+        g.setRenderHints(p.renderHints());
+        g.setWorldTransform(p.worldTransform());
+        drawBody(g, layer, s, 1.0);
+    }
+    p.save();
+    p.resetTransform();
+    p.setOpacity(opacity);
+    p.drawImage(QPointF(0, 0), group);
+    p.restore();
+}
+
 void drawLayer(QPainter& p, const Layer& layer, double inheritedOpacity) {
     const LayerState s = layer.presentation();
     if (s.hidden || !(s.opacity > 0.0)) {
@@ -306,7 +336,7 @@ void drawLayer(QPainter& p, const Layer& layer, double inheritedOpacity) {
     }
     p.save();
     p.translate(s.frame.origin.x + s.translation.x, s.frame.origin.y + s.translation.y);
-    drawBody(p, layer, s, inheritedOpacity * std::min(s.opacity, 1.0));
+    drawPlaced(p, layer, s, inheritedOpacity * std::min(s.opacity, 1.0));
     p.restore();
 }
 
@@ -361,7 +391,7 @@ Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBound
     const double sy = b.size.height > 0 ? s.frame.size.height / b.size.height : 1.0;
     p.translate(b.origin.x - r.origin.x, b.origin.y - r.origin.y);
     p.scale(1.0 / sx, 1.0 / sy);
-    drawBody(p, layer, s, std::min(s.opacity, 1.0));
+    drawPlaced(p, layer, s, std::min(s.opacity, 1.0));
     return target;
 }
 

@@ -1,0 +1,341 @@
+#include "Platform/UI/Controls.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace vorlane::platform {
+namespace {
+
+std::string hex(std::uint32_t argb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", argb);
+    return text;
+}
+
+// Each channel within `tolerance` of the expected premultiplied value.
+::testing::AssertionResult near(std::uint32_t got, std::uint32_t expected, int tolerance = 3) {
+    const int shifts[4] = {24, 16, 8, 0};
+    for (int shift : shifts) {
+        const int a = int((got >> shift) & 0xFF);
+        const int b = int((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel " << hex(got) << ", expected " << hex(expected);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+constexpr std::uint32_t kClear = 0x00000000;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+const SRGBColor red{1, 0, 0, 1};
+
+std::shared_ptr<Layer> box(Rect frame, std::optional<SRGBColor> color) {
+    auto layer = Layer::make();
+    layer->setTakesActions(false);
+    layer->setFrame(frame);
+    layer->setBackgroundColor(color);
+    return layer;
+}
+
+std::shared_ptr<Layer> window(Size size) {
+    return box({{0, 0}, size}, std::nullopt);
+}
+
+TEST(RendererTest, DrawsBottomLeftModelCoordinatesIntoTopDownPixelsAtTheBackingScale) {
+    auto root = window({20, 10});
+    root->addSublayer(box({{0, 0}, {5, 3}}, red));
+    const Bitmap bitmap = Renderer::renderWindow(*root, {20, 10}, 2.0);
+    ASSERT_EQ(bitmap.width, 40);
+    ASSERT_EQ(bitmap.height, 20);
+    // The red box sits at the bottom left: the last pixel rows, the first columns.
+    EXPECT_TRUE(near(bitmap.pixel(0, 19), kRed));
+    EXPECT_TRUE(near(bitmap.pixel(9, 14), kRed));
+    EXPECT_TRUE(near(bitmap.pixel(10, 14), kClear));
+    EXPECT_TRUE(near(bitmap.pixel(0, 13), kClear));
+    EXPECT_TRUE(near(bitmap.pixel(0, 0), kClear));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({1, 1}), kRed));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({1, 9}), kClear));
+}
+
+// A pixel square [x, x+1] x [y, y+1] against the circle of a rounded corner: fully inside,
+// fully outside, or crossed by the arc (then unknown).
+enum class Cover { inside, outside, crossed };
+Cover coverOfCircle(double x, double y, double cx, double cy, double r) {
+    double nearest = 0.0;
+    double farthest = 0.0;
+    const double dxs[2] = {x - cx, x + 1 - cx};
+    const double dys[2] = {y - cy, y + 1 - cy};
+    farthest = 0.0;
+    for (double dx : dxs) {
+        for (double dy : dys) {
+            farthest = std::max(farthest, std::hypot(dx, dy));
+        }
+    }
+    const double ndx = std::max({x - cx, 0.0, cx - (x + 1)});
+    const double ndy = std::max({y - cy, 0.0, cy - (y + 1)});
+    nearest = std::hypot(ndx, ndy);
+    if (farthest <= r) {
+        return Cover::inside;
+    }
+    if (nearest >= r) {
+        return Cover::outside;
+    }
+    return Cover::crossed;
+}
+
+TEST(RendererTest, RoundsOnlyTheMaskedCornersAlongACircularArc) {
+    const double r = 12;
+    auto root = window({40, 40});
+    auto layer = box({{0, 0}, {40, 40}}, red);
+    layer->setCornerRadius(r);
+    layer->setMaskedCorners(kMinXMinYCorner | kMaxXMaxYCorner);
+    root->addSublayer(layer);
+    const Bitmap bitmap = Renderer::renderWindow(*root, {40, 40}, 1.0);
+    int checked = 0;
+    for (int x = 0; x < int(r); ++x) {
+        for (int y = 0; y < int(r); ++y) {
+            // Bottom-left corner, rounded: circle centre (r, r).
+            const auto cover = coverOfCircle(x, y, r, r, r);
+            if (cover == Cover::crossed) {
+                continue;
+            }
+            ++checked;
+            const auto expected = cover == Cover::inside ? kRed : kClear;
+            EXPECT_TRUE(near(bitmap.pixelAtPoint({x + 0.5, y + 0.5}), expected, 8))
+                << x << "," << y;
+            // Top-right corner, rounded, by symmetry.
+            EXPECT_TRUE(near(bitmap.pixelAtPoint({39.5 - x, 39.5 - y}), expected, 8))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    // The other two corners stay square.
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({0.5, 39.5}), kRed));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({39.5, 0.5}), kRed));
+}
+
+TEST(RendererTest, AContinuousCornerBendsFartherFromTheCornerThanACircularOne) {
+    auto render = [](CornerCurve curve) {
+        auto root = window({60, 60});
+        auto layer = box({{0, 0}, {60, 60}}, red);
+        layer->setCornerRadius(20);
+        layer->setCornerCurve(curve);
+        root->addSublayer(layer);
+        return Renderer::renderWindow(*root, {60, 60}, 1.0);
+    };
+    const Bitmap circular = render(CornerCurve::circular);
+    const Bitmap continuous = render(CornerCurve::continuous);
+    // On the diagonal the circular arc passes 5.86 points from the corner on each axis; the
+    // continuous curve, which starts 1.5 radii along each edge, passes farther in.
+    EXPECT_TRUE(near(circular.pixelAtPoint({6.5, 6.5}), kRed, 8));
+    EXPECT_TRUE(near(continuous.pixelAtPoint({6.5, 6.5}), kClear, 8));
+    for (const auto& bitmap : {circular, continuous}) {
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({0.5, 0.5}), kClear));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({59.5, 59.5}), kClear));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({30, 30}), kRed));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({30, 0.5}), kRed, 8));
+    }
+}
+
+TEST(RendererTest, DrawsTheBorderInsideTheEdgeAboveTheSublayers) {
+    auto root = window({20, 20});
+    auto layer = box({{0, 0}, {20, 20}}, SRGBColor{1, 1, 1, 1});
+    layer->setBorderColor(SRGBColor{0, 0, 0, 1});
+    layer->setBorderWidth(2);
+    layer->addSublayer(box({{10, 0}, {10, 20}}, red));
+    root->addSublayer(layer);
+    const Bitmap bitmap = Renderer::renderWindow(*root, {20, 20}, 2.0);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({1, 10}), kBlack));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({19, 10}), kBlack)) << "the border covers the sublayer";
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({10, 19.5}), kBlack));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({3, 10}), kWhite));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({17, 10}), kRed));
+}
+
+TEST(RendererTest, AppliesOpacityToTheWholeSubtreeAndSkipsHiddenLayers) {
+    auto root = window({30, 10});
+    auto faded = box({{0, 0}, {10, 10}}, red);
+    faded->setOpacity(0.5);
+    auto inner = box({{0, 0}, {5, 10}}, SRGBColor{0, 0, 1, 1});
+    faded->addSublayer(inner);
+    auto hidden = box({{10, 0}, {10, 10}}, red);
+    hidden->setHidden(true);
+    hidden->addSublayer(box({{0, 0}, {10, 10}}, red));
+    auto translucent = box({{20, 0}, {10, 10}}, SRGBColor{0, 1, 0, 0.25});
+    root->addSublayer(faded);
+    root->addSublayer(hidden);
+    root->addSublayer(translucent);
+    const Bitmap bitmap = Renderer::renderWindow(*root, {30, 10}, 1.0);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({7, 5}), 0x80800000));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({2, 5}), 0x80000080));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({15, 5}), kClear));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({25, 5}), 0x40004000));
+}
+
+TEST(RendererTest, ScalesSublayersByBoundsAndClipsThemOnlyWhenMasking) {
+    for (const bool masks : {false, true}) {
+        auto root = window({40, 40});
+        auto parent = box({{0, 0}, {20, 20}}, std::nullopt);
+        parent->setBounds({{0, 0}, {10, 10}}); // twice as large on screen
+        parent->setMasksToBounds(masks);
+        parent->addSublayer(box({{5, 5}, {5, 5}}, red));  // (10..20) in the window
+        parent->addSublayer(box({{8, 0}, {10, 2}}, red)); // sticks out past x = 20
+        root->addSublayer(parent);
+        const Bitmap bitmap = Renderer::renderWindow(*root, {40, 40}, 1.0);
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({10.5, 10.5}), kRed));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({19.5, 19.5}), kRed));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({9.5, 9.5}), kClear));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({20.5, 19.5}), kClear));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({30, 2}), masks ? kClear : kRed)) << masks;
+    }
+}
+
+TEST(RendererTest, MovesALayerByItsTranslation) {
+    auto root = window({20, 10});
+    auto layer = box({{0, 0}, {5, 10}}, red);
+    layer->setTranslation({10, 0});
+    root->addSublayer(layer);
+    const Bitmap bitmap = Renderer::renderWindow(*root, {20, 10}, 1.0);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({2, 5}), kClear));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({12, 5}), kRed));
+}
+
+// A 4x4 template: its top two rows opaque, the bottom two clear (rows run from the top).
+Image topHalfTemplate() {
+    Bitmap bitmap = Bitmap::blank(4, 4, 1.0);
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            bitmap.setPixel(x, y, 0xFF000000);
+        }
+    }
+    return Image(std::move(bitmap), true);
+}
+
+TEST(RendererTest, TintsATemplateImageAndKeepsItUpright) {
+    auto root = window({8, 8});
+    auto layer = box({{0, 0}, {8, 8}}, std::nullopt);
+    layer->setContents(topHalfTemplate());
+    layer->setContentsTint(SRGBColor{0, 1, 0, 1});
+    root->addSublayer(layer);
+    const Bitmap bitmap = Renderer::renderWindow(*root, {8, 8}, 2.0);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({4, 6}), 0xFF00FF00));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({4, 2}), kClear));
+}
+
+TEST(RendererTest, ImageViewsScaleProportionally) {
+    Bitmap pixels = Bitmap::blank(20, 10, 1.0);
+    std::fill(pixels.pixels.begin(), pixels.pixels.end(), kRed);
+    const Image wide(std::move(pixels));
+    struct Case {
+        ImageScaling scaling;
+        Rect drawn; // where the image lands in a 40x40 view
+    };
+    for (const auto& c : {Case{ImageScaling::proportionallyUpOrDown, {{0, 10}, {40, 20}}},
+                          Case{ImageScaling::proportionallyDown, {{10, 15}, {20, 10}}},
+                          Case{ImageScaling::axesIndependently, {{0, 0}, {40, 40}}}}) {
+        auto view = std::make_shared<ImageView>(Rect{{0, 0}, {40, 40}});
+        view->setScaling(c.scaling);
+        view->setImage(wide);
+        const Bitmap bitmap = Renderer::renderWindow(*view->layer(), {40, 40}, 1.0);
+        const Rect in = c.drawn.insetBy(0.5, 0.5);
+        const Rect out = c.drawn.insetBy(-0.5, -0.5);
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({in.minX(), in.minY()}), kRed));
+        EXPECT_TRUE(near(bitmap.pixelAtPoint({in.maxX(), in.maxY()}), kRed));
+        if (out.minX() > 0) {
+            EXPECT_TRUE(near(bitmap.pixelAtPoint({out.minX(), in.midY()}), kClear));
+        }
+        if (out.minY() > 0) {
+            EXPECT_TRUE(near(bitmap.pixelAtPoint({in.midX(), out.minY()}), kClear));
+        }
+    }
+}
+
+TEST(RendererTest, DrawsTextInsideTheLabelInItsColour) {
+    auto label = std::make_shared<Label>(Rect{{0, 0}, {200, 30}});
+    label->setText("Wide text");
+    label->setFontSize(20);
+    label->setTextColor({0, 0, 1, 1});
+    const Bitmap bitmap = Renderer::renderWindow(*label->layer(), {200, 30}, 1.0);
+    int inked = 0;
+    int inkRight = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const auto p = bitmap.pixel(x, y);
+            if (alphaOf(p) > 128) {
+                ++inked;
+                inkRight = std::max(inkRight, x);
+                EXPECT_EQ(redOf(p), 0);
+            }
+        }
+    }
+    EXPECT_GT(inked, 20);
+    EXPECT_LE(inkRight, int(label->fittingSize().width) + 1);
+
+    // Narrower than its text: the ink stays inside the box and ends in an ellipsis rather than
+    // a cut glyph (so the last inked column is short of the box's edge by less than a glyph).
+    auto narrow = std::make_shared<Label>(Rect{{0, 0}, {50, 30}});
+    narrow->setText("Wide text that does not fit");
+    narrow->setFontSize(20);
+    const Bitmap cut = Renderer::renderWindow(*narrow->layer(), {200, 30}, 1.0);
+    int lastInk = -1;
+    for (int y = 0; y < cut.height; ++y) {
+        for (int x = 0; x < cut.width; ++x) {
+            if (alphaOf(cut.pixel(x, y)) > 0) {
+                lastInk = std::max(lastInk, x);
+            }
+        }
+    }
+    EXPECT_GE(lastInk, 0);
+    EXPECT_LT(lastInk, 50);
+}
+
+TEST(RendererTest, CastsAShadowBesideAnOpaqueLayer) {
+    auto root = window({40, 40});
+    auto layer = box({{10, 10}, {10, 10}}, SRGBColor{1, 1, 1, 1});
+    layer->setShadowColor(SRGBColor{0, 0, 0, 1});
+    layer->setShadowOpacity(1.0);
+    layer->setShadowRadius(0.0);
+    layer->setShadowOffset({5, -5});
+    root->addSublayer(layer);
+    const Bitmap bitmap = Renderer::renderWindow(*root, {40, 40}, 1.0);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({22, 7}), kBlack));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({15, 15}), kWhite));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({8, 22}), kClear));
+}
+
+TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
+    auto root = std::make_shared<View>(Rect{{0, 0}, {60, 30}});
+    root->layer()->setBackgroundColor(SRGBColor{0.2, 0.3, 0.4, 0.9});
+    auto tile = std::make_shared<View>(Rect{{5, 5}, {20, 20}});
+    tile->layer()->setBackgroundColor(red);
+    tile->layer()->setCornerRadius(6);
+    tile->layer()->setBorderColor(SRGBColor{1, 1, 1, 0.5});
+    tile->layer()->setBorderWidth(1);
+    tile->setAlpha(0.75);
+    auto label = std::make_shared<Label>(Rect{{30, 5}, {30, 20}});
+    label->setText("Mail");
+    root->addSubview(tile);
+    root->addSubview(label);
+    const Bitmap shown = Renderer::renderWindow(*root->layer(), {60, 30}, 2.0);
+    const Bitmap snapshot = root->snapshot(root->bounds(), 2.0);
+    EXPECT_TRUE(snapshot == shown);
+
+    // A part of a view: the same pixels as that part of the window.
+    const Bitmap part = tile->snapshot({{0, 0}, {10, 10}}, 2.0);
+    ASSERT_EQ(part.width, 20);
+    for (const Point p : {Point{1, 5}, Point{5, 5}, Point{9.5, 0.5}}) {
+        auto alone = Renderer::renderWindow(*tile->layer(), {60, 30}, 2.0);
+        EXPECT_EQ(part.pixelAtPoint(p), alone.pixelAtPoint({p.x + 5, p.y + 5}));
+    }
+}
+
+} // namespace
+} // namespace vorlane::platform
