@@ -1,5 +1,8 @@
 // The UI kit draws and measures text through Qt, which needs one GUI application object for the
-// whole test program; ctest runs it on the offscreen platform.
+// whole test program. On the offscreen platform it gets two screens: the primary, and a second
+// one at twice the pixel density standing to the right and higher up, so that no screen but the
+// primary has its origin at (0, 0).
+#include <QByteArray>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -12,10 +15,17 @@ class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (!QGuiApplication::instance()) {
+#ifdef VORLANE_TEST_SCREENS_PATH
+            if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+                qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VORLANE_TEST_SCREENS_PATH);
+            }
+#endif
             app_ = std::make_unique<QGuiApplication>(argc_, argv_);
         }
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        app_.reset();
+    }
 
 private:
     static inline int argc_ = 1;

@@ -1,0 +1,458 @@
+// Panels on Qt windows, with the X11 hints a bar needs.
+#include "Platform/UI/Panel.h"
+
+#include "Platform/Geometry/ScreenSpace.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/AnimationDriver.h"
+#include "Platform/UI/Renderer.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace vorlane::platform {
+
+namespace {
+
+// The one place that talks to the X server directly, for what Qt has no words for.
+class X11 {
+public:
+    static xcb_connection_t* connection() {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+            return nullptr;
+        }
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    static xcb_window_t root(xcb_connection_t* c) {
+        return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    }
+
+    // Interned once per name.
+    static xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
+        static std::map<std::string, xcb_atom_t> atoms;
+        if (auto found = atoms.find(name); found != atoms.end()) {
+            return found->second;
+        }
+        const auto cookie = xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str());
+        xcb_atom_t value = XCB_ATOM_NONE;
+        if (auto* reply = xcb_intern_atom_reply(c, cookie, nullptr)) {
+            value = reply->atom;
+            std::free(reply);
+        }
+        atoms.emplace(name, value);
+        return value;
+    }
+
+    static void setAtoms(xcb_connection_t* c, xcb_window_t window, const char* property,
+                         const std::vector<xcb_atom_t>& values) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, property), XCB_ATOM_ATOM, 32,
+                            std::uint32_t(values.size()), values.data());
+    }
+
+    static void setCardinal(xcb_connection_t* c, xcb_window_t window, const char* property,
+                            std::uint32_t value) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, property), XCB_ATOM_CARDINAL,
+                            32, 1, &value);
+    }
+
+    // Whether a compositing manager holds its selection on the first screen.
+    static bool compositing(xcb_connection_t* c) {
+        const auto cookie = xcb_get_selection_owner(c, atom(c, "_NET_WM_CM_S0"));
+        bool owned = false;
+        if (auto* reply = xcb_get_selection_owner_reply(c, cookie, nullptr)) {
+            owned = reply->owner != XCB_WINDOW_NONE;
+            std::free(reply);
+        }
+        return owned;
+    }
+
+    // Whether the window manager announces a hint in _NET_SUPPORTED.
+    static bool supported(xcb_connection_t* c, const char* hint) {
+        const auto wanted = atom(c, hint);
+        const auto cookie =
+            xcb_get_property(c, 0, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+        bool found = false;
+        if (auto* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            found = std::find(values, values + count, wanted) != values + count;
+            std::free(reply);
+        }
+        return found;
+    }
+
+    static void sendToRoot(xcb_connection_t* c, xcb_window_t window, const char* type,
+                           std::uint32_t d0, std::uint32_t d1, std::uint32_t d2) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(c, type);
+        event.data.data32[0] = d0;
+        event.data.data32[1] = d1;
+        event.data.data32[2] = d2;
+        xcb_send_event(c, 0, root(c),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+    }
+};
+
+QImage imageOf(const Bitmap& bitmap) {
+    QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                 bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(bitmap.scale);
+    return image;
+}
+
+} // namespace
+
+// The Qt window behind a panel: it puts the panel's drawing on screen and hands mouse events
+// to the panel's views.
+class PanelWindow final : public QWindow {
+public:
+    PanelWindow(Panel& panel, std::shared_ptr<View> root)
+        : panel_(panel), router_(std::move(root)), store_(this) {
+        setSurfaceType(QSurface::RasterSurface);
+        QSurfaceFormat format;
+        format.setAlphaBufferSize(8);
+        setFormat(format);
+    }
+
+    void present() {
+        if (!isExposed()) {
+            return;
+        }
+        const Bitmap& drawn = panel_.lastDrawn();
+        const QSize area = size();
+        store_.resize(area);
+        const QRect whole(QPoint(0, 0), area);
+        store_.beginPaint(whole);
+        {
+            QPainter painter(store_.paintDevice());
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(whole, Qt::transparent);
+            if (!drawn.isEmpty()) {
+                painter.drawImage(QPointF(0, 0), imageOf(drawn));
+            }
+        }
+        store_.endPaint();
+        store_.flush(whole);
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed()) {
+            present();
+        }
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Leave) {
+            router_.mouseLeftWindow({});
+        }
+        return QWindow::event(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { router_.mouseDown(convert(*event)); }
+    void mouseReleaseEvent(QMouseEvent* event) override { router_.mouseUp(convert(*event)); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const auto converted = convert(*event);
+        if (event->buttons() != Qt::NoButton) {
+            router_.mouseDragged(converted);
+        } else {
+            router_.mouseMoved(converted);
+        }
+    }
+
+private:
+    MouseEvent convert(const QMouseEvent& event) const {
+        MouseEvent converted;
+        const QPointF at = event.position();
+        converted.locationInWindow = {at.x(), height() - at.y()};
+        converted.button = event.button() == Qt::RightButton  ? MouseButton::right
+                           : event.button() == Qt::LeftButton ? MouseButton::left
+                           : event.button() == Qt::NoButton   ? MouseButton::left
+                                                              : MouseButton::other;
+        converted.modifiers = unsigned(event.modifiers().toInt());
+        return converted;
+    }
+
+    Panel& panel_;
+    MouseRouter router_;
+    QBackingStore store_;
+};
+
+struct Panel::Native {
+    std::unique_ptr<PanelWindow> window;
+    bool masked = false;
+};
+
+Panel::Panel(const PanelStyle& style, const Rect& frame)
+    : style_(style), frame_(frame), contentView_(std::make_shared<View>(Rect{{0, 0}, frame.size})),
+      native_(std::make_unique<Native>()), alive_(std::make_shared<bool>(true)) {
+    assertMainThread("Panel.init");
+    contentView_->setHost(this);
+    native_->window = std::make_unique<PanelWindow>(*this, contentView_);
+    applyFlags();
+    applyGeometry();
+    native_->window->create();
+    if (auto* c = X11::connection()) {
+        // Read by the window manager when the window is mapped.
+        const auto id = xcb_window_t(native_->window->winId());
+        std::vector<xcb_atom_t> states;
+        if (style_.onEveryDesktop) {
+            states.push_back(X11::atom(c, "_NET_WM_STATE_STICKY"));
+            X11::setCardinal(c, id, "_NET_WM_DESKTOP", 0xFFFFFFFFu);
+        }
+        if (style_.ignoredByCycling) {
+            states.push_back(X11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR"));
+            states.push_back(X11::atom(c, "_NET_WM_STATE_SKIP_PAGER"));
+        }
+        if (style_.level == WindowLevel::floating) {
+            states.push_back(X11::atom(c, "_NET_WM_STATE_ABOVE"));
+        }
+        X11::setAtoms(c, id, "_NET_WM_STATE", states);
+        xcb_flush(c);
+    }
+    // The live renderer draws a frame on every animation tick, and only then.
+    frames_ = AnimationDriver::shared().onFrame([this] {
+        if (isVisible()) {
+            display();
+        }
+    });
+}
+
+Panel::~Panel() {
+    frames_->dispose();
+    *alive_ = false;
+    contentView_->setHost(nullptr);
+}
+
+void Panel::applyFlags() {
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    if (style_.nonActivating) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    }
+    if (style_.level == WindowLevel::floating) {
+        flags |= Qt::WindowStaysOnTopHint;
+    }
+    if (style_.ignoresMouse) {
+        // On X11 Qt gives such a window an empty input shape: clicks reach what lies below.
+        flags |= Qt::WindowTransparentForInput;
+    }
+    if (!style_.hasShadow) {
+        flags |= Qt::NoDropShadowWindowHint;
+    }
+    native_->window->setFlags(flags);
+}
+
+void Panel::applyGeometry() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect primaryGeometry = primary ? primary->geometry() : QRect();
+    const ScreenSpace space(
+        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
+             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
+    const Rect toolkit = space.toToolkit(frame_);
+    native_->window->setGeometry(QRect(int(std::lround(toolkit.origin.x)),
+                                       int(std::lround(toolkit.origin.y)),
+                                       std::max(1, int(std::lround(toolkit.size.width))),
+                                       std::max(1, int(std::lround(toolkit.size.height)))));
+}
+
+void Panel::setFrame(const Rect& frame) {
+    assertMainThread("Panel.setFrame");
+    frame_ = frame;
+    contentView_->setFrame(Rect{{0, 0}, frame.size});
+    applyGeometry();
+}
+
+void Panel::orderFront() {
+    assertMainThread("Panel.orderFront");
+    display();
+    native_->window->show();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        native_->window->raise();
+    }
+}
+
+void Panel::orderOut() {
+    assertMainThread("Panel.orderOut");
+    native_->window->hide();
+}
+
+bool Panel::isVisible() const {
+    return native_->window->isVisible();
+}
+
+void Panel::orderAbove(std::uint64_t windowNumber) {
+    assertMainThread("Panel.orderAbove");
+    auto* c = X11::connection();
+    if (!c) {
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+            native_->window->raise();
+        }
+        return;
+    }
+    const auto id = xcb_window_t(native_->window->winId());
+    const auto sibling = xcb_window_t(windowNumber);
+    if (X11::supported(c, "_NET_RESTACK_WINDOW")) {
+        // A managed window is restacked by its manager: source 2 (a pager), mode Above.
+        X11::sendToRoot(c, id, "_NET_RESTACK_WINDOW", 2, sibling, XCB_STACK_MODE_ABOVE);
+    } else {
+        const std::uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values);
+    }
+    xcb_flush(c);
+}
+
+std::uint64_t Panel::windowNumber() const {
+    return std::uint64_t(native_->window->winId());
+}
+
+void Panel::setIgnoresMouse(bool ignores) {
+    style_.ignoresMouse = ignores;
+    applyFlags();
+}
+
+void Panel::setOpaque(bool opaque) {
+    style_.opaque = opaque;
+    display();
+}
+
+void Panel::setHasShadow(bool hasShadow) {
+    style_.hasShadow = hasShadow;
+    applyFlags();
+}
+
+double Panel::backingScale() const {
+    // The scale of the screen the panel stands on, which a window that has not moved there yet
+    // may not know.
+    const QWindow& window = *native_->window;
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen) {
+        screen = window.screen();
+    }
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return ratio > 0.0 ? ratio : 1.0;
+}
+
+bool Panel::isShapeMasked() const {
+    return native_->masked;
+}
+
+void Panel::viewNeedsDisplay() {
+    if (displayQueued_) {
+        return;
+    }
+    auto* executor = detail::installedMainExecutor();
+    if (!executor) {
+        return;
+    }
+    displayQueued_ = true;
+    executor->post([this, alive = std::weak_ptr<bool>(alive_)] {
+        const auto living = alive.lock();
+        if (!living || !*living) {
+            return;
+        }
+        displayQueued_ = false;
+        if (isVisible()) {
+            display();
+        }
+    });
+}
+
+void Panel::display() {
+    assertMainThread("Panel.display");
+    contentView_->layoutSubtreeIfNeeded();
+    const double scale = backingScale();
+    const int width = int(std::ceil(frame_.size.width * scale - 1e-9));
+    const int height = int(std::ceil(frame_.size.height * scale - 1e-9));
+    if (drawn_.width != width || drawn_.height != height || drawn_.scale != scale) {
+        drawn_ = Bitmap::blank(width, height, scale);
+    }
+    Renderer::renderWindowInto(drawn_, *contentView_->layer(),
+                               style_.opaque ? std::optional(SRGBColor{0, 0, 0, 1}) : std::nullopt);
+    auto* c = X11::connection();
+    const bool mask = c && !style_.opaque && !X11::compositing(c);
+    if (mask) {
+        // Without a compositing manager the clear pixels would show black: cut the window to
+        // what it draws. An empty region would lift the mask, so nothing drawn keeps one pixel
+        // outside the window.
+        QRegion region;
+        for (const Rect& r : drawnShape(drawn_)) {
+            const int x0 = int(std::floor(r.origin.x / scale));
+            const int y0 = int(std::floor(r.origin.y / scale));
+            const int x1 = int(std::ceil((r.origin.x + r.size.width) / scale));
+            const int y1 = int(std::ceil((r.origin.y + r.size.height) / scale));
+            region += QRect(x0, y0, x1 - x0, y1 - y0);
+        }
+        native_->window->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+        native_->masked = true;
+    } else if (native_->masked) {
+        native_->window->setMask(QRegion());
+        native_->masked = false;
+    }
+    native_->window->present();
+    if (c) {
+        xcb_flush(c);
+    }
+}
+
+std::vector<Rect> drawnShape(const Bitmap& bitmap) {
+    std::vector<Rect> done;
+    std::vector<Rect> open; // rectangles that reach the previous row
+    for (int y = 0; y < bitmap.height; ++y) {
+        std::vector<Rect> next;
+        int x = 0;
+        while (x < bitmap.width) {
+            while (x < bitmap.width && alphaOf(bitmap.pixel(x, y)) == 0) {
+                ++x;
+            }
+            if (x >= bitmap.width) {
+                break;
+            }
+            const int start = x;
+            while (x < bitmap.width && alphaOf(bitmap.pixel(x, y)) != 0) {
+                ++x;
+            }
+            const Rect run{{double(start), double(y)}, {double(x - start), 1.0}};
+            auto same = std::find_if(open.begin(), open.end(), [&](const Rect& r) {
+                return r.origin.x == run.origin.x && r.size.width == run.size.width;
+            });
+            if (same != open.end()) {
+                Rect grown = *same;
+                grown.size.height += 1.0;
+                open.erase(same);
+                next.push_back(grown);
+            } else {
+                next.push_back(run);
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
+} // namespace vorlane::platform

@@ -1,0 +1,95 @@
+// A borderless top-level window that shows a view tree: the bar and its companions. Its frame is
+// in global coordinates (bottom-left of the primary screen, y up). On X11 it is a frameless tool
+// window the window manager keeps on every desktop and out of the taskbar, pager and window
+// cycling; one that ignores the mouse has an empty input shape; a clear one is blended only
+// under a compositing manager, and without one is cut to the shape of what it draws.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vorlane::platform {
+
+enum class WindowLevel { normal, floating };
+
+struct PanelStyle {
+    // Clicks never take the keyboard focus from the application in front.
+    bool nonActivating = true;
+    WindowLevel level = WindowLevel::floating;
+    bool onEveryDesktop = true;
+    // Left out of window cycling, the taskbar and the pager.
+    bool ignoredByCycling = true;
+    // Opaque panels fill every pixel; clear ones show what lies behind where they draw nothing.
+    bool opaque = false;
+    bool hasShadow = false;
+    bool ignoresMouse = false;
+
+    bool operator==(const PanelStyle&) const = default;
+};
+
+class Panel final : public ViewHost {
+public:
+    // Needs a QGuiApplication. The panel starts ordered out.
+    Panel(const PanelStyle& style, const Rect& frame);
+    ~Panel() override;
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    const PanelStyle& style() const { return style_; }
+    // The root view; it fills the panel and follows its size.
+    const std::shared_ptr<View>& contentView() const { return contentView_; }
+
+    Rect frame() const { return frame_; }
+    void setFrame(const Rect& frame);
+    void orderFront();
+    void orderOut();
+    bool isVisible() const;
+    // Places the panel just above another top-level window, named by its window number.
+    void orderAbove(std::uint64_t windowNumber);
+    // The native window's number (the X11 window id on X11).
+    std::uint64_t windowNumber() const;
+
+    void setIgnoresMouse(bool ignores);
+    void setOpaque(bool opaque);
+    void setHasShadow(bool hasShadow);
+
+    // Lays the tree out, draws it and puts it on screen before returning.
+    void display();
+    // What the panel showed last.
+    const Bitmap& lastDrawn() const { return drawn_; }
+    // Whether the window is cut to the shape of what it draws (a clear panel without a
+    // compositing manager).
+    bool isShapeMasked() const;
+
+    Rect frameInScreen() const override { return frame_; }
+    double backingScale() const override;
+    // Coalesces into one display on a later executor turn.
+    void viewNeedsDisplay() override;
+
+    struct Native;
+
+private:
+    void applyFlags();
+    void applyGeometry();
+
+    PanelStyle style_;
+    Rect frame_;
+    std::shared_ptr<View> contentView_;
+    Bitmap drawn_;
+    std::unique_ptr<Native> native_;
+    std::shared_ptr<Disposable> frames_;
+    std::shared_ptr<bool> alive_;
+    bool displayQueued_ = false;
+};
+
+// The pixel rectangles (x, y from the top left, in pixels) covering every pixel that is not
+// fully transparent, row runs merged down the rows: the shape a clear panel is cut to.
+std::vector<Rect> drawnShape(const Bitmap& bitmap);
+
+} // namespace vorlane::platform

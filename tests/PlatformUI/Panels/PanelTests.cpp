@@ -1,0 +1,102 @@
+#include "Platform/UI/AnimationDriver.h"
+#include "Platform/UI/Panel.h"
+#include "Platform/UI/Transaction.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace vorlane::platform {
+namespace {
+
+QWindow* nativeOf(const Panel& panel) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (std::uint64_t(window->winId()) == panel.windowNumber()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<View> tile(Rect frame, SRGBColor color) {
+    auto view = std::make_shared<View>(frame);
+    view->layer()->setBackgroundColor(color);
+    return view;
+}
+
+class PanelTest : public test_support::ExecutorFixture {};
+
+TEST_F(PanelTest, PlacesItsWindowFromBottomLeftGlobalCoordinatesAndDrawsAtThatScreensScale) {
+    // On the second screen, whose toolkit origin is (1000, -200): 20 points above its bottom.
+    Panel panel(PanelStyle{}, Rect{{1100, 320}, {200, 40}});
+    panel.contentView()->addSubview(tile({{0, 0}, {10, 40}}, {1, 0, 0, 1}));
+    panel.orderFront();
+    EXPECT_TRUE(panel.isVisible());
+    QWindow* window = nativeOf(panel);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(1100, 700 - 320 - 40, 200, 40));
+    EXPECT_EQ(panel.backingScale(), 2.0);
+    EXPECT_EQ(panel.lastDrawn().width, 400);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({5, 20}), 0xFFFF0000u);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({50, 20}), 0u);
+    EXPECT_FALSE(panel.isShapeMasked()) << "off X11 there is no window shape to cut";
+
+    const auto view = panel.contentView()->subviews().front();
+    EXPECT_EQ(view->convertToScreen(Point{0, 0}), (Point{1100, 320}));
+
+    panel.setFrame({{0, 0}, {300, 30}});
+    EXPECT_EQ(window->geometry(), QRect(0, 670, 300, 30));
+    EXPECT_EQ(panel.contentView()->frame(), (Rect{{0, 0}, {300, 30}}));
+    panel.orderOut();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(PanelTest, DrawsAFrameOnEveryAnimationTickAndStopsWithTheAnimation) {
+    Panel panel(PanelStyle{}, Rect{{0, 0}, {100, 10}});
+    auto moving = tile({{0, 0}, {10, 10}}, {0, 0, 1, 1});
+    panel.contentView()->addSubview(moving);
+    panel.orderFront();
+    executor.runUntilIdle();
+    Transaction::animateViews(seconds(0.1), TimingFunction::linear(), [&] {
+        moving->setFrame({{90, 0}, {10, 10}});
+    });
+    // The view's change asks for a display; the drawing follows the presented position.
+    executor.advanceBy(seconds(0.05) - AnimationDriver::kFrameInterval / 2);
+    const double seen = moving->layer()->presentation().frame.origin.x;
+    EXPECT_GT(seen, 20);
+    EXPECT_LT(seen, 70);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({seen + 1, 5}), 0xFF0000FFu);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({95, 5}), 0u);
+    executor.advanceBy(seconds(0.1));
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({95, 5}), 0xFF0000FFu);
+    EXPECT_EQ(executor.pendingCount(), 0u);
+    EXPECT_FALSE(AnimationDriver::shared().isTicking());
+}
+
+TEST(DrawnShapeTest, CoversExactlyThePixelsThatAreNotClear) {
+    Bitmap bitmap = Bitmap::blank(6, 4, 1.0);
+    // An L: a column at x 1 on rows 0-3 and a bar on row 3 from x 1 to 4, plus a lone pixel.
+    for (int y = 0; y < 4; ++y) {
+        bitmap.setPixel(1, y, 0xFF000000);
+    }
+    for (int x = 1; x < 5; ++x) {
+        bitmap.setPixel(x, 3, 0x01000000);
+    }
+    bitmap.setPixel(5, 0, 0x80808080);
+    const auto shape = drawnShape(bitmap);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            int covering = 0;
+            for (const Rect& r : shape) {
+                covering += r.contains({x + 0.5, y + 0.5}) ? 1 : 0;
+            }
+            EXPECT_EQ(covering, alphaOf(bitmap.pixel(x, y)) != 0 ? 1 : 0) << x << "," << y;
+        }
+    }
+    EXPECT_LE(shape.size(), 3u) << "runs of the same span merge down the rows";
+}
+
+} // namespace
+} // namespace vorlane::platform
