@@ -256,8 +256,10 @@ void Panel::applyFlags() {
         flags |= Qt::WindowStaysOnTopHint;
     }
     if (style_.ignoresMouse) {
-        // On X11 Qt gives such a window an empty input shape: clicks reach what lies below.
-        flags |= Qt::WindowTransparentForInput;
+        // On X11 Qt gives such a window an empty input shape, so clicks reach what lies below.
+        // A window manager's frame around it would still catch them: the window stays out of
+        // the manager's hands, which also leaves it on every desktop and out of every list.
+        flags |= Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint;
     }
     if (!style_.hasShadow) {
         flags |= Qt::NoDropShadowWindowHint;
@@ -330,8 +332,19 @@ std::uint64_t Panel::windowNumber() const {
 }
 
 void Panel::setIgnoresMouse(bool ignores) {
+    if (style_.ignoresMouse == ignores) {
+        return;
+    }
     style_.ignoresMouse = ignores;
+    // Whether the window manager takes the window is settled when it is mapped.
+    const bool shown = isVisible();
+    if (shown) {
+        native_->window->hide();
+    }
     applyFlags();
+    if (shown) {
+        orderFront();
+    }
 }
 
 void Panel::setOpaque(bool opaque) {
