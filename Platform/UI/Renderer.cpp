@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace vorlane::platform {
 
@@ -249,6 +251,115 @@ void drawShadow(QPainter& p, const LayerState& s, const QPainterPath& shape, dou
 
 void drawLayer(QPainter& p, const Layer& layer, double inheritedOpacity);
 
+// What a layer draws of its own below its sublayers: background, contents and text.
+void drawOwn(QPainter& p, const LayerState& s, const QPainterPath& shape) {
+    const double w = s.frame.size.width;
+    const double h = s.frame.size.height;
+    if (s.backgroundColor && s.backgroundColor->alpha > 0.0) {
+        p.fillPath(shape, toQColor(*s.backgroundColor));
+    }
+    if (s.contents) {
+        drawContents(p, s, w, h);
+    }
+    if (s.text) {
+        drawText(p, *s.text, w, h);
+    }
+}
+
+// Each layer's own drawing is kept as pixels and laid down again while nothing it depends on
+// changes: filling even a small antialiased shape costs far more than copying its pixels, and a
+// bar redraws every item on every animation frame.
+struct OwnPixels {
+    std::weak_ptr<const Layer> layer;
+    LayerState look; // the values the pixels depend on; placement and opacity left out
+    QTransform scale;
+    QImage pixels;
+};
+
+std::unordered_map<const Layer*, OwnPixels>& ownPixelCache() {
+    static std::unordered_map<const Layer*, OwnPixels> cache;
+    return cache;
+}
+
+// Forgets the pixels of layers that are gone; called once per drawn window.
+void pruneOwnPixels() {
+    static unsigned frames = 0;
+    if (++frames % 64 != 0) {
+        return;
+    }
+    std::erase_if(ownPixelCache(), [](const auto& entry) { return entry.second.layer.expired(); });
+}
+
+bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const QPainterPath& shape,
+                   double opacity) {
+    const bool drawsSomething =
+        (s.backgroundColor && s.backgroundColor->alpha > 0.0) || s.contents || s.text;
+    if (!drawsSomething) {
+        return true;
+    }
+    // Only an upright, unrotated placement maps to whole device pixels plus a fraction, and
+    // contents that may spill out of the frame are drawn directly.
+    const QTransform t = p.worldTransform();
+    const bool spills = s.contents && !s.masksToBounds &&
+                        (s.contentsGravity == ContentsGravity::center ||
+                         s.contentsGravity == ContentsGravity::resizeAspectFill);
+    if (t.type() > QTransform::TxScale || t.m11() <= 0.0 || t.m22() >= 0.0 || spills) {
+        return false;
+    }
+    const double w = s.frame.size.width;
+    const double h = s.frame.size.height;
+    // The frame's top-left corner on the device, split into whole pixels and a fraction.
+    const double left = t.dx();
+    const double top = t.dy() + t.m22() * h;
+    const double ix = std::floor(left);
+    const double iy = std::floor(top);
+    const QTransform local(t.m11(), 0, 0, t.m22(), left - ix, top - iy - t.m22() * h);
+    const int width = int(std::ceil(left - ix + w * t.m11()));
+    const int height = int(std::ceil(top - iy - h * t.m22()));
+    if (width <= 0 || height <= 0 || qint64(width) * height > 16 * 1024 * 1024) {
+        return false;
+    }
+    LayerState look = s;
+    look.frame.origin = {};
+    look.bounds = Rect::zero();
+    look.translation = {};
+    look.opacity = 1.0;
+    look.hidden = false;
+    look.borderColor.reset();
+    look.borderWidth = 0.0;
+    look.shadowColor.reset();
+    look.shadowOpacity = 0.0;
+    auto& entry = ownPixelCache()[&layer];
+    const auto owner = layer.weak_from_this();
+    const bool same = !entry.layer.owner_before(owner) && !owner.owner_before(entry.layer) &&
+                      !entry.layer.expired();
+    if (!same || !(entry.look == look) || entry.scale != local) {
+        QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
+        pixels.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+        pixels.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+        pixels.fill(Qt::transparent);
+        {
+            QPainter c(&pixels);
+            c.setRenderHints(p.renderHints());
+            c.setWorldTransform(local);
+            if (s.masksToBounds) {
+                c.setClipPath(shape);
+            }
+            drawOwn(c, s, shape);
+        }
+        entry = OwnPixels{owner, std::move(look), local, std::move(pixels)};
+    }
+    p.save();
+    p.resetTransform();
+    // A copy to whole pixels needs no filtering; with smooth filtering on, the raster engine
+    // takes its slow general path even for an untransformed image.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setOpacity(opacity);
+    p.drawImage(QPointF(ix, iy), entry.pixels);
+    p.restore();
+    return true;
+}
+
 // Everything a layer draws, in its frame's space (origin at its frame's corner).
 void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opacity) {
     const double w = s.frame.size.width;
@@ -262,14 +373,8 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
     if (s.masksToBounds) {
         p.setClipPath(shape, Qt::IntersectClip);
     }
-    if (s.backgroundColor && s.backgroundColor->alpha > 0.0) {
-        p.fillPath(shape, toQColor(*s.backgroundColor));
-    }
-    if (s.contents) {
-        drawContents(p, s, w, h);
-    }
-    if (s.text) {
-        drawText(p, *s.text, w, h);
+    if (!drawOwnCached(p, layer, s, shape, opacity)) {
+        drawOwn(p, s, shape);
     }
     if (!layer.sublayers().empty()) {
         const Rect b = s.bounds;
@@ -324,6 +429,7 @@ void drawPlaced(QPainter& p, const Layer& layer, const LayerState& s, double opa
     }
     p.save();
     p.resetTransform();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
     p.drawImage(QPointF(0, 0), group);
     p.restore();
@@ -364,6 +470,7 @@ void Renderer::renderWindowInto(Bitmap& target, const Layer& root,
     if (target.isEmpty()) {
         return;
     }
+    pruneOwnPixels();
     QImage image = wrap(target);
     image.fill(clearColor ? toQColor(*clearColor) : QColor(Qt::transparent));
     QPainter p(&image);

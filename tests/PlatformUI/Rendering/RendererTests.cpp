@@ -311,6 +311,38 @@ TEST(RendererTest, CastsAShadowBesideAnOpaqueLayer) {
     EXPECT_TRUE(near(bitmap.pixelAtPoint({8, 22}), kClear));
 }
 
+TEST(RendererTest, DrawsWhatALayerIsNowAfterItChangesMovesOrIsReplaced) {
+    auto root = window({40, 10});
+    auto layer = box({{0, 0}, {10, 10}}, red);
+    layer->setCornerRadius(3);
+    root->addSublayer(layer);
+    Bitmap bitmap = Bitmap::blank(80, 20, 2.0);
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({5, 5}), kRed));
+
+    layer->setBackgroundColor(SRGBColor{0, 0, 1, 1});
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({5, 5}), 0xFF0000FF));
+
+    layer->setFrame({{20.25, 0}, {10, 10}});
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({5, 5}), kClear));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({25, 5}), 0xFF0000FF));
+    // A quarter point at scale 2 is half a pixel: pixel 40 (20.0 to 20.5 points) is half covered.
+    EXPECT_EQ(alphaOf(bitmap.pixelAtPoint({19.9, 5})), 0);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({20.1, 5}), 0x80000080, 4));
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({20.6, 5}), 0xFF0000FF));
+
+    // Another layer in the old one's place draws itself, not what the old one drew.
+    layer->removeFromSuperlayer();
+    layer.reset();
+    auto other = box({{20.25, 0}, {10, 10}}, SRGBColor{0, 1, 0, 1});
+    other->setCornerRadius(3);
+    root->addSublayer(other);
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_TRUE(near(bitmap.pixelAtPoint({25, 5}), 0xFF00FF00));
+}
+
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
     auto root = std::make_shared<View>(Rect{{0, 0}, {60, 30}});
     root->layer()->setBackgroundColor(SRGBColor{0.2, 0.3, 0.4, 0.9});
