@@ -233,6 +233,29 @@ TEST_F(PanelX11Test, AppearsAtItsFrameOnEveryDesktopAndOutOfTheTaskbar) {
     }));
 }
 
+TEST_F(PanelX11Test, OrdersJustAboveAnotherWindow) {
+    PanelStyle style;
+    style.level = WindowLevel::normal;
+    Panel first(style, Rect{{700, 100}, {100, 40}});
+    Panel second(style, Rect{{750, 120}, {100, 40}});
+    show(first);
+    show(second);
+    const auto a = first.windowNumber();
+    const auto b = second.windowNumber();
+    // The manager's stacking list runs from the bottom up.
+    auto above = [&](std::uint64_t upper, std::uint64_t lower) {
+        const auto stack = property(root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        const auto u = std::find(stack.begin(), stack.end(), upper);
+        const auto l = std::find(stack.begin(), stack.end(), lower);
+        return u != stack.end() && l != stack.end() && u > l;
+    };
+    ASSERT_TRUE(waitUntil([&] { return above(b, a); }));
+    first.orderAbove(b);
+    EXPECT_TRUE(waitUntil([&] { return above(a, b); }));
+    second.orderAbove(a);
+    EXPECT_TRUE(waitUntil([&] { return above(b, a); }));
+}
+
 TEST_F(PanelX11Test, APanelIgnoringTheMouseLetsAClickReachTheWindowBelow) {
     const Window below = clickTarget(300, 300, 200, 100);
     for (const bool ignores : {false, true}) {

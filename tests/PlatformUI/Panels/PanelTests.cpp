@@ -42,6 +42,9 @@ TEST_F(PanelTest, PlacesItsWindowFromBottomLeftGlobalCoordinatesAndDrawsAtThatSc
     EXPECT_EQ(panel.lastDrawn().pixelAtPoint({5, 20}), 0xFFFF0000u);
     EXPECT_EQ(panel.lastDrawn().pixelAtPoint({50, 20}), 0u);
     EXPECT_FALSE(panel.isShapeMasked()) << "off X11 there is no window shape to cut";
+    EXPECT_TRUE(panel.contentView()->snapshot(panel.contentView()->bounds(), 2.0) ==
+                panel.lastDrawn())
+        << "a snapshot equals what the window shows";
 
     const auto view = panel.contentView()->subviews().front();
     EXPECT_EQ(view->convertToScreen(Point{0, 0}), (Point{1100, 320}));
