@@ -295,6 +295,13 @@ TEST(RendererTest, DrawsTextInsideTheLabelInItsColour) {
     }
     EXPECT_GE(lastInk, 0);
     EXPECT_LT(lastInk, 50);
+
+    // The same text merely cut at the edge looks different: the tail gave way to an ellipsis.
+    auto text = *narrow->layer()->model().text;
+    text.truncatesTail = false;
+    narrow->layer()->setText(text);
+    const Bitmap clipped = Renderer::renderWindow(*narrow->layer(), {200, 30}, 1.0);
+    EXPECT_FALSE(clipped == cut);
 }
 
 TEST(RendererTest, CastsAShadowBesideAnOpaqueLayer) {
