@@ -204,6 +204,7 @@ private:
 struct Panel::Native {
     std::unique_ptr<PanelWindow> window;
     bool masked = false;
+    QRegion mask;
 };
 
 Panel::Panel(const PanelStyle& style, const Rect& frame)
@@ -419,10 +420,18 @@ void Panel::display() {
             const int y1 = int(std::ceil((r.origin.y + r.size.height) / scale));
             region += QRect(x0, y0, x1 - x0, y1 - y0);
         }
-        native_->window->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+        if (region.isEmpty()) {
+            region = QRegion(-1, -1, 1, 1);
+        }
+        // Frames of an animation mostly keep their shape: the server hears only of changes.
+        if (!native_->masked || region != native_->mask) {
+            native_->window->setMask(region);
+            native_->mask = region;
+        }
         native_->masked = true;
     } else if (native_->masked) {
         native_->window->setMask(QRegion());
+        native_->mask = QRegion();
         native_->masked = false;
     }
     native_->window->present();

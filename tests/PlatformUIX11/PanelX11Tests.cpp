@@ -314,6 +314,25 @@ TEST_F(PanelX11Test, AClearPanelWithoutACompositorIsCutToWhatItDraws) {
     EXPECT_EQ(rects[0].height, 40);
     XFree(rects);
 
+    // The shape follows what is drawn (shape changes are told to this connection as events).
+    auto shapeStartsAt = [&](short x) {
+        int n = 0;
+        int order = 0;
+        XRectangle* got = XShapeGetRectangles(display, id, ShapeBounding, &n, &order);
+        const bool at = n == 1 && got[0].x == x;
+        if (got) {
+            XFree(got);
+        }
+        return at;
+    };
+    XShapeSelectInput(display, id, ShapeNotifyMask);
+    tile->setFrame({{100, 0}, {40, 40}});
+    panel.display();
+    EXPECT_TRUE(waitUntil([&] { return shapeStartsAt(100); }));
+    tile->setFrame({{0, 0}, {40, 40}});
+    panel.display();
+    EXPECT_TRUE(waitUntil([&] { return shapeStartsAt(0); }));
+
     // The undrawn part lets the click through; the drawn tile takes it.
     click(220, 590);
     EXPECT_TRUE(waitUntil([&] { return pressedOn(below); }));
