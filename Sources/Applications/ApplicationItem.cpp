@@ -1,0 +1,34 @@
+// Building an application's item.
+#include "Sources/Applications/ApplicationItem.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Sources/Windows/WindowSource.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace vorlane::ApplicationItem {
+
+platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bundleID,
+                                std::string id, ItemIdentity identity, Placement placement) {
+    const std::optional<std::string> icon = co_await apps->appIconToken(bundleID);
+    const std::optional<std::string> name = co_await apps->installedApplicationName(bundleID);
+    ImageRef image = icon ? ImageRef::hostImage(*icon) : ImageRef::systemSymbol("app.badge");
+    std::string title = name && !name->empty() ? *name : bundleID;
+
+    CapabilitySet capabilities;
+    capabilities.vend(CapabilityKeys::activate,
+                      std::function<platform::Task<void>()>(
+                          [apps, bundleID] { return apps->activate(bundleID); }));
+    SourceItem item{std::move(id),           std::move(identity),
+                    std::move(placement),    RenderSpec::icon(std::move(image), std::move(title)),
+                    std::move(capabilities), TextSet{WindowSource::appTrait(bundleID)}};
+    co_return item;
+}
+
+bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID) {
+    return textSetContains(orderTraits, WindowSource::appTrait(bundleID));
+}
+
+} // namespace vorlane::ApplicationItem

@@ -1,0 +1,27 @@
+// The item of an application that has nothing else on the bar (a launcher, a launching or a
+// recent application): its icon and name from the application service, "activate" to activate
+// or launch it, and the "app:" trait.
+#pragma once
+
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
+#include "Engine/Resolution/Placement.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Scheduling/Task.h"
+#include "Sources/Windows/AppService.h"
+
+#include <memory>
+#include <string>
+
+namespace vorlane::ApplicationItem {
+
+// Awaits the icon token, then the installed name. The image is the host image of the token, or
+// the "app.badge" symbol without one; the title is the installed name when it is present and not
+// empty, else the bundle identifier.
+platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bundleID,
+                                std::string id, ItemIdentity identity, Placement placement);
+
+// Whether some item of the order carries "app:" and the bundle identifier.
+bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID);
+
+} // namespace vorlane::ApplicationItem

@@ -1,0 +1,48 @@
+// The one rule that turns the launcher membership into kept applications.
+#include "Sources/Applications/KeptApplications.h"
+
+#include "Engine/Resolution/MembershipStore.h"
+
+namespace vorlane::KeptApplications {
+
+ItemIdentity pinIdentity(std::string_view bundleID) {
+    return ItemIdentity{std::string(pinPrefix) + std::string(bundleID)};
+}
+
+std::optional<std::string> pinnedBundleID(const ItemIdentity& identity) {
+    const std::string& token = identity.token;
+    if (!token.starts_with(pinPrefix) || token.size() == pinPrefix.size()) {
+        return std::nullopt;
+    }
+    return token.substr(pinPrefix.size());
+}
+
+std::string bundleID(const ItemIdentity& identity) {
+    if (auto pinned = pinnedBundleID(identity)) {
+        return std::move(*pinned);
+    }
+    return identity.token;
+}
+
+std::vector<KeptApplication> kept(const MembershipOverride& membership) {
+    std::vector<KeptApplication> result;
+    for (ItemIdentity& identity : composedMembership({}, membership)) {
+        std::string application = bundleID(identity);
+        result.push_back(KeptApplication{std::move(identity), std::move(application)});
+    }
+    return result;
+}
+
+TextSet keptBundleIDs(const MembershipOverride& membership) {
+    TextSet bundleIDs;
+    for (KeptApplication& application : kept(membership)) {
+        bundleIDs.insert(std::move(application.bundleID));
+    }
+    return bundleIDs;
+}
+
+bool isKept(const MembershipOverride& membership, std::string_view bundleID) {
+    return textSetContains(keptBundleIDs(membership), bundleID);
+}
+
+} // namespace vorlane::KeptApplications

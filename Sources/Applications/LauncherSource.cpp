@@ -1,0 +1,97 @@
+// Launcher items from the launcher membership, and applications taken from drops.
+#include "Sources/Applications/LauncherSource.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Applications/ApplicationItem.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Sources/Files/FileUrl.h"
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+TextSet traitsOf(const std::vector<OrderedItem>& order) {
+    TextSet traits;
+    for (const OrderedItem& item : order) {
+        traits.insert(item.traits.begin(), item.traits.end());
+    }
+    return traits;
+}
+
+platform::Task<std::vector<SourceItem>>
+collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipReader> reader,
+                 LauncherSource::ArrangementReader arrangement, std::vector<OrderedItem> order) {
+    platform::assertMainThread("LauncherSource.items");
+    const std::vector<KeptApplications::KeptApplication> kept =
+        KeptApplications::kept(reader->current());
+    const std::string section(launcherSection(arrangement()));
+    const TextSet onBar = traitsOf(order);
+    std::vector<SourceItem> items;
+    for (const auto& application : kept) {
+        if (ApplicationItem::hasItemOnBar(onBar, application.bundleID)) {
+            continue;
+        }
+        const auto index = static_cast<std::int64_t>(items.size());
+        SourceItem item = co_await ApplicationItem::make(
+            apps, application.bundleID, "item.launcher." + application.identity.token,
+            application.identity, Placement{section, ItemPlacement::index(index)});
+        items.push_back(std::move(item));
+    }
+    co_return items;
+}
+
+} // namespace
+
+std::shared_ptr<LauncherSource>
+LauncherSource::create(std::string id, std::shared_ptr<AppService> apps,
+                       std::shared_ptr<MembershipReader> membershipReader,
+                       ArrangementReader arrangement, std::shared_ptr<FileProbe> files) {
+    return std::shared_ptr<LauncherSource>(
+        new LauncherSource(std::move(id), std::move(apps), std::move(membershipReader),
+                           std::move(arrangement), std::move(files)));
+}
+
+LauncherSource::LauncherSource(std::string id, std::shared_ptr<AppService> apps,
+                               std::shared_ptr<MembershipReader> membershipReader,
+                               ArrangementReader arrangement, std::shared_ptr<FileProbe> files)
+    : id_(std::move(id)), apps_(std::move(apps)), membershipReader_(std::move(membershipReader)),
+      arrangement_(std::move(arrangement)), files_(std::move(files)) {}
+
+LauncherSource::~LauncherSource() {
+    if (registrationToken_) {
+        registrationToken_->dispose();
+    }
+}
+
+platform::Task<std::vector<SourceItem>> LauncherSource::items(std::vector<OrderedItem> order) {
+    return collectLaunchers(apps_, membershipReader_, arrangement_, std::move(order));
+}
+
+platform::Task<std::optional<ItemIdentity>> LauncherSource::pinTarget(DropInfo drop) {
+    platform::assertMainThread("LauncherSource.pinTarget");
+    std::optional<ItemIdentity> target;
+    for (const std::string& url : drop.files) {
+        const std::optional<std::string> path = FileUrl::path(url);
+        if (!path) {
+            continue;
+        }
+        const std::optional<std::string> bundleID = files_->applicationIdentifier(*path);
+        if (bundleID && !bundleID->empty()) {
+            target = KeptApplications::pinIdentity(*bundleID);
+            break;
+        }
+    }
+    co_return target;
+}
+
+void LauncherSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
+    platform::assertMainThread("LauncherSource.register");
+    auto token = registry->registerSource(shared_from_this());
+    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
+        previous->dispose();
+    }
+}
+
+} // namespace vorlane

@@ -1,0 +1,26 @@
+// Selecting recent applications.
+#include "Sources/Applications/RecentApplicationsSelection.h"
+
+namespace vorlane::RecentApplicationsSelection {
+
+std::vector<std::string> select(const std::vector<std::string>& candidates,
+                                const TextSet& alreadyOnBar, std::int64_t limit) {
+    std::vector<std::string> result;
+    if (limit <= 0) {
+        return result;
+    }
+    TextSet seen = alreadyOnBar;
+    for (const std::string& candidate : candidates) {
+        if (static_cast<std::int64_t>(result.size()) >= limit) {
+            break;
+        }
+        if (textSetContains(seen, candidate)) {
+            continue;
+        }
+        seen.insert(candidate);
+        result.push_back(candidate);
+    }
+    return result;
+}
+
+} // namespace vorlane::RecentApplicationsSelection
