@@ -34,9 +34,11 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
             continue;
         }
         const auto index = static_cast<std::int64_t>(items.size());
+        // Named locals: g++ 12 mishandles temporaries built inside a co_await operand.
+        std::string id = "item.launcher." + application.identity.token;
+        Placement placement{section, ItemPlacement::index(index)};
         SourceItem item = co_await ApplicationItem::make(
-            apps, application.bundleID, "item.launcher." + application.identity.token,
-            application.identity, Placement{section, ItemPlacement::index(index)});
+            apps, application.bundleID, std::move(id), application.identity, std::move(placement));
         items.push_back(std::move(item));
     }
     co_return items;

@@ -28,9 +28,12 @@ collectLaunching(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
             continue;
         }
         const auto index = static_cast<std::int64_t>(items.size());
-        SourceItem item = co_await ApplicationItem::make(
-            apps, bundleID, "item.launching." + bundleID, ItemIdentity{"launching:" + bundleID},
-            Placement{std::string(launchersSectionAffinity), ItemPlacement::index(index)});
+        // Named locals: g++ 12 mishandles temporaries built inside a co_await operand.
+        std::string id = "item.launching." + bundleID;
+        ItemIdentity identity{"launching:" + bundleID};
+        Placement placement{std::string(launchersSectionAffinity), ItemPlacement::index(index)};
+        SourceItem item = co_await ApplicationItem::make(apps, bundleID, std::move(id),
+                                                         std::move(identity), std::move(placement));
         items.push_back(std::move(item));
     }
     co_return items;

@@ -49,9 +49,10 @@ collectRecent(std::shared_ptr<AppService> apps, std::shared_ptr<RecentApplicatio
         const auto index = static_cast<std::int64_t>(items.size());
         ItemIdentity identity{"recentapp:" + bundleID};
         std::string id = "item.recentapp." + identity.token;
-        SourceItem item = co_await ApplicationItem::make(
-            apps, bundleID, std::move(id), std::move(identity),
-            Placement{std::string(launchersSectionAffinity), ItemPlacement::index(index)});
+        // Named locals: g++ 12 mishandles temporaries built inside a co_await operand.
+        Placement placement{std::string(launchersSectionAffinity), ItemPlacement::index(index)};
+        SourceItem item = co_await ApplicationItem::make(apps, bundleID, std::move(id),
+                                                         std::move(identity), std::move(placement));
         items.push_back(std::move(item));
     }
     co_return items;

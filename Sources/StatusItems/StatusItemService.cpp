@@ -17,8 +17,10 @@ namespace {
 
 platform::Task<std::vector<StatusItemInfo>> askProxy(std::shared_ptr<ServiceInvoking> proxy) {
     platform::assertMainThread("IsolatedStatusItemService.currentStatusItems");
+    std::string method(StatusItemService::currentStatusItemsMethod);
+    std::vector<std::uint8_t> noArgument;
     const ServiceInvocationResult answer =
-        co_await proxy->invokeService(std::string(StatusItemService::currentStatusItemsMethod), {});
+        co_await proxy->invokeService(std::move(method), std::move(noArgument));
     std::vector<StatusItemInfo> items;
     const auto* value = answer.as<ServiceInvocationResult::Value>();
     if (!value) {

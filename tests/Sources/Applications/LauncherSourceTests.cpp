@@ -1,0 +1,254 @@
+// The launcher source and extension: kept applications in order with their indices and sections,
+// the skip rule, the one rule of what is kept, drops that keep an application, and activation.
+#include "Sources/Applications/KeptApplications.h"
+#include "Sources/Applications/LauncherExtension.h"
+#include "Sources/Applications/LauncherSource.h"
+
+#include "Engine/Extensions/HostServiceKeys.h"
+#include "tests/Sources/HeldItemsTestSupport.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane {
+namespace {
+
+using namespace held_test;
+
+OrderedItem orderItem(const std::string& bundleID) {
+    return OrderedItem{"item.window.window:" + bundleID + ":1",
+                       ItemIdentity{"window:" + bundleID + ":1"}, "primary",
+                       TextSet{"app:" + bundleID}};
+}
+
+class LauncherSourceTest : public test_support::ExecutorFixture {
+protected:
+    std::shared_ptr<LauncherSource> makeSource() {
+        return LauncherSource::create(
+            "launchers", apps, membership,
+            [this] {
+                ++arrangementReads;
+                return arrangement;
+            },
+            files);
+    }
+    std::vector<SourceItem> poll(std::vector<OrderedItem> order = {}) {
+        return finish(makeSource()->items(std::move(order)));
+    }
+
+    std::shared_ptr<FakeApps> apps = std::make_shared<FakeApps>();
+    std::shared_ptr<FakeMembership> membership = std::make_shared<FakeMembership>();
+    std::shared_ptr<FakeFileProbe> files = std::make_shared<FakeFileProbe>();
+    LauncherArrangement arrangement = LauncherArrangement::ownSection;
+    int arrangementReads = 0;
+};
+
+TEST_F(LauncherSourceTest, KeptApplicationsBecomeLaunchersInOrderWithTheirIndices) {
+    membership->add("bundle:A");
+    membership->add("bundle:B");
+    for (const auto& [arrangementCase, section] :
+         {std::pair{LauncherArrangement::ownSection, "launchers"},
+          std::pair{LauncherArrangement::intermingled, "primary"}}) {
+        arrangement = arrangementCase;
+        arrangementReads = 0;
+        const auto items = poll();
+        ASSERT_EQ(idsOf(items),
+                  (std::vector<std::string>{"item.launcher.bundle:A", "item.launcher.bundle:B"}));
+        EXPECT_EQ(items[0].placement, (Placement{section, ItemPlacement::index(0)}));
+        EXPECT_EQ(items[1].placement, (Placement{section, ItemPlacement::index(1)}));
+        EXPECT_EQ(items[0].identity, ItemIdentity{"bundle:A"});
+        EXPECT_EQ(items[1].traits, (TextSet{"app:B"}));
+        EXPECT_EQ(arrangementReads, 1);
+    }
+}
+
+TEST_F(LauncherSourceTest, AnApplicationWithAnItemOnTheBarIsSkippedAndTheIndicesCloseUp) {
+    membership->add("bundle:A");
+    membership->add("bundle:B");
+    const auto items = poll({orderItem("A")});
+    ASSERT_EQ(idsOf(items), (std::vector<std::string>{"item.launcher.bundle:B"}));
+    EXPECT_EQ(items[0].placement, (Placement{"launchers", ItemPlacement::index(0)}));
+    // The skipped application's service is never asked.
+    EXPECT_EQ(apps->log, (std::vector<std::string>{"icon B", "name B"}));
+}
+
+TEST_F(LauncherSourceTest, MembershipEdgeCases) {
+    struct Case {
+        std::vector<std::string> added;
+        std::vector<std::string> removed;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases = {
+        {{"C"}, {}, {"item.launcher.C"}}, // no prefix: still an application
+        {{"bundle:A", "bundle:A"}, {}, {"item.launcher.bundle:A"}}, // a repeat
+        {{"bundle:A"}, {"bundle:A"}, {}},                           // added and removed
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        membership->value = {};
+        for (const auto& token : c.added) {
+            membership->add(token);
+        }
+        for (const auto& token : c.removed) {
+            membership->remove(token);
+        }
+        EXPECT_EQ(idsOf(poll()), c.ids);
+    }
+    membership->value = {};
+    membership->add("C");
+    const auto items = poll({});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].identity, ItemIdentity{"C"});
+    EXPECT_EQ(items[0].traits, (TextSet{"app:C"}));
+    // An application with a window is recognised under an unprefixed identity too.
+    EXPECT_TRUE(poll({orderItem("C")}).empty());
+}
+
+TEST_F(LauncherSourceTest, LookFallsBackToTheBadgeSymbolAndTheBundleIdentifier) {
+    apps->icons = {{"A", "icon-A"}};
+    apps->names = {{"A", "Alpha"}, {"B", ""}};
+    membership->add("bundle:A");
+    membership->add("bundle:B");
+    membership->add("bundle:C");
+    const auto items = poll();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].render, RenderSpec::icon(ImageRef::hostImage("icon-A"), "Alpha"));
+    EXPECT_EQ(items[1].render, RenderSpec::icon(ImageRef::systemSymbol("app.badge"), "B"));
+    EXPECT_EQ(items[2].render, RenderSpec::icon(ImageRef::systemSymbol("app.badge"), "C"));
+    // One launcher after the other, icon before name.
+    EXPECT_EQ(apps->log, (std::vector<std::string>{"icon A", "name A", "icon B", "name B", "icon C",
+                                                   "name C"}));
+}
+
+TEST_F(LauncherSourceTest, ActivatingALauncherActivatesItsApplication) {
+    membership->add("bundle:A");
+    const auto items = poll();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].capabilities.keys(), (TextSet{"activate"}));
+    ASSERT_TRUE(finish(items[0].capabilities.invoke<NoResult>("activate")).has_value());
+    EXPECT_EQ(apps->activated, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(LauncherSourceTest, ADropKeepsTheFirstApplicationAmongTheDroppedFiles) {
+    files->directories = {{"/home/ada/Projects", true}};
+    files->applications = {
+        {"/usr/share/applications/org.example.Editor.desktop", "org.example.Editor.desktop"},
+        {"/opt/empty.desktop", ""}};
+    const auto source = makeSource();
+    const auto target = finish(
+        source->pinTarget(DropInfo{{"file:///home/ada/Projects", "file:///opt/empty.desktop",
+                                    "file:///usr/share/applications/org.example.Editor.desktop"},
+                                   {},
+                                   {}}));
+    EXPECT_EQ(target, ItemIdentity{"bundle:org.example.Editor.desktop"});
+    EXPECT_FALSE(finish(source->pinTarget(DropInfo{{"file:///home/ada/notes.txt"}, {}, {}})));
+    EXPECT_FALSE(finish(source->pinTarget(DropInfo{{}, {}, {"https://example.org/"}})));
+    EXPECT_FALSE(source->pinsAtDropPosition());
+    EXPECT_TRUE(source->readsOrder());
+}
+
+TEST_F(LauncherSourceTest, RegisteringAgainDisposesTheEarlierRegistrationAndReleaseTheLast) {
+    auto registry = std::make_shared<RecordingSources>();
+    auto source = makeSource();
+    source->registerIn(registry);
+    source->registerIn(registry);
+    EXPECT_EQ(registry->disposed(), (std::vector<std::string>{"launchers"}));
+    registry->registered.clear();
+    source.reset();
+    EXPECT_EQ(registry->disposed().size(), 2u);
+
+    auto refused = makeSource();
+    registry->refuse = true;
+    EXPECT_THROW(refused->registerIn(registry), std::runtime_error);
+    EXPECT_FALSE(refused->hasRegistration());
+}
+
+TEST(KeptApplications, OneRuleDecidesWhatIsKept) {
+    MembershipOverride membership;
+    membership.added = {ItemIdentity{"bundle:A"}, ItemIdentity{"B"}, ItemIdentity{"bundle:C"},
+                        ItemIdentity{"bundle:"}};
+    membership.removed = {ItemIdentity{"bundle:C"}};
+    EXPECT_EQ(KeptApplications::keptBundleIDs(membership), (TextSet{"A", "B", "bundle:"}));
+    EXPECT_TRUE(KeptApplications::isKept(membership, "A"));
+    EXPECT_TRUE(KeptApplications::isKept(membership, "B"));
+    EXPECT_FALSE(KeptApplications::isKept(membership, "C"));
+    EXPECT_EQ(KeptApplications::pinIdentity("A"), ItemIdentity{"bundle:A"});
+    EXPECT_EQ(KeptApplications::pinnedBundleID(ItemIdentity{"bundle:A"}), "A");
+    EXPECT_FALSE(KeptApplications::pinnedBundleID(ItemIdentity{"bundle:"}));
+    EXPECT_FALSE(KeptApplications::pinnedBundleID(ItemIdentity{"A"}));
+}
+
+TEST(LauncherExtension, ArrangementParsing) {
+    EXPECT_EQ(LauncherExtension::arrangement("intermingled"), LauncherArrangement::intermingled);
+    for (const std::optional<std::string>& stored :
+         {std::optional<std::string>(), std::optional<std::string>("own-section"),
+          std::optional<std::string>("mixed"), std::optional<std::string>(""),
+          std::optional<std::string>("Intermingled")}) {
+        EXPECT_EQ(LauncherExtension::arrangement(stored), LauncherArrangement::ownSection);
+    }
+    EXPECT_EQ(parseLauncherArrangement("own-section"), LauncherArrangement::ownSection);
+    EXPECT_FALSE(parseLauncherArrangement("Own-Section"));
+}
+
+class LauncherExtensionTest : public test_support::ExecutorFixture {
+protected:
+    LauncherExtension extension{"app.vorlane.launchers", "app.vorlane.launchersource",
+                                [] { return LauncherArrangement::intermingled; },
+                                std::make_shared<FakeFileProbe>()};
+    std::shared_ptr<FakeContext> context = std::make_shared<FakeContext>();
+    std::shared_ptr<FakeApps> apps = std::make_shared<FakeApps>();
+    std::shared_ptr<FakeMembership> membership = std::make_shared<FakeMembership>();
+};
+
+TEST_F(LauncherExtensionTest, MissingOrMistypedServicesStopActivationBeforeAnythingIsRegistered) {
+    EXPECT_EQ(missingServiceOf<LauncherActivationError>(extension, context), "apps");
+    // An "apps" failure stops before the membership is looked up.
+    EXPECT_EQ(context->looked, (std::vector<std::string>{"apps"}));
+
+    context->services = {{"apps", unrelatedService()}, {"membership", membership}};
+    EXPECT_EQ(missingServiceOf<LauncherActivationError>(extension, context), "apps");
+    context->services = {{"apps", apps}};
+    EXPECT_EQ(missingServiceOf<LauncherActivationError>(extension, context), "membership");
+    context->services = {{"apps", apps}, {"membership", unrelatedService()}};
+    EXPECT_EQ(missingServiceOf<LauncherActivationError>(extension, context), "membership");
+    EXPECT_TRUE(context->registeredNothing());
+}
+
+TEST_F(LauncherExtensionTest, ActivationRegistersTheSourceAndItsPage) {
+    context->services = {{"apps", apps}, {"membership", membership}};
+    membership->add("bundle:A");
+    extension.activate(context);
+    ASSERT_EQ(context->sourceRegistry->registered.size(), 1u);
+    const auto& source = context->sourceRegistry->registered[0];
+    EXPECT_EQ(source->id(), "app.vorlane.launchersource");
+    const auto items = finish(source->items({}));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].placement.section, "primary");
+
+    ASSERT_EQ(context->pageRegistry->pages.size(), 1u);
+    const SettingsPage& page = context->pageRegistry->pages[0];
+    EXPECT_EQ(page.id, "app.vorlane.launchers.settings");
+    EXPECT_EQ(page.title, "Launcher");
+    ASSERT_EQ(page.sections.size(), 1u);
+    EXPECT_EQ(page.sections[0].title, "Arrangement");
+    const auto* picker = page.sections[0].rows.at(0).control<SettingsPicker>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->binding.key, "arrangement");
+    EXPECT_EQ(picker->defaultValue, "own-section");
+    EXPECT_EQ(picker->options.size(), 2u);
+    EXPECT_EQ(LauncherExtension::sectionTargets(),
+              (std::vector<std::string>{"launchers", "primary"}));
+    EXPECT_EQ(extension.manifest().contributes,
+              (std::vector<ContributionKind>{ContributionKind::itemSource,
+                                             ContributionKind::settingsPane}));
+}
+
+TEST_F(LauncherExtensionTest, ARefusedRegistrationDeclaresNoPage) {
+    context->services = {{"apps", apps}, {"membership", membership}};
+    context->sourceRegistry->refuse = true;
+    EXPECT_THROW(extension.activate(context), std::runtime_error);
+    EXPECT_TRUE(context->pageRegistry->pages.empty());
+}
+
+} // namespace
+} // namespace vorlane
