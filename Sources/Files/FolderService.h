@@ -30,7 +30,8 @@ public:
     virtual platform::Task<bool> open(std::string path) = 0;
     // At most `limit` entries of the folder, in the order the service reads them; empty when the
     // folder has none or cannot be read. The reading happens off the main thread and stops once
-    // `limit` entries are read; the answer arrives back on the main thread.
+    // `limit` entries are read; the answer arrives back on the main thread (OffMainFolderListing
+    // does this for a blocking reader).
     virtual platform::Task<std::vector<FolderEntryDescriptor>> entries(std::string path,
                                                                        std::size_t limit) = 0;
 };
