@@ -68,11 +68,20 @@ private:
     std::filesystem::path path_;
 };
 
+void reach(const AtomicWriteHooks& hooks, AtomicWriteStep step) {
+    if (hooks.atStep) {
+        hooks.atStep(step);
+    }
+}
+
 void writeAll(int fd, std::span<const std::uint8_t> bytes, const AtomicWriteHooks& hooks,
               const std::filesystem::path& target) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         std::size_t chunk = bytes.size() - written;
+        if (hooks.chunkBytes) {
+            chunk = std::min(chunk, std::max<std::size_t>(*hooks.chunkBytes, 1));
+        }
         if (hooks.failAfterBytes) {
             if (written >= *hooks.failAfterBytes) {
                 fail(ENOSPC, "cannot write file", target);
@@ -87,6 +96,7 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes, const AtomicWriteHook
             fail(errno, "cannot write file", target);
         }
         written += static_cast<std::size_t>(result);
+        reach(hooks, AtomicWriteStep::chunkWritten);
     }
 }
 
@@ -107,6 +117,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     if (!path.has_filename()) {
         fail(EISDIR, "cannot write file", path);
     }
+    reach(hooks, AtomicWriteStep::started);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
@@ -118,6 +129,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     }
     FileDescriptor fd(rawFd);
     TemporaryFile temporary(pattern);
+    reach(hooks, AtomicWriteStep::temporaryCreated);
 
     // mkostemp makes the file 0600; a file being replaced keeps its permission bits.
     struct stat existing {};
@@ -131,9 +143,11 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     if (::fsync(fd.get()) != 0) {
         fail(errno, "cannot sync file", path);
     }
+    reach(hooks, AtomicWriteStep::contentSynced);
     if (const int error = fd.close(); error != 0) {
         fail(error, "cannot close file", path);
     }
+    reach(hooks, AtomicWriteStep::temporaryClosed);
 
     if (hooks.beforeRename) {
         hooks.beforeRename(temporary.path());
@@ -143,7 +157,9 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         fail(errno, "cannot replace file", path);
     }
     temporary.release();
+    reach(hooks, AtomicWriteStep::renamed);
     syncFolder(folder);
+    reach(hooks, AtomicWriteStep::folderSynced);
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
@@ -205,6 +221,52 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
         }
         if (result == 0) {
             break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + result);
+    }
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>>
+readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, SymbolicLinks links) {
+    // O_NONBLOCK keeps a pipe or device at the path from holding the caller; it changes
+    // nothing for a regular file.
+    const int flags =
+        O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == SymbolicLinks::refuse ? O_NOFOLLOW : 0);
+    const int rawFd = ::open(path.c_str(), flags);
+    if (rawFd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return std::nullopt;
+        }
+        fail(errno, "cannot read file", path);
+    }
+    FileDescriptor fd(rawFd);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        fail(errno, "cannot read file", path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(EINVAL, "not a regular file", path);
+    }
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        fail(EFBIG, "file too large", path);
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);
+        if (result < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno, "cannot read file", path);
+        }
+        if (result == 0) {
+            break;
+        }
+        if (static_cast<std::size_t>(result) > maxBytes - bytes.size()) {
+            fail(EFBIG, "file too large", path);
         }
         bytes.insert(bytes.end(), buffer, buffer + result);
     }

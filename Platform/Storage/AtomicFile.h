@@ -13,8 +13,26 @@
 
 namespace vorlane::platform {
 
+// The points a write passes, in order; chunkWritten comes once per write call.
+enum class AtomicWriteStep {
+    started,
+    temporaryCreated,
+    chunkWritten,
+    contentSynced,
+    temporaryClosed,
+    renamed,
+    folderSynced,
+};
+
 // Test seams of writeFileAtomically, to show what an interrupted write leaves behind.
 struct AtomicWriteHooks {
+    // Runs at every step of the write; a test process may end itself here to show what a
+    // write killed at that point leaves behind. Whatever it throws is passed on after the
+    // temporary file is removed.
+    std::function<void(AtomicWriteStep step)> atStep;
+    // When set, each write call takes at most this many bytes (at least one), so a test sees
+    // partial content in the temporary file.
+    std::optional<std::size_t> chunkBytes;
     // Runs after the temporary file is written, synced and closed, before it is renamed over
     // the target; it receives the temporary file's path. Whatever it throws is passed on after
     // the temporary file is removed.
@@ -41,6 +59,17 @@ void moveFileNoReplace(const std::filesystem::path& from, const std::filesystem:
 // The whole content of a file; absent when the file (or a folder on its path) does not exist.
 // Other failures, such as a folder at the path or no permission, throw std::system_error.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path);
+
+// Whether a read may follow a symbolic link at the path itself.
+enum class SymbolicLinks { follow, refuse };
+
+// The whole content of a regular file of at most `maxBytes` bytes; absent when nothing is at
+// the path (or a folder on its path is missing). Never waits on a pipe or device. Throws
+// std::system_error naming the path: EFBIG for a larger file (also one that grows past the
+// bound while it is read), ELOOP for a symbolic link that `links` refuses, EINVAL for anything
+// that is not a regular file (a folder, a pipe, a device), and the system's own error otherwise.
+std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
+                                                         std::size_t maxBytes, SymbolicLinks links);
 
 namespace detail {
 // The hard-link fallback of moveFileNoReplace, callable on its own so it can be tested on file

@@ -44,16 +44,21 @@ std::string homeFolder() {
                              "no home folder");
 }
 
-std::filesystem::path resolve(std::optional<std::string_view> xdgValue, std::string_view home,
-                              const char* fallbackBelowHome) {
+std::filesystem::path resolveBase(std::optional<std::string_view> xdgValue, std::string_view home,
+                                  const char* fallbackBelowHome) {
     if (xdgValue && isAbsolute(*xdgValue)) {
-        return std::filesystem::path(*xdgValue) / folderName;
+        return std::filesystem::path(*xdgValue);
     }
     if (!isAbsolute(home)) {
         throw std::invalid_argument("home folder must be an absolute path: \"" + std::string(home) +
                                     "\"");
     }
-    return std::filesystem::path(home) / fallbackBelowHome / folderName;
+    return std::filesystem::path(home) / fallbackBelowHome;
+}
+
+std::filesystem::path resolve(std::optional<std::string_view> xdgValue, std::string_view home,
+                              const char* fallbackBelowHome) {
+    return resolveBase(xdgValue, home, fallbackBelowHome) / folderName;
 }
 
 [[noreturn]] void fail(int error, const std::string& what, const std::filesystem::path& path) {
@@ -66,6 +71,28 @@ std::filesystem::path resolve(std::optional<std::string_view> xdgValue, std::str
 std::filesystem::path supportDirectoryFor(std::optional<std::string_view> xdgDataHome,
                                           std::string_view home) {
     return resolve(xdgDataHome, home, ".local/share");
+}
+
+std::filesystem::path dataHomeDirectoryFor(std::optional<std::string_view> xdgDataHome,
+                                           std::string_view home) {
+    return resolveBase(xdgDataHome, home, ".local/share");
+}
+
+std::filesystem::path dataHomeDirectory() {
+    auto xdg = environmentValue("XDG_DATA_HOME");
+    if (xdg && isAbsolute(*xdg)) {
+        return dataHomeDirectoryFor(xdg, {});
+    }
+    return dataHomeDirectoryFor(std::nullopt, homeFolder());
+}
+
+std::optional<std::filesystem::path> runningProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute() || !program.has_parent_path()) {
+        return std::nullopt;
+    }
+    return program.parent_path();
 }
 
 std::filesystem::path configDirectoryFor(std::optional<std::string_view> xdgConfigHome,

@@ -13,6 +13,16 @@ namespace vorlane::platform {
 // folder from the password database. Throws std::runtime_error when no home folder is known.
 std::filesystem::path supportDirectory();
 
+// The user's data folder itself, which other programs share: $XDG_DATA_HOME when it is set to
+// an absolute path, else $HOME/.local/share; the home folder is found as for supportDirectory.
+std::filesystem::path dataHomeDirectory();
+std::filesystem::path dataHomeDirectoryFor(std::optional<std::string_view> xdgDataHome,
+                                           std::string_view home);
+
+// The folder that holds the running program's executable (read from /proc/self/exe); absent
+// when the system does not tell.
+std::optional<std::filesystem::path> runningProgramFolder();
+
 // $XDG_CONFIG_HOME/Vorlane when XDG_CONFIG_HOME is set to an absolute path, else
 // $HOME/.config/Vorlane; the home folder is found as for supportDirectory.
 std::filesystem::path configDirectory();

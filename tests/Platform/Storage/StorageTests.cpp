@@ -493,6 +493,9 @@ TEST(SupportDirectory, ResolvesTheXdgWay) {
                   fs::path(c.support).lexically_normal());
         EXPECT_EQ(configDirectoryFor(c.xdg, c.home).lexically_normal(),
                   fs::path(c.config).lexically_normal());
+        // The data home is the support folder's parent, shared with other programs.
+        EXPECT_EQ(dataHomeDirectoryFor(c.xdg, c.home).lexically_normal() / "Vorlane",
+                  fs::path(c.support).lexically_normal());
     }
     for (std::string_view home : {"", "home/u"}) {
         SCOPED_TRACE(home);
@@ -524,10 +527,12 @@ TEST(SupportDirectory, LiveVariantReadsTheEnvironment) {
     ::setenv("XDG_DATA_HOME", "/data", 1);
     ::setenv("XDG_CONFIG_HOME", "relative", 1);
     EXPECT_EQ(supportDirectory(), fs::path("/data/Vorlane"));
+    EXPECT_EQ(dataHomeDirectory(), fs::path("/data"));
     EXPECT_EQ(configDirectory(), fs::path("/home/tester/.config/Vorlane"));
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(supportDirectory(), fs::path("/home/tester/.local/share/Vorlane"));
+    EXPECT_EQ(dataHomeDirectory(), fs::path("/home/tester/.local/share"));
     EXPECT_EQ(configDirectory(), fs::path("/home/tester/.config/Vorlane"));
 }
 
@@ -702,6 +707,86 @@ TEST(AtomicFile, ReadFileTellsAbsentFromUnreadable) {
     const std::string large(200000, 'z');
     writeFileAtomically(scratch.path() / "large", large);
     EXPECT_EQ(textOf(scratch.path() / "large"), large);
+}
+
+TEST(AtomicFile, RunningProgramFolderHoldsThisTestProgram) {
+    const auto folder = runningProgramFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(folder->is_absolute());
+    EXPECT_TRUE(fs::exists(*folder / "PlatformTests"));
+}
+
+// Every step is reached in order, once per chunk while writing; a failure thrown at any step
+// before the rename leaves the old file whole and no temporary behind.
+TEST(AtomicFile, StepsComeInOrderAndAFailureBeforeTheRenameKeepsTheOldFile) {
+    using Step = AtomicWriteStep;
+    ScratchFolder scratch;
+    const fs::path target = scratch.path() / "state.json";
+    std::vector<Step> steps;
+    AtomicWriteHooks hooks;
+    hooks.chunkBytes = 4;
+    hooks.atStep = [&](Step step) { steps.push_back(step); };
+    writeFileAtomically(target, std::string_view("0123456789"), hooks);
+    EXPECT_EQ(steps, (std::vector<Step>{Step::started, Step::temporaryCreated, Step::chunkWritten,
+                                        Step::chunkWritten, Step::chunkWritten, Step::contentSynced,
+                                        Step::temporaryClosed, Step::renamed, Step::folderSynced}));
+    EXPECT_EQ(textOf(target), "0123456789");
+
+    const std::size_t renamedAt = 7;
+    for (std::size_t failAt = 0; failAt < steps.size(); ++failAt) {
+        SCOPED_TRACE(failAt);
+        writePlain(target, "old");
+        std::size_t reached = 0;
+        hooks.atStep = [&](Step) {
+            if (reached++ == failAt) {
+                throw std::runtime_error("interrupted");
+            }
+        };
+        EXPECT_THROW(writeFileAtomically(target, std::string_view("0123456789"), hooks),
+                     std::runtime_error);
+        EXPECT_EQ(textOf(target), failAt < renamedAt ? "old" : "0123456789");
+        EXPECT_THAT(scratch.names(), ElementsAre("state.json"));
+    }
+}
+
+TEST(AtomicFile, ReadRegularFileIsBoundedAndRefusesWhatIsNoPlainFile) {
+    ScratchFolder scratch;
+    const fs::path plain = scratch.path() / "plain";
+    writePlain(plain, "12345");
+    const auto refuse = SymbolicLinks::refuse;
+    const std::vector<std::uint8_t> content = {'1', '2', '3', '4', '5'};
+    EXPECT_EQ(readRegularFile(plain, 5, refuse), content);
+    EXPECT_EQ(readRegularFile(scratch.path() / "absent", 5, refuse), std::nullopt);
+    EXPECT_EQ(readRegularFile(plain / "below", 5, refuse), std::nullopt);
+
+    const fs::path pipe = scratch.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path link = scratch.path() / "link";
+    fs::create_symlink(plain, link);
+    EXPECT_EQ(readRegularFile(link, 5, SymbolicLinks::follow), content);
+    struct Refusal {
+        const char* name;
+        fs::path path;
+        std::size_t limit;
+        std::errc code;
+    };
+    const std::vector<Refusal> refusals = {
+        {"one byte over the bound", plain, 4, std::errc::file_too_large},
+        {"a folder", scratch.path(), 100, std::errc::invalid_argument},
+        // A pipe nobody writes to would block a plain read for ever.
+        {"a pipe", pipe, 100, std::errc::invalid_argument},
+        {"a symbolic link", link, 100, std::errc::too_many_symbolic_link_levels},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        try {
+            readRegularFile(refusal.path, refusal.limit, refuse);
+            ADD_FAILURE() << "no error";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), refusal.code);
+            EXPECT_THAT(error.what(), HasSubstr(refusal.path.string()));
+        }
+    }
 }
 
 } // namespace
