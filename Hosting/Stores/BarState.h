@@ -1,0 +1,51 @@
+// What the user did to the bar's arrangement by hand, as "state.json" holds it: the user's
+// groups, placement pins, membership edits, look edits of single items and item preferences.
+#pragma once
+
+#include "Engine/Configuration/PresetOverrideRecords.h"
+#include "Platform/Json/JsonReader.h"
+#include "Sources/Composition/UserGroupRecord.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace vorlane {
+
+struct BarState {
+    // The format this build writes; files of versions 1 to this one are read as they are.
+    static constexpr std::int64_t currentFormatVersion = 7;
+    static constexpr std::int64_t oldestFormatVersion = 1;
+
+    std::int64_t formatVersion = currentFormatVersion;
+    std::vector<UserGroupRecord> groups;
+    std::vector<PresetOverride> placementOverrides;
+    std::vector<MembershipOverrideRecord> membershipOverrides;
+    std::vector<PresetRenderOverride> renderOverrides;
+    std::vector<PresetItemPreferenceRecord> itemPreferenceOverrides;
+
+    // A state of the current format; the version is never the caller's.
+    static BarState make(std::vector<UserGroupRecord> groups,
+                         std::vector<PresetOverride> placementOverrides,
+                         std::vector<MembershipOverrideRecord> membershipOverrides,
+                         std::vector<PresetRenderOverride> renderOverrides,
+                         std::vector<PresetItemPreferenceRecord> itemPreferenceOverrides);
+    // The current version and five empty lists: an empty stored arrangement.
+    static BarState empty();
+
+    static bool isSupportedFormatVersion(std::int64_t version) {
+        return version >= oldestFormatVersion && version <= currentFormatVersion;
+    }
+
+    bool operator==(const BarState&) const = default;
+};
+
+// {"formatVersion", "groups", "placementOverrides", "membershipOverrides", "renderOverrides",
+// "itemPreferenceOverrides"}: all six always written. Reading requires the first five and reads
+// a missing "itemPreferenceOverrides" as an empty list; other members are ignored. Any version
+// reads; whether it is supported is the store's question.
+nlohmann::json toJson(const BarState& value);
+void fromJson(const platform::JsonReader& reader, BarState& out);
+
+} // namespace vorlane

@@ -1,0 +1,138 @@
+// The bar state file: its damage declaration, load and atomic persist.
+#include "Hosting/Stores/BarStateStore.h"
+
+#include "Hosting/Stores/SupportDirectory.h"
+#include "Platform/Json/JsonReader.h"
+#include "Platform/Json/JsonWriter.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/SupportDirectory.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+std::optional<std::filesystem::path>& overrideURL() {
+    static std::optional<std::filesystem::path> value;
+    return value;
+}
+
+// The state the bytes hold, or nothing when they do not decode.
+std::optional<BarState> decode(std::span<const std::uint8_t> bytes) {
+    try {
+        const nlohmann::json document = platform::JsonReader::parse(bytes);
+        BarState state;
+        fromJson(platform::JsonReader(document), state);
+        return state;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+BarStateStore::BarStateStore(std::shared_ptr<StoreDamageLedger> damageLedger,
+                             platform::AtomicWriteHooks writeHooks)
+    : damageLedger_(std::move(damageLedger)), writeHooks_(std::move(writeHooks)) {
+    if (!damageLedger_) {
+        throw std::invalid_argument("BarStateStore: null damage ledger");
+    }
+}
+
+std::optional<std::filesystem::path> BarStateStore::testOverrideURL() {
+    return overrideURL();
+}
+
+void BarStateStore::setTestOverrideURL(std::optional<std::filesystem::path> url) {
+    platform::assertMainThread("BarStateStore.setTestOverrideURL");
+    overrideURL() = std::move(url);
+}
+
+std::filesystem::path BarStateStore::url() {
+    if (const auto& override = overrideURL()) {
+        return *override;
+    }
+    return SupportDirectory::url() / fileName;
+}
+
+StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& url) {
+    StoreDamageDeclaration declaration;
+    declaration.storeKey = std::string(storeKey);
+    declaration.consequence = std::string(consequence);
+    declaration.remedy = std::string(remedy);
+    declaration.files = [url] {
+        return std::vector<StoreFile>{StoreFile{url, std::string(subject)}};
+    };
+    declaration.refusal = [](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+        const auto state = decode(bytes);
+        if (!state) {
+            return std::string(shapeRefusal);
+        }
+        if (!BarState::isSupportedFormatVersion(state->formatVersion)) {
+            return std::string(versionRefusal);
+        }
+        return std::nullopt;
+    };
+    return declaration;
+}
+
+BarState BarStateStore::load(const std::filesystem::path& url) {
+    platform::assertMainThread("BarStateStore.load");
+    damageLedger_->assessAndRecord(declaration(url));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+        bytes = platform::readRegularFile(url, std::numeric_limits<std::size_t>::max(),
+                                          platform::SymbolicLinks::follow);
+    } catch (const std::exception&) {
+        return BarState::empty();
+    }
+    if (!bytes) {
+        return BarState::empty();
+    }
+    auto state = decode(*bytes);
+    if (!state || !BarState::isSupportedFormatVersion(state->formatVersion)) {
+        return BarState::empty();
+    }
+    return std::move(*state);
+}
+
+bool BarStateStore::persist(const BarState& state, const std::filesystem::path& url) {
+    platform::assertMainThread("BarStateStore.persist");
+    if (isPersistLatched()) {
+        return false;
+    }
+    // The ledger skips a store it already moved aside, yet a refused file can have come back
+    // under the name since (another build, the user): it is moved aside before this write, or,
+    // when that fails, nothing is written.
+    if (!damageLedger_->assessBeforeWrite(declaration(url))) {
+        return false;
+    }
+    std::string text;
+    try {
+        text = platform::dumpCompact(toJson(state));
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        if (url.has_parent_path()) {
+            platform::ensureDirectory(url.parent_path());
+        }
+        platform::writeFileAtomically(url, text, writeHooks_);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool BarStateStore::isPersistLatched() const {
+    return damageLedger_->isLatched(std::string(storeKey));
+}
+
+} // namespace vorlane

@@ -1,0 +1,70 @@
+// Reading and writing "state.json", the bar's hand-made arrangement, and what a damaged one is.
+#pragma once
+
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/StoreDamage.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Storage/AtomicFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace vorlane {
+
+// No state beyond its ledger: everything is read on load and written on persist. Main thread
+// only, as the ledger is; reads and writes are synchronous.
+class BarStateStore final {
+public:
+    static constexpr std::string_view storeKey = "bar-state";
+    static constexpr std::string_view subject = "The bar's current arrangement";
+    static constexpr std::string_view fileName = "state.json";
+
+    static constexpr std::string_view consequence =
+        "The group roster, placement pins, membership edits, and look edits are gone. Vorlane "
+        "renamed the file and is saving new changes to a fresh one.";
+    static constexpr std::string_view remedy =
+        "The renamed file is yours. Open it if you want to look at it, or throw it away.";
+    static constexpr std::string_view shapeRefusal =
+        "The file is not in a shape this build of Vorlane can read.";
+    static constexpr std::string_view versionRefusal =
+        "The file was written by a different build of Vorlane than this one.";
+
+    // Throws std::invalid_argument for a null ledger. `writeHooks` are a test seam of the
+    // atomic write.
+    explicit BarStateStore(std::shared_ptr<StoreDamageLedger> damageLedger,
+                           platform::AtomicWriteHooks writeHooks = {});
+
+    // When set, the whole file path `url()` answers instead of the support folder's file, for
+    // isolated launches; process-wide until set back to nothing.
+    static std::optional<std::filesystem::path> testOverrideURL();
+    static void setTestOverrideURL(std::optional<std::filesystem::path> url);
+    // The override when set, else "state.json" in the support folder.
+    static std::filesystem::path url();
+
+    // What a damaged state file at `url` is: unreadable, not a state this build can decode
+    // (the shape sentence), or of a version outside 1 to 7 (the different-build sentence).
+    static StoreDamageDeclaration declaration(const std::filesystem::path& url);
+
+    // The stored state, or BarState::empty() when there is none usable; never fails. A damaged
+    // file is moved aside first (or, when it cannot be, the store is latched).
+    BarState load(const std::filesystem::path& url);
+
+    // Writes the state compactly and atomically, creating missing folders; true when written.
+    // False without touching the disk while the store is latched; false too when the file in
+    // place is one this build refuses and cannot be moved aside first, so such a file is never
+    // overwritten however it got there.
+    bool persist(const BarState& state, const std::filesystem::path& url);
+
+    // The ledger has latched this store: persist will skip.
+    bool isPersistLatched() const;
+
+    const std::shared_ptr<StoreDamageLedger>& damageLedger() const { return damageLedger_; }
+
+private:
+    std::shared_ptr<StoreDamageLedger> damageLedger_;
+    platform::AtomicWriteHooks writeHooks_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,52 @@
+// What damage of a stored file means for one store (its declaration), and the report of one
+// damaged file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+// One file a store owns, with a line naming what it holds (the title of the user's notice).
+struct StoreFile {
+    std::filesystem::path url;
+    std::string subject;
+
+    bool operator==(const StoreFile&) const = default;
+};
+
+// What damage means for one store.
+struct StoreDamageDeclaration {
+    // "bar-config", "bar-state", "bar-history".
+    std::string storeKey;
+    // What the damage costs the user and what the program does about it.
+    std::string consequence;
+    // What the user may do with the moved file.
+    std::string remedy;
+    // The store's current files, asked at each assessment.
+    std::function<std::vector<StoreFile>()> files;
+    // Nothing when the bytes are acceptable; else the sentence saying why this build refuses
+    // them.
+    std::function<std::optional<std::string>(std::span<const std::uint8_t> bytes)> refusal;
+};
+
+// The report of one damaged file.
+struct StoreDamage {
+    std::string storeKey;
+    std::string subject;
+    std::string consequence;
+    std::string refusal;
+    std::string remedy;
+    // Where the damaged bytes are now: the file's own place, or where it was moved aside.
+    std::filesystem::path fileURL;
+    bool wasPreserved = false;
+
+    bool operator==(const StoreDamage&) const = default;
+};
+
+} // namespace vorlane

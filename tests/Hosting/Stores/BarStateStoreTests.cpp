@@ -1,0 +1,364 @@
+// The bar state file: its JSON form, which versions load, how damaged files are moved aside and
+// reported, and that a write never leaves a torn file or overwrites a refused one.
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/StoreDamageAssessment.h"
+#include "Platform/Json/JsonReader.h"
+#include "tests/Hosting/Stores/StoreTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::sampleBarState;
+using test_support::ScratchFolder;
+using test_support::textOf;
+using test_support::writePlain;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+nlohmann::json documentOf(const BarState& state) {
+    return toJson(state);
+}
+
+std::string textWith(nlohmann::json document) {
+    return document.dump();
+}
+
+// A file whose aside name is one character too long for the file system (255 bytes), while the
+// temporary of an atomic write beside it still fits: moving it aside fails whatever the
+// process may do (also when the tests run with every permission), and writing it works.
+std::string unmovableName() {
+    return std::string(238, 's') + ".json";
+}
+
+class BarStateStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<StoreDamageLedger> ledger = std::make_shared<StoreDamageLedger>();
+    BarStateStore store{ledger};
+    ScratchFolder scratch;
+    fs::path file = scratch.path() / "state.json";
+};
+
+TEST_F(BarStateStoreTest, EmptyStateIsTheCurrentVersionWithEmptyLists) {
+    EXPECT_EQ(BarState::empty(), BarState::make({}, {}, {}, {}, {}));
+    EXPECT_EQ(BarState::empty().formatVersion, 7);
+    EXPECT_EQ(textWith(documentOf(BarState::empty())),
+              R"({"formatVersion":7,"groups":[],"itemPreferenceOverrides":[],)"
+              R"("membershipOverrides":[],"placementOverrides":[],"renderOverrides":[]})");
+}
+
+TEST_F(BarStateStoreTest, PersistedStateLoadsBackEqualAndCompact) {
+    const BarState state = sampleBarState(3, 4);
+    EXPECT_TRUE(store.persist(state, file));
+    const std::string written = textOf(file);
+    EXPECT_EQ(written.find('\n'), std::string::npos);
+    EXPECT_EQ(written.find(": "), std::string::npos);
+    EXPECT_EQ(store.load(file), state);
+    EXPECT_THAT(ledger->reports(), IsEmpty());
+    EXPECT_THAT(scratch.names(), ElementsAre("state.json"));
+}
+
+TEST_F(BarStateStoreTest, SupportedVersionsLoadAsTheyRead) {
+    for (std::int64_t version : {1, 3, 6, 7}) {
+        SCOPED_TRACE(version);
+        nlohmann::json document = documentOf(sampleBarState());
+        document["formatVersion"] = version;
+        document["unknownKey"] = {1, 2};
+        writePlain(file, textWith(document));
+        const BarState loaded = store.load(file);
+        EXPECT_EQ(loaded.formatVersion, version);
+        EXPECT_EQ(loaded.groups, sampleBarState().groups);
+        EXPECT_THAT(ledger->reports(), IsEmpty());
+        // What was loaded is written back with its own version; a new state with 7.
+        ASSERT_TRUE(store.persist(loaded, file));
+        EXPECT_EQ(platform::JsonReader::parse(textOf(file))["formatVersion"], version);
+    }
+    ASSERT_TRUE(store.persist(sampleBarState(), file));
+    EXPECT_EQ(platform::JsonReader::parse(textOf(file))["formatVersion"], 7);
+}
+
+TEST_F(BarStateStoreTest, MissingItemPreferencesReadAsEmpty) {
+    nlohmann::json document = documentOf(sampleBarState());
+    document.erase("itemPreferenceOverrides");
+    writePlain(file, textWith(document));
+    const BarState loaded = store.load(file);
+    EXPECT_THAT(loaded.itemPreferenceOverrides, IsEmpty());
+    EXPECT_EQ(loaded.groups, sampleBarState().groups);
+    EXPECT_FALSE(ledger->hasDamage("bar-state"));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string content;
+    std::string_view refusal;
+};
+
+std::vector<DamagedCase> damagedCases() {
+    auto without = [](const char* key) {
+        nlohmann::json document = toJson(sampleBarState());
+        document.erase(key);
+        return document.dump();
+    };
+    auto versioned = [](nlohmann::json version) {
+        nlohmann::json document = toJson(sampleBarState());
+        document["formatVersion"] = version;
+        return document.dump();
+    };
+    auto groupsAs = [](nlohmann::json groups) {
+        nlohmann::json document = toJson(sampleBarState());
+        document["groups"] = groups;
+        return document.dump();
+    };
+    const auto shape = BarStateStore::shapeRefusal;
+    const auto version = BarStateStore::versionRefusal;
+    return {
+        {"not JSON", "{\"formatVersion\": 7,", shape},
+        {"empty file", "", shape},
+        {"an array", "[]", shape},
+        {"no groups", without("groups"), shape},
+        {"no format version", without("formatVersion"), shape},
+        {"no render overrides", without("renderOverrides"), shape},
+        {"groups not an array", groupsAs("none"), shape},
+        {"a group without a name", groupsAs(nlohmann::json::parse(R"([{"identityToken":"g"}])")),
+         shape},
+        {"version as text", versioned("7"), shape},
+        {"fractional version", versioned(6.5), shape},
+        {"version 8", versioned(8), version},
+        {"version 0", versioned(0), version},
+        {"negative version", versioned(-1), version},
+    };
+}
+
+TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentence) {
+    for (const auto& c : damagedCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const fs::path path = folder.path() / "state.json";
+        writePlain(path, c.content);
+        auto own = std::make_shared<StoreDamageLedger>();
+        BarStateStore damaged(own);
+        EXPECT_EQ(damaged.load(path), BarState::empty());
+        const StoreDamage expected{
+            "bar-state",
+            "The bar's current arrangement",
+            "The group roster, placement pins, membership edits, and look edits are gone. "
+            "Vorlane renamed the file and is saving new changes to a fresh one.",
+            std::string(c.refusal),
+            "The renamed file is yours. Open it if you want to look at it, or throw it away.",
+            folder.path() / "state (unreadable).json",
+            true};
+        EXPECT_THAT(own->reports(), ElementsAre(expected));
+        EXPECT_EQ(textOf(folder.path() / "state (unreadable).json"), c.content);
+        EXPECT_FALSE(damaged.isPersistLatched());
+        // The next save writes a fresh file under the old name and keeps the moved one.
+        EXPECT_TRUE(damaged.persist(sampleBarState(), path));
+        EXPECT_EQ(damaged.load(path), sampleBarState());
+        EXPECT_EQ(textOf(folder.path() / "state (unreadable).json"), c.content);
+    }
+}
+
+TEST_F(BarStateStoreTest, UnreadableFileIsReportedAsNotAllowedToRead) {
+    fs::create_directory(file);
+    EXPECT_EQ(store.load(file), BarState::empty());
+    ASSERT_EQ(ledger->reports().size(), 1u);
+    EXPECT_EQ(ledger->reports()[0].refusal, StoreDamageAssessment::unreadableRefusal);
+    EXPECT_TRUE(fs::is_directory(scratch.path() / "state (unreadable).json"));
+}
+
+TEST_F(BarStateStoreTest, EarlierMovedFilesPushTheNewOneToTheNextNumber) {
+    writePlain(scratch.path() / "state (unreadable).json", "first");
+    writePlain(scratch.path() / "state (unreadable) 2.json", "second");
+    writePlain(file, "third");
+    EXPECT_EQ(store.load(file), BarState::empty());
+    EXPECT_EQ(textOf(scratch.path() / "state (unreadable) 3.json"), "third");
+    EXPECT_EQ(textOf(scratch.path() / "state (unreadable).json"), "first");
+    EXPECT_EQ(textOf(scratch.path() / "state (unreadable) 2.json"), "second");
+}
+
+TEST_F(BarStateStoreTest, LatchedStoreNeverWritesUntilTheFileIsAcceptable) {
+    const fs::path stuck = scratch.path() / unmovableName();
+    nlohmann::json future = documentOf(sampleBarState());
+    future["formatVersion"] = 8;
+    writePlain(stuck, textWith(future));
+
+    EXPECT_EQ(store.load(stuck), BarState::empty());
+    EXPECT_TRUE(store.isPersistLatched());
+    ASSERT_EQ(ledger->reports().size(), 1u);
+    EXPECT_FALSE(ledger->reports()[0].wasPreserved);
+    EXPECT_EQ(ledger->reports()[0].refusal, BarStateStore::versionRefusal);
+    EXPECT_FALSE(store.persist(sampleBarState(), stuck));
+    EXPECT_FALSE(store.persist(BarState::empty(), stuck));
+    EXPECT_EQ(textOf(stuck), textWith(future));
+    EXPECT_THAT(scratch.names(), ElementsAre(stuck.filename().string()));
+
+    // The user puts an acceptable file there: the next load lifts the latch.
+    writePlain(stuck, textWith(documentOf(sampleBarState(2, 2))));
+    EXPECT_EQ(store.load(stuck), sampleBarState(2, 2));
+    EXPECT_FALSE(store.isPersistLatched());
+    EXPECT_TRUE(store.persist(sampleBarState(), stuck));
+}
+
+// However a refused file got under the store's name, a save never writes over it: a store that
+// already moved one file aside moves the newcomer aside too, and a store that never loaded
+// refuses to write when the file cannot be moved.
+TEST_F(BarStateStoreTest, RefusedFileIsNeverOverwrittenInPlaceByALaterSave) {
+    writePlain(file, "damaged");
+    EXPECT_EQ(store.load(file), BarState::empty());
+    EXPECT_TRUE(store.persist(sampleBarState(), file));
+
+    nlohmann::json future = documentOf(sampleBarState());
+    future["formatVersion"] = 9;
+    writePlain(file, textWith(future));
+    EXPECT_TRUE(store.persist(sampleBarState(2, 2), file));
+    EXPECT_EQ(store.load(file), sampleBarState(2, 2));
+    EXPECT_EQ(textOf(scratch.path() / "state (unreadable) 2.json"), textWith(future));
+    const auto reports = ledger->reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].refusal, BarStateStore::versionRefusal);
+    EXPECT_EQ(reports[1].fileURL, scratch.path() / "state (unreadable) 2.json");
+
+    const fs::path stuck = scratch.path() / unmovableName();
+    writePlain(stuck, textWith(future));
+    auto fresh = std::make_shared<StoreDamageLedger>();
+    BarStateStore neverLoaded(fresh);
+    EXPECT_FALSE(neverLoaded.persist(sampleBarState(), stuck));
+    EXPECT_TRUE(neverLoaded.isPersistLatched());
+    EXPECT_EQ(textOf(stuck), textWith(future));
+}
+
+TEST_F(BarStateStoreTest, PersistCreatesMissingFoldersAndFailsWithoutThrowing) {
+    const fs::path nested = scratch.path() / "support" / "Vorlane" / "state.json";
+    EXPECT_TRUE(store.persist(sampleBarState(), nested));
+    EXPECT_EQ(store.load(nested), sampleBarState());
+
+    // A file where the folder should be: false, and nothing written.
+    writePlain(scratch.path() / "blocked", "a file");
+    EXPECT_FALSE(store.persist(sampleBarState(), scratch.path() / "blocked" / "state.json"));
+    EXPECT_EQ(textOf(scratch.path() / "blocked"), "a file");
+
+    // Text that is not UTF-8 cannot be encoded: false, and the earlier file stays.
+    BarState bad = sampleBarState();
+    bad.groups[0].name = "\xFF";
+    EXPECT_FALSE(store.persist(bad, nested));
+    EXPECT_EQ(store.load(nested), sampleBarState());
+}
+
+TEST_F(BarStateStoreTest, UrlIsTheOverrideExactlyOrStateJsonInTheSupportFolder) {
+    EXPECT_EQ(BarStateStore::testOverrideURL(), std::nullopt);
+    EXPECT_EQ(BarStateStore::url().filename(), "state.json");
+    BarStateStore::setTestOverrideURL(file);
+    EXPECT_EQ(BarStateStore::url(), file);
+    BarStateStore::setTestOverrideURL(std::nullopt);
+    EXPECT_EQ(BarStateStore::url().filename(), "state.json");
+    EXPECT_NE(BarStateStore::url(), file);
+}
+
+// --- atomic writes ---
+
+using Step = platform::AtomicWriteStep;
+
+// A state and its replacement, the replacement large enough to be written in many chunks.
+struct TornWriteFixture {
+    BarState before = sampleBarState(1, 1);
+    BarState after = sampleBarState(20, 40);
+    platform::AtomicWriteHooks hooksStoppingAt(std::size_t stop, std::function<void()> action) {
+        platform::AtomicWriteHooks hooks;
+        hooks.chunkBytes = 512;
+        hooks.atStep = [stop, action, reached = std::size_t{0}](Step) mutable {
+            if (reached++ == stop) {
+                action();
+            }
+        };
+        return hooks;
+    }
+};
+
+std::vector<Step> stepsOfOneSave(const fs::path& file, const BarState& state) {
+    std::vector<Step> steps;
+    platform::AtomicWriteHooks hooks;
+    hooks.chunkBytes = 512;
+    hooks.atStep = [&](Step step) { steps.push_back(step); };
+    BarStateStore store(std::make_shared<StoreDamageLedger>(), hooks);
+    EXPECT_TRUE(store.persist(state, file));
+    return steps;
+}
+
+// What a reader finds after a save was cut short: the old state whole until the rename, the
+// new one whole from then on.
+void expectWhole(const fs::path& file, const TornWriteFixture& states, bool renamed) {
+    auto ledger = std::make_shared<StoreDamageLedger>();
+    const BarState found = BarStateStore(ledger).load(file);
+    EXPECT_FALSE(ledger->hasDamage("bar-state")) << "a torn file: " << textOf(file);
+    EXPECT_EQ(found, renamed ? states.after : states.before);
+}
+
+// A child process saves and is killed (SIGKILL, which nothing can catch or clean up after) at
+// each step of the write in turn: before anything, after the temporary is made, after every
+// chunk, after the sync, the close, the rename and the folder sync.
+TEST(BarStateStoreAtomicity, SaveKilledAtEveryStepLeavesTheOldStateOrTheNewWhole) {
+    TornWriteFixture states;
+    ScratchFolder scratch;
+    const fs::path file = scratch.path() / "state.json";
+    const std::vector<Step> steps = stepsOfOneSave(file, states.after);
+    const auto renamed = std::find(steps.begin(), steps.end(), Step::renamed) - steps.begin();
+    ASSERT_GT(std::count(steps.begin(), steps.end(), Step::chunkWritten), 4);
+
+    for (std::size_t stop = 0; stop < steps.size(); ++stop) {
+        SCOPED_TRACE(stop);
+        BarStateStore writer(std::make_shared<StoreDamageLedger>());
+        ASSERT_TRUE(writer.persist(states.before, file));
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto hooks = states.hooksStoppingAt(stop, [] { ::raise(SIGKILL); });
+            BarStateStore dying(std::make_shared<StoreDamageLedger>(), hooks);
+            dying.persist(states.after, file);
+            ::_exit(3); // never reached: every step kills
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        expectWhole(file, states, static_cast<std::ptrdiff_t>(stop) >= renamed);
+        // A kill leaves at most the temporary behind, never under the store's name.
+        for (const auto& name : scratch.names()) {
+            EXPECT_TRUE(name == "state.json" || name.starts_with(".state.json.tmp-")) << name;
+        }
+    }
+}
+
+// The same in process: a failure thrown at each step makes persist answer false and leaves no
+// temporary behind.
+TEST(BarStateStoreAtomicity, SaveInterruptedAtEveryStepLeavesTheOldStateOrTheNewWhole) {
+    TornWriteFixture states;
+    ScratchFolder scratch;
+    const fs::path file = scratch.path() / "state.json";
+    const std::vector<Step> steps = stepsOfOneSave(file, states.after);
+    const auto renamed = std::find(steps.begin(), steps.end(), Step::renamed) - steps.begin();
+    for (std::size_t stop = 0; stop < steps.size(); ++stop) {
+        SCOPED_TRACE(stop);
+        BarStateStore writer(std::make_shared<StoreDamageLedger>());
+        ASSERT_TRUE(writer.persist(states.before, file));
+        auto hooks = states.hooksStoppingAt(stop, [] { throw std::runtime_error("cut"); });
+        BarStateStore interrupted(std::make_shared<StoreDamageLedger>(), hooks);
+        EXPECT_FALSE(interrupted.persist(states.after, file));
+        expectWhole(file, states, static_cast<std::ptrdiff_t>(stop) >= renamed);
+        EXPECT_THAT(scratch.names(), ElementsAre("state.json"));
+    }
+}
+
+} // namespace
+} // namespace vorlane
