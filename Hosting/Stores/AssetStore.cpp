@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -102,9 +103,37 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// A new temporary of this write, created and locked. A sweep may take a temporary between its
-// creation and the lock; that one is unlinked by then, and another name is made.
-std::optional<std::pair<fs::path, int>> lockedTemporary(const fs::path& directory) {
+bool lockFile(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A new temporary of this write, locked before any sweep can see its name: it is made without
+// a name, locked, and only then linked in as ".incoming-<UUID>".
+std::optional<std::pair<fs::path, int>> lockedUnnamedTemporary(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    if (lockFile(fd)) {
+        const fs::path path =
+            directory / (std::string(AssetStore::temporaryPrefix) + platform::makeUuidString());
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return std::make_pair(path, fd);
+        }
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
+// Where the file system cannot make a file without a name: a named temporary, created and then
+// locked. A sweep may take it between the two; it is unlinked by then, and another is made.
+std::optional<std::pair<fs::path, int>> lockedNamedTemporary(const fs::path& directory) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const fs::path path =
             directory / (std::string(AssetStore::temporaryPrefix) + platform::makeUuidString());
@@ -116,20 +145,27 @@ std::optional<std::pair<fs::path, int>> lockedTemporary(const fs::path& director
             }
             return std::nullopt;
         }
-        struct stat info {};
-        while (::flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd);
-                ::unlink(path.c_str());
-                return std::nullopt;
-            }
+        if (!lockFile(fd)) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return std::nullopt;
         }
+        struct stat info {};
         if (::fstat(fd, &info) == 0 && info.st_nlink > 0) {
             return std::make_pair(path, fd);
         }
         ::close(fd);
     }
     return std::nullopt;
+}
+
+// The temporary of one write, locked for as long as the write holds it open, so a sweep never
+// takes a write in flight.
+std::optional<std::pair<fs::path, int>> lockedTemporary(const fs::path& directory) {
+    if (auto temporary = lockedUnnamedTemporary(directory)) {
+        return temporary;
+    }
+    return lockedNamedTemporary(directory);
 }
 
 // A temporary that nobody is writing, opened and locked so no writer can take it meanwhile;

@@ -3,14 +3,18 @@
 // Operations run on an inline worker; their results arrive on the manual executor.
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/Worker.h"
+#include "Platform/Scheduling/WorkerPool.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -248,6 +252,66 @@ TEST_F(AssetStoreTest, StoreLeavesNoTemporaryBehind) {
     EXPECT_EQ(finish(other.reclaimStrandedWrites()), (AssetStrandedWriteOutcome{{}, 0}));
     EXPECT_EQ(finish(store.allHashes()).size(), 5u);
     EXPECT_EQ(ScratchFolder::namesIn(folder).size(), 5u);
+}
+
+// Real threads: a pool that runs jobs side by side, and a count of finished jobs the test waits
+// for (bounded, so a fault fails rather than hangs) before the executor delivers the results.
+class CountingWorker final : public platform::Worker {
+public:
+    explicit CountingWorker(std::size_t threads) : pool_(threads) {}
+    void submit(std::function<void()> job) override {
+        pool_.submit([this, job = std::move(job)] {
+            job();
+            std::lock_guard lock(mutex_);
+            ++finished_;
+            changed_.notify_all();
+        });
+    }
+    bool waitFor(int jobs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return finished_ >= jobs; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int finished_ = 0;
+    platform::WorkerPool pool_;
+};
+
+// Two stores on one folder write the same contents side by side while a third sweeps again and
+// again: every write succeeds whole, and the sweeps never take one of them.
+TEST_F(AssetStoreTest, SweepsRacingWritesOfOtherStoresNeverTakeThem) {
+    CountingWorker pool(4);
+    AssetStore first(folder, pool);
+    AssetStore second(folder, pool);
+    AssetStore sweeper(folder, pool);
+    fs::create_directories(folder);
+    constexpr int rounds = 40;
+    std::vector<platform::Task<AssetWrite>> writes;
+    std::vector<platform::Task<AssetStrandedWriteOutcome>> sweeps;
+    std::vector<std::vector<std::uint8_t>> contents;
+    for (int i = 0; i < rounds; ++i) {
+        contents.push_back(std::vector<std::uint8_t>(20000 + i, static_cast<std::uint8_t>(i)));
+        writes.push_back(first.store(contents.back()));
+        sweeps.push_back(sweeper.reclaimStrandedWrites());
+        writes.push_back(second.store(contents.back()));
+    }
+    ASSERT_TRUE(pool.waitFor(3 * rounds));
+    executor.runUntilIdle();
+
+    for (int i = 0; i < rounds; ++i) {
+        SCOPED_TRACE(i);
+        const AssetWrite a = writes[2 * i].result();
+        const AssetWrite b = writes[2 * i + 1].result();
+        EXPECT_EQ(a.hash, AssetStore::hash(contents[i]));
+        EXPECT_EQ(b.hash, a.hash);
+        // Exactly one of the two wrote the content.
+        EXPECT_NE(a.wasAlreadyHeld, b.wasAlreadyHeld);
+        EXPECT_EQ(platform::readFile(folder / a.hash), contents[i]);
+        EXPECT_EQ(sweeps[i].result(), (AssetStrandedWriteOutcome{{}, 0}));
+    }
+    EXPECT_EQ(ScratchFolder::namesIn(folder).size(), static_cast<std::size_t>(rounds));
 }
 
 TEST(AssetStoreDirectory, DefaultIsTheOverrideExactlyOrAssetsInTheSupportFolder) {
