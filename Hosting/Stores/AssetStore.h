@@ -114,6 +114,8 @@ public:
     platform::Task<std::optional<std::int64_t>> size(std::string hash);
     platform::Task<std::optional<AssetMetadata>> metadata(std::string hash);
     platform::Task<std::set<std::string>> allHashes();
+    // The temporaries nobody is writing (a write in flight holds its temporary locked), and
+    // their removal; assets, sidecars and other entries are never touched.
     platform::Task<AssetStrandedWrites> strandedWrites();
     platform::Task<AssetStrandedWriteOutcome> reclaimStrandedWrites();
     // Removes the asset and its sidecar; true when the asset itself was removed.

@@ -3,6 +3,7 @@
 #include "Hosting/Stores/StoreDamageAssessment.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
+#include "tests/Support/MainThreadViolations.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -277,6 +279,20 @@ TEST(StoreDamageAssessment, AssessingAListConcatenatesInOrderAndMovesNothing) {
     EXPECT_EQ(reports[1].storeKey, "a");
     EXPECT_FALSE(reports[0].wasPreserved);
     EXPECT_THAT(scratch.names(), ElementsAre("one.json", "two.json"));
+}
+
+TEST(StoreDamageLedger, EntryPointsOffTheMainThreadAreReported) {
+    ScratchFolder scratch;
+    writePlain(scratch.path() / "state.json", "damaged");
+    StoreDamageLedger ledger;
+    test_support::RecordedMainThreadViolations violations;
+    std::thread([&] {
+        ledger.assessAndRecord(declarationOf("bar-state", {scratch.path() / "state.json"}));
+        ledger.reports();
+    }).join();
+    EXPECT_THAT(violations.places(),
+                ElementsAre("StoreDamageLedger.assessAndRecord", "StoreDamageAssessment.assess",
+                            "StoreDamageLedger.assessAndRecord", "StoreDamageLedger.reports"));
 }
 
 TEST(StoreDamageLedger, SharedLedgerIsOneForTheProcess) {
