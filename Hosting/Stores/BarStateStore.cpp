@@ -63,6 +63,11 @@ std::filesystem::path BarStateStore::url() {
 }
 
 StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& url) {
+    return declaration(url, nullptr);
+}
+
+StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& url,
+                                                  std::shared_ptr<Accepted> accepted) {
     StoreDamageDeclaration declaration;
     declaration.storeKey = std::string(storeKey);
     declaration.consequence = std::string(consequence);
@@ -70,13 +75,18 @@ StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& u
     declaration.files = [url] {
         return std::vector<StoreFile>{StoreFile{url, std::string(subject)}};
     };
-    declaration.refusal = [](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
-        const auto state = decode(bytes);
+    declaration.refusal =
+        [accepted](std::span<const std::uint8_t> bytes) -> std::optional<std::string> {
+        auto state = decode(bytes);
         if (!state) {
             return std::string(shapeRefusal);
         }
         if (!BarState::isSupportedFormatVersion(state->formatVersion)) {
             return std::string(versionRefusal);
+        }
+        if (accepted) {
+            accepted->bytes.assign(bytes.begin(), bytes.end());
+            accepted->state = std::move(*state);
         }
         return std::nullopt;
     };
@@ -85,22 +95,44 @@ StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& u
 
 BarState BarStateStore::load(const std::filesystem::path& url) {
     platform::assertMainThread("BarStateStore.load");
-    damageLedger_->assessAndRecord(declaration(url));
-    std::optional<std::vector<std::uint8_t>> bytes;
+    // The assessment decodes the file already; what it accepted is used rather than read and
+    // decoded a second time. A store moved aside earlier is not assessed again: then the file
+    // is read here.
+    auto accepted = std::make_shared<Accepted>();
+    damageLedger_->assessAndRecord(declaration(url, accepted));
+    if (!accepted->state) {
+        std::optional<std::vector<std::uint8_t>> bytes;
+        try {
+            bytes = platform::readRegularFile(url, std::numeric_limits<std::size_t>::max(),
+                                              platform::SymbolicLinks::follow);
+        } catch (const std::exception&) {
+            return BarState::empty();
+        }
+        if (!bytes) {
+            return BarState::empty();
+        }
+        auto state = decode(*bytes);
+        if (!state || !BarState::isSupportedFormatVersion(state->formatVersion)) {
+            return BarState::empty();
+        }
+        accepted->bytes = std::move(*bytes);
+        accepted->state = std::move(state);
+    }
+    lastAccepted_ = LastAccepted{url, std::move(accepted->bytes)};
+    return std::move(*accepted->state);
+}
+
+bool BarStateStore::holdsLastAccepted(const std::filesystem::path& url) const {
+    if (!lastAccepted_ || lastAccepted_->url != url) {
+        return false;
+    }
     try {
-        bytes = platform::readRegularFile(url, std::numeric_limits<std::size_t>::max(),
-                                          platform::SymbolicLinks::follow);
+        const auto bytes = platform::readRegularFile(url, lastAccepted_->bytes.size(),
+                                                     platform::SymbolicLinks::follow);
+        return bytes && *bytes == lastAccepted_->bytes;
     } catch (const std::exception&) {
-        return BarState::empty();
+        return false;
     }
-    if (!bytes) {
-        return BarState::empty();
-    }
-    auto state = decode(*bytes);
-    if (!state || !BarState::isSupportedFormatVersion(state->formatVersion)) {
-        return BarState::empty();
-    }
-    return std::move(*state);
 }
 
 bool BarStateStore::persist(const BarState& state, const std::filesystem::path& url) {
@@ -110,8 +142,9 @@ bool BarStateStore::persist(const BarState& state, const std::filesystem::path& 
     }
     // The ledger skips a store it already moved aside, yet a refused file can have come back
     // under the name since (another build, the user): it is moved aside before this write, or,
-    // when that fails, nothing is written.
-    if (!damageLedger_->assessBeforeWrite(declaration(url))) {
+    // when that fails, nothing is written. A file holding exactly the bytes this store last
+    // wrote or loaded is known to be acceptable and is not decoded again.
+    if (!holdsLastAccepted(url) && !damageLedger_->assessBeforeWrite(declaration(url))) {
         return false;
     }
     std::string text;
@@ -126,8 +159,10 @@ bool BarStateStore::persist(const BarState& state, const std::filesystem::path& 
         }
         platform::writeFileAtomically(url, text, writeHooks_);
     } catch (const std::exception&) {
+        lastAccepted_.reset();
         return false;
     }
+    lastAccepted_ = LastAccepted{url, std::vector<std::uint8_t>(text.begin(), text.end())};
     return true;
 }
 

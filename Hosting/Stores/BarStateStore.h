@@ -10,11 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vorlane {
 
-// No state beyond its ledger: everything is read on load and written on persist. Main thread
-// only, as the ledger is; reads and writes are synchronous.
+// Everything is read on load and written on persist; beside its ledger the store only keeps the
+// bytes it last wrote or loaded, to know a file it need not decode again. Main thread only, as
+// the ledger is; reads and writes are synchronous.
 class BarStateStore final {
 public:
     static constexpr std::string_view storeKey = "bar-state";
@@ -63,8 +65,25 @@ public:
     const std::shared_ptr<StoreDamageLedger>& damageLedger() const { return damageLedger_; }
 
 private:
+    // What an assessment found acceptable, kept so that it is not decoded twice.
+    struct Accepted {
+        std::vector<std::uint8_t> bytes;
+        std::optional<BarState> state;
+    };
+    // The bytes this store last wrote or loaded, and where.
+    struct LastAccepted {
+        std::filesystem::path url;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    static StoreDamageDeclaration declaration(const std::filesystem::path& url,
+                                              std::shared_ptr<Accepted> accepted);
+    // Whether the file at `url` holds exactly the bytes last written or loaded there.
+    bool holdsLastAccepted(const std::filesystem::path& url) const;
+
     std::shared_ptr<StoreDamageLedger> damageLedger_;
     platform::AtomicWriteHooks writeHooks_;
+    std::optional<LastAccepted> lastAccepted_;
 };
 
 } // namespace vorlane

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -237,6 +238,26 @@ TEST_F(BarStateStoreTest, RefusedFileIsNeverOverwrittenInPlaceByALaterSave) {
     EXPECT_FALSE(neverLoaded.persist(sampleBarState(), stuck));
     EXPECT_TRUE(neverLoaded.isPersistLatched());
     EXPECT_EQ(textOf(stuck), textWith(future));
+}
+
+// The store knows the bytes it last wrote; a file changed in place since, even to the same
+// length, is assessed again rather than taken for the store's own.
+TEST_F(BarStateStoreTest, FileChangedInPlaceSinceTheLastSaveIsAssessedAgain) {
+    ASSERT_TRUE(store.persist(sampleBarState(), file));
+    std::string written = textOf(file);
+    const auto at = written.find("\"formatVersion\":7");
+    ASSERT_NE(at, std::string::npos);
+    written.replace(at, 17, "\"formatVersion\":8");
+    {
+        std::fstream inPlace(file, std::ios::in | std::ios::out | std::ios::binary);
+        inPlace.seekp(0);
+        inPlace << written;
+    }
+    EXPECT_TRUE(store.persist(sampleBarState(2, 2), file));
+    EXPECT_EQ(textOf(scratch.path() / "state (unreadable).json"), written);
+    ASSERT_EQ(ledger->reports().size(), 1u);
+    EXPECT_EQ(ledger->reports()[0].refusal, BarStateStore::versionRefusal);
+    EXPECT_EQ(store.load(file), sampleBarState(2, 2));
 }
 
 TEST_F(BarStateStoreTest, PersistCreatesMissingFoldersAndFailsWithoutThrowing) {
