@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,12 @@ CapturedImage solid(int width, int height, std::uint8_t grey, std::uint8_t alpha
     CapturedImage image;
     image.width = width;
     image.height = height;
-    for (int index = 0; index < width * height; ++index) {
-        image.rgba.insert(image.rgba.end(), {grey, grey, grey, alpha});
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t offset = 0; offset < image.rgba.size(); offset += 4) {
+        image.rgba[offset] = grey;
+        image.rgba[offset + 1] = grey;
+        image.rgba[offset + 2] = grey;
+        image.rgba[offset + 3] = alpha;
     }
     return image;
 }
