@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/AnimationDriver.h"
+#include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
 
 #include <QBackingStore>
@@ -169,35 +170,21 @@ protected:
         if (event->type() == QEvent::Leave) {
             router_.mouseLeftWindow({});
         }
+        if (auto converted = detail::eventFromQt(*this, *event, wheel_)) {
+            router_.route(*converted);
+            return true;
+        }
         return QWindow::event(event);
     }
 
-    void mousePressEvent(QMouseEvent* event) override { router_.mouseDown(convert(*event)); }
-    void mouseReleaseEvent(QMouseEvent* event) override { router_.mouseUp(convert(*event)); }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const auto converted = convert(*event);
-        if (event->buttons() != Qt::NoButton) {
-            router_.mouseDragged(converted);
-        } else {
-            router_.mouseMoved(converted);
-        }
-    }
+public:
+    // Events the program posts or a script sends to this window.
+    void deliver(const Event& event) { router_.route(event); }
 
 private:
-    MouseEvent convert(const QMouseEvent& event) const {
-        MouseEvent converted;
-        const QPointF at = event.position();
-        converted.locationInWindow = {at.x(), height() - at.y()};
-        converted.button = event.button() == Qt::RightButton  ? MouseButton::right
-                           : event.button() == Qt::LeftButton ? MouseButton::left
-                           : event.button() == Qt::NoButton   ? MouseButton::left
-                                                              : MouseButton::other;
-        converted.modifiers = unsigned(event.modifiers().toInt());
-        return converted;
-    }
-
     Panel& panel_;
     MouseRouter router_;
+    WheelTranslator wheel_;
     QBackingStore store_;
 };
 
@@ -234,6 +221,10 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
         X11::setAtoms(c, id, "_NET_WM_STATE", states);
         xcb_flush(c);
     }
+    registration_ = EventMonitors::shared().registerWindow(
+        windowNumber(), [window = native_->window.get()](const Event& event) {
+            window->deliver(event);
+        });
     // The live renderer draws a frame on every animation tick, and only then.
     frames_ = AnimationDriver::shared().onFrame([this] {
         if (isVisible()) {
@@ -244,6 +235,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
 
 Panel::~Panel() {
     frames_->dispose();
+    registration_->dispose();
     *alive_ = false;
     contentView_->setHost(nullptr);
 }

@@ -84,6 +84,7 @@ private:
     Bitmap drawn_;
     std::unique_ptr<Native> native_;
     std::shared_ptr<Disposable> frames_;
+    std::shared_ptr<Disposable> registration_;
     std::shared_ptr<bool> alive_;
     bool displayQueued_ = false;
 };

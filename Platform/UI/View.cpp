@@ -369,4 +369,59 @@ void MouseRouter::mouseLeftWindow(const MouseEvent& event) {
     }
 }
 
+void MouseRouter::route(const Event& event) {
+    MouseEvent mouse;
+    mouse.locationInWindow = event.locationInWindow;
+    mouse.button = event.buttonNumber == 0   ? MouseButton::left
+                   : event.buttonNumber == 1 ? MouseButton::right
+                                             : MouseButton::other;
+    mouse.clickCount = event.clickCount;
+    mouse.modifiers = event.modifierFlags;
+    mouse.timestamp = event.timestamp;
+    switch (event.type) {
+    case EventType::leftMouseDown:
+    case EventType::rightMouseDown:
+    case EventType::otherMouseDown:
+        mouseDown(mouse);
+        break;
+    case EventType::leftMouseUp:
+    case EventType::rightMouseUp:
+    case EventType::otherMouseUp:
+        mouseUp(mouse);
+        break;
+    case EventType::leftMouseDragged:
+    case EventType::rightMouseDragged:
+    case EventType::otherMouseDragged:
+        mouseDragged(mouse);
+        break;
+    case EventType::mouseMoved:
+        mouseMoved(mouse);
+        break;
+    case EventType::mouseExited:
+        mouseLeftWindow(mouse);
+        break;
+    case EventType::scrollWheel:
+        if (View* hit = root_->hitTest(event.locationInWindow)) {
+            const auto keep = hit->shared_from_this();
+            hit->scrollWheel(event);
+        }
+        break;
+    case EventType::keyDown:
+    case EventType::keyUp: {
+        auto view = keyView_.lock();
+        if (!view) {
+            view = root_;
+        }
+        if (event.type == EventType::keyDown) {
+            view->keyDown(event);
+        } else {
+            view->keyUp(event);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 } // namespace vorlane::platform

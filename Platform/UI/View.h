@@ -5,6 +5,7 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Events.h"
 #include "Platform/UI/Layer.h"
 
 #include <cstdint>
@@ -31,7 +32,9 @@ struct MouseEvent {
     Point locationInWindow;
     MouseButton button = MouseButton::left;
     int clickCount = 1;
-    unsigned modifiers = 0;
+    // The system's modifier flags (see Events.h).
+    std::uint64_t modifiers = 0;
+    double timestamp = 0.0;
 };
 
 // What a window offers the root view it shows.
@@ -109,6 +112,9 @@ public:
     virtual void mouseUp(const MouseEvent&) {}
     virtual void mouseEntered(const MouseEvent&) {}
     virtual void mouseExited(const MouseEvent&) {}
+    virtual void scrollWheel(const Event&) {}
+    virtual void keyDown(const Event&) {}
+    virtual void keyUp(const Event&) {}
     // Whether a click that activates the window also acts.
     virtual bool acceptsFirstMouse() const { return false; }
 
@@ -158,6 +164,10 @@ public:
     void mouseMoved(const MouseEvent& event);
     // The mouse left the window: every area it was in is exited.
     void mouseLeftWindow(const MouseEvent& event);
+    // Any event of the window by its type: mouse events as above, a scroll to the view under
+    // the pointer, keys to the key view (the root unless set).
+    void route(const Event& event);
+    void setKeyView(const std::shared_ptr<View>& view) { keyView_ = view; }
 
 private:
     struct Inside {
@@ -166,6 +176,7 @@ private:
     };
     std::shared_ptr<View> root_;
     std::weak_ptr<View> pressed_;
+    std::weak_ptr<View> keyView_;
     std::vector<Inside> inside_;
 };
 

@@ -1,9 +1,9 @@
-// The UI kit draws and measures text through Qt, which needs one GUI application object for the
-// whole test program. On the offscreen platform it gets two screens: the primary, and a second
+// The UI kit draws and measures text through Qt, and shows menus and alerts with widgets, which
+// needs one application object for the whole test program. On the offscreen platform it gets two screens: the primary, and a second
 // one at twice the pixel density standing to the right and higher up, so that no screen but the
 // primary has its origin at (0, 0).
 #include <QByteArray>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ public:
                 qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VORLANE_TEST_SCREENS_PATH);
             }
 #endif
-            app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+            app_ = std::make_unique<QApplication>(argc_, argv_);
         }
     }
     void TearDown() override {
@@ -31,7 +31,7 @@ private:
     static inline int argc_ = 1;
     static inline char name_[] = "PlatformUITests";
     static inline char* argv_[] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
+    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] const auto* const registered =

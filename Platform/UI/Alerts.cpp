@@ -1,0 +1,133 @@
+// Alerts on a QDialog, and the scripted presenter.
+#include "Platform/UI/Alerts.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace vorlane::platform {
+
+namespace {
+
+class AlertDialog final : public QDialog {
+public:
+    explicit AlertDialog(std::optional<std::size_t> cancel) : cancel_(cancel) {}
+    std::size_t chosen = 0;
+
+    void reject() override {
+        // Without a Cancel button there is no way out but a button.
+        if (cancel_) {
+            chosen = *cancel_;
+            QDialog::reject();
+        }
+    }
+
+private:
+    std::optional<std::size_t> cancel_;
+};
+
+} // namespace
+
+AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
+    assertMainThread("QtAlertPresenter.runModal");
+    auto buttons = alert.buttons;
+    if (buttons.empty()) {
+        buttons.push_back({"OK", false});
+    }
+    std::optional<std::size_t> cancel;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].title == "Cancel") {
+            cancel = i;
+            break;
+        }
+    }
+    AlertDialog dialog(cancel);
+    dialog.setObjectName(QStringLiteral("alert"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* top = new QHBoxLayout;
+    const QStyle::StandardPixmap iconKind = alert.style == AlertStyle::critical
+                                                ? QStyle::SP_MessageBoxCritical
+                                            : alert.style == AlertStyle::informational
+                                                ? QStyle::SP_MessageBoxInformation
+                                                : QStyle::SP_MessageBoxWarning;
+    auto* icon = new QLabel;
+    icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(48, 48));
+    top->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    auto* message = new QLabel(QString::fromStdString(alert.messageText));
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    message->setWordWrap(true);
+    texts->addWidget(message);
+    if (!alert.informativeText.empty()) {
+        auto* info = new QLabel(QString::fromStdString(alert.informativeText));
+        info->setWordWrap(true);
+        texts->addWidget(info);
+    }
+    QLineEdit* field = nullptr;
+    if (alert.textField) {
+        field = new QLineEdit(QString::fromStdString(*alert.textField));
+        texts->addWidget(field);
+    }
+    top->addLayout(texts);
+    layout->addLayout(top);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new QPushButton(QString::fromStdString(buttons[i].title));
+        button->setObjectName(QStringLiteral("alert-button-%1").arg(i));
+        if (buttons[i].destructive) {
+            button->setProperty("destructive", true);
+            button->setStyleSheet(QStringLiteral("color: #c8102e;"));
+        }
+        if (i == 0) {
+            button->setDefault(true);
+        }
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, i] {
+            dialog.chosen = i;
+            dialog.accept();
+        });
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    dialog.setModal(true);
+    dialog.exec();
+    return {dialog.chosen, field ? field->text().toStdString() : std::string()};
+}
+
+void ScriptedAlertPresenter::answerNext(std::size_t button, std::string text) {
+    answers_.push_back({button, std::move(text)});
+}
+
+AlertResponse ScriptedAlertPresenter::runModal(const Alert& alert) {
+    assertMainThread("ScriptedAlertPresenter.runModal");
+    shown_.push_back(alert);
+    if (whileOpen_) {
+        whileOpen_();
+    }
+    if (answers_.empty()) {
+        return {0, alert.textField.value_or(std::string())};
+    }
+    auto answer = std::move(answers_.front());
+    answers_.erase(answers_.begin());
+    const std::size_t count = std::max<std::size_t>(alert.buttons.size(), 1);
+    if (answer.button >= count) {
+        throw std::out_of_range("the script chose a button the alert does not have");
+    }
+    if (!alert.textField) {
+        answer.text.clear();
+    }
+    return answer;
+}
+
+} // namespace vorlane::platform

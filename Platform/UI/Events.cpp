@@ -1,0 +1,585 @@
+// The program's event monitors, the live Qt input filter, wheel translation and scripted input.
+#include "Platform/UI/Events.h"
+
+#include "Platform/UI/QtInput.h"
+
+#include "Platform/Geometry/ScreenSpace.h"
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace vorlane::platform {
+
+namespace {
+
+double secondsOf(MonotonicInstant instant) {
+    return std::chrono::duration<double>(instant.time_since_epoch()).count();
+}
+
+double nowSeconds() {
+    if (auto* executor = detail::installedMainExecutor()) {
+        return secondsOf(executor->now());
+    }
+    return secondsOf(MonotonicInstant(std::chrono::steady_clock::now().time_since_epoch()));
+}
+
+Point qtCursorInScreen() {
+    if (!qGuiApp) {
+        return {};
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        return {};
+    }
+    const QRect g = primary->geometry();
+    const ScreenSpace space(Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const QPoint at = QCursor::pos();
+    return space.toSystem(Point{double(at.x()), double(at.y())});
+}
+
+} // namespace
+
+struct EventMonitors::State {
+    struct Local {
+        std::uint64_t id;
+        std::uint64_t mask;
+        LocalEventHandler handler;
+    };
+    struct Global {
+        std::uint64_t id;
+        std::uint64_t mask;
+        GlobalEventHandler handler;
+    };
+    std::vector<Local> locals;
+    std::vector<Global> globals;
+    std::map<std::uint64_t, std::function<void(const Event&)>> windows;
+    std::deque<Event> queue;
+    bool drainQueued = false;
+    std::function<Point()> mouseReader;
+    std::shared_ptr<GlobalEventSource> source;
+    std::shared_ptr<Disposable> sourceRun;
+    std::uint64_t nextId = 1;
+};
+
+EventMonitors& EventMonitors::shared() {
+    static EventMonitors* monitors = new EventMonitors();
+    return *monitors;
+}
+
+EventMonitors::EventMonitors() : state_(std::make_shared<State>()) {}
+
+std::shared_ptr<Disposable> EventMonitors::addLocalMonitor(std::uint64_t mask,
+                                                           LocalEventHandler handler) {
+    assertMainThread("EventMonitors.addLocalMonitor");
+    const auto id = state_->nextId++;
+    state_->locals.push_back({id, mask, std::move(handler)});
+    return makeRegistryToken<State>(state_, [id](State& state) {
+        std::erase_if(state.locals, [id](const auto& local) { return local.id == id; });
+    });
+}
+
+namespace {
+
+void startSource(const std::shared_ptr<EventMonitors::State>& state);
+
+} // namespace
+
+std::shared_ptr<Disposable> EventMonitors::addGlobalMonitor(std::uint64_t mask,
+                                                            GlobalEventHandler handler) {
+    assertMainThread("EventMonitors.addGlobalMonitor");
+    const auto id = state_->nextId++;
+    state_->globals.push_back({id, mask, std::move(handler)});
+    if (!state_->sourceRun) {
+        startSource(state_);
+    }
+    return makeRegistryToken<State>(state_, [id](State& state) {
+        std::erase_if(state.globals, [id](const auto& global) { return global.id == id; });
+        if (state.globals.empty() && state.sourceRun) {
+            auto run = std::move(state.sourceRun);
+            state.sourceRun.reset();
+            run->dispose();
+        }
+    });
+}
+
+namespace {
+
+void startSource(const std::shared_ptr<EventMonitors::State>& state) {
+    if (!state->source) {
+        return;
+    }
+    std::weak_ptr<EventMonitors::State> weak = state;
+    state->sourceRun = state->source->start([weak](const Event& event) {
+        if (weak.lock()) {
+            EventMonitors::shared().dispatchGlobal(event);
+        }
+    });
+}
+
+} // namespace
+
+std::size_t EventMonitors::localMonitorCount() const {
+    return state_->locals.size();
+}
+
+std::size_t EventMonitors::globalMonitorCount() const {
+    return state_->globals.size();
+}
+
+std::optional<Event> EventMonitors::filterLocal(const Event& event) {
+    assertMainThread("EventMonitors.filterLocal");
+    const auto bit = eventMask(event.type);
+    // A copy: a handler may add or remove monitors.
+    const auto locals = state_->locals;
+    for (const auto& local : locals) {
+        if (!(local.mask & bit)) {
+            continue;
+        }
+        const bool stillThere = std::any_of(state_->locals.begin(), state_->locals.end(),
+                                            [&](const auto& l) { return l.id == local.id; });
+        if (!stillThere) {
+            continue;
+        }
+        if (!local.handler(event)) {
+            return std::nullopt;
+        }
+    }
+    return event;
+}
+
+bool EventMonitors::dispatch(const Event& event) {
+    const auto kept = filterLocal(event);
+    if (!kept) {
+        return false;
+    }
+    const auto window = state_->windows.find(kept->windowNumber);
+    if (window == state_->windows.end()) {
+        return false;
+    }
+    const auto sink = window->second;
+    sink(*kept);
+    return true;
+}
+
+void EventMonitors::dispatchGlobal(const Event& event) {
+    assertMainThread("EventMonitors.dispatchGlobal");
+    if (event.windowNumber != 0 && isOwnWindow(event.windowNumber)) {
+        return;
+    }
+    const auto bit = eventMask(event.type);
+    const auto globals = state_->globals;
+    for (const auto& global : globals) {
+        if (global.mask & bit) {
+            global.handler(event);
+        }
+    }
+}
+
+std::shared_ptr<Disposable> EventMonitors::registerWindow(std::uint64_t windowNumber,
+                                                          std::function<void(const Event&)> sink) {
+    state_->windows[windowNumber] = std::move(sink);
+    return makeRegistryToken<State>(state_, [windowNumber](State& state) {
+        state.windows.erase(windowNumber);
+    });
+}
+
+bool EventMonitors::isOwnWindow(std::uint64_t windowNumber) const {
+    return state_->windows.count(windowNumber) != 0;
+}
+
+void EventMonitors::postEvent(Event event, bool atStart) {
+    assertMainThread("EventMonitors.postEvent");
+    if (atStart) {
+        state_->queue.push_front(std::move(event));
+    } else {
+        state_->queue.push_back(std::move(event));
+    }
+    if (state_->drainQueued) {
+        return;
+    }
+    state_->drainQueued = true;
+    std::weak_ptr<State> weak = state_;
+    mainExecutor().post([this, weak] {
+        auto state = weak.lock();
+        if (!state) {
+            return;
+        }
+        state->drainQueued = false;
+        while (!state->queue.empty()) {
+            Event next = std::move(state->queue.front());
+            state->queue.pop_front();
+            dispatch(next);
+        }
+    });
+}
+
+Point EventMonitors::mouseLocation() const {
+    return state_->mouseReader ? state_->mouseReader() : qtCursorInScreen();
+}
+
+void EventMonitors::setMouseLocationReader(std::function<Point()> reader) {
+    state_->mouseReader = std::move(reader);
+}
+
+void EventMonitors::setGlobalSource(std::shared_ptr<GlobalEventSource> source) {
+    if (state_->sourceRun) {
+        auto run = std::move(state_->sourceRun);
+        state_->sourceRun.reset();
+        run->dispose();
+    }
+    state_->source = std::move(source);
+    if (!state_->globals.empty()) {
+        startSource(state_);
+    }
+}
+
+// Live input.
+
+namespace {
+
+std::uint64_t flagsOf(Qt::KeyboardModifiers modifiers) {
+    std::uint64_t flags = 0;
+    if (modifiers & Qt::ShiftModifier) {
+        flags |= modifier::shift;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        flags |= modifier::control;
+    }
+    if (modifiers & Qt::AltModifier) {
+        flags |= modifier::option;
+    }
+    if (modifiers & Qt::MetaModifier) {
+        flags |= modifier::command;
+    }
+    if (modifiers & Qt::KeypadModifier) {
+        flags |= modifier::numericPad;
+    }
+    return flags;
+}
+
+int buttonNumberOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 0;
+    case Qt::RightButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+EventType downType(int button) {
+    return button == 0 ? EventType::leftMouseDown
+                       : button == 1 ? EventType::rightMouseDown : EventType::otherMouseDown;
+}
+EventType upType(int button) {
+    return button == 0 ? EventType::leftMouseUp
+                       : button == 1 ? EventType::rightMouseUp : EventType::otherMouseUp;
+}
+EventType draggedType(int button) {
+    return button == 0   ? EventType::leftMouseDragged
+           : button == 1 ? EventType::rightMouseDragged
+                         : EventType::otherMouseDragged;
+}
+
+} // namespace
+
+namespace {
+
+// The system's key codes of the keys the bar reads; other keys keep code 0xFFFF.
+std::uint16_t keyCodeOf(int qtKey, bool keypad) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+        return keycode::returnKey;
+    case Qt::Key_Enter:
+        return keypad ? keycode::keypadEnter : keycode::returnKey;
+    case Qt::Key_Space:
+        return keycode::space;
+    case Qt::Key_Escape:
+        return keycode::escape;
+    case Qt::Key_Left:
+        return keycode::leftArrow;
+    case Qt::Key_Right:
+        return keycode::rightArrow;
+    case Qt::Key_Down:
+        return keycode::downArrow;
+    case Qt::Key_Up:
+        return keycode::upArrow;
+    default:
+        return 0xFFFF;
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTranslator& wheel) {
+    QEvent* qtEvent = &qtEventRef;
+        std::optional<Event> event;
+        const double height = window.height();
+        switch (qtEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(qtEvent);
+            Event e;
+            const int button = buttonNumberOf(mouse->button());
+            if (qtEvent->type() == QEvent::MouseMove) {
+                const auto held = mouse->buttons();
+                const int dragging = (held & Qt::LeftButton)    ? 0
+                                     : (held & Qt::RightButton) ? 1
+                                     : held != Qt::NoButton     ? 2
+                                                                : -1;
+                e.type = dragging < 0 ? EventType::mouseMoved : draggedType(dragging);
+                e.buttonNumber = std::max(dragging, 0);
+            } else {
+                e.type = qtEvent->type() == QEvent::MouseButtonRelease ? upType(button)
+                                                                       : downType(button);
+                e.buttonNumber = button;
+                e.clickCount = qtEvent->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+            }
+            e.locationInWindow = {mouse->position().x(), height - mouse->position().y()};
+            e.modifierFlags = flagsOf(mouse->modifiers());
+            event = e;
+            break;
+        }
+        case QEvent::Wheel: {
+            auto* w = static_cast<QWheelEvent*>(qtEvent);
+            WheelTranslator::Input in;
+            in.angleDeltaX = w->angleDelta().x();
+            in.angleDeltaY = w->angleDelta().y();
+            in.pixelDeltaX = w->pixelDelta().x();
+            in.pixelDeltaY = w->pixelDelta().y();
+            in.inverted = w->inverted();
+            in.timestamp = nowSeconds();
+            switch (w->phase()) {
+            case Qt::ScrollBegin:
+                in.phase = WheelTranslator::QtPhase::begin;
+                break;
+            case Qt::ScrollUpdate:
+                in.phase = WheelTranslator::QtPhase::update;
+                break;
+            case Qt::ScrollEnd:
+                in.phase = WheelTranslator::QtPhase::end;
+                break;
+            case Qt::ScrollMomentum:
+                in.phase = WheelTranslator::QtPhase::momentum;
+                break;
+            default:
+                break;
+            }
+            const auto out = wheel.translate(in);
+            if (!out) {
+                return std::nullopt;
+            }
+            Event e;
+            e.type = EventType::scrollWheel;
+            e.locationInWindow = {w->position().x(), height - w->position().y()};
+            e.modifierFlags = flagsOf(w->modifiers());
+            e.scrollingDeltaX = out->deltaX;
+            e.scrollingDeltaY = out->deltaY;
+            e.hasPreciseScrollingDeltas = out->precise;
+            e.phase = out->phase;
+            e.momentumPhase = out->momentumPhase;
+            e.isDirectionInvertedFromDevice = out->inverted;
+            event = e;
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(qtEvent);
+            Event e;
+            e.type = qtEvent->type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
+            e.keyCode = keyCodeOf(k->key(), k->modifiers() & Qt::KeypadModifier);
+            e.characters = k->text().toStdString();
+            e.modifierFlags = flagsOf(k->modifiers());
+            event = e;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    QWindow* top = &window;
+    while (top->parent()) {
+        top = top->parent();
+    }
+    event->windowNumber = std::uint64_t(top->winId());
+    event->timestamp = nowSeconds();
+    return event;
+}
+
+} // namespace detail
+
+struct LiveEventInput::Filter final : public QObject {
+    WheelTranslator wheel;
+
+    bool eventFilter(QObject* watched, QEvent* qtEvent) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        // Qt hands input to the window first and then, for widgets, to the widget: looking at
+        // windows only sees every event once.
+        if (!window) {
+            return false;
+        }
+        const auto event = detail::eventFromQt(*window, *qtEvent, wheel);
+        if (!event) {
+            return false;
+        }
+        return !EventMonitors::shared().filterLocal(*event).has_value();
+    }
+};
+
+LiveEventInput::LiveEventInput() : filter_(std::make_unique<Filter>()) {
+    assertMainThread("LiveEventInput.init");
+    if (qGuiApp) {
+        qGuiApp->installEventFilter(filter_.get());
+    }
+}
+
+LiveEventInput::~LiveEventInput() {
+    if (qGuiApp) {
+        qGuiApp->removeEventFilter(filter_.get());
+    }
+}
+
+// Wheels.
+
+std::optional<WheelTranslator::Output> WheelTranslator::translate(const Input& input) {
+    Output out;
+    out.inverted = input.inverted;
+    if (input.pixelDeltaX != 0.0 || input.pixelDeltaY != 0.0 || input.phase != QtPhase::none) {
+        out.precise = true;
+        out.deltaX = input.pixelDeltaX;
+        out.deltaY = input.pixelDeltaY;
+        switch (input.phase) {
+        case QtPhase::begin:
+            out.phase = scrollphase::began;
+            break;
+        case QtPhase::update:
+            out.phase = scrollphase::changed;
+            break;
+        case QtPhase::end:
+            out.phase = scrollphase::ended;
+            break;
+        case QtPhase::momentum:
+            out.momentumPhase = scrollphase::changed;
+            break;
+        case QtPhase::none:
+            out.phase = !lastPrecise_ || input.timestamp - *lastPrecise_ >= kGesturePause
+                            ? scrollphase::began
+                            : scrollphase::changed;
+            break;
+        }
+        lastPrecise_ = input.timestamp;
+        return out;
+    }
+    notchesX_ += input.angleDeltaX / 120.0;
+    notchesY_ += input.angleDeltaY / 120.0;
+    const double wholeX = std::trunc(notchesX_);
+    const double wholeY = std::trunc(notchesY_);
+    if (wholeX == 0.0 && wholeY == 0.0) {
+        return std::nullopt;
+    }
+    notchesX_ -= wholeX;
+    notchesY_ -= wholeY;
+    out.deltaX = wholeX;
+    out.deltaY = wholeY;
+    return out;
+}
+
+// Scripts.
+
+ScriptedEvents::ScriptedEvents(std::uint64_t windowNumber, EventMonitors& monitors)
+    : window_(windowNumber), monitors_(monitors) {}
+
+Event ScriptedEvents::make(EventType type, Point at, std::uint64_t modifiers) const {
+    Event e;
+    e.type = type;
+    e.locationInWindow = at;
+    e.windowNumber = window_;
+    e.timestamp = nowSeconds();
+    e.modifierFlags = modifiers;
+    return e;
+}
+
+void ScriptedEvents::mouseMove(Point at, std::uint64_t modifiers) {
+    monitors_.dispatch(make(EventType::mouseMoved, at, modifiers));
+}
+
+void ScriptedEvents::mouseDown(Point at, int button, std::uint64_t modifiers) {
+    Event e = make(downType(button), at, modifiers);
+    e.buttonNumber = button;
+    const bool continues = lastDown_ && lastDown_->buttonNumber == button &&
+                           e.timestamp - lastDown_->timestamp <= kDoubleClickInterval &&
+                           std::abs(at.x - lastDown_->locationInWindow.x) <= kDoubleClickDistance &&
+                           std::abs(at.y - lastDown_->locationInWindow.y) <= kDoubleClickDistance;
+    clicks_ = continues ? clicks_ + 1 : 1;
+    e.clickCount = clicks_;
+    lastDown_ = e;
+    monitors_.dispatch(e);
+}
+
+void ScriptedEvents::mouseUp(Point at, int button, std::uint64_t modifiers) {
+    Event e = make(upType(button), at, modifiers);
+    e.buttonNumber = button;
+    e.clickCount = clicks_;
+    monitors_.dispatch(e);
+}
+
+void ScriptedEvents::click(Point at, int button, std::uint64_t modifiers) {
+    mouseDown(at, button, modifiers);
+    mouseUp(at, button, modifiers);
+}
+
+void ScriptedEvents::drag(Point from, Point to, int steps, int button, std::uint64_t modifiers) {
+    mouseDown(from, button, modifiers);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        Event e = make(draggedType(button),
+                       {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, modifiers);
+        e.buttonNumber = button;
+        monitors_.dispatch(e);
+    }
+    mouseUp(to, button, modifiers);
+}
+
+void ScriptedEvents::scroll(Point at, double deltaX, double deltaY, bool precise, unsigned phase,
+                            unsigned momentumPhase, std::uint64_t modifiers) {
+    Event e = make(EventType::scrollWheel, at, modifiers);
+    e.scrollingDeltaX = deltaX;
+    e.scrollingDeltaY = deltaY;
+    e.hasPreciseScrollingDeltas = precise;
+    e.phase = phase;
+    e.momentumPhase = momentumPhase;
+    monitors_.dispatch(e);
+}
+
+void ScriptedEvents::key(std::uint16_t keyCode, std::uint64_t modifiers, std::string characters) {
+    Event down = make(EventType::keyDown, {}, modifiers);
+    down.keyCode = keyCode;
+    down.characters = std::move(characters);
+    Event up = down;
+    up.type = EventType::keyUp;
+    monitors_.dispatch(down);
+    monitors_.dispatch(up);
+}
+
+} // namespace vorlane::platform

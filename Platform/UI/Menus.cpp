@@ -1,0 +1,194 @@
+// The menu model, its QMenu presenter and the scripted one.
+#include "Platform/UI/Menus.h"
+
+#include "Platform/Geometry/ScreenSpace.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
+
+#include <cmath>
+
+namespace vorlane::platform {
+
+MenuItem MenuItem::row(std::string title, std::function<void()> action) {
+    MenuItem item;
+    item.title = std::move(title);
+    item.action = std::move(action);
+    return item;
+}
+
+MenuItem MenuItem::separator() {
+    MenuItem item;
+    item.kind = Kind::separator;
+    return item;
+}
+
+MenuItem MenuItem::sectionTitle(std::string title) {
+    MenuItem item;
+    item.kind = Kind::sectionTitle;
+    item.title = std::move(title);
+    return item;
+}
+
+MenuItem MenuItem::withSubmenu(std::string title, std::shared_ptr<Menu> submenu) {
+    MenuItem item;
+    item.title = std::move(title);
+    item.submenu = std::move(submenu);
+    return item;
+}
+
+MenuItem& Menu::addItem(MenuItem item) {
+    items_.push_back(std::move(item));
+    return items_.back();
+}
+
+bool Menu::isEnabled(const MenuItem& item) const {
+    if (item.kind != MenuItem::Kind::row) {
+        return false;
+    }
+    if (!autoenables_) {
+        return item.enabled;
+    }
+    if (!item.action && !item.submenu) {
+        return false;
+    }
+    return !item.validate || item.validate();
+}
+
+const MenuItem* Menu::item(const std::string& title) const {
+    for (const auto& item : items_) {
+        if (item.kind == MenuItem::Kind::row && item.title == title) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Menu::titles() const {
+    std::vector<std::string> titles;
+    for (const auto& item : items_) {
+        titles.push_back(item.kind == MenuItem::Kind::separator ? "-" : item.title);
+    }
+    return titles;
+}
+
+namespace {
+
+QKeySequence sequenceOf(const MenuItem& item) {
+    if (item.keyEquivalent.empty()) {
+        return {};
+    }
+    int modifiers = 0;
+    const auto mask = item.keyEquivalentModifierMask;
+    if (mask & 0x20000) {
+        modifiers |= Qt::SHIFT;
+    }
+    if (mask & 0x40000) {
+        modifiers |= Qt::CTRL;
+    }
+    if (mask & 0x80000) {
+        modifiers |= Qt::ALT;
+    }
+    if (mask & 0x100000) {
+        modifiers |= Qt::META;
+    }
+    const QKeySequence key(QString::fromStdString(item.keyEquivalent).toUpper());
+    return key.isEmpty() ? QKeySequence() : QKeySequence(key[0].key() | modifiers);
+}
+
+// Fills a QMenu from the model; the chosen row's action is kept to run after the menu closes.
+void fill(QMenu& qmenu, const Menu& menu, std::function<void()>& chosen) {
+    for (const auto& item : menu.items()) {
+        switch (item.kind) {
+        case MenuItem::Kind::separator:
+            qmenu.addSeparator();
+            continue;
+        case MenuItem::Kind::sectionTitle:
+            qmenu.addSection(QString::fromStdString(item.title));
+            continue;
+        case MenuItem::Kind::row:
+            break;
+        }
+        const QString title = QString::fromStdString(item.title);
+        QAction* action = nullptr;
+        if (item.submenu) {
+            auto* sub = qmenu.addMenu(title);
+            fill(*sub, *item.submenu, chosen);
+            action = sub->menuAction();
+        } else {
+            action = qmenu.addAction(title);
+            QObject::connect(action, &QAction::triggered,
+                             [&chosen, run = item.action] { chosen = run ? run : [] {}; });
+        }
+        action->setEnabled(menu.isEnabled(item));
+        if (item.state != MenuItemState::off) {
+            // Qt has no mixed mark: a mixed row shows checked.
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        action->setShortcut(sequenceOf(item));
+        action->setShortcutVisibleInContextMenu(true);
+    }
+}
+
+} // namespace
+
+bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen) {
+    assertMainThread("QtMenuPresenter.popUp");
+    QMenu qmenu;
+    std::function<void()> chosen;
+    fill(qmenu, menu, chosen);
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect g = primary ? primary->geometry() : QRect();
+    const ScreenSpace space(Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const Point at = space.toToolkit(atScreen);
+    qmenu.exec(QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
+    if (!chosen) {
+        return false;
+    }
+    chosen();
+    return true;
+}
+
+void ScriptedMenuPresenter::chooseNext(std::vector<std::string> path) {
+    choices_.push_back(std::move(path));
+}
+
+bool ScriptedMenuPresenter::popUp(const Menu& menu, Point atScreen) {
+    assertMainThread("ScriptedMenuPresenter.popUp");
+    shown_.push_back({menu, atScreen});
+    if (whileOpen_) {
+        whileOpen_();
+    }
+    if (choices_.empty()) {
+        return false;
+    }
+    const auto path = std::move(choices_.front());
+    choices_.erase(choices_.begin());
+    const Menu* level = &menu;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const MenuItem* item = level->item(path[i]);
+        if (!item || !level->isEnabled(*item)) {
+            return false;
+        }
+        if (i + 1 == path.size()) {
+            if (item->submenu || !item->action) {
+                return false;
+            }
+            const auto action = item->action;
+            action();
+            return true;
+        }
+        if (!item->submenu) {
+            return false;
+        }
+        level = item->submenu.get();
+    }
+    return false;
+}
+
+} // namespace vorlane::platform
