@@ -26,6 +26,14 @@ void Label::setBold(bool bold) {
     apply();
 }
 
+void Label::setFont(const Font& font) {
+    text_.fontFamily = font.family;
+    text_.fontSize = font.size;
+    text_.fontWeight = font.weight;
+    text_.bold = false;
+    apply();
+}
+
 void Label::setTextColor(const SRGBColor& color) {
     text_.color = color;
     apply();

@@ -1,6 +1,7 @@
 // The few controls the bar draws with: a one-line label, an image view and a borderless button.
 #pragma once
 
+#include "Platform/UI/Text.h"
 #include "Platform/UI/View.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ public:
     void setText(const std::string& text);
     void setFontSize(double size);
     void setBold(bool bold);
+    void setFont(const Font& font);
     void setTextColor(const SRGBColor& color);
     void setAlignment(TextAlignment alignment);
     // The size the whole line needs, rounded up to whole points.

@@ -37,6 +37,10 @@ struct TextContent {
     std::string text;
     double fontSize = 13.0;
     bool bold = false;
+    // Empty for the system font's family.
+    std::string fontFamily;
+    // Read when not bold.
+    int fontWeight = 400;
     SRGBColor color{0.0, 0.0, 0.0, 1.0};
     TextAlignment alignment = TextAlignment::left;
     // When the text is wider than the bounds its tail gives way to an ellipsis; else it is cut.

@@ -1,6 +1,9 @@
 // The QPainter renderer of layer trees.
 #include "Platform/UI/Renderer.h"
 
+#include "Platform/UI/QtText.h"
+#include "Platform/UI/Text.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -39,21 +42,12 @@ QImage wrap(const Bitmap& bitmap) {
 }
 
 QFont fontFor(const TextContent& text) {
-    QFont font;
-    font.setPointSizeF(text.fontSize > 0.0 ? text.fontSize : 1.0);
-    font.setBold(text.bold);
-    return font;
+    return detail::qtFont(text.fontFamily, text.fontSize,
+                          text.bold ? fontweight::bold : text.fontWeight);
 }
 
-// The 72-dpi device fonts are measured against.
 const QImage& measuringDevice() {
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
-        image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
-        return image;
-    }();
-    return device;
+    return detail::measuringDevice();
 }
 
 // The outline of a w by h box with the state's rounded corners, y up.
