@@ -1,0 +1,236 @@
+// Images through QImage and QPainter, symbols through QtSvg.
+#include "Platform/UI/Images.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace vorlane::platform {
+
+namespace {
+
+QImage view(const Bitmap& bitmap) {
+    return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width,
+                  bitmap.height, bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+Bitmap bitmapOf(const QImage& image, double scale) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Bitmap bitmap = Bitmap::blank(argb.width(), argb.height(), scale);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+        std::copy(row, row + argb.width(), bitmap.pixels.begin() + std::ptrdiff_t(y) * argb.width());
+    }
+    return bitmap;
+}
+
+int pixels(double points, double scale) {
+    return std::max(1, int(std::lround(points * scale)));
+}
+
+QColor qcolor(const SRGBColor& c) {
+    auto unit = [](double v) { return std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 1.0); };
+    return QColor::fromRgbF(float(unit(c.red)), float(unit(c.green)), float(unit(c.blue)),
+                            float(unit(c.alpha)));
+}
+
+// Our own artwork on a 24 by 24 grid, drawn in black: only the shape counts.
+const std::map<std::string, const char*>& artwork() {
+    static const std::map<std::string, const char*> table = {
+        {"macwindow", R"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="#000" stroke-width="1.6"/><path d="M3 9h18" stroke="#000" stroke-width="1.6"/>)"},
+        {"app", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/>)"},
+        {"app.fill", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="#000"/>)"},
+        {"app.dashed", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6" stroke-dasharray="3 2"/>)"},
+        {"app.badge", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="19" cy="5" r="3.5" fill="#000"/>)"},
+        {"arrow.up.forward.app", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/><path d="M9 15l6-6M10 9h5v5" fill="none" stroke="#000" stroke-width="1.6"/>)"},
+        {"star.fill", R"(<path d="M12 3l2.7 5.6 6.1.8-4.5 4.2 1.1 6.1L12 16.8 6.6 19.7l1.1-6.1L3.2 9.4l6.1-.8z" fill="#000"/>)"},
+        {"xmark", R"(<path d="M6 6l12 12M18 6L6 18" stroke="#000" stroke-width="2" stroke-linecap="round"/>)"},
+        {"xmark.circle.fill", R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M9 9l6 6M15 9l-6 6" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
+        {"questionmark", R"(<path d="M8.5 8.5a3.5 3.5 0 1 1 5 3.2c-1 .5-1.5 1.2-1.5 2.3v1" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round"/><circle cx="12" cy="19" r="1.3" fill="#000"/>)"},
+        {"questionmark.folder", R"(<path d="M3 7h6l2 2h10v10H3z" fill="none" stroke="#000" stroke-width="1.6"/><path d="M10.5 12a1.6 1.6 0 1 1 2 1.5v1" fill="none" stroke="#000" stroke-width="1.4"/><circle cx="12.3" cy="16.6" r=".8" fill="#000"/>)"},
+        {"questionmark.document", R"(<path d="M6 3h8l4 4v14H6z" fill="none" stroke="#000" stroke-width="1.6"/><path d="M10.5 11a1.6 1.6 0 1 1 2 1.5v1" fill="none" stroke="#000" stroke-width="1.4"/><circle cx="12.3" cy="16" r=".8" fill="#000"/>)"},
+        {"photo", R"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="#000" stroke-width="1.6"/><path d="M5 17l5-5 4 4 2-2 3 3" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="16" cy="9" r="1.6" fill="#000"/>)"},
+        {"person.fill", R"(<circle cx="12" cy="8" r="4" fill="#000"/><path d="M4 21c0-4.4 3.6-7 8-7s8 2.6 8 7z" fill="#000"/>)"},
+        {"minus", R"(<path d="M5 12h14" stroke="#000" stroke-width="2" stroke-linecap="round"/>)"},
+        {"link", R"(<path d="M10 14l4-4M9 11l-2 2a3 3 0 0 0 4 4l2-2M15 13l2-2a3 3 0 0 0-4-4l-2 2" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round"/>)"},
+        {"square.grid.2x2", R"(<rect x="4" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="4" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/>)"},
+        {"square.fill", R"(<rect x="4" y="4" width="16" height="16" rx="2" fill="#000"/>)"},
+        {"folder", R"(<path d="M3 6h6l2 2h10v11H3z" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
+        {"ellipsis.circle", R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="8" cy="12" r="1.3" fill="#000"/><circle cx="12" cy="12" r="1.3" fill="#000"/><circle cx="16" cy="12" r="1.3" fill="#000"/>)"},
+        {"checkmark.circle.fill", R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M8 12.5l3 3 5-6" fill="none" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
+        {"arrow.uturn.backward", R"(<path d="M9 6L4 11l5 5M4 11h10a5 5 0 0 1 0 10h-3" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>)"},
+        // Fallbacks of the named images.
+        {"trash", R"(<path d="M5 7h14M9 7V4h6v3M7 7l1 13h8l1-13" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
+        {"trash.full", R"(<path d="M5 7h14M9 7V4h6v3M7 7l1 13h8l1-13" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/><path d="M9 10h6l-.6 8H9.6z" fill="#000"/>)"},
+    };
+    return table;
+}
+
+std::optional<Image> renderArtwork(const std::string& name, double pointSize, double scale) {
+    const auto found = artwork().find(name);
+    if (found == artwork().end()) {
+        return std::nullopt;
+    }
+    const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
+                           found->second + "</svg>";
+    QSvgRenderer renderer(svg);
+    const int side = pixels(pointSize, scale);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    return Image(bitmapOf(image, scale), true);
+}
+
+// Without a desktop's platform theme (offscreen, a bare X server) Qt looks for icon themes only
+// in its resources: add the freedesktop folders once.
+void addIconSearchPaths() {
+    static const bool added = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList wanted;
+        const QString home = qEnvironmentVariable("HOME");
+        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", home + "/.local/share");
+        wanted << home + "/.icons" << dataHome + "/icons";
+        const QString dataDirs =
+            qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+        for (const QString& dir : dataDirs.split(':', Qt::SkipEmptyParts)) {
+            wanted << dir + "/icons";
+        }
+        for (const QString& path : wanted) {
+            if (!paths.contains(path)) {
+                paths << path;
+            }
+        }
+        QIcon::setThemeSearchPaths(paths);
+        return true;
+    }();
+    (void)added;
+}
+
+bool& cameFromTheme() {
+    static bool value = false;
+    return value;
+}
+
+} // namespace
+
+std::optional<Image> Images::fromFile(const std::string& path, double scale) {
+    QImageReader reader(QString::fromStdString(path));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return Image(bitmapOf(image, scale > 0.0 ? scale : 1.0));
+}
+
+void Images::draw(const Image& image, Bitmap& target, const Rect& rectInPoints,
+                  std::optional<SRGBColor> tint) {
+    if (image.isNull() || target.isEmpty()) {
+        return;
+    }
+    QImage canvas(reinterpret_cast<uchar*>(target.pixels.data()), target.width, target.height,
+                  target.width * 4, QImage::Format_ARGB32_Premultiplied);
+    QImage source = view(image.bitmap()).copy();
+    if (image.isTemplate()) {
+        QPainter shade(&source);
+        shade.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        shade.fillRect(source.rect(), qcolor(tint.value_or(SRGBColor{0, 0, 0, 1})));
+    }
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double s = target.scale;
+    // Bottom-left with y up, to the bitmap's rows from the top.
+    const QRectF at(rectInPoints.origin.x * s,
+                    target.height - (rectInPoints.origin.y + rectInPoints.size.height) * s,
+                    rectInPoints.size.width * s, rectInPoints.size.height * s);
+    painter.drawImage(at, source);
+}
+
+Image Images::resized(const Image& image, Size pointSize, double scale) {
+    Bitmap bitmap = Bitmap::blank(pixels(pointSize.width, scale), pixels(pointSize.height, scale),
+                                  scale);
+    if (!image.isNull()) {
+        const QImage scaled = view(image.bitmap())
+                                  .scaled(bitmap.width, bitmap.height, Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+        bitmap = bitmapOf(scaled, scale);
+    }
+    return Image(std::move(bitmap), image.isTemplate());
+}
+
+std::optional<Image> Images::crop(const Image& image, int x, int y, int width, int height) {
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    const Bitmap& from = image.bitmap();
+    const int x0 = std::clamp(x, 0, from.width);
+    const int y0 = std::clamp(y, 0, from.height);
+    const int x1 = std::clamp(x + std::max(width, 0), 0, from.width);
+    const int y1 = std::clamp(y + std::max(height, 0), 0, from.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return std::nullopt;
+    }
+    Bitmap cut = Bitmap::blank(x1 - x0, y1 - y0, from.scale);
+    for (int row = y0; row < y1; ++row) {
+        for (int column = x0; column < x1; ++column) {
+            cut.setPixel(column - x0, row - y0, from.pixel(column, row));
+        }
+    }
+    return Image(std::move(cut), image.isTemplate());
+}
+
+const std::vector<std::string>& Symbols::names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& [name, svg] : artwork()) {
+            if (name != "trash" && name != "trash.full") {
+                all.push_back(name);
+            }
+        }
+        return all;
+    }();
+    return names;
+}
+
+std::optional<Image> Symbols::image(const std::string& name, double pointSize, double scale) {
+    if (name == "trash" || name == "trash.full") {
+        return std::nullopt;
+    }
+    return renderArtwork(name, pointSize, scale);
+}
+
+Image NamedImages::image(NamedImage name, double pointSize, double scale) {
+    const QString themeName =
+        name == NamedImage::trashFull ? QStringLiteral("user-trash-full") : QStringLiteral("user-trash");
+    addIconSearchPaths();
+    const QIcon icon = QIcon::fromTheme(themeName);
+    const int side = pixels(pointSize, scale);
+    if (!icon.isNull()) {
+        const QImage picture = icon.pixmap(QSize(side, side)).toImage();
+        if (!picture.isNull()) {
+            cameFromTheme() = true;
+            const QImage square =
+                picture.size() == QSize(side, side)
+                    ? picture
+                    : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            return Image(bitmapOf(square, scale));
+        }
+    }
+    cameFromTheme() = false;
+    return *renderArtwork(name == NamedImage::trashFull ? "trash.full" : "trash", pointSize, scale);
+}
+
+bool NamedImages::lastCameFromTheme() {
+    return cameFromTheme();
+}
+
+} // namespace vorlane::platform

@@ -1,0 +1,52 @@
+// Work on images and bitmaps: loading, drawing an image into a bitmap (a template image in its
+// tint), cropping, the symbols the bar draws by name (our own artwork) and named images of the
+// desktop's icon theme, each with a bundled fallback.
+#pragma once
+
+#include "Platform/Geometry/Color.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Bitmap.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+class Images {
+public:
+    // A PNG, JPEG, SVG or other file Qt reads, at a scale (pixels per point); absent when it
+    // cannot be read.
+    static std::optional<Image> fromFile(const std::string& path, double scale = 1.0);
+    // Draws an image into a rectangle of a bitmap, given in the bitmap's points bottom-left
+    // with y up, scaled to fill it; a template image is drawn in the tint (black without one).
+    static void draw(const Image& image, Bitmap& target, const Rect& rectInPoints,
+                     std::optional<SRGBColor> tint = std::nullopt);
+    // A new image of the image drawn at another point size and scale.
+    static Image resized(const Image& image, Size pointSize, double scale);
+    // The pixels of a rectangle given in pixels from the top left, cut to the bitmap; the
+    // scale and the template flag stay. Absent when nothing is left.
+    static std::optional<Image> crop(const Image& image, int x, int y, int width, int height);
+};
+
+// Symbols by the names the bar's code uses ("macwindow", "app.dashed", "xmark", ...): template
+// images drawn from the kit's own SVG artwork.
+class Symbols {
+public:
+    static const std::vector<std::string>& names();
+    // Absent for a name the kit does not draw.
+    static std::optional<Image> image(const std::string& name, double pointSize, double scale);
+};
+
+enum class NamedImage { trashEmpty, trashFull };
+
+class NamedImages {
+public:
+    // From the desktop's icon theme ("user-trash", "user-trash-full"), else the kit's own
+    // drawing, so there is always an image.
+    static Image image(NamedImage name, double pointSize, double scale);
+    // Whether the last image() call found the theme's icon.
+    static bool lastCameFromTheme();
+};
+
+} // namespace vorlane::platform

@@ -1,0 +1,116 @@
+#include "Platform/UI/Images.h"
+
+#include <QIcon>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vorlane::platform {
+namespace {
+
+int opaqueCount(const Bitmap& bitmap) {
+    int count = 0;
+    for (const auto p : bitmap.pixels) {
+        count += alphaOf(p) > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+Image solid(int w, int h, double scale, std::uint32_t argb, bool isTemplate = false) {
+    Bitmap b = Bitmap::blank(w, h, scale);
+    std::fill(b.pixels.begin(), b.pixels.end(), argb);
+    return Image(std::move(b), isTemplate);
+}
+
+TEST(SymbolsTest, EveryNameTheBarUsesIsDrawnAsItsOwnTemplateShape) {
+    const std::vector<std::string> used = {
+        "macwindow", "app", "app.dashed", "app.badge", "arrow.up.forward.app", "star.fill",
+        "xmark", "questionmark", "photo", "app.fill", "questionmark.folder",
+        "questionmark.document", "person.fill", "minus", "link", "xmark.circle.fill",
+        "square.grid.2x2", "square.fill", "folder", "ellipsis.circle", "checkmark.circle.fill",
+        "arrow.uturn.backward"};
+    std::set<std::vector<std::uint32_t>> distinct;
+    for (const auto& name : used) {
+        const auto image = Symbols::image(name, 16, 2);
+        ASSERT_TRUE(image) << name;
+        EXPECT_TRUE(image->isTemplate()) << name;
+        EXPECT_EQ(image->size(), (Size{16, 16})) << name;
+        EXPECT_EQ(image->bitmap().width, 32) << name;
+        const int opaque = opaqueCount(image->bitmap());
+        EXPECT_GT(opaque, 10) << name << " draws something";
+        EXPECT_LT(opaque, 32 * 32) << name << " is a shape, not a block";
+        distinct.insert(image->bitmap().pixels);
+    }
+    EXPECT_EQ(distinct.size(), used.size()) << "no two names share a drawing";
+    EXPECT_FALSE(Symbols::image("no.such.symbol", 16, 1));
+    EXPECT_FALSE(Symbols::image("trash", 16, 1)) << "the named images' fallbacks are no symbols";
+}
+
+TEST(ImagesTest, DrawingPlacesBottomLeftAndTintsOnlyTemplates) {
+    Bitmap target = Bitmap::blank(8, 8, 2.0); // 4 by 4 points
+    // A template in blue at the bottom-left point square: the bottom rows, on the left.
+    Images::draw(solid(2, 2, 2.0, 0xFF000000u, true), target, Rect{{0, 0}, {1, 1}},
+                 SRGBColor{0, 0, 1, 1});
+    EXPECT_EQ(target.pixel(0, 7), 0xFF0000FFu);
+    EXPECT_EQ(target.pixel(1, 6), 0xFF0000FFu);
+    EXPECT_EQ(target.pixel(0, 0), 0u) << "rows run from the top";
+    EXPECT_EQ(target.pixelAtPoint({0.5, 0.5}), 0xFF0000FFu);
+    // Not a template: drawn as it is, the tint ignored.
+    Images::draw(solid(2, 2, 2.0, 0xFF00FF00u), target, Rect{{3, 3}, {1, 1}},
+                 SRGBColor{0, 0, 1, 1});
+    EXPECT_EQ(target.pixel(7, 0), 0xFF00FF00u);
+    // A template without a tint is black.
+    Images::draw(solid(2, 2, 2.0, 0x80000000u, true), target, Rect{{3, 0}, {1, 1}});
+    EXPECT_EQ(target.pixel(7, 7), 0x80000000u);
+}
+
+TEST(ImagesTest, CroppingCutsToTheBitmapAndKeepsScaleAndTemplate) {
+    Bitmap b = Bitmap::blank(4, 4, 2.0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            b.setPixel(x, y, 0xFF000000u | std::uint32_t(y * 4 + x));
+        }
+    }
+    const Image image(b, true);
+    const auto cut = Images::crop(image, 1, 2, 10, 10);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->bitmap().width, 3);
+    EXPECT_EQ(cut->bitmap().height, 2);
+    EXPECT_EQ(cut->bitmap().pixel(0, 0), 0xFF000009u);
+    EXPECT_EQ(cut->bitmap().pixel(2, 1), 0xFF00000Fu);
+    EXPECT_EQ(cut->size(), (Size{1.5, 1}));
+    EXPECT_TRUE(cut->isTemplate());
+    EXPECT_FALSE(Images::crop(image, 4, 0, 2, 2));
+    EXPECT_FALSE(Images::crop(image, 0, 0, 0, 2));
+
+    const Image resized = Images::resized(image, Size{4, 4}, 1.0);
+    EXPECT_EQ(resized.bitmap().width, 4);
+    EXPECT_EQ(resized.size(), (Size{4, 4}));
+    EXPECT_TRUE(resized.isTemplate());
+}
+
+TEST(NamedImagesTest, TrashComesFromTheIconThemeElseFromTheKitsOwnDrawing) {
+    const QString before = QIcon::themeName();
+    QIcon::setThemeName("Adwaita");
+    const Image empty = NamedImages::image(NamedImage::trashEmpty, 32, 1);
+    EXPECT_TRUE(NamedImages::lastCameFromTheme());
+    const Image full = NamedImages::image(NamedImage::trashFull, 32, 1);
+    EXPECT_TRUE(NamedImages::lastCameFromTheme());
+    EXPECT_EQ(empty.size(), (Size{32, 32}));
+    EXPECT_NE(empty.bitmap().pixels, full.bitmap().pixels);
+
+    QIcon::setThemeName("no-such-theme");
+    QIcon::setFallbackThemeName("no-such-theme");
+    const Image fallback = NamedImages::image(NamedImage::trashFull, 32, 2);
+    EXPECT_FALSE(NamedImages::lastCameFromTheme());
+    EXPECT_EQ(fallback.size(), (Size{32, 32}));
+    EXPECT_GT(opaqueCount(fallback.bitmap()), 20);
+    EXPECT_NE(fallback.bitmap().pixels,
+              NamedImages::image(NamedImage::trashEmpty, 32, 2).bitmap().pixels);
+    QIcon::setThemeName(before);
+    QIcon::setFallbackThemeName("hicolor");
+}
+
+} // namespace
+} // namespace vorlane::platform
