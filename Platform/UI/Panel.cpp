@@ -225,6 +225,12 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
         windowNumber(), [window = native_->window.get()](const Event& event) {
             window->deliver(event);
         });
+    appearance_ = SystemAppearance::shared().onChange(
+        [root = std::weak_ptr<View>(contentView_)](const AppearanceChange& change) {
+            if (auto view = root.lock()) {
+                view->notifyAppearanceChange(change);
+            }
+        });
     // The live renderer draws a frame on every animation tick, and only then.
     frames_ = AnimationDriver::shared().onFrame([this] {
         if (isVisible()) {
@@ -236,6 +242,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
 Panel::~Panel() {
     frames_->dispose();
     registration_->dispose();
+    appearance_->dispose();
     *alive_ = false;
     contentView_->setHost(nullptr);
 }

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<Native> native_;
     std::shared_ptr<Disposable> frames_;
     std::shared_ptr<Disposable> registration_;
+    std::shared_ptr<Disposable> appearance_;
     std::shared_ptr<bool> alive_;
     bool displayQueued_ = false;
 };

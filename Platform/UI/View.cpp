@@ -261,6 +261,22 @@ View* View::hitTest(Point pointInSuperview) {
     return this;
 }
 
+void View::notifyAppearanceChange(const AppearanceChange& change) {
+    const auto keep = shared_from_this();
+    if (change.appearance) {
+        viewDidChangeEffectiveAppearance();
+    }
+    if (change.reduceMotion) {
+        viewDidChangeReduceMotion();
+    }
+    // A copy: a hook may change the tree.
+    const auto subviews = subviews_;
+    for (const auto& subview : subviews) {
+        subview->notifyAppearanceChange(change);
+    }
+    setNeedsDisplay();
+}
+
 std::uint64_t View::addTrackingArea(const Rect& rect) {
     const auto id = nextTrackingArea_++;
     trackingAreas_.emplace_back(id, rect);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Appearance.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Layer.h"
@@ -117,6 +118,14 @@ public:
     virtual void keyUp(const Event&) {}
     // Whether a click that activates the window also acts.
     virtual bool acceptsFirstMouse() const { return false; }
+
+    // The program's appearance; the hooks run once per view when it or reduce motion changes
+    // (the panel showing the tree calls notifyAppearanceChange).
+    AppearanceName effectiveAppearance() const { return SystemAppearance::shared().appearance(); }
+    virtual void viewDidChangeEffectiveAppearance() {}
+    virtual void viewDidChangeReduceMotion() {}
+    // Runs the hooks the change calls for on this view and every view below, parents first.
+    void notifyAppearanceChange(const AppearanceChange& change);
 
     // Rectangles in the view's bounds that get entered and exited events.
     std::uint64_t addTrackingArea(const Rect& rect);
