@@ -74,6 +74,7 @@ struct EventMonitors::State {
     std::shared_ptr<GlobalEventSource> source;
     std::shared_ptr<Disposable> sourceRun;
     std::uint64_t nextId = 1;
+    int handling = 0;
 };
 
 EventMonitors& EventMonitors::shared() {
@@ -137,6 +138,10 @@ std::size_t EventMonitors::localMonitorCount() const {
     return state_->locals.size();
 }
 
+bool EventMonitors::isHandlingEvent() const {
+    return state_->handling > 0;
+}
+
 std::size_t EventMonitors::globalMonitorCount() const {
     return state_->globals.size();
 }
@@ -155,7 +160,16 @@ std::optional<Event> EventMonitors::filterLocal(const Event& event) {
         if (!stillThere) {
             continue;
         }
-        if (!local.handler(event)) {
+        ++state_->handling;
+        std::optional<Event> kept;
+        try {
+            kept = local.handler(event);
+        } catch (...) {
+            --state_->handling;
+            throw;
+        }
+        --state_->handling;
+        if (!kept) {
             return std::nullopt;
         }
     }
@@ -185,7 +199,14 @@ void EventMonitors::dispatchGlobal(const Event& event) {
     const auto globals = state_->globals;
     for (const auto& global : globals) {
         if (global.mask & bit) {
-            global.handler(event);
+            ++state_->handling;
+            try {
+                global.handler(event);
+            } catch (...) {
+                --state_->handling;
+                throw;
+            }
+            --state_->handling;
         }
     }
 }

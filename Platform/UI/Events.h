@@ -122,6 +122,8 @@ public:
     // The global source starts with the first global monitor and stops with the last.
     std::shared_ptr<Disposable> addGlobalMonitor(std::uint64_t mask, GlobalEventHandler handler);
     std::size_t localMonitorCount() const;
+    // Whether a monitor's handler is running now.
+    bool isHandlingEvent() const;
     std::size_t globalMonitorCount() const;
 
     // An event of this program: the local monitors see it; what is left is returned.

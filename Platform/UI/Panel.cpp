@@ -11,7 +11,9 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -131,7 +133,7 @@ QImage imageOf(const Bitmap& bitmap) {
 class PanelWindow final : public QWindow {
 public:
     PanelWindow(Panel& panel, std::shared_ptr<View> root)
-        : panel_(panel), router_(std::move(root)), store_(this) {
+        : panel_(panel), router_(root), drops_(root), store_(this) {
         setSurfaceType(QSurface::RasterSurface);
         QSurfaceFormat format;
         format.setAlphaBufferSize(8);
@@ -170,6 +172,19 @@ protected:
         if (event->type() == QEvent::Leave) {
             router_.mouseLeftWindow({});
         }
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            dragEvent(static_cast<QDropEvent*>(event));
+            return true;
+        case QEvent::DragLeave:
+            drops_.dragLeft();
+            foreignSequence_.reset();
+            return true;
+        default:
+            break;
+        }
         if (auto converted = detail::eventFromQt(*this, *event, wheel_)) {
             router_.route(*converted);
             return true;
@@ -180,10 +195,93 @@ protected:
 public:
     // Events the program posts or a script sends to this window.
     void deliver(const Event& event) { router_.route(event); }
+    DropRouter& drops() { return drops_; }
+
+private:
+    DraggingInfo infoOf(const QDropEvent& event) {
+        DraggingInfo info;
+        const QPointF at = event.position();
+        info.locationInWindow = {at.x(), height() - at.y()};
+        auto* ours = DragController::shared().current();
+        if (ours) {
+            info.item = ours->item;
+            info.fromThisApplication = true;
+            info.sequence = ours->sequence;
+            info.sourceOperationMask =
+                ours->source ? ours->source->sourceOperationMask(DraggingContext::withinApplication)
+                             : dragop::none;
+            return info;
+        }
+        const QMimeData* mime = event.mimeData();
+        if (mime) {
+            for (const QString& format : mime->formats()) {
+                if (format == QStringLiteral("text/uri-list")) {
+                    for (const QUrl& url : mime->urls()) {
+                        info.item.fileURLs.push_back(url.toString().toStdString());
+                    }
+                } else if (format == QString::fromUtf8(kBarItemRefType)) {
+                    const QByteArray bytes = mime->data(format);
+                    info.item.setData(kBarItemRefType,
+                                      std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+                }
+            }
+        }
+        const auto actions = event.possibleActions();
+        unsigned mask = dragop::none;
+        if (actions & Qt::CopyAction) {
+            mask |= dragop::copy;
+        }
+        if (actions & Qt::LinkAction) {
+            mask |= dragop::link;
+        }
+        if (actions & Qt::MoveAction) {
+            mask |= dragop::move;
+        }
+        info.sourceOperationMask = mask;
+        if (!foreignSequence_) {
+            foreignSequence_ = DragController::shared().nextSequence();
+        }
+        info.sequence = *foreignSequence_;
+        return info;
+    }
+
+    void dragEvent(QDropEvent* event) {
+        const DraggingInfo info = infoOf(*event);
+        if (event->type() == QEvent::Drop) {
+            const unsigned operation = drops_.drop(info);
+            foreignSequence_.reset();
+            if (auto* ours = DragController::shared().current()) {
+                ours->localOperation = operation;
+            }
+            if (operation != dragop::none) {
+                event->setDropAction(Qt::CopyAction);
+                event->accept();
+            } else {
+                event->ignore();
+            }
+            return;
+        }
+        const unsigned operation = drops_.dragMoved(info);
+        if (event->type() == QEvent::DragEnter) {
+            // Taken at once, so the moves that follow arrive even where nothing takes them.
+            event->accept();
+        }
+        auto* move = static_cast<QDragMoveEvent*>(event);
+        if (operation != dragop::none) {
+            move->setDropAction(Qt::CopyAction);
+            move->accept();
+        } else if (event->type() != QEvent::DragEnter) {
+            move->ignore();
+        }
+    }
+
+public:
 
 private:
     Panel& panel_;
     MouseRouter router_;
+    DropRouter drops_;
+    std::optional<std::uint64_t> foreignSequence_;
     WheelTranslator wheel_;
     QBackingStore store_;
 };
@@ -325,6 +423,10 @@ void Panel::orderAbove(std::uint64_t windowNumber) {
                              values);
     }
     xcb_flush(c);
+}
+
+DropRouter& Panel::dropRouter() {
+    return native_->window->drops();
 }
 
 std::uint64_t Panel::windowNumber() const {

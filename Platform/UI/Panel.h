@@ -52,6 +52,8 @@ public:
     bool isVisible() const;
     // Places the panel just above another top-level window, named by its window number.
     void orderAbove(std::uint64_t windowNumber);
+    // Where drags over the panel go; tests drive it with a ScriptedDrag.
+    DropRouter& dropRouter();
     // The native window's number (the X11 window id on X11).
     std::uint64_t windowNumber() const;
 

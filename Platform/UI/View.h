@@ -6,12 +6,14 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Drags.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Layer.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorlane::platform {
@@ -119,6 +121,17 @@ public:
     // Whether a click that activates the window also acts.
     virtual bool acceptsFirstMouse() const { return false; }
 
+    // As a drag destination: the types it takes, and its answers while a drag with one of them
+    // is over it. The operation answered is one of the system's values.
+    void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
+    const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+    virtual unsigned draggingEntered(const DraggingInfo&) { return dragop::none; }
+    virtual unsigned draggingUpdated(const DraggingInfo& info) { return draggingEntered(info); }
+    virtual void draggingExited(const DraggingInfo*) {}
+    virtual bool performDragOperation(const DraggingInfo&) { return false; }
+    // Once per drag that entered, however it ended.
+    virtual void draggingEnded(const DraggingInfo&) {}
+
     // The program's appearance; the hooks run once per view when it or reduce motion changes
     // (the panel showing the tree calls notifyAppearanceChange).
     AppearanceName effectiveAppearance() const { return SystemAppearance::shared().appearance(); }
@@ -158,6 +171,7 @@ private:
     bool needsLayout_ = false;
     std::vector<std::pair<std::uint64_t, Rect>> trackingAreas_;
     std::uint64_t nextTrackingArea_ = 1;
+    std::vector<std::string> draggedTypes_;
 };
 
 // Delivers a window's mouse events to the views of its tree: presses to the view under the
