@@ -254,19 +254,21 @@ void DragController::runLive(std::shared_ptr<View>, std::optional<Image> image) 
     if (!urls.isEmpty()) {
         mime->setUrls(urls);
     }
-    QDrag drag(qGuiApp);
-    drag.setMimeData(mime);
+    // On the heap: Qt deletes the drag once the other side has read its data, which may be
+    // after exec returns.
+    auto* drag = new QDrag(qGuiApp);
+    drag->setMimeData(mime);
     if (image && !image->isNull()) {
         const Bitmap& b = image->bitmap();
         QImage picture(reinterpret_cast<const uchar*>(b.pixels.data()), b.width, b.height,
                        b.width * 4, QImage::Format_ARGB32_Premultiplied);
         QPixmap pixmap = QPixmap::fromImage(picture.copy());
         pixmap.setDevicePixelRatio(b.scale);
-        drag.setPixmap(pixmap);
+        drag->setPixmap(pixmap);
     }
     // Only a copy is ever offered on the desktop; a move between our own views is settled by
     // the window that takes the drop.
-    const Qt::DropAction result = drag.exec(Qt::CopyAction, Qt::CopyAction);
+    const Qt::DropAction result = drag->exec(Qt::CopyAction, Qt::CopyAction);
     unsigned operation = result == Qt::CopyAction ? dragop::copy : dragop::none;
     if (session_ && session_->localOperation) {
         operation = *session_->localOperation;
