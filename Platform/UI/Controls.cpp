@@ -8,6 +8,7 @@
 namespace vorlane::platform {
 
 Label::Label(const Rect& frame) : View(frame) {
+    setAccessibilityRole(AccessibilityRole::staticText);
     apply();
 }
 
@@ -99,7 +100,18 @@ void ImageView::apply() {
     setNeedsDisplay();
 }
 
-Button::Button(const Rect& frame) : ImageView(frame) {}
+Button::Button(const Rect& frame) : ImageView(frame) {
+    setAccessibilityRole(AccessibilityRole::button);
+}
+
+bool Button::accessibilityPerformPress() {
+    if (!action_) {
+        return false;
+    }
+    const auto action = action_;
+    action();
+    return true;
+}
 
 bool Button::inside(const MouseEvent& event) const {
     return bounds().contains(convertFromWindow(event.locationInWindow));

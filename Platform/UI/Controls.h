@@ -24,6 +24,8 @@ public:
     void setAlignment(TextAlignment alignment);
     // The size the whole line needs, rounded up to whole points.
     Size fittingSize() const;
+    // Its text.
+    std::optional<std::string> accessibilityValue() const override { return text_.text; }
 
 private:
     void apply();
@@ -62,6 +64,8 @@ public:
     void setToolTip(std::string toolTip) { toolTip_ = std::move(toolTip); }
     void setAcceptsFirstMouse(bool accepts) { acceptsFirstMouse_ = accepts; }
     bool acceptsFirstMouse() const override { return acceptsFirstMouse_; }
+    // Runs the action, as a click would.
+    bool accessibilityPerformPress() override;
     // Between a press and its release while the mouse is inside.
     bool isHighlighted() const { return highlighted_; }
 

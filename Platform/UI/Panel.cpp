@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/AnimationDriver.h"
+#include "Platform/UI/QtAccessibility.h"
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
 
@@ -319,6 +320,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
         X11::setAtoms(c, id, "_NET_WM_STATE", states);
         xcb_flush(c);
     }
+    detail::registerAccessibleWindow(native_->window.get(), contentView_);
     registration_ = EventMonitors::shared().registerWindow(
         windowNumber(), [window = native_->window.get()](const Event& event) {
             window->deliver(event);
@@ -341,6 +343,7 @@ Panel::~Panel() {
     frames_->dispose();
     registration_->dispose();
     appearance_->dispose();
+    detail::unregisterAccessibleWindow(native_->window.get());
     *alive_ = false;
     contentView_->setHost(nullptr);
 }

@@ -261,6 +261,22 @@ View* View::hitTest(Point pointInSuperview) {
     return this;
 }
 
+std::vector<std::shared_ptr<View>> View::accessibilityChildren() const {
+    std::vector<std::shared_ptr<View>> children;
+    for (const auto& subview : subviews_) {
+        if (subview->isHidden()) {
+            continue;
+        }
+        if (subview->isAccessibilityElement()) {
+            children.push_back(subview);
+        } else {
+            const auto below = subview->accessibilityChildren();
+            children.insert(children.end(), below.begin(), below.end());
+        }
+    }
+    return children;
+}
+
 void View::notifyAppearanceChange(const AppearanceChange& change) {
     const auto keep = shared_from_this();
     if (change.appearance) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
@@ -121,6 +122,24 @@ public:
     // Whether a click that activates the window also acts.
     virtual bool acceptsFirstMouse() const { return false; }
 
+    // Accessibility: an element has a role and speaks for itself; a view that is none lets its
+    // elements below speak directly to its accessible parent.
+    bool isAccessibilityElement() const { return accessibilityRole_ != AccessibilityRole::none; }
+    AccessibilityRole accessibilityRole() const { return accessibilityRole_; }
+    void setAccessibilityRole(AccessibilityRole role) { accessibilityRole_ = role; }
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
+    virtual std::optional<std::string> accessibilityValue() const { return std::nullopt; }
+    virtual bool isAccessibilitySelected() const { return false; }
+    virtual bool isAccessibilityFocused() const { return false; }
+    // The elements below, in order: the default is each subview that is an element, and the
+    // children of each that is not.
+    virtual std::vector<std::shared_ptr<View>> accessibilityChildren() const;
+    // A press from an assistive program; whether the view acted.
+    virtual bool accessibilityPerformPress() { return false; }
+
     // As a drag destination: the types it takes, and its answers while a drag with one of them
     // is over it. The operation answered is one of the system's values.
     void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
@@ -172,6 +191,9 @@ private:
     std::vector<std::pair<std::uint64_t, Rect>> trackingAreas_;
     std::uint64_t nextTrackingArea_ = 1;
     std::vector<std::string> draggedTypes_;
+    AccessibilityRole accessibilityRole_ = AccessibilityRole::none;
+    std::string accessibilityLabel_;
+    std::string accessibilityIdentifier_;
 };
 
 // Delivers a window's mouse events to the views of its tree: presses to the view under the
