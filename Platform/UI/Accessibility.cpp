@@ -348,6 +348,8 @@ void installAccessibilityExport() {
     assertMainThread("installAccessibilityExport");
     static const bool installed = [] {
         QAccessible::installFactory(&factory);
+        // Makes the platform's bridge (AT-SPI) start and answer for the application.
+        QAccessible::setRootObject(qApp);
         return true;
     }();
     (void)installed;

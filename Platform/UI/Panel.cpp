@@ -9,6 +9,7 @@
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
 
+#include <QAccessible>
 #include <QBackingStore>
 #include <QEvent>
 #include <QGuiApplication>
@@ -194,6 +195,11 @@ protected:
     }
 
 public:
+    // A plain QWindow offers no accessible root; the panel's is its views' export.
+    QAccessibleInterface* accessibleRoot() const override {
+        return QAccessible::queryAccessibleInterface(const_cast<PanelWindow*>(this));
+    }
+
     // Events the program posts or a script sends to this window.
     void deliver(const Event& event) { router_.route(event); }
     DropRouter& drops() { return drops_; }
