@@ -101,7 +101,8 @@ QAccessible::Role qtRole(AccessibilityRole role) {
 QRect toolkitRect(const Rect& inScreen) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect g = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const ScreenSpace space(
+        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
     const Rect r = space.toToolkit(inScreen);
     return QRect(int(std::lround(r.origin.x)), int(std::lround(r.origin.y)),
                  int(std::lround(r.size.width)), int(std::lround(r.size.height)));
@@ -206,9 +207,8 @@ public:
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface*>(this)
-                   : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }

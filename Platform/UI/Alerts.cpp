@@ -54,11 +54,10 @@ AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
     dialog.setObjectName(QStringLiteral("alert"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* top = new QHBoxLayout;
-    const QStyle::StandardPixmap iconKind = alert.style == AlertStyle::critical
-                                                ? QStyle::SP_MessageBoxCritical
-                                            : alert.style == AlertStyle::informational
-                                                ? QStyle::SP_MessageBoxInformation
-                                                : QStyle::SP_MessageBoxWarning;
+    const QStyle::StandardPixmap iconKind =
+        alert.style == AlertStyle::critical        ? QStyle::SP_MessageBoxCritical
+        : alert.style == AlertStyle::informational ? QStyle::SP_MessageBoxInformation
+                                                   : QStyle::SP_MessageBoxWarning;
     auto* icon = new QLabel;
     icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(48, 48));
     top->addWidget(icon, 0, Qt::AlignTop);

@@ -152,8 +152,8 @@ LiveAppearanceSource::LiveAppearanceSource() : state_(std::make_shared<State>())
             g_settings_schema_unref(schema);
             if (state_->hasColorScheme || state_->hasAnimations) {
                 state_->settings = g_settings_new(schemaId);
-                state_->handler = g_signal_connect(state_->settings, "changed",
-                                                   G_CALLBACK(State::onSettingChanged), state_.get());
+                state_->handler = g_signal_connect(
+                    state_->settings, "changed", G_CALLBACK(State::onSettingChanged), state_.get());
             }
         }
     }

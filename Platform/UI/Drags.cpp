@@ -33,7 +33,8 @@ void PasteboardItem::setString(const std::string& type, const std::string& text)
     data[type] = std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::optional<std::vector<std::uint8_t>> PasteboardItem::dataForType(const std::string& type) const {
+std::optional<std::vector<std::uint8_t>>
+PasteboardItem::dataForType(const std::string& type) const {
     if (type == kFileURLType) {
         if (fileURLs.empty()) {
             return std::nullopt;
@@ -128,9 +129,9 @@ unsigned DropRouter::dragMoved(const DraggingInfo& info) {
     } else if (target) {
         answer = target->draggingUpdated(info);
     }
-    lastOperation_ = target_.expired()
-                         ? dragop::none
-                         : settleOperation(answer, info.sourceOperationMask, info.fromThisApplication);
+    lastOperation_ = target_.expired() ? dragop::none
+                                       : settleOperation(answer, info.sourceOperationMask,
+                                                         info.fromThisApplication);
     return lastOperation_;
 }
 
@@ -234,7 +235,8 @@ namespace {
 Point cursorInSystem() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect g = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const ScreenSpace space(
+        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
     const QPoint at = QCursor::pos();
     return space.toSystem(Point{double(at.x()), double(at.y())});
 }
@@ -244,8 +246,9 @@ Point cursorInSystem() {
 void DragController::runLive(std::shared_ptr<View>, std::optional<Image> image) {
     auto* mime = new QMimeData;
     for (const auto& [type, bytes] : session_->item.data) {
-        mime->setData(QString::fromStdString(type),
-                      QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        mime->setData(
+            QString::fromStdString(type),
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     }
     QList<QUrl> urls;
     for (const auto& url : session_->item.fileURLs) {
@@ -306,10 +309,10 @@ DraggingInfo ScriptedDrag::info(Point at) const {
     info.sequence = sequence_;
     if (ours_) {
         auto* session = DragController::shared().current();
-        info.sourceOperationMask = session && session->source
-                                       ? session->source->sourceOperationMask(
-                                             DraggingContext::withinApplication)
-                                       : dragop::none;
+        info.sourceOperationMask =
+            session && session->source
+                ? session->source->sourceOperationMask(DraggingContext::withinApplication)
+                : dragop::none;
     } else {
         info.sourceOperationMask = outsideMask_ & ~dragop::move;
     }

@@ -47,7 +47,8 @@ Point qtCursorInScreen() {
         return {};
     }
     const QRect g = primary->geometry();
-    const ScreenSpace space(Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const ScreenSpace space(
+        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
     const QPoint at = QCursor::pos();
     return space.toSystem(Point{double(at.x()), double(at.y())});
 }
@@ -214,9 +215,8 @@ void EventMonitors::dispatchGlobal(const Event& event) {
 std::shared_ptr<Disposable> EventMonitors::registerWindow(std::uint64_t windowNumber,
                                                           std::function<void(const Event&)> sink) {
     state_->windows[windowNumber] = std::move(sink);
-    return makeRegistryToken<State>(state_, [windowNumber](State& state) {
-        state.windows.erase(windowNumber);
-    });
+    return makeRegistryToken<State>(
+        state_, [windowNumber](State& state) { state.windows.erase(windowNumber); });
 }
 
 bool EventMonitors::isOwnWindow(std::uint64_t windowNumber) const {
@@ -307,12 +307,14 @@ int buttonNumberOf(Qt::MouseButton button) {
 }
 
 EventType downType(int button) {
-    return button == 0 ? EventType::leftMouseDown
-                       : button == 1 ? EventType::rightMouseDown : EventType::otherMouseDown;
+    return button == 0   ? EventType::leftMouseDown
+           : button == 1 ? EventType::rightMouseDown
+                         : EventType::otherMouseDown;
 }
 EventType upType(int button) {
-    return button == 0 ? EventType::leftMouseUp
-                       : button == 1 ? EventType::rightMouseUp : EventType::otherMouseUp;
+    return button == 0   ? EventType::leftMouseUp
+           : button == 1 ? EventType::rightMouseUp
+                         : EventType::otherMouseUp;
 }
 EventType draggedType(int button) {
     return button == 0   ? EventType::leftMouseDragged
@@ -354,91 +356,91 @@ namespace detail {
 
 std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTranslator& wheel) {
     QEvent* qtEvent = &qtEventRef;
-        std::optional<Event> event;
-        const double height = window.height();
-        switch (qtEvent->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            auto* mouse = static_cast<QMouseEvent*>(qtEvent);
-            Event e;
-            const int button = buttonNumberOf(mouse->button());
-            if (qtEvent->type() == QEvent::MouseMove) {
-                const auto held = mouse->buttons();
-                const int dragging = (held & Qt::LeftButton)    ? 0
-                                     : (held & Qt::RightButton) ? 1
-                                     : held != Qt::NoButton     ? 2
-                                                                : -1;
-                e.type = dragging < 0 ? EventType::mouseMoved : draggedType(dragging);
-                e.buttonNumber = std::max(dragging, 0);
-            } else {
-                e.type = qtEvent->type() == QEvent::MouseButtonRelease ? upType(button)
-                                                                       : downType(button);
-                e.buttonNumber = button;
-                e.clickCount = qtEvent->type() == QEvent::MouseButtonDblClick ? 2 : 1;
-            }
-            e.locationInWindow = {mouse->position().x(), height - mouse->position().y()};
-            e.modifierFlags = flagsOf(mouse->modifiers());
-            event = e;
-            break;
+    std::optional<Event> event;
+    const double height = window.height();
+    switch (qtEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(qtEvent);
+        Event e;
+        const int button = buttonNumberOf(mouse->button());
+        if (qtEvent->type() == QEvent::MouseMove) {
+            const auto held = mouse->buttons();
+            const int dragging = (held & Qt::LeftButton)    ? 0
+                                 : (held & Qt::RightButton) ? 1
+                                 : held != Qt::NoButton     ? 2
+                                                            : -1;
+            e.type = dragging < 0 ? EventType::mouseMoved : draggedType(dragging);
+            e.buttonNumber = std::max(dragging, 0);
+        } else {
+            e.type =
+                qtEvent->type() == QEvent::MouseButtonRelease ? upType(button) : downType(button);
+            e.buttonNumber = button;
+            e.clickCount = qtEvent->type() == QEvent::MouseButtonDblClick ? 2 : 1;
         }
-        case QEvent::Wheel: {
-            auto* w = static_cast<QWheelEvent*>(qtEvent);
-            WheelTranslator::Input in;
-            in.angleDeltaX = w->angleDelta().x();
-            in.angleDeltaY = w->angleDelta().y();
-            in.pixelDeltaX = w->pixelDelta().x();
-            in.pixelDeltaY = w->pixelDelta().y();
-            in.inverted = w->inverted();
-            in.timestamp = nowSeconds();
-            switch (w->phase()) {
-            case Qt::ScrollBegin:
-                in.phase = WheelTranslator::QtPhase::begin;
-                break;
-            case Qt::ScrollUpdate:
-                in.phase = WheelTranslator::QtPhase::update;
-                break;
-            case Qt::ScrollEnd:
-                in.phase = WheelTranslator::QtPhase::end;
-                break;
-            case Qt::ScrollMomentum:
-                in.phase = WheelTranslator::QtPhase::momentum;
-                break;
-            default:
-                break;
-            }
-            const auto out = wheel.translate(in);
-            if (!out) {
-                return std::nullopt;
-            }
-            Event e;
-            e.type = EventType::scrollWheel;
-            e.locationInWindow = {w->position().x(), height - w->position().y()};
-            e.modifierFlags = flagsOf(w->modifiers());
-            e.scrollingDeltaX = out->deltaX;
-            e.scrollingDeltaY = out->deltaY;
-            e.hasPreciseScrollingDeltas = out->precise;
-            e.phase = out->phase;
-            e.momentumPhase = out->momentumPhase;
-            e.isDirectionInvertedFromDevice = out->inverted;
-            event = e;
+        e.locationInWindow = {mouse->position().x(), height - mouse->position().y()};
+        e.modifierFlags = flagsOf(mouse->modifiers());
+        event = e;
+        break;
+    }
+    case QEvent::Wheel: {
+        auto* w = static_cast<QWheelEvent*>(qtEvent);
+        WheelTranslator::Input in;
+        in.angleDeltaX = w->angleDelta().x();
+        in.angleDeltaY = w->angleDelta().y();
+        in.pixelDeltaX = w->pixelDelta().x();
+        in.pixelDeltaY = w->pixelDelta().y();
+        in.inverted = w->inverted();
+        in.timestamp = nowSeconds();
+        switch (w->phase()) {
+        case Qt::ScrollBegin:
+            in.phase = WheelTranslator::QtPhase::begin;
             break;
-        }
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto* k = static_cast<QKeyEvent*>(qtEvent);
-            Event e;
-            e.type = qtEvent->type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
-            e.keyCode = keyCodeOf(k->key(), k->modifiers() & Qt::KeypadModifier);
-            e.characters = k->text().toStdString();
-            e.modifierFlags = flagsOf(k->modifiers());
-            event = e;
+        case Qt::ScrollUpdate:
+            in.phase = WheelTranslator::QtPhase::update;
             break;
-        }
+        case Qt::ScrollEnd:
+            in.phase = WheelTranslator::QtPhase::end;
+            break;
+        case Qt::ScrollMomentum:
+            in.phase = WheelTranslator::QtPhase::momentum;
+            break;
         default:
+            break;
+        }
+        const auto out = wheel.translate(in);
+        if (!out) {
             return std::nullopt;
         }
+        Event e;
+        e.type = EventType::scrollWheel;
+        e.locationInWindow = {w->position().x(), height - w->position().y()};
+        e.modifierFlags = flagsOf(w->modifiers());
+        e.scrollingDeltaX = out->deltaX;
+        e.scrollingDeltaY = out->deltaY;
+        e.hasPreciseScrollingDeltas = out->precise;
+        e.phase = out->phase;
+        e.momentumPhase = out->momentumPhase;
+        e.isDirectionInvertedFromDevice = out->inverted;
+        event = e;
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(qtEvent);
+        Event e;
+        e.type = qtEvent->type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
+        e.keyCode = keyCodeOf(k->key(), k->modifiers() & Qt::KeypadModifier);
+        e.characters = k->text().toStdString();
+        e.modifierFlags = flagsOf(k->modifiers());
+        event = e;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
     QWindow* top = &window;
     while (top->parent()) {
         top = top->parent();

@@ -42,7 +42,7 @@ namespace modifier {
 constexpr std::uint64_t capsLock = 0x10000;
 constexpr std::uint64_t shift = 0x20000;
 constexpr std::uint64_t control = 0x40000;
-constexpr std::uint64_t option = 0x80000; // Alt
+constexpr std::uint64_t option = 0x80000;   // Alt
 constexpr std::uint64_t command = 0x100000; // Super
 constexpr std::uint64_t numericPad = 0x200000;
 constexpr std::uint64_t function = 0x800000;
@@ -219,7 +219,8 @@ public:
     static constexpr double kDoubleClickInterval = 0.5;
     static constexpr double kDoubleClickDistance = 4.0;
 
-    explicit ScriptedEvents(std::uint64_t windowNumber, EventMonitors& monitors = EventMonitors::shared());
+    explicit ScriptedEvents(std::uint64_t windowNumber,
+                            EventMonitors& monitors = EventMonitors::shared());
 
     void mouseMove(Point at, std::uint64_t modifiers = 0);
     void click(Point at, int button = 0, std::uint64_t modifiers = 0);

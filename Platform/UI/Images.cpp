@@ -16,8 +16,8 @@ namespace vorlane::platform {
 namespace {
 
 QImage view(const Bitmap& bitmap) {
-    return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width,
-                  bitmap.height, bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
+    return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                  bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 Bitmap bitmapOf(const QImage& image, double scale) {
@@ -25,7 +25,8 @@ Bitmap bitmapOf(const QImage& image, double scale) {
     Bitmap bitmap = Bitmap::blank(argb.width(), argb.height(), scale);
     for (int y = 0; y < argb.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
-        std::copy(row, row + argb.width(), bitmap.pixels.begin() + std::ptrdiff_t(y) * argb.width());
+        std::copy(row, row + argb.width(),
+                  bitmap.pixels.begin() + std::ptrdiff_t(y) * argb.width());
     }
     return bitmap;
 }
@@ -42,33 +43,56 @@ QColor qcolor(const SRGBColor& c) {
 
 // Our own artwork on a 24 by 24 grid, drawn in black: only the shape counts.
 const std::map<std::string, const char*>& artwork() {
-    static const std::map<std::string, const char*> table = {
-        {"macwindow", R"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="#000" stroke-width="1.6"/><path d="M3 9h18" stroke="#000" stroke-width="1.6"/>)"},
-        {"app", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/>)"},
-        {"app.fill", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="#000"/>)"},
-        {"app.dashed", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6" stroke-dasharray="3 2"/>)"},
-        {"app.badge", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="19" cy="5" r="3.5" fill="#000"/>)"},
-        {"arrow.up.forward.app", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/><path d="M9 15l6-6M10 9h5v5" fill="none" stroke="#000" stroke-width="1.6"/>)"},
-        {"star.fill", R"(<path d="M12 3l2.7 5.6 6.1.8-4.5 4.2 1.1 6.1L12 16.8 6.6 19.7l1.1-6.1L3.2 9.4l6.1-.8z" fill="#000"/>)"},
-        {"xmark", R"(<path d="M6 6l12 12M18 6L6 18" stroke="#000" stroke-width="2" stroke-linecap="round"/>)"},
-        {"xmark.circle.fill", R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M9 9l6 6M15 9l-6 6" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
-        {"questionmark", R"(<path d="M8.5 8.5a3.5 3.5 0 1 1 5 3.2c-1 .5-1.5 1.2-1.5 2.3v1" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round"/><circle cx="12" cy="19" r="1.3" fill="#000"/>)"},
-        {"questionmark.folder", R"(<path d="M3 7h6l2 2h10v10H3z" fill="none" stroke="#000" stroke-width="1.6"/><path d="M10.5 12a1.6 1.6 0 1 1 2 1.5v1" fill="none" stroke="#000" stroke-width="1.4"/><circle cx="12.3" cy="16.6" r=".8" fill="#000"/>)"},
-        {"questionmark.document", R"(<path d="M6 3h8l4 4v14H6z" fill="none" stroke="#000" stroke-width="1.6"/><path d="M10.5 11a1.6 1.6 0 1 1 2 1.5v1" fill="none" stroke="#000" stroke-width="1.4"/><circle cx="12.3" cy="16" r=".8" fill="#000"/>)"},
-        {"photo", R"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="#000" stroke-width="1.6"/><path d="M5 17l5-5 4 4 2-2 3 3" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="16" cy="9" r="1.6" fill="#000"/>)"},
-        {"person.fill", R"(<circle cx="12" cy="8" r="4" fill="#000"/><path d="M4 21c0-4.4 3.6-7 8-7s8 2.6 8 7z" fill="#000"/>)"},
-        {"minus", R"(<path d="M5 12h14" stroke="#000" stroke-width="2" stroke-linecap="round"/>)"},
-        {"link", R"(<path d="M10 14l4-4M9 11l-2 2a3 3 0 0 0 4 4l2-2M15 13l2-2a3 3 0 0 0-4-4l-2 2" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round"/>)"},
-        {"square.grid.2x2", R"(<rect x="4" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="4" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/>)"},
-        {"square.fill", R"(<rect x="4" y="4" width="16" height="16" rx="2" fill="#000"/>)"},
-        {"folder", R"(<path d="M3 6h6l2 2h10v11H3z" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
-        {"ellipsis.circle", R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="8" cy="12" r="1.3" fill="#000"/><circle cx="12" cy="12" r="1.3" fill="#000"/><circle cx="16" cy="12" r="1.3" fill="#000"/>)"},
-        {"checkmark.circle.fill", R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M8 12.5l3 3 5-6" fill="none" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
-        {"arrow.uturn.backward", R"(<path d="M9 6L4 11l5 5M4 11h10a5 5 0 0 1 0 10h-3" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>)"},
-        // Fallbacks of the named images.
-        {"trash", R"(<path d="M5 7h14M9 7V4h6v3M7 7l1 13h8l1-13" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
-        {"trash.full", R"(<path d="M5 7h14M9 7V4h6v3M7 7l1 13h8l1-13" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/><path d="M9 10h6l-.6 8H9.6z" fill="#000"/>)"},
-    };
+    static const std::map<std::string, const char*>
+        table =
+            {
+                {"macwindow",
+                 R"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="#000" stroke-width="1.6"/><path d="M3 9h18" stroke="#000" stroke-width="1.6"/>)"},
+                {"app",
+                 R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/>)"},
+                {"app.fill", R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="#000"/>)"},
+                {"app.dashed",
+                 R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6" stroke-dasharray="3 2"/>)"},
+                {"app.badge",
+                 R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="19" cy="5" r="3.5" fill="#000"/>)"},
+                {"arrow.up.forward.app",
+                 R"(<rect x="4" y="4" width="16" height="16" rx="4" fill="none" stroke="#000" stroke-width="1.6"/><path d="M9 15l6-6M10 9h5v5" fill="none" stroke="#000" stroke-width="1.6"/>)"},
+                {"star.fill",
+                 R"(<path d="M12 3l2.7 5.6 6.1.8-4.5 4.2 1.1 6.1L12 16.8 6.6 19.7l1.1-6.1L3.2 9.4l6.1-.8z" fill="#000"/>)"},
+                {"xmark",
+                 R"(<path d="M6 6l12 12M18 6L6 18" stroke="#000" stroke-width="2" stroke-linecap="round"/>)"},
+                {"xmark.circle.fill",
+                 R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M9 9l6 6M15 9l-6 6" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
+                {"questionmark",
+                 R"(<path d="M8.5 8.5a3.5 3.5 0 1 1 5 3.2c-1 .5-1.5 1.2-1.5 2.3v1" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round"/><circle cx="12" cy="19" r="1.3" fill="#000"/>)"},
+                {"questionmark.folder",
+                 R"(<path d="M3 7h6l2 2h10v10H3z" fill="none" stroke="#000" stroke-width="1.6"/><path d="M10.5 12a1.6 1.6 0 1 1 2 1.5v1" fill="none" stroke="#000" stroke-width="1.4"/><circle cx="12.3" cy="16.6" r=".8" fill="#000"/>)"},
+                {"questionmark.document",
+                 R"(<path d="M6 3h8l4 4v14H6z" fill="none" stroke="#000" stroke-width="1.6"/><path d="M10.5 11a1.6 1.6 0 1 1 2 1.5v1" fill="none" stroke="#000" stroke-width="1.4"/><circle cx="12.3" cy="16" r=".8" fill="#000"/>)"},
+                {"photo",
+                 R"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="#000" stroke-width="1.6"/><path d="M5 17l5-5 4 4 2-2 3 3" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="16" cy="9" r="1.6" fill="#000"/>)"},
+                {"person.fill",
+                 R"(<circle cx="12" cy="8" r="4" fill="#000"/><path d="M4 21c0-4.4 3.6-7 8-7s8 2.6 8 7z" fill="#000"/>)"},
+                {"minus",
+                 R"(<path d="M5 12h14" stroke="#000" stroke-width="2" stroke-linecap="round"/>)"},
+                {"link",
+                 R"(<path d="M10 14l4-4M9 11l-2 2a3 3 0 0 0 4 4l2-2M15 13l2-2a3 3 0 0 0-4-4l-2 2" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round"/>)"},
+                {"square.grid.2x2",
+                 R"(<rect x="4" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="4" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/>)"},
+                {"square.fill", R"(<rect x="4" y="4" width="16" height="16" rx="2" fill="#000"/>)"},
+                {"folder",
+                 R"(<path d="M3 6h6l2 2h10v11H3z" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
+                {"ellipsis.circle", R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="8" cy="12" r="1.3" fill="#000"/><circle cx="12" cy="12" r="1.3" fill="#000"/><circle cx="16" cy="12" r="1.3" fill="#000"/>)"},
+                {"checkmark.circle.fill",
+                 R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M8 12.5l3 3 5-6" fill="none" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
+                {"arrow.uturn.backward",
+                 R"(<path d="M9 6L4 11l5 5M4 11h10a5 5 0 0 1 0 10h-3" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>)"},
+                // Fallbacks of the named images.
+                {"trash",
+                 R"(<path d="M5 7h14M9 7V4h6v3M7 7l1 13h8l1-13" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
+                {"trash.full",
+                 R"(<path d="M5 7h14M9 7V4h6v3M7 7l1 13h8l1-13" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/><path d="M9 10h6l-.6 8H9.6z" fill="#000"/>)"},
+            };
     return table;
 }
 
@@ -77,8 +101,9 @@ std::optional<Image> renderArtwork(const std::string& name, double pointSize, do
     if (found == artwork().end()) {
         return std::nullopt;
     }
-    const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
-                           found->second + "</svg>";
+    const QByteArray svg =
+        QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
+        found->second + "</svg>";
     QSvgRenderer renderer(svg);
     const int side = pixels(pointSize, scale);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -156,8 +181,8 @@ void Images::draw(const Image& image, Bitmap& target, const Rect& rectInPoints,
 }
 
 Image Images::resized(const Image& image, Size pointSize, double scale) {
-    Bitmap bitmap = Bitmap::blank(pixels(pointSize.width, scale), pixels(pointSize.height, scale),
-                                  scale);
+    Bitmap bitmap =
+        Bitmap::blank(pixels(pointSize.width, scale), pixels(pointSize.height, scale), scale);
     if (!image.isNull()) {
         const QImage scaled = view(image.bitmap())
                                   .scaled(bitmap.width, bitmap.height, Qt::IgnoreAspectRatio,
@@ -209,8 +234,8 @@ std::optional<Image> Symbols::image(const std::string& name, double pointSize, d
 }
 
 Image NamedImages::image(NamedImage name, double pointSize, double scale) {
-    const QString themeName =
-        name == NamedImage::trashFull ? QStringLiteral("user-trash-full") : QStringLiteral("user-trash");
+    const QString themeName = name == NamedImage::trashFull ? QStringLiteral("user-trash-full")
+                                                            : QStringLiteral("user-trash");
     addIconSearchPaths();
     const QIcon icon = QIcon::fromTheme(themeName);
     const int side = pixels(pointSize, scale);

@@ -144,7 +144,8 @@ bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen) {
     fill(qmenu, menu, chosen);
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect g = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const ScreenSpace space(
+        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
     const Point at = space.toToolkit(atScreen);
     qmenu.exec(QPoint(int(std::lround(at.x)), int(std::lround(at.y))));
     if (!chosen) {

@@ -15,10 +15,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QUrl>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -283,7 +283,6 @@ private:
     }
 
 public:
-
 private:
     Panel& panel_;
     MouseRouter router_;
@@ -328,9 +327,8 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
     }
     detail::registerAccessibleWindow(native_->window.get(), contentView_);
     registration_ = EventMonitors::shared().registerWindow(
-        windowNumber(), [window = native_->window.get()](const Event& event) {
-            window->deliver(event);
-        });
+        windowNumber(),
+        [window = native_->window.get()](const Event& event) { window->deliver(event); });
     appearance_ = SystemAppearance::shared().onChange(
         [root = std::weak_ptr<View>(contentView_)](const AppearanceChange& change) {
             if (auto view = root.lock()) {

@@ -93,7 +93,8 @@ void Fonts::setSystemFamily(std::string family) {
 }
 
 bool Fonts::useBundledFont() {
-    static const int regular = QFontDatabase::addApplicationFont(QString::fromUtf8(kBundledFontPath));
+    static const int regular =
+        QFontDatabase::addApplicationFont(QString::fromUtf8(kBundledFontPath));
     static const int bold =
         QFontDatabase::addApplicationFont(QString::fromUtf8(kBundledBoldFontPath));
     (void)bold;

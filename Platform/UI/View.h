@@ -142,7 +142,9 @@ public:
 
     // As a drag destination: the types it takes, and its answers while a drag with one of them
     // is over it. The operation answered is one of the system's values.
-    void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
+    void registerForDraggedTypes(std::vector<std::string> types) {
+        draggedTypes_ = std::move(types);
+    }
     const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
     virtual unsigned draggingEntered(const DraggingInfo&) { return dragop::none; }
     virtual unsigned draggingUpdated(const DraggingInfo& info) { return draggingEntered(info); }

@@ -137,9 +137,10 @@ TEST_F(DragX11Test, AFileDraggedToAnotherProgramArrivesAsAUriListCopyNeverAMove)
     auto view = std::make_shared<DraggableView>(Rect{{0, 0}, {60, 60}}, item);
     panel->contentView()->addSubview(view);
     panel->display();
-    driver = pointer({"mousemove", "30", "770", "mousedown", "1", "mousemove", "40", "770",
-                      "sleep", "0.3", "mousemove", "600", "400", "sleep", "0.3", "mousemove",
-                      "610", "400", "sleep", "0.3", "mouseup", "1"});
+    driver = pointer({"mousemove", "30",    "770",     "mousedown", "1",         "mousemove",
+                      "40",        "770",   "sleep",   "0.3",       "mousemove", "600",
+                      "400",       "sleep", "0.3",     "mousemove", "610",       "400",
+                      "sleep",     "0.3",   "mouseup", "1"});
     ASSERT_TRUE(runUntil([&] { return peerOutput().contains("drop "); })) << output.toStdString();
     ASSERT_TRUE(runUntil([&] { return !view->source->ended.empty(); }));
     const std::string line = output.toStdString();
@@ -162,9 +163,10 @@ TEST_F(DragX11Test, ABarItemDraggedBetweenTwoOfOurPanelsCarriesItsBytesAndMoves)
     right->contentView()->addSubview(target);
     left->display();
     right->display();
-    driver = pointer({"mousemove", "30", "770", "mousedown", "1", "mousemove", "40", "770",
-                      "sleep", "0.3", "mousemove", "480", "770", "sleep", "0.3", "mousemove",
-                      "490", "770", "sleep", "0.3", "mouseup", "1"});
+    driver = pointer({"mousemove", "30",    "770",     "mousedown", "1",         "mousemove",
+                      "40",        "770",   "sleep",   "0.3",       "mousemove", "480",
+                      "770",       "sleep", "0.3",     "mousemove", "490",       "770",
+                      "sleep",     "0.3",   "mouseup", "1"});
     ASSERT_TRUE(runUntil([&] { return !view->source->ended.empty(); }));
     ASSERT_EQ(target->performed.size(), 1u);
     EXPECT_EQ(target->performed[0].item.dataForType(kBarItemRefType),
@@ -180,10 +182,10 @@ TEST_F(DragX11Test, AnotherProgramsDragThatLeavesOurPanelEndsThere) {
     auto target = std::make_shared<Destination>(Rect{{0, 0}, {200, 60}});
     panel->contentView()->addSubview(target);
     panel->display();
-    driver = pointer({"mousemove", "600", "400", "mousedown", "1", "mousemove", "610", "400",
-                      "sleep", "0.3", "mousemove", "50", "770", "sleep", "0.3", "mousemove",
-                      "60", "770", "sleep", "0.3", "mousemove", "650", "420", "sleep", "0.3",
-                      "mouseup", "1"});
+    driver = pointer(
+        {"mousemove", "600", "400", "mousedown", "1",   "mousemove", "610", "400", "sleep", "0.3",
+         "mousemove", "50",  "770", "sleep",     "0.3", "mousemove", "60",  "770", "sleep", "0.3",
+         "mousemove", "650", "420", "sleep",     "0.3", "mouseup",   "1"});
     ASSERT_TRUE(runUntil([&] { return peerOutput().contains("dragged "); }))
         << output.toStdString();
     EXPECT_EQ(target->calls, (std::vector<std::string>{"entered", "exited", "ended"}));

@@ -70,9 +70,9 @@ protected:
                 urls << url.toString();
             }
             say("drop offered=" + actionsText(drop->possibleActions()) +
-                " took=" + actionsText(drop->dropAction()) + " formats=" +
-                drop->mimeData()->formats().join(',') + " uris=" + urls.join(',') + " ref=" +
-                QString::fromUtf8(drop->mimeData()->data("app.vorlane.bar-item-ref")));
+                " took=" + actionsText(drop->dropAction()) +
+                " formats=" + drop->mimeData()->formats().join(',') + " uris=" + urls.join(',') +
+                " ref=" + QString::fromUtf8(drop->mimeData()->data("app.vorlane.bar-item-ref")));
             QTimer::singleShot(0, qApp, &QGuiApplication::quit);
             return true;
         }

@@ -45,7 +45,8 @@ struct Bar {
         auto plain = std::make_shared<View>(Rect{{0, 0}, {100, 40}});
         editor = std::make_shared<ItemView>(Rect{{0, 0}, {40, 40}}, "Editor", "app.editor",
                                             "2 windows", true);
-        files = std::make_shared<ItemView>(Rect{{50, 0}, {40, 40}}, "Files", "app.files", "", false);
+        files =
+            std::make_shared<ItemView>(Rect{{50, 0}, {40, 40}}, "Files", "app.files", "", false);
         editor->setAction([this] { ++pressed; });
         auto hidden = std::make_shared<ItemView>(Rect{{0, 0}, {1, 1}}, "Hidden", "h", "", false);
         hidden->setHidden(true);

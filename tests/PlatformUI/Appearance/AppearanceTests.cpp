@@ -87,9 +87,9 @@ TEST(SystemColorTest, TextStandsOutFromTheBackgroundInBothAppearances) {
         };
         for (const auto& c : {Case{SystemColor::text, 0.7}, Case{SystemColor::label, 0.6},
                               Case{SystemColor::secondaryLabel, 0.35}}) {
-            EXPECT_GT(std::abs(luminance(systemColor(c.color, appearance), ground) -
-                               groundLuminance),
-                      c.contrast)
+            EXPECT_GT(
+                std::abs(luminance(systemColor(c.color, appearance), ground) - groundLuminance),
+                c.contrast)
                 << int(c.color) << " in " << int(appearance);
         }
     }

@@ -2,6 +2,7 @@
 #include "Platform/UI/Panel.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -264,6 +265,16 @@ TEST_F(EventMonitorTest, LiveInputRunsTheMonitorsOnQtEventsAndASwallowedOneNever
     QCoreApplication::sendEvent(window, &release);
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(item->seen.size(), 1u) << "a swallowed release never reaches the view";
+}
+
+TEST_F(EventMonitorTest, ThePointerIsReadBottomLeftOnThePrimaryScreen) {
+    // The primary screen is 700 points high: 650 from the top is 50 from the bottom.
+    QCursor::setPos(100, 650);
+    EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{100, 50}));
+    EventMonitors::shared().setMouseLocationReader([] { return Point{7, 8}; });
+    EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{7, 8}));
+    EventMonitors::shared().setMouseLocationReader({});
+    EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{100, 50}));
 }
 
 TEST(WheelTranslatorTest, NotchesAreLineStepsFractionsAddUpAndPausesMarkNewGestures) {

@@ -24,12 +24,28 @@ Image solid(int w, int h, double scale, std::uint32_t argb, bool isTemplate = fa
 }
 
 TEST(SymbolsTest, EveryNameTheBarUsesIsDrawnAsItsOwnTemplateShape) {
-    const std::vector<std::string> used = {
-        "macwindow", "app", "app.dashed", "app.badge", "arrow.up.forward.app", "star.fill",
-        "xmark", "questionmark", "photo", "app.fill", "questionmark.folder",
-        "questionmark.document", "person.fill", "minus", "link", "xmark.circle.fill",
-        "square.grid.2x2", "square.fill", "folder", "ellipsis.circle", "checkmark.circle.fill",
-        "arrow.uturn.backward"};
+    const std::vector<std::string> used = {"macwindow",
+                                           "app",
+                                           "app.dashed",
+                                           "app.badge",
+                                           "arrow.up.forward.app",
+                                           "star.fill",
+                                           "xmark",
+                                           "questionmark",
+                                           "photo",
+                                           "app.fill",
+                                           "questionmark.folder",
+                                           "questionmark.document",
+                                           "person.fill",
+                                           "minus",
+                                           "link",
+                                           "xmark.circle.fill",
+                                           "square.grid.2x2",
+                                           "square.fill",
+                                           "folder",
+                                           "ellipsis.circle",
+                                           "checkmark.circle.fill",
+                                           "arrow.uturn.backward"};
     std::set<std::vector<std::uint32_t>> distinct;
     for (const auto& name : used) {
         const auto image = Symbols::image(name, 16, 2);

@@ -1,3 +1,4 @@
+#include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "tests/Support/ExecutorFixture.h"
@@ -160,11 +161,37 @@ TEST(LiveMenuTest, AQMenuShowsTheModelAndRunsTheChosenRowAfterItCloses) {
     });
     EXPECT_TRUE(QtMenuPresenter().popUp(menu, {100, 100}));
     EXPECT_EQ(ran, (std::vector<std::string>{"quit"}));
-    EXPECT_EQ(titles, (QStringList{"Windows", "Editor — notes.txt", "-", "Options",
-                                   "Show in Files", "Quit"}));
+    EXPECT_EQ(titles, (QStringList{"Windows", "Editor — notes.txt", "-", "Options", "Show in Files",
+                                   "Quit"}));
     EXPECT_FALSE(showEnabled);
     EXPECT_TRUE(keepChecked);
     EXPECT_EQ(quitShortcut, "Meta+Q");
+}
+
+TEST(LiveMenuTest, WorkQueuedOnTheProgramsExecutorRunsWhileTheMenuIsOpen) {
+    QtExecutor executor;
+    setMainExecutor(&executor);
+    std::vector<std::string> ran;
+    bool validate = true;
+    const Menu menu = sampleMenu(ran, validate);
+    bool ranWhileOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* shown = QApplication::activePopupWidget(); shown && ranWhileOpen) {
+            shown->close();
+        }
+    });
+    executor.post([&] { ranWhileOpen = QApplication::activePopupWidget() != nullptr; });
+    poll.start(5);
+    // Should the work never run, the menu still closes.
+    QTimer::singleShot(5000, [] {
+        if (auto* shown = QApplication::activePopupWidget()) {
+            shown->close();
+        }
+    });
+    EXPECT_FALSE(QtMenuPresenter().popUp(menu, {100, 100}));
+    EXPECT_TRUE(ranWhileOpen);
+    setMainExecutor(nullptr);
 }
 
 TEST(LiveAlertTest, ADialogShowsButtonsInTheCallersOrderAndAnswersTheOneClicked) {

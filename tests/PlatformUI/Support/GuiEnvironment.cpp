@@ -1,9 +1,9 @@
 // The UI kit draws and measures text through Qt, and shows menus and alerts with widgets, which
-// needs one application object for the whole test program. On the offscreen platform it gets two screens: the primary, and a second
-// one at twice the pixel density standing to the right and higher up, so that no screen but the
-// primary has its origin at (0, 0).
-#include <QByteArray>
+// needs one application object for the whole test program. On the offscreen platform it gets two
+// screens: the primary, and a second one at twice the pixel density standing to the right and
+// higher up, so that no screen but the primary has its origin at (0, 0).
 #include <QApplication>
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
