@@ -74,7 +74,8 @@ constexpr unsigned mayBegin = 32;
 
 struct Event {
     EventType type = EventType::mouseMoved;
-    // In the window's points, bottom-left with y up; in screen coordinates when windowNumber is 0.
+    // In the window's points, bottom-left with y up. Events of other programs (global ones) and
+    // events of no window carry screen coordinates (bottom-left of the primary screen, y up).
     Point locationInWindow;
     // The window the event went to; 0 for none of ours.
     std::uint64_t windowNumber = 0;
@@ -102,8 +103,9 @@ using LocalEventHandler = std::function<std::optional<Event>(const Event&)>;
 using GlobalEventHandler = std::function<void(const Event&)>;
 
 // Where events sent to other programs come from. On X11 it reads raw input events on a
-// connection of its own; each event carries the top-level window it went to, so events of our
-// own windows can be told apart.
+// connection of its own (the X11 backend implements it and hands it to
+// EventMonitors::setGlobalSource); each event carries, as its window number, the top-level
+// window it went to (0 when unknown), so events of our own windows can be told apart.
 class GlobalEventSource {
 public:
     virtual ~GlobalEventSource() = default;
