@@ -61,12 +61,6 @@ LauncherSource::LauncherSource(std::string id, std::shared_ptr<AppService> apps,
     : id_(std::move(id)), apps_(std::move(apps)), membershipReader_(std::move(membershipReader)),
       arrangement_(std::move(arrangement)), files_(std::move(files)) {}
 
-LauncherSource::~LauncherSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> LauncherSource::items(std::vector<OrderedItem> order) {
     return collectLaunchers(apps_, membershipReader_, arrangement_, std::move(order));
 }
@@ -90,10 +84,7 @@ platform::Task<std::optional<ItemIdentity>> LauncherSource::pinTarget(DropInfo d
 
 void LauncherSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("LauncherSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 } // namespace vorlane

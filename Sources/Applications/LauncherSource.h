@@ -5,8 +5,8 @@
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
 #include "Sources/Applications/LauncherArrangement.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Files/FileProbe.h"
 #include "Sources/Windows/AppService.h"
 
@@ -30,7 +30,7 @@ public:
            std::shared_ptr<MembershipReader> membershipReader, ArrangementReader arrangement,
            std::shared_ptr<FileProbe> files);
     // Disposes the registration it holds.
-    ~LauncherSource() override;
+    ~LauncherSource() override = default;
     LauncherSource(const LauncherSource&) = delete;
     LauncherSource& operator=(const LauncherSource&) = delete;
 
@@ -47,7 +47,7 @@ public:
     // Registers with the registry (its error propagates, the token stays as it was), then
     // stores the new token and disposes the one it replaces.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
 private:
     LauncherSource(std::string id, std::shared_ptr<AppService> apps,
@@ -59,7 +59,7 @@ private:
     std::shared_ptr<MembershipReader> membershipReader_;
     ArrangementReader arrangement_;
     std::shared_ptr<FileProbe> files_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

@@ -55,22 +55,13 @@ LaunchingSource::LaunchingSource(std::string id, std::shared_ptr<AppService> app
     : id_(std::move(id)), apps_(std::move(apps)), membershipReader_(std::move(membershipReader)),
       launching_(std::move(launching)) {}
 
-LaunchingSource::~LaunchingSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> LaunchingSource::items(std::vector<OrderedItem> order) {
     return collectLaunching(apps_, membershipReader_, launching_, std::move(order));
 }
 
 void LaunchingSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("LaunchingSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 } // namespace vorlane

@@ -5,8 +5,8 @@
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
 #include "Sources/Common/LaunchingService.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Windows/AppService.h"
 
 #include <memory>
@@ -25,7 +25,7 @@ public:
            std::shared_ptr<MembershipReader> membershipReader,
            std::shared_ptr<LaunchingService> launching);
     // Disposes the registration it holds.
-    ~LaunchingSource() override;
+    ~LaunchingSource() override = default;
     LaunchingSource(const LaunchingSource&) = delete;
     LaunchingSource& operator=(const LaunchingSource&) = delete;
 
@@ -38,7 +38,7 @@ public:
 
     // As LauncherSource::registerIn.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
 private:
     LaunchingSource(std::string id, std::shared_ptr<AppService> apps,
@@ -49,7 +49,7 @@ private:
     std::shared_ptr<AppService> apps_;
     std::shared_ptr<MembershipReader> membershipReader_;
     std::shared_ptr<LaunchingService> launching_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

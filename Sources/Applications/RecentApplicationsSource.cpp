@@ -80,12 +80,6 @@ RecentApplicationsSource::RecentApplicationsSource(
       membershipReader_(std::move(membershipReader)), isEnabled_(std::move(isEnabled)),
       limit_(std::move(limit)) {}
 
-RecentApplicationsSource::~RecentApplicationsSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>>
 RecentApplicationsSource::items(std::vector<OrderedItem> order) {
     return collectRecent(apps_, reader_, membershipReader_, isEnabled_, limit_, std::move(order));
@@ -93,10 +87,7 @@ RecentApplicationsSource::items(std::vector<OrderedItem> order) {
 
 void RecentApplicationsSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("RecentApplicationsSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 } // namespace vorlane

@@ -5,8 +5,8 @@
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Windows/AppService.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
            std::shared_ptr<MembershipReader> membershipReader, std::function<bool()> isEnabled,
            std::function<std::int64_t()> limit);
     // Disposes the registration it holds.
-    ~RecentApplicationsSource() override;
+    ~RecentApplicationsSource() override = default;
     RecentApplicationsSource(const RecentApplicationsSource&) = delete;
     RecentApplicationsSource& operator=(const RecentApplicationsSource&) = delete;
 
@@ -43,7 +43,7 @@ public:
 
     // As LauncherSource::registerIn.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
 private:
     RecentApplicationsSource(std::string id, std::shared_ptr<AppService> apps,
@@ -57,7 +57,7 @@ private:
     std::shared_ptr<MembershipReader> membershipReader_;
     std::function<bool()> isEnabled_;
     std::function<std::int64_t()> limit_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

@@ -58,12 +58,6 @@ DocumentSource::DocumentSource(std::string id, std::shared_ptr<DocumentService> 
       membershipReader_(std::move(membershipReader)), isEnabled_(std::move(isEnabled)),
       files_(std::move(files)) {}
 
-DocumentSource::~DocumentSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> DocumentSource::items(std::vector<OrderedItem> order) {
     (void)order;
     platform::assertMainThread("DocumentSource.items");
@@ -95,10 +89,7 @@ platform::Task<std::optional<ItemIdentity>> DocumentSource::pinTarget(DropInfo d
 
 void DocumentSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("DocumentSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 std::optional<std::string> DocumentSource::path(const ItemIdentity& identity) {

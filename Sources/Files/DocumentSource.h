@@ -6,7 +6,7 @@
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Files/DocumentService.h"
 #include "Sources/Files/FileProbe.h"
 
@@ -33,7 +33,7 @@ public:
            std::shared_ptr<MembershipReader> membershipReader, std::function<bool()> isEnabled,
            std::shared_ptr<FileProbe> files);
     // Disposes the registration it holds.
-    ~DocumentSource() override;
+    ~DocumentSource() override = default;
     DocumentSource(const DocumentSource&) = delete;
     DocumentSource& operator=(const DocumentSource&) = delete;
 
@@ -50,7 +50,7 @@ public:
     // Registers with the registry (its error propagates, the token stays as it was), then
     // stores the new token and disposes the one it replaces.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
     // The text after "document:" when it is not empty.
     static std::optional<std::string> path(const ItemIdentity& identity);
@@ -72,7 +72,7 @@ private:
     std::shared_ptr<MembershipReader> membershipReader_;
     std::function<bool()> isEnabled_;
     std::shared_ptr<FileProbe> files_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

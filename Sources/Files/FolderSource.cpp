@@ -62,12 +62,6 @@ FolderSource::FolderSource(std::string id, std::shared_ptr<FolderService> folder
       membershipReader_(std::move(membershipReader)), preferences_(std::move(preferences)),
       settings_(std::move(settings)), files_(std::move(files)) {}
 
-FolderSource::~FolderSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 FolderExpansionChoice FolderSource::choice(const ItemIdentity& identity) const {
     return FolderExpansionOverride::resolve(
         identity, id_, *preferences_, settings_.defaultSortKey(), settings_.defaultSortDirection(),
@@ -198,10 +192,7 @@ platform::Task<std::optional<ItemIdentity>> FolderSource::pinTarget(DropInfo dro
 
 void FolderSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("FolderSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 ItemIdentity FolderSource::identity(std::string_view path) {

@@ -7,7 +7,7 @@
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Files/FileProbe.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Files/FolderService.h"
@@ -56,7 +56,7 @@ public:
                                                 Settings settings,
                                                 std::shared_ptr<FileProbe> files);
     // Disposes the registration it holds.
-    ~FolderSource() override;
+    ~FolderSource() override = default;
     FolderSource(const FolderSource&) = delete;
     FolderSource& operator=(const FolderSource&) = delete;
 
@@ -78,7 +78,7 @@ public:
     // Registers with the registry (its error propagates, the token stays as it was), then
     // stores the new token and disposes the one it replaces.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
     static ItemIdentity identity(std::string_view path);
     // The text after "folder:" when it is not empty.
@@ -107,7 +107,7 @@ private:
     std::shared_ptr<ItemPreferenceStore> preferences_;
     Settings settings_;
     std::shared_ptr<FileProbe> files_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

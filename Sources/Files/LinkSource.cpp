@@ -51,12 +51,6 @@ LinkSource::LinkSource(std::string id, std::shared_ptr<LinkService> links,
       isEnabled_(std::move(isEnabled)), onOpenFailed_(std::move(onOpenFailed)),
       onOpenSucceeded_(std::move(onOpenSucceeded)) {}
 
-LinkSource::~LinkSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> LinkSource::items(std::vector<OrderedItem> order) {
     (void)order;
     platform::assertMainThread("LinkSource.items");
@@ -115,10 +109,7 @@ platform::Task<std::optional<ItemIdentity>> LinkSource::pinTarget(DropInfo drop)
 
 void LinkSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("LinkSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 std::optional<std::string> LinkSource::url(const ItemIdentity& identity) {

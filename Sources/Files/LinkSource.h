@@ -6,7 +6,7 @@
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Files/LinkService.h"
 
 #include <functional>
@@ -33,7 +33,7 @@ public:
                                               std::function<bool()> isEnabled,
                                               OpenReport onOpenFailed, OpenReport onOpenSucceeded);
     // Disposes the registration it holds.
-    ~LinkSource() override;
+    ~LinkSource() override = default;
     LinkSource(const LinkSource&) = delete;
     LinkSource& operator=(const LinkSource&) = delete;
 
@@ -51,7 +51,7 @@ public:
 
     // As DocumentSource::registerIn.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
     // The address after "link:" when it is an absolute URL.
     static std::optional<std::string> url(const ItemIdentity& identity);
@@ -73,7 +73,7 @@ private:
     std::function<bool()> isEnabled_;
     OpenReport onOpenFailed_;
     OpenReport onOpenSucceeded_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

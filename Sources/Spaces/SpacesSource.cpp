@@ -171,15 +171,6 @@ SpacesSource::SpacesSource(std::string id, std::shared_ptr<SpaceService> spaces,
     : id_(std::move(id)), spaces_(std::move(spaces)), windows_(std::move(windows)),
       settings_(std::move(settings)) {}
 
-SpacesSource::~SpacesSource() {
-    if (spaceChangeSubscription_) {
-        spaceChangeSubscription_->dispose();
-    }
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> SpacesSource::items(std::vector<OrderedItem> order) {
     (void)order;
     return collectItems(spaces_, windows_, settings_);
@@ -187,22 +178,9 @@ platform::Task<std::vector<SourceItem>> SpacesSource::items(std::vector<OrderedI
 
 void SpacesSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("SpacesSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (spaceChangeSubscription_) {
-        std::exchange(spaceChangeSubscription_, nullptr)->dispose();
-    }
-    std::weak_ptr<SpacesSource> weakSource = weak_from_this();
-    std::weak_ptr<SourceRegistration> weakRegistry = registry;
-    spaceChangeSubscription_ = spaces_->onSpaceChange([weakSource, weakRegistry] {
-        const auto source = weakSource.lock();
-        const auto target = weakRegistry.lock();
-        if (source && target) {
-            target->signal(source->id());
-        }
+    registration_.registerIn(registry, shared_from_this(), [this](std::function<void()> handler) {
+        return spaces_->onSpaceChange(std::move(handler));
     });
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
 }
 
 std::string SpacesSource::identityToken(std::string_view spaceID) {

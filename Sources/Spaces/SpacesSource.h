@@ -7,7 +7,7 @@
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceRegistration.h"
 #include "Engine/Surface/GestureBinding.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 
@@ -58,7 +58,7 @@ public:
                                                 std::shared_ptr<WindowService> windows,
                                                 std::shared_ptr<SettingsReader> settings);
     // Disposes the Space-change subscription and the registration it holds.
-    ~SpacesSource() override;
+    ~SpacesSource() override = default;
     SpacesSource(const SpacesSource&) = delete;
     SpacesSource& operator=(const SpacesSource&) = delete;
 
@@ -71,7 +71,7 @@ public:
     // and the registration token by the new one, disposing the old ones.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
 
-    bool hasSpaceChangeSubscription() const { return spaceChangeSubscription_ != nullptr; }
+    bool hasSpaceChangeSubscription() const { return registration_.hasSubscription(); }
 
     // "space:" and the Space identifier.
     static std::string identityToken(std::string_view spaceID);
@@ -94,8 +94,7 @@ private:
     std::shared_ptr<SpaceService> spaces_;
     std::shared_ptr<WindowService> windows_;
     std::shared_ptr<SettingsReader> settings_;
-    std::shared_ptr<platform::Disposable> spaceChangeSubscription_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

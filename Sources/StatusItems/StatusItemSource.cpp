@@ -38,12 +38,6 @@ StatusItemSource::create(std::string id, std::shared_ptr<StatusItemService> serv
 StatusItemSource::StatusItemSource(std::string id, std::shared_ptr<StatusItemService> service)
     : id_(std::move(id)), service_(std::move(service)) {}
 
-StatusItemSource::~StatusItemSource() {
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> StatusItemSource::items(std::vector<OrderedItem> order) {
     (void)order;
     return collectStatusItems(service_);
@@ -51,10 +45,7 @@ platform::Task<std::vector<SourceItem>> StatusItemSource::items(std::vector<Orde
 
 void StatusItemSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("StatusItemSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registration_.registerIn(registry, shared_from_this());
 }
 
 std::string StatusItemSource::itemID(const StatusItemInfo& info) {

@@ -4,7 +4,7 @@
 
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/StatusItems/StatusItemService.h"
 
 #include <memory>
@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<StatusItemSource> create(std::string id,
                                                     std::shared_ptr<StatusItemService> service);
     // Disposes the registration it holds.
-    ~StatusItemSource() override;
+    ~StatusItemSource() override = default;
     StatusItemSource(const StatusItemSource&) = delete;
     StatusItemSource& operator=(const StatusItemSource&) = delete;
 
@@ -33,7 +33,7 @@ public:
     // Registers (its error propagates and nothing changes), stores the new token and disposes
     // the one it replaces. It subscribes to nothing.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
     // "item." and the record's identity token.
     static std::string itemID(const StatusItemInfo& info);
@@ -43,7 +43,7 @@ private:
 
     std::string id_;
     std::shared_ptr<StatusItemService> service_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

@@ -45,15 +45,6 @@ TrashSource::TrashSource(std::string id, std::shared_ptr<WindowCloser> closer,
       volumes_(std::move(volumes)), onVolumeEjectFailed_(std::move(onVolumeEjectFailed)),
       onVolumeEjectSucceeded_(std::move(onVolumeEjectSucceeded)) {}
 
-TrashSource::~TrashSource() {
-    if (trashChangeSubscription_) {
-        trashChangeSubscription_->dispose();
-    }
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> TrashSource::items(std::vector<OrderedItem> order) {
     (void)order;
     platform::assertMainThread("TrashSource.items");
@@ -105,23 +96,10 @@ platform::Task<void> TrashSource::acceptDrop(DropInfo drop) {
 
 void TrashSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("TrashSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    registry_ = registry;
-    if (trashChangeSubscription_) {
-        std::exchange(trashChangeSubscription_, nullptr)->dispose();
-    }
-    std::weak_ptr<TrashSource> weakSource = weak_from_this();
-    std::weak_ptr<SourceRegistration> weakRegistry = registry;
-    trashChangeSubscription_ = trash_->onChange([weakSource, weakRegistry] {
-        const auto source = weakSource.lock();
-        const auto target = weakRegistry.lock();
-        if (source && target) {
-            target->signal(source->id());
-        }
+    registration_.registerIn(registry, shared_from_this(), [this](std::function<void()> handler) {
+        return trash_->onChange(std::move(handler));
     });
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
+    registry_ = registry;
 }
 
 } // namespace vorlane

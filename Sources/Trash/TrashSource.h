@@ -6,7 +6,7 @@
 #include "Engine/Resolution/DropInfo.h"
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Trash/TrashService.h"
 
 #include <functional>
@@ -33,7 +33,7 @@ public:
            std::function<void(const std::string& reason)> onVolumeEjectFailed,
            std::function<void()> onVolumeEjectSucceeded);
     // Disposes the change subscription and the registration it holds.
-    ~TrashSource() override;
+    ~TrashSource() override = default;
     TrashSource(const TrashSource&) = delete;
     TrashSource& operator=(const TrashSource&) = delete;
 
@@ -46,8 +46,8 @@ public:
     // weakly, replaces the change subscription by one that signals this source on it, then
     // stores the new token and disposes the one it replaces.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
-    bool hasChangeSubscription() const { return trashChangeSubscription_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
+    bool hasChangeSubscription() const { return registration_.hasSubscription(); }
 
     // The drop sequence: each dropped bar item in turn is offered to the window closer and then
     // to the volume ejecter (reporting an eject either way); then the dropped files go to the
@@ -70,9 +70,8 @@ private:
     std::shared_ptr<VolumeEjecter> volumes_;
     std::function<void(const std::string&)> onVolumeEjectFailed_;
     std::function<void()> onVolumeEjectSucceeded_;
-    std::shared_ptr<platform::Disposable> trashChangeSubscription_;
     std::weak_ptr<SourceRegistration> registry_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

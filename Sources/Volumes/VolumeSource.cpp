@@ -30,15 +30,6 @@ VolumeSource::VolumeSource(std::string id, std::shared_ptr<VolumeService> volume
                            std::function<bool()> isEnabled)
     : id_(std::move(id)), volumes_(std::move(volumes)), isEnabled_(std::move(isEnabled)) {}
 
-VolumeSource::~VolumeSource() {
-    if (volumeChangeSubscription_) {
-        volumeChangeSubscription_->dispose();
-    }
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> VolumeSource::items(std::vector<OrderedItem> order) {
     (void)order;
     platform::assertMainThread("VolumeSource.items");
@@ -67,22 +58,9 @@ platform::Task<std::vector<SourceItem>> VolumeSource::items(std::vector<OrderedI
 
 void VolumeSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("VolumeSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (volumeChangeSubscription_) {
-        std::exchange(volumeChangeSubscription_, nullptr)->dispose();
-    }
-    std::weak_ptr<VolumeSource> weakSource = weak_from_this();
-    std::weak_ptr<SourceRegistration> weakRegistry = registry;
-    volumeChangeSubscription_ = volumes_->onChange([weakSource, weakRegistry] {
-        const auto source = weakSource.lock();
-        const auto target = weakRegistry.lock();
-        if (source && target) {
-            target->signal(source->id());
-        }
+    registration_.registerIn(registry, shared_from_this(), [this](std::function<void()> handler) {
+        return volumes_->onChange(std::move(handler));
     });
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
 }
 
 ItemIdentity VolumeSource::identity(std::string_view mountPoint) {

@@ -5,7 +5,7 @@
 
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceRegistration.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Volumes/VolumeService.h"
 
 #include <functional>
@@ -26,7 +26,7 @@ public:
     static std::shared_ptr<VolumeSource>
     create(std::string id, std::shared_ptr<VolumeService> volumes, std::function<bool()> isEnabled);
     // Disposes the change subscription and the registration it holds.
-    ~VolumeSource() override;
+    ~VolumeSource() override = default;
     VolumeSource(const VolumeSource&) = delete;
     VolumeSource& operator=(const VolumeSource&) = delete;
 
@@ -40,8 +40,8 @@ public:
     // subscription by one that signals this source on it, then stores the new token and disposes
     // the one it replaces.
     void registerIn(std::shared_ptr<SourceRegistration> registry);
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
-    bool hasChangeSubscription() const { return volumeChangeSubscription_ != nullptr; }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
+    bool hasChangeSubscription() const { return registration_.hasSubscription(); }
 
     // "volume:" and the mount point.
     static ItemIdentity identity(std::string_view mountPoint);
@@ -57,8 +57,7 @@ private:
     std::string id_;
     std::shared_ptr<VolumeService> volumes_;
     std::function<bool()> isEnabled_;
-    std::shared_ptr<platform::Disposable> volumeChangeSubscription_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane

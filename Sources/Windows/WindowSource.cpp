@@ -103,15 +103,6 @@ WindowSource::WindowSource(std::string id, std::shared_ptr<WindowService> window
     : id_(std::move(id)), windows_(std::move(windows)), spaces_(std::move(spaces)),
       apps_(std::move(apps)) {}
 
-WindowSource::~WindowSource() {
-    if (spaceChangeSubscription_) {
-        spaceChangeSubscription_->dispose();
-    }
-    if (registrationToken_) {
-        registrationToken_->dispose();
-    }
-}
-
 platform::Task<std::vector<SourceItem>> WindowSource::items(std::vector<OrderedItem> order) {
     (void)order;
     return collectItems(windows_, spaces_, apps_);
@@ -119,22 +110,9 @@ platform::Task<std::vector<SourceItem>> WindowSource::items(std::vector<OrderedI
 
 void WindowSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("WindowSource.register");
-    auto token = registry->registerSource(shared_from_this());
-    if (spaceChangeSubscription_) {
-        std::exchange(spaceChangeSubscription_, nullptr)->dispose();
-    }
-    std::weak_ptr<WindowSource> weakSource = weak_from_this();
-    std::weak_ptr<SourceRegistration> weakRegistry = registry;
-    spaceChangeSubscription_ = spaces_->onSpaceChange([weakSource, weakRegistry] {
-        const auto source = weakSource.lock();
-        const auto target = weakRegistry.lock();
-        if (source && target) {
-            target->signal(source->id());
-        }
+    registration_.registerIn(registry, shared_from_this(), [this](std::function<void()> handler) {
+        return spaces_->onSpaceChange(std::move(handler));
     });
-    if (auto previous = std::exchange(registrationToken_, std::move(token))) {
-        previous->dispose();
-    }
 }
 
 std::vector<InputBinding> WindowSource::inputBindings() {

@@ -5,7 +5,7 @@
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceRegistration.h"
 #include "Engine/Surface/InputBinding.h"
-#include "Platform/Lifetime/Disposable.h"
+#include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Windows/AppService.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
@@ -30,7 +30,7 @@ public:
                                                 std::shared_ptr<SpaceService> spaces,
                                                 std::shared_ptr<AppService> apps);
     // Disposes the Space-change subscription and the registration it holds.
-    ~WindowSource() override;
+    ~WindowSource() override = default;
     WindowSource(const WindowSource&) = delete;
     WindowSource& operator=(const WindowSource&) = delete;
 
@@ -49,8 +49,8 @@ public:
     const std::shared_ptr<WindowService>& windows() const { return windows_; }
     const std::shared_ptr<SpaceService>& spaces() const { return spaces_; }
     const std::shared_ptr<AppService>& apps() const { return apps_; }
-    bool hasSpaceChangeSubscription() const { return spaceChangeSubscription_ != nullptr; }
-    bool hasRegistration() const { return registrationToken_ != nullptr; }
+    bool hasSpaceChangeSubscription() const { return registration_.hasSubscription(); }
+    bool hasRegistration() const { return registration_.hasRegistration(); }
 
     // A middle click, and an Option-click, on an item offering "activate" close its window.
     static std::vector<InputBinding> inputBindings();
@@ -67,8 +67,7 @@ private:
     std::shared_ptr<WindowService> windows_;
     std::shared_ptr<SpaceService> spaces_;
     std::shared_ptr<AppService> apps_;
-    std::shared_ptr<platform::Disposable> spaceChangeSubscription_;
-    std::shared_ptr<platform::Disposable> registrationToken_;
+    SourceRegistrationSlot registration_;
 };
 
 } // namespace vorlane
