@@ -2,6 +2,7 @@
 #include "Sources/Grouping/GroupingSourceExtension.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
@@ -9,7 +10,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Sources/Grouping/WindowSourceUpstream.h"
-#include "Sources/Windows/WindowSourceActivationError.h"
+#include "Sources/Windows/WindowChainServices.h"
 
 #include <utility>
 
@@ -17,27 +18,10 @@ namespace vorlane {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> requireService(ExtensionContext& context, std::string_view key) {
-    const std::string name(key);
-    auto service = hostServiceAs<T>(context.service(name));
-    if (!service) {
-        throw WindowSourceActivationError::missingService(name);
-    }
-    return service;
-}
-
 ExtensionManifest groupingManifest(std::string id) {
-    ExtensionManifest manifest;
-    manifest.id = std::move(id);
-    manifest.name = "Grouped Windows";
-    manifest.summary = "Groups the current-Space windows into one item per app.";
-    manifest.contributes = {ContributionKind::itemSource, ContributionKind::inputBinding};
-    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
-    manifest.version = SemanticVersion{1, 0, 0};
-    manifest.userMayDisable = true;
-    manifest.strings.en = {{"title", "Grouped Windows"}};
-    return manifest;
+    return builtInSourceManifest(std::move(id), "Grouped Windows",
+                                 "Groups the current-Space windows into one item per app.",
+                                 {ContributionKind::itemSource, ContributionKind::inputBinding});
 }
 
 } // namespace
@@ -49,11 +33,7 @@ GroupingSourceExtension::GroupingSourceExtension(std::string id, std::string sou
 
 void GroupingSourceExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("GroupingSourceExtension.activate");
-    auto windows = requireService<WindowService>(*context, SourceServiceKeys::windows);
-    auto spaces = requireService<SpaceService>(*context, SourceServiceKeys::spaces);
-    auto apps = requireService<AppService>(*context, SourceServiceKeys::apps);
-    auto oracle = requireService<ExistenceOracle>(*context, SourceServiceKeys::existenceOracle);
-    auto store = requireService<UserGroupStore>(*context, SourceServiceKeys::userGroupStore);
+    auto [windows, spaces, apps, oracle, store] = WindowChainServices::require(*context);
 
     oracle->resetCounters();
     const std::shared_ptr<SourceRegistration> registry = context->sources();

@@ -4,6 +4,7 @@
 #include "Engine/Extensions/HostServiceKeys.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Decorations/SpaceBandDecoration.h"
@@ -18,29 +19,12 @@ namespace vorlane {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> requireService(ExtensionContext& context, std::string_view key) {
-    const std::string name(key);
-    auto service = hostServiceAs<T>(context.service(name));
-    if (!service) {
-        throw SpacesSourceActivationError::missingService(name);
-    }
-    return service;
-}
-
 ExtensionManifest spacesManifest(std::string id) {
-    ExtensionManifest manifest;
-    manifest.id = std::move(id);
-    manifest.name = "Spaces";
-    manifest.summary = "The bundled Spaces switcher source.";
-    manifest.contributes = {ContributionKind::itemSource, ContributionKind::inputBinding,
-                            ContributionKind::gestureBinding, ContributionKind::itemDecoration,
-                            ContributionKind::settingsPane};
-    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
-    manifest.version = SemanticVersion{1, 0, 0};
-    manifest.userMayDisable = true;
-    manifest.strings.en = {{"title", "Spaces"}};
-    return manifest;
+    return builtInSourceManifest(std::move(id), "Spaces", "The bundled Spaces switcher source.",
+                                 {ContributionKind::itemSource, ContributionKind::inputBinding,
+                                  ContributionKind::gestureBinding,
+                                  ContributionKind::itemDecoration,
+                                  ContributionKind::settingsPane});
 }
 
 } // namespace
@@ -50,8 +34,10 @@ SpacesSourceExtension::SpacesSourceExtension(std::string id, std::string sourceI
 
 void SpacesSourceExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("SpacesSourceExtension.activate");
-    auto spaces = requireService<SpaceService>(*context, SourceServiceKeys::spaces);
-    auto windows = requireService<WindowService>(*context, SourceServiceKeys::windows);
+    auto spaces = requireHostService<SpaceService, SpacesSourceActivationError>(
+        *context, SourceServiceKeys::spaces);
+    auto windows = requireHostService<WindowService, SpacesSourceActivationError>(
+        *context, SourceServiceKeys::windows);
     // Without settings the defaults hold: relational layout, full-screen windows at their homes.
     auto settings =
         hostServiceAs<SettingsReader>(context->service(std::string(HostServiceKeys::settings)));

@@ -5,8 +5,8 @@
 
 #include "Engine/Configuration/SettingsPage.h"
 #include "Engine/Extensions/Extension.h"
+#include "Sources/Common/MissingServiceError.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -14,24 +14,8 @@ namespace vorlane {
 
 // What activation throws when "spaces" or "windows" is missing or of another kind; it carries the
 // key and no sentence of its own.
-class SpacesSourceActivationError : public std::exception {
-public:
-    static SpacesSourceActivationError missingService(std::string key) {
-        return SpacesSourceActivationError(std::move(key));
-    }
-    const std::string& serviceKey() const { return serviceKey_; }
-    const char* what() const noexcept override { return message_.c_str(); }
-    bool operator==(const SpacesSourceActivationError& other) const {
-        return serviceKey_ == other.serviceKey_;
-    }
-
-private:
-    explicit SpacesSourceActivationError(std::string key)
-        : serviceKey_(std::move(key)), message_("missingService(" + serviceKey_ + ")") {}
-
-    std::string serviceKey_;
-    std::string message_;
-};
+struct SpacesSourceActivationTag {};
+using SpacesSourceActivationError = MissingServiceError<SpacesSourceActivationTag>;
 
 // Main thread only; keeps none of the tokens it receives.
 class SpacesSourceExtension final : public Extension {

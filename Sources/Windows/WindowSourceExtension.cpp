@@ -2,13 +2,14 @@
 #include "Sources/Windows/WindowSourceExtension.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Sources/Windows/WindowChainServices.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Sources/Windows/WindowSourceActivationError.h"
 
 #include <utility>
 
@@ -16,27 +17,10 @@ namespace vorlane {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> requireService(ExtensionContext& context, std::string_view key) {
-    const std::string name(key);
-    auto service = hostServiceAs<T>(context.service(name));
-    if (!service) {
-        throw WindowSourceActivationError::missingService(name);
-    }
-    return service;
-}
-
 ExtensionManifest windowsManifest(std::string id) {
-    ExtensionManifest manifest;
-    manifest.id = std::move(id);
-    manifest.name = "Windows";
-    manifest.summary = "The bundled current-Space window source.";
-    manifest.contributes = {ContributionKind::itemSource, ContributionKind::inputBinding};
-    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
-    manifest.version = SemanticVersion{1, 0, 0};
-    manifest.userMayDisable = true;
-    manifest.strings.en = {{"title", "Windows"}};
-    return manifest;
+    return builtInSourceManifest(std::move(id), "Windows",
+                                 "The bundled current-Space window source.",
+                                 {ContributionKind::itemSource, ContributionKind::inputBinding});
 }
 
 } // namespace
@@ -52,11 +36,7 @@ WindowSourceExtension::~WindowSourceExtension() {
 
 void WindowSourceExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("WindowSourceExtension.activate");
-    auto windows = requireService<WindowService>(*context, SourceServiceKeys::windows);
-    auto spaces = requireService<SpaceService>(*context, SourceServiceKeys::spaces);
-    auto apps = requireService<AppService>(*context, SourceServiceKeys::apps);
-    auto oracle = requireService<ExistenceOracle>(*context, SourceServiceKeys::existenceOracle);
-    auto store = requireService<UserGroupStore>(*context, SourceServiceKeys::userGroupStore);
+    auto [windows, spaces, apps, oracle, store] = WindowChainServices::require(*context);
 
     // No vanish decision of an earlier activation carries over.
     oracle->resetCounters();
