@@ -47,19 +47,13 @@ BrowserProfileBadgeExtension::BrowserProfileBadgeExtension(std::string id)
 
 void BrowserProfileBadgeExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("BrowserProfileBadgeExtension.activate");
-    auto reader = hostServiceAs<BrowserProfileService>(
-        context->service(std::string(DecorationServiceKeys::browserProfiles)));
-    if (!reader) {
-        throw BrowserProfileBadgeActivationError::missingService();
-    }
+    auto reader =
+        requireDecorationService<BrowserProfileService, BrowserProfileBadgeActivationError>(
+            *context, DecorationServiceKeys::browserProfiles);
     auto decoration = std::make_shared<BrowserProfileBadgeDecoration>(decorationID(manifest_.id),
                                                                       std::move(reader));
-    const BadgeKindDescriptor descriptor{std::string(BrowserProfileBadgeDecoration::badgeKind),
-                                         manifest_.id,
-                                         std::string(BrowserProfileBadgeDecoration::badgeLabel),
-                                         BrowserProfileBadgeDecoration::declaredLooks(),
-                                         BrowserProfileBadgeDecoration::defaultTint(),
-                                         BrowserProfileBadgeDecoration::visibility()};
+    const BadgeKindDescriptor descriptor =
+        badgeKindDescriptor<BrowserProfileBadgeDecoration>(manifest_.id);
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 }

@@ -1,6 +1,6 @@
 // What the built-in decorations share: the manifest of a decoration extension, a badge as they
 // fill it, the colours they draw with, and the activation of a badge-producing extension
-// (decoration, then badge kind, then settings page).
+// (the service it reads, then decoration, badge kind and settings page).
 #pragma once
 
 #include "Engine/Contributions/BadgeKindDescriptor.h"
@@ -8,11 +8,14 @@
 #include "Engine/Contributions/ItemDecoration.h"
 #include "Engine/Extensions/ExtensionContext.h"
 #include "Engine/Extensions/ExtensionManifest.h"
+#include "Engine/Extensions/HostService.h"
 #include "Engine/Look/CodableBadge.h"
 #include "Engine/Look/CodableColor.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -49,6 +52,32 @@ RenderAttributes appendingBadge(const RenderAttributes& attributes, CodableBadge
 void contributeBadgeDecoration(ExtensionContext& context, const std::string& extensionID,
                                const std::string& title, std::shared_ptr<ItemDecoration> decoration,
                                const BadgeKindDescriptor& descriptor);
+
+// The service published under `key` as a Service; throws Error::missingService() when nothing is
+// published there or it is no Service.
+template <class Service, class Error>
+std::shared_ptr<Service> requireDecorationService(ExtensionContext& context, std::string_view key) {
+    auto service = hostServiceAs<Service>(context.service(std::string(key)));
+    if (!service) {
+        throw Error::missingService();
+    }
+    return service;
+}
+
+// The badge kind a decoration type declares through its statics (kind, label, looks, tint and,
+// unless given, visibility), produced by the extension `extensionID`.
+template <class Decoration>
+BadgeKindDescriptor badgeKindDescriptor(const std::string& extensionID,
+                                        BadgeVisibilityDeclaration visibility) {
+    return BadgeKindDescriptor{std::string(Decoration::badgeKind),  extensionID,
+                               std::string(Decoration::badgeLabel), Decoration::declaredLooks(),
+                               Decoration::defaultTint(),           std::move(visibility)};
+}
+
+template <class Decoration>
+BadgeKindDescriptor badgeKindDescriptor(const std::string& extensionID) {
+    return badgeKindDescriptor<Decoration>(extensionID, Decoration::visibility());
+}
 
 // "<extension>.decoration" and "<extension>.settings".
 std::string decorationID(const std::string& extensionID);

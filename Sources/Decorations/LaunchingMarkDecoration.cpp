@@ -50,17 +50,12 @@ LaunchingMarkExtension::LaunchingMarkExtension(std::string id)
 
 void LaunchingMarkExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("LaunchingMarkExtension.activate");
-    auto reader = hostServiceAs<LaunchingService>(
-        context->service(std::string(LaunchingService::serviceKey)));
-    if (!reader) {
-        throw LaunchingMarkActivationError::missingService();
-    }
+    auto reader = requireDecorationService<LaunchingService, LaunchingMarkActivationError>(
+        *context, LaunchingService::serviceKey);
     auto decoration =
         std::make_shared<LaunchingMarkDecoration>(decorationID(manifest_.id), std::move(reader));
-    const BadgeKindDescriptor descriptor{
-        std::string(LaunchingMarkDecoration::badgeKind),  manifest_.id,
-        std::string(LaunchingMarkDecoration::badgeLabel), LaunchingMarkDecoration::declaredLooks(),
-        LaunchingMarkDecoration::defaultTint(),           LaunchingMarkDecoration::visibility()};
+    const BadgeKindDescriptor descriptor =
+        badgeKindDescriptor<LaunchingMarkDecoration>(manifest_.id);
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 }

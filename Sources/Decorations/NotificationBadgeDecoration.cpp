@@ -52,19 +52,13 @@ NotificationBadgeExtension::NotificationBadgeExtension(std::string id)
 
 void NotificationBadgeExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("NotificationBadgeExtension.activate");
-    auto reader = hostServiceAs<NotificationBadgeService>(
-        context->service(std::string(DecorationServiceKeys::notificationBadges)));
-    if (!reader) {
-        throw NotificationBadgeActivationError::missingService();
-    }
+    auto reader =
+        requireDecorationService<NotificationBadgeService, NotificationBadgeActivationError>(
+            *context, DecorationServiceKeys::notificationBadges);
     auto decoration = std::make_shared<NotificationBadgeDecoration>(decorationID(manifest_.id),
                                                                     std::move(reader));
-    const BadgeKindDescriptor descriptor{std::string(NotificationBadgeDecoration::badgeKind),
-                                         manifest_.id,
-                                         std::string(NotificationBadgeDecoration::badgeLabel),
-                                         NotificationBadgeDecoration::declaredLooks(),
-                                         NotificationBadgeDecoration::defaultTint(),
-                                         NotificationBadgeDecoration::visibility()};
+    const BadgeKindDescriptor descriptor =
+        badgeKindDescriptor<NotificationBadgeDecoration>(manifest_.id);
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 }

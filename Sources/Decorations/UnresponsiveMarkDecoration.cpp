@@ -57,11 +57,9 @@ UnresponsiveMarkExtension::UnresponsiveMarkExtension(std::string id)
 
 void UnresponsiveMarkExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("UnresponsiveMarkExtension.activate");
-    auto reader = hostServiceAs<UnresponsivenessService>(
-        context->service(std::string(DecorationServiceKeys::unresponsiveness)));
-    if (!reader) {
-        throw UnresponsiveMarkActivationError::missingService();
-    }
+    auto reader =
+        requireDecorationService<UnresponsivenessService, UnresponsiveMarkActivationError>(
+            *context, DecorationServiceKeys::unresponsiveness);
     context_ = context;
     liveContext_ = context;
     std::weak_ptr<UnresponsiveMarkExtension> weakSelf = weak_from_this();
@@ -73,12 +71,8 @@ void UnresponsiveMarkExtension::activate(std::shared_ptr<ExtensionContext> conte
             self->liveContext_.reset();
         }
     });
-    const BadgeKindDescriptor descriptor{std::string(UnresponsiveMarkDecoration::badgeKind),
-                                         manifest_.id,
-                                         std::string(UnresponsiveMarkDecoration::badgeLabel),
-                                         UnresponsiveMarkDecoration::declaredLooks(),
-                                         UnresponsiveMarkDecoration::defaultTint(),
-                                         UnresponsiveMarkDecoration::visibility()};
+    const BadgeKindDescriptor descriptor =
+        badgeKindDescriptor<UnresponsiveMarkDecoration>(manifest_.id);
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 

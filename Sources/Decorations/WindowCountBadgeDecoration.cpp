@@ -50,12 +50,8 @@ void WindowCountBadgeExtension::activate(std::shared_ptr<ExtensionContext> conte
     auto decoration = std::make_shared<WindowCountBadgeDecoration>(
         decorationID(manifest_.id),
         BadgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::start});
-    const BadgeKindDescriptor descriptor{std::string(WindowCountBadgeDecoration::badgeKind),
-                                         manifest_.id,
-                                         std::string(WindowCountBadgeDecoration::badgeLabel),
-                                         WindowCountBadgeDecoration::declaredLooks(),
-                                         WindowCountBadgeDecoration::defaultTint(),
-                                         visibility_};
+    const BadgeKindDescriptor descriptor =
+        badgeKindDescriptor<WindowCountBadgeDecoration>(manifest_.id, visibility_);
     contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
                               descriptor);
 }
