@@ -27,6 +27,14 @@ platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bu
     co_return item;
 }
 
+TextSet orderTraits(const std::vector<OrderedItem>& order) {
+    TextSet traits;
+    for (const OrderedItem& item : order) {
+        traits.insert(item.traits.begin(), item.traits.end());
+    }
+    return traits;
+}
+
 bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID) {
     return textSetContains(orderTraits, WindowSource::appTrait(bundleID));
 }

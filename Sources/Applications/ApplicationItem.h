@@ -5,6 +5,7 @@
 
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Model/TextSet.h"
+#include "Engine/Resolution/OrderedItem.h"
 #include "Engine/Resolution/Placement.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Scheduling/Task.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorlane::ApplicationItem {
 
@@ -20,6 +22,9 @@ namespace vorlane::ApplicationItem {
 // empty, else the bundle identifier.
 platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bundleID,
                                 std::string id, ItemIdentity identity, Placement placement);
+
+// Every trait some item of the order carries.
+TextSet orderTraits(const std::vector<OrderedItem>& order);
 
 // Whether some item of the order carries "app:" and the bundle identifier.
 bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID);

@@ -12,14 +12,6 @@ namespace vorlane {
 
 namespace {
 
-TextSet traitsOf(const std::vector<OrderedItem>& order) {
-    TextSet traits;
-    for (const OrderedItem& item : order) {
-        traits.insert(item.traits.begin(), item.traits.end());
-    }
-    return traits;
-}
-
 platform::Task<std::vector<SourceItem>>
 collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipReader> reader,
                  LauncherSource::ArrangementReader arrangement, std::vector<OrderedItem> order) {
@@ -27,7 +19,7 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
     const std::vector<KeptApplications::KeptApplication> kept =
         KeptApplications::kept(reader->current());
     const std::string section(launcherSection(arrangement()));
-    const TextSet onBar = traitsOf(order);
+    const TextSet onBar = ApplicationItem::orderTraits(order);
     std::vector<SourceItem> items;
     for (const auto& application : kept) {
         if (ApplicationItem::hasItemOnBar(onBar, application.bundleID)) {

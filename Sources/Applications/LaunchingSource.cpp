@@ -18,10 +18,7 @@ collectLaunching(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
     platform::assertMainThread("LaunchingSource.items");
     const TextSet kept = KeptApplications::keptBundleIDs(reader->current());
     const std::vector<std::string> starting = launching->launchingBundleIDs();
-    TextSet onBar;
-    for (const OrderedItem& item : order) {
-        onBar.insert(item.traits.begin(), item.traits.end());
-    }
+    const TextSet onBar = ApplicationItem::orderTraits(order);
     std::vector<SourceItem> items;
     for (const std::string& bundleID : starting) {
         if (ApplicationItem::hasItemOnBar(onBar, bundleID) || textSetContains(kept, bundleID)) {

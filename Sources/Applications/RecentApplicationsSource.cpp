@@ -32,10 +32,7 @@ collectRecent(std::shared_ptr<AppService> apps, std::shared_ptr<RecentApplicatio
     }
     // Read after the reader answered: other work may have changed the membership meanwhile.
     const TextSet kept = KeptApplications::keptBundleIDs(membership->current());
-    TextSet orderTraits;
-    for (const OrderedItem& item : order) {
-        orderTraits.insert(item.traits.begin(), item.traits.end());
-    }
+    const TextSet orderTraits = ApplicationItem::orderTraits(order);
     TextSet alreadyOnBar;
     for (const std::string& candidate : recent) {
         if (ApplicationItem::hasItemOnBar(orderTraits, candidate) ||

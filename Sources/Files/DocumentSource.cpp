@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Files/FileUrl.h"
+#include "Sources/Files/LinkSource.h"
 
 #include <utility>
 
@@ -117,8 +118,8 @@ bool DocumentSource::isEligibleDocument(const std::string& path, const FileProbe
     if (application && !application->empty()) {
         return false;
     }
-    const std::string extension = FileUrl::lowercasedExtension(path);
-    if (extension == "webloc" || extension == "url") {
+    // A saved link belongs to the link source.
+    if (LinkSource::isEligibleLinkFile(path)) {
         return false;
     }
     const std::optional<bool> directory = files.isDirectory(path);
