@@ -7,6 +7,7 @@
 #include "Engine/Extensions/ExtensionContext.h"
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Resolution/MembershipReader.h"
+#include "Engine/Resolution/OrderedItem.h"
 #include "Engine/Resolution/SourceRegistration.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
@@ -182,6 +183,13 @@ std::optional<std::string> missingServiceOf(Extension& extension,
         return error.serviceKey();
     }
     return std::nullopt;
+}
+
+// The order's item of the application's first window, in "primary", carrying its "app:" trait.
+inline OrderedItem windowOrderItem(const std::string& bundleID) {
+    return OrderedItem{"item.window.window:" + bundleID + ":1",
+                       ItemIdentity{"window:" + bundleID + ":1"}, "primary",
+                       TextSet{"app:" + bundleID}};
 }
 
 inline std::vector<std::string> idsOf(const std::vector<SourceItem>& items) {

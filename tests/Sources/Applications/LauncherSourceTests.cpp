@@ -15,12 +15,6 @@ namespace {
 
 using namespace held_test;
 
-OrderedItem orderItem(const std::string& bundleID) {
-    return OrderedItem{"item.window.window:" + bundleID + ":1",
-                       ItemIdentity{"window:" + bundleID + ":1"}, "primary",
-                       TextSet{"app:" + bundleID}};
-}
-
 class LauncherSourceTest : public test_support::ExecutorFixture {
 protected:
     std::shared_ptr<LauncherSource> makeSource() {
@@ -65,7 +59,7 @@ TEST_F(LauncherSourceTest, KeptApplicationsBecomeLaunchersInOrderWithTheirIndice
 TEST_F(LauncherSourceTest, AnApplicationWithAnItemOnTheBarIsSkippedAndTheIndicesCloseUp) {
     membership->add("bundle:A");
     membership->add("bundle:B");
-    const auto items = poll({orderItem("A")});
+    const auto items = poll({windowOrderItem("A")});
     ASSERT_EQ(idsOf(items), (std::vector<std::string>{"item.launcher.bundle:B"}));
     EXPECT_EQ(items[0].placement, (Placement{"launchers", ItemPlacement::index(0)}));
     // The skipped application's service is never asked.
@@ -101,7 +95,7 @@ TEST_F(LauncherSourceTest, MembershipEdgeCases) {
     EXPECT_EQ(items[0].identity, ItemIdentity{"C"});
     EXPECT_EQ(items[0].traits, (TextSet{"app:C"}));
     // An application with a window is recognised under an unprefixed identity too.
-    EXPECT_TRUE(poll({orderItem("C")}).empty());
+    EXPECT_TRUE(poll({windowOrderItem("C")}).empty());
 }
 
 TEST_F(LauncherSourceTest, LookFallsBackToTheBadgeSymbolAndTheBundleIdentifier) {

@@ -20,12 +20,6 @@ namespace {
 
 using namespace held_test;
 
-OrderedItem windowOf(const std::string& bundleID) {
-    return OrderedItem{"item.window.window:" + bundleID + ":1",
-                       ItemIdentity{"window:" + bundleID + ":1"}, "primary",
-                       TextSet{"app:" + bundleID}};
-}
-
 class FakeLaunching final : public LaunchingService, public HostService {
 public:
     std::vector<std::string> launchingBundleIDs() const override { return ids; }
@@ -79,7 +73,7 @@ TEST_F(LaunchingSourceTest, ItemsOnTheBarAndKeptApplicationsStandForTheLaunch) {
         {{"bundle:A"}, {}, {"item.launching.B"}},
         // Kept without the prefix: the launcher shows for it, so no launching item does.
         {{"A"}, {}, {"item.launching.B"}},
-        {{}, {windowOf("A")}, {"item.launching.B"}},
+        {{}, {windowOrderItem("A")}, {"item.launching.B"}},
         {{"bundle:A", "B"}, {}, {}},
         {{}, {}, {"item.launching.A", "item.launching.B"}},
     };
@@ -188,7 +182,7 @@ TEST_F(RecentSourceTest, LeavesOutApplicationsOnTheBarAndKeptOnesUnderEitherIden
     reader->ids = {"A", "B", "C", "D"};
     membership->add("bundle:B");
     membership->add("C"); // kept without the prefix: its launcher stands for it
-    const auto items = poll({windowOf("A")});
+    const auto items = poll({windowOrderItem("A")});
     ASSERT_EQ(idsOf(items), (std::vector<std::string>{"item.recentapp.recentapp:D"}));
     EXPECT_EQ(items[0].identity, ItemIdentity{"recentapp:D"});
     EXPECT_EQ(items[0].placement, (Placement{"launchers", ItemPlacement::index(0)}));

@@ -12,6 +12,7 @@
 #include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Sources/HeldItemsTestSupport.h"
+#include "tests/Sources/Support/BuiltInLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,7 @@ protected:
             {std::string(SourceServiceKeys::documentService), std::make_shared<PresentDocuments>()},
             {std::string(SourceServiceKeys::documentMembership),
              makeHostService(store->reader(documentSourceID, ContextKey::everywhere()))}};
-        registries = ExtensionHostRegistries::forTesting(
-            f.host, ChromeStrategyRegistry::create(), std::make_shared<ExpansionStrategyRegistry>(),
-            std::make_shared<CommandRegistryHost>(std::string(Identity::hostNamespace)),
-            std::make_shared<InputBindingUnionRegistry>(),
-            std::make_shared<BarSurfaceBindingUnionRegistry>(),
-            std::make_shared<GestureBindingUnionRegistry>(), std::move(services),
-            std::make_shared<DeclaredSettingsPaneRegistry>(),
-            std::make_shared<BadgeKindUnionRegistry>());
+        registries = test_support::builtInRegistries(f.host, std::move(services));
         loader = std::make_unique<ExtensionLoader>(
             registries, std::make_shared<testing::FixedClassifier>(),
             std::make_shared<QuarantineLedger>(3, std::make_shared<InMemoryQuarantineStore>()),

@@ -14,6 +14,8 @@
 #include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
+#include "tests/Sources/Support/BuiltInLoading.h"
+#include "tests/Sources/Support/WindowChainFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,44 +24,16 @@
 namespace vorlane {
 namespace {
 
+using test_support::builtInRegistries;
 using test_support::FakeAppService;
 using test_support::FakeSpaceService;
 using test_support::FakeWindowService;
 using test_support::HostFixture;
+using test_support::WindowChainFakes;
 using test_support::windowInfo;
 
 constexpr const char* extensionID = "app.vorlane.grouping";
 constexpr const char* sourceID = "app.vorlane.groupingsource";
-
-struct Services {
-    std::shared_ptr<FakeWindowService> windows = std::make_shared<FakeWindowService>();
-    std::shared_ptr<FakeSpaceService> spaces = std::make_shared<FakeSpaceService>();
-    std::shared_ptr<FakeAppService> apps = std::make_shared<FakeAppService>();
-    std::shared_ptr<ExistenceOracle> oracle = std::make_shared<ExistenceOracle>(
-        spaces, 3, std::chrono::seconds(1), [] { return platform::WallInstant{}; });
-    std::shared_ptr<UserGroupStore> store = std::make_shared<UserGroupStore>();
-
-    ServiceTable::Services table() const {
-        return {{std::string(SourceServiceKeys::windows), windows},
-                {std::string(SourceServiceKeys::spaces), spaces},
-                {std::string(SourceServiceKeys::apps), apps},
-                {std::string(SourceServiceKeys::existenceOracle), oracle},
-                {std::string(SourceServiceKeys::userGroupStore), store}};
-    }
-};
-
-std::shared_ptr<ExtensionHostRegistries> registriesFor(std::shared_ptr<ResolutionHosting> host,
-                                                       ServiceTable::Services services) {
-    return ExtensionHostRegistries::forTesting(
-        std::move(host), ChromeStrategyRegistry::create(),
-        std::make_shared<ExpansionStrategyRegistry>(),
-        std::make_shared<CommandRegistryHost>(std::string(Identity::hostNamespace)),
-        std::make_shared<InputBindingUnionRegistry>(),
-        std::make_shared<BarSurfaceBindingUnionRegistry>(),
-        std::make_shared<GestureBindingUnionRegistry>(), std::move(services),
-        std::make_shared<DeclaredSettingsPaneRegistry>(),
-        std::make_shared<BadgeKindUnionRegistry>());
-}
 
 TEST(GroupingSourceExtension, ManifestAndDefaults) {
     const GroupingSourceExtension extension(extensionID, sourceID);
@@ -92,7 +66,7 @@ protected:
 
     std::optional<std::string> activate(ServiceTable::Services table) {
         const GroupingSourceExtension extension(extensionID, sourceID);
-        auto registries = registriesFor(f.host, std::move(table));
+        auto registries = builtInRegistries(f.host, std::move(table));
         auto context = LoadedContext::create(extension.manifest(), registries,
                                              std::make_shared<Rollback>(extension.manifest()));
         GroupingSourceExtension active(extensionID, sourceID);
@@ -105,7 +79,7 @@ protected:
     }
 
     HostFixture f;
-    Services services;
+    WindowChainFakes services;
 };
 
 TEST_F(GroupingActivation, TheFirstMissingOrMistypedServiceIsNamedAndNothingIsRegistered) {
@@ -138,7 +112,7 @@ TEST_F(GroupingActivation, EachActivationStartsWithNoMissStreaks) {
 class GroupedBar : public ::testing::Test {
 protected:
     GroupedBar() {
-        registries = registriesFor(f.host, services.table());
+        registries = builtInRegistries(f.host, services.table());
         loader = std::make_unique<ExtensionLoader>(
             registries, std::make_shared<testing::FixedClassifier>(),
             std::make_shared<QuarantineLedger>(3, std::make_shared<InMemoryQuarantineStore>()),
@@ -171,7 +145,7 @@ protected:
     }
 
     HostFixture f;
-    Services services;
+    WindowChainFakes services;
     std::shared_ptr<ExtensionHostRegistries> registries;
     std::unique_ptr<ExtensionLoader> loader;
     std::shared_ptr<platform::Disposable> pending;

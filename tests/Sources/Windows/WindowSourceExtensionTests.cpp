@@ -10,6 +10,7 @@
 #include "Sources/Windows/WindowSourceActivationError.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Sources/Support/BuiltInLoading.h"
+#include "tests/Sources/Support/WindowChainFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,6 @@ using namespace test_support;
 
 constexpr const char* extensionID = "app.vorlane.windows";
 constexpr const char* sourceID = "app.vorlane.windowsource";
-
-struct WindowServices {
-    std::shared_ptr<FakeWindowService> windows = std::make_shared<FakeWindowService>();
-    std::shared_ptr<FakeSpaceService> spaces = std::make_shared<FakeSpaceService>();
-    std::shared_ptr<FakeAppService> apps = std::make_shared<FakeAppService>();
-    std::shared_ptr<ExistenceOracle> oracle = std::make_shared<ExistenceOracle>(
-        spaces, 3, std::chrono::seconds(1), [] { return platform::WallInstant{}; });
-    std::shared_ptr<UserGroupStore> store = std::make_shared<UserGroupStore>();
-
-    ServiceTable::Services table() const {
-        return {{"windows", windows},
-                {"spaces", spaces},
-                {"apps", apps},
-                {"existence-oracle", oracle},
-                {"user-group-store", store}};
-    }
-};
 
 TEST(WindowSourceExtension, Manifest) {
     const WindowSourceExtension extension(extensionID, sourceID);
@@ -78,7 +62,7 @@ protected:
         return std::nullopt;
     }
 
-    WindowServices services;
+    WindowChainFakes services;
 };
 
 TEST_F(WindowActivation, TheFirstMissingOrMistypedServiceIsNamedInLookupOrder) {
@@ -120,7 +104,7 @@ TEST_F(WindowActivation, TheOracleIsResetOnlyOnceEveryServiceIsFound) {
 
 class WindowChain : public ::testing::Test {
 protected:
-    WindowServices services;
+    WindowChainFakes services;
     BuiltInHost host{services.table()};
     std::shared_ptr<WindowSourceExtension> extension =
         std::make_shared<WindowSourceExtension>(extensionID, sourceID);
