@@ -6,12 +6,14 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Scheduling/Clock.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,12 @@ inline constexpr std::string_view systemDialog = "AXSystemDialog";
 inline constexpr std::string_view systemFloatingWindow = "AXSystemFloatingWindow";
 inline constexpr std::string_view press = "AXPress";
 inline constexpr std::string_view raise = "AXRaise";
+inline constexpr std::string_view main = "AXMain";
+inline constexpr std::string_view closeButton = "AXCloseButton";
+inline constexpr std::string_view identifier = "AXIdentifier";
+inline constexpr std::string_view windowMiniaturized = "AXWindowMiniaturized";
+inline constexpr std::string_view windowDeminiaturized = "AXWindowDeminiaturized";
+inline constexpr std::string_view elementDestroyed = "AXUIElementDestroyed";
 } // namespace accessibility_names
 
 // Main thread only; nothing throws: a failed read is an absent value, a failed action false.
@@ -74,6 +82,30 @@ public:
     windowNumber(const AccessibilityElement& element) const = 0;
     // How long one request may wait for an application before it fails.
     virtual void setMessagingTimeout(Duration timeout) = 0;
+    // Calls `handler` on the main thread with the element and the name of every one of the named
+    // notifications the application running as `pid` posts, until the token is disposed. Null
+    // when the application cannot be observed (it does not answer, or a backend without
+    // notifications, which is what this default says).
+    virtual std::shared_ptr<Disposable> observeNotifications(
+        std::int32_t pid, std::vector<std::string> names,
+        std::function<void(const AccessibilityElement&, std::string_view)> handler);
+};
+
+// Whether an application answers requests at all, asked off the main thread: the question the
+// unresponsiveness checks put to every regular application.
+enum class ResponsivenessAnswer {
+    // It answered (with a value or with an ordinary error such as "no value").
+    answered,
+    // It did not answer within the time-out.
+    cannotComplete,
+};
+
+// Thread-safe: called from a worker thread; each call may block up to `timeout`.
+class ResponsivenessProbe {
+public:
+    virtual ~ResponsivenessProbe() = default;
+
+    virtual ResponsivenessAnswer probe(std::int32_t pid, Duration timeout) = 0;
 };
 
 } // namespace vorlane::platform

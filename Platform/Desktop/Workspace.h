@@ -12,11 +12,23 @@
 
 namespace vorlane::platform {
 
+// How an application takes part in the desktop: regular ones have windows and a place among
+// the running applications, accessory ones show windows without that place, prohibited ones
+// (background-only) show none.
+enum class ActivationPolicy {
+    regular,
+    accessory,
+    prohibited,
+};
+
 struct RunningApplication {
     std::int32_t pid = 0;
     // The application identifier (a desktop-file id on X11, which never contains ":"); absent
     // for a process that has none.
     std::optional<std::string> bundleID;
+    ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    // The name the desktop shows for it; absent when it has none.
+    std::optional<std::string> localizedName;
 
     bool operator==(const RunningApplication&) const = default;
 };
@@ -51,6 +63,9 @@ public:
     // Calls `handler` on the main thread for every event until the token is disposed.
     virtual std::shared_ptr<Disposable>
     observe(std::function<void(const WorkspaceEvent&)> handler) = 0;
+    // Brings the running application forward, as a click on it would; whether the desktop took
+    // the request. A backend that cannot activate applications answers false.
+    virtual bool activate(std::int32_t pid);
 };
 
 } // namespace vorlane::platform

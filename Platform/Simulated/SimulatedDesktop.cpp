@@ -50,8 +50,14 @@ void SimulatedDesktop::addApplication(std::int32_t pid, std::optional<std::strin
         application.element = newNode(std::move(node));
     }
     applications_[pid] = application;
-    announce(WorkspaceEvent{WorkspaceEventKind::launched,
-                            RunningApplication{pid, application.bundleID}});
+    announce(WorkspaceEvent{WorkspaceEventKind::launched, describe(application)});
+}
+
+RunningApplication SimulatedDesktop::describe(const Application& application) const {
+    RunningApplication described{application.pid, application.bundleID};
+    described.activationPolicy = application.policy;
+    described.localizedName = application.name;
+    return described;
 }
 
 void SimulatedDesktop::terminateApplication(std::int32_t pid) {
@@ -68,8 +74,10 @@ void SimulatedDesktop::terminateApplication(std::int32_t pid) {
     for (const auto number : owned) {
         removeWindow(number);
     }
-    const RunningApplication ended{pid, found->second.bundleID};
+    const RunningApplication ended = describe(found->second);
     applications_.erase(found);
+    std::erase_if(notificationObservers_,
+                  [pid](const auto& entry) { return entry.second.pid == pid; });
     if (frontmost_ == pid) {
         frontmost_.reset();
     }
@@ -82,8 +90,7 @@ void SimulatedDesktop::activateApplication(std::int32_t pid) {
         throw std::invalid_argument("SimulatedDesktop: no application with that pid");
     }
     frontmost_ = pid;
-    announce(WorkspaceEvent{WorkspaceEventKind::activated,
-                            RunningApplication{pid, found->second.bundleID}});
+    announce(WorkspaceEvent{WorkspaceEventKind::activated, describe(found->second)});
 }
 
 void SimulatedDesktop::setAccessibilityReadable(std::int32_t pid, bool readable) {
@@ -92,6 +99,41 @@ void SimulatedDesktop::setAccessibilityReadable(std::int32_t pid, bool readable)
         throw std::invalid_argument("SimulatedDesktop: no application with that pid");
     }
     found->second.readable = readable;
+}
+
+void SimulatedDesktop::setActivationPolicy(std::int32_t pid, ActivationPolicy policy) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    found->second.policy = policy;
+}
+
+void SimulatedDesktop::setLocalizedName(std::int32_t pid, std::optional<std::string> name) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    found->second.name = std::move(name);
+}
+
+void SimulatedDesktop::setResponding(std::int32_t pid, bool responding) {
+    const std::lock_guard lock(responsivenessLock_);
+    responding_[pid] = responding;
+}
+
+std::size_t SimulatedDesktop::probeCount(std::int32_t pid) const {
+    const std::lock_guard lock(responsivenessLock_);
+    const auto found = probes_.find(pid);
+    return found == probes_.end() ? 0 : found->second;
+}
+
+ResponsivenessAnswer SimulatedDesktop::probe(std::int32_t pid, Duration) {
+    const std::lock_guard lock(responsivenessLock_);
+    ++probes_[pid];
+    const auto found = responding_.find(pid);
+    return found != responding_.end() && !found->second ? ResponsivenessAnswer::cannotComplete
+                                                        : ResponsivenessAnswer::answered;
 }
 
 // ---- Windows ----
@@ -123,6 +165,12 @@ std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowSpec spec) {
     node.window = number;
     node.role = "AXWindow";
     window.element = newNode(std::move(node));
+    Node closeButton;
+    closeButton.kind = NodeKind::closeButton;
+    closeButton.pid = spec.pid;
+    closeButton.window = number;
+    closeButton.role = "AXButton";
+    window.closeButton = newNode(std::move(closeButton));
     window.spec = std::move(spec);
     window.spec.number = number;
     windows_.emplace(number, std::move(window));
@@ -131,8 +179,11 @@ std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowSpec spec) {
 
 void SimulatedDesktop::removeWindow(std::uint32_t number) {
     Window& removed = window(number);
+    // Told while the element still names its window, as a live tree does.
+    notify(removed.spec.pid, removed.element, accessibility_names::elementDestroyed);
     dropFullScreenSpace(removed);
     nodes_.erase(removed.element);
+    nodes_.erase(removed.closeButton);
     for (auto& [pid, application] : applications_) {
         if (application.focusedWindow == number) {
             application.focusedWindow.reset();
@@ -158,7 +209,14 @@ void SimulatedDesktop::setSharingState(std::uint32_t number, std::int64_t sharin
 }
 
 void SimulatedDesktop::setMinimized(std::uint32_t number, bool minimized) {
-    window(number).minimized = minimized;
+    Window& changed = window(number);
+    if (changed.minimized == minimized) {
+        return;
+    }
+    changed.minimized = minimized;
+    notify(changed.spec.pid, changed.element,
+           minimized ? accessibility_names::windowMiniaturized
+                     : accessibility_names::windowDeminiaturized);
 }
 
 void SimulatedDesktop::setSpaces(std::uint32_t number, std::vector<std::int64_t> spaces) {
@@ -410,7 +468,7 @@ SimulatedDesktop::spacesOfWindows(const std::vector<std::uint32_t>& windowNumber
 }
 
 bool SimulatedDesktop::switchToSpace(std::int64_t managedSpaceID) {
-    const bool known = findSpace(managedSpaceID) != nullptr;
+    const bool known = spaceSwitchAvailable_ && findSpace(managedSpaceID) != nullptr;
     record("switchSpace", "space " + std::to_string(managedSpaceID), "", known);
     if (known) {
         setCurrentSpace(managedSpaceID);
@@ -511,6 +569,46 @@ AccessibilityElement SimulatedDesktop::windowElement(std::uint32_t number) const
     return AccessibilityElement{found->second.element};
 }
 
+void SimulatedDesktop::setIdentifier(AccessibilityElement element, std::string identifier) {
+    const auto found = nodes_.find(element.handle);
+    if (found == nodes_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no such element");
+    }
+    found->second.identifier = std::move(identifier);
+}
+
+std::shared_ptr<Disposable> SimulatedDesktop::observeNotifications(
+    std::int32_t pid, std::vector<std::string> names,
+    std::function<void(const AccessibilityElement&, std::string_view)> handler) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end() || !found->second.readable) {
+        return nullptr;
+    }
+    const std::uint64_t id = nextObserver_++;
+    notificationObservers_.emplace(id,
+                                   NotificationObserver{pid, std::move(names), std::move(handler)});
+    return makeRegistryToken<SimulatedDesktop>(weak_from_this(), [id](SimulatedDesktop& desktop) {
+        desktop.notificationObservers_.erase(id);
+    });
+}
+
+void SimulatedDesktop::notify(std::int32_t pid, std::uint64_t element, std::string_view name) {
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, observer] : notificationObservers_) {
+        if (observer.pid == pid &&
+            std::find(observer.names.begin(), observer.names.end(), name) != observer.names.end()) {
+            ids.push_back(id);
+        }
+    }
+    for (const auto id : ids) {
+        const auto found = notificationObservers_.find(id);
+        if (found != notificationObservers_.end()) {
+            const auto handler = found->second.handler;
+            handler(AccessibilityElement{element}, name);
+        }
+    }
+}
+
 AccessibilityElement SimulatedDesktop::applicationElement(std::int32_t pid) {
     const auto found = applications_.find(pid);
     if (found == applications_.end()) {
@@ -552,6 +650,13 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
         if (name == ax::menuBar && application.menuBar != 0) {
             return AccessibilityValue{AccessibilityElement{application.menuBar}};
         }
+        if (name == ax::children && !found->children.empty()) {
+            std::vector<AccessibilityElement> children;
+            for (const auto child : found->children) {
+                children.push_back(AccessibilityElement{child});
+            }
+            return AccessibilityValue{std::move(children)};
+        }
         return std::nullopt;
     }
     case NodeKind::window: {
@@ -571,11 +676,19 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
         if (name == ax::minimized) {
             return AccessibilityValue{window.minimized};
         }
+        if (name == ax::closeButton && window.spec.hasCloseButton) {
+            return AccessibilityValue{AccessibilityElement{window.closeButton}};
+        }
         return std::nullopt;
     }
+    case NodeKind::closeButton:
+        return std::nullopt;
     case NodeKind::generic:
         if (name == ax::title) {
             return AccessibilityValue{found->title};
+        }
+        if (name == ax::identifier && found->identifier) {
+            return AccessibilityValue{*found->identifier};
         }
         if (name == ax::children) {
             std::vector<AccessibilityElement> children;
@@ -597,6 +710,9 @@ std::vector<std::string> SimulatedDesktop::actionNames(const AccessibilityElemen
     if (found->kind == NodeKind::window) {
         return {std::string(accessibility_names::raise)};
     }
+    if (found->kind == NodeKind::closeButton) {
+        return {std::string(accessibility_names::press)};
+    }
     return found->actions;
 }
 
@@ -608,6 +724,8 @@ bool SimulatedDesktop::performAction(const AccessibilityElement& element, std::s
         const Node& target = *node(element);
         if (target.kind == NodeKind::window && action == accessibility_names::raise) {
             focusWindow(target.window);
+        } else if (target.kind == NodeKind::closeButton) {
+            removeWindow(target.window);
         }
     }
     return accepted;
@@ -615,17 +733,34 @@ bool SimulatedDesktop::performAction(const AccessibilityElement& element, std::s
 
 bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::string_view name,
                                     const AccessibilityValue& value) {
+    namespace ax = accessibility_names;
     const Node* found = node(element);
-    bool accepted = false;
-    if (found && answers(*found) && found->kind == NodeKind::window &&
-        name == accessibility_names::minimized && std::holds_alternative<bool>(value)) {
-        accepted = true;
+    const bool reachable = found && answers(*found);
+    const bool isWindow = reachable && found->kind == NodeKind::window;
+    const bool isApplication = reachable && found->kind == NodeKind::application;
+    const bool isBool = std::holds_alternative<bool>(value);
+    std::optional<std::uint32_t> focusTarget;
+    if (isApplication && name == ax::focusedWindow &&
+        std::holds_alternative<AccessibilityElement>(value)) {
+        const Node* target = node(std::get<AccessibilityElement>(value));
+        if (target && target->kind == NodeKind::window && target->pid == found->pid) {
+            focusTarget = target->window;
+        }
     }
+    const bool accepted = (isWindow && isBool && (name == ax::minimized || name == ax::main)) ||
+                          focusTarget.has_value();
     record("setAttribute", label(element), std::string(name), accepted);
-    if (accepted) {
-        setMinimized(found->window, std::get<bool>(value));
+    if (!accepted) {
+        return false;
     }
-    return accepted;
+    if (focusTarget) {
+        applications_.at(found->pid).focusedWindow = *focusTarget;
+    } else if (name == ax::minimized) {
+        setMinimized(found->window, std::get<bool>(value));
+    } else if (std::get<bool>(value)) {
+        applications_.at(found->pid).focusedWindow = found->window;
+    }
+    return true;
 }
 
 std::optional<std::uint32_t>
@@ -656,6 +791,8 @@ std::string SimulatedDesktop::label(const AccessibilityElement& element) const {
         return "application " + std::to_string(found->pid);
     case NodeKind::window:
         return windowLabel(found->window);
+    case NodeKind::closeButton:
+        return "close button of " + windowLabel(found->window);
     case NodeKind::generic:
         break;
     }
@@ -669,7 +806,7 @@ std::optional<RunningApplication> SimulatedDesktop::runningApplication(std::int3
     if (found == applications_.end()) {
         return std::nullopt;
     }
-    return RunningApplication{pid, found->second.bundleID};
+    return describe(found->second);
 }
 
 std::optional<RunningApplication> SimulatedDesktop::frontmostApplication() const {
@@ -682,7 +819,7 @@ std::optional<RunningApplication> SimulatedDesktop::frontmostApplication() const
 std::vector<RunningApplication> SimulatedDesktop::runningApplications() const {
     std::vector<RunningApplication> result;
     for (const auto& [pid, application] : applications_) {
-        result.push_back(RunningApplication{pid, application.bundleID});
+        result.push_back(describe(application));
     }
     return result;
 }
@@ -693,6 +830,15 @@ SimulatedDesktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
     observers_.emplace(id, std::move(handler));
     return makeRegistryToken<SimulatedDesktop>(
         weak_from_this(), [id](SimulatedDesktop& desktop) { desktop.observers_.erase(id); });
+}
+
+bool SimulatedDesktop::activate(std::int32_t pid) {
+    const bool known = applications_.count(pid) != 0;
+    record("activate", "application " + std::to_string(pid), "", known);
+    if (known) {
+        activateApplication(pid);
+    }
+    return known;
 }
 
 void SimulatedDesktop::announce(WorkspaceEvent event) {

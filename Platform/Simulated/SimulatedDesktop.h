@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ struct SimulatedWindowSpec {
     std::optional<std::string> subrole = std::string("AXStandardWindow");
     // Whether the owner's "AXWindows" lists the window.
     bool inAccessibility = true;
+    // Whether its element has an "AXCloseButton", whose press closes the window.
+    bool hasCloseButton = true;
     // The number the element tree gives for the window's element, when it differs from the
     // window's own (0 stands for a number that cannot be told).
     std::optional<std::uint32_t> accessibilityNumber;
@@ -85,6 +88,7 @@ class SimulatedDesktop final : public WindowServer,
                                public Accessibility,
                                public Workspace,
                                public WindowCapture,
+                               public ResponsivenessProbe,
                                public std::enable_shared_from_this<SimulatedDesktop> {
 public:
     static std::shared_ptr<SimulatedDesktop> create();
@@ -104,6 +108,13 @@ public:
     void activateApplication(std::int32_t pid);
     // An application whose element tree cannot be read fails every read through its elements.
     void setAccessibilityReadable(std::int32_t pid, bool readable);
+    void setActivationPolicy(std::int32_t pid, ActivationPolicy policy);
+    void setLocalizedName(std::int32_t pid, std::optional<std::string> name);
+    // An application that does not respond fails every responsiveness probe (safe from any
+    // thread, like the probe itself).
+    void setResponding(std::int32_t pid, bool responding);
+    // How often the application was probed for responsiveness.
+    std::size_t probeCount(std::int32_t pid) const;
 
     // ---- Scripting: windows ----
     // Returns the window's number. Throws std::invalid_argument for an unknown pid or a number
@@ -149,12 +160,18 @@ public:
                                     std::string title, std::vector<std::string> actions);
     // The element of a window, whether or not its owner lists it.
     AccessibilityElement windowElement(std::uint32_t number) const;
+    // Gives an element an "AXIdentifier".
+    void setIdentifier(AccessibilityElement element, std::string identifier);
+    // How many notification observations are registered now.
+    std::size_t notificationObserverCount() const { return notificationObservers_.size(); }
 
     // ---- Scripting: failures ----
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
     void setSpaceListReadable(bool readable) { spaceListReadable_ = readable; }
     void setSpaceWindowQueryAvailable(bool available) { spaceWindowQueryAvailable_ = available; }
     void setWindowNumberLookupAvailable(bool available) { windowNumberLookup_ = available; }
+    // A desktop that refuses every direct Space switch (the request is still recorded).
+    void setSpaceSwitchAvailable(bool available) { spaceSwitchAvailable_ = available; }
 
     // ---- Records ----
     const std::vector<SimulatedAction>& actions() const { return actions_; }
@@ -196,6 +213,19 @@ public:
     std::vector<RunningApplication> runningApplications() const override;
     std::shared_ptr<Disposable>
     observe(std::function<void(const WorkspaceEvent&)> handler) override;
+    // Records "activate" (target "application <pid>") and makes it frontmost.
+    bool activate(std::int32_t pid) override;
+
+    // ---- Accessibility notifications ----
+    // Minimizing and deminimizing a window (scripted or asked) posts "AXWindowMiniaturized" and
+    // "AXWindowDeminiaturized" with the window's element, removing it "AXUIElementDestroyed".
+    // An unknown or unreadable application cannot be observed.
+    std::shared_ptr<Disposable> observeNotifications(
+        std::int32_t pid, std::vector<std::string> names,
+        std::function<void(const AccessibilityElement&, std::string_view)> handler) override;
+
+    // ---- ResponsivenessProbe ----
+    ResponsivenessAnswer probe(std::int32_t pid, Duration timeout) override;
 
     // ---- WindowCapture ----
     Task<std::optional<CapturedImage>> captureImage(std::uint32_t windowNumber,
@@ -207,6 +237,8 @@ private:
     struct Application {
         std::int32_t pid = 0;
         std::optional<std::string> bundleID;
+        ActivationPolicy policy = ActivationPolicy::regular;
+        std::optional<std::string> name;
         bool readable = true;
         std::optional<std::uint32_t> focusedWindow;
         std::uint64_t element = 0;
@@ -220,19 +252,26 @@ private:
         std::optional<std::int64_t> fullscreenSpace;
         std::optional<CapturedImage> picture;
         std::uint64_t element = 0;
+        std::uint64_t closeButton = 0;
     };
     struct Space {
         SimulatedSpaceSpec spec;
     };
-    enum class NodeKind { application, window, generic };
+    enum class NodeKind { application, window, closeButton, generic };
     struct Node {
         NodeKind kind = NodeKind::generic;
         std::int32_t pid = 0;
         std::uint32_t window = 0;
         std::string role;
         std::string title;
+        std::optional<std::string> identifier;
         std::vector<std::string> actions;
         std::vector<std::uint64_t> children;
+    };
+    struct NotificationObserver {
+        std::int32_t pid = 0;
+        std::vector<std::string> names;
+        std::function<void(const AccessibilityElement&, std::string_view)> handler;
     };
 
     Window& window(std::uint32_t number);
@@ -249,6 +288,8 @@ private:
     std::string label(const AccessibilityElement& element) const;
     void record(std::string verb, std::string target, std::string detail, bool accepted);
     void announce(WorkspaceEvent event);
+    void notify(std::int32_t pid, std::uint64_t element, std::string_view name);
+    RunningApplication describe(const Application& application) const;
     void dropFullScreenSpace(Window& window);
     std::int64_t nextSpaceNumber() const;
 
@@ -263,6 +304,7 @@ private:
     std::vector<WindowListEntry> rawEntries_;
     std::map<std::uint64_t, Node> nodes_;
     std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
+    std::map<std::uint64_t, NotificationObserver> notificationObservers_;
     std::vector<SimulatedAction> actions_;
     std::optional<std::int64_t> currentSpace_;
     std::optional<std::int32_t> frontmost_;
@@ -274,6 +316,11 @@ private:
     bool spaceListReadable_ = true;
     bool spaceWindowQueryAvailable_ = true;
     bool windowNumberLookup_ = true;
+    bool spaceSwitchAvailable_ = true;
+    // Read by probes from other threads.
+    mutable std::mutex responsivenessLock_;
+    std::map<std::int32_t, bool> responding_;
+    std::map<std::int32_t, std::size_t> probes_;
 };
 
 } // namespace vorlane::platform

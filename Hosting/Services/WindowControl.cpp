@@ -1,0 +1,189 @@
+// Finding a window's element and acting on it.
+#include "Hosting/Services/WindowControl.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <charconv>
+#include <limits>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+namespace ax = platform::accessibility_names;
+
+std::optional<std::uint32_t> parseDecimal32(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    for (const char character : text) {
+        if (character < '0' || character > '9') {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        value > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::vector<std::string_view> split(std::string_view text, bool keepEmpty) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(':', start);
+        const auto part = text.substr(start, at == std::string_view::npos ? at : at - start);
+        if (keepEmpty || !part.empty()) {
+            parts.push_back(part);
+        }
+        if (at == std::string_view::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+} // namespace
+
+std::optional<WindowIdentityParts> parseWindowIdentity(std::string_view token) {
+    const auto parts = split(token, true);
+    if (parts.size() != 3 || parts[0] != "window" || parts[1].empty()) {
+        return std::nullopt;
+    }
+    const auto number = parseDecimal32(parts[2]);
+    if (!number) {
+        return std::nullopt;
+    }
+    return WindowIdentityParts{std::string(parts[1]), *number};
+}
+
+std::string windowIdentityToken(std::string_view ownerBundleID, std::uint32_t windowNumber) {
+    std::string token = "window:";
+    token += ownerBundleID;
+    token += ':';
+    token += std::to_string(windowNumber);
+    return token;
+}
+
+std::optional<std::uint32_t> captureWindowNumber(std::string_view token) {
+    const auto parts = split(token, false);
+    if (parts.size() < 3 || parts.front() != "window") {
+        return std::nullopt;
+    }
+    return parseDecimal32(parts.back());
+}
+
+bool hasRealContent(const platform::CapturedImage& image) {
+    constexpr int grid = 32;
+    if (image.width < 1 || image.height < 1 ||
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        return false;
+    }
+    for (int row = 0; row < grid; ++row) {
+        const auto y = static_cast<std::size_t>((2 * row + 1) * image.height / (2 * grid));
+        for (int column = 0; column < grid; ++column) {
+            const auto x = static_cast<std::size_t>((2 * column + 1) * image.width / (2 * grid));
+            if (image.rgba[(y * static_cast<std::size_t>(image.width) + x) * 4 + 3] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+WindowControl::WindowControl(LiveDesktop live) : live_(std::move(live)) {}
+
+std::optional<platform::AccessibilityElement>
+WindowControl::windowElement(std::uint32_t windowNumber) {
+    const auto owner = live_.windows->ownerPID(windowNumber);
+    if (!owner) {
+        return std::nullopt;
+    }
+    const auto survey = live_.windows->surveyAXWindows(*owner);
+    if (!survey) {
+        return std::nullopt;
+    }
+    const auto found = survey->elementsByID.find(windowNumber);
+    if (found == survey->elementsByID.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::optional<platform::AccessibilityElement>
+WindowControl::element(const WindowIdentityParts& parts) {
+    const auto& cached = live_.windows->elementCache().elementsByKey;
+    const auto found = cached.find(WindowIdentityKey{parts.ownerBundleID, parts.windowNumber});
+    if (found != cached.end()) {
+        return found->second;
+    }
+    return windowElement(parts.windowNumber);
+}
+
+void WindowControl::minimizeByIdentity(std::string_view token) {
+    platform::assertMainThread("WindowControl.minimizeByIdentity");
+    const auto parts = parseWindowIdentity(token);
+    const auto found = parts ? element(*parts) : std::nullopt;
+    if (found) {
+        live_.desktop.accessibility->setAttribute(*found, ax::minimized,
+                                                  platform::AccessibilityValue{true});
+    }
+}
+
+void WindowControl::closeByIdentity(std::string_view token) {
+    platform::assertMainThread("WindowControl.closeByIdentity");
+    const auto parts = parseWindowIdentity(token);
+    const auto found = parts ? element(*parts) : std::nullopt;
+    if (!found) {
+        return;
+    }
+    auto& accessibility = *live_.desktop.accessibility;
+    const auto button = accessibility.attribute(*found, ax::closeButton);
+    if (button && std::holds_alternative<platform::AccessibilityElement>(*button)) {
+        accessibility.performAction(std::get<platform::AccessibilityElement>(*button), ax::press);
+    }
+}
+
+bool WindowControl::raiseByIdentity(std::string_view token) {
+    platform::assertMainThread("WindowControl.raiseByIdentity");
+    const auto parts = parseWindowIdentity(token);
+    const auto found = parts ? element(*parts) : std::nullopt;
+    if (!found) {
+        return false;
+    }
+    auto& accessibility = *live_.desktop.accessibility;
+    accessibility.setAttribute(*found, ax::minimized, platform::AccessibilityValue{false});
+    accessibility.performAction(*found, ax::raise);
+    accessibility.setAttribute(*found, ax::main, platform::AccessibilityValue{true});
+    return true;
+}
+
+void WindowControl::focusWindowByIdentity(std::string_view token) {
+    platform::assertMainThread("WindowControl.focusWindowByIdentity");
+    const auto parts = parseWindowIdentity(token);
+    if (!parts) {
+        return;
+    }
+    const auto owner = live_.windows->ownerPID(parts->windowNumber);
+    const auto found = owner ? element(*parts) : std::nullopt;
+    if (!found) {
+        return;
+    }
+    auto& accessibility = *live_.desktop.accessibility;
+    accessibility.setAttribute(accessibility.applicationElement(*owner), ax::focusedWindow,
+                               platform::AccessibilityValue{*found});
+}
+
+bool WindowControl::activateOwner(std::uint32_t windowNumber) {
+    const auto owner = live_.windows->ownerPID(windowNumber);
+    if (!owner || !live_.desktop.workspace->runningApplication(*owner)) {
+        return false;
+    }
+    return live_.desktop.workspace->activate(*owner);
+}
+
+} // namespace vorlane

@@ -1,0 +1,12 @@
+// What element trees without notifications answer.
+#include "Platform/Desktop/Accessibility.h"
+
+namespace vorlane::platform {
+
+std::shared_ptr<Disposable> Accessibility::observeNotifications(
+    std::int32_t, std::vector<std::string>,
+    std::function<void(const AccessibilityElement&, std::string_view)>) {
+    return nullptr;
+}
+
+} // namespace vorlane::platform
