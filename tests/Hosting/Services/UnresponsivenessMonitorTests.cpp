@@ -1,0 +1,168 @@
+// The unresponsiveness monitor on virtual time over the simulated desktop: the three-pass rule,
+// one report per change, which applications are probed, stopping, and passes that never pile up
+// behind a slow probe.
+#include "Hosting/Services/UnresponsivenessMonitor.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::SimulatedDesktop;
+
+constexpr std::int32_t ownPID = 1;
+constexpr std::int32_t editorPID = 10;
+constexpr std::int32_t viewerPID = 20;
+
+// Keeps submitted jobs until the test runs them, and tells when it is destroyed.
+class HeldWorker final : public platform::Worker {
+public:
+    explicit HeldWorker(std::vector<std::function<void()>>* jobs, int* destroyed)
+        : jobs_(jobs), destroyed_(destroyed) {}
+    ~HeldWorker() override { ++*destroyed_; }
+    void submit(std::function<void()> job) override { jobs_->push_back(std::move(job)); }
+
+private:
+    std::vector<std::function<void()>>* jobs_;
+    int* destroyed_;
+};
+
+class UnresponsivenessMonitorTest : public test_support::ExecutorFixture {
+protected:
+    void SetUp() override {
+        ExecutorFixture::SetUp();
+        desktop->addApplication(editorPID, std::string("org.example.Editor"));
+        desktop->addApplication(viewerPID, std::string("org.example.Viewer"));
+        monitor = makeMonitor([] { return std::make_unique<platform::InlineWorker>(); });
+        monitor->setOnChange([this] { ++changes; });
+    }
+    void TearDown() override {
+        monitor.reset();
+        ExecutorFixture::TearDown();
+    }
+
+    std::shared_ptr<UnresponsivenessMonitor>
+    makeMonitor(UnresponsivenessMonitor::WorkerFactory factory) {
+        return UnresponsivenessMonitor::create(desktop, desktop, std::move(factory), executor,
+                                               ownPID);
+    }
+    // Lets `passes` passes run, the first at once.
+    void runPasses(int passes) {
+        executor.runUntilIdle();
+        for (int pass = 1; pass < passes; ++pass) {
+            executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+        }
+        executor.runUntilIdle();
+    }
+
+    std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();
+    std::shared_ptr<UnresponsivenessMonitor> monitor;
+    int changes = 0;
+};
+
+TEST_F(UnresponsivenessMonitorTest, ReportsAfterTheThirdUnansweredPassAndOnceOnly) {
+    desktop->setResponding(editorPID, false);
+    monitor->start();
+    runPasses(2);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
+    EXPECT_EQ(changes, 0);
+    executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(monitor->unresponsiveBundleIDs(), (std::vector<std::string>{"org.example.Editor"}));
+    EXPECT_EQ(changes, 1);
+    executor.advanceBy(3 * UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(changes, 1) << "the same set again calls nothing";
+    EXPECT_EQ(desktop->probeCount(editorPID), 6u);
+}
+
+TEST_F(UnresponsivenessMonitorTest, OneAnsweredPassClearsTheMarkAtOnce) {
+    desktop->setResponding(editorPID, false);
+    monitor->start();
+    runPasses(3);
+    ASSERT_EQ(monitor->unresponsiveBundleIDs().size(), 1u);
+    desktop->setResponding(editorPID, true);
+    executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
+    EXPECT_EQ(changes, 2);
+
+    desktop->setResponding(editorPID, false);
+    executor.advanceBy(2 * UnresponsivenessMonitor::pollInterval);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty()) << "the count started again from 0";
+}
+
+TEST_F(UnresponsivenessMonitorTest, AQuitApplicationDropsOutOfTheReport) {
+    desktop->setResponding(viewerPID, false);
+    monitor->start();
+    runPasses(3);
+    ASSERT_EQ(monitor->unresponsiveBundleIDs(), (std::vector<std::string>{"org.example.Viewer"}));
+    desktop->terminateApplication(viewerPID);
+    executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
+}
+
+TEST_F(UnresponsivenessMonitorTest, ProbesOnlyRegularApplicationsOtherThanItself) {
+    desktop->addApplication(ownPID, std::string("app.vorlane"));
+    desktop->addApplication(30, std::string("org.example.Palette"));
+    desktop->setActivationPolicy(30, platform::ActivationPolicy::accessory);
+    desktop->addApplication(40, std::string("org.example.Daemon"));
+    desktop->setActivationPolicy(40, platform::ActivationPolicy::prohibited);
+    desktop->addApplication(50, std::nullopt);
+    monitor->start();
+    runPasses(2);
+    EXPECT_EQ(desktop->probeCount(editorPID), 2u);
+    for (const std::int32_t pid : {ownPID, 30, 40, 50}) {
+        EXPECT_EQ(desktop->probeCount(pid), 0u) << pid;
+    }
+}
+
+TEST_F(UnresponsivenessMonitorTest, StopClearsTheReportTellsOnceMoreAndEndsTheLoop) {
+    desktop->setResponding(editorPID, false);
+    monitor->start();
+    runPasses(3);
+    ASSERT_EQ(changes, 1);
+    monitor->stop();
+    executor.runUntilIdle();
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
+    EXPECT_EQ(changes, 2);
+    const auto probes = desktop->probeCount(editorPID);
+    executor.advanceBy(5 * UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(desktop->probeCount(editorPID), probes);
+
+    monitor->start();
+    runPasses(2);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty()) << "stop forgot the counts";
+}
+
+TEST_F(UnresponsivenessMonitorTest, SkipsPassesWhileOneIsBeingProbedAndJoinsItsWorkerOnStop) {
+    std::vector<std::function<void()>> jobs;
+    int destroyed = 0;
+    monitor = makeMonitor([&] { return std::make_unique<HeldWorker>(&jobs, &destroyed); });
+    monitor->start();
+    runPasses(10);
+    EXPECT_EQ(jobs.size(), 1u) << "a hung probe must not let passes queue up";
+    jobs.front()();
+    executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(jobs.size(), 2u);
+
+    monitor->stop();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(UnresponsivenessDecisionTest, OnlyATimeOutCountsAsNoAnswer) {
+    using UnresponsivenessDecision::ProbeOutcome;
+    EXPECT_EQ(UnresponsivenessDecision::outcome(platform::ResponsivenessAnswer::cannotComplete),
+              ProbeOutcome::didNotRespond);
+    EXPECT_EQ(UnresponsivenessDecision::outcome(platform::ResponsivenessAnswer::answered),
+              ProbeOutcome::answered);
+    EXPECT_EQ(UnresponsivenessDecision::nextConsecutiveFailures(2, ProbeOutcome::didNotRespond), 3);
+    EXPECT_EQ(UnresponsivenessDecision::nextConsecutiveFailures(7, ProbeOutcome::answered), 0);
+}
+
+} // namespace
+} // namespace vorlane
