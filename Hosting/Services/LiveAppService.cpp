@@ -1,0 +1,105 @@
+// Running applications from the workspace, installed ones from the index, and launching.
+#include "Hosting/Services/LiveAppService.h"
+
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+
+#include <utility>
+
+namespace vorlane {
+namespace {
+
+platform::Task<std::optional<std::string>> answer(std::optional<std::string> value) {
+    co_return value;
+}
+
+platform::Task<void> nothing() {
+    co_return;
+}
+
+} // namespace
+
+std::shared_ptr<LiveAppService>
+LiveAppService::create(std::shared_ptr<InstalledApplicationIndex> installedApplications,
+                       std::shared_ptr<platform::Workspace> workspace,
+                       std::shared_ptr<platform::ApplicationDirectory> directory,
+                       platform::Executor& executor) {
+    return std::shared_ptr<LiveAppService>(new LiveAppService(
+        std::move(installedApplications), std::move(workspace), std::move(directory), executor));
+}
+
+LiveAppService::LiveAppService(std::shared_ptr<InstalledApplicationIndex> installedApplications,
+                               std::shared_ptr<platform::Workspace> workspace,
+                               std::shared_ptr<platform::ApplicationDirectory> directory,
+                               platform::Executor& executor)
+    : installedApplications_(std::move(installedApplications)), workspace_(std::move(workspace)),
+      directory_(std::move(directory)), executor_(&executor) {}
+
+std::optional<platform::RunningApplication>
+LiveAppService::runningApplication(const std::string& bundleID) const {
+    for (const auto& application : workspace_->runningApplications()) {
+        if (application.bundleID == bundleID) {
+            return application;
+        }
+    }
+    return std::nullopt;
+}
+
+platform::Task<std::optional<std::string>> LiveAppService::appIconToken(std::string bundleID) {
+    platform::assertMainThread("LiveAppService.appIconToken");
+    if (runningApplication(bundleID)) {
+        return answer(bundleID);
+    }
+    installedApplications_->warm(bundleID);
+    return answer(installedApplications_->isInstalled(bundleID)
+                      ? std::optional<std::string>(bundleID)
+                      : std::nullopt);
+}
+
+platform::Task<std::optional<std::string>>
+LiveAppService::installedApplicationName(std::string bundleID) {
+    platform::assertMainThread("LiveAppService.installedApplicationName");
+    installedApplications_->warm(bundleID);
+    return answer(installedApplications_->name(bundleID));
+}
+
+std::vector<std::string> LiveAppService::runningApps() const {
+    std::vector<std::string> identifiers;
+    for (const auto& application : workspace_->runningApplications()) {
+        if (application.bundleID) {
+            identifiers.push_back(*application.bundleID);
+        }
+    }
+    return identifiers;
+}
+
+platform::Task<void> LiveAppService::activate(std::string bundleID) {
+    platform::assertMainThread("LiveAppService.activate");
+    if (const auto running = runningApplication(bundleID)) {
+        workspace_->activate(running->pid);
+        return nothing();
+    }
+    platform::spawn(*executor_, &LiveAppService::launch, directory_, std::move(bundleID)).detach();
+    return nothing();
+}
+
+platform::Task<void>
+LiveAppService::launch(std::shared_ptr<platform::ApplicationDirectory> directory,
+                       std::string bundleID) {
+    const auto result = directory->launch(bundleID);
+    if (!result.started && !result.notFound) {
+        platform::debugLog("activate: " + bundleID + " failed to launch: " + result.error);
+    }
+    co_return;
+}
+
+platform::Task<void> LiveAppService::hide(std::string) {
+    return nothing();
+}
+
+platform::Task<void> LiveAppService::hideOthers(std::string) {
+    return nothing();
+}
+
+} // namespace vorlane

@@ -1,0 +1,314 @@
+// Desktop entries read and launched through GIO, icons found in the icon theme folders, and the
+// applications folders watched for changes.
+#include "Platform/Applications/DesktopEntryDirectory.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace vorlane::platform {
+namespace {
+
+constexpr std::string_view entrySuffix = ".desktop";
+// An icon larger than this is no icon a bar would draw.
+constexpr std::uintmax_t maximumIconBytes = 4 * 1024 * 1024;
+
+template <class T> struct GObjectDeleter {
+    void operator()(T* object) const {
+        if (object) {
+            g_object_unref(object);
+        }
+    }
+};
+template <class T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::vector<std::string> splitPaths(const char* value, const char* fallback) {
+    std::string text = value && *value ? value : fallback;
+    std::vector<std::string> paths;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ':')) {
+        if (!item.empty() && item.front() == '/') {
+            paths.push_back(item);
+        }
+    }
+    return paths;
+}
+
+std::string baseName(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (endsWith(name, entrySuffix)) {
+        name.resize(name.size() - entrySuffix.size());
+    }
+    return name;
+}
+
+std::optional<ApplicationIcon> readIcon(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > maximumIconBytes) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    ApplicationIcon icon;
+    icon.path = path;
+    icon.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (icon.data.size() != size) {
+        return std::nullopt;
+    }
+    return icon;
+}
+
+// Icon names are looked up as file names: one path component, no way out of the folders.
+bool isValidIconName(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos;
+}
+
+} // namespace
+
+struct DesktopEntryDirectory::Monitors {
+    std::vector<GObjectPointer<GFileMonitor>> monitors;
+    std::map<std::uint64_t, std::function<void()>> handlers;
+    std::uint64_t nextHandler = 1;
+
+    static void changed(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
+        if (event != G_FILE_MONITOR_EVENT_CREATED && event != G_FILE_MONITOR_EVENT_DELETED &&
+            event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT &&
+            event != G_FILE_MONITOR_EVENT_MOVED_IN && event != G_FILE_MONITOR_EVENT_MOVED_OUT &&
+            event != G_FILE_MONITOR_EVENT_RENAMED) {
+            return;
+        }
+        auto* self = static_cast<Monitors*>(data);
+        std::vector<std::function<void()>> handlers;
+        for (const auto& [id, handler] : self->handlers) {
+            handlers.push_back(handler);
+        }
+        for (const auto& handler : handlers) {
+            handler();
+        }
+    }
+};
+
+const std::vector<std::string>& DesktopEntryDirectory::iconSizes() {
+    static const std::vector<std::string> sizes = {
+        "48x48", "scalable", "64x64", "128x128", "256x256", "32x32", "24x24", "16x16", "512x512"};
+    return sizes;
+}
+
+std::shared_ptr<DesktopEntryDirectory>
+DesktopEntryDirectory::create(std::vector<std::string> applicationFolders,
+                              std::vector<std::string> iconFolders) {
+    return std::shared_ptr<DesktopEntryDirectory>(
+        new DesktopEntryDirectory(std::move(applicationFolders), std::move(iconFolders)));
+}
+
+std::shared_ptr<DesktopEntryDirectory> DesktopEntryDirectory::fromEnvironment() {
+    std::vector<std::string> dataFolders;
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/') {
+        dataFolders.emplace_back(dataHome);
+    } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+        dataFolders.push_back(std::string(home) + "/.local/share");
+    }
+    for (auto& folder : splitPaths(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share")) {
+        dataFolders.push_back(std::move(folder));
+    }
+    std::vector<std::string> applications;
+    std::vector<std::string> icons;
+    for (const auto& folder : dataFolders) {
+        applications.push_back(folder + "/applications");
+        icons.push_back(folder + "/icons");
+    }
+    icons.emplace_back("/usr/share/pixmaps");
+    return create(std::move(applications), std::move(icons));
+}
+
+DesktopEntryDirectory::DesktopEntryDirectory(std::vector<std::string> applicationFolders,
+                                             std::vector<std::string> iconFolders)
+    : applicationFolders_(std::move(applicationFolders)), iconFolders_(std::move(iconFolders)),
+      monitors_(std::make_unique<Monitors>()),
+      running_(std::make_shared<std::atomic<std::size_t>>(0)) {}
+
+std::size_t DesktopEntryDirectory::runningLaunches() const {
+    return running_->load();
+}
+
+DesktopEntryDirectory::~DesktopEntryDirectory() {
+    for (const auto& monitor : monitors_->monitors) {
+        g_signal_handlers_disconnect_by_data(monitor.get(), monitors_.get());
+        g_file_monitor_cancel(monitor.get());
+    }
+}
+
+std::optional<std::string>
+DesktopEntryDirectory::entryPath(const std::string& applicationID) const {
+    if (!isValidApplicationID(applicationID)) {
+        return std::nullopt;
+    }
+    const std::string id =
+        endsWith(applicationID, entrySuffix) ? applicationID : applicationID + ".desktop";
+    // A desktop-file id "vendor-name.desktop" may also lie at "vendor/name.desktop".
+    std::vector<std::string> relative = {id};
+    for (std::size_t at = id.find('-'); at != std::string::npos; at = id.find('-', at + 1)) {
+        relative.push_back(id.substr(0, at) + "/" + id.substr(at + 1));
+    }
+    for (const auto& folder : applicationFolders_) {
+        for (const auto& candidate : relative) {
+            const std::string path = folder + "/" + candidate;
+            if (isRegularFile(path)) {
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ApplicationIcon> DesktopEntryDirectory::loadIcon(const std::string& iconName) const {
+    if (!iconName.empty() && iconName.front() == '/') {
+        return readIcon(iconName);
+    }
+    if (!isValidIconName(iconName)) {
+        return std::nullopt;
+    }
+    for (const auto& folder : iconFolders_) {
+        for (const auto& size : iconSizes()) {
+            for (const char* extension : {".png", ".svg"}) {
+                const std::string path =
+                    folder + "/hicolor/" + size + "/apps/" + iconName + extension;
+                if (isRegularFile(path)) {
+                    if (auto icon = readIcon(path)) {
+                        return icon;
+                    }
+                }
+            }
+        }
+    }
+    for (const auto& folder : iconFolders_) {
+        for (const char* extension : {".png", ".svg", ".xpm"}) {
+            const std::string path = folder + "/" + iconName + extension;
+            if (isRegularFile(path)) {
+                if (auto icon = readIcon(path)) {
+                    return icon;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<InstalledApplicationEntry>
+DesktopEntryDirectory::lookup(const std::string& applicationID) const {
+    const auto path = entryPath(applicationID);
+    if (!path) {
+        return std::nullopt;
+    }
+    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(path->c_str()));
+    if (!info || g_desktop_app_info_get_is_hidden(info.get())) {
+        return std::nullopt;
+    }
+    InstalledApplicationEntry entry;
+    entry.location = *path;
+    const char* name = g_app_info_get_name(G_APP_INFO(info.get()));
+    entry.name = name && *name ? name : baseName(*path);
+    if (GIcon* icon = g_app_info_get_icon(G_APP_INFO(info.get()))) {
+        if (G_IS_THEMED_ICON(icon)) {
+            const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
+            for (; names && *names && !entry.icon; ++names) {
+                entry.icon = loadIcon(*names);
+            }
+        } else if (G_IS_FILE_ICON(icon)) {
+            if (char* file = g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon)))) {
+                entry.icon = readIcon(file);
+                g_free(file);
+            }
+        }
+    }
+    return entry;
+}
+
+LaunchResult DesktopEntryDirectory::launch(const std::string& applicationID) {
+    LaunchResult result;
+    const auto path = entryPath(applicationID);
+    GObjectPointer<GDesktopAppInfo> info(path ? g_desktop_app_info_new_from_filename(path->c_str())
+                                              : nullptr);
+    if (!info) {
+        result.notFound = true;
+        result.error = "no installed application has the identifier " + applicationID;
+        return result;
+    }
+    GObjectPointer<GAppLaunchContext> context(g_app_launch_context_new());
+    GError* error = nullptr;
+    GPid pid = 0;
+    // GIO splits the command line into arguments itself; no shell ever sees it. The child is
+    // ours to reap, through a watch on the main context, so its number stays meaningful.
+    const gboolean started = g_desktop_app_info_launch_uris_as_manager(
+        info.get(), nullptr, context.get(),
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
+        [](GDesktopAppInfo*, GPid launched, gpointer data) {
+            *static_cast<GPid*>(data) = launched;
+        },
+        &pid, &error);
+    if (!started) {
+        result.error = error && error->message ? error->message : "the launch failed";
+        g_clear_error(&error);
+        return result;
+    }
+    result.started = true;
+    if (pid > 0) {
+        result.pid = pid;
+        ++*running_;
+        g_child_watch_add_full(
+            G_PRIORITY_DEFAULT, pid,
+            [](GPid ended, gint, gpointer data) {
+                g_spawn_close_pid(ended);
+                --**static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
+            },
+            new std::shared_ptr<std::atomic<std::size_t>>(running_),
+            [](gpointer data) {
+                delete static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
+            });
+    }
+    return result;
+}
+
+std::shared_ptr<Disposable> DesktopEntryDirectory::observeChanges(std::function<void()> handler) {
+    if (monitors_->monitors.empty()) {
+        for (const auto& folder : applicationFolders_) {
+            GObjectPointer<GFile> file(g_file_new_for_path(folder.c_str()));
+            GObjectPointer<GFileMonitor> monitor(
+                g_file_monitor_directory(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
+            if (!monitor) {
+                continue;
+            }
+            g_signal_connect(monitor.get(), "changed", G_CALLBACK(&Monitors::changed),
+                             monitors_.get());
+            monitors_->monitors.push_back(std::move(monitor));
+        }
+    }
+    const std::uint64_t id = monitors_->nextHandler++;
+    monitors_->handlers.emplace(id, std::move(handler));
+    return makeRegistryToken<DesktopEntryDirectory>(
+        weak_from_this(),
+        [id](DesktopEntryDirectory& directory) { directory.monitors_->handlers.erase(id); });
+}
+
+} // namespace vorlane::platform

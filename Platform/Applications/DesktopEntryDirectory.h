@@ -1,0 +1,55 @@
+// The installed applications of a Linux desktop: desktop entries found in the applications
+// folders of the XDG data directories, with icons from the icon theme, launched through GIO
+// (which splits the entry's command line itself and never hands it to a shell).
+#pragma once
+
+#include "Platform/Applications/ApplicationDirectory.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+class DesktopEntryDirectory final : public ApplicationDirectory,
+                                    public std::enable_shared_from_this<DesktopEntryDirectory> {
+public:
+    // The icon theme folders' sizes, in the order they are searched.
+    static const std::vector<std::string>& iconSizes();
+
+    // `applicationFolders` are searched in order (the first holding an entry wins);
+    // `iconFolders` are the roots holding icon themes ("hicolor" is searched in each), then
+    // loose icons.
+    static std::shared_ptr<DesktopEntryDirectory>
+    create(std::vector<std::string> applicationFolders, std::vector<std::string> iconFolders);
+    // The folders of $XDG_DATA_HOME and $XDG_DATA_DIRS (with their defaults), and
+    // /usr/share/pixmaps for loose icons.
+    static std::shared_ptr<DesktopEntryDirectory> fromEnvironment();
+    ~DesktopEntryDirectory() override;
+
+    std::optional<InstalledApplicationEntry>
+    lookup(const std::string& applicationID) const override;
+    LaunchResult launch(const std::string& applicationID) override;
+    std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
+
+    // The desktop entry's path for the identifier, when there is one.
+    std::optional<std::string> entryPath(const std::string& applicationID) const;
+    std::optional<ApplicationIcon> loadIcon(const std::string& iconName) const;
+    // The launched processes not yet reaped; each is reaped on the main context when it ends.
+    std::size_t runningLaunches() const;
+
+private:
+    DesktopEntryDirectory(std::vector<std::string> applicationFolders,
+                          std::vector<std::string> iconFolders);
+
+    struct Monitors;
+
+    std::vector<std::string> applicationFolders_;
+    std::vector<std::string> iconFolders_;
+    std::unique_ptr<Monitors> monitors_;
+    std::shared_ptr<std::atomic<std::size_t>> running_;
+};
+
+} // namespace vorlane::platform

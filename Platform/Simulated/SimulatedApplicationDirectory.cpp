@@ -1,0 +1,85 @@
+// The in-memory installed applications.
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
+
+#include <utility>
+
+namespace vorlane::platform {
+
+std::shared_ptr<SimulatedApplicationDirectory> SimulatedApplicationDirectory::create() {
+    return std::shared_ptr<SimulatedApplicationDirectory>(new SimulatedApplicationDirectory());
+}
+
+void SimulatedApplicationDirectory::install(const std::string& applicationID,
+                                            InstalledApplicationEntry entry) {
+    const std::lock_guard guard(lock_);
+    installed_[applicationID] = std::move(entry);
+}
+
+void SimulatedApplicationDirectory::uninstall(const std::string& applicationID) {
+    const std::lock_guard guard(lock_);
+    installed_.erase(applicationID);
+}
+
+void SimulatedApplicationDirectory::announceChange() {
+    std::vector<std::function<void()>> handlers;
+    for (const auto& [id, handler] : handlers_) {
+        handlers.push_back(handler);
+    }
+    for (const auto& handler : handlers) {
+        handler();
+    }
+}
+
+void SimulatedApplicationDirectory::setLaunchError(const std::string& applicationID,
+                                                   std::string error) {
+    launchErrors_[applicationID] = std::move(error);
+}
+
+std::size_t SimulatedApplicationDirectory::lookupCount(const std::string& applicationID) const {
+    const std::lock_guard guard(lock_);
+    const auto found = lookups_.find(applicationID);
+    return found == lookups_.end() ? 0 : found->second;
+}
+
+std::optional<InstalledApplicationEntry>
+SimulatedApplicationDirectory::lookup(const std::string& applicationID) const {
+    const std::lock_guard guard(lock_);
+    ++lookups_[applicationID];
+    const auto found = installed_.find(applicationID);
+    if (found == installed_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+LaunchResult SimulatedApplicationDirectory::launch(const std::string& applicationID) {
+    launches_.push_back(applicationID);
+    LaunchResult result;
+    bool known = false;
+    {
+        const std::lock_guard guard(lock_);
+        known = installed_.count(applicationID) != 0;
+    }
+    const auto error = launchErrors_.find(applicationID);
+    if (!known) {
+        result.notFound = true;
+        result.error = "no installed application has the identifier " + applicationID;
+    } else if (error != launchErrors_.end() && !error->second.empty()) {
+        result.error = error->second;
+    } else {
+        result.started = true;
+        result.pid = nextPID_++;
+    }
+    return result;
+}
+
+std::shared_ptr<Disposable>
+SimulatedApplicationDirectory::observeChanges(std::function<void()> handler) {
+    const std::uint64_t id = nextHandler_++;
+    handlers_.emplace(id, std::move(handler));
+    return makeRegistryToken<SimulatedApplicationDirectory>(
+        weak_from_this(),
+        [id](SimulatedApplicationDirectory& directory) { directory.handlers_.erase(id); });
+}
+
+} // namespace vorlane::platform

@@ -1,0 +1,53 @@
+// Installed applications that exist only in memory: tests and probes install and remove them,
+// count the lookups, see the launches and say when the applications folders changed.
+#pragma once
+
+#include "Platform/Applications/ApplicationDirectory.h"
+
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+// Lookups are safe from any thread; everything else belongs to the main thread. Made through
+// create(): its tokens hold it weakly.
+class SimulatedApplicationDirectory final
+    : public ApplicationDirectory,
+      public std::enable_shared_from_this<SimulatedApplicationDirectory> {
+public:
+    static std::shared_ptr<SimulatedApplicationDirectory> create();
+
+    // Installs (or replaces) an application; tells no observer (see announceChange()).
+    void install(const std::string& applicationID, InstalledApplicationEntry entry);
+    void uninstall(const std::string& applicationID);
+    // Calls every change handler, as a change of the applications folders would.
+    void announceChange();
+    // A launch of the application fails with this text; empty lets it start.
+    void setLaunchError(const std::string& applicationID, std::string error);
+
+    std::size_t lookupCount(const std::string& applicationID) const;
+    // The identifiers launched, in order (failed launches included).
+    const std::vector<std::string>& launches() const { return launches_; }
+
+    std::optional<InstalledApplicationEntry>
+    lookup(const std::string& applicationID) const override;
+    LaunchResult launch(const std::string& applicationID) override;
+    std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
+
+private:
+    SimulatedApplicationDirectory() = default;
+
+    mutable std::mutex lock_;
+    std::map<std::string, InstalledApplicationEntry> installed_;
+    mutable std::map<std::string, std::size_t> lookups_;
+    std::map<std::string, std::string> launchErrors_;
+    std::vector<std::string> launches_;
+    std::map<std::uint64_t, std::function<void()>> handlers_;
+    std::uint64_t nextHandler_ = 1;
+    std::int64_t nextPID_ = 5000;
+};
+
+} // namespace vorlane::platform
