@@ -93,6 +93,11 @@ void SimulatedDesktop::activateApplication(std::int32_t pid) {
     announce(WorkspaceEvent{WorkspaceEventKind::activated, describe(found->second)});
 }
 
+void SimulatedDesktop::announceWillLaunch(std::int32_t pid, std::optional<std::string> bundleID) {
+    announce(WorkspaceEvent{WorkspaceEventKind::willLaunch,
+                            RunningApplication{pid, std::move(bundleID)}});
+}
+
 void SimulatedDesktop::setAccessibilityReadable(std::int32_t pid, bool readable) {
     const auto found = applications_.find(pid);
     if (found == applications_.end()) {

@@ -106,6 +106,9 @@ public:
     void terminateApplication(std::int32_t pid);
     // Makes it frontmost (an "activated" event).
     void activateApplication(std::int32_t pid);
+    // Announces that an application is about to launch (a "willLaunch" event); it does not run
+    // until addApplication.
+    void announceWillLaunch(std::int32_t pid, std::optional<std::string> bundleID);
     // An application whose element tree cannot be read fails every read through its elements.
     void setAccessibilityReadable(std::int32_t pid, bool readable);
     void setActivationPolicy(std::int32_t pid, ActivationPolicy policy);
