@@ -90,10 +90,14 @@ LiveSpaceService::~LiveSpaceService() {
 
 std::optional<std::string> LiveSpaceService::currentSpace() const {
     platform::assertMainThread("LiveSpaceService.currentSpace");
+    const auto physical = live_.spaces->currentSpaceID();
+    if (optimisticTargetSpaceID_ && physical == optimisticTargetSpaceID_ && !switchInFlight_) {
+        // The desktop got there: nothing is left to be optimistic about.
+        optimisticTargetSpaceID_.reset();
+    }
     if (optimisticTargetSpaceID_) {
         return model_->homeSpaceID(*optimisticTargetSpaceID_);
     }
-    const auto physical = live_.spaces->currentSpaceID();
     if (!physical) {
         return std::nullopt;
     }

@@ -97,7 +97,8 @@ private:
     std::vector<std::shared_ptr<platform::Disposable>> observerTokens_;
     bool switchInFlight_ = false;
     std::optional<std::string> pendingTargetSpaceID_;
-    std::optional<std::string> optimisticTargetSpaceID_;
+    // Cleared by a read that finds the desktop already there.
+    mutable std::optional<std::string> optimisticTargetSpaceID_;
     platform::ScheduledWork optimismExpiry_;
 };
 

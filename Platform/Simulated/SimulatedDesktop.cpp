@@ -362,7 +362,9 @@ void SimulatedDesktop::setCurrentSpace(std::int64_t managedSpaceID) {
         throw std::invalid_argument("SimulatedDesktop: no Space with that number");
     }
     currentSpace_ = managedSpaceID;
-    announce(WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
+    if (spaceChangesAnnounced_) {
+        announce(WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
+    }
 }
 
 bool SimulatedDesktop::isDesktop(const Space& space) const {

@@ -175,6 +175,8 @@ public:
     void setWindowNumberLookupAvailable(bool available) { windowNumberLookup_ = available; }
     // A desktop that refuses every direct Space switch (the request is still recorded).
     void setSpaceSwitchAvailable(bool available) { spaceSwitchAvailable_ = available; }
+    // A desktop whose Space changes go unannounced (no "activeSpaceChanged" event).
+    void setSpaceChangesAnnounced(bool announced) { spaceChangesAnnounced_ = announced; }
 
     // ---- Records ----
     const std::vector<SimulatedAction>& actions() const { return actions_; }
@@ -320,6 +322,7 @@ private:
     bool spaceWindowQueryAvailable_ = true;
     bool windowNumberLookup_ = true;
     bool spaceSwitchAvailable_ = true;
+    bool spaceChangesAnnounced_ = true;
     // Read by probes from other threads.
     mutable std::mutex responsivenessLock_;
     std::map<std::int32_t, bool> responding_;

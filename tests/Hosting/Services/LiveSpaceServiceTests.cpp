@@ -222,5 +222,49 @@ TEST_F(LiveSpaceServiceTest, ObservationsEndOnceWhenDisposedAndStayWhenMerelyRel
     EXPECT_EQ(releasedCalls, 2) << "the service's end removes every observation";
 }
 
+TEST_F(LiveSpaceServiceTest, TheOptimismEndsWhenThePhysicalSpaceArrivesUnannounced) {
+    desktop->setSpaceSwitchAvailable(false);
+    addWindow(viewerPID, 2, "Photo", {secondDesktop});
+    desktop->setCurrentSpace(secondDesktop);
+    desktop->focusWindow(2);
+    refresh();
+    desktop->setCurrentSpace(firstDesktop);
+    complete(service->requestSwitch(id(secondDesktop)));
+    ASSERT_EQ(service->optimisticTarget(), id(secondDesktop));
+
+    // A desktop whose change notice is lost: reading finds it there anyway.
+    desktop->setSpaceChangesAnnounced(false);
+    desktop->setCurrentSpace(secondDesktop);
+    EXPECT_EQ(service->currentSpace(), id(secondDesktop));
+    EXPECT_EQ(service->optimisticTarget(), std::nullopt);
+    desktop->setCurrentSpace(firstDesktop);
+    EXPECT_EQ(service->currentSpace(), id(firstDesktop)) << "the bar follows the desktop again";
+}
+
+TEST_F(LiveSpaceServiceTest, ATitleNotFoundIsRetriedOnceAfterDismissingAndWaiting) {
+    desktop->setSpaceSwitchAvailable(false);
+    desktop->setLocalizedName(viewerPID, std::string("Viewer"));
+    addWindow(viewerPID, 2, "Photo", {firstDesktop});
+    const auto fullscreen = desktop->setFullScreen(2, true);
+    desktop->setCurrentSpace(firstDesktop);
+    showOverview({"Desktop 1"});
+    test_support::CapturedDebugLog log;
+
+    auto task = platform::spawn(executor, [&] { return service->requestSwitch(id(fullscreen)); });
+    executor.advanceBy(1ms);
+    EXPECT_EQ(overviewToggles, 1) << "dismissed after the first miss";
+    executor.advanceBy(LiveSpaceService::retryPause - 2ms);
+    EXPECT_TRUE(service->isSwitchInFlight()) << "waiting before the retry";
+    executor.advanceBy(10s);
+    executor.runUntilIdle();
+    EXPECT_FALSE(service->isSwitchInFlight());
+    EXPECT_EQ(overviewToggles, 2) << "one retry, then one dismissal; no third attempt";
+    EXPECT_EQ(service->optimisticTarget(), std::nullopt);
+    const std::string expected =
+        "[vorlane] space switch to " + id(fullscreen) +
+        ": no Mission Control tile titled 'Viewer' after the settled retry";
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1);
+}
+
 } // namespace
 } // namespace vorlane
