@@ -4,6 +4,7 @@
 #include "Hosting/Services/LaunchingStateTracker.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Sources/Applications/LaunchingStateStore.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
@@ -169,6 +170,20 @@ TEST_F(LaunchingStateTrackerTest, EndingALaunchNeverNotedChangesNothing) {
     desktop->addApplication(10, std::string("org.example.Editor"));
     desktop->terminateApplication(10);
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(LaunchingStateTrackerTest, DrivesTheLaunchingStoreSoAStuckLaunchLeavesNoItem) {
+    auto store = std::make_shared<LaunchingStateStore>();
+    const auto wired = LaunchingStateTracker::create(
+        desktop, executor,
+        LaunchingStateTracker::Sink{[store](const std::string& id) { store->noteWillLaunch(id); },
+                                    [store](const std::string& id) { store->noteLaunchEnded(id); },
+                                    {}});
+    wired->start();
+    desktop->announceWillLaunch(10, std::string("org.example.Stuck"));
+    EXPECT_EQ(store->launchingBundleIDs(), (std::vector<std::string>{"org.example.Stuck"}));
+    executor.advanceBy(LaunchingStateTracker::launchTimeout);
+    EXPECT_TRUE(store->launchingBundleIDs().empty());
 }
 
 } // namespace
