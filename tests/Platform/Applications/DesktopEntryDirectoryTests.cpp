@@ -8,6 +8,7 @@
 
 #include <glib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -139,6 +140,23 @@ TEST_F(DesktopEntryDirectoryTest, TellsWhenAnEntryIsAdded) {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
     EXPECT_EQ(changes, seen) << "no notice after the token is disposed";
+}
+
+TEST_F(DesktopEntryDirectoryTest, TheEnvironmentsDataHomeComesFirst) {
+    writeEntry("org.example.Mine.desktop", "Name=Mine\nExec=true\n");
+    std::optional<std::string> saved;
+    if (const char* value = std::getenv("XDG_DATA_HOME")) {
+        saved = value;
+    }
+    ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    const auto fromEnvironment = DesktopEntryDirectory::fromEnvironment();
+    if (saved) {
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(fromEnvironment->entryPath("org.example.Mine.desktop"),
+              (applications() / "org.example.Mine.desktop").string());
 }
 
 } // namespace
