@@ -186,5 +186,81 @@ TEST_F(SimulatedDesktopTest, RefusesScriptsThatNameWhatDoesNotExist) {
     EXPECT_THROW(desktop->removeWindow(77), std::invalid_argument);
 }
 
+TEST_F(SimulatedDesktopTest, PostsMinimizeDeminimizeAndDestroyNotificationsToObservers) {
+    const auto window = addWindow();
+    std::vector<std::string> seen;
+    auto token = desktop->observeNotifications(
+        10, {"AXWindowMiniaturized", "AXUIElementDestroyed"},
+        [&](const AccessibilityElement& element, std::string_view name) {
+            seen.push_back(std::string(name) + " " +
+                           std::to_string(desktop->windowNumber(element).value_or(0)));
+        });
+    ASSERT_TRUE(token);
+    desktop->setMinimized(window, true);
+    desktop->setMinimized(window, true);
+    desktop->setMinimized(window, false);
+    desktop->removeWindow(window);
+    EXPECT_EQ(seen, (std::vector<std::string>{"AXWindowMiniaturized " + std::to_string(window),
+                                              "AXUIElementDestroyed " + std::to_string(window)}))
+        << "only subscribed names, and only real changes";
+    token->dispose();
+    desktop->setMinimized(addWindow(), true);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(desktop->observeNotifications(99, {"AXWindowMiniaturized"}, {}), nullptr);
+}
+
+TEST_F(SimulatedDesktopTest, ClosesThroughTheCloseButtonAndFocusesThroughAttributes) {
+    const auto kept = addWindow();
+    const auto closed = addWindow();
+    const auto button = desktop->attribute(desktop->windowElement(closed), "AXCloseButton");
+    ASSERT_TRUE(button && std::holds_alternative<AccessibilityElement>(*button));
+    EXPECT_TRUE(desktop->performAction(std::get<AccessibilityElement>(*button), "AXPress"));
+    EXPECT_EQ(desktop->windowList(WindowListScope::all)->size(), 1u);
+
+    EXPECT_TRUE(desktop->setAttribute(desktop->applicationElement(10), "AXFocusedWindow",
+                                      AccessibilityValue{desktop->windowElement(kept)}));
+    EXPECT_EQ(desktop->attribute(desktop->applicationElement(10), "AXFocusedWindow"),
+              std::optional<AccessibilityValue>(desktop->windowElement(kept)));
+    EXPECT_TRUE(
+        desktop->setAttribute(desktop->windowElement(kept), "AXMain", AccessibilityValue{true}));
+    EXPECT_FALSE(desktop->setAttribute(desktop->windowElement(kept), "AXMain",
+                                       AccessibilityValue{std::string("yes")}));
+}
+
+TEST_F(SimulatedDesktopTest, ActivatesApplicationsAndDescribesThem) {
+    desktop->addApplication(20, std::string("org.example.Viewer"));
+    desktop->setActivationPolicy(20, ActivationPolicy::accessory);
+    desktop->setLocalizedName(20, std::string("Viewer"));
+    EXPECT_TRUE(desktop->activate(20));
+    EXPECT_FALSE(desktop->activate(99));
+    ASSERT_TRUE(desktop->frontmostApplication());
+    EXPECT_EQ(desktop->frontmostApplication()->pid, 20);
+    EXPECT_EQ(desktop->runningApplication(20)->activationPolicy, ActivationPolicy::accessory);
+    EXPECT_EQ(desktop->runningApplication(20)->localizedName, "Viewer");
+    EXPECT_EQ(desktop->actions().back(),
+              (SimulatedAction{"activate", "application 99", "", false}));
+}
+
+TEST_F(SimulatedDesktopTest, AnswersResponsivenessProbesAsScripted) {
+    EXPECT_EQ(desktop->probe(10, 500ms), ResponsivenessAnswer::answered);
+    desktop->setResponding(10, false);
+    EXPECT_EQ(desktop->probe(10, 500ms), ResponsivenessAnswer::cannotComplete);
+    EXPECT_EQ(desktop->probeCount(10), 2u);
+}
+
+TEST_F(SimulatedDesktopTest, CanRefuseSpaceSwitchesAndKeepSpaceChangesQuiet) {
+    int changes = 0;
+    auto token = desktop->observe([&](const WorkspaceEvent& event) {
+        changes += event.kind == WorkspaceEventKind::activeSpaceChanged ? 1 : 0;
+    });
+    desktop->setSpaceSwitchAvailable(false);
+    EXPECT_FALSE(desktop->switchToSpace(second));
+    EXPECT_EQ(desktop->currentSpace(), first);
+    desktop->setSpaceChangesAnnounced(false);
+    desktop->setCurrentSpace(second);
+    EXPECT_EQ(desktop->currentSpace(), second);
+    EXPECT_EQ(changes, 0);
+}
+
 } // namespace
 } // namespace vorlane::platform
