@@ -136,10 +136,13 @@ TEST_F(DesktopEntryDirectoryTest, TellsWhenAnEntryIsAdded) {
     EXPECT_GE(changes, 1);
     token->dispose();
     const int seen = changes;
+    // A second observer tells when the next change has arrived; the first must stay silent.
+    int later = 0;
+    auto witness = directory->observeChanges([&] { ++later; });
     writeEntry("org.example.Other.desktop", "Name=Other\nExec=true\n");
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    EXPECT_TRUE(waitForMainContext([&] { return later > 0; }));
     EXPECT_EQ(changes, seen) << "no notice after the token is disposed";
+    witness->dispose();
 }
 
 TEST_F(DesktopEntryDirectoryTest, TheEnvironmentsDataHomeComesFirst) {
