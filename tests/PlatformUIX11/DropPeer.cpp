@@ -2,6 +2,9 @@
 // takes one drop, asking for a move whenever it is offered, and prints what it was offered and
 // what it got. "source": a window that starts a drag of a file (offering copy and move) when
 // pressed. Both print "ready" once on screen; the window stands at x y width height (top left).
+// Each step of a drag is told as it happens ("dragging" when its own drag begins, "enter" and
+// "move" as a drag comes over the window), so that a test moves the pointer on only when the last
+// move has been seen.
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -57,6 +60,7 @@ protected:
             move->setDropAction(move->possibleActions() & Qt::MoveAction ? Qt::MoveAction
                                                                          : Qt::CopyAction);
             move->accept();
+            say(event->type() == QEvent::DragEnter ? "enter" : "move");
             return true;
         }
         case QEvent::Drop: {
@@ -89,6 +93,7 @@ protected:
         mime->setUrls({QUrl("file:///tmp/peer-file.txt")});
         auto* drag = new QDrag(this); // Qt deletes it when the drop is done
         drag->setMimeData(mime);
+        say("dragging");
         const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
         say("dragged result=" + actionsText(result));
         QTimer::singleShot(0, qApp, &QGuiApplication::quit);
