@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vorlane::platform {
@@ -36,16 +37,23 @@ TEST(AccessibilityX11Test, AnAssistiveClientFindsTheBarsButtonByItsName) {
 
     const QString app = QCoreApplication::applicationName();
     QString seen;
-    // The bridge registers with the bus as the event loop turns: ask until the tree is there.
+    // The bridge registers with the bus as the event loop turns: ask again each time the client
+    // has finished without finding the tree, until the time limit.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000 && !seen.contains("push button|Trash")) {
+    constexpr qint64 limit = 20000;
+    while (clock.elapsed() < limit && !seen.contains("push button|Trash")) {
         QProcess client;
+        QEventLoop loop;
+        QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&client, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(int(std::max<qint64>(0, limit - clock.elapsed())));
         client.start(VORLANE_ATSPI_CLIENT, {app});
-        // Our side answers the client's questions as the event loop turns.
-        while (client.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
-            QEventLoop loop;
-            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        // Our side answers the client's questions as this loop turns.
+        if (client.state() != QProcess::NotRunning) {
             loop.exec();
         }
         if (client.state() != QProcess::NotRunning) {
@@ -53,9 +61,6 @@ TEST(AccessibilityX11Test, AnAssistiveClientFindsTheBarsButtonByItsName) {
             client.waitForFinished(1000);
         }
         seen = QString::fromUtf8(client.readAllStandardOutput());
-        QEventLoop loop;
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec();
     }
     EXPECT_TRUE(seen.contains("push button|Trash")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("panel|Pinned") || seen.contains("grouping|Pinned"))
