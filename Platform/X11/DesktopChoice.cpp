@@ -1,0 +1,38 @@
+// The choice between the live and the simulated desktop.
+#include "Platform/X11/DesktopChoice.h"
+
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/X11/X11Desktop.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace vorlane::platform::x11 {
+
+ChosenDesktop chooseDesktop(const char* displayName) {
+    ChosenDesktop chosen;
+    const char* asked = std::getenv("VORLANE_DESKTOP");
+    const bool simulatedAsked = asked && std::string(asked) == "simulated";
+    if (!simulatedAsked) {
+        const char* display = displayName ? displayName : std::getenv("DISPLAY");
+        if (display && *display) {
+            chosen.live = X11Desktop::connect(display);
+        }
+        if (chosen.live) {
+            chosen.services = chosen.live->services();
+            debugLog(std::string("desktop: live X11 desktop on ") + display);
+            return chosen;
+        }
+        debugLog(display && *display
+                     ? std::string("desktop: simulated; ") + display + " has no EWMH window manager"
+                     : std::string("desktop: simulated; no DISPLAY"));
+    } else {
+        debugLog("desktop: simulated, as VORLANE_DESKTOP asks");
+    }
+    chosen.simulated = SimulatedDesktop::create();
+    chosen.services = chosen.simulated->services();
+    return chosen;
+}
+
+} // namespace vorlane::platform::x11

@@ -1,0 +1,28 @@
+// Which desktop the program reads and acts on: the live X11 desktop when the display reaches an
+// EWMH window manager, the simulated one otherwise (or when VORLANE_DESKTOP=simulated asks for
+// it). The choice is written to the debug log.
+#pragma once
+
+#include "Platform/Desktop/DesktopServices.h"
+
+#include <memory>
+
+namespace vorlane::platform {
+class SimulatedDesktop;
+}
+
+namespace vorlane::platform::x11 {
+
+class X11Desktop;
+
+struct ChosenDesktop {
+    DesktopServices services;
+    // Exactly one of the two is set.
+    std::shared_ptr<X11Desktop> live;
+    std::shared_ptr<SimulatedDesktop> simulated;
+};
+
+// Reads DISPLAY (through `displayName` when given) and VORLANE_DESKTOP.
+ChosenDesktop chooseDesktop(const char* displayName = nullptr);
+
+} // namespace vorlane::platform::x11

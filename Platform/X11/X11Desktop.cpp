@@ -1,0 +1,1412 @@
+// The live X11 desktop: the event-fed cache, and the five building blocks answered from it.
+#include "Platform/X11/X11Desktop.h"
+
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/X11/XcbConnection.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace vorlane::platform::x11 {
+namespace {
+
+namespace ax = accessibility_names;
+
+// Element handles: the kind in the top byte, the pid or window number below.
+constexpr std::uint64_t applicationKind = 1;
+constexpr std::uint64_t windowKind = 2;
+constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
+// _NET_ACTIVE_WINDOW and friends: the request comes from a pager or taskbar, which window
+// managers honour without focus-stealing prevention.
+constexpr std::uint32_t pagerSource = 2;
+constexpr std::uint32_t iconicState = 3;
+constexpr int fileManagerTimeoutMilliseconds = 2000;
+
+std::uint64_t makeHandle(std::uint64_t kind, std::uint32_t value) {
+    return (kind << 56) | value;
+}
+std::uint64_t kindOf(const AccessibilityElement& element) {
+    return element.handle >> 56;
+}
+std::uint32_t valueOf(const AccessibilityElement& element) {
+    return static_cast<std::uint32_t>(element.handle & 0xFFFFFFFFu);
+}
+
+bool contains(const std::vector<std::uint32_t>& values, std::uint32_t value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The fields of /proc/<pid>/stat after the command name (which may hold spaces and brackets).
+std::vector<std::string> processStatFields(std::int32_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    const auto close = line.rfind(')');
+    std::vector<std::string> fields;
+    if (close == std::string::npos) {
+        return fields;
+    }
+    std::istringstream rest(line.substr(close + 1));
+    std::string field;
+    while (rest >> field) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// A running process that is not a zombie.
+bool processAlive(std::int32_t pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) {
+        return pid > 0 && errno == EPERM;
+    }
+    const auto fields = processStatFields(pid);
+    return fields.empty() || fields[0] != "Z";
+}
+
+std::uint64_t processStart(std::int32_t pid) {
+    // Field 22 of the stat line, the 20th after the command name.
+    const auto fields = processStatFields(pid);
+    if (fields.size() < 20) {
+        return 0;
+    }
+    std::uint64_t value = 0;
+    for (const char c : fields[19]) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+std::string processExecutable(std::int32_t pid) {
+    std::array<char, 4096> buffer{};
+    const auto path = "/proc/" + std::to_string(pid) + "/exe";
+    const auto length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+    if (length <= 0) {
+        return {};
+    }
+    std::string target(buffer.data(), static_cast<std::size_t>(length));
+    const auto slash = target.rfind('/');
+    return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+Task<std::optional<CapturedImage>> readyImage(std::optional<CapturedImage> image) {
+    co_return image;
+}
+
+} // namespace
+
+std::string_view hintName(DesktopHint hint) {
+    switch (hint) {
+    case DesktopHint::clientList:
+        return "_NET_CLIENT_LIST";
+    case DesktopHint::clientListStacking:
+        return "_NET_CLIENT_LIST_STACKING";
+    case DesktopHint::numberOfDesktops:
+        return "_NET_NUMBER_OF_DESKTOPS";
+    case DesktopHint::currentDesktop:
+        return "_NET_CURRENT_DESKTOP";
+    case DesktopHint::activeWindow:
+        return "_NET_ACTIVE_WINDOW";
+    case DesktopHint::closeWindow:
+        return "_NET_CLOSE_WINDOW";
+    case DesktopHint::moveResizeWindow:
+        return "_NET_MOVERESIZE_WINDOW";
+    case DesktopHint::wmDesktop:
+        return "_NET_WM_DESKTOP";
+    case DesktopHint::wmState:
+        return "_NET_WM_STATE";
+    case DesktopHint::wmStateHidden:
+        return "_NET_WM_STATE_HIDDEN";
+    case DesktopHint::wmStateFullscreen:
+        return "_NET_WM_STATE_FULLSCREEN";
+    case DesktopHint::frameExtents:
+        return "_NET_FRAME_EXTENTS";
+    case DesktopHint::wmPid:
+        return "_NET_WM_PID";
+    case DesktopHint::wmPing:
+        return "_NET_WM_PING";
+    }
+    return "";
+}
+
+namespace {
+
+Atom atomOf(DesktopHint hint) {
+    switch (hint) {
+    case DesktopHint::clientList:
+        return Atom::netClientList;
+    case DesktopHint::clientListStacking:
+        return Atom::netClientListStacking;
+    case DesktopHint::numberOfDesktops:
+        return Atom::netNumberOfDesktops;
+    case DesktopHint::currentDesktop:
+        return Atom::netCurrentDesktop;
+    case DesktopHint::activeWindow:
+        return Atom::netActiveWindow;
+    case DesktopHint::closeWindow:
+        return Atom::netCloseWindow;
+    case DesktopHint::moveResizeWindow:
+        return Atom::netMoveResizeWindow;
+    case DesktopHint::wmDesktop:
+        return Atom::netWmDesktop;
+    case DesktopHint::wmState:
+        return Atom::netWmState;
+    case DesktopHint::wmStateHidden:
+        return Atom::netWmStateHidden;
+    case DesktopHint::wmStateFullscreen:
+        return Atom::netWmStateFullscreen;
+    case DesktopHint::frameExtents:
+        return Atom::netFrameExtents;
+    case DesktopHint::wmPid:
+        return Atom::netWmPid;
+    case DesktopHint::wmPing:
+        return Atom::netWmPing;
+    }
+    return Atom::netSupported;
+}
+
+constexpr std::array<DesktopHint, 14> allHints = {
+    DesktopHint::clientList,
+    DesktopHint::clientListStacking,
+    DesktopHint::numberOfDesktops,
+    DesktopHint::currentDesktop,
+    DesktopHint::activeWindow,
+    DesktopHint::closeWindow,
+    DesktopHint::moveResizeWindow,
+    DesktopHint::wmDesktop,
+    DesktopHint::wmState,
+    DesktopHint::wmStateHidden,
+    DesktopHint::wmStateFullscreen,
+    DesktopHint::frameExtents,
+    DesktopHint::wmPid,
+    DesktopHint::wmPing,
+};
+
+} // namespace
+
+// ---- Connection ----
+
+std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
+    auto connection = XcbConnection::open(displayName);
+    if (!connection) {
+        return nullptr;
+    }
+    // An EWMH window manager names a check window on the root that names itself.
+    const auto check = connection->properties(
+        {PropertyRequest{connection->root(), connection->atom(Atom::netSupportingWmCheck)}});
+    const auto checkWindow = check[0] ? check[0]->firstCardinal() : std::nullopt;
+    if (!checkWindow || *checkWindow == 0) {
+        return nullptr;
+    }
+    const auto self = connection->properties(
+        {PropertyRequest{*checkWindow, connection->atom(Atom::netSupportingWmCheck)}});
+    if (!self[0] || self[0]->firstCardinal() != checkWindow) {
+        return nullptr;
+    }
+    std::shared_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+    desktop->processEvents();
+    if (debugLoggingEnabled()) {
+        std::string missing;
+        for (const auto& name : desktop->missingHints()) {
+            missing += missing.empty() ? name : ", " + name;
+        }
+        if (!missing.empty()) {
+            debugLog("X11 desktop: the window manager lacks " + missing);
+        }
+    }
+    return desktop;
+}
+
+X11Desktop::X11Desktop(std::unique_ptr<XcbConnection> connection)
+    : connection_(std::move(connection)), ownPid_(static_cast<std::int32_t>(::getpid())) {
+    connection_->watch({connection_->root()});
+}
+
+X11Desktop::~X11Desktop() = default;
+
+DesktopServices X11Desktop::services() {
+    auto self = shared_from_this();
+    return DesktopServices{self, self, self, self, self};
+}
+
+int X11Desktop::fileDescriptor() const {
+    return connection_->fileDescriptor();
+}
+
+bool X11Desktop::supports(DesktopHint hint) const {
+    return supported_.count(connection_->atom(atomOf(hint))) != 0;
+}
+
+bool X11Desktop::needs(DesktopHint hint) const {
+    return supports(hint);
+}
+
+std::vector<std::string> X11Desktop::missingHints() const {
+    refresh();
+    std::vector<std::string> missing;
+    for (const auto hint : allHints) {
+        if (!supports(hint)) {
+            missing.emplace_back(hintName(hint));
+        }
+    }
+    return missing;
+}
+
+// ---- The cache ----
+
+void X11Desktop::refresh() const {
+    const_cast<X11Desktop*>(this)->processEvents();
+}
+
+void X11Desktop::processEvents() {
+    if (refreshing_ || connection_->hasError()) {
+        return;
+    }
+    refreshing_ = true;
+    if (!started_) {
+        for (const auto name :
+             {Atom::netSupported, Atom::netClientList, Atom::netClientListStacking,
+              Atom::netNumberOfDesktops, Atom::netCurrentDesktop, Atom::netActiveWindow}) {
+            rootDirty_.insert(connection_->atom(name));
+        }
+    }
+    drainEvents();
+    fetchRoot();
+    fetchClients();
+    fetchDirtyProperties();
+    fetchGeometry();
+    updateApplications();
+    started_ = true;
+    refreshing_ = false;
+    auto events = std::move(pendingEvents_);
+    pendingEvents_.clear();
+    for (auto& event : events) {
+        announce(std::move(event));
+    }
+}
+
+bool X11Desktop::waitForEvents(Duration timeout) {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
+    connection_->flush();
+    const bool arrived = connection_->waitReadable(static_cast<int>(milliseconds.count()));
+    processEvents();
+    return arrived;
+}
+
+void X11Desktop::drainEvents() {
+    const auto root = connection_->root();
+    while (const auto event = connection_->pollEvent()) {
+        switch (event->kind) {
+        case XEvent::Kind::property:
+            if (event->window == root) {
+                rootDirty_.insert(event->atom);
+            } else if (clients_.count(event->window) != 0) {
+                propertiesDirty_[event->window].insert(event->atom);
+            }
+            break;
+        case XEvent::Kind::configure:
+        case XEvent::Kind::map:
+        case XEvent::Kind::unmap:
+            for (auto& [id, client] : clients_) {
+                if (id == event->window || client.frame == event->window) {
+                    client.geometryDirty = true;
+                }
+            }
+            break;
+        case XEvent::Kind::reparent:
+            if (const auto found = clients_.find(event->window); found != clients_.end()) {
+                found->second.frameDirty = true;
+                found->second.geometryDirty = true;
+            }
+            break;
+        case XEvent::Kind::destroy:
+            if (clients_.count(event->window) != 0) {
+                clientListDirty_ = true;
+            }
+            break;
+        case XEvent::Kind::clientMessage:
+            // A ping's answer comes back to the root: WM_PROTOCOLS, _NET_WM_PING, token, window.
+            if (event->atom == connection_->atom(Atom::wmProtocols) &&
+                event->data[0] == connection_->atom(Atom::netWmPing)) {
+                if (const auto found = clients_.find(event->data[2]); found != clients_.end()) {
+                    found->second.pingAnswered = event->data[1];
+                }
+            }
+            break;
+        case XEvent::Kind::other:
+            break;
+        }
+    }
+}
+
+void X11Desktop::fetchRoot() {
+    if (rootDirty_.empty()) {
+        return;
+    }
+    const auto root = connection_->root();
+    const auto atom = [&](Atom name) { return connection_->atom(name); };
+    const bool listChanged = rootDirty_.count(atom(Atom::netClientList)) != 0 ||
+                             rootDirty_.count(atom(Atom::netClientListStacking)) != 0;
+    std::vector<PropertyRequest> requests;
+    for (const auto name : {Atom::netSupported, Atom::netNumberOfDesktops, Atom::netCurrentDesktop,
+                            Atom::netActiveWindow}) {
+        if (rootDirty_.count(atom(name)) != 0) {
+            requests.push_back(PropertyRequest{root, atom(name)});
+        }
+    }
+    if (listChanged) {
+        requests.push_back(PropertyRequest{root, atom(Atom::netClientListStacking)});
+        requests.push_back(PropertyRequest{root, atom(Atom::netClientList)});
+    }
+    rootDirty_.clear();
+    if (requests.empty()) {
+        return;
+    }
+    ++roundTrips_;
+    const auto values = connection_->properties(requests);
+    std::optional<std::vector<std::uint32_t>> stacking;
+    std::optional<std::vector<std::uint32_t>> list;
+    const auto previousDesktop = currentDesktop_;
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        const auto property = requests[index].property;
+        const auto& value = values[index];
+        if (property == atom(Atom::netSupported)) {
+            supported_.clear();
+            if (value) {
+                for (const auto supported : value->cardinals()) {
+                    supported_.insert(supported);
+                }
+            }
+        } else if (property == atom(Atom::netNumberOfDesktops)) {
+            numberOfDesktops_ = value ? value->firstCardinal() : std::nullopt;
+        } else if (property == atom(Atom::netCurrentDesktop)) {
+            currentDesktop_ = value ? value->firstCardinal() : std::nullopt;
+        } else if (property == atom(Atom::netActiveWindow)) {
+            activeWindow_ = value ? value->firstCardinal() : std::nullopt;
+            if (activeWindow_ == 0u) {
+                activeWindow_.reset();
+            }
+        } else if (property == atom(Atom::netClientListStacking)) {
+            if (value) {
+                stacking = value->cardinals();
+            }
+        } else if (property == atom(Atom::netClientList)) {
+            if (value) {
+                list = value->cardinals();
+            }
+        }
+    }
+    if (listChanged) {
+        // The stacking order when the window manager keeps one, else the mapping order.
+        stacking_ = stacking ? *stacking : list.value_or(std::vector<std::uint32_t>{});
+        clientListDirty_ = true;
+    }
+    if (started_ && previousDesktop != currentDesktop_) {
+        pendingEvents_.push_back(
+            WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
+    }
+}
+
+namespace {
+
+// The properties read for every client window.
+constexpr std::array<Atom, 11> clientProperties = {
+    Atom::netWmName,   Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
+    Atom::netWmState,  Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
+    Atom::wmProtocols, Atom::wmTransientFor, Atom::gtkApplicationId,
+};
+
+} // namespace
+
+void X11Desktop::fetchClients() {
+    if (!clientListDirty_) {
+        return;
+    }
+    clientListDirty_ = false;
+    const std::set<std::uint32_t> listed(stacking_.begin(), stacking_.end());
+    for (auto at = clients_.begin(); at != clients_.end();) {
+        if (listed.count(at->first) == 0) {
+            propertiesDirty_.erase(at->first);
+            at = clients_.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    std::vector<std::uint32_t> fresh;
+    for (const auto window : stacking_) {
+        if (clients_.count(window) == 0) {
+            fresh.push_back(window);
+        }
+    }
+    if (fresh.empty()) {
+        return;
+    }
+    // Watching before reading: a change after the read arrives as an event.
+    connection_->watch(fresh);
+    std::vector<PropertyRequest> requests;
+    for (const auto window : fresh) {
+        for (const auto name : clientProperties) {
+            requests.push_back(PropertyRequest{window, connection_->atom(name)});
+        }
+    }
+    ++roundTrips_;
+    const auto values = connection_->properties(requests);
+    std::size_t at = 0;
+    for (const auto window : fresh) {
+        Client client;
+        client.id = window;
+        client.frame = window;
+        for (const auto name : clientProperties) {
+            const auto& value = values[at++];
+            applyProperty(client, connection_->atom(name), value ? &*value : nullptr);
+        }
+        clients_.emplace(window, std::move(client));
+    }
+}
+
+void X11Desktop::fetchDirtyProperties() {
+    if (propertiesDirty_.empty()) {
+        return;
+    }
+    std::vector<PropertyRequest> requests;
+    for (const auto& [window, atoms] : propertiesDirty_) {
+        for (const auto atom : atoms) {
+            requests.push_back(PropertyRequest{window, atom});
+        }
+    }
+    propertiesDirty_.clear();
+    ++roundTrips_;
+    const auto values = connection_->properties(requests);
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        const auto found = clients_.find(requests[index].window);
+        if (found != clients_.end()) {
+            applyProperty(found->second, requests[index].property,
+                          values[index] ? &*values[index] : nullptr);
+        }
+    }
+}
+
+void X11Desktop::fetchGeometry() {
+    std::vector<std::uint32_t> reframe;
+    for (const auto& [id, client] : clients_) {
+        if (client.frameDirty) {
+            reframe.push_back(id);
+        }
+    }
+    if (!reframe.empty()) {
+        ++roundTrips_;
+        const auto chains = connection_->ancestors(reframe);
+        for (std::size_t index = 0; index < reframe.size(); ++index) {
+            Client& client = clients_.at(reframe[index]);
+            client.frameDirty = false;
+            client.frame = chains[index].empty() ? client.id : chains[index].back();
+        }
+    }
+    std::vector<std::uint32_t> moved;
+    for (const auto& [id, client] : clients_) {
+        if (client.geometryDirty) {
+            moved.push_back(id);
+        }
+    }
+    if (moved.empty()) {
+        return;
+    }
+    ++roundTrips_;
+    const auto placed = connection_->placements(moved);
+    for (std::size_t index = 0; index < moved.size(); ++index) {
+        Client& client = clients_.at(moved[index]);
+        client.geometryDirty = false;
+        if (placed[index]) {
+            client.area = placed[index]->rect;
+        }
+    }
+}
+
+void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const PropertyValue* value) {
+    const auto is = [&](Atom name) { return atom == connection_->atom(name); };
+    if (is(Atom::netWmName)) {
+        client.netName = value ? value->text() : std::string();
+    } else if (is(Atom::wmName)) {
+        client.wmName = value ? value->text() : std::string();
+    } else if (is(Atom::netWmPid)) {
+        const auto pid = value ? value->firstCardinal() : std::nullopt;
+        client.pid.reset();
+        if (pid && *pid > 0 && *pid <= 0x7FFFFFFFu) {
+            client.pid = static_cast<std::int32_t>(*pid);
+        }
+    } else if (is(Atom::netWmWindowType)) {
+        client.types = value ? value->cardinals() : std::vector<std::uint32_t>{};
+    } else if (is(Atom::netWmState)) {
+        client.states = value ? value->cardinals() : std::vector<std::uint32_t>{};
+    } else if (is(Atom::netWmDesktop)) {
+        client.desktop = value ? value->firstCardinal() : std::nullopt;
+    } else if (is(Atom::netFrameExtents)) {
+        client.frameExtents = value ? value->cardinals() : std::vector<std::uint32_t>{};
+    } else if (is(Atom::wmClass)) {
+        client.wmClass = value ? value->texts() : std::vector<std::string>{};
+    } else if (is(Atom::wmProtocols)) {
+        client.protocols = value ? value->cardinals() : std::vector<std::uint32_t>{};
+    } else if (is(Atom::wmTransientFor)) {
+        client.transientFor = value ? value->firstCardinal().value_or(0) : 0;
+    } else if (is(Atom::gtkApplicationId)) {
+        client.applicationID = value ? value->text() : std::string();
+    }
+}
+
+// ---- Applications ----
+
+void X11Desktop::updateApplications() {
+    std::map<std::int32_t, std::vector<std::uint32_t>> windowsByPid;
+    for (const auto* client : frontToBack()) {
+        if (client->pid) {
+            windowsByPid[*client->pid].push_back(client->id);
+        }
+    }
+    for (auto at = applications_.begin(); at != applications_.end();) {
+        const bool hasWindows = windowsByPid.count(at->first) != 0;
+        if (hasWindows || (at->second.launchedByUs && processAlive(at->first))) {
+            ++at;
+            continue;
+        }
+        const RunningApplication ended{at->first, at->second.desktopID};
+        if (frontmost_ == at->first) {
+            frontmost_.reset();
+        }
+        at = applications_.erase(at);
+        pendingEvents_.push_back(WorkspaceEvent{WorkspaceEventKind::terminated, ended});
+    }
+    for (const auto& [pid, windows] : windowsByPid) {
+        auto found = applications_.find(pid);
+        if (found == applications_.end()) {
+            Application application;
+            application.pid = pid;
+            application.started = processStart(pid);
+            identify(application);
+            found = applications_.emplace(pid, std::move(application)).first;
+            if (started_) {
+                pendingEvents_.push_back(
+                    WorkspaceEvent{WorkspaceEventKind::launched,
+                                   RunningApplication{pid, found->second.desktopID}});
+            }
+        } else if (!found->second.desktopID) {
+            // Its first window may have shown before it carried anything to tell it by.
+            identify(found->second);
+        }
+    }
+    // Our own panels are never the frontmost application: focus on them keeps the one before.
+    std::optional<std::int32_t> frontmost = frontmost_;
+    if (activeWindow_) {
+        if (const Client* active = client(*activeWindow_);
+            active && active->pid && *active->pid != ownPid_ && applications_.count(*active->pid)) {
+            frontmost = *active->pid;
+        }
+    }
+    if (frontmost != frontmost_) {
+        frontmost_ = frontmost;
+        if (frontmost && started_) {
+            pendingEvents_.push_back(
+                WorkspaceEvent{WorkspaceEventKind::activated, running(*frontmost)});
+        }
+    }
+}
+
+void X11Desktop::identify(Application& application) {
+    if (application.launchedByUs && application.desktopID) {
+        return;
+    }
+    const auto executable = processExecutable(application.pid);
+    std::optional<std::string> fallback;
+    std::string fallbackName;
+    for (const auto window : windowsOf(application.pid)) {
+        const Client& owner = clients_.at(window);
+        WindowIdentityHints hints;
+        hints.applicationID = owner.applicationID;
+        hints.wmInstance = owner.wmClass.size() > 0 ? owner.wmClass[0] : std::string();
+        hints.wmClass = owner.wmClass.size() > 1 ? owner.wmClass[1] : std::string();
+        hints.executable = executable;
+        if (const auto id = entries_.match(hints)) {
+            application.desktopID = id;
+            if (const auto entry = entries_.entry(*id)) {
+                application.name = entry->name;
+                application.icon = entry->icon;
+            }
+            return;
+        }
+        if (!fallback) {
+            fallback = DesktopEntries::fallbackIdentifier(hints);
+            fallbackName = hints.wmClass.empty() ? hints.wmInstance : hints.wmClass;
+        }
+    }
+    application.desktopID = fallback;
+    application.name = fallbackName;
+}
+
+std::vector<std::uint32_t> X11Desktop::windowsOf(std::int32_t pid) const {
+    std::vector<std::uint32_t> windows;
+    for (const auto* client : frontToBack()) {
+        if (client->pid == pid) {
+            windows.push_back(client->id);
+        }
+    }
+    return windows;
+}
+
+std::optional<RunningApplication> X11Desktop::running(std::int32_t pid) const {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        return std::nullopt;
+    }
+    return RunningApplication{pid, found->second.desktopID};
+}
+
+void X11Desktop::announce(WorkspaceEvent event) {
+    // A handler may dispose its own or another token; call the ones present when it came.
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, handler] : observers_) {
+        ids.push_back(id);
+    }
+    for (const auto id : ids) {
+        const auto found = observers_.find(id);
+        if (found != observers_.end()) {
+            const auto handler = found->second;
+            handler(event);
+        }
+    }
+}
+
+// ---- Reading clients ----
+
+const X11Desktop::Client* X11Desktop::client(std::uint32_t window) const {
+    const auto found = clients_.find(window);
+    return found == clients_.end() ? nullptr : &found->second;
+}
+
+std::vector<const X11Desktop::Client*> X11Desktop::frontToBack() const {
+    std::vector<const Client*> ordered;
+    ordered.reserve(stacking_.size());
+    for (auto at = stacking_.rbegin(); at != stacking_.rend(); ++at) {
+        if (const Client* found = client(*at)) {
+            ordered.push_back(found);
+        }
+    }
+    return ordered;
+}
+
+bool X11Desktop::hasState(const Client& client, std::uint32_t state) const {
+    return contains(client.states, state);
+}
+
+std::uint32_t X11Desktop::desktopCount() const {
+    if (!needs(DesktopHint::numberOfDesktops) || !numberOfDesktops_ || *numberOfDesktops_ == 0) {
+        return 1;
+    }
+    return *numberOfDesktops_;
+}
+
+bool X11Desktop::isOnScreen(const Client& client) const {
+    if (hasState(client, connection_->atom(Atom::netWmStateHidden))) {
+        return false;
+    }
+    if (!client.desktop || *client.desktop == allDesktops || !currentDesktop_) {
+        return true;
+    }
+    return *client.desktop == *currentDesktop_;
+}
+
+std::optional<std::int64_t> X11Desktop::layerOf(const Client& client) const {
+    const auto type = [&](Atom name) { return contains(client.types, connection_->atom(name)); };
+    if (type(Atom::netWmWindowTypeDesktop)) {
+        return std::nullopt;
+    }
+    if (type(Atom::netWmWindowTypeDock)) {
+        return 20;
+    }
+    for (const auto name : {Atom::netWmWindowTypeMenu, Atom::netWmWindowTypeDropdownMenu,
+                            Atom::netWmWindowTypePopupMenu, Atom::netWmWindowTypeTooltip,
+                            Atom::netWmWindowTypeNotification, Atom::netWmWindowTypeCombo,
+                            Atom::netWmWindowTypeDnd}) {
+        if (type(name)) {
+            return 101;
+        }
+    }
+    if (hasState(client, connection_->atom(Atom::netWmStateAbove))) {
+        return 3;
+    }
+    return 0;
+}
+
+std::optional<Rect> X11Desktop::frameBounds(const Client& client) const {
+    if (!client.area) {
+        return std::nullopt;
+    }
+    Rect bounds = *client.area;
+    if (client.frameExtents.size() == 4) {
+        const auto left = static_cast<double>(client.frameExtents[0]);
+        const auto right = static_cast<double>(client.frameExtents[1]);
+        const auto top = static_cast<double>(client.frameExtents[2]);
+        const auto bottom = static_cast<double>(client.frameExtents[3]);
+        bounds.origin.x -= left;
+        bounds.origin.y -= top;
+        bounds.size.width += left + right;
+        bounds.size.height += top + bottom;
+    }
+    return bounds;
+}
+
+std::string X11Desktop::title(const Client& client) const {
+    return client.netName.empty() ? client.wmName : client.netName;
+}
+
+std::optional<std::string> X11Desktop::subrole(const Client& client) const {
+    const auto type = [&](Atom name) { return contains(client.types, connection_->atom(name)); };
+    if (type(Atom::netWmWindowTypeSplash) || type(Atom::netWmWindowTypeNotification)) {
+        return "AXSystemFloatingWindow";
+    }
+    if (type(Atom::netWmWindowTypeDialog) ||
+        hasState(client, connection_->atom(Atom::netWmStateModal))) {
+        return "AXDialog";
+    }
+    if (type(Atom::netWmWindowTypeUtility) || type(Atom::netWmWindowTypeToolbar) ||
+        type(Atom::netWmWindowTypeMenu)) {
+        return "AXFloatingWindow";
+    }
+    if (type(Atom::netWmWindowTypeNormal)) {
+        return std::string(ax::standardWindow);
+    }
+    if (client.types.empty()) {
+        // ICCCM: an untyped window is normal unless it is transient for another, then a dialog.
+        return client.transientFor != 0 ? std::string("AXDialog") : std::string(ax::standardWindow);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> X11Desktop::activeWindow() const {
+    refresh();
+    if (!needs(DesktopHint::activeWindow)) {
+        return std::nullopt;
+    }
+    return activeWindow_;
+}
+
+bool X11Desktop::isFullScreen(std::uint32_t window) const {
+    refresh();
+    const Client* found = client(window);
+    return found && hasState(*found, connection_->atom(Atom::netWmStateFullscreen));
+}
+
+bool X11Desktop::isMinimized(std::uint32_t window) const {
+    refresh();
+    const Client* found = client(window);
+    return found && hasState(*found, connection_->atom(Atom::netWmStateHidden));
+}
+
+// ---- Window list ----
+
+std::optional<std::vector<WindowListEntry>> X11Desktop::windowList(WindowListScope scope) const {
+    refresh();
+    if (!needs(DesktopHint::clientList) && !needs(DesktopHint::clientListStacking)) {
+        return std::nullopt;
+    }
+    std::vector<WindowListEntry> entries;
+    entries.reserve(clients_.size());
+    for (const auto* found : frontToBack()) {
+        const auto layer = layerOf(*found);
+        if (!layer) {
+            continue;
+        }
+        const bool onScreen = isOnScreen(*found);
+        if (scope == WindowListScope::onScreen && !onScreen) {
+            continue;
+        }
+        WindowListEntry entry;
+        entry.layer = layer;
+        entry.number = found->id;
+        if (found->pid) {
+            entry.ownerPID = *found->pid;
+        }
+        if (auto name = title(*found); !name.empty()) {
+            entry.name = std::move(name);
+        }
+        entry.bounds = frameBounds(*found);
+        entry.onScreen = onScreen;
+        // Any client can read another's pixels on X11.
+        entry.sharingState = 1;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// ---- Spaces ----
+
+std::optional<std::vector<DisplaySpaces>> X11Desktop::managedDisplaySpaces() const {
+    refresh();
+    const std::uint32_t count = desktopCount();
+    const std::uint32_t current =
+        needs(DesktopHint::currentDesktop) && currentDesktop_ && *currentDesktop_ < count
+            ? *currentDesktop_
+            : 0;
+    DisplaySpaces display;
+    display.spaces.emplace();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        SpaceEntry entry;
+        entry.managedSpaceID = static_cast<std::int64_t>(index) + 1;
+        entry.type = 0;
+        entry.id64 = static_cast<std::uint64_t>(index) + 1;
+        entry.windows.emplace();
+        for (const auto* found : frontToBack()) {
+            if (!layerOf(*found)) {
+                continue;
+            }
+            const bool member = count == 1 || !found->desktop || *found->desktop == allDesktops ||
+                                *found->desktop == index;
+            if (member) {
+                entry.windows->push_back(found->id);
+            }
+        }
+        if (index == current) {
+            display.currentSpace = entry;
+        }
+        display.spaces->push_back(std::move(entry));
+    }
+    return std::vector<DisplaySpaces>{std::move(display)};
+}
+
+std::optional<std::vector<std::int64_t>>
+X11Desktop::windowsOnSpaces(const std::vector<std::uint64_t>& id64s) const {
+    const auto displays = managedDisplaySpaces();
+    if (!displays) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> numbers;
+    for (const auto& entry : *displays->front().spaces) {
+        if (std::find(id64s.begin(), id64s.end(), *entry.id64) == id64s.end()) {
+            continue;
+        }
+        for (const auto number : *entry.windows) {
+            if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+                numbers.push_back(number);
+            }
+        }
+    }
+    return numbers;
+}
+
+std::optional<std::vector<std::int64_t>>
+X11Desktop::spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const {
+    const auto displays = managedDisplaySpaces();
+    if (!displays) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> result;
+    for (const auto& entry : *displays->front().spaces) {
+        for (const auto number : *entry.windows) {
+            const bool asked = std::find(windowNumbers.begin(), windowNumbers.end(), number) !=
+                               windowNumbers.end();
+            if (asked &&
+                std::find(result.begin(), result.end(), *entry.managedSpaceID) == result.end()) {
+                result.push_back(*entry.managedSpaceID);
+            }
+        }
+    }
+    return result;
+}
+
+bool X11Desktop::switchToSpace(std::int64_t managedSpaceID) {
+    refresh();
+    if (!needs(DesktopHint::currentDesktop) || managedSpaceID < 1 ||
+        managedSpaceID > static_cast<std::int64_t>(desktopCount())) {
+        return false;
+    }
+    connection_->sendToRoot(
+        connection_->root(), connection_->atom(Atom::netCurrentDesktop),
+        {static_cast<std::uint32_t>(managedSpaceID - 1), connection_->lastTimestamp(), 0, 0, 0});
+    return true;
+}
+
+// ---- Window actions ----
+
+bool X11Desktop::activateWindow(std::uint32_t window) {
+    refresh();
+    if (!client(window) || !needs(DesktopHint::activeWindow)) {
+        return false;
+    }
+    connection_->sendToRoot(
+        window, connection_->atom(Atom::netActiveWindow),
+        {pagerSource, connection_->lastTimestamp(), activeWindow_.value_or(0), 0, 0});
+    return true;
+}
+
+bool X11Desktop::iconifyWindow(std::uint32_t window) {
+    refresh();
+    if (!client(window)) {
+        return false;
+    }
+    // ICCCM's request to iconify, which every window manager honours.
+    connection_->sendToRoot(window, connection_->atom(Atom::wmChangeState),
+                            {iconicState, 0, 0, 0, 0});
+    return true;
+}
+
+bool X11Desktop::closeWindow(std::uint32_t window) {
+    refresh();
+    const Client* found = client(window);
+    if (!found) {
+        return false;
+    }
+    if (needs(DesktopHint::closeWindow)) {
+        connection_->sendToRoot(window, connection_->atom(Atom::netCloseWindow),
+                                {connection_->lastTimestamp(), pagerSource, 0, 0, 0});
+        return true;
+    }
+    if (contains(found->protocols, connection_->atom(Atom::wmDeleteWindow))) {
+        connection_->sendToWindow(
+            window, connection_->atom(Atom::wmProtocols),
+            {connection_->atom(Atom::wmDeleteWindow), connection_->lastTimestamp(), 0, 0, 0});
+        return true;
+    }
+    return false;
+}
+
+bool X11Desktop::moveResizeWindow(std::uint32_t window, std::optional<Point> frameOrigin,
+                                  std::optional<Size> clientSize) {
+    refresh();
+    if (!client(window) || !needs(DesktopHint::moveResizeWindow) || (!frameOrigin && !clientSize)) {
+        return false;
+    }
+    // Gravity NorthWest (1): x and y place the frame's top-left corner.
+    std::uint32_t flags = 1u | (pagerSource << 12);
+    std::array<std::uint32_t, 5> data{};
+    if (frameOrigin) {
+        flags |= (1u << 8) | (1u << 9);
+        data[1] = static_cast<std::uint32_t>(static_cast<std::int32_t>(frameOrigin->x));
+        data[2] = static_cast<std::uint32_t>(static_cast<std::int32_t>(frameOrigin->y));
+    }
+    if (clientSize) {
+        if (clientSize->width < 1.0 || clientSize->height < 1.0) {
+            return false;
+        }
+        flags |= (1u << 10) | (1u << 11);
+        data[3] = static_cast<std::uint32_t>(clientSize->width);
+        data[4] = static_cast<std::uint32_t>(clientSize->height);
+    }
+    data[0] = flags;
+    connection_->sendToRoot(window, connection_->atom(Atom::netMoveResizeWindow), data);
+    return true;
+}
+
+bool X11Desktop::setFullScreen(std::uint32_t window, bool fullScreen) {
+    refresh();
+    if (!client(window) || !needs(DesktopHint::wmState) || !needs(DesktopHint::wmStateFullscreen)) {
+        return false;
+    }
+    connection_->sendToRoot(
+        window, connection_->atom(Atom::netWmState),
+        {fullScreen ? 1u : 0u, connection_->atom(Atom::netWmStateFullscreen), 0, pagerSource, 0});
+    return true;
+}
+
+std::optional<std::uint32_t> X11Desktop::ping(std::uint32_t window) {
+    refresh();
+    const Client* found = client(window);
+    if (!found || !contains(found->protocols, connection_->atom(Atom::netWmPing))) {
+        return std::nullopt;
+    }
+    const std::uint32_t token = nextPing_++;
+    connection_->sendToWindow(window, connection_->atom(Atom::wmProtocols),
+                              {connection_->atom(Atom::netWmPing), token, window, 0, 0});
+    return token;
+}
+
+std::optional<std::uint32_t> X11Desktop::lastPingAnswered(std::uint32_t window) const {
+    refresh();
+    const Client* found = client(window);
+    return found ? found->pingAnswered : std::nullopt;
+}
+
+// ---- Element facade ----
+
+AccessibilityElement X11Desktop::applicationElement(std::int32_t pid) {
+    if (pid <= 0) {
+        return AccessibilityElement{0};
+    }
+    return AccessibilityElement{makeHandle(applicationKind, static_cast<std::uint32_t>(pid))};
+}
+
+std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityElement& element,
+                                                        std::string_view name) const {
+    refresh();
+    if (kindOf(element) == applicationKind) {
+        const auto pid = static_cast<std::int32_t>(valueOf(element));
+        if (applications_.count(pid) == 0) {
+            return std::nullopt;
+        }
+        if (name == ax::role) {
+            return AccessibilityValue{std::string("AXApplication")};
+        }
+        if (name == ax::windows) {
+            std::vector<AccessibilityElement> windows;
+            for (const auto window : windowsOf(pid)) {
+                windows.push_back(AccessibilityElement{makeHandle(windowKind, window)});
+            }
+            return AccessibilityValue{std::move(windows)};
+        }
+        if (name == ax::focusedWindow) {
+            // The active window when it is the application's, else its front window that is
+            // not minimized.
+            if (activeWindow_) {
+                if (const Client* active = client(*activeWindow_); active && active->pid == pid) {
+                    return AccessibilityValue{
+                        AccessibilityElement{makeHandle(windowKind, active->id)}};
+                }
+            }
+            for (const auto window : windowsOf(pid)) {
+                if (!hasState(clients_.at(window), connection_->atom(Atom::netWmStateHidden))) {
+                    return AccessibilityValue{AccessibilityElement{makeHandle(windowKind, window)}};
+                }
+            }
+            return std::nullopt;
+        }
+        if (name == "AXFrontmost") {
+            return AccessibilityValue{frontmost_ == pid};
+        }
+        // Menus are read from the application's accessibility bus, which this facade does not
+        // reach: they read as unreadable, and the callers' own path for that applies.
+        return std::nullopt;
+    }
+    if (kindOf(element) == windowKind) {
+        const Client* found = client(valueOf(element));
+        if (!found) {
+            return std::nullopt;
+        }
+        if (name == ax::role) {
+            return AccessibilityValue{std::string("AXWindow")};
+        }
+        if (name == ax::subrole) {
+            if (auto value = subrole(*found)) {
+                return AccessibilityValue{std::move(*value)};
+            }
+            return std::nullopt;
+        }
+        if (name == ax::title) {
+            auto value = title(*found);
+            if (value.empty()) {
+                return std::nullopt;
+            }
+            return AccessibilityValue{std::move(value)};
+        }
+        if (name == ax::minimized) {
+            return AccessibilityValue{hasState(*found, connection_->atom(Atom::netWmStateHidden))};
+        }
+        if (name == "AXFullScreen") {
+            return AccessibilityValue{
+                hasState(*found, connection_->atom(Atom::netWmStateFullscreen))};
+        }
+        if (name == "AXFocused" || name == "AXMain") {
+            return AccessibilityValue{activeWindow_ == found->id};
+        }
+        if (name == "AXPosition" || name == "AXSize") {
+            const auto bounds = frameBounds(*found);
+            if (!bounds) {
+                return std::nullopt;
+            }
+            if (name == "AXPosition") {
+                return AccessibilityValue{bounds->origin};
+            }
+            return AccessibilityValue{bounds->size};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> X11Desktop::actionNames(const AccessibilityElement& element) const {
+    refresh();
+    if (kindOf(element) == windowKind && client(valueOf(element)) &&
+        needs(DesktopHint::activeWindow)) {
+        return {std::string(ax::raise)};
+    }
+    return {};
+}
+
+bool X11Desktop::performAction(const AccessibilityElement& element, std::string_view action) {
+    if (kindOf(element) == windowKind && action == ax::raise) {
+        return activateWindow(valueOf(element));
+    }
+    return false;
+}
+
+bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_view name,
+                              const AccessibilityValue& value) {
+    if (kindOf(element) != windowKind) {
+        return false;
+    }
+    const std::uint32_t window = valueOf(element);
+    if (name == ax::minimized && std::holds_alternative<bool>(value)) {
+        return std::get<bool>(value) ? iconifyWindow(window) : activateWindow(window);
+    }
+    if (name == "AXFullScreen" && std::holds_alternative<bool>(value)) {
+        return setFullScreen(window, std::get<bool>(value));
+    }
+    if (name == "AXPosition" && std::holds_alternative<Point>(value)) {
+        return moveResizeWindow(window, std::get<Point>(value), std::nullopt);
+    }
+    if (name == "AXSize" && std::holds_alternative<Size>(value)) {
+        // The size asked is the frame's; the window manager sizes the client area.
+        refresh();
+        const Client* found = client(window);
+        if (!found) {
+            return false;
+        }
+        Size size = std::get<Size>(value);
+        if (found->frameExtents.size() == 4) {
+            size.width -= static_cast<double>(found->frameExtents[0] + found->frameExtents[1]);
+            size.height -= static_cast<double>(found->frameExtents[2] + found->frameExtents[3]);
+        }
+        return moveResizeWindow(window, std::nullopt, size);
+    }
+    return false;
+}
+
+std::optional<std::uint32_t> X11Desktop::windowNumber(const AccessibilityElement& element) const {
+    if (kindOf(element) != windowKind) {
+        return std::nullopt;
+    }
+    return valueOf(element);
+}
+
+void X11Desktop::setMessagingTimeout(Duration timeout) {
+    messagingTimeout_ = timeout;
+}
+
+// ---- Workspace ----
+
+std::optional<RunningApplication> X11Desktop::runningApplication(std::int32_t pid) const {
+    refresh();
+    return running(pid);
+}
+
+std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
+    refresh();
+    if (!frontmost_) {
+        return std::nullopt;
+    }
+    return running(*frontmost_);
+}
+
+std::vector<RunningApplication> X11Desktop::runningApplications() const {
+    std::vector<RunningApplication> result;
+    for (const auto& application : applications()) {
+        result.push_back(RunningApplication{application.pid, application.desktopID});
+    }
+    return result;
+}
+
+std::vector<X11Application> X11Desktop::applications() const {
+    refresh();
+    std::vector<const Application*> ordered;
+    for (const auto& [pid, application] : applications_) {
+        ordered.push_back(&application);
+    }
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const Application* a, const Application* b) {
+            return a->started != b->started ? a->started < b->started : a->pid < b->pid;
+        });
+    std::vector<X11Application> result;
+    for (const auto* application : ordered) {
+        X11Application entry;
+        entry.pid = application->pid;
+        entry.desktopID = application->desktopID;
+        entry.name = application->name;
+        entry.icon = application->icon;
+        entry.windows = windowsOf(application->pid);
+        entry.hidden = !application->hiddenWindows.empty();
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+std::optional<X11Application> X11Desktop::application(std::int32_t pid) const {
+    for (auto& entry : applications()) {
+        if (entry.pid == pid) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Disposable>
+X11Desktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
+    const std::uint64_t id = nextObserver_++;
+    observers_.emplace(id, std::move(handler));
+    return makeRegistryToken<X11Desktop>(
+        weak_from_this(), [id](X11Desktop& desktop) { desktop.observers_.erase(id); });
+}
+
+bool X11Desktop::activateApplication(std::int32_t pid) {
+    refresh();
+    const auto windows = windowsOf(pid);
+    if (windows.empty()) {
+        return false;
+    }
+    if (auto found = applications_.find(pid); found != applications_.end()) {
+        found->second.hiddenWindows.clear();
+    }
+    return activateWindow(windows.front());
+}
+
+bool X11Desktop::hideApplication(std::int32_t pid) {
+    refresh();
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        return false;
+    }
+    bool any = false;
+    for (const auto window : windowsOf(pid)) {
+        if (hasState(clients_.at(window), connection_->atom(Atom::netWmStateHidden))) {
+            continue;
+        }
+        if (iconifyWindow(window)) {
+            found->second.hiddenWindows.insert(window);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool X11Desktop::unhideApplication(std::int32_t pid) {
+    refresh();
+    const auto found = applications_.find(pid);
+    if (found == applications_.end() || found->second.hiddenWindows.empty()) {
+        return false;
+    }
+    const auto hidden = std::move(found->second.hiddenWindows);
+    found->second.hiddenWindows.clear();
+    bool any = false;
+    for (const auto window : hidden) {
+        if (client(window)) {
+            // ICCCM: mapping an iconic window asks the window manager to show it again.
+            connection_->mapWindow(window);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool X11Desktop::terminateApplication(std::int32_t pid) {
+    refresh();
+    // Only a running application of this desktop is ever signalled, never ourselves.
+    if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0) {
+        return false;
+    }
+    const auto windows = windowsOf(pid);
+    if (windows.empty()) {
+        return ::kill(pid, SIGTERM) == 0;
+    }
+    bool any = false;
+    for (const auto window : windows) {
+        any = closeWindow(window) || any;
+    }
+    return any;
+}
+
+bool X11Desktop::forceTerminateApplication(std::int32_t pid) {
+    refresh();
+    if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0) {
+        return false;
+    }
+    return ::kill(pid, SIGKILL) == 0;
+}
+
+std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& desktopID,
+                                                          const std::vector<std::string>& uris) {
+    std::string error;
+    const auto pid = entries_.launch(desktopID, uris, error);
+    if (!pid) {
+        if (debugLoggingEnabled()) {
+            debugLog("X11 desktop: launching " + desktopID + " failed: " + error);
+        }
+        return std::nullopt;
+    }
+    Application application;
+    application.pid = *pid;
+    application.desktopID = desktopID;
+    application.launchedByUs = true;
+    application.started = processStart(*pid);
+    if (const auto entry = entries_.entry(desktopID)) {
+        application.name = entry->name;
+        application.icon = entry->icon;
+    }
+    applications_[*pid] = application;
+    announce(WorkspaceEvent{WorkspaceEventKind::willLaunch, RunningApplication{*pid, desktopID}});
+    announce(WorkspaceEvent{WorkspaceEventKind::launched, RunningApplication{*pid, desktopID}});
+    return pid;
+}
+
+std::vector<std::string> X11Desktop::applicationsForFile(const std::string& path) const {
+    return entries_.entriesForFile(path);
+}
+
+bool X11Desktop::revealInFileManager(const std::vector<std::string>& paths) const {
+    return x11::revealInFileManager(paths, fileManagerTimeoutMilliseconds);
+}
+
+std::optional<std::string> X11Desktop::versionFingerprint(std::int32_t pid) const {
+    struct stat status {};
+    const auto path = "/proc/" + std::to_string(pid) + "/exe";
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    const std::string identity =
+        std::to_string(status.st_dev) + "/" + std::to_string(status.st_ino) + "/" +
+        std::to_string(status.st_size) + "/" + std::to_string(status.st_mtim.tv_sec) + "." +
+        std::to_string(status.st_mtim.tv_nsec);
+    return sha256Hex(identity);
+}
+
+std::vector<DesktopEntryAction>
+X11Desktop::desktopEntryActions(const std::string& desktopID) const {
+    return entries_.actions(desktopID);
+}
+
+bool X11Desktop::launchDesktopEntryAction(const std::string& desktopID, const std::string& action) {
+    return entries_.launchAction(desktopID, action);
+}
+
+// ---- Capture ----
+
+Task<std::optional<CapturedImage>> X11Desktop::captureImage(std::uint32_t windowNumber,
+                                                            CaptureVariant variant) {
+    refresh();
+    const Client* found = client(windowNumber);
+    if (!found) {
+        return readyImage(std::nullopt);
+    }
+    const auto placed = connection_->placements({found->frame, found->id});
+    if (!placed[0] || !placed[1] || !placed[0]->viewable) {
+        // Minimized windows and windows on other desktops are unmapped: they have no pixels.
+        return readyImage(std::nullopt);
+    }
+    const Rect frame = placed[0]->rect;
+    Rect area{Point{0.0, 0.0}, frame.size};
+    if (variant.ignoresFraming) {
+        const Rect inner = placed[1]->rect;
+        area = Rect{Point{inner.origin.x - frame.origin.x, inner.origin.y - frame.origin.y},
+                    inner.size};
+    }
+    return readyImage(connection_->captureTopLevel(found->frame, area, placed[0]->depth != 32));
+}
+
+} // namespace vorlane::platform::x11

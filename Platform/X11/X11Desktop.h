@@ -1,0 +1,276 @@
+// The live desktop on X11: the window list, desktops as Spaces, an element facade made from the
+// window manager's hints, the workspace of running applications and window pictures, all read
+// from a cache that the X server's events keep current. A read drains the queued events and
+// fetches only what changed, so a refresh tick costs no round trip per window.
+//
+// Where the window manager lacks a hint (it does not list it in _NET_SUPPORTED), the backend
+// says so through missingHints() and the reads and actions that need it fail, as they would
+// for a missing service.
+#pragma once
+
+#include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/SpaceServer.h"
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowServer.h"
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/X11/DesktopEntries.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::platform::x11 {
+
+class XcbConnection;
+struct PropertyValue;
+
+// The hints the backend relies on, each checked against _NET_SUPPORTED.
+enum class DesktopHint {
+    clientList,
+    clientListStacking,
+    numberOfDesktops,
+    currentDesktop,
+    activeWindow,
+    closeWindow,
+    moveResizeWindow,
+    wmDesktop,
+    wmState,
+    wmStateHidden,
+    wmStateFullscreen,
+    frameExtents,
+    wmPid,
+    wmPing,
+};
+
+std::string_view hintName(DesktopHint hint);
+
+// A running application as the workspace knows it.
+struct X11Application {
+    std::int32_t pid = 0;
+    // The desktop-file id, or the fallback identifier of a window without an entry; absent for
+    // a process whose windows carry nothing to tell it by.
+    std::optional<std::string> desktopID;
+    std::string name;
+    std::string icon;
+    // Its client windows, front first.
+    std::vector<std::uint32_t> windows;
+    // Hidden by hideApplication() and not shown again since.
+    bool hidden = false;
+
+    bool operator==(const X11Application&) const = default;
+};
+
+// Main thread only (the connection is not shared between threads). Made through connect().
+class X11Desktop final : public WindowServer,
+                         public SpaceServer,
+                         public Accessibility,
+                         public Workspace,
+                         public WindowCapture,
+                         public std::enable_shared_from_this<X11Desktop> {
+public:
+    // Connects to the display (DISPLAY when null) and checks that an EWMH window manager runs
+    // there; absent otherwise.
+    static std::shared_ptr<X11Desktop> connect(const char* displayName = nullptr);
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    DesktopServices services();
+
+    // ---- The cache ----
+    // Drains the queued events and brings the cache up to date; workspace observers are told
+    // of what changed. Every read does this first.
+    void processEvents();
+    // Waits up to `timeout` for the server to send something, then processes it; whether
+    // anything arrived. Tests wait for a change with this instead of sleeping.
+    bool waitForEvents(Duration timeout);
+    // The connection's descriptor, readable when events are queued (for an event loop).
+    int fileDescriptor() const;
+    // The hints the window manager does not offer, by their atom names.
+    std::vector<std::string> missingHints() const;
+    bool supports(DesktopHint hint) const;
+    // How many round trips the cache has made since the connection opened.
+    std::uint64_t roundTrips() const { return roundTrips_; }
+
+    // ---- Window actions (false when the window is unknown or the hint is missing) ----
+    // Activates (raises, focuses, un-minimizes) the window, as a pager asks.
+    bool activateWindow(std::uint32_t window);
+    bool iconifyWindow(std::uint32_t window);
+    // Asks the window to close: _NET_CLOSE_WINDOW, else WM_DELETE_WINDOW.
+    bool closeWindow(std::uint32_t window);
+    // Moves the frame's top-left corner and sizes the client area, in window-server
+    // coordinates (origin top left); absent parts stay as they are.
+    bool moveResizeWindow(std::uint32_t window, std::optional<Point> frameOrigin,
+                          std::optional<Size> clientSize);
+    bool setFullScreen(std::uint32_t window, bool fullScreen);
+    bool isFullScreen(std::uint32_t window) const;
+    bool isMinimized(std::uint32_t window) const;
+    // Sends _NET_WM_PING; the token the answer will carry, absent when the window does not
+    // answer pings.
+    std::optional<std::uint32_t> ping(std::uint32_t window);
+    // The token of the latest ping the window answered.
+    std::optional<std::uint32_t> lastPingAnswered(std::uint32_t window) const;
+    // The window the window manager says is active, if any.
+    std::optional<std::uint32_t> activeWindow() const;
+
+    // ---- Workspace beyond the interface ----
+    // In launch order.
+    std::vector<X11Application> applications() const;
+    std::optional<X11Application> application(std::int32_t pid) const;
+    // Activates the application's front window.
+    bool activateApplication(std::int32_t pid);
+    // Iconifies every window of the application and remembers that we did.
+    bool hideApplication(std::int32_t pid);
+    // Shows again the windows hideApplication() iconified.
+    bool unhideApplication(std::int32_t pid);
+    // Asks every window to close; a process with no window gets SIGTERM. Only a running
+    // application of this desktop (never this process) is asked or signalled.
+    bool terminateApplication(std::int32_t pid);
+    // SIGKILL to a running application; false when it is none or the system refuses.
+    bool forceTerminateApplication(std::int32_t pid);
+    // Launches a desktop entry with file URIs; the new process's pid.
+    std::optional<std::int32_t> launchApplication(const std::string& desktopID,
+                                                  const std::vector<std::string>& uris = {});
+    std::vector<std::string> applicationsForFile(const std::string& path) const;
+    bool revealInFileManager(const std::vector<std::string>& paths) const;
+    // A fingerprint of the application's program (its file's identity, size and change time),
+    // which changes when the program is upgraded; absent when it cannot be read.
+    std::optional<std::string> versionFingerprint(std::int32_t pid) const;
+    // A desktop entry's actions, standing in for the application's own menu of the bar.
+    std::vector<DesktopEntryAction> desktopEntryActions(const std::string& desktopID) const;
+    bool launchDesktopEntryAction(const std::string& desktopID, const std::string& action);
+    DesktopEntries& desktopEntries() { return entries_; }
+
+    // ---- WindowServer ----
+    std::optional<std::vector<WindowListEntry>> windowList(WindowListScope scope) const override;
+
+    // ---- SpaceServer ----
+    std::optional<std::vector<DisplaySpaces>> managedDisplaySpaces() const override;
+    std::optional<std::vector<std::int64_t>>
+    windowsOnSpaces(const std::vector<std::uint64_t>& id64s) const override;
+    std::optional<std::vector<std::int64_t>>
+    spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const override;
+    bool switchToSpace(std::int64_t managedSpaceID) override;
+
+    // ---- Accessibility ----
+    AccessibilityElement applicationElement(std::int32_t pid) override;
+    std::optional<AccessibilityValue> attribute(const AccessibilityElement& element,
+                                                std::string_view name) const override;
+    std::vector<std::string> actionNames(const AccessibilityElement& element) const override;
+    bool performAction(const AccessibilityElement& element, std::string_view action) override;
+    bool setAttribute(const AccessibilityElement& element, std::string_view name,
+                      const AccessibilityValue& value) override;
+    std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
+    void setMessagingTimeout(Duration timeout) override;
+
+    // ---- Workspace ----
+    std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    std::vector<RunningApplication> runningApplications() const override;
+    std::shared_ptr<Disposable>
+    observe(std::function<void(const WorkspaceEvent&)> handler) override;
+
+    // ---- WindowCapture ----
+    Task<std::optional<CapturedImage>> captureImage(std::uint32_t windowNumber,
+                                                    CaptureVariant variant) override;
+
+private:
+    explicit X11Desktop(std::unique_ptr<XcbConnection> connection);
+
+    struct Client {
+        std::uint32_t id = 0;
+        // The top-level window the window manager put the client in (the client itself when it
+        // was not reparented).
+        std::uint32_t frame = 0;
+        std::optional<std::int32_t> pid;
+        std::string netName;
+        std::string wmName;
+        std::vector<std::uint32_t> types;
+        std::vector<std::uint32_t> states;
+        std::vector<std::uint32_t> protocols;
+        std::optional<std::uint32_t> desktop;
+        // Left, right, top, bottom.
+        std::vector<std::uint32_t> frameExtents;
+        std::vector<std::string> wmClass;
+        std::string applicationID;
+        std::uint32_t transientFor = 0;
+        // The client area in root coordinates.
+        std::optional<Rect> area;
+        bool geometryDirty = true;
+        bool frameDirty = true;
+        std::optional<std::uint32_t> pingAnswered;
+    };
+    struct Application {
+        std::int32_t pid = 0;
+        std::optional<std::string> desktopID;
+        std::string name;
+        std::string icon;
+        // Process start, in clock ticks since boot: the launch order.
+        std::uint64_t started = 0;
+        // Launched through launchApplication() (kept while the process lives, window or not).
+        bool launchedByUs = false;
+        std::set<std::uint32_t> hiddenWindows;
+    };
+
+    // The reads of an interface that is const drain events too: the cache is a mirror of the
+    // server, not state of this object's own.
+    void refresh() const;
+    void drainEvents();
+    void fetchRoot();
+    void fetchClients();
+    void fetchDirtyProperties();
+    void fetchGeometry();
+    void applyProperty(Client& client, std::uint32_t atom, const PropertyValue* value);
+    void updateApplications();
+    void identify(Application& application);
+    void announce(WorkspaceEvent event);
+
+    const Client* client(std::uint32_t window) const;
+    bool hasState(const Client& client, std::uint32_t state) const;
+    bool isOnScreen(const Client& client) const;
+    std::optional<std::int64_t> layerOf(const Client& client) const;
+    std::optional<Rect> frameBounds(const Client& client) const;
+    std::string title(const Client& client) const;
+    std::optional<std::string> subrole(const Client& client) const;
+    // Client windows, front first.
+    std::vector<const Client*> frontToBack() const;
+    std::vector<std::uint32_t> windowsOf(std::int32_t pid) const;
+    std::optional<RunningApplication> running(std::int32_t pid) const;
+    std::uint32_t desktopCount() const;
+    bool needs(DesktopHint hint) const;
+
+    std::unique_ptr<XcbConnection> connection_;
+    DesktopEntries entries_;
+    std::set<std::uint32_t> supported_;
+    // Bottom to top, as the window manager stacks them.
+    std::vector<std::uint32_t> stacking_;
+    std::map<std::uint32_t, Client> clients_;
+    std::map<std::int32_t, Application> applications_;
+    std::optional<std::uint32_t> numberOfDesktops_;
+    std::optional<std::uint32_t> currentDesktop_;
+    std::optional<std::uint32_t> activeWindow_;
+    std::optional<std::int32_t> frontmost_;
+    std::set<std::uint32_t> rootDirty_;
+    std::map<std::uint32_t, std::set<std::uint32_t>> propertiesDirty_;
+    bool clientListDirty_ = true;
+    bool started_ = false;
+    bool refreshing_ = false;
+    std::vector<WorkspaceEvent> pendingEvents_;
+    std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
+    std::uint64_t nextObserver_ = 1;
+    std::uint64_t roundTrips_ = 0;
+    std::uint32_t nextPing_ = 1;
+    std::int32_t ownPid_ = 0;
+    Duration messagingTimeout_{std::chrono::milliseconds(500)};
+};
+
+} // namespace vorlane::platform::x11

@@ -1,0 +1,487 @@
+// Every X11 request of the live desktop, with replies freed as soon as they are read.
+#include "Platform/X11/XcbConnection.h"
+
+#include <xcb/composite.h>
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace vorlane::platform::x11 {
+namespace {
+
+// Frees an xcb reply (or error) when it goes out of scope.
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> atomNames = {
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_CLIENT_LIST",
+    "_NET_CLIENT_LIST_STACKING",
+    "_NET_NUMBER_OF_DESKTOPS",
+    "_NET_CURRENT_DESKTOP",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_CLOSE_WINDOW",
+    "_NET_MOVERESIZE_WINDOW",
+    "_NET_WM_NAME",
+    "_NET_WM_PID",
+    "_NET_WM_DESKTOP",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_STATE",
+    "_NET_WM_PING",
+    "_NET_FRAME_EXTENTS",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_MODAL",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_COMBO",
+    "_NET_WM_WINDOW_TYPE_DND",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "UTF8_STRING",
+    "WM_NAME",
+    "WM_CLASS",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "WM_CHANGE_STATE",
+    "WM_STATE",
+    "WM_TRANSIENT_FOR",
+    "_GTK_APPLICATION_ID",
+};
+
+// The longest property read: long enough for any title, class or window list in practice.
+constexpr std::uint32_t maximumPropertyWords = 1u << 16;
+
+} // namespace
+
+// ---- Property values ----
+
+std::vector<std::uint32_t> PropertyValue::cardinals() const {
+    std::vector<std::uint32_t> values;
+    if (format != 32) {
+        return values;
+    }
+    values.resize(bytes.size() / 4);
+    if (!values.empty()) {
+        std::memcpy(values.data(), bytes.data(), values.size() * 4);
+    }
+    return values;
+}
+
+std::optional<std::uint32_t> PropertyValue::firstCardinal() const {
+    if (format != 32 || bytes.size() < 4) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data(), 4);
+    return value;
+}
+
+std::string PropertyValue::text() const {
+    if (format != 8) {
+        return {};
+    }
+    std::string value(bytes.begin(), bytes.end());
+    // Some clients count a terminating NUL in the length.
+    while (!value.empty() && value.back() == '\0') {
+        value.pop_back();
+    }
+    return value;
+}
+
+std::vector<std::string> PropertyValue::texts() const {
+    std::vector<std::string> values;
+    if (format != 8) {
+        return values;
+    }
+    std::string current;
+    for (const auto byte : bytes) {
+        if (byte == 0) {
+            values.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(static_cast<char>(byte));
+        }
+    }
+    if (!current.empty()) {
+        values.push_back(std::move(current));
+    }
+    return values;
+}
+
+// ---- Connection ----
+
+std::unique_ptr<XcbConnection> XcbConnection::open(const char* displayName) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(displayName, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection) != 0) {
+        if (connection) {
+            xcb_disconnect(connection);
+        }
+        return nullptr;
+    }
+    std::unique_ptr<XcbConnection> result(new XcbConnection());
+    result->connection_ = connection;
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int index = 0; index < screenNumber && screens.rem > 0; ++index) {
+        xcb_screen_next(&screens);
+    }
+    if (screens.rem == 0) {
+        return nullptr;
+    }
+    result->root_ = screens.data->root;
+
+    std::array<xcb_intern_atom_cookie_t, static_cast<std::size_t>(Atom::count)> cookies{};
+    for (std::size_t index = 0; index < atomNames.size(); ++index) {
+        cookies[index] =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(atomNames[index].size()),
+                            atomNames[index].data());
+    }
+    for (std::size_t index = 0; index < atomNames.size(); ++index) {
+        Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[index], nullptr));
+        result->atoms_[index] = reply ? reply->atom : 0;
+    }
+    return result;
+}
+
+XcbConnection::~XcbConnection() {
+    if (connection_) {
+        xcb_disconnect(connection_);
+    }
+}
+
+int XcbConnection::fileDescriptor() const {
+    return xcb_get_file_descriptor(connection_);
+}
+
+bool XcbConnection::hasError() const {
+    return xcb_connection_has_error(connection_) != 0;
+}
+
+void XcbConnection::flush() {
+    xcb_flush(connection_);
+}
+
+std::vector<std::optional<PropertyValue>>
+XcbConnection::properties(const std::vector<PropertyRequest>& requests) {
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(requests.size());
+    for (const auto& request : requests) {
+        cookies.push_back(xcb_get_property(connection_, 0, request.window, request.property,
+                                           XCB_GET_PROPERTY_TYPE_ANY, 0, maximumPropertyWords));
+    }
+    std::vector<std::optional<PropertyValue>> values;
+    values.reserve(requests.size());
+    for (const auto& cookie : cookies) {
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, &error));
+        Reply<xcb_generic_error_t> heldError(error);
+        if (!reply || reply->type == XCB_ATOM_NONE) {
+            values.emplace_back();
+            continue;
+        }
+        PropertyValue value;
+        value.type = reply->type;
+        value.format = reply->format;
+        const auto length = xcb_get_property_value_length(reply.get());
+        const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+        if (length > 0) {
+            value.bytes.assign(data, data + length);
+        }
+        values.push_back(std::move(value));
+    }
+    return values;
+}
+
+void XcbConnection::watch(const std::vector<WindowID>& windows) {
+    for (const auto window : windows) {
+        std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        if (window == root_) {
+            // Substructure events show the frames' moves and the replies to pings.
+            mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        }
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    }
+}
+
+std::vector<std::vector<WindowID>> XcbConnection::ancestors(const std::vector<WindowID>& windows) {
+    std::vector<std::vector<WindowID>> chains(windows.size());
+    std::vector<std::size_t> pending;
+    std::vector<WindowID> current = windows;
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        pending.push_back(index);
+    }
+    // Window managers nest a client a level or two deep; the bound only guards against a loop.
+    for (int level = 0; level < 8 && !pending.empty(); ++level) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(pending.size());
+        for (const auto index : pending) {
+            cookies.push_back(xcb_query_tree(connection_, current[index]));
+        }
+        std::vector<std::size_t> next;
+        for (std::size_t at = 0; at < pending.size(); ++at) {
+            const auto index = pending[at];
+            xcb_generic_error_t* error = nullptr;
+            Reply<xcb_query_tree_reply_t> reply(
+                xcb_query_tree_reply(connection_, cookies[at], &error));
+            Reply<xcb_generic_error_t> heldError(error);
+            if (!reply) {
+                chains[index].clear();
+                continue;
+            }
+            if (reply->parent == root_ || reply->parent == 0) {
+                continue;
+            }
+            chains[index].push_back(reply->parent);
+            current[index] = reply->parent;
+            next.push_back(index);
+        }
+        pending = std::move(next);
+    }
+    return chains;
+}
+
+std::vector<std::optional<WindowPlacement>>
+XcbConnection::placements(const std::vector<WindowID>& windows) {
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    std::vector<xcb_translate_coordinates_cookie_t> origins;
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    for (const auto window : windows) {
+        geometries.push_back(xcb_get_geometry(connection_, window));
+        origins.push_back(xcb_translate_coordinates(connection_, window, root_, 0, 0));
+        attributes.push_back(xcb_get_window_attributes(connection_, window));
+    }
+    std::vector<std::optional<WindowPlacement>> result;
+    result.reserve(windows.size());
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        xcb_generic_error_t* errors[3] = {nullptr, nullptr, nullptr};
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, geometries[index], &errors[0]));
+        Reply<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(connection_, origins[index], &errors[1]));
+        Reply<xcb_get_window_attributes_reply_t> attribute(
+            xcb_get_window_attributes_reply(connection_, attributes[index], &errors[2]));
+        for (auto* error : errors) {
+            std::free(error);
+        }
+        if (!geometry || !origin || !attribute) {
+            result.emplace_back();
+            continue;
+        }
+        WindowPlacement placement;
+        placement.rect =
+            Rect{Point{static_cast<double>(origin->dst_x), static_cast<double>(origin->dst_y)},
+                 Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)}};
+        placement.depth = geometry->depth;
+        placement.viewable = attribute->map_state == XCB_MAP_STATE_VIEWABLE;
+        result.push_back(placement);
+    }
+    return result;
+}
+
+std::optional<XEvent> XcbConnection::pollEvent() {
+    for (;;) {
+        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection_));
+        if (!event) {
+            return std::nullopt;
+        }
+        XEvent decoded;
+        switch (event->response_type & 0x7f) {
+        case 0:
+            // An error of a request whose reply nobody waits for (a window that went away).
+            continue;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property =
+                reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::property;
+            decoded.window = property->window;
+            decoded.eventWindow = property->window;
+            decoded.atom = property->atom;
+            lastTimestamp_ = property->time;
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure =
+                reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::configure;
+            decoded.window = configure->window;
+            decoded.eventWindow = configure->event;
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::map;
+            decoded.window = map->window;
+            decoded.eventWindow = map->event;
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::unmap;
+            decoded.window = unmap->window;
+            decoded.eventWindow = unmap->event;
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::destroy;
+            decoded.window = destroy->window;
+            decoded.eventWindow = destroy->event;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent =
+                reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::reparent;
+            decoded.window = reparent->window;
+            decoded.eventWindow = reparent->event;
+            decoded.parent = reparent->parent;
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::clientMessage;
+            decoded.window = message->window;
+            decoded.eventWindow = message->window;
+            decoded.atom = message->type;
+            if (message->format == 32) {
+                for (std::size_t index = 0; index < 5; ++index) {
+                    decoded.data[index] = message->data.data32[index];
+                }
+            }
+            break;
+        }
+        default:
+            decoded.kind = XEvent::Kind::other;
+            break;
+        }
+        return decoded;
+    }
+}
+
+bool XcbConnection::waitReadable(int milliseconds) const {
+    pollfd descriptor{fileDescriptor(), POLLIN, 0};
+    return ::poll(&descriptor, 1, milliseconds) > 0;
+}
+
+void XcbConnection::sendToRoot(WindowID window, AtomID type, std::array<std::uint32_t, 5> data) {
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof(message));
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (std::size_t index = 0; index < 5; ++index) {
+        message.data.data32[index] = data[index];
+    }
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+void XcbConnection::sendToWindow(WindowID window, AtomID type, std::array<std::uint32_t, 5> data) {
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof(message));
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (std::size_t index = 0; index < 5; ++index) {
+        message.data.data32[index] = data[index];
+    }
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+void XcbConnection::mapWindow(WindowID window) {
+    xcb_map_window(connection_, window);
+    xcb_flush(connection_);
+}
+
+bool XcbConnection::ensureComposite() {
+    if (composite_) {
+        return *composite_;
+    }
+    Reply<xcb_composite_query_version_reply_t> version(xcb_composite_query_version_reply(
+        connection_, xcb_composite_query_version(connection_, 0, 2), nullptr));
+    composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
+    if (*composite_) {
+        // Automatic redirection keeps every top-level window's pixels off screen while it is
+        // mapped, and coexists with a compositing manager's own (manual) redirection.
+        xcb_composite_redirect_subwindows(connection_, root_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        xcb_flush(connection_);
+    }
+    return *composite_;
+}
+
+std::optional<CapturedImage> XcbConnection::captureTopLevel(WindowID frame, Rect area,
+                                                            bool opaque) {
+    if (!ensureComposite() || area.size.width < 1.0 || area.size.height < 1.0) {
+        return std::nullopt;
+    }
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    Reply<xcb_generic_error_t> named(xcb_request_check(
+        connection_, xcb_composite_name_window_pixmap_checked(connection_, frame, pixmap)));
+    if (named) {
+        // Only a viewable window has a pixmap to name.
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::uint16_t>(area.size.width);
+    const auto height = static_cast<std::uint16_t>(area.size.height);
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap,
+                      static_cast<std::int16_t>(area.origin.x),
+                      static_cast<std::int16_t>(area.origin.y), width, height, ~0u),
+        &error));
+    Reply<xcb_generic_error_t> heldError(error);
+    xcb_free_pixmap(connection_, pixmap);
+    xcb_flush(connection_);
+    if (!image) {
+        return std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    // Only 32 bits per pixel (depths 24 and 32 on every server this runs on) is read.
+    if (length != pixels * 4) {
+        return std::nullopt;
+    }
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    CapturedImage result;
+    result.width = width;
+    result.height = height;
+    result.rgba.resize(pixels * 4);
+    for (std::size_t index = 0; index < pixels; ++index) {
+        // Little-endian 32-bit pixels: blue, green, red, alpha (premultiplied on ARGB visuals).
+        const std::uint8_t* pixel = data + index * 4;
+        std::uint8_t* out = result.rgba.data() + index * 4;
+        out[0] = pixel[2];
+        out[1] = pixel[1];
+        out[2] = pixel[0];
+        out[3] = opaque ? 255 : pixel[3];
+    }
+    return result;
+}
+
+} // namespace vorlane::platform::x11

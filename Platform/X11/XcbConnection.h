@@ -1,0 +1,181 @@
+// The one place that talks to the X server: a connection with its atoms interned once, property
+// reads batched so many windows cost one round trip, events decoded into plain values, the
+// requests the desktop sends (client messages, map), and composite window pictures. Every reply
+// is freed here; nothing outside Platform/X11 sees an xcb type.
+#pragma once
+
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Geometry/Geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace vorlane::platform::x11 {
+
+using WindowID = std::uint32_t;
+using AtomID = std::uint32_t;
+
+// The atoms the desktop reads and writes, interned together when the connection opens.
+enum class Atom : std::size_t {
+    netSupported,
+    netSupportingWmCheck,
+    netClientList,
+    netClientListStacking,
+    netNumberOfDesktops,
+    netCurrentDesktop,
+    netActiveWindow,
+    netCloseWindow,
+    netMoveResizeWindow,
+    netWmName,
+    netWmPid,
+    netWmDesktop,
+    netWmWindowType,
+    netWmState,
+    netWmPing,
+    netFrameExtents,
+    netWmStateHidden,
+    netWmStateFullscreen,
+    netWmStateAbove,
+    netWmStateSkipTaskbar,
+    netWmStateModal,
+    netWmWindowTypeDesktop,
+    netWmWindowTypeDock,
+    netWmWindowTypeToolbar,
+    netWmWindowTypeMenu,
+    netWmWindowTypeUtility,
+    netWmWindowTypeSplash,
+    netWmWindowTypeDialog,
+    netWmWindowTypeDropdownMenu,
+    netWmWindowTypePopupMenu,
+    netWmWindowTypeTooltip,
+    netWmWindowTypeNotification,
+    netWmWindowTypeCombo,
+    netWmWindowTypeDnd,
+    netWmWindowTypeNormal,
+    utf8String,
+    wmName,
+    wmClass,
+    wmProtocols,
+    wmDeleteWindow,
+    wmChangeState,
+    wmState,
+    wmTransientFor,
+    gtkApplicationId,
+    count,
+};
+
+// One property as read: its type, item size (8, 16 or 32 bits) and bytes; absent when the
+// window has no such property or is gone.
+struct PropertyValue {
+    AtomID type = 0;
+    std::uint8_t format = 0;
+    std::vector<std::uint8_t> bytes;
+
+    std::vector<std::uint32_t> cardinals() const;
+    std::optional<std::uint32_t> firstCardinal() const;
+    std::string text() const;
+    // The NUL-separated strings of a list property (WM_CLASS).
+    std::vector<std::string> texts() const;
+};
+
+struct PropertyRequest {
+    WindowID window = 0;
+    AtomID property = 0;
+};
+
+// What the desktop needs of one event. Events of other kinds come back as `other`.
+struct XEvent {
+    enum class Kind {
+        property,
+        configure,
+        map,
+        unmap,
+        destroy,
+        reparent,
+        clientMessage,
+        other,
+    };
+    Kind kind = Kind::other;
+    // The window the event is about (the changed, configured, mapped... window).
+    WindowID window = 0;
+    // The window whose event mask delivered it (the parent for substructure events).
+    WindowID eventWindow = 0;
+    AtomID atom = 0;
+    // Reparent: the new parent.
+    WindowID parent = 0;
+    // Client messages: the message type's data as 32-bit items.
+    std::array<std::uint32_t, 5> data{};
+};
+
+// Where a window sits, with its depth and whether it is viewable.
+struct WindowPlacement {
+    // In root coordinates.
+    Rect rect;
+    std::uint8_t depth = 0;
+    bool viewable = false;
+};
+
+class XcbConnection final {
+public:
+    // Absent when the display cannot be reached.
+    static std::unique_ptr<XcbConnection> open(const char* displayName);
+    ~XcbConnection();
+    XcbConnection(const XcbConnection&) = delete;
+    XcbConnection& operator=(const XcbConnection&) = delete;
+
+    WindowID root() const { return root_; }
+    AtomID atom(Atom name) const { return atoms_[static_cast<std::size_t>(name)]; }
+    // The connection's file descriptor, readable when events arrive.
+    int fileDescriptor() const;
+    // Whether the connection broke (the server went away).
+    bool hasError() const;
+    void flush();
+
+    // Properties of many windows in one round trip, in request order.
+    std::vector<std::optional<PropertyValue>>
+    properties(const std::vector<PropertyRequest>& requests);
+    // Selects property and structure events on each window (substructure too on the root).
+    void watch(const std::vector<WindowID>& windows);
+    // The chain of parents of each window up to (not including) the root, nearest first; empty
+    // for a window that is gone. One round trip per level, shared by all windows.
+    std::vector<std::vector<WindowID>> ancestors(const std::vector<WindowID>& windows);
+    // Placement of each window in root coordinates; absent for a window that is gone.
+    std::vector<std::optional<WindowPlacement>> placements(const std::vector<WindowID>& windows);
+
+    // The next queued event, without waiting; absent when none is queued.
+    std::optional<XEvent> pollEvent();
+    // Waits up to `milliseconds` for the connection to become readable; whether it did.
+    bool waitReadable(int milliseconds) const;
+
+    // A client message to the root, as the window manager expects requests (EWMH).
+    void sendToRoot(WindowID window, AtomID type, std::array<std::uint32_t, 5> data);
+    // A client message to the window itself (WM_PROTOCOLS).
+    void sendToWindow(WindowID window, AtomID type, std::array<std::uint32_t, 5> data);
+    void mapWindow(WindowID window);
+
+    // Names the off-screen pixmap the composite extension keeps for a top-level window and
+    // reads `area` of it (window-relative pixels). Absent when the window is not viewable, the
+    // extension is missing or the read fails. `opaque` forces alpha to 255 (24-bit windows).
+    std::optional<CapturedImage> captureTopLevel(WindowID frame, Rect area, bool opaque);
+
+    // The latest server time this connection saw in an event; 0 before any.
+    std::uint32_t lastTimestamp() const { return lastTimestamp_; }
+
+private:
+    XcbConnection() = default;
+    bool ensureComposite();
+
+    xcb_connection_t* connection_ = nullptr;
+    WindowID root_ = 0;
+    std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
+    std::uint32_t lastTimestamp_ = 0;
+    std::optional<bool> composite_;
+};
+
+} // namespace vorlane::platform::x11

@@ -1,0 +1,95 @@
+// Starting, reading and reaping a child program without a shell.
+#include "tests/PlatformX11/ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace vorlane::test_support {
+
+ChildProcess::ChildProcess(std::vector<std::string> arguments) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        pid_ = child;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    output_ = pipeEnds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0 && !status_) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    if (output_ >= 0) {
+        ::close(output_);
+    }
+}
+
+std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (const auto end = buffer_.find('\n'); end != std::string::npos) {
+            std::string line = buffer_.substr(0, end);
+            buffer_.erase(0, end + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || output_ < 0) {
+            return std::nullopt;
+        }
+        pollfd descriptor{output_, POLLIN, 0};
+        if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        char chunk[256];
+        const auto count = ::read(output_, chunk, sizeof(chunk));
+        if (count <= 0) {
+            return std::nullopt;
+        }
+        buffer_.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
+    if (status_ || pid_ <= 0) {
+        return status_;
+    }
+    // A pidfd becomes readable when the process ends, so the wait wakes exactly then.
+    const int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (watch >= 0) {
+        pollfd descriptor{watch, POLLIN, 0};
+        ::poll(&descriptor, 1, static_cast<int>(limit.count()));
+        ::close(watch);
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return status_;
+}
+
+} // namespace vorlane::test_support

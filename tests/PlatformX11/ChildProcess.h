@@ -1,0 +1,37 @@
+// A program the live-desktop tests start: its output read line by line with a time limit, and
+// the process ended and reaped when the test is done with it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::test_support {
+
+class ChildProcess {
+public:
+    // Starts `arguments[0]` (searched on PATH) with the rest as its arguments; stdout is read
+    // through readLine(), stderr passes through.
+    explicit ChildProcess(std::vector<std::string> arguments);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0; }
+    // The next line of output, waiting at most `limit`; absent on time-out or end of output.
+    std::optional<std::string> readLine(std::chrono::milliseconds limit);
+    // Waits at most `limit` for the process to end; its exit status, absent when it still runs.
+    std::optional<int> waitForExit(std::chrono::milliseconds limit);
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string buffer_;
+    std::optional<int> status_;
+};
+
+} // namespace vorlane::test_support

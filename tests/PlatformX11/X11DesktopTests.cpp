@@ -1,0 +1,544 @@
+// The live X11 desktop against a real X server, window manager and client programs: windows
+// reach the world model with the right application identifiers, actions on them are carried
+// out and reported, the parity check finds nothing unexpected, desktop entries launch and
+// terminate, windows are captured. Runs under scripts/with-x11-desktop (Xvfb and openbox);
+// every wait is for an event, with a time limit.
+#include "Hosting/World/CurrentSpaceParityPolicy.h"
+#include "Hosting/World/WorldRefresh.h"
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/X11/DesktopChoice.h"
+#include "Platform/X11/X11Desktop.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Support/CapturedDebugLog.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::x11::X11Desktop;
+using test_support::ChildProcess;
+namespace ax = platform::accessibility_names;
+
+const std::string testClient = VORLANE_X11_TEST_CLIENT;
+
+// Desktop entries of the test applications, in a scratch data folder that stands in for the
+// system's (GIO reads the folders once per process, so they are set before any test runs).
+class ScratchApplications : public ::testing::Environment {
+public:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("vorlane-x11-tests-" + std::to_string(::getpid()));
+        const auto applications = root / "home" / "applications";
+        std::filesystem::create_directories(applications);
+        std::filesystem::create_directories(root / "system");
+        write(applications / "org.example.Terminal.desktop",
+              "[Desktop Entry]\nType=Application\nName=Example Terminal\nExec=xterm\n");
+        write(applications / "org.example.Sketch.desktop",
+              "[Desktop Entry]\nType=Application\nName=Sketch\nIcon=org.example.Sketch\n"
+              "Exec=/bin/false\n");
+        write(applications / "org.example.Probe.desktop",
+              "[Desktop Entry]\nType=Application\nName=Probe\nExec=" + testClient +
+                  " --title Probe --class probe,Probe\nActions=second;\n\n"
+                  "[Desktop Action second]\nName=Second window\nExec=" +
+                  testClient + " --title Second\n");
+        // The client under a program name no entry runs, for windows that match no entry.
+        std::filesystem::create_directories(root / "bin");
+        std::filesystem::copy_file(testClient, root / "bin" / "solitary");
+        solitary = (root / "bin" / "solitary").string();
+        ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+private:
+    static void write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path) << text;
+    }
+    std::filesystem::path root;
+
+public:
+    // The path of the client's copy.
+    std::string solitary;
+};
+
+ScratchApplications* const scratchApplications = static_cast<ScratchApplications*>(
+    ::testing::AddGlobalTestEnvironment(new ScratchApplications()));
+
+class X11DesktopTest : public test_support::ExecutorFixture {
+protected:
+    void SetUp() override {
+        ExecutorFixture::SetUp();
+        if (!std::getenv("DISPLAY")) {
+            GTEST_SKIP() << "no DISPLAY: run under scripts/with-x11-desktop";
+        }
+        desktop = X11Desktop::connect();
+        ASSERT_TRUE(desktop) << "no EWMH window manager on " << std::getenv("DISPLAY");
+        services = desktop->services();
+        windows = std::make_shared<WindowEnumeration>(services);
+        spaces = std::make_shared<SpaceEnumeration>(services.spaces);
+        refresher =
+            WorldRefresh::create(model, WorldRefreshServices{services, windows, spaces}, executor);
+        token = desktop->observe(
+            [this](const platform::WorkspaceEvent& event) { events.push_back(event); });
+    }
+    void TearDown() override {
+        refresher.reset();
+        clients.clear();
+        ExecutorFixture::TearDown();
+    }
+
+    // Waits for events until `condition` holds, at most `limit`; whether it came to hold.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return false;
+            }
+            desktop->waitForEvents(std::min<std::chrono::milliseconds>(left, 200ms));
+        }
+        return true;
+    }
+
+    struct Started {
+        ChildProcess* process = nullptr;
+        std::uint32_t window = 0;
+    };
+    // Starts the test client and returns its (first) window once the client has mapped it.
+    Started startClient(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), testClient);
+        clients.push_back(std::make_unique<ChildProcess>(std::move(arguments)));
+        Started started{clients.back().get(), 0};
+        const auto line = started.process->readLine(10s);
+        if (line && line->rfind("window ", 0) == 0) {
+            started.window = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+        }
+        return started;
+    }
+
+    std::optional<platform::WindowListEntry>
+    entry(std::uint32_t window,
+          platform::WindowListScope scope = platform::WindowListScope::all) const {
+        const auto list = desktop->windowList(scope);
+        if (!list) {
+            return std::nullopt;
+        }
+        for (const auto& listed : *list) {
+            if (listed.number == static_cast<std::int64_t>(window)) {
+                return listed;
+            }
+        }
+        return std::nullopt;
+    }
+    bool listed(std::uint32_t window) const { return entry(window).has_value(); }
+    bool onScreen(std::uint32_t window) const {
+        return entry(window, platform::WindowListScope::onScreen).has_value();
+    }
+    std::optional<std::uint32_t> frontWindow() const {
+        const auto list = desktop->windowList(platform::WindowListScope::onScreen);
+        if (!list || list->empty()) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(*list->front().number);
+    }
+
+    void tick() { refresher->refreshTick(executor.wallNow()); }
+    // The model's window with this number, after a tick.
+    std::optional<WindowEntity> modelWindow(std::uint32_t window) {
+        tick();
+        for (const auto& [key, entity] : model->windows) {
+            if (key.cgWindowID == window) {
+                return entity;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<WindowEntity> modelWindowOf(std::int32_t pid) {
+        tick();
+        for (const auto& [key, entity] : model->windows) {
+            if (entity.ownerPID == pid) {
+                return entity;
+            }
+        }
+        return std::nullopt;
+    }
+    platform::AccessibilityElement windowElement(std::int32_t pid, std::uint32_t window) {
+        const auto value = desktop->attribute(desktop->applicationElement(pid), ax::windows);
+        if (value) {
+            for (const auto& element :
+                 std::get<std::vector<platform::AccessibilityElement>>(*value)) {
+                if (desktop->windowNumber(element) == window) {
+                    return element;
+                }
+            }
+        }
+        return platform::AccessibilityElement{0};
+    }
+    std::size_t eventsOf(platform::WorkspaceEventKind kind, std::optional<std::int32_t> pid = {}) {
+        return static_cast<std::size_t>(
+            std::count_if(events.begin(), events.end(), [&](const platform::WorkspaceEvent& event) {
+                return event.kind == kind &&
+                       (!pid || (event.application && event.application->pid == *pid));
+            }));
+    }
+
+    std::shared_ptr<X11Desktop> desktop;
+    platform::DesktopServices services;
+    std::shared_ptr<WorldModel> model = std::make_shared<WorldModel>();
+    std::shared_ptr<WindowEnumeration> windows;
+    std::shared_ptr<SpaceEnumeration> spaces;
+    std::shared_ptr<WorldRefresh> refresher;
+    std::shared_ptr<platform::Disposable> token;
+    std::vector<platform::WorkspaceEvent> events;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+};
+
+TEST_F(X11DesktopTest, TheWindowManagerOffersEveryHintTheBackendUses) {
+    EXPECT_EQ(desktop->missingHints(), std::vector<std::string>{});
+}
+
+TEST_F(X11DesktopTest, NewWindowsReachTheWorldModelWithTheirApplicationIdentifiers) {
+    struct Case {
+        std::vector<std::string> command;
+        std::string identifier;
+    };
+    const std::vector<Case> cases = {
+        // No hint but the program: the entry that runs it.
+        {{"xterm", "-title", "Terminal test"}, "org.example.Terminal.desktop"},
+        // The toolkit's application id names the entry.
+        {{testClient, "--app-id", "org.example.Sketch", "--title", "Sketch test"},
+         "org.example.Sketch.desktop"},
+        // No entry at all: the window's class.
+        {{scratchApplications->solitary, "--class", "loner,Loner", "--title", "Loner test"},
+         "loner"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.identifier);
+        clients.push_back(std::make_unique<ChildProcess>(testCase.command));
+        const auto pid = clients.back()->pid();
+        ASSERT_TRUE(waitUntil([&] { return modelWindowOf(pid).has_value(); }));
+        const auto entity = *modelWindowOf(pid);
+        EXPECT_EQ(entity.identity.ownerBundleID, testCase.identifier);
+        EXPECT_FALSE(entity.title.empty());
+        EXPECT_TRUE(entity.onScreen);
+        const auto application = desktop->runningApplication(pid);
+        ASSERT_TRUE(application);
+        EXPECT_EQ(application->bundleID, testCase.identifier);
+        // The element walk grades it a standard window, so the bar admits it.
+        refresher->noteEdge(executor.wallNow());
+        const auto graded = modelWindowOf(pid);
+        ASSERT_TRUE(graded);
+        EXPECT_EQ(graded->quality, WindowQuality::standard);
+        EXPECT_TRUE(isAdmitted(*graded));
+    }
+}
+
+TEST_F(X11DesktopTest, MinimizeRaiseMoveAndCloseAreCarriedOutAndReported) {
+    const auto alpha = startClient({"--title", "Alpha"});
+    const auto beta = startClient({"--title", "Beta"});
+    ASSERT_NE(alpha.window, 0u);
+    ASSERT_NE(beta.window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return listed(alpha.window) && listed(beta.window); }));
+
+    // Activation raises and focuses, and makes the owner frontmost.
+    ASSERT_TRUE(desktop->activateWindow(alpha.window));
+    ASSERT_TRUE(waitUntil(
+        [&] { return desktop->activeWindow() == alpha.window && frontWindow() == alpha.window; }));
+    ASSERT_TRUE(desktop->frontmostApplication());
+    EXPECT_EQ(desktop->frontmostApplication()->pid, alpha.process->pid());
+    EXPECT_GE(eventsOf(platform::WorkspaceEventKind::activated, alpha.process->pid()), 1u);
+
+    // Raise through the element facade.
+    const auto betaElement = windowElement(beta.process->pid(), beta.window);
+    EXPECT_EQ(desktop->actionNames(betaElement), std::vector<std::string>{"AXRaise"});
+    ASSERT_TRUE(desktop->performAction(betaElement, ax::raise));
+    ASSERT_TRUE(waitUntil(
+        [&] { return frontWindow() == beta.window && desktop->activeWindow() == beta.window; }));
+    ASSERT_TRUE(modelWindow(beta.window));
+    EXPECT_TRUE(modelWindow(beta.window)->lastActiveAt.has_value());
+
+    // Minimize: off screen in the list, the element and the model, with no pixels.
+    const auto alphaElement = windowElement(alpha.process->pid(), alpha.window);
+    ASSERT_TRUE(
+        desktop->setAttribute(alphaElement, ax::minimized, platform::AccessibilityValue{true}));
+    ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(alpha.window); }));
+    EXPECT_FALSE(onScreen(alpha.window));
+    EXPECT_TRUE(listed(alpha.window));
+    EXPECT_EQ(desktop->attribute(alphaElement, ax::minimized), platform::AccessibilityValue{true});
+    ASSERT_TRUE(modelWindow(alpha.window));
+    EXPECT_FALSE(modelWindow(alpha.window)->onScreen);
+    // And back.
+    ASSERT_TRUE(
+        desktop->setAttribute(alphaElement, ax::minimized, platform::AccessibilityValue{false}));
+    ASSERT_TRUE(waitUntil([&] { return onScreen(alpha.window); }));
+    EXPECT_TRUE(modelWindow(alpha.window)->onScreen);
+
+    // Move and resize: the frame's corner lands where asked.
+    ASSERT_TRUE(desktop->moveResizeWindow(beta.window, platform::Point{200.0, 150.0},
+                                          platform::Size{400.0, 300.0}));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto listedBeta = entry(beta.window);
+        return listedBeta && listedBeta->bounds &&
+               listedBeta->bounds->origin == platform::Point{200.0, 150.0} &&
+               listedBeta->bounds->size.width >= 400.0 && listedBeta->bounds->size.height >= 300.0;
+    }));
+    const auto moved = modelWindow(beta.window);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->bounds.origin, (platform::Point{200.0, 150.0}));
+    const auto position =
+        desktop->attribute(windowElement(beta.process->pid(), beta.window), "AXPosition");
+    EXPECT_EQ(position, platform::AccessibilityValue{(platform::Point{200.0, 150.0})});
+
+    // Close: the client is asked, closes its only window and exits; the window leaves the list
+    // and, after the model's one tick of grace, the model.
+    ASSERT_TRUE(desktop->closeWindow(alpha.window));
+    EXPECT_EQ(alpha.process->waitForExit(10s), 0);
+    ASSERT_TRUE(waitUntil([&] { return !listed(alpha.window); }));
+    tick();
+    EXPECT_FALSE(modelWindow(alpha.window).has_value());
+    ASSERT_TRUE(waitUntil([&] {
+        return eventsOf(platform::WorkspaceEventKind::terminated, alpha.process->pid()) == 1;
+    }));
+}
+
+TEST_F(X11DesktopTest, DesktopSwitchIsCarriedOutAndReported) {
+    const auto client = startClient({"--title", "Stays on the first desktop"});
+    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));
+    ASSERT_GE(spaces->orderedDesktopSpaceIDs().size(), 2u);
+    ASSERT_EQ(spaces->currentSpaceID(), "1");
+    EXPECT_EQ(desktop->spacesOfWindows({client.window}), (std::vector<std::int64_t>{1}));
+
+    ASSERT_TRUE(desktop->switchToSpace(2));
+    ASSERT_TRUE(waitUntil([&] { return spaces->currentSpaceID() == "2"; }));
+    EXPECT_FALSE(onScreen(client.window));
+    EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::activeSpaceChanged), 1u);
+    const auto away = modelWindow(client.window);
+    ASSERT_TRUE(away);
+    EXPECT_FALSE(away->onScreen);
+    EXPECT_EQ(away->spaceMembership, (std::set<std::string>{"1"}));
+
+    ASSERT_TRUE(desktop->switchToSpace(1));
+    ASSERT_TRUE(waitUntil([&] { return spaces->currentSpaceID() == "1"; }));
+    EXPECT_TRUE(onScreen(client.window));
+    EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::activeSpaceChanged), 2u);
+    // A Space that does not exist is refused.
+    EXPECT_FALSE(desktop->switchToSpace(99));
+}
+
+TEST_F(X11DesktopTest, TheParityCheckFindsNoUnexpectedDifference) {
+    const auto shown = startClient({"--title", "Shown"});
+    const auto minimized = startClient({"--title", "Minimized"});
+    const auto dialog = startClient({"--title", "Dialog", "--type", "dialog"});
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "Parity terminal"}));
+    const auto terminal = clients.back()->pid();
+    ASSERT_TRUE(waitUntil([&] {
+        return listed(shown.window) && listed(minimized.window) && listed(dialog.window) &&
+               modelWindowOf(terminal).has_value();
+    }));
+    ASSERT_TRUE(desktop->iconifyWindow(minimized.window));
+    ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(minimized.window); }));
+    tick();
+    tick();
+    refresher->noteEdge(executor.wallNow());
+
+    const auto current = *spaces->currentSpaceID();
+    const auto barShows = model->admittedWindowIDs(current);
+    std::set<std::uint32_t> live;
+    std::set<std::uint32_t> titleless;
+    for (const auto& record : windows->onScreenRecords()) {
+        live.insert(record.cgWindowID);
+        if (record.cgTitle.empty()) {
+            titleless.insert(record.cgWindowID);
+        }
+    }
+    std::size_t expectedExtras = 0;
+    for (const auto window : barShows) {
+        if (live.count(window) != 0) {
+            continue;
+        }
+        const auto entity = modelWindow(window);
+        ASSERT_TRUE(entity);
+        const auto verdict = CurrentSpaceParityPolicy::classify(
+            entity->spaceMembership.count(current) != 0, entity->onScreen);
+        EXPECT_EQ(verdict, CurrentSpaceParityPolicy::ExtraVerdict::expectedOffScreenMember)
+            << "window " << window;
+        ++expectedExtras;
+    }
+    for (const auto window : live) {
+        if (barShows.count(window) != 0) {
+            continue;
+        }
+        // Only a titleless window may be missing.
+        EXPECT_EQ(CurrentSpaceParityPolicy::classifyMissing(titleless.count(window) != 0, true),
+                  CurrentSpaceParityPolicy::MissingVerdict::expectedTitlelessFiltered)
+            << "window " << window;
+    }
+    // The minimized window is the one expected difference: shown by the bar, off screen.
+    EXPECT_EQ(expectedExtras, 1u);
+    EXPECT_EQ(barShows.count(minimized.window), 1u);
+    EXPECT_EQ(barShows.count(shown.window), 1u);
+}
+
+TEST_F(X11DesktopTest, ALaunchedDesktopEntryShowsItsWindowAndTerminatingRemovesIt) {
+    const auto pid = desktop->launchApplication("org.example.Probe.desktop");
+    ASSERT_TRUE(pid);
+    EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::launched, *pid), 1u);
+    ASSERT_TRUE(waitUntil([&] { return modelWindowOf(*pid).has_value(); }));
+    const auto entity = *modelWindowOf(*pid);
+    EXPECT_EQ(entity.identity.ownerBundleID, "org.example.Probe.desktop");
+    EXPECT_EQ(entity.title, "Probe");
+    const auto application = desktop->application(*pid);
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application->name, "Probe");
+    EXPECT_EQ(application->windows, std::vector<std::uint32_t>{entity.identity.cgWindowID});
+    EXPECT_TRUE(desktop->versionFingerprint(*pid).has_value());
+    EXPECT_EQ(desktop->desktopEntryActions("org.example.Probe.desktop"),
+              (std::vector<platform::x11::DesktopEntryAction>{{"second", "Second window"}}));
+
+    ASSERT_TRUE(desktop->terminateApplication(*pid));
+    ASSERT_TRUE(waitUntil([&] { return !listed(entity.identity.cgWindowID); }));
+    tick();
+    EXPECT_FALSE(modelWindowOf(*pid).has_value());
+    ASSERT_TRUE(
+        waitUntil([&] { return eventsOf(platform::WorkspaceEventKind::terminated, *pid) == 1; }));
+    EXPECT_FALSE(desktop->runningApplication(*pid).has_value());
+}
+
+TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideShowsThemAgain) {
+    const auto client = startClient({"--title", "Pair", "--count", "2"});
+    const auto second = client.process->readLine(5s);
+    ASSERT_TRUE(second);
+    const auto other = static_cast<std::uint32_t>(std::stoul(second->substr(7)));
+    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window) && onScreen(other); }));
+    const auto pid = client.process->pid();
+
+    ASSERT_TRUE(desktop->hideApplication(pid));
+    ASSERT_TRUE(waitUntil([&] { return !onScreen(client.window) && !onScreen(other); }));
+    EXPECT_TRUE(desktop->application(pid)->hidden);
+    ASSERT_TRUE(desktop->unhideApplication(pid));
+    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window) && onScreen(other); }));
+    EXPECT_FALSE(desktop->application(pid)->hidden);
+    // Nothing left to show.
+    EXPECT_FALSE(desktop->unhideApplication(pid));
+}
+
+TEST_F(X11DesktopTest, ForceTerminateKillsARunningApplicationOnly) {
+    const auto client = startClient({"--title", "Doomed"});
+    ASSERT_TRUE(waitUntil([&] { return listed(client.window); }));
+    // A process that is no running application of the desktop is never signalled.
+    ChildProcess bystander({"sleep", "30"});
+    EXPECT_FALSE(desktop->forceTerminateApplication(bystander.pid()));
+    EXPECT_FALSE(desktop->terminateApplication(bystander.pid()));
+    EXPECT_FALSE(bystander.waitForExit(0ms).has_value());
+
+    ASSERT_TRUE(desktop->forceTerminateApplication(client.process->pid()));
+    EXPECT_EQ(client.process->waitForExit(10s), 128 + SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return !listed(client.window); }));
+}
+
+TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) {
+    const auto client = startClient({"--title", "Striped"});
+    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));
+    // The client draws on its first expose; a ping's answer comes after that drawing.
+    const auto pinged = desktop->ping(client.window);
+    ASSERT_TRUE(pinged);
+    ASSERT_TRUE(waitUntil([&] { return desktop->lastPingAnswered(client.window) == pinged; }));
+
+    const auto inner = finish(desktop->captureImage(client.window, {true, true}));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->width, 320);
+    EXPECT_EQ(inner->height, 200);
+    const auto measure = platform::measureCaptureContent(*inner);
+    ASSERT_TRUE(measure);
+    EXPECT_EQ(measure->opaqueFraction, 1.0);
+    EXPECT_GT(measure->lumaVariance, 50.0);
+    const auto framed = finish(desktop->captureImage(client.window, {false, true}));
+    ASSERT_TRUE(framed);
+    EXPECT_GE(framed->width, inner->width);
+    EXPECT_GT(framed->height, inner->height);
+
+    ASSERT_TRUE(desktop->iconifyWindow(client.window));
+    ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(client.window); }));
+    EXPECT_FALSE(finish(desktop->captureImage(client.window, {true, true})).has_value());
+    EXPECT_FALSE(finish(desktop->captureImage(0x7FFFFFF0u, {true, true})).has_value());
+}
+
+TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {
+    const auto other = startClient({"--title", "Someone else"});
+    ASSERT_TRUE(waitUntil([&] { return listed(other.window); }));
+    ASSERT_TRUE(desktop->activateWindow(other.window));
+    ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == other.window; }));
+
+    // A window of this process, as the bar's own panels are.
+    int screenNumber = 0;
+    xcb_connection_t* own = xcb_connect(nullptr, &screenNumber);
+    ASSERT_EQ(xcb_connection_has_error(own), 0);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+    const xcb_window_t window = xcb_generate_id(own);
+    xcb_create_window(own, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 100, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    auto* pidAtom = xcb_intern_atom_reply(own, xcb_intern_atom(own, 0, 11, "_NET_WM_PID"), nullptr);
+    const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+    xcb_change_property(own, XCB_PROP_MODE_REPLACE, window, pidAtom->atom, XCB_ATOM_CARDINAL, 32, 1,
+                        &pid);
+    std::free(pidAtom);
+    xcb_change_property(own, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        10, "bar\0Panel\0");
+    xcb_map_window(own, window);
+    xcb_flush(own);
+
+    ASSERT_TRUE(waitUntil([&] { return listed(window); }));
+    ASSERT_TRUE(desktop->activateWindow(window));
+    ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == window; }));
+    ASSERT_TRUE(desktop->frontmostApplication());
+    EXPECT_EQ(desktop->frontmostApplication()->pid, other.process->pid());
+    xcb_disconnect(own);
+}
+
+TEST_F(X11DesktopTest, TheLiveDesktopIsChosenWhereAWindowManagerRuns) {
+    test_support::CapturedDebugLog log;
+    const auto live = platform::x11::chooseDesktop();
+    EXPECT_TRUE(live.live);
+    EXPECT_FALSE(live.simulated);
+    EXPECT_TRUE(live.services.windowServer);
+
+    const auto unreachable = platform::x11::chooseDesktop(":4242");
+    EXPECT_FALSE(unreachable.live);
+    EXPECT_TRUE(unreachable.simulated);
+    EXPECT_TRUE(unreachable.services.windowServer);
+
+    ::setenv("VORLANE_DESKTOP", "simulated", 1);
+    const auto asked = platform::x11::chooseDesktop();
+    ::unsetenv("VORLANE_DESKTOP");
+    EXPECT_TRUE(asked.simulated);
+
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[0].find("live X11 desktop"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("simulated"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[2].find("VORLANE_DESKTOP"), std::string::npos) << log.lines[2];
+}
+
+} // namespace
+} // namespace vorlane

@@ -1,0 +1,193 @@
+// A tiny X11 program whose windows carry exactly the properties a test asks for, for the live
+// desktop's integration tests and benchmark. It prints "window <id>" for each window once the
+// windows are mapped, draws stripes (so captures see varied content), answers pings, and exits
+// when its last window is closed through WM_DELETE_WINDOW.
+//
+//   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
+//                 [--count N] [--no-pid]
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+xcb_atom_t intern(xcb_connection_t* connection, const std::string& name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+void setText(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+             xcb_atom_t type, const std::string& text) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<std::uint32_t>(text.size()), text.data());
+}
+
+void setCardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                  xcb_atom_t type, const std::vector<std::uint32_t>& values) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+void draw(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t light,
+          xcb_gcontext_t dark) {
+    std::vector<xcb_rectangle_t> stripes;
+    for (std::int16_t x = 0; x < 2000; x += 16) {
+        stripes.push_back(xcb_rectangle_t{x, 0, 8, 2000});
+    }
+    const xcb_rectangle_t all{0, 0, 2000, 2000};
+    xcb_poly_fill_rectangle(connection, window, dark, 1, &all);
+    xcb_poly_fill_rectangle(connection, window, light, static_cast<std::uint32_t>(stripes.size()),
+                            stripes.data());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string title = "Test window";
+    std::string instance = "vorlane-test-client";
+    std::string windowClass = "VorlaneTestClient";
+    std::string applicationID;
+    std::string type = "normal";
+    int count = 1;
+    bool withPid = true;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (argument == "--title" && hasValue) {
+            title = argv[++index];
+        } else if (argument == "--class" && hasValue) {
+            const std::string value = argv[++index];
+            const auto comma = value.find(',');
+            instance = value.substr(0, comma);
+            windowClass = comma == std::string::npos ? value : value.substr(comma + 1);
+        } else if (argument == "--app-id" && hasValue) {
+            applicationID = argv[++index];
+        } else if (argument == "--type" && hasValue) {
+            type = argv[++index];
+        } else if (argument == "--count" && hasValue) {
+            count = std::atoi(argv[++index]);
+        } else if (argument == "--no-pid") {
+            withPid = false;
+        } else {
+            std::fprintf(stderr, "X11TestClient: unknown argument %s\n", argument.c_str());
+            return 2;
+        }
+    }
+
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) {
+        std::fprintf(stderr, "X11TestClient: no display\n");
+        return 1;
+    }
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int index = 0; index < screenNumber; ++index) {
+        xcb_screen_next(&screens);
+    }
+    xcb_screen_t* screen = screens.data;
+
+    const xcb_atom_t utf8 = intern(connection, "UTF8_STRING");
+    const xcb_atom_t netName = intern(connection, "_NET_WM_NAME");
+    const xcb_atom_t netPid = intern(connection, "_NET_WM_PID");
+    const xcb_atom_t windowType = intern(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t protocols = intern(connection, "WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = intern(connection, "WM_DELETE_WINDOW");
+    const xcb_atom_t ping = intern(connection, "_NET_WM_PING");
+    const xcb_atom_t gtkApplicationID = intern(connection, "_GTK_APPLICATION_ID");
+    std::string typeName = "_NET_WM_WINDOW_TYPE_NORMAL";
+    if (type == "dialog") {
+        typeName = "_NET_WM_WINDOW_TYPE_DIALOG";
+    } else if (type == "utility") {
+        typeName = "_NET_WM_WINDOW_TYPE_UTILITY";
+    }
+    const xcb_atom_t typeAtom = intern(connection, typeName);
+
+    const xcb_gcontext_t light = xcb_generate_id(connection);
+    const xcb_gcontext_t dark = xcb_generate_id(connection);
+    const std::uint32_t lightColour = 0xE0C040;
+    const std::uint32_t darkColour = 0x203060;
+    xcb_create_gc(connection, light, screen->root, XCB_GC_FOREGROUND, &lightColour);
+    xcb_create_gc(connection, dark, screen->root, XCB_GC_FOREGROUND, &darkColour);
+
+    std::set<xcb_window_t> windows;
+    std::string classText = instance;
+    classText.push_back('\0');
+    classText += windowClass;
+    classText.push_back('\0');
+    for (int index = 0; index < count; ++index) {
+        const xcb_window_t window = xcb_generate_id(connection);
+        const std::uint32_t values[] = {screen->black_pixel,
+                                        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
+                          static_cast<std::int16_t>(40 + (index % 20) * 10),
+                          static_cast<std::int16_t>(40 + (index % 20) * 10), 320, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const std::string windowTitle =
+            count == 1 ? title : title + " " + std::to_string(index + 1);
+        setText(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, windowTitle);
+        setText(connection, window, netName, utf8, windowTitle);
+        setText(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classText);
+        if (!applicationID.empty()) {
+            setText(connection, window, gtkApplicationID, utf8, applicationID);
+        }
+        if (withPid) {
+            setCardinals(connection, window, netPid, XCB_ATOM_CARDINAL,
+                         {static_cast<std::uint32_t>(::getpid())});
+        }
+        setCardinals(connection, window, windowType, XCB_ATOM_ATOM, {typeAtom});
+        setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow, ping});
+        xcb_map_window(connection, window);
+        windows.insert(window);
+    }
+    xcb_flush(connection);
+    for (const auto window : windows) {
+        std::printf("window %u\n", window);
+    }
+    std::fflush(stdout);
+
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const auto kind = event->response_type & 0x7f;
+        if (kind == XCB_EXPOSE) {
+            const auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
+            draw(connection, expose->window, light, dark);
+            xcb_flush(connection);
+        } else if (kind == XCB_CLIENT_MESSAGE) {
+            auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (message->type == protocols && message->data.data32[0] == deleteWindow) {
+                xcb_destroy_window(connection, message->window);
+                windows.erase(message->window);
+                xcb_flush(connection);
+                if (windows.empty()) {
+                    std::free(event);
+                    break;
+                }
+            } else if (message->type == protocols && message->data.data32[0] == ping) {
+                // The answer goes back to the root, where the window manager (and the bar)
+                // listen for it.
+                message->window = screen->root;
+                xcb_send_event(connection, 0, screen->root,
+                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                               reinterpret_cast<const char*>(message));
+                xcb_flush(connection);
+            }
+        }
+        std::free(event);
+    }
+    xcb_disconnect(connection);
+    return 0;
+}
