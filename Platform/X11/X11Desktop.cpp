@@ -284,11 +284,23 @@ void X11Desktop::processEvents() {
         }
     }
     drainEvents();
+    const auto tripsBefore = roundTrips_;
     fetchRoot();
     fetchClients();
     fetchDirtyProperties();
     fetchGeometry();
-    updateApplications();
+    // Applications follow the windows, so they are worked out again only when something was
+    // fetched, or now and then while a launched process has not shown a window yet.
+    const auto now = std::chrono::steady_clock::now();
+    const bool awaitingLaunch =
+        std::any_of(applications_.begin(), applications_.end(), [](const auto& entry) {
+            return entry.second.launchedByUs;
+        }) &&
+        now - lastLivenessCheck_ >= livenessInterval;
+    if (roundTrips_ != tripsBefore || awaitingLaunch || !started_) {
+        lastLivenessCheck_ = now;
+        updateApplications();
+    }
     started_ = true;
     refreshing_ = false;
     auto events = std::move(pendingEvents_);
@@ -1391,12 +1403,13 @@ Task<std::optional<CapturedImage>> X11Desktop::captureImage(std::uint32_t window
                                                             CaptureVariant variant) {
     refresh();
     const Client* found = client(windowNumber);
-    if (!found) {
+    // Minimized windows and windows on other desktops are unmapped: they have no pixels (the
+    // state is checked too, as the window manager sets it before it unmaps the frame).
+    if (!found || !isOnScreen(*found)) {
         return readyImage(std::nullopt);
     }
     const auto placed = connection_->placements({found->frame, found->id});
     if (!placed[0] || !placed[1] || !placed[0]->viewable) {
-        // Minimized windows and windows on other desktops are unmapped: they have no pixels.
         return readyImage(std::nullopt);
     }
     const Rect frame = placed[0]->rect;

@@ -18,6 +18,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/X11/DesktopEntries.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -268,6 +269,9 @@ private:
     std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
     std::uint64_t nextObserver_ = 1;
     std::uint64_t roundTrips_ = 0;
+    // How often a launched process without windows is checked for having ended.
+    static constexpr std::chrono::milliseconds livenessInterval{500};
+    std::chrono::steady_clock::time_point lastLivenessCheck_{};
     std::uint32_t nextPing_ = 1;
     std::int32_t ownPid_ = 0;
     Duration messagingTimeout_{std::chrono::milliseconds(500)};

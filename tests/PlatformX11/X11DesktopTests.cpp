@@ -218,6 +218,37 @@ TEST_F(X11DesktopTest, TheWindowManagerOffersEveryHintTheBackendUses) {
     EXPECT_EQ(desktop->missingHints(), std::vector<std::string>{});
 }
 
+TEST_F(X11DesktopTest, ATickOverAnUnchangedDesktopCostsNoRoundTrip) {
+    const auto client = startClient({"--title", "Quiet", "--count", "5"});
+    ASSERT_TRUE(waitUntil([&] { return modelWindowOf(client.process->pid()).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto application = desktop->application(client.process->pid());
+        return application && application->windows.size() == 5;
+    }));
+    // The window manager goes on placing and focusing the new windows for a moment: wait
+    // (boundedly) until a turn brings no event.
+    bool quiet = false;
+    for (int turn = 0; turn < 50 && !quiet; ++turn) {
+        quiet = !desktop->waitForEvents(100ms);
+        tick();
+    }
+    ASSERT_TRUE(quiet);
+    tick();
+    const auto before = desktop->roundTrips();
+    for (int index = 0; index < 5; ++index) {
+        tick();
+    }
+    EXPECT_EQ(desktop->roundTrips(), before);
+    // A change costs one fetch of what changed, not a read of every window.
+    ASSERT_TRUE(desktop->moveResizeWindow(client.window, platform::Point{300.0, 200.0},
+                                          std::nullopt));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto moved = entry(client.window);
+        return moved && moved->bounds && moved->bounds->origin == platform::Point{300.0, 200.0};
+    }));
+    EXPECT_LE(desktop->roundTrips() - before, 3u);
+}
+
 TEST_F(X11DesktopTest, NewWindowsReachTheWorldModelWithTheirApplicationIdentifiers) {
     struct Case {
         std::vector<std::string> command;
