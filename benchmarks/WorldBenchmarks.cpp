@@ -57,6 +57,7 @@ void BM_WorldTick(benchmark::State& state) {
     state.counters["windows"] = static_cast<double>(model->windows.size());
 }
 
-BENCHMARK(BM_WorldTick)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// 100 windows stand beside the live desktop's figure (BM_LiveWorldTick).
+BENCHMARK(BM_WorldTick)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

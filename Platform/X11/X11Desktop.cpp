@@ -178,6 +178,19 @@ Atom atomOf(DesktopHint hint) {
     return Atom::netSupported;
 }
 
+// The properties read for every client window.
+constexpr std::array<Atom, 11> clientProperties = {
+    Atom::netWmName,   Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
+    Atom::netWmState,  Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
+    Atom::wmProtocols, Atom::wmTransientFor, Atom::gtkApplicationId,
+};
+
+// The properties of the root window the cache holds.
+constexpr std::array<Atom, 6> rootProperties = {
+    Atom::netSupported,        Atom::netClientList,     Atom::netClientListStacking,
+    Atom::netNumberOfDesktops, Atom::netCurrentDesktop, Atom::netActiveWindow,
+};
+
 constexpr std::array<DesktopHint, 14> allHints = {
     DesktopHint::clientList,
     DesktopHint::clientListStacking,
@@ -268,14 +281,23 @@ std::vector<std::string> X11Desktop::missingHints() const {
 // ---- The cache ----
 
 void X11Desktop::refresh() const {
-    const_cast<X11Desktop*>(this)->processEvents();
+    auto* self = const_cast<X11Desktop*>(this);
+    const auto now = std::chrono::steady_clock::now();
+    self->update(now - lastSocketRead_ >= socketReadInterval);
 }
 
 void X11Desktop::processEvents() {
+    update(true);
+}
+
+void X11Desktop::update(bool readSocket) {
     if (refreshing_ || connection_->hasError()) {
         return;
     }
     refreshing_ = true;
+    if (readSocket) {
+        lastSocketRead_ = std::chrono::steady_clock::now();
+    }
     if (!started_) {
         for (const auto name :
              {Atom::netSupported, Atom::netClientList, Atom::netClientListStacking,
@@ -283,7 +305,7 @@ void X11Desktop::processEvents() {
             rootDirty_.insert(connection_->atom(name));
         }
     }
-    drainEvents();
+    drainEvents(readSocket);
     const auto tripsBefore = roundTrips_;
     fetchRoot();
     fetchClients();
@@ -293,9 +315,8 @@ void X11Desktop::processEvents() {
     // fetched, or now and then while a launched process has not shown a window yet.
     const auto now = std::chrono::steady_clock::now();
     const bool awaitingLaunch =
-        std::any_of(applications_.begin(), applications_.end(), [](const auto& entry) {
-            return entry.second.launchedByUs;
-        }) &&
+        std::any_of(applications_.begin(), applications_.end(),
+                    [](const auto& entry) { return entry.second.launchedByUs; }) &&
         now - lastLivenessCheck_ >= livenessInterval;
     if (roundTrips_ != tripsBefore || awaitingLaunch || !started_) {
         lastLivenessCheck_ = now;
@@ -318,14 +339,28 @@ bool X11Desktop::waitForEvents(Duration timeout) {
     return arrived;
 }
 
-void X11Desktop::drainEvents() {
+bool X11Desktop::isRootProperty(std::uint32_t atom) const {
+    return std::any_of(rootProperties.begin(), rootProperties.end(),
+                       [&](Atom name) { return connection_->atom(name) == atom; });
+}
+
+bool X11Desktop::isClientProperty(std::uint32_t atom) const {
+    return std::any_of(clientProperties.begin(), clientProperties.end(),
+                       [&](Atom name) { return connection_->atom(name) == atom; });
+}
+
+void X11Desktop::drainEvents(bool readSocket) {
     const auto root = connection_->root();
-    while (const auto event = connection_->pollEvent()) {
+    while (const auto event = connection_->pollEvent(readSocket)) {
         switch (event->kind) {
         case XEvent::Kind::property:
+            // Only the properties the cache holds are fetched again; others change often
+            // (user time, icon geometry) and matter to nobody here.
             if (event->window == root) {
-                rootDirty_.insert(event->atom);
-            } else if (clients_.count(event->window) != 0) {
+                if (isRootProperty(event->atom)) {
+                    rootDirty_.insert(event->atom);
+                }
+            } else if (clients_.count(event->window) != 0 && isClientProperty(event->atom)) {
                 propertiesDirty_[event->window].insert(event->atom);
             }
             break;
@@ -431,17 +466,6 @@ void X11Desktop::fetchRoot() {
             WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
     }
 }
-
-namespace {
-
-// The properties read for every client window.
-constexpr std::array<Atom, 11> clientProperties = {
-    Atom::netWmName,   Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
-    Atom::netWmState,  Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
-    Atom::wmProtocols, Atom::wmTransientFor, Atom::gtkApplicationId,
-};
-
-} // namespace
 
 void X11Desktop::fetchClients() {
     if (!clientListDirty_) {
@@ -865,6 +889,10 @@ std::optional<std::vector<WindowListEntry>> X11Desktop::windowList(WindowListSco
 
 std::optional<std::vector<DisplaySpaces>> X11Desktop::managedDisplaySpaces() const {
     refresh();
+    // A tick asks for the Space list once per desktop; it is made once per change of the cache.
+    if (spacesMemo_.first == roundTrips_ && spacesMemo_.second) {
+        return spacesMemo_.second;
+    }
     const std::uint32_t count = desktopCount();
     const std::uint32_t current =
         needs(DesktopHint::currentDesktop) && currentDesktop_ && *currentDesktop_ < count
@@ -893,7 +921,8 @@ std::optional<std::vector<DisplaySpaces>> X11Desktop::managedDisplaySpaces() con
         }
         display.spaces->push_back(std::move(entry));
     }
-    return std::vector<DisplaySpaces>{std::move(display)};
+    spacesMemo_ = {roundTrips_, std::vector<DisplaySpaces>{std::move(display)}};
+    return spacesMemo_.second;
 }
 
 std::optional<std::vector<std::int64_t>>

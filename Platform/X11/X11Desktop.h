@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -225,7 +226,10 @@ private:
     // The reads of an interface that is const drain events too: the cache is a mirror of the
     // server, not state of this object's own.
     void refresh() const;
-    void drainEvents();
+    void update(bool readSocket);
+    void drainEvents(bool readSocket);
+    bool isRootProperty(std::uint32_t atom) const;
+    bool isClientProperty(std::uint32_t atom) const;
     void fetchRoot();
     void fetchClients();
     void fetchDirtyProperties();
@@ -269,9 +273,16 @@ private:
     std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
     std::uint64_t nextObserver_ = 1;
     std::uint64_t roundTrips_ = 0;
+    // The Space list as last made, with the round-trip count it was made at: every change of
+    // the cache comes with a fetch, so an unchanged count means an unchanged list.
+    mutable std::pair<std::uint64_t, std::optional<std::vector<DisplaySpaces>>> spacesMemo_;
     // How often a launched process without windows is checked for having ended.
     static constexpr std::chrono::milliseconds livenessInterval{500};
     std::chrono::steady_clock::time_point lastLivenessCheck_{};
+    // Reads within this long of the last look at the socket take only what is already queued:
+    // the many reads of one refresh tick see one state and cost no system call each.
+    static constexpr std::chrono::milliseconds socketReadInterval{1};
+    std::chrono::steady_clock::time_point lastSocketRead_{};
     std::uint32_t nextPing_ = 1;
     std::int32_t ownPid_ = 0;
     Duration messagingTimeout_{std::chrono::milliseconds(500)};

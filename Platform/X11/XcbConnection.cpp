@@ -2,10 +2,13 @@
 #include "Platform/X11/XcbConnection.h"
 
 #include <xcb/composite.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -297,9 +300,10 @@ XcbConnection::placements(const std::vector<WindowID>& windows) {
     return result;
 }
 
-std::optional<XEvent> XcbConnection::pollEvent() {
+std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
     for (;;) {
-        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection_));
+        Reply<xcb_generic_event_t> event(readSocket ? xcb_poll_for_event(connection_)
+                                                    : xcb_poll_for_queued_event(connection_));
         if (!event) {
             return std::nullopt;
         }
@@ -482,6 +486,139 @@ std::optional<CapturedImage> XcbConnection::captureTopLevel(WindowID frame, Rect
         out[3] = opaque ? 255 : pixel[3];
     }
     return result;
+}
+
+// ---- Raw input ----
+
+bool XcbConnection::selectRawInput() {
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(connection_, &xcb_input_id);
+    if (!extension || !extension->present) {
+        return false;
+    }
+    Reply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(
+        connection_, xcb_input_xi_query_version(connection_, 2, 0), nullptr));
+    if (!version || version->major_version < 2) {
+        return false;
+    }
+    inputOpcode_ = extension->major_opcode;
+    struct {
+        xcb_input_event_mask_t header;
+        std::uint32_t bits;
+    } mask{};
+    mask.header.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.header.mask_len = 1;
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    Reply<xcb_generic_error_t> error(xcb_request_check(
+        connection_, xcb_input_xi_select_events_checked(connection_, root_, 1, &mask.header)));
+    return !error;
+}
+
+std::optional<RawEvent> XcbConnection::nextRawEvent(int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection_));
+        if (!event) {
+            if (hasError()) {
+                return std::nullopt;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !waitReadable(static_cast<int>(left.count()))) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+            continue;
+        }
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
+        if (generic->extension != inputOpcode_) {
+            continue;
+        }
+        // Every raw event shares this head: type, device, time, detail.
+        const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event.get());
+        RawEvent decoded;
+        decoded.detail = raw->detail;
+        decoded.time = raw->time;
+        switch (generic->event_type) {
+        case XCB_INPUT_RAW_KEY_PRESS:
+            decoded.kind = RawEvent::Kind::keyDown;
+            break;
+        case XCB_INPUT_RAW_KEY_RELEASE:
+            decoded.kind = RawEvent::Kind::keyUp;
+            break;
+        case XCB_INPUT_RAW_BUTTON_PRESS:
+            decoded.kind = RawEvent::Kind::buttonDown;
+            break;
+        case XCB_INPUT_RAW_BUTTON_RELEASE:
+            decoded.kind = RawEvent::Kind::buttonUp;
+            break;
+        case XCB_INPUT_RAW_MOTION:
+            decoded.kind = RawEvent::Kind::motion;
+            decoded.detail = 0;
+            break;
+        default:
+            continue;
+        }
+        return decoded;
+    }
+}
+
+std::optional<std::pair<Point, WindowID>> XcbConnection::pointer() {
+    WindowID window = root_;
+    Point location;
+    // Down the tree to the deepest window under the pointer; the bound only guards a loop.
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window), nullptr));
+        if (!reply) {
+            return std::nullopt;
+        }
+        if (depth == 0) {
+            location =
+                Point{static_cast<double>(reply->root_x), static_cast<double>(reply->root_y)};
+        }
+        if (reply->child == XCB_WINDOW_NONE) {
+            break;
+        }
+        window = reply->child;
+    }
+    return std::make_pair(location, window == root_ ? WindowID{0} : window);
+}
+
+WindowID XcbConnection::inputFocus() {
+    Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    if (!reply || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root_) {
+        return 0;
+    }
+    return reply->focus;
+}
+
+std::optional<std::int32_t> XcbConnection::creatorPid(WindowID window) {
+    if (window == 0) {
+        return std::nullopt;
+    }
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
+        connection_, xcb_res_query_client_ids(connection_, 1, &spec), &error));
+    Reply<xcb_generic_error_t> heldError(error);
+    if (!reply) {
+        return std::nullopt;
+    }
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+            xcb_res_client_id_value_value_length(ids.data) >= 1) {
+            return static_cast<std::int32_t>(*xcb_res_client_id_value_value(ids.data));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace vorlane::platform::x11

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct xcb_connection_t;
@@ -113,6 +114,16 @@ struct XEvent {
     std::array<std::uint32_t, 5> data{};
 };
 
+// One raw input event of the whole server (XInput2), before any window saw it.
+struct RawEvent {
+    enum class Kind { keyDown, keyUp, buttonDown, buttonUp, motion };
+    Kind kind = Kind::keyDown;
+    // The key code or button number; 0 for motion.
+    std::uint32_t detail = 0;
+    // Server time in milliseconds.
+    std::uint32_t time = 0;
+};
+
 // Where a window sits, with its depth and whether it is viewable.
 struct WindowPlacement {
     // In root coordinates.
@@ -148,8 +159,9 @@ public:
     // Placement of each window in root coordinates; absent for a window that is gone.
     std::vector<std::optional<WindowPlacement>> placements(const std::vector<WindowID>& windows);
 
-    // The next queued event, without waiting; absent when none is queued.
-    std::optional<XEvent> pollEvent();
+    // The next event, without waiting; absent when none is queued. `readSocket` false looks
+    // only at what an earlier read already queued, which costs no system call.
+    std::optional<XEvent> pollEvent(bool readSocket = true);
     // Waits up to `milliseconds` for the connection to become readable; whether it did.
     bool waitReadable(int milliseconds) const;
 
@@ -164,6 +176,22 @@ public:
     // extension is missing or the read fails. `opaque` forces alpha to 255 (24-bit windows).
     std::optional<CapturedImage> captureTopLevel(WindowID frame, Rect area, bool opaque);
 
+    // ---- Raw input (a connection of its own, read on a worker thread) ----
+    // Asks for raw key, button and motion events of every device; false when the server has
+    // no XInput 2.
+    bool selectRawInput();
+    // The next raw event, waiting at most `milliseconds`; other events are dropped. Absent on
+    // time-out or a broken connection.
+    std::optional<RawEvent> nextRawEvent(int milliseconds);
+    // The pointer's position in root coordinates and the deepest window under it (0 when
+    // none).
+    std::optional<std::pair<Point, WindowID>> pointer();
+    // The window with the keyboard focus; 0 when none.
+    WindowID inputFocus();
+    // The process of the client that created the window (X-Resource extension); absent when
+    // the server cannot tell.
+    std::optional<std::int32_t> creatorPid(WindowID window);
+
     // The latest server time this connection saw in an event; 0 before any.
     std::uint32_t lastTimestamp() const { return lastTimestamp_; }
 
@@ -176,6 +204,7 @@ private:
     std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
     std::uint32_t lastTimestamp_ = 0;
     std::optional<bool> composite_;
+    std::uint8_t inputOpcode_ = 0;
 };
 
 } // namespace vorlane::platform::x11
