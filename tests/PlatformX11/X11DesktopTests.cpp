@@ -8,6 +8,7 @@
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/X11/DesktopChoice.h"
+#include "Platform/X11/GlobalInputSource.h"
 #include "Platform/X11/X11Desktop.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -83,6 +84,34 @@ public:
 
 ScratchApplications* const scratchApplications = static_cast<ScratchApplications*>(
     ::testing::AddGlobalTestEnvironment(new ScratchApplications()));
+
+// A mapped window of this very process, standing in for the bar's own panels.
+struct OwnWindow {
+    OwnWindow() {
+        int screenNumber = 0;
+        connection = xcb_connect(nullptr, &screenNumber);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 300, 200,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        auto* pidAtom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, 11, "_NET_WM_PID"), nullptr);
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, pidAtom->atom,
+                            XCB_ATOM_CARDINAL, 32, 1, &pid);
+        std::free(pidAtom);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                            XCB_ATOM_STRING, 8, 10, "bar\0Panel\0");
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+    }
+    ~OwnWindow() { xcb_disconnect(connection); }
+    OwnWindow(const OwnWindow&) = delete;
+    OwnWindow& operator=(const OwnWindow&) = delete;
+
+    xcb_connection_t* connection = nullptr;
+    std::uint32_t window = 0;
+};
 
 class X11DesktopTest : public test_support::ExecutorFixture {
 protected:
@@ -240,8 +269,8 @@ TEST_F(X11DesktopTest, ATickOverAnUnchangedDesktopCostsNoRoundTrip) {
     }
     EXPECT_EQ(desktop->roundTrips(), before);
     // A change costs one fetch of what changed, not a read of every window.
-    ASSERT_TRUE(desktop->moveResizeWindow(client.window, platform::Point{300.0, 200.0},
-                                          std::nullopt));
+    ASSERT_TRUE(
+        desktop->moveResizeWindow(client.window, platform::Point{300.0, 200.0}, std::nullopt));
     ASSERT_TRUE(waitUntil([&] {
         const auto moved = entry(client.window);
         return moved && moved->bounds && moved->bounds->origin == platform::Point{300.0, 200.0};
@@ -523,29 +552,79 @@ TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {
     ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == other.window; }));
 
     // A window of this process, as the bar's own panels are.
-    int screenNumber = 0;
-    xcb_connection_t* own = xcb_connect(nullptr, &screenNumber);
-    ASSERT_EQ(xcb_connection_has_error(own), 0);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
-    const xcb_window_t window = xcb_generate_id(own);
-    xcb_create_window(own, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 100, 50, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    auto* pidAtom = xcb_intern_atom_reply(own, xcb_intern_atom(own, 0, 11, "_NET_WM_PID"), nullptr);
-    const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
-    xcb_change_property(own, XCB_PROP_MODE_REPLACE, window, pidAtom->atom, XCB_ATOM_CARDINAL, 32, 1,
-                        &pid);
-    std::free(pidAtom);
-    xcb_change_property(own, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        10, "bar\0Panel\0");
-    xcb_map_window(own, window);
-    xcb_flush(own);
-
+    const OwnWindow own;
+    const auto window = own.window;
     ASSERT_TRUE(waitUntil([&] { return listed(window); }));
     ASSERT_TRUE(desktop->activateWindow(window));
     ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == window; }));
     ASSERT_TRUE(desktop->frontmostApplication());
     EXPECT_EQ(desktop->frontmostApplication()->pid, other.process->pid());
-    xcb_disconnect(own);
+}
+
+TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
+    const auto source = platform::x11::X11GlobalInputSource::start(executor);
+    ASSERT_TRUE(source);
+    std::vector<platform::x11::GlobalInputEvent> seen;
+    const auto subscription = source->subscribe(
+        [&](const platform::x11::GlobalInputEvent& event) { seen.push_back(event); });
+    using Kind = platform::x11::GlobalInputEvent::Kind;
+    const auto count = [&](Kind kind) {
+        return std::count_if(seen.begin(), seen.end(),
+                             [&](const auto& event) { return event.kind == kind; });
+    };
+    const auto press = [&](const char* key) {
+        ChildProcess xdotool({"xdotool", "key", key});
+        return xdotool.waitForExit(10s) == 0;
+    };
+    const auto focus = [&](std::uint32_t window) {
+        return desktop->activateWindow(window) &&
+               waitUntil([&] { return desktop->activeWindow() == window; });
+    };
+
+    const auto other = startClient({"--title", "Typed into"});
+    ASSERT_TRUE(waitUntil([&] { return listed(other.window); }));
+    const OwnWindow own;
+    ASSERT_TRUE(waitUntil([&] { return listed(own.window); }));
+
+    // Into our own window: the local monitors see it, the global one must not.
+    ASSERT_TRUE(focus(own.window));
+    ASSERT_TRUE(press("b"));
+    // Into another application's window: seen, once.
+    ASSERT_TRUE(focus(other.window));
+    ASSERT_TRUE(press("c"));
+    // Events arrive in order, so once c's release is here, b would have been too.
+    ASSERT_TRUE(waitUntil([&] {
+        executor.runUntilIdle();
+        return count(Kind::keyUp) >= 1;
+    }));
+    executor.runUntilIdle();
+    ASSERT_EQ(count(Kind::keyDown), 1);
+    EXPECT_EQ(count(Kind::keyUp), 1);
+    const auto down = *std::find_if(seen.begin(), seen.end(),
+                                    [](const auto& event) { return event.kind == Kind::keyDown; });
+    const auto up = *std::find_if(seen.begin(), seen.end(),
+                                  [](const auto& event) { return event.kind == Kind::keyUp; });
+    EXPECT_EQ(down.detail, up.detail);
+    EXPECT_NE(down.detail, 0u);
+
+    // A click on the other window is seen, with where it happened.
+    const auto placed = entry(other.window);
+    ASSERT_TRUE(placed && placed->bounds);
+    const int x = static_cast<int>(placed->bounds->origin.x) + 40;
+    const int y = static_cast<int>(placed->bounds->origin.y) + 60;
+    ChildProcess click(
+        {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    ASSERT_EQ(click.waitForExit(10s), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        executor.runUntilIdle();
+        return count(Kind::buttonUp) >= 1;
+    }));
+    ASSERT_EQ(count(Kind::buttonDown), 1);
+    const auto button = *std::find_if(
+        seen.begin(), seen.end(), [](const auto& event) { return event.kind == Kind::buttonDown; });
+    EXPECT_EQ(button.detail, 1u);
+    EXPECT_EQ(button.location,
+              (platform::Point{static_cast<double>(x), static_cast<double>(y)}));
 }
 
 TEST_F(X11DesktopTest, TheLiveDesktopIsChosenWhereAWindowManagerRuns) {

@@ -1,0 +1,79 @@
+// Input anywhere on the desktop, as the UI kit's global monitors need it: raw key, button and
+// motion events of the whole X server (XInput 2), read on a connection and a thread of their
+// own and handed to the main thread. Events bound for this process's own windows are left out:
+// the local monitors see those, so nothing reaches a handler twice.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace vorlane::platform {
+class Executor;
+}
+
+namespace vorlane::platform::x11 {
+
+class XcbConnection;
+
+struct GlobalInputEvent {
+    enum class Kind { keyDown, keyUp, buttonDown, buttonUp, motion };
+    Kind kind = Kind::keyDown;
+    // The X key code or button number; 0 for motion.
+    std::uint32_t detail = 0;
+    // Server time in milliseconds.
+    std::uint32_t time = 0;
+    // The pointer in window-server coordinates (origin top left) for button and motion events.
+    std::optional<Point> location;
+
+    bool operator==(const GlobalInputEvent&) const = default;
+};
+
+// What a global monitor subscribes to; main thread only.
+class GlobalInputSource {
+public:
+    virtual ~GlobalInputSource() = default;
+    // Calls `handler` on the main thread for every event until the token is disposed.
+    virtual std::shared_ptr<Disposable>
+    subscribe(std::function<void(const GlobalInputEvent&)> handler) = 0;
+};
+
+class X11GlobalInputSource final : public GlobalInputSource,
+                                   public std::enable_shared_from_this<X11GlobalInputSource> {
+public:
+    // Opens its own connection (DISPLAY when null) and starts reading; absent when the display
+    // cannot be reached or has no XInput 2. Events are posted to `executor`.
+    static std::shared_ptr<X11GlobalInputSource> start(Executor& executor,
+                                                       const char* displayName = nullptr);
+    // Stops the reader and waits for it (at most one read interval).
+    ~X11GlobalInputSource() override;
+    X11GlobalInputSource(const X11GlobalInputSource&) = delete;
+    X11GlobalInputSource& operator=(const X11GlobalInputSource&) = delete;
+
+    std::shared_ptr<Disposable>
+    subscribe(std::function<void(const GlobalInputEvent&)> handler) override;
+
+private:
+    X11GlobalInputSource(Executor& executor, std::unique_ptr<XcbConnection> connection);
+    void read(std::weak_ptr<X11GlobalInputSource> self);
+    void dispatch(const GlobalInputEvent& event);
+
+    Executor* executor_;
+    // Used by the reader thread only, once started.
+    std::unique_ptr<XcbConnection> connection_;
+    std::int32_t ownPid_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread reader_;
+    // Main thread only.
+    std::map<std::uint64_t, std::function<void(const GlobalInputEvent&)>> handlers_;
+    std::uint64_t nextHandler_ = 1;
+};
+
+} // namespace vorlane::platform::x11
