@@ -623,8 +623,7 @@ TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
     const auto button = *std::find_if(
         seen.begin(), seen.end(), [](const auto& event) { return event.kind == Kind::buttonDown; });
     EXPECT_EQ(button.detail, 1u);
-    EXPECT_EQ(button.location,
-              (platform::Point{static_cast<double>(x), static_cast<double>(y)}));
+    EXPECT_EQ(button.location, (platform::Point{static_cast<double>(x), static_cast<double>(y)}));
 }
 
 TEST_F(X11DesktopTest, TheLiveDesktopIsChosenWhereAWindowManagerRuns) {
