@@ -85,6 +85,18 @@ public:
 ScratchApplications* const scratchApplications = static_cast<ScratchApplications*>(
     ::testing::AddGlobalTestEnvironment(new ScratchApplications()));
 
+platform::AccessibilityElement elementOf(X11Desktop& desktop, std::uint32_t window) {
+    const auto application = desktop.applicationElement(static_cast<std::int32_t>(
+        *desktop.windowList(platform::WindowListScope::all)->front().ownerPID));
+    const auto value = desktop.attribute(application, ax::windows);
+    for (const auto& element : std::get<std::vector<platform::AccessibilityElement>>(*value)) {
+        if (desktop.windowNumber(element) == window) {
+            return element;
+        }
+    }
+    return platform::AccessibilityElement{0};
+}
+
 // A mapped window of this very process, standing in for the bar's own panels.
 struct OwnWindow {
     OwnWindow() {
@@ -647,6 +659,116 @@ TEST_F(X11DesktopTest, TheLiveDesktopIsChosenWhereAWindowManagerRuns) {
     EXPECT_NE(log.lines[0].find("live X11 desktop"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[1].find("simulated"), std::string::npos) << log.lines[1];
     EXPECT_NE(log.lines[2].find("VORLANE_DESKTOP"), std::string::npos) << log.lines[2];
+}
+
+// A display whose "window manager" is this test: it names a check window and offers only the
+// client list, so every hint beyond it is missing and the backend has to say so and degrade.
+class BareDisplayTest : public test_support::ExecutorFixture {
+protected:
+    void SetUp() override {
+        ExecutorFixture::SetUp();
+        server = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        const auto number = server->readLine(20s);
+        ASSERT_TRUE(number) << "Xvfb did not start";
+        display = ":" + *number;
+        int screenNumber = 0;
+        connection = xcb_connect(display.c_str(), &screenNumber);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    void TearDown() override {
+        if (connection) {
+            xcb_disconnect(connection);
+        }
+        ExecutorFixture::TearDown();
+    }
+
+    xcb_atom_t atom(const std::string& name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+            nullptr);
+        const xcb_atom_t value = reply->atom;
+        std::free(reply);
+        return value;
+    }
+    void setWindows(xcb_window_t window, const std::string& property,
+                    const std::vector<std::uint32_t>& values, xcb_atom_t type = XCB_ATOM_WINDOW) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(property), type, 32,
+                            static_cast<std::uint32_t>(values.size()), values.data());
+        xcb_flush(connection);
+    }
+    // Poses as a window manager that offers `supported` and nothing else.
+    void poseAsWindowManager(const std::vector<std::string>& supported) {
+        const xcb_window_t check = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, check, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        setWindows(check, "_NET_SUPPORTING_WM_CHECK", {check});
+        setWindows(root, "_NET_SUPPORTING_WM_CHECK", {check});
+        std::vector<std::uint32_t> atoms;
+        for (const auto& name : supported) {
+            atoms.push_back(atom(name));
+        }
+        setWindows(root, "_NET_SUPPORTED", atoms, XCB_ATOM_ATOM);
+    }
+
+    std::unique_ptr<ChildProcess> server;
+    std::string display;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+};
+
+TEST_F(BareDisplayTest, ADisplayWithoutAWindowManagerGetsTheSimulatedDesktop) {
+    EXPECT_FALSE(X11Desktop::connect(display.c_str()));
+    test_support::CapturedDebugLog log;
+    const auto chosen = platform::x11::chooseDesktop(display.c_str());
+    EXPECT_FALSE(chosen.live);
+    EXPECT_TRUE(chosen.simulated);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("no EWMH window manager"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(BareDisplayTest, MissingHintsAreReportedAndTheBackendDegrades) {
+    poseAsWindowManager({"_NET_CLIENT_LIST", "_NET_WM_PID"});
+    ChildProcess client({"env", "DISPLAY=" + display, testClient, "--title", "Unmanaged"});
+    const auto line = client.readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0);
+    const auto window = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+    setWindows(root, "_NET_CLIENT_LIST", {window});
+
+    const auto desktop = X11Desktop::connect(display.c_str());
+    ASSERT_TRUE(desktop);
+    const auto missing = desktop->missingHints();
+    for (const auto* hint : {"_NET_CLIENT_LIST_STACKING", "_NET_NUMBER_OF_DESKTOPS",
+                             "_NET_CURRENT_DESKTOP", "_NET_ACTIVE_WINDOW", "_NET_CLOSE_WINDOW",
+                             "_NET_MOVERESIZE_WINDOW", "_NET_WM_STATE_FULLSCREEN"}) {
+        EXPECT_NE(std::find(missing.begin(), missing.end(), hint), missing.end()) << hint;
+    }
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "_NET_CLIENT_LIST"), missing.end());
+
+    // The window list still reads, from the plain client list.
+    const auto list = desktop->windowList(platform::WindowListScope::all);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ(list->front().number, static_cast<std::int64_t>(window));
+    EXPECT_EQ(list->front().ownerPID, static_cast<std::int64_t>(client.pid()));
+    // No desktops: one Space holding every window, and no switching.
+    const auto displays = desktop->managedDisplaySpaces();
+    ASSERT_TRUE(displays);
+    ASSERT_EQ(displays->front().spaces->size(), 1u);
+    EXPECT_EQ(displays->front().spaces->front().windows, std::vector<std::int64_t>{window});
+    EXPECT_EQ(displays->front().currentSpace->managedSpaceID, 1);
+    EXPECT_FALSE(desktop->switchToSpace(1));
+    // Actions that need a missing hint are refused rather than sent into the void.
+    EXPECT_FALSE(desktop->activateWindow(window));
+    EXPECT_FALSE(desktop->moveResizeWindow(window, platform::Point{10.0, 10.0}, std::nullopt));
+    EXPECT_FALSE(desktop->setFullScreen(window, true));
+    EXPECT_FALSE(desktop->activeWindow().has_value());
+    EXPECT_TRUE(desktop->actionNames(elementOf(*desktop, window)).empty());
+    // Closing falls back to asking the window itself.
+    ASSERT_TRUE(desktop->closeWindow(window));
+    EXPECT_EQ(client.waitForExit(10s), 0);
 }
 
 } // namespace
