@@ -24,9 +24,9 @@ ChosenDesktop chooseDesktop(const char* displayName) {
             debugLog(std::string("desktop: live X11 desktop on ") + display);
             return chosen;
         }
-        debugLog(display && *display
-                     ? std::string("desktop: simulated; ") + display + " has no EWMH window manager"
-                     : std::string("desktop: simulated; no DISPLAY"));
+        debugLog(display && *display ? std::string("desktop: simulated; ") + display +
+                                           " cannot be reached or has no EWMH window manager"
+                                     : std::string("desktop: simulated; no DISPLAY"));
     } else {
         debugLog("desktop: simulated, as VORLANE_DESKTOP asks");
     }
