@@ -55,6 +55,11 @@ DesktopEntries::DesktopEntries() {
     reload();
 }
 
+DesktopEntries::DesktopEntries(std::vector<DesktopEntry> entries) : entries_(std::move(entries)) {
+    std::sort(entries_.begin(), entries_.end(),
+              [](const DesktopEntry& a, const DesktopEntry& b) { return a.id < b.id; });
+}
+
 void DesktopEntries::reload() {
     entries_.clear();
     GList* all = g_app_info_get_all();

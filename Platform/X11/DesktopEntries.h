@@ -45,7 +45,10 @@ struct WindowIdentityHints {
 // Main thread only.
 class DesktopEntries final {
 public:
+    // Reads the installed entries.
     DesktopEntries();
+    // Holds the given entries instead (tests of the matching rules).
+    explicit DesktopEntries(std::vector<DesktopEntry> entries);
 
     // Reads every entry on the data directories again (XDG_DATA_HOME, XDG_DATA_DIRS).
     void reload();
