@@ -159,6 +159,7 @@ void rememberPid(GDesktopAppInfo*, GPid pid, gpointer data) {
 
 std::optional<std::int32_t> DesktopEntries::launch(const std::string& id,
                                                    const std::vector<std::string>& uris,
+                                                   const std::string& startupID,
                                                    std::string& error) {
     GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(id.c_str()));
     if (!info) {
@@ -170,6 +171,9 @@ std::optional<std::int32_t> DesktopEntries::launch(const std::string& id,
         list = g_list_append(list, const_cast<char*>(uri.c_str()));
     }
     GObjectPointer<GAppLaunchContext> context(g_app_launch_context_new());
+    if (!startupID.empty()) {
+        g_app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", startupID.c_str());
+    }
     std::optional<std::int32_t> pid;
     GError* failure = nullptr;
     // Without G_SPAWN_DO_NOT_REAP_CHILD, GLib spawns through an intermediate child, so the

@@ -67,10 +67,11 @@ public:
     // case, with ":" and "/" replaced by "_"; absent when the window has no WM_CLASS.
     static std::optional<std::string> fallbackIdentifier(const WindowIdentityHints& hints);
 
-    // Launches the entry with the given file URIs (none for a plain launch); the pid of the
-    // started process, absent when the launch failed (with the reason in `error`).
+    // Launches the entry with the given file URIs (none for a plain launch), handing it the
+    // startup-notification id (DESKTOP_STARTUP_ID) when one is given; the pid of the started
+    // process, absent when the launch failed (with the reason in `error`).
     std::optional<std::int32_t> launch(const std::string& id, const std::vector<std::string>& uris,
-                                       std::string& error);
+                                       const std::string& startupID, std::string& error);
     // The entries that can open the file, the default one first.
     std::vector<std::string> entriesForFile(const std::string& path) const;
     std::vector<DesktopEntryAction> actions(const std::string& id) const;

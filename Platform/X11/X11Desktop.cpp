@@ -179,11 +179,45 @@ Atom atomOf(DesktopHint hint) {
 }
 
 // The properties read for every client window.
-constexpr std::array<Atom, 11> clientProperties = {
+constexpr std::array<Atom, 12> clientProperties = {
     Atom::netWmName,   Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
     Atom::netWmState,  Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
-    Atom::wmProtocols, Atom::wmTransientFor, Atom::gtkApplicationId,
+    Atom::wmProtocols, Atom::wmTransientFor, Atom::gtkApplicationId, Atom::netStartupId,
 };
+
+// A value of a startup-notification message, quoted so spaces and quotes survive.
+std::string quoted(const std::string& value) {
+    std::string result = "\"";
+    for (const char c : value) {
+        if (c == '"' || c == '\\') {
+            result.push_back('\\');
+        }
+        result.push_back(c);
+    }
+    result.push_back('"');
+    return result;
+}
+
+// The ID= value of a startup-notification message, quoted or not; empty when it has none.
+std::string startupMessageID(const std::string& message) {
+    auto at = message.find(" ID=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    at += 4;
+    std::string value;
+    if (at < message.size() && message[at] == '"') {
+        for (++at; at < message.size() && message[at] != '"'; ++at) {
+            if (message[at] == '\\' && at + 1 < message.size()) {
+                ++at;
+            }
+            value.push_back(message[at]);
+        }
+        return value;
+    }
+    const auto end = message.find(' ', at);
+    return message.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
 
 // The properties of the root window the cache holds.
 constexpr std::array<Atom, 6> rootProperties = {
@@ -321,6 +355,7 @@ void X11Desktop::update(bool readSocket) {
     if (roundTrips_ != tripsBefore || awaitingLaunch || !started_) {
         lastLivenessCheck_ = now;
         updateApplications();
+        endShownStartups();
     }
     started_ = true;
     refreshing_ = false;
@@ -337,6 +372,46 @@ bool X11Desktop::waitForEvents(Duration timeout) {
     const bool arrived = connection_->waitReadable(static_cast<int>(milliseconds.count()));
     processEvents();
     return arrived;
+}
+
+void X11Desktop::collectStartupPiece(const XEvent& event) {
+    // Pieces from one sender arrive in order; a BEGIN starts a message over.
+    std::string& message = startupMessages_[event.window];
+    if (event.atom == connection_->atom(Atom::netStartupInfoBegin)) {
+        message.clear();
+    }
+    for (const auto byte : event.bytes) {
+        if (byte == 0) {
+            const std::string complete = std::move(message);
+            startupMessages_.erase(event.window);
+            if (complete.rfind("remove:", 0) == 0) {
+                const auto id = startupMessageID(complete);
+                std::erase_if(startups_, [&](const Startup& startup) { return startup.id == id; });
+            }
+            return;
+        }
+        message.push_back(static_cast<char>(byte));
+    }
+}
+
+void X11Desktop::endShownStartups() {
+    // A launch ends when its window shows (by its startup id or its process); the launched
+    // program may not say so itself, so the end is announced for it.
+    std::erase_if(startups_, [&](const Startup& startup) {
+        const bool shown = std::any_of(clients_.begin(), clients_.end(), [&](const auto& entry) {
+            return entry.second.startupID == startup.id || entry.second.pid == startup.pid;
+        });
+        if (shown) {
+            connection_->sendStartupMessage("remove: ID=" + quoted(startup.id));
+        }
+        return shown;
+    });
+}
+
+bool X11Desktop::isLaunching(std::int32_t pid) const {
+    refresh();
+    return std::any_of(startups_.begin(), startups_.end(),
+                       [&](const Startup& startup) { return startup.pid == pid; });
 }
 
 bool X11Desktop::isRootProperty(std::uint32_t atom) const {
@@ -385,6 +460,12 @@ void X11Desktop::drainEvents(bool readSocket) {
             }
             break;
         case XEvent::Kind::clientMessage:
+            if (event->format == 8 &&
+                (event->atom == connection_->atom(Atom::netStartupInfoBegin) ||
+                 event->atom == connection_->atom(Atom::netStartupInfo))) {
+                collectStartupPiece(*event);
+                break;
+            }
             // A ping's answer comes back to the root: WM_PROTOCOLS, _NET_WM_PING, token, window.
             if (event->atom == connection_->atom(Atom::wmProtocols) &&
                 event->data[0] == connection_->atom(Atom::netWmPing)) {
@@ -599,6 +680,8 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
         client.transientFor = value ? value->firstCardinal().value_or(0) : 0;
     } else if (is(Atom::gtkApplicationId)) {
         client.applicationID = value ? value->text() : std::string();
+    } else if (is(Atom::netStartupId)) {
+        client.startupID = value ? value->text() : std::string();
     }
 }
 
@@ -618,6 +701,8 @@ void X11Desktop::updateApplications() {
             continue;
         }
         const RunningApplication ended{at->first, at->second.desktopID};
+        const auto pid = at->first;
+        std::erase_if(startups_, [&](const Startup& startup) { return startup.pid == pid; });
         if (frontmost_ == at->first) {
             frontmost_.reset();
         }
@@ -1373,20 +1458,41 @@ bool X11Desktop::forceTerminateApplication(std::int32_t pid) {
 
 std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& desktopID,
                                                           const std::vector<std::string>& uris) {
+    refresh();
+    const auto entry = entries_.entry(desktopID);
+    // Startup notification: the id travels to the program (DESKTOP_STARTUP_ID), and "new:"
+    // tells the window manager and every pager that a launch is under way.
+    const std::string startupID = "vorlane-" + std::to_string(ownPid_) + "-" +
+                                  std::to_string(nextStartup_++) + "_TIME" +
+                                  std::to_string(connection_->serverTime(500));
+    std::string announcement = "new: ID=" + quoted(startupID) + " SCREEN=0";
+    if (entry) {
+        announcement += " NAME=" + quoted(entry->name);
+        if (!entry->executable.empty()) {
+            announcement += " BIN=" + quoted(entry->executable);
+        }
+        if (!entry->icon.empty()) {
+            announcement += " ICON=" + quoted(entry->icon);
+        }
+    }
+    announcement += " APPLICATION_ID=" + quoted(desktopID);
+    connection_->sendStartupMessage(announcement);
     std::string error;
-    const auto pid = entries_.launch(desktopID, uris, error);
+    const auto pid = entries_.launch(desktopID, uris, startupID, error);
     if (!pid) {
+        connection_->sendStartupMessage("remove: ID=" + quoted(startupID));
         if (debugLoggingEnabled()) {
             debugLog("X11 desktop: launching " + desktopID + " failed: " + error);
         }
         return std::nullopt;
     }
+    startups_.push_back(Startup{startupID, *pid});
     Application application;
     application.pid = *pid;
     application.desktopID = desktopID;
     application.launchedByUs = true;
     application.started = processStart(*pid);
-    if (const auto entry = entries_.entry(desktopID)) {
+    if (entry) {
         application.name = entry->name;
         application.icon = entry->icon;
     }

@@ -34,6 +34,7 @@ namespace vorlane::platform::x11 {
 
 class XcbConnection;
 struct PropertyValue;
+struct XEvent;
 
 // The hints the backend relies on, each checked against _NET_SUPPORTED.
 enum class DesktopHint {
@@ -142,6 +143,9 @@ public:
     // Launches a desktop entry with file URIs; the new process's pid.
     std::optional<std::int32_t> launchApplication(const std::string& desktopID,
                                                   const std::vector<std::string>& uris = {});
+    // Whether a launch of ours is under way: announced, and no window of it shown yet (nor
+    // ended by the program). Callers bound how long they wait for the end.
+    bool isLaunching(std::int32_t pid) const;
     std::vector<std::string> applicationsForFile(const std::string& path) const;
     bool revealInFileManager(const std::vector<std::string>& paths) const;
     // A fingerprint of the application's program (its file's identity, size and change time),
@@ -204,6 +208,8 @@ private:
         std::vector<std::uint32_t> frameExtents;
         std::vector<std::string> wmClass;
         std::string applicationID;
+        // _NET_STARTUP_ID: the launch the window answers.
+        std::string startupID;
         std::uint32_t transientFor = 0;
         // The client area in root coordinates.
         std::optional<Rect> area;
@@ -236,6 +242,8 @@ private:
     void fetchGeometry();
     void applyProperty(Client& client, std::uint32_t atom, const PropertyValue* value);
     void updateApplications();
+    void collectStartupPiece(const XEvent& event);
+    void endShownStartups();
     void identify(Application& application);
     void announce(WorkspaceEvent event);
 
@@ -284,6 +292,14 @@ private:
     static constexpr std::chrono::milliseconds socketReadInterval{1};
     std::chrono::steady_clock::time_point lastSocketRead_{};
     std::uint32_t nextPing_ = 1;
+    struct Startup {
+        std::string id;
+        std::int32_t pid = 0;
+    };
+    std::vector<Startup> startups_;
+    // Startup messages being put together, by sending window.
+    std::map<std::uint32_t, std::string> startupMessages_;
+    std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
     Duration messagingTimeout_{std::chrono::milliseconds(500)};
 };

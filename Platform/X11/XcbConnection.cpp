@@ -8,6 +8,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "WM_STATE",
     "WM_TRANSIENT_FOR",
     "_GTK_APPLICATION_ID",
+    "_NET_STARTUP_INFO_BEGIN",
+    "_NET_STARTUP_INFO",
+    "_NET_STARTUP_ID",
 };
 
 // The longest property read: long enough for any title, class or window list in practice.
@@ -166,6 +170,9 @@ std::unique_ptr<XcbConnection> XcbConnection::open(const char* displayName) {
 }
 
 XcbConnection::~XcbConnection() {
+    for (auto* event : held_) {
+        std::free(event);
+    }
     if (connection_) {
         xcb_disconnect(connection_);
     }
@@ -302,8 +309,14 @@ XcbConnection::placements(const std::vector<WindowID>& windows) {
 
 std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
     for (;;) {
-        Reply<xcb_generic_event_t> event(readSocket ? xcb_poll_for_event(connection_)
-                                                    : xcb_poll_for_queued_event(connection_));
+        Reply<xcb_generic_event_t> event;
+        if (!held_.empty()) {
+            event.reset(static_cast<xcb_generic_event_t*>(held_.front()));
+            held_.pop_front();
+        } else {
+            event.reset(readSocket ? xcb_poll_for_event(connection_)
+                                   : xcb_poll_for_queued_event(connection_));
+        }
         if (!event) {
             return std::nullopt;
         }
@@ -366,6 +379,10 @@ std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
             decoded.window = message->window;
             decoded.eventWindow = message->window;
             decoded.atom = message->type;
+            decoded.format = message->format;
+            if (message->format == 8) {
+                std::memcpy(decoded.bytes.data(), message->data.data8, decoded.bytes.size());
+            }
             if (message->format == 32) {
                 for (std::size_t index = 0; index < 5; ++index) {
                     decoded.data[index] = message->data.data32[index];
@@ -414,6 +431,68 @@ void XcbConnection::sendToWindow(WindowID window, AtomID type, std::array<std::u
     }
     xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+void XcbConnection::ensureMessageWindow() {
+    if (messageWindow_ != 0) {
+        return;
+    }
+    messageWindow_ = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, messageWindow_, root_, -100, -100, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+}
+
+std::uint32_t XcbConnection::serverTime(int milliseconds) {
+    // The usual way to learn the server's time: touch a property of our own window and read
+    // the time of the change it reports. Events met on the way are kept for pollEvent().
+    ensureMessageWindow();
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, messageWindow_, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection_);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+        if (!event) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || hasError() || !waitReadable(static_cast<int>(left.count()))) {
+                return lastTimestamp_;
+            }
+            continue;
+        }
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (property->window == messageWindow_) {
+                lastTimestamp_ = property->time;
+                std::free(event);
+                return lastTimestamp_;
+            }
+        }
+        held_.push_back(event);
+    }
+}
+
+void XcbConnection::sendStartupMessage(const std::string& text) {
+    ensureMessageWindow();
+    // The message ends with its NUL, which may start a piece of its own.
+    std::string message = text;
+    message.push_back('\0');
+    for (std::size_t offset = 0; offset < message.size(); offset += 20) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof(event));
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = messageWindow_;
+        event.type = offset == 0 ? atom(Atom::netStartupInfoBegin) : atom(Atom::netStartupInfo);
+        const std::size_t length = std::min<std::size_t>(20, message.size() - offset);
+        std::memcpy(event.data.data8, message.data() + offset, length);
+        xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&event));
+    }
     xcb_flush(connection_);
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,9 @@ enum class Atom : std::size_t {
     wmState,
     wmTransientFor,
     gtkApplicationId,
+    netStartupInfoBegin,
+    netStartupInfo,
+    netStartupId,
     count,
 };
 
@@ -112,6 +116,9 @@ struct XEvent {
     WindowID parent = 0;
     // Client messages: the message type's data as 32-bit items.
     std::array<std::uint32_t, 5> data{};
+    // Client messages of 8-bit items (startup notification): their 20 bytes.
+    std::array<std::uint8_t, 20> bytes{};
+    std::uint8_t format = 0;
 };
 
 // One raw input event of the whole server (XInput2), before any window saw it.
@@ -170,6 +177,9 @@ public:
     // A client message to the window itself (WM_PROTOCOLS).
     void sendToWindow(WindowID window, AtomID type, std::array<std::uint32_t, 5> data);
     void mapWindow(WindowID window);
+    // Broadcasts a startup-notification message ("new: ID=...") to every client listening on
+    // the root, in 20-byte pieces, the first of type _NET_STARTUP_INFO_BEGIN.
+    void sendStartupMessage(const std::string& text);
 
     // Names the off-screen pixmap the composite extension keeps for a top-level window and
     // reads `area` of it (window-relative pixels). Absent when the window is not viewable, the
@@ -192,12 +202,17 @@ public:
     // the server cannot tell.
     std::optional<std::int32_t> creatorPid(WindowID window);
 
+    // The server's time now (one round trip, at most `milliseconds`); the latest time seen
+    // when the server does not answer in time.
+    std::uint32_t serverTime(int milliseconds);
+
     // The latest server time this connection saw in an event; 0 before any.
     std::uint32_t lastTimestamp() const { return lastTimestamp_; }
 
 private:
     XcbConnection() = default;
     bool ensureComposite();
+    void ensureMessageWindow();
 
     xcb_connection_t* connection_ = nullptr;
     WindowID root_ = 0;
@@ -205,6 +220,11 @@ private:
     std::uint32_t lastTimestamp_ = 0;
     std::optional<bool> composite_;
     std::uint8_t inputOpcode_ = 0;
+    // The window startup messages are sent from, made on first use.
+    WindowID messageWindow_ = 0;
+    // Events read while waiting for something else, handed out by pollEvent() first.
+    // (xcb's event type cannot be declared ahead, so they are held untyped.)
+    std::deque<void*> held_;
 };
 
 } // namespace vorlane::platform::x11

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -123,6 +124,63 @@ struct OwnWindow {
 
     xcb_connection_t* connection = nullptr;
     std::uint32_t window = 0;
+};
+
+// Collects the startup-notification messages broadcast on the root, as a window manager does.
+class StartupListener {
+public:
+    StartupListener() {
+        int screenNumber = 0;
+        connection_ = xcb_connect(nullptr, &screenNumber);
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        for (const auto* name : {"_NET_STARTUP_INFO_BEGIN", "_NET_STARTUP_INFO"}) {
+            auto* reply = xcb_intern_atom_reply(
+                connection_,
+                xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)),
+                                name),
+                nullptr);
+            types_.push_back(reply->atom);
+            std::free(reply);
+        }
+        xcb_flush(connection_);
+    }
+    ~StartupListener() { xcb_disconnect(connection_); }
+    StartupListener(const StartupListener&) = delete;
+    StartupListener& operator=(const StartupListener&) = delete;
+
+    // The complete messages so far.
+    const std::vector<std::string>& messages() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->format == 8 && message->type == types_[0]) {
+                    partial_.clear();
+                }
+                if (message->format == 8 &&
+                    (message->type == types_[0] || message->type == types_[1])) {
+                    for (const auto byte : message->data.data8) {
+                        if (byte == 0) {
+                            messages_.push_back(partial_);
+                            partial_.clear();
+                            break;
+                        }
+                        partial_.push_back(static_cast<char>(byte));
+                    }
+                }
+            }
+            std::free(event);
+        }
+        return messages_;
+    }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::vector<xcb_atom_t> types_;
+    std::string partial_;
+    std::vector<std::string> messages_;
 };
 
 class X11DesktopTest : public test_support::ExecutorFixture {
@@ -474,10 +532,27 @@ TEST_F(X11DesktopTest, TheParityCheckFindsNoUnexpectedDifference) {
 }
 
 TEST_F(X11DesktopTest, ALaunchedDesktopEntryShowsItsWindowAndTerminatingRemovesIt) {
+    StartupListener listener;
     const auto pid = desktop->launchApplication("org.example.Probe.desktop");
     ASSERT_TRUE(pid);
     EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::launched, *pid), 1u);
     ASSERT_TRUE(waitUntil([&] { return modelWindowOf(*pid).has_value(); }));
+    // The launch was announced with its name, and its end announced once the window showed.
+    EXPECT_FALSE(desktop->isLaunching(*pid));
+    ASSERT_TRUE(waitUntil([&] { return listener.messages().size() >= 2; }));
+    const auto& announced = listener.messages();
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0].rfind("new: ID=\"vorlane-", 0), 0u) << announced[0];
+    EXPECT_NE(announced[0].find("NAME=\"Probe\""), std::string::npos) << announced[0];
+    EXPECT_NE(announced[0].find("APPLICATION_ID=\"org.example.Probe.desktop\""), std::string::npos)
+        << announced[0];
+    // "new: ID="vorlane-..._TIME<t>" ...": the id, and a real server time in it.
+    const auto id = announced[0].substr(9, announced[0].find('"', 9) - 9);
+    EXPECT_EQ(id.find("_TIME0"), std::string::npos) << id;
+    // The end comes from whoever saw the window first (the window manager or the backend),
+    // quoted or not.
+    EXPECT_TRUE(announced[1] == "remove: ID=" + id || announced[1] == "remove: ID=\"" + id + "\"")
+        << announced[1];
     const auto entity = *modelWindowOf(*pid);
     EXPECT_EQ(entity.identity.ownerBundleID, "org.example.Probe.desktop");
     EXPECT_EQ(entity.title, "Probe");

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     const xcb_atom_t deleteWindow = intern(connection, "WM_DELETE_WINDOW");
     const xcb_atom_t ping = intern(connection, "_NET_WM_PING");
     const xcb_atom_t gtkApplicationID = intern(connection, "_GTK_APPLICATION_ID");
+    const xcb_atom_t startupID = intern(connection, "_NET_STARTUP_ID");
     std::string typeName = "_NET_WM_WINDOW_TYPE_NORMAL";
     if (type == "dialog") {
         typeName = "_NET_WM_WINDOW_TYPE_DIALOG";
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
         setText(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classText);
         if (!applicationID.empty()) {
             setText(connection, window, gtkApplicationID, utf8, applicationID);
+        }
+        // The launch this window answers, as startup notification asks.
+        if (const char* startup = std::getenv("DESKTOP_STARTUP_ID")) {
+            setText(connection, window, startupID, utf8, startup);
         }
         if (withPid) {
             setCardinals(connection, window, netPid, XCB_ATOM_CARDINAL,
