@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -60,10 +62,20 @@ public:
                   " --title Probe --class probe,Probe\nActions=second;\n\n"
                   "[Desktop Action second]\nName=Second window\nExec=" +
                   testClient + " --title Second\n");
+        write(applications / "org.example.Viewer.desktop",
+              "[Desktop Entry]\nType=Application\nName=Viewer\nMimeType=text/plain;\nExec=" +
+                  testClient + " --class viewer,Viewer %f\n");
+        // The index of file kinds to entries that a package's installation keeps current.
+        write(applications / "mimeinfo.cache",
+              "[MIME Cache]\ntext/plain=org.example.Viewer.desktop;\n");
         // The client under a program name no entry runs, for windows that match no entry.
         std::filesystem::create_directories(root / "bin");
         std::filesystem::copy_file(testClient, root / "bin" / "solitary");
         solitary = (root / "bin" / "solitary").string();
+        // The system's file kinds, without its applications.
+        std::error_code noMimeDatabase;
+        std::filesystem::create_directory_symlink("/usr/share/mime", root / "system" / "mime",
+                                                  noMimeDatabase);
         ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
     }
@@ -76,9 +88,9 @@ private:
     static void write(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path) << text;
     }
-    std::filesystem::path root;
 
 public:
+    std::filesystem::path root;
     // The path of the client's copy.
     std::string solitary;
 };
@@ -571,6 +583,83 @@ TEST_F(X11DesktopTest, ALaunchedDesktopEntryShowsItsWindowAndTerminatingRemovesI
     ASSERT_TRUE(
         waitUntil([&] { return eventsOf(platform::WorkspaceEventKind::terminated, *pid) == 1; }));
     EXPECT_FALSE(desktop->runningApplication(*pid).has_value());
+}
+
+TEST_F(X11DesktopTest, AFileOpensWithAnApplicationAsOneArgumentAndNeverThroughAShell) {
+    // A name a shell would take apart and run.
+    const auto folder = scratchApplications->root / "files";
+    std::filesystem::create_directories(folder);
+    const auto name = std::string("notes; touch pwned $(touch pwned2) `touch pwned3`.txt");
+    std::ofstream(folder / name) << "some plain text\n";
+
+    const auto openers = desktop->applicationsForFile((folder / name).string());
+    EXPECT_NE(std::find(openers.begin(), openers.end(), "org.example.Viewer.desktop"),
+              openers.end());
+    EXPECT_EQ(std::count(openers.begin(), openers.end(), "org.example.Viewer.desktop"), 1);
+
+    const std::string uri = "file://" + (folder / name).string();
+    // GIO takes URIs escaped; the entry's %f hands the program the local path.
+    std::string escaped;
+    for (const unsigned char c : uri) {
+        if (std::isalnum(c) ||
+            std::string_view("/:._-~").find(static_cast<char>(c)) != std::string_view::npos) {
+            escaped.push_back(static_cast<char>(c));
+        } else {
+            constexpr char digits[] = "0123456789ABCDEF";
+            escaped += {'%', digits[c >> 4], digits[c & 15]};
+        }
+    }
+    const auto pid = desktop->launchApplication("org.example.Viewer.desktop", {escaped});
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(waitUntil([&] { return modelWindowOf(*pid).has_value(); }));
+    EXPECT_EQ(modelWindowOf(*pid)->title, name);
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned2"));
+    EXPECT_FALSE(std::filesystem::exists("pwned3"));
+    EXPECT_TRUE(desktop->forceTerminateApplication(*pid));
+    ASSERT_TRUE(waitUntil([&] { return !modelWindowOf(*pid).has_value(); }));
+}
+
+TEST_F(X11DesktopTest, ADesktopEntryActionStartsWhatItNames) {
+    ASSERT_TRUE(desktop->launchDesktopEntryAction("org.example.Probe.desktop", "second"));
+    EXPECT_FALSE(desktop->launchDesktopEntryAction("org.example.Probe.desktop", "missing"));
+    std::optional<platform::WindowListEntry> second;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto list = desktop->windowList(platform::WindowListScope::all);
+        for (const auto& listed : *list) {
+            if (listed.name == "Second") {
+                second = listed;
+                return true;
+            }
+        }
+        return false;
+    }));
+    ASSERT_TRUE(second->ownerPID);
+    EXPECT_TRUE(desktop->forceTerminateApplication(static_cast<std::int32_t>(*second->ownerPID)));
+    ASSERT_TRUE(waitUntil([&] { return !listed(static_cast<std::uint32_t>(*second->number)); }));
+}
+
+TEST_F(X11DesktopTest, FullScreenIsSetReadAndCleared) {
+    const auto client = startClient({"--title", "Wide"});
+    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));
+    const auto element = windowElement(client.process->pid(), client.window);
+    EXPECT_EQ(desktop->attribute(element, "AXFullScreen"), platform::AccessibilityValue{false});
+
+    ASSERT_TRUE(desktop->setAttribute(element, "AXFullScreen", platform::AccessibilityValue{true}));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto wide = entry(client.window);
+        return desktop->isFullScreen(client.window) && wide && wide->bounds &&
+               *wide->bounds == platform::Rect{{0.0, 0.0}, {1280.0, 800.0}};
+    }));
+    EXPECT_EQ(desktop->attribute(element, "AXFullScreen"), platform::AccessibilityValue{true});
+
+    ASSERT_TRUE(desktop->setFullScreen(client.window, false));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto narrow = entry(client.window);
+        return !desktop->isFullScreen(client.window) && narrow && narrow->bounds &&
+               narrow->bounds->size.width < 1280.0;
+    }));
 }
 
 TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideShowsThemAgain) {

@@ -4,7 +4,7 @@
 // when its last window is closed through WM_DELETE_WINDOW.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
-//                 [--count N] [--no-pid]
+//                 [--count N] [--no-pid] [FILE]
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
             count = std::atoi(argv[++index]);
         } else if (argument == "--no-pid") {
             withPid = false;
+        } else if (argument.rfind("--", 0) != 0) {
+            // A file to open: the window is titled with its name, exactly as it came.
+            const auto slash = argument.rfind('/');
+            title = slash == std::string::npos ? argument : argument.substr(slash + 1);
         } else {
             std::fprintf(stderr, "X11TestClient: unknown argument %s\n", argument.c_str());
             return 2;
