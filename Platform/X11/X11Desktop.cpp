@@ -3,6 +3,7 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/X11/XcbConnection.h"
 
@@ -325,6 +326,7 @@ void X11Desktop::processEvents() {
 }
 
 void X11Desktop::update(bool readSocket) {
+    assertMainThread("X11Desktop.update");
     if (refreshing_ || connection_->hasError()) {
         return;
     }
