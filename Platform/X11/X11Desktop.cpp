@@ -592,6 +592,12 @@ void X11Desktop::fetchClients() {
             const auto& value = values[at++];
             applyProperty(client, connection_->atom(name), value ? &*value : nullptr);
         }
+        if (!client.pid) {
+            // A window without _NET_WM_PID: the server knows which local process made it.
+            ++roundTrips_;
+            client.pid = connection_->creatorPid(window);
+            client.pidFromServer = client.pid.has_value();
+        }
         clients_.emplace(window, std::move(client));
     }
 }
@@ -662,6 +668,11 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
         client.wmName = value ? value->text() : std::string();
     } else if (is(Atom::netWmPid)) {
         const auto pid = value ? value->firstCardinal() : std::nullopt;
+        if (!pid && client.pidFromServer) {
+            // The server's answer stands while the window names no process itself.
+            return;
+        }
+        client.pidFromServer = false;
         client.pid.reset();
         if (pid && *pid > 0 && *pid <= 0x7FFFFFFFu) {
             client.pid = static_cast<std::int32_t>(*pid);

@@ -198,6 +198,8 @@ private:
         // was not reparented).
         std::uint32_t frame = 0;
         std::optional<std::int32_t> pid;
+        // The pid came from the X-Resource extension, not from _NET_WM_PID.
+        bool pidFromServer = false;
         std::string netName;
         std::string wmName;
         std::vector<std::uint32_t> types;

@@ -371,6 +371,9 @@ TEST_F(X11DesktopTest, NewWindowsReachTheWorldModelWithTheirApplicationIdentifie
         // The toolkit's application id names the entry.
         {{testClient, "--app-id", "org.example.Sketch", "--title", "Sketch test"},
          "org.example.Sketch.desktop"},
+        // No _NET_WM_PID: the server tells the process, and the toolkit id the entry.
+        {{testClient, "--no-pid", "--app-id", "org.example.Sketch", "--title", "Pidless"},
+         "org.example.Sketch.desktop"},
         // No entry at all: the window's class.
         {{scratchApplications->solitary, "--class", "loner,Loner", "--title", "Loner test"},
          "loner"},
