@@ -88,6 +88,7 @@ void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
         if (connection_->creatorPid(target) == ownPid_) {
             continue;
         }
+        event.window = target;
         executor_->post([self, event] {
             if (const auto held = self.lock()) {
                 held->dispatch(event);

@@ -32,6 +32,9 @@ struct GlobalInputEvent {
     std::uint32_t time = 0;
     // The pointer in window-server coordinates (origin top left) for button and motion events.
     std::optional<Point> location;
+    // The window the event went to: the focus for keys, the deepest window under the pointer
+    // otherwise; 0 when unknown.
+    std::uint32_t window = 0;
 
     bool operator==(const GlobalInputEvent&) const = default;
 };

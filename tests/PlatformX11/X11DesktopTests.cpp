@@ -785,6 +785,7 @@ TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
                                   [](const auto& event) { return event.kind == Kind::keyUp; });
     EXPECT_EQ(down.detail, up.detail);
     EXPECT_NE(down.detail, 0u);
+    EXPECT_EQ(down.window, other.window);
 
     // A click on the other window is seen, with where it happened.
     const auto placed = entry(other.window);
@@ -802,6 +803,7 @@ TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
     const auto button = *std::find_if(
         seen.begin(), seen.end(), [](const auto& event) { return event.kind == Kind::buttonDown; });
     EXPECT_EQ(button.detail, 1u);
+    EXPECT_EQ(button.window, other.window);
     EXPECT_EQ(button.location, (platform::Point{static_cast<double>(x), static_cast<double>(y)}));
 }
 
