@@ -303,6 +303,9 @@ private:
     std::map<std::uint32_t, std::string> startupMessages_;
     std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
+    // The bound on a request to another application. Every read of this facade is answered from
+    // the cache without asking the application, so nothing waits on it yet; reads of menus over
+    // the accessibility bus will.
     Duration messagingTimeout_{std::chrono::milliseconds(500)};
 };
 
