@@ -5,6 +5,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/X11/AccessibilityBus.h"
 #include "Platform/X11/XcbConnection.h"
 
 #include <signal.h>
@@ -27,6 +28,8 @@ namespace ax = accessibility_names;
 // Element handles: the kind in the top byte, the pid or window number below.
 constexpr std::uint64_t applicationKind = 1;
 constexpr std::uint64_t windowKind = 2;
+// Menu elements read over the accessibility bus, by the bus reader's own numbers.
+constexpr std::uint64_t menuKind = 3;
 constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
 // _NET_ACTIVE_WINDOW and friends: the request comes from a pager or taskbar, which window
 // managers honour without focus-stealing prevention.
@@ -39,6 +42,9 @@ std::uint64_t makeHandle(std::uint64_t kind, std::uint32_t value) {
 }
 std::uint64_t kindOf(const AccessibilityElement& element) {
     return element.handle >> 56;
+}
+std::uint64_t menuNumberOf(const AccessibilityElement& element) {
+    return element.handle & ((std::uint64_t{1} << 56) - 1);
 }
 std::uint32_t valueOf(const AccessibilityElement& element) {
     return static_cast<std::uint32_t>(element.handle & 0xFFFFFFFFu);
@@ -1221,8 +1227,35 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
         if (name == "AXFrontmost") {
             return AccessibilityValue{frontmost_ == pid};
         }
-        // Menus are read from the application's accessibility bus, which this facade does not
-        // reach: they read as unreadable, and the callers' own path for that applies.
+        if (name == ax::menuBar) {
+            // Only where the application exposes its menus on the accessibility bus, and
+            // answers in time; others read as unreadable.
+            if (const auto bar = accessibilityBus().menuBar(pid, messagingTimeout_)) {
+                return AccessibilityValue{AccessibilityElement{(menuKind << 56) | *bar}};
+            }
+        }
+        return std::nullopt;
+    }
+    if (kindOf(element) == menuKind) {
+        auto& bus = accessibilityBus();
+        const auto number = menuNumberOf(element);
+        if (name == ax::role) {
+            if (auto role = bus.role(number, messagingTimeout_)) {
+                return AccessibilityValue{std::move(*role)};
+            }
+        } else if (name == ax::title) {
+            if (auto title = bus.name(number, messagingTimeout_)) {
+                return AccessibilityValue{std::move(*title)};
+            }
+        } else if (name == ax::children) {
+            if (const auto children = bus.children(number, messagingTimeout_)) {
+                std::vector<AccessibilityElement> elements;
+                for (const auto child : *children) {
+                    elements.push_back(AccessibilityElement{(menuKind << 56) | child});
+                }
+                return AccessibilityValue{std::move(elements)};
+            }
+        }
         return std::nullopt;
     }
     if (kindOf(element) == windowKind) {
@@ -1272,6 +1305,12 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
 }
 
 std::vector<std::string> X11Desktop::actionNames(const AccessibilityElement& element) const {
+    if (kindOf(element) == menuKind) {
+        if (accessibilityBus().pressable(menuNumberOf(element), messagingTimeout_) == true) {
+            return {std::string(ax::press)};
+        }
+        return {};
+    }
     refresh();
     if (kindOf(element) == windowKind && client(valueOf(element)) &&
         needs(DesktopHint::activeWindow)) {
@@ -1281,6 +1320,9 @@ std::vector<std::string> X11Desktop::actionNames(const AccessibilityElement& ele
 }
 
 bool X11Desktop::performAction(const AccessibilityElement& element, std::string_view action) {
+    if (kindOf(element) == menuKind && action == ax::press) {
+        return accessibilityBus().press(menuNumberOf(element), messagingTimeout_);
+    }
     if (kindOf(element) == windowKind && action == ax::raise) {
         return activateWindow(valueOf(element));
     }
@@ -1324,6 +1366,13 @@ std::optional<std::uint32_t> X11Desktop::windowNumber(const AccessibilityElement
         return std::nullopt;
     }
     return valueOf(element);
+}
+
+AccessibilityBus& X11Desktop::accessibilityBus() const {
+    if (!bus_) {
+        bus_ = std::make_unique<AccessibilityBus>();
+    }
+    return *bus_;
 }
 
 void X11Desktop::setMessagingTimeout(Duration timeout) {

@@ -32,6 +32,7 @@
 
 namespace vorlane::platform::x11 {
 
+class AccessibilityBus;
 class XcbConnection;
 struct PropertyValue;
 struct XEvent;
@@ -263,7 +264,11 @@ private:
     std::uint32_t desktopCount() const;
     bool needs(DesktopHint hint) const;
 
+    // Menus of other applications, read over the accessibility bus; made on first use.
+    AccessibilityBus& accessibilityBus() const;
+
     std::unique_ptr<XcbConnection> connection_;
+    mutable std::unique_ptr<AccessibilityBus> bus_;
     DesktopEntries entries_;
     std::set<std::uint32_t> supported_;
     // Bottom to top, as the window manager stacks them.
@@ -303,9 +308,8 @@ private:
     std::map<std::uint32_t, std::string> startupMessages_;
     std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
-    // The bound on a request to another application. Every read of this facade is answered from
-    // the cache without asking the application, so nothing waits on it yet; reads of menus over
-    // the accessibility bus will.
+    // The bound on a request to another application (menus over the accessibility bus); the
+    // window attributes are answered from the cache and never wait.
     Duration messagingTimeout_{std::chrono::milliseconds(500)};
 };
 

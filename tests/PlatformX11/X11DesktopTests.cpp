@@ -740,6 +740,71 @@ TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {
     EXPECT_EQ(desktop->frontmostApplication()->pid, other.process->pid());
 }
 
+TEST_F(X11DesktopTest, ApplicationMenusAreReadAndPressedOverTheAccessibilityBus) {
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        GTEST_SKIP() << "no session bus: run through ctest (dbus-run-session)";
+    }
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"env", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_QPA_PLATFORM=xcb",
+                                 VORLANE_X11_MENU_PEER}));
+    auto& peer = *clients.back();
+    const auto shown = peer.readLine(20s);
+    ASSERT_TRUE(shown && shown->rfind("window ", 0) == 0);
+    const auto pid = peer.pid();
+    ASSERT_TRUE(waitUntil([&] { return desktop->runningApplication(pid).has_value(); }));
+
+    const auto application = desktop->applicationElement(pid);
+    // The toolkit joins the bus a moment after it shows its window.
+    std::optional<platform::AccessibilityValue> bar;
+    ASSERT_TRUE(waitUntil([&] {
+        bar = desktop->attribute(application, ax::menuBar);
+        return bar.has_value();
+    }));
+    const auto element = [](const platform::AccessibilityValue& value) {
+        return std::get<platform::AccessibilityElement>(value);
+    };
+    const auto text = [&](platform::AccessibilityElement of, std::string_view name) {
+        const auto value = desktop->attribute(of, name);
+        return value ? std::get<std::string>(*value) : std::string("(unreadable)");
+    };
+    const auto children = [&](platform::AccessibilityElement of) {
+        const auto value = desktop->attribute(of, ax::children);
+        return value ? std::get<std::vector<platform::AccessibilityElement>>(*value)
+                     : std::vector<platform::AccessibilityElement>{};
+    };
+    const auto titles = [&](const std::vector<platform::AccessibilityElement>& elements) {
+        std::vector<std::string> result;
+        for (const auto& each : elements) {
+            result.push_back(text(each, ax::title));
+        }
+        return result;
+    };
+
+    const auto menuBar = element(*bar);
+    EXPECT_EQ(text(menuBar, ax::role), "AXMenuBar");
+    const auto barItems = children(menuBar);
+    ASSERT_EQ(titles(barItems), (std::vector<std::string>{"File", "Edit"}));
+    EXPECT_EQ(text(barItems[0], ax::role), "AXMenuBarItem");
+    const auto fileMenu = children(barItems[0]);
+    ASSERT_EQ(fileMenu.size(), 1u);
+    EXPECT_EQ(text(fileMenu[0], ax::role), "AXMenu");
+    const auto items = children(fileMenu[0]);
+    ASSERT_EQ(titles(items), (std::vector<std::string>{"Open", "Quit"}));
+    EXPECT_EQ(text(items[0], ax::role), "AXMenuItem");
+    EXPECT_EQ(desktop->actionNames(items[0]), std::vector<std::string>{"AXPress"});
+    ASSERT_TRUE(desktop->performAction(items[0], ax::press));
+    EXPECT_EQ(peer.readLine(10s), "chose Open");
+
+    // A program that exposes nothing on the bus reads as unreadable, within the time-out.
+    const auto silent = startClient({"--title", "No menus"});
+    ASSERT_TRUE(
+        waitUntil([&] { return desktop->runningApplication(silent.process->pid()).has_value(); }));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(
+        desktop->attribute(desktop->applicationElement(silent.process->pid()), ax::menuBar));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}
+
 TEST_F(X11DesktopTest, AGlobalKeyPressIsSeenOnceAndNeverOnOurOwnWindows) {
     const auto source = platform::x11::X11GlobalInputSource::start(executor);
     ASSERT_TRUE(source);
