@@ -737,9 +737,8 @@ void X11Desktop::updateApplications() {
             identify(application);
             found = applications_.emplace(pid, std::move(application)).first;
             if (started_) {
-                pendingEvents_.push_back(
-                    WorkspaceEvent{WorkspaceEventKind::launched,
-                                   RunningApplication{pid, found->second.desktopID}});
+                pendingEvents_.push_back(WorkspaceEvent{
+                    WorkspaceEventKind::launched, running(pid).value_or(RunningApplication{pid})});
             }
         } else if (!found->second.desktopID) {
             // Its first window may have shown before it carried anything to tell it by.
@@ -809,7 +808,11 @@ std::optional<RunningApplication> X11Desktop::running(std::int32_t pid) const {
     if (found == applications_.end()) {
         return std::nullopt;
     }
-    return RunningApplication{pid, found->second.desktopID};
+    RunningApplication application{pid, found->second.desktopID};
+    if (!found->second.name.empty()) {
+        application.localizedName = found->second.name;
+    }
+    return application;
 }
 
 void X11Desktop::announce(WorkspaceEvent event) {
@@ -1397,7 +1400,9 @@ std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
 std::vector<RunningApplication> X11Desktop::runningApplications() const {
     std::vector<RunningApplication> result;
     for (const auto& application : applications()) {
-        result.push_back(RunningApplication{application.pid, application.desktopID});
+        if (auto entry = running(application.pid)) {
+            result.push_back(std::move(*entry));
+        }
     }
     return result;
 }
@@ -1441,6 +1446,10 @@ X11Desktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
     observers_.emplace(id, std::move(handler));
     return makeRegistryToken<X11Desktop>(
         weak_from_this(), [id](X11Desktop& desktop) { desktop.observers_.erase(id); });
+}
+
+bool X11Desktop::activate(std::int32_t pid) {
+    return activateApplication(pid);
 }
 
 bool X11Desktop::activateApplication(std::int32_t pid) {
@@ -1559,8 +1568,9 @@ std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& des
         application.icon = entry->icon;
     }
     applications_[*pid] = application;
-    announce(WorkspaceEvent{WorkspaceEventKind::willLaunch, RunningApplication{*pid, desktopID}});
-    announce(WorkspaceEvent{WorkspaceEventKind::launched, RunningApplication{*pid, desktopID}});
+    const auto launched = running(*pid).value_or(RunningApplication{*pid, desktopID});
+    announce(WorkspaceEvent{WorkspaceEventKind::willLaunch, launched});
+    announce(WorkspaceEvent{WorkspaceEventKind::launched, launched});
     return pid;
 }
 

@@ -183,6 +183,8 @@ public:
     std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;
     std::optional<RunningApplication> frontmostApplication() const override;
     std::vector<RunningApplication> runningApplications() const override;
+    // Activates the application's front window (activateApplication()).
+    bool activate(std::int32_t pid) override;
     std::shared_ptr<Disposable>
     observe(std::function<void(const WorkspaceEvent&)> handler) override;
 

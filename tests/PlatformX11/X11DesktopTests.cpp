@@ -9,6 +9,7 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/GlobalInputSource.h"
+#include "Platform/X11/PingProbe.h"
 #include "Platform/X11/X11Desktop.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -407,6 +410,8 @@ TEST_F(X11DesktopTest, MinimizeRaiseMoveAndCloseAreCarriedOutAndReported) {
     ASSERT_TRUE(waitUntil([&] { return listed(alpha.window) && listed(beta.window); }));
 
     // Activation raises and focuses, and makes the owner frontmost.
+    ASSERT_TRUE(services.workspace->activate(beta.process->pid()));
+    ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == beta.window; }));
     ASSERT_TRUE(desktop->activateWindow(alpha.window));
     ASSERT_TRUE(waitUntil(
         [&] { return desktop->activeWindow() == alpha.window && frontWindow() == alpha.window; }));
@@ -574,6 +579,7 @@ TEST_F(X11DesktopTest, ALaunchedDesktopEntryShowsItsWindowAndTerminatingRemovesI
     const auto application = desktop->application(*pid);
     ASSERT_TRUE(application);
     EXPECT_EQ(application->name, "Probe");
+    EXPECT_EQ(desktop->runningApplication(*pid)->localizedName, "Probe");
     EXPECT_EQ(application->windows, std::vector<std::uint32_t>{entity.identity.cgWindowID});
     EXPECT_TRUE(desktop->versionFingerprint(*pid).has_value());
     EXPECT_EQ(desktop->desktopEntryActions("org.example.Probe.desktop"),
@@ -722,6 +728,31 @@ TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) 
     ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(client.window); }));
     EXPECT_FALSE(finish(desktop->captureImage(client.window, {true, true})).has_value());
     EXPECT_FALSE(finish(desktop->captureImage(0x7FFFFFF0u, {true, true})).has_value());
+}
+
+TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
+    const auto probe = platform::x11::PingProbe::connect();
+    ASSERT_TRUE(probe);
+    const auto client = startClient({"--title", "Sometimes hung"});
+    ASSERT_TRUE(waitUntil([&] { return listed(client.window); }));
+    const auto pid = client.process->pid();
+    // Asked from a worker, as the unresponsiveness checks do.
+    const auto ask = [&](std::chrono::milliseconds timeout) {
+        platform::ResponsivenessAnswer answer{};
+        std::thread worker([&] { answer = probe->probe(pid, timeout); });
+        worker.join();
+        return answer;
+    };
+    EXPECT_EQ(ask(5000ms), platform::ResponsivenessAnswer::answered);
+    // A stopped process answers nothing.
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ask(300ms), platform::ResponsivenessAnswer::cannotComplete);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_EQ(ask(5000ms), platform::ResponsivenessAnswer::answered);
+    // A process with no window to ask is taken as answering.
+    EXPECT_EQ(probe->probe(::getpid(), 300ms), platform::ResponsivenessAnswer::answered);
 }
 
 TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {

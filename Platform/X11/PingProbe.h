@@ -1,0 +1,36 @@
+// Whether an application answers at all, asked from a worker thread: a _NET_WM_PING to one of
+// its windows, on a connection of the probe's own, waiting at most the time-out for the answer.
+// An application without a window that answers pings cannot be asked this way and counts as
+// answering, so it is never marked as hung for want of a way to ask.
+#pragma once
+
+#include "Platform/Desktop/Accessibility.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace vorlane::platform::x11 {
+
+class XcbConnection;
+
+class PingProbe final : public ResponsivenessProbe {
+public:
+    // Absent when the display (DISPLAY when null) cannot be reached.
+    static std::shared_ptr<PingProbe> connect(const char* displayName = nullptr);
+    ~PingProbe() override;
+    PingProbe(const PingProbe&) = delete;
+    PingProbe& operator=(const PingProbe&) = delete;
+
+    // Thread-safe; calls are served one at a time.
+    ResponsivenessAnswer probe(std::int32_t pid, Duration timeout) override;
+
+private:
+    explicit PingProbe(std::unique_ptr<XcbConnection> connection);
+
+    std::mutex mutex_;
+    std::unique_ptr<XcbConnection> connection_;
+    std::uint32_t nextToken_ = 1;
+};
+
+} // namespace vorlane::platform::x11
