@@ -7,7 +7,9 @@ namespace vorlane {
 
 namespace {
 
-platform::Task<bool> refused() { co_return false; }
+platform::Task<bool> refused() {
+    co_return false;
+}
 
 } // namespace
 

@@ -123,7 +123,7 @@ platform::Task<bool> LiveFolderService::open(std::string path) {
 }
 
 platform::Task<std::vector<FolderEntryDescriptor>> LiveFolderService::entries(std::string path,
-                                                                             std::size_t limit) {
+                                                                              std::size_t limit) {
     return listing_.entries(std::move(path), limit);
 }
 

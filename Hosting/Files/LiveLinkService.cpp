@@ -152,9 +152,8 @@ std::optional<std::string> fromInternetShortcut(std::string_view bytes) {
     std::size_t start = 0;
     while (start <= bytes.size()) {
         const auto end = bytes.find('\n', start);
-        const auto line =
-            trimmed(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                      : end - start));
+        const auto line = trimmed(bytes.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (!line.empty() && line.front() == '[') {
             inSection = line == "[InternetShortcut]";
         } else if (inSection && line.size() > 4 && line.substr(0, 4) == "URL=") {
@@ -204,8 +203,7 @@ std::optional<std::string> LiveLinkService::resolvedURL(const std::string& linkF
             return std::nullopt;
         }
         return linkAddressFromBytes(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-            limits_);
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), limits_);
     } catch (const std::exception&) {
         return std::nullopt;
     }

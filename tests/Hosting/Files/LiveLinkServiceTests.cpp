@@ -76,8 +76,7 @@ TEST(LinkAddressFromBytes, StopsAtTheDepthObjectAndSizeLimits) {
     EXPECT_EQ(linkAddressFromBytes(nested(6), limits), "https://a.example");
     EXPECT_EQ(linkAddressFromBytes(nested(9), limits), std::nullopt);
     // Deep enough to exhaust a recursive reader's stack without the limit.
-    EXPECT_EQ(linkAddressFromBytes(nested(20000), LinkFileLimits{1 << 20, 16, 2048}),
-              std::nullopt);
+    EXPECT_EQ(linkAddressFromBytes(nested(20000), LinkFileLimits{1 << 20, 16, 2048}), std::nullopt);
 
     std::string many;
     for (int i = 0; i < 100; ++i) {

@@ -1,0 +1,179 @@
+// The live freedesktop trash.
+#include "Hosting/Files/LiveTrashService.h"
+
+#include "Hosting/Files/FreedesktopTrash.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <gio/gio.h>
+
+#include <algorithm>
+
+namespace vorlane {
+
+std::shared_ptr<LiveTrashService> LiveTrashService::create(platform::Worker& worker,
+                                                           platform::Executor& executor,
+                                                           DesktopOpener& opener,
+                                                           TrashSoundPlaying& sounds, Setup setup) {
+    return std::make_shared<LiveTrashService>(worker, executor, opener, sounds, std::move(setup));
+}
+
+LiveTrashService::LiveTrashService(platform::Worker& worker, platform::Executor& executor,
+                                   DesktopOpener& opener, TrashSoundPlaying& sounds, Setup setup)
+    : worker_(&worker), executor_(&executor), opener_(&opener), sounds_(&sounds),
+      setup_(std::move(setup)) {}
+
+bool LiveTrashService::systemTrashFile(const std::string& path) {
+    GFile* file = g_file_new_for_path(path.c_str());
+    GError* error = nullptr;
+    const gboolean moved = g_file_trash(file, nullptr, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+    }
+    g_object_unref(file);
+    return moved != FALSE;
+}
+
+std::vector<std::string> LiveTrashService::liveVolumeTrashFolders() {
+    auto folders = currentTrashFolders();
+    if (auto home = homeTrashFolder()) {
+        folders.erase(std::remove(folders.begin(), folders.end(), *home), folders.end());
+    }
+    return folders;
+}
+
+bool LiveTrashService::isEmpty() const {
+    if (volumesHoldItems_) {
+        return false;
+    }
+    return !setup_.homeTrash || !trashFolderHoldsVisibleItems(*setup_.homeTrash);
+}
+
+platform::Task<void> LiveTrashService::trash(std::vector<std::string> paths) {
+    return trashOn(shared_from_this(), std::move(paths));
+}
+
+platform::Task<void> LiveTrashService::trashOn(std::shared_ptr<LiveTrashService> self,
+                                               std::vector<std::string> paths) {
+    platform::assertMainThread("LiveTrashService.trash");
+    if (paths.empty()) {
+        co_return;
+    }
+    auto move = [trashFile = self->setup_.trashFile, paths = std::move(paths)] {
+        std::size_t moved = 0;
+        for (const auto& path : paths) {
+            if (trashFile(path)) {
+                ++moved;
+            }
+        }
+        return moved;
+    };
+    const std::size_t moved = co_await platform::runOffMain(*self->worker_, move);
+    if (moved > 0) {
+        self->sounds_->playMoveToTrash();
+        self->notify();
+    }
+}
+
+platform::Task<void> LiveTrashService::empty() {
+    return emptyOn(shared_from_this());
+}
+
+platform::Task<void> LiveTrashService::emptyOn(std::shared_ptr<LiveTrashService> self) {
+    platform::assertMainThread("LiveTrashService.empty");
+    if (self->emptying_) {
+        co_return; // the running empty clears what this one would
+    }
+    self->emptying_ = true;
+    auto work = [home = self->setup_.homeTrash, volumes = self->setup_.volumeTrashFolders] {
+        Emptied result;
+        if (home) {
+            result.removed += emptyTrashFolder(*home);
+        }
+        if (volumes) {
+            for (const auto& folder : volumes()) {
+                result.removed += emptyTrashFolder(folder);
+                result.volumesHoldItems =
+                    result.volumesHoldItems || trashFolderHoldsVisibleItems(folder);
+            }
+        }
+        return result;
+    };
+    Emptied emptied;
+    try {
+        emptied = co_await platform::runOffMain(*self->worker_, work);
+    } catch (...) {
+        self->emptying_ = false;
+        throw;
+    }
+    self->emptying_ = false;
+    self->volumesHoldItems_ = emptied.volumesHoldItems;
+    if (emptied.removed > 0) {
+        self->sounds_->playEmptyTrash();
+        self->notify();
+    }
+}
+
+void LiveTrashService::open() {
+    auto opening = opener_->openURI("trash:///");
+    openTask_ = platform::spawn(
+        *executor_, [](platform::Task<bool> task) -> platform::Task<void> { co_await task; },
+        std::move(opening));
+}
+
+std::shared_ptr<platform::Disposable> LiveTrashService::onChange(std::function<void()> handler) {
+    platform::assertMainThread("LiveTrashService.onChange");
+    const auto id = nextHandlerId_++;
+    handlers_.emplace(id, std::move(handler));
+    if (!watch_.isRunning()) {
+        lastSignature_.reset();
+        watch_.start(*executor_, setup_.watchPeriod, weak_from_this(),
+                     [](std::shared_ptr<LiveTrashService> self) { return watchTick(self); });
+        // The first comparison happens now rather than one period later.
+        auto first = platform::spawn(*executor_, &LiveTrashService::watchTick, shared_from_this());
+        first.detach();
+    }
+    return platform::makeRegistryToken<LiveTrashService>(
+        weak_from_this(), [id](LiveTrashService& service) { service.removeHandler(id); });
+}
+
+void LiveTrashService::removeHandler(std::uint64_t id) {
+    handlers_.erase(id);
+    if (handlers_.empty()) {
+        watch_.stop();
+    }
+}
+
+void LiveTrashService::notify() {
+    // A handler may subscribe or dispose while it runs.
+    const auto handlers = handlers_;
+    for (const auto& [id, handler] : handlers) {
+        handler();
+    }
+}
+
+platform::Task<void> LiveTrashService::watchTick(std::shared_ptr<LiveTrashService> self) {
+    auto scan = [home = self->setup_.homeTrash, volumes = self->setup_.volumeTrashFolders] {
+        Scan result;
+        if (home) {
+            result.signature = trashFolderSignature(*home);
+        }
+        if (volumes) {
+            for (const auto& folder : volumes()) {
+                result.signature += '\n' + trashFolderSignature(folder);
+                result.volumesHoldItems =
+                    result.volumesHoldItems || trashFolderHoldsVisibleItems(folder);
+            }
+        }
+        return result;
+    };
+    const Scan seen = co_await platform::runOffMain(*self->worker_, scan);
+    const bool volumesChanged = seen.volumesHoldItems != self->volumesHoldItems_;
+    self->volumesHoldItems_ = seen.volumesHoldItems;
+    const bool changed = self->lastSignature_ && *self->lastSignature_ != seen.signature;
+    self->lastSignature_ = seen.signature;
+    if ((changed || volumesChanged) && self->watch_.isRunning()) {
+        self->notify();
+    }
+}
+
+} // namespace vorlane

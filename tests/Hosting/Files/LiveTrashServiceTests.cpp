@@ -1,0 +1,310 @@
+// The freedesktop trash in scratch folders: what reads as empty, emptying (off the bar's thread,
+// never two at once), moving files in, the watch (including a trash folder that is replaced or
+// appears later), and the per-volume trash folders.
+#include "Hosting/Files/FreedesktopTrash.h"
+#include "Hosting/Files/LiveTrashService.h"
+
+#include "tests/Hosting/Files/FileServiceTestSupport.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlane {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::RecordingOpener;
+using test_support::ScratchDir;
+
+class CountingSounds final : public TrashSoundPlaying {
+public:
+    void playMoveToTrash() override { ++moves; }
+    void playEmptyTrash() override { ++empties; }
+    int moves = 0;
+    int empties = 0;
+};
+
+// Holds the jobs it is given until the test runs them.
+class HeldWorker final : public platform::Worker {
+public:
+    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
+    void runAll() {
+        auto held = std::move(jobs);
+        jobs.clear();
+        for (auto& job : held) {
+            job();
+        }
+    }
+    std::vector<std::function<void()>> jobs;
+};
+
+class LiveTrashServiceTest : public test_support::ExecutorFixture {
+protected:
+    fs::path home() const { return scratch.path() / "data" / "Trash"; }
+    fs::path volume() const { return scratch.path() / "volume" / ".Trash-1000"; }
+
+    // A trashed entry as a file manager leaves it: the entry in "files", its record in "info".
+    void putInTrash(const fs::path& trash, const std::string& name) {
+        scratch.write(fs::relative(trash / "files" / name, scratch.path()), "data");
+        scratch.write(fs::relative(trash / "info" / (name + ".trashinfo"), scratch.path()),
+                      "[Trash Info]\nPath=/x/" + name + "\n");
+    }
+
+    std::shared_ptr<LiveTrashService> make(platform::Worker& worker, bool withVolume = true) {
+        LiveTrashService::Setup setup;
+        setup.homeTrash = home().string();
+        if (withVolume) {
+            setup.volumeTrashFolders = [folder = volume().string()] {
+                return std::vector<std::string>{folder};
+            };
+        }
+        setup.trashFile = [this](const std::string& path) {
+            std::error_code error;
+            fs::create_directories(home() / "files", error);
+            fs::rename(path, home() / "files" / fs::path(path).filename(), error);
+            return !error;
+        };
+        return LiveTrashService::create(worker, executor, opener, sounds, std::move(setup));
+    }
+
+    void finishVoid(platform::Task<void> task) {
+        executor.runUntilIdle();
+        ASSERT_TRUE(task.isReady());
+    }
+
+    static std::size_t count(const fs::path& folder) {
+        std::error_code error;
+        std::size_t n = 0;
+        for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            ++n;
+        }
+        return n;
+    }
+
+    ScratchDir scratch;
+    RecordingOpener opener;
+    CountingSounds sounds;
+    platform::InlineWorker inlineWorker;
+};
+
+TEST_F(LiveTrashServiceTest, AMissingOrHiddenOnlyTrashReadsEmptyAndAVisibleEntryDoesNot) {
+    auto trash = make(inlineWorker);
+    EXPECT_TRUE(trash->isEmpty());
+    fs::create_directories(home() / "files");
+    scratch.write(fs::relative(home() / "files" / ".hidden", scratch.path()), "");
+    EXPECT_TRUE(trash->isEmpty());
+    putInTrash(home(), "report.pdf");
+    EXPECT_FALSE(trash->isEmpty());
+}
+
+TEST_F(LiveTrashServiceTest, EmptyingClearsFilesAndRecordsOfEveryTrashFolderOffTheBarsThread) {
+    putInTrash(home(), "a.txt");
+    putInTrash(home(), ".hidden");
+    fs::create_directories(home() / "files" / "folder" / "deep");
+    putInTrash(volume(), "on-the-stick.png");
+    HeldWorker worker;
+    auto trash = make(worker);
+    int notices = 0;
+    const auto token = trash->onChange([&] { ++notices; });
+    executor.runUntilIdle();
+    worker.runAll(); // the watch's first look
+    executor.runUntilIdle();
+    EXPECT_FALSE(trash->isEmpty()); // the volume's trash counts
+    notices = 0;
+
+    auto emptying = trash->empty();
+    executor.runUntilIdle();
+    EXPECT_EQ(worker.jobs.size(), 1u);
+    EXPECT_EQ(count(home() / "files"), 3u) << "nothing is deleted on the bar's thread";
+    worker.runAll();
+    executor.runUntilIdle();
+    ASSERT_TRUE(emptying.isReady());
+    EXPECT_EQ(count(home() / "files"), 0u);
+    EXPECT_EQ(count(home() / "info"), 0u);
+    EXPECT_EQ(count(volume() / "files"), 0u);
+    EXPECT_EQ(count(volume() / "info"), 0u);
+    EXPECT_TRUE(trash->isEmpty());
+    EXPECT_EQ(sounds.empties, 1);
+    EXPECT_EQ(notices, 1);
+
+    // Nothing left: no sound, no notice.
+    auto again = trash->empty();
+    worker.runAll();
+    executor.runUntilIdle();
+    EXPECT_EQ(sounds.empties, 1);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(LiveTrashServiceTest, ASecondEmptyWhileOneRunsJoinsItInsteadOfInterleaving) {
+    putInTrash(home(), "a.txt");
+    HeldWorker worker;
+    auto trash = make(worker, false);
+    auto first = trash->empty();
+    auto second = trash->empty();
+    executor.runUntilIdle();
+    EXPECT_TRUE(second.isReady());
+    EXPECT_EQ(worker.jobs.size(), 1u);
+    worker.runAll();
+    executor.runUntilIdle();
+    EXPECT_TRUE(first.isReady());
+    EXPECT_EQ(sounds.empties, 1);
+    // Once it has finished, another empty runs again.
+    putInTrash(home(), "b.txt");
+    auto third = trash->empty();
+    worker.runAll();
+    executor.runUntilIdle();
+    EXPECT_EQ(count(home() / "files"), 0u);
+    EXPECT_EQ(sounds.empties, 2);
+}
+
+TEST_F(LiveTrashServiceTest, MovingFilesPlaysAndNotifiesOnlyWhenSomethingMoved) {
+    auto trash = make(inlineWorker, false);
+    int notices = 0;
+    const auto token = trash->onChange([&] { ++notices; });
+    executor.runUntilIdle();
+    notices = 0;
+    const auto file = scratch.write("doc.txt", "x");
+    finishVoid(trash->trash({(scratch.path() / "missing").string()}));
+    finishVoid(trash->trash({}));
+    EXPECT_EQ(sounds.moves, 0);
+    EXPECT_EQ(notices, 0);
+    finishVoid(trash->trash({(scratch.path() / "missing").string(), file.string()}));
+    EXPECT_EQ(sounds.moves, 1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(fs::exists(home() / "files" / "doc.txt"));
+    EXPECT_FALSE(trash->isEmpty());
+}
+
+TEST_F(LiveTrashServiceTest, TheWatchNoticesChangesAndFollowsAReplacedOrNewTrashFolder) {
+    auto trash = make(inlineWorker, false);
+    int notices = 0;
+    const auto token = trash->onChange([&] { ++notices; });
+    executor.advanceBy(std::chrono::seconds(3));
+    EXPECT_EQ(notices, 0) << "nothing changed";
+
+    // The trash folder appears after the subscription.
+    putInTrash(home(), "a.txt");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(notices, 1);
+    putInTrash(home(), "b.txt");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(notices, 2);
+
+    // The folder is replaced by another (a file manager's empty may do this).
+    fs::rename(home(), scratch.path() / "old-trash");
+    fs::create_directories(home() / "files");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(notices, 3);
+    putInTrash(home(), "c.txt");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(notices, 4);
+    executor.advanceBy(std::chrono::seconds(5));
+    EXPECT_EQ(notices, 4);
+}
+
+TEST_F(LiveTrashServiceTest, TheWatchRunsWhileASubscriptionLives) {
+    auto trash = make(inlineWorker, false);
+    int first = 0;
+    int second = 0;
+    const auto a = trash->onChange([&] { ++first; });
+    const auto b = trash->onChange([&] { ++second; });
+    executor.runUntilIdle();
+    EXPECT_TRUE(trash->isWatching());
+    a->dispose();
+    EXPECT_TRUE(trash->isWatching());
+    putInTrash(home(), "a.txt");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    b->dispose();
+    EXPECT_FALSE(trash->isWatching());
+    a->dispose();
+    b->dispose();
+    putInTrash(home(), "b.txt");
+    executor.advanceBy(std::chrono::seconds(3));
+    EXPECT_EQ(second, 1);
+    // A later subscription watches again.
+    const auto c = trash->onChange([&] { ++second; });
+    executor.runUntilIdle();
+    putInTrash(home(), "c.txt");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(LiveTrashServiceTest, ItemsTrashedOnAnotherVolumeMakeTheTrashFull) {
+    auto trash = make(inlineWorker);
+    int notices = 0;
+    const auto token = trash->onChange([&] { ++notices; });
+    executor.runUntilIdle();
+    EXPECT_TRUE(trash->isEmpty());
+    putInTrash(volume(), "photo.jpg");
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_FALSE(trash->isEmpty());
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(LiveTrashServiceTest, OpensTheTrashLocation) {
+    auto trash = make(inlineWorker);
+    trash->open();
+    executor.runUntilIdle();
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"trash:///"}));
+}
+
+TEST(FreedesktopTrash, TheHomeTrashFollowsXdgDataHome) {
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedData ? savedData : "";
+    ::setenv("XDG_DATA_HOME", "/scratch/data", 1);
+    EXPECT_EQ(homeTrashFolder(), "/scratch/data/Trash");
+    ::setenv("XDG_DATA_HOME", "relative/data", 1); // not absolute: ignored
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        EXPECT_EQ(homeTrashFolder(), (fs::path(home) / ".local/share/Trash").string());
+    }
+    if (savedData) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(FreedesktopTrash, ReadsMountPointsAndLeavesOutPseudoFileSystems) {
+    const std::string table = "/dev/sda1 / ext4 rw 0 0\n"
+                              "proc /proc proc rw 0 0\n"
+                              "/dev/sdb1 /media/me/USB\\040Stick vfat rw 0 0\n"
+                              "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+                              "/dev/sda1 / ext4 rw 0 0\n"
+                              "broken-line\n";
+    EXPECT_EQ(mountPointsFromTable(table), (std::vector<std::string>{"/", "/media/me/USB Stick"}));
+}
+
+TEST(FreedesktopTrash, AVolumesTrashFoldersMustBeRealFoldersOfTheUser) {
+    ScratchDir top;
+    const auto uid = static_cast<std::uint32_t>(::getuid());
+    const auto shared = top.path() / ".Trash";
+    const auto own = top.path() / (".Trash-" + std::to_string(uid));
+    EXPECT_TRUE(volumeTrashFolders(top.path().string(), uid).empty());
+
+    fs::create_directories(shared / std::to_string(uid));
+    EXPECT_TRUE(volumeTrashFolders(top.path().string(), uid).empty()) << "no sticky bit";
+    ::chmod(shared.c_str(), 01777);
+    fs::create_directories(own);
+    EXPECT_EQ(volumeTrashFolders(top.path().string(), uid),
+              (std::vector<std::string>{(shared / std::to_string(uid)).string(), own.string()}));
+
+    // A symbolic link in place of either folder is never followed.
+    ScratchDir other;
+    fs::create_directories(other.path() / "elsewhere" / std::to_string(uid));
+    ::chmod((other.path() / "elsewhere").c_str(), 01777);
+    fs::create_directory_symlink(other.path() / "elsewhere", other.path() / ".Trash");
+    fs::create_directory_symlink(other.path() / "elsewhere",
+                                 other.path() / (".Trash-" + std::to_string(uid)));
+    EXPECT_TRUE(volumeTrashFolders(other.path().string(), uid).empty());
+}
+
+} // namespace
+} // namespace vorlane
