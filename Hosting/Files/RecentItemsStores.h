@@ -1,0 +1,64 @@
+// The desktop's recently used items, from the freedesktop recently-used bookmark file
+// ($XDG_DATA_HOME/recently-used.xbel): the applications used most recently, and an application's
+// recent documents. Both only read, read the file afresh at each call and keep nothing; the file
+// is read only up to a size cap, and any fault reads as an empty list.
+#pragma once
+
+#include "Platform/Scheduling/Task.h"
+#include "Sources/Applications/RecentApplicationsReader.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+// $XDG_DATA_HOME/recently-used.xbel, or under $HOME/.local/share; absent without either.
+std::optional<std::string> recentlyUsedFileLocation();
+
+// An application as the bookmark file names it (its name and the command it was run with),
+// resolved to the identifier the bar knows it by (its desktop-file id); absent when no installed
+// application answers to it.
+using RecentApplicationResolver =
+    std::function<std::optional<std::string>(const std::string& name, const std::string& exec)>;
+
+// The desktop's own resolution: "<name>.desktop", then the name lower-cased, among the installed
+// desktop entries.
+std::optional<std::string> desktopApplicationId(const std::string& name, const std::string& exec);
+
+// The applications of the bookmark file's text, most recently used first, each once; those the
+// resolver does not know are left out.
+std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
+                                                         const RecentApplicationResolver& resolve);
+
+// The local paths of the documents the application named `name` used, most recent first, at
+// most `limit` (entries that are no local file count toward the limit and are left out).
+std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
+                                                      const std::string& name, std::size_t limit);
+
+class LiveRecentApplicationsStore final : public RecentApplicationsReader {
+public:
+    static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+
+    // The location and resolver default to the desktop's own.
+    explicit LiveRecentApplicationsStore(
+        std::optional<std::string> location = recentlyUsedFileLocation(),
+        RecentApplicationResolver resolve = &desktopApplicationId);
+    platform::Task<std::vector<std::string>> recentBundleIDs() override;
+
+private:
+    std::optional<std::string> location_;
+    RecentApplicationResolver resolve_;
+};
+
+namespace LiveRecentDocumentsStore {
+// At most ten recent documents of the application the bookmark file names `name`.
+std::vector<std::string>
+recentDocumentPaths(const std::string& name,
+                    std::optional<std::string> location = recentlyUsedFileLocation());
+} // namespace LiveRecentDocumentsStore
+
+} // namespace vorlane

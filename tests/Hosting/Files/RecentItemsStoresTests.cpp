@@ -1,0 +1,114 @@
+// The recently-used bookmark file: applications by their latest use, each once and only when
+// installed; an application's documents newest first, bounded; faults read as empty.
+#include "Hosting/Files/RecentItemsStores.h"
+
+#include "tests/Hosting/Files/FileServiceTestSupport.h"
+#include "tests/Support/ExecutorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vorlane {
+namespace {
+
+std::string bookmark(const std::string& href,
+                     const std::vector<std::pair<std::string, std::string>>& apps) {
+    std::string text = "<bookmark href=\"" + href +
+                       "\" added=\"2026-01-01T00:00:00Z\" modified=\"2026-01-01T00:00:00Z\" "
+                       "visited=\"2026-01-01T00:00:00Z\"><info><metadata "
+                       "owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
+                       "<bookmark:applications>";
+    for (const auto& [name, modified] : apps) {
+        text += "<bookmark:application name=\"" + name + "\" exec=\"&apos;" + name +
+                " %u&apos;\" modified=\"" + modified + "\" count=\"1\"/>";
+    }
+    return text + "</bookmark:applications></metadata></info></bookmark>";
+}
+
+std::string xbel(const std::vector<std::string>& bookmarks) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
+                       "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+                       "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">";
+    for (const auto& b : bookmarks) {
+        text += b;
+    }
+    return text + "</xbel>";
+}
+
+std::string at(int day) {
+    return "2026-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "T10:00:00Z";
+}
+
+RecentApplicationResolver table(std::map<std::string, std::string> ids) {
+    return [ids](const std::string& name, const std::string&) -> std::optional<std::string> {
+        auto found = ids.find(name);
+        if (found == ids.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+}
+
+TEST(RecentItems, ApplicationsComeByTheirLatestUseEachOnceAndOnlyWhenInstalled) {
+    const auto text = xbel({
+        bookmark("file:///home/u/a.txt", {{"Editor", at(1)}, {"Viewer", at(5)}}),
+        bookmark("file:///home/u/b.txt", {{"Editor", at(9)}}),
+        bookmark("file:///home/u/c.txt", {{"Removed", at(20)}, {"Player", at(3)}}),
+    });
+    const auto resolve = table({{"Editor", "org.example.Editor.desktop"},
+                                {"Viewer", "viewer.desktop"},
+                                {"Player", "player.desktop"}});
+    EXPECT_EQ(recentApplicationsFromBookmarks(text, resolve),
+              (std::vector<std::string>{"org.example.Editor.desktop", "viewer.desktop",
+                                        "player.desktop"}));
+}
+
+TEST(RecentItems, DocumentsComeNewestFirstBoundedAndLocalOnly) {
+    std::vector<std::string> bookmarks;
+    for (int day = 1; day <= 12; ++day) {
+        bookmarks.push_back(bookmark("file:///home/u/doc%20" + std::to_string(day) + ".txt",
+                                     {{"Editor", at(day)}}));
+    }
+    bookmarks.push_back(bookmark("https://example.org/page", {{"Editor", at(30)}}));
+    bookmarks.push_back(bookmark("file:///home/u/other.txt", {{"Viewer", at(31)}}));
+    const auto text = xbel(bookmarks);
+    const auto documents = recentDocumentsFromBookmarks(text, "Editor", 10);
+    // The web page is the newest and counts toward the ten, so nine paths remain.
+    ASSERT_EQ(documents.size(), 9u);
+    EXPECT_EQ(documents.front(), "/home/u/doc 12.txt");
+    EXPECT_EQ(documents.back(), "/home/u/doc 4.txt");
+    EXPECT_TRUE(recentDocumentsFromBookmarks(text, "Nobody", 10).empty());
+}
+
+TEST(RecentItems, AMissingForeignOrOversizedFileReadsEmpty) {
+    test_support::ScratchDir dir;
+    const auto resolveAll = [](const std::string& name,
+                               const std::string&) -> std::optional<std::string> { return name; };
+    EXPECT_TRUE(recentApplicationsFromBookmarks("<html>not bookmarks</html>", resolveAll).empty());
+    EXPECT_TRUE(recentApplicationsFromBookmarks("", resolveAll).empty());
+    const auto good =
+        dir.write("recently-used.xbel", xbel({bookmark("file:///a", {{"Editor", at(1)}})}));
+    EXPECT_EQ(LiveRecentDocumentsStore::recentDocumentPaths("Editor", good.string()),
+              (std::vector<std::string>{"/a"}));
+    EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths(
+                    "Editor", (dir.path() / "missing.xbel").string())
+                    .empty());
+    const auto huge =
+        dir.write("huge.xbel", std::string(LiveRecentApplicationsStore::kMaxFileBytes + 1, ' '));
+    EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths("Editor", huge.string()).empty());
+}
+
+class LiveRecentApplicationsStoreTest : public test_support::ExecutorFixture {};
+
+TEST_F(LiveRecentApplicationsStoreTest, ReadsTheFileAtEachCall) {
+    test_support::ScratchDir dir;
+    const auto path = dir.path() / "recently-used.xbel";
+    LiveRecentApplicationsStore store(path.string(), table({{"Editor", "editor.desktop"}}));
+    EXPECT_TRUE(finish(store.recentBundleIDs()).empty());
+    dir.write("recently-used.xbel", xbel({bookmark("file:///a", {{"Editor", at(1)}})}));
+    EXPECT_EQ(finish(store.recentBundleIDs()), (std::vector<std::string>{"editor.desktop"}));
+}
+
+} // namespace
+} // namespace vorlane
