@@ -1,0 +1,70 @@
+// Browser profile marks from the live catalogue and window list.
+#include "Hosting/Files/LiveBrowserProfileStore.h"
+
+#include <cstdlib>
+
+namespace vorlane {
+
+std::optional<std::filesystem::path> browserCatalogLocation() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        return std::filesystem::path(config) / "google-chrome" / "Local State";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::filesystem::path(home) / ".config" / "google-chrome" / "Local State";
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> browserWindowTitles(const platform::WindowServer& server,
+                                                       const platform::Workspace& workspace,
+                                                       const std::string& browserID) {
+    std::map<std::string, std::string> titles;
+    const auto windows = server.windowList(platform::WindowListScope::all);
+    if (!windows) {
+        return titles;
+    }
+    std::map<std::int64_t, bool> isBrowser; // by process, asked once each
+    for (const auto& window : *windows) {
+        if (!window.number || *window.number == 0 || !window.name || !window.ownerPID) {
+            continue;
+        }
+        const std::int64_t pid = *window.ownerPID;
+        auto known = isBrowser.find(pid);
+        if (known == isBrowser.end()) {
+            const auto app = workspace.runningApplication(static_cast<std::int32_t>(pid));
+            known = isBrowser.emplace(pid, app && app->bundleID == browserID).first;
+        }
+        if (known->second) {
+            titles["window:" + browserID + ":" + std::to_string(*window.number)] = *window.name;
+        }
+    }
+    return titles;
+}
+
+LiveBrowserProfileStore::LiveBrowserProfileStore(std::filesystem::path catalog,
+                                                 const platform::Clock& clock,
+                                                 BrowserWindowTitles titles)
+    : catalog_(std::move(catalog)), clock_(&clock), titles_(std::move(titles)) {}
+
+std::map<std::string, BrowserProfileMark> LiveBrowserProfileStore::marks() const {
+    const auto now = clock_->now();
+    if (cacheBuiltAt_ && now - *cacheBuiltAt_ < cacheTTL) {
+        return cachedMarks_;
+    }
+    std::map<std::string, BrowserProfileMark> result;
+    const auto profiles = catalog_.profiles();
+    if (profiles.size() >= BrowserProfilePolicy::minimumProfilesForABadge) {
+        for (const auto& [identity, title] : titles_()) {
+            if (auto mark = BrowserProfilePolicy::mark(title, profiles)) {
+                result.emplace(identity, std::move(*mark));
+            }
+        }
+    }
+    cachedMarks_ = std::move(result);
+    cacheBuiltAt_ = now;
+    return cachedMarks_;
+}
+
+} // namespace vorlane
