@@ -1,0 +1,201 @@
+// Launcher-entry counts over GDBus.
+#include "Hosting/Files/LauncherEntryCounts.h"
+
+#include <gio/gio.h>
+
+namespace vorlane {
+
+namespace {
+
+constexpr std::string_view kApplicationScheme = "application://";
+constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
+
+std::optional<std::int64_t> integerOf(GVariant* value) {
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64)) {
+        return g_variant_get_int64(value);
+    }
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32)) {
+        return g_variant_get_int32(value);
+    }
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) {
+        return g_variant_get_uint32(value);
+    }
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT64)) {
+        const auto wide = g_variant_get_uint64(value);
+        if (wide <= static_cast<guint64>(INT64_MAX)) {
+            return static_cast<std::int64_t>(wide);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> LauncherEntryCountBook::desktopFileId(std::string_view appURI) {
+    if (appURI.substr(0, kApplicationScheme.size()) != kApplicationScheme) {
+        return std::nullopt;
+    }
+    const auto id = appURI.substr(kApplicationScheme.size());
+    if (id.empty() || id.find('/') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(id);
+}
+
+void LauncherEntryCountBook::apply(const std::string& sender, std::string_view appURI,
+                                   const Update& update) {
+    const auto id = desktopFileId(appURI);
+    if (!id) {
+        return;
+    }
+    auto& entry = entries_[*id];
+    entry.sender = sender;
+    if (update.count) {
+        entry.count = *update.count;
+        entry.hasCount = true;
+    }
+    if (update.countVisible) {
+        entry.visible = *update.countVisible;
+    }
+}
+
+void LauncherEntryCountBook::senderLeft(const std::string& sender) {
+    std::erase_if(entries_, [&](const auto& item) { return item.second.sender == sender; });
+}
+
+std::map<std::string, std::int64_t> LauncherEntryCountBook::counts() const {
+    std::map<std::string, std::int64_t> result;
+    for (const auto& [id, entry] : entries_) {
+        if (entry.hasCount && entry.visible) {
+            result.emplace(id, entry.count);
+        }
+    }
+    return result;
+}
+
+struct LauncherEntryCountReader::State {
+    LauncherEntryCountBook book;
+    GDBusConnection* connection = nullptr;
+    GCancellable* cancellable = g_cancellable_new();
+    guint updateSubscription = 0;
+    guint ownerSubscription = 0;
+
+    ~State() {
+        g_cancellable_cancel(cancellable);
+        if (connection != nullptr) {
+            g_dbus_connection_signal_unsubscribe(connection, updateSubscription);
+            g_dbus_connection_signal_unsubscribe(connection, ownerSubscription);
+            g_object_unref(connection);
+        }
+        g_object_unref(cancellable);
+    }
+};
+
+namespace {
+
+using State = LauncherEntryCountReader::State;
+
+void onUpdate(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*,
+              GVariant* parameters, gpointer data) {
+    auto* state = static_cast<State*>(data);
+    if (sender == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv})"))) {
+        return;
+    }
+    const gchar* uri = nullptr;
+    GVariantIter* properties = nullptr;
+    g_variant_get(parameters, "(&sa{sv})", &uri, &properties);
+    LauncherEntryCountBook::Update update;
+    const gchar* key = nullptr;
+    GVariant* value = nullptr;
+    while (g_variant_iter_loop(properties, "{&sv}", &key, &value)) {
+        const std::string_view name(key);
+        if (name == "count") {
+            update.count = integerOf(value);
+        } else if (name == "count-visible" && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
+            update.countVisible = g_variant_get_boolean(value) != FALSE;
+        }
+    }
+    g_variant_iter_free(properties);
+    state->book.apply(sender, uri, update);
+}
+
+void onOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                    GVariant* parameters, gpointer data) {
+    auto* state = static_cast<State*>(data);
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) {
+        return;
+    }
+    const gchar* name = nullptr;
+    const gchar* oldOwner = nullptr;
+    const gchar* newOwner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
+    if (newOwner[0] == '\0' && oldOwner[0] != '\0') {
+        state->book.senderLeft(oldOwner);
+    }
+}
+
+// Holds the state weakly: a reader destroyed before the connection is made lets it go.
+struct Pending {
+    std::weak_ptr<State> state;
+};
+
+void subscribe(State& state, GDBusConnection* connection) {
+    state.connection = connection;
+    state.updateSubscription = g_dbus_connection_signal_subscribe(
+        connection, nullptr, kInterface, "Update", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        &onUpdate, &state, nullptr);
+    state.ownerSubscription = g_dbus_connection_signal_subscribe(
+        connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+        "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onOwnerChanged, &state,
+        nullptr);
+}
+
+void onConnected(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, &error);
+    if (connection == nullptr) {
+        if (error != nullptr) {
+            g_error_free(error);
+        }
+        return;
+    }
+    auto state = pending->state.lock();
+    if (!state) {
+        g_object_unref(connection);
+        return;
+    }
+    subscribe(*state, connection);
+}
+
+} // namespace
+
+LauncherEntryCountReader::LauncherEntryCountReader(const std::string& busAddress)
+    : state_(std::make_shared<State>()) {
+    std::string address = busAddress;
+    if (address.empty()) {
+        gchar* session = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (session == nullptr) {
+            return;
+        }
+        address = session;
+        g_free(session);
+    }
+    g_dbus_connection_new_for_address(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, state_->cancellable, &onConnected, new Pending{state_});
+}
+
+LauncherEntryCountReader::~LauncherEntryCountReader() = default;
+
+std::map<std::string, std::int64_t> LauncherEntryCountReader::counts() const {
+    return state_->book.counts();
+}
+
+bool LauncherEntryCountReader::isListening() const {
+    return state_->connection != nullptr;
+}
+
+} // namespace vorlane

@@ -1,0 +1,68 @@
+// Notification counts from the desktop's launcher-entry convention: applications send the
+// signal "Update" of "com.canonical.Unity.LauncherEntry" on the session bus with their
+// desktop-file URI ("application://<desktop-file id>") and properties ("count", a number, and
+// "count-visible", a boolean). The reader only listens: it makes no call a hung peer could hold,
+// and an application that leaves the bus takes its count with it.
+#pragma once
+
+#include "Sources/Decorations/NotificationBadgeService.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+// The counts as the updates have set them. Main thread.
+class LauncherEntryCountBook {
+public:
+    struct Update {
+        std::optional<std::int64_t> count;
+        std::optional<bool> countVisible;
+    };
+
+    // The desktop-file id of an "application://" URI; absent for any other text or an empty id.
+    static std::optional<std::string> desktopFileId(std::string_view appURI);
+
+    // Applies what the update carries; what it leaves out keeps its earlier value.
+    void apply(const std::string& sender, std::string_view appURI, const Update& update);
+    // Forgets every entry the sender set (it left the bus).
+    void senderLeft(const std::string& sender);
+    // Desktop-file id to count, for each entry whose count is set and visible.
+    std::map<std::string, std::int64_t> counts() const;
+
+private:
+    struct Entry {
+        std::string sender;
+        std::int64_t count = 0;
+        bool hasCount = false;
+        bool visible = false;
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+// Listens on a session bus. The connection is made without blocking, in the thread-default GLib
+// main context of the thread that creates the reader (the bar's main thread, whose event loop
+// runs that context); signals arrive there too.
+class LauncherEntryCountReader final : public NotificationBadgeService {
+public:
+    // An empty address is the user's session bus.
+    explicit LauncherEntryCountReader(const std::string& busAddress = {});
+    ~LauncherEntryCountReader() override;
+    LauncherEntryCountReader(const LauncherEntryCountReader&) = delete;
+    LauncherEntryCountReader& operator=(const LauncherEntryCountReader&) = delete;
+
+    std::map<std::string, std::int64_t> counts() const override;
+    // Whether the reader is connected and listening.
+    bool isListening() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,163 @@
+// Launcher-entry counts: the book's rules, and the reader on a private session bus that the
+// test starts (never the user's), fed by a second connection playing an application.
+#include "Hosting/Files/LauncherEntryCounts.h"
+
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+namespace vorlane {
+namespace {
+
+using Update = LauncherEntryCountBook::Update;
+
+TEST(LauncherEntryCountBook, KeepsVisibleCountsByDesktopFileId) {
+    LauncherEntryCountBook book;
+    book.apply(":1.5", "application://mail.desktop", Update{4, true});
+    book.apply(":1.6", "application://chat.desktop", Update{7, std::nullopt}); // not shown yet
+    book.apply(":1.7", "file:///not-an-app", Update{1, true});
+    book.apply(":1.7", "application://", Update{1, true});
+    EXPECT_EQ(book.counts(), (std::map<std::string, std::int64_t>{{"mail.desktop", 4}}));
+    book.apply(":1.6", "application://chat.desktop", Update{std::nullopt, true});
+    book.apply(":1.5", "application://mail.desktop", Update{std::nullopt, false});
+    EXPECT_EQ(book.counts(), (std::map<std::string, std::int64_t>{{"chat.desktop", 7}}));
+    book.senderLeft(":1.6");
+    EXPECT_TRUE(book.counts().empty());
+}
+
+// A session bus of the test's own, ended with the test.
+class PrivateBus {
+public:
+    PrivateBus() {
+        gchar* argv[] = {const_cast<gchar*>("dbus-daemon"), const_cast<gchar*>("--session"),
+                         const_cast<gchar*>("--nofork"), const_cast<gchar*>("--print-address=1"),
+                         nullptr};
+        gint out = -1;
+        GError* error = nullptr;
+        if (!g_spawn_async_with_pipes(
+                nullptr, argv, nullptr,
+                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+                nullptr, &pid_, nullptr, &out, nullptr, &error)) {
+            if (error != nullptr) {
+                g_error_free(error);
+            }
+            return;
+        }
+        // The daemon prints its address once it listens.
+        char c = 0;
+        while (::read(out, &c, 1) == 1 && c != '\n') {
+            address_.push_back(c);
+        }
+        ::close(out);
+    }
+    ~PrivateBus() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    GPid pid_ = 0;
+    std::string address_;
+};
+
+// Runs the test's GLib context until `done` or five seconds pass (the bound of a hung peer).
+bool runUntil(GMainContext* context, const std::function<bool()>& done) {
+    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (!done()) {
+        if (g_get_monotonic_time() > deadline) {
+            return false;
+        }
+        g_main_context_iteration(context, FALSE);
+        g_usleep(1000);
+    }
+    return true;
+}
+
+class LauncherEntryCountReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    }
+    void TearDown() override {
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    }
+
+    GDBusConnection* application() {
+        GError* error = nullptr;
+        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+            bus.address().c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        if (error != nullptr) {
+            ADD_FAILURE() << error->message;
+            g_error_free(error);
+        }
+        return connection;
+    }
+
+    static void sendCount(GDBusConnection* connection, const char* uri, gint64 count,
+                          bool visible) {
+        GVariantBuilder properties;
+        g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&properties, "{sv}", "count", g_variant_new_int64(count));
+        g_variant_builder_add(&properties, "{sv}", "count-visible", g_variant_new_boolean(visible));
+        g_dbus_connection_emit_signal(connection, nullptr, "/com/example/app",
+                                      "com.canonical.Unity.LauncherEntry", "Update",
+                                      g_variant_new("(sa{sv})", uri, &properties), nullptr);
+        g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+    }
+
+    PrivateBus bus;
+    GMainContext* context = nullptr;
+};
+
+TEST_F(LauncherEntryCountReaderTest, HearsCountsAndDropsThemWhenTheApplicationLeaves) {
+    LauncherEntryCountReader reader(bus.address());
+    EXPECT_TRUE(reader.counts().empty());
+    ASSERT_TRUE(runUntil(context, [&] { return reader.isListening(); }));
+    GDBusConnection* mail = application();
+    ASSERT_NE(mail, nullptr);
+    // The reader's subscription may reach the daemon after a first signal: say it until heard.
+    ASSERT_TRUE(runUntil(context, [&] {
+        if (!reader.counts().empty()) {
+            return true;
+        }
+        sendCount(mail, "application://mail.desktop", 3, true);
+        return false;
+    }));
+    EXPECT_EQ(reader.counts(), (std::map<std::string, std::int64_t>{{"mail.desktop", 3}}));
+
+    sendCount(mail, "application://mail.desktop", 12, true);
+    ASSERT_TRUE(runUntil(context, [&] { return reader.counts()["mail.desktop"] == 12; }));
+
+    g_dbus_connection_close_sync(mail, nullptr, nullptr);
+    g_object_unref(mail);
+    ASSERT_TRUE(runUntil(context, [&] { return reader.counts().empty(); }));
+}
+
+TEST_F(LauncherEntryCountReaderTest, ABusThatCannotBeReachedGivesNoCountsAndNoWait) {
+    LauncherEntryCountReader reader("unix:path=/nonexistent/vorlane-test-bus");
+    EXPECT_TRUE(reader.counts().empty());
+    // The failed connection is reported on the context; the reader stays silent.
+    for (int i = 0; i < 100; ++i) {
+        g_main_context_iteration(context, FALSE);
+    }
+    EXPECT_FALSE(reader.isListening());
+    EXPECT_TRUE(reader.counts().empty());
+}
+
+} // namespace
+} // namespace vorlane
