@@ -2,6 +2,8 @@
 // test starts (never the user's), fed by a second connection playing an application.
 #include "Hosting/Files/LauncherEntryCounts.h"
 
+#include "tests/Hosting/Files/PrivateBus.h"
+
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
@@ -29,57 +31,6 @@ TEST(LauncherEntryCountBook, KeepsVisibleCountsByDesktopFileId) {
     EXPECT_EQ(book.counts(), (std::map<std::string, std::int64_t>{{"chat.desktop", 7}}));
     book.senderLeft(":1.6");
     EXPECT_TRUE(book.counts().empty());
-}
-
-// A session bus of the test's own, ended with the test.
-class PrivateBus {
-public:
-    PrivateBus() {
-        gchar* argv[] = {const_cast<gchar*>("dbus-daemon"), const_cast<gchar*>("--session"),
-                         const_cast<gchar*>("--nofork"), const_cast<gchar*>("--print-address=1"),
-                         nullptr};
-        gint out = -1;
-        GError* error = nullptr;
-        if (!g_spawn_async_with_pipes(
-                nullptr, argv, nullptr,
-                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
-                nullptr, &pid_, nullptr, &out, nullptr, &error)) {
-            if (error != nullptr) {
-                g_error_free(error);
-            }
-            return;
-        }
-        // The daemon prints its address once it listens.
-        char c = 0;
-        while (::read(out, &c, 1) == 1 && c != '\n') {
-            address_.push_back(c);
-        }
-        ::close(out);
-    }
-    ~PrivateBus() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& address() const { return address_; }
-
-private:
-    GPid pid_ = 0;
-    std::string address_;
-};
-
-// Runs the test's GLib context until `done` or five seconds pass (the bound of a hung peer).
-bool runUntil(GMainContext* context, const std::function<bool()>& done) {
-    const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (!done()) {
-        if (g_get_monotonic_time() > deadline) {
-            return false;
-        }
-        g_main_context_iteration(context, FALSE);
-        g_usleep(1000);
-    }
-    return true;
 }
 
 class LauncherEntryCountReaderTest : public ::testing::Test {
@@ -120,18 +71,18 @@ protected:
         g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     }
 
-    PrivateBus bus;
+    test_support::PrivateBus bus;
     GMainContext* context = nullptr;
 };
 
 TEST_F(LauncherEntryCountReaderTest, HearsCountsAndDropsThemWhenTheApplicationLeaves) {
     LauncherEntryCountReader reader(bus.address());
     EXPECT_TRUE(reader.counts().empty());
-    ASSERT_TRUE(runUntil(context, [&] { return reader.isListening(); }));
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.isListening(); }));
     GDBusConnection* mail = application();
     ASSERT_NE(mail, nullptr);
     // The reader's subscription may reach the daemon after a first signal: say it until heard.
-    ASSERT_TRUE(runUntil(context, [&] {
+    ASSERT_TRUE(test_support::runUntil(context, [&] {
         if (!reader.counts().empty()) {
             return true;
         }
@@ -141,11 +92,12 @@ TEST_F(LauncherEntryCountReaderTest, HearsCountsAndDropsThemWhenTheApplicationLe
     EXPECT_EQ(reader.counts(), (std::map<std::string, std::int64_t>{{"mail.desktop", 3}}));
 
     sendCount(mail, "application://mail.desktop", 12, true);
-    ASSERT_TRUE(runUntil(context, [&] { return reader.counts()["mail.desktop"] == 12; }));
+    ASSERT_TRUE(
+        test_support::runUntil(context, [&] { return reader.counts()["mail.desktop"] == 12; }));
 
     g_dbus_connection_close_sync(mail, nullptr, nullptr);
     g_object_unref(mail);
-    ASSERT_TRUE(runUntil(context, [&] { return reader.counts().empty(); }));
+    ASSERT_TRUE(test_support::runUntil(context, [&] { return reader.counts().empty(); }));
 }
 
 TEST_F(LauncherEntryCountReaderTest, ABusThatCannotBeReachedGivesNoCountsAndNoWait) {

@@ -1,0 +1,43 @@
+// The status item service over the desktop's StatusNotifierItem host: the items registered with
+// the watcher ("org.kde.StatusNotifierWatcher") on the session bus, each named by its owner's
+// "Id" and counted from 0 per owner. Every bus call is made on a worker with a time-out, so a
+// hung watcher or item answers nothing rather than holding the bar; without a watcher the list
+// is empty. Also answers "currentStatusItems" for callers across the runner link, as JSON.
+#pragma once
+
+#include "Engine/Extensions/ServiceInvoking.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Sources/StatusItems/StatusItemService.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+// The items in registration order, by their owners' ids: an owner's items are counted from 0
+// in the order met; an empty id is left out.
+std::vector<StatusItemInfo> statusItemsFromOwners(const std::vector<std::string>& ownerIds);
+
+class LiveStatusItemService final : public StatusItemService, public ServiceInvoking {
+public:
+    static constexpr std::size_t kMaxItems = 64;
+
+    // An empty address is the user's session bus. The worker must outlive every call in flight.
+    LiveStatusItemService(platform::Worker& worker, std::string busAddress = {},
+                          std::chrono::milliseconds callTimeout = std::chrono::milliseconds(500));
+
+    platform::Task<std::vector<StatusItemInfo>> currentStatusItems() override;
+    platform::Task<ServiceInvocationResult>
+    invokeService(std::string methodKey, std::vector<std::uint8_t> argument) override;
+
+    struct Bus;
+
+private:
+    platform::Worker* worker_;
+    std::shared_ptr<Bus> bus_;
+};
+
+} // namespace vorlane
