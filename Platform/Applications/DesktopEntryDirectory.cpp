@@ -1,8 +1,9 @@
-// Desktop entries read and launched through GIO, icons found in the icon theme folders, and the
-// applications folders watched for changes.
+// Desktop entries found in the applications folders (read and launched through the shared
+// reader), icons found in the icon theme folders, and the folders watched for changes.
 #include "Platform/Applications/DesktopEntryDirectory.h"
 
-#include <gio/gdesktopappinfo.h>
+#include "Platform/Applications/DesktopEntryReader.h"
+
 #include <gio/gio.h>
 
 #include <atomic>
@@ -17,7 +18,6 @@
 namespace vorlane::platform {
 namespace {
 
-constexpr std::string_view entrySuffix = ".desktop";
 // An icon larger than this is no icon a bar would draw.
 constexpr std::uintmax_t maximumIconBytes = 4 * 1024 * 1024;
 
@@ -29,10 +29,6 @@ template <class T> struct GObjectDeleter {
     }
 };
 template <class T> using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;
@@ -53,11 +49,7 @@ std::vector<std::string> splitPaths(const char* value, const char* fallback) {
 }
 
 std::string baseName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    if (endsWith(name, entrySuffix)) {
-        name.resize(name.size() - entrySuffix.size());
-    }
-    return name;
+    return withoutDesktopSuffix(std::filesystem::path(path).filename().string());
 }
 
 std::optional<ApplicationIcon> readIcon(const std::string& path) {
@@ -164,8 +156,7 @@ DesktopEntryDirectory::entryPath(const std::string& applicationID) const {
     if (!isValidApplicationID(applicationID)) {
         return std::nullopt;
     }
-    const std::string id =
-        endsWith(applicationID, entrySuffix) ? applicationID : applicationID + ".desktop";
+    const std::string id = desktopFileID(applicationID);
     // A desktop-file id "vendor-name.desktop" may also lie at "vendor/name.desktop".
     std::vector<std::string> relative = {id};
     for (std::size_t at = id.find('-'); at != std::string::npos; at = id.find('-', at + 1)) {
@@ -221,26 +212,21 @@ DesktopEntryDirectory::lookup(const std::string& applicationID) const {
     if (!path) {
         return std::nullopt;
     }
-    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(path->c_str()));
-    if (!info || g_desktop_app_info_get_is_hidden(info.get())) {
+    const auto read = readDesktopEntryFile(*path);
+    if (!read || read->hidden) {
         return std::nullopt;
     }
     InstalledApplicationEntry entry;
     entry.location = *path;
-    const char* name = g_app_info_get_name(G_APP_INFO(info.get()));
-    entry.name = name && *name ? name : baseName(*path);
-    if (GIcon* icon = g_app_info_get_icon(G_APP_INFO(info.get()))) {
-        if (G_IS_THEMED_ICON(icon)) {
-            const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
-            for (; names && *names && !entry.icon; ++names) {
-                entry.icon = loadIcon(*names);
-            }
-        } else if (G_IS_FILE_ICON(icon)) {
-            if (char* file = g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon)))) {
-                entry.icon = readIcon(file);
-                g_free(file);
-            }
+    entry.name = !read->name.empty() ? read->name : baseName(*path);
+    for (const auto& name : read->iconNames) {
+        if (entry.icon) {
+            break;
         }
+        entry.icon = loadIcon(name);
+    }
+    if (!read->iconFile.empty()) {
+        entry.icon = readIcon(read->iconFile);
     }
     return entry;
 }
@@ -248,44 +234,23 @@ DesktopEntryDirectory::lookup(const std::string& applicationID) const {
 LaunchResult DesktopEntryDirectory::launch(const std::string& applicationID) {
     LaunchResult result;
     const auto path = entryPath(applicationID);
-    GObjectPointer<GDesktopAppInfo> info(path ? g_desktop_app_info_new_from_filename(path->c_str())
-                                              : nullptr);
-    if (!info) {
+    DesktopEntryLaunchRequest request;
+    // Our child to reap, so its number stays meaningful while it runs.
+    request.watchedChildren = running_;
+    const auto launched =
+        path ? launchDesktopEntryFile(*path, request) : DesktopEntryLaunch{.notFound = true};
+    if (launched.notFound) {
         result.notFound = true;
         result.error = "no installed application has the identifier " + applicationID;
         return result;
     }
-    GObjectPointer<GAppLaunchContext> context(g_app_launch_context_new());
-    GError* error = nullptr;
-    GPid pid = 0;
-    // GIO splits the command line into arguments itself; no shell ever sees it. The child is
-    // ours to reap, through a watch on the main context, so its number stays meaningful.
-    const gboolean started = g_desktop_app_info_launch_uris_as_manager(
-        info.get(), nullptr, context.get(),
-        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
-        [](GDesktopAppInfo*, GPid launched, gpointer data) {
-            *static_cast<GPid*>(data) = launched;
-        },
-        &pid, &error);
-    if (!started) {
-        result.error = error && error->message ? error->message : "the launch failed";
-        g_clear_error(&error);
+    if (!launched.started) {
+        result.error = launched.error;
         return result;
     }
     result.started = true;
-    if (pid > 0) {
-        result.pid = pid;
-        ++*running_;
-        g_child_watch_add_full(
-            G_PRIORITY_DEFAULT, pid,
-            [](GPid ended, gint, gpointer data) {
-                g_spawn_close_pid(ended);
-                --**static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
-            },
-            new std::shared_ptr<std::atomic<std::size_t>>(running_),
-            [](gpointer data) {
-                delete static_cast<std::shared_ptr<std::atomic<std::size_t>>*>(data);
-            });
+    if (launched.pid && *launched.pid > 0) {
+        result.pid = *launched.pid;
     }
     return result;
 }

@@ -1,5 +1,8 @@
-// Desktop entries through GIO: the index, the matching rules, launching and the file manager.
+// Desktop entries through GIO: the index (read by the shared reader), the matching rules,
+// launching, the entries for a file, an entry's actions and the file manager.
 #include "Platform/X11/DesktopEntries.h"
+
+#include "Platform/Applications/DesktopEntryReader.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -31,20 +34,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string baseName(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string withoutSuffix(const std::string& id) {
-    constexpr std::string_view suffix = ".desktop";
-    if (id.size() > suffix.size() &&
-        id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        return id.substr(0, id.size() - suffix.size());
-    }
-    return id;
-}
-
 std::string safeText(const char* text) {
     return text ? std::string(text) : std::string();
 }
@@ -62,30 +51,12 @@ DesktopEntries::DesktopEntries(std::vector<DesktopEntry> entries) : entries_(std
 
 void DesktopEntries::reload() {
     entries_.clear();
-    GList* all = g_app_info_get_all();
-    for (GList* item = all; item; item = item->next) {
-        auto* info = static_cast<GAppInfo*>(item->data);
-        const char* id = g_app_info_get_id(info);
-        if (!id || std::string_view(id).find(':') != std::string_view::npos) {
-            continue;
-        }
-        DesktopEntry entry;
-        entry.id = id;
-        entry.name = safeText(g_app_info_get_name(info));
-        entry.executable = baseName(safeText(g_app_info_get_executable(info)));
-        if (GIcon* icon = g_app_info_get_icon(info)) {
-            OwnedText text(g_icon_to_string(icon));
-            entry.icon = safeText(text.get());
-        }
-        if (G_IS_DESKTOP_APP_INFO(info)) {
-            entry.startupWMClass =
-                safeText(g_desktop_app_info_get_startup_wm_class(G_DESKTOP_APP_INFO(info)));
-        }
-        entries_.push_back(std::move(entry));
+    // Read sorted by id.
+    for (auto& read : readInstalledDesktopEntries()) {
+        entries_.push_back(DesktopEntry{std::move(read.id), std::move(read.name),
+                                        std::move(read.icon), std::move(read.startupWMClass),
+                                        std::move(read.executable)});
     }
-    g_list_free_full(all, g_object_unref);
-    std::sort(entries_.begin(), entries_.end(),
-              [](const DesktopEntry& a, const DesktopEntry& b) { return a.id < b.id; });
 }
 
 std::optional<DesktopEntry> DesktopEntries::entry(const std::string& id) const {
@@ -100,7 +71,7 @@ std::optional<DesktopEntry> DesktopEntries::entry(const std::string& id) const {
 std::optional<std::string> DesktopEntries::match(const WindowIdentityHints& hints) const {
     // Entries are sorted by id, so the first match of a rule is the smallest id.
     if (!hints.applicationID.empty()) {
-        const std::string wanted = hints.applicationID + ".desktop";
+        const std::string wanted = desktopFileID(hints.applicationID);
         for (const auto& candidate : entries_) {
             if (candidate.id == wanted) {
                 return candidate.id;
@@ -121,7 +92,7 @@ std::optional<std::string> DesktopEntries::match(const WindowIdentityHints& hint
         return !name.empty() && (name == windowClass || name == windowInstance);
     };
     for (const auto& candidate : entries_) {
-        const std::string stem = lower(withoutSuffix(candidate.id));
+        const std::string stem = lower(withoutDesktopSuffix(candidate.id));
         const auto dot = stem.rfind('.');
         const std::string last = dot == std::string::npos ? stem : stem.substr(dot + 1);
         if (namedLike(stem) || namedLike(last)) {
@@ -149,47 +120,22 @@ std::optional<std::string> DesktopEntries::fallbackIdentifier(const WindowIdenti
     return name;
 }
 
-namespace {
-
-void rememberPid(GDesktopAppInfo*, GPid pid, gpointer data) {
-    *static_cast<std::optional<std::int32_t>*>(data) = static_cast<std::int32_t>(pid);
-}
-
-} // namespace
-
 std::optional<std::int32_t> DesktopEntries::launch(const std::string& id,
                                                    const std::vector<std::string>& uris,
                                                    const std::string& startupID,
                                                    std::string& error) {
-    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(id.c_str()));
-    if (!info) {
+    // Not watched: GLib spawns through an intermediate child, so the program is never left as
+    // our zombie and the pid handed back is the program's own.
+    const auto launched = launchDesktopEntry(id, DesktopEntryLaunchRequest{uris, startupID, {}});
+    if (launched.notFound) {
         error = "no desktop entry " + id;
         return std::nullopt;
     }
-    GList* list = nullptr;
-    for (const auto& uri : uris) {
-        list = g_list_append(list, const_cast<char*>(uri.c_str()));
-    }
-    GObjectPointer<GAppLaunchContext> context(g_app_launch_context_new());
-    if (!startupID.empty()) {
-        g_app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", startupID.c_str());
-    }
-    std::optional<std::int32_t> pid;
-    GError* failure = nullptr;
-    // Without G_SPAWN_DO_NOT_REAP_CHILD, GLib spawns through an intermediate child, so the
-    // program is never left as our zombie and the pid handed back is the program's own.
-    const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
-        info.get(), list, context.get(), G_SPAWN_SEARCH_PATH, nullptr, nullptr, &rememberPid, &pid,
-        &failure);
-    g_list_free(list);
-    if (!launched) {
-        error = failure ? failure->message : "the launch failed";
-        if (failure) {
-            g_error_free(failure);
-        }
+    if (!launched.started) {
+        error = launched.error;
         return std::nullopt;
     }
-    return pid;
+    return launched.pid;
 }
 
 std::vector<std::string> DesktopEntries::entriesForFile(const std::string& path) const {

@@ -1,0 +1,71 @@
+// Desktop entries read and launched through GIO, shared by the installed-application index and
+// the live desktop's window matching. GIO parses an entry's Exec line itself and spawns the
+// program directly, so no file name or argument is ever interpreted by a shell. GIO stays out
+// of this header.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+// The desktop-file id of an identifier: ".desktop" added unless it is there already.
+std::string desktopFileID(const std::string& identifier);
+// The identifier without a trailing ".desktop" (one that is nothing but it is left alone).
+std::string withoutDesktopSuffix(const std::string& identifier);
+
+struct DesktopEntryFields {
+    // GIO's desktop-file id; empty for an entry read from a file outside the data directories.
+    std::string id;
+    // The entry's Name; empty when it has none.
+    std::string name;
+    // The icon as GIO writes it (a theme name or a file path); empty when there is none.
+    std::string icon;
+    // A themed icon's names, best first; empty for an icon file.
+    std::vector<std::string> iconNames;
+    // An icon file's path; empty for a themed icon.
+    std::string iconFile;
+    std::string startupWMClass;
+    // The base name of the program the entry runs ("xterm").
+    std::string executable;
+    // NoDisplay is no reason to hide it; Hidden is.
+    bool hidden = false;
+};
+
+// The entry in the file; absent when GIO cannot read it (nor find its program).
+std::optional<DesktopEntryFields> readDesktopEntryFile(const std::string& path);
+// Every entry GIO finds on the data directories (XDG_DATA_HOME, XDG_DATA_DIRS), sorted by id;
+// ids holding ":" are left out.
+std::vector<DesktopEntryFields> readInstalledDesktopEntries();
+
+struct DesktopEntryLaunchRequest {
+    // File URIs handed to the program; none for a plain launch.
+    std::vector<std::string> uris;
+    // The startup-notification id handed on as DESKTOP_STARTUP_ID; none when empty.
+    std::string startupID;
+    // When given, the child is ours to reap: a watch on the main context reaps it and this
+    // counts the children not yet reaped, and the pid stays meaningful while it runs. Otherwise
+    // GLib spawns through an intermediate child, so the program is never left as our zombie.
+    std::shared_ptr<std::atomic<std::size_t>> watchedChildren;
+};
+
+struct DesktopEntryLaunch {
+    bool started = false;
+    // No entry to launch.
+    bool notFound = false;
+    std::optional<std::int32_t> pid;
+    std::string error;
+};
+
+// The entry at a file path, or by its desktop-file id.
+DesktopEntryLaunch launchDesktopEntryFile(const std::string& path,
+                                          const DesktopEntryLaunchRequest& request);
+DesktopEntryLaunch launchDesktopEntry(const std::string& desktopID,
+                                      const DesktopEntryLaunchRequest& request);
+
+} // namespace vorlane::platform
