@@ -71,7 +71,8 @@ std::optional<DesktopEntry> DesktopEntries::entry(const std::string& id) const {
 std::optional<std::string> DesktopEntries::match(const WindowIdentityHints& hints) const {
     // Entries are sorted by id, so the first match of a rule is the smallest id.
     if (!hints.applicationID.empty()) {
-        const std::string wanted = desktopFileID(hints.applicationID);
+        // An application id may itself end in ".desktop" (org.example.desktop): always append.
+        const std::string wanted = hints.applicationID + ".desktop";
         for (const auto& candidate : entries_) {
             if (candidate.id == wanted) {
                 return candidate.id;
