@@ -30,22 +30,6 @@ int buttonNumberOf(std::uint32_t x11Button) {
     }
 }
 
-EventType downType(int button) {
-    return button == 0   ? EventType::leftMouseDown
-           : button == 1 ? EventType::rightMouseDown
-                         : EventType::otherMouseDown;
-}
-EventType upType(int button) {
-    return button == 0   ? EventType::leftMouseUp
-           : button == 1 ? EventType::rightMouseUp
-                         : EventType::otherMouseUp;
-}
-EventType draggedType(int button) {
-    return button == 0   ? EventType::leftMouseDragged
-           : button == 1 ? EventType::rightMouseDragged
-                         : EventType::otherMouseDragged;
-}
-
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -101,7 +85,7 @@ std::optional<Event> GlobalInputTranslator::translate(const platform::x11::Globa
             return event;
         }
         event.buttonNumber = buttonNumberOf(raw.detail);
-        event.type = downType(event.buttonNumber);
+        event.type = platform::mouseDownType(event.buttonNumber);
         event.clickCount = 1;
         held_ |= 1u << unsigned(event.buttonNumber);
         return event;
@@ -110,7 +94,7 @@ std::optional<Event> GlobalInputTranslator::translate(const platform::x11::Globa
             return std::nullopt;
         }
         event.buttonNumber = buttonNumberOf(raw.detail);
-        event.type = upType(event.buttonNumber);
+        event.type = platform::mouseUpType(event.buttonNumber);
         event.clickCount = 1;
         held_ &= ~(1u << unsigned(event.buttonNumber));
         return event;
@@ -119,7 +103,7 @@ std::optional<Event> GlobalInputTranslator::translate(const platform::x11::Globa
     }
     // A drag is named after the left button, then the right, then any other held.
     const int dragging = (held_ & 1u) ? 0 : (held_ & 2u) ? 1 : held_ != 0 ? 2 : -1;
-    event.type = dragging < 0 ? EventType::mouseMoved : draggedType(dragging);
+    event.type = dragging < 0 ? EventType::mouseMoved : platform::mouseDraggedType(dragging);
     event.buttonNumber = dragging < 0 ? 0 : dragging;
     return event;
 }

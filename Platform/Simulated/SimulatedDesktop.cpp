@@ -833,10 +833,9 @@ std::vector<RunningApplication> SimulatedDesktop::runningApplications() const {
 
 std::shared_ptr<Disposable>
 SimulatedDesktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
-    const std::uint64_t id = nextObserver_++;
-    observers_.emplace(id, std::move(handler));
+    const std::uint64_t id = observers_.add(std::move(handler));
     return makeRegistryToken<SimulatedDesktop>(
-        weak_from_this(), [id](SimulatedDesktop& desktop) { desktop.observers_.erase(id); });
+        weak_from_this(), [id](SimulatedDesktop& desktop) { desktop.observers_.remove(id); });
 }
 
 bool SimulatedDesktop::activate(std::int32_t pid) {
@@ -849,18 +848,7 @@ bool SimulatedDesktop::activate(std::int32_t pid) {
 }
 
 void SimulatedDesktop::announce(WorkspaceEvent event) {
-    // A handler may dispose its own or another token; call the ones present when the event came.
-    std::vector<std::uint64_t> ids;
-    for (const auto& [id, handler] : observers_) {
-        ids.push_back(id);
-    }
-    for (const auto id : ids) {
-        const auto found = observers_.find(id);
-        if (found != observers_.end()) {
-            const auto handler = found->second;
-            handler(event);
-        }
-    }
+    observers_.callEach(event);
 }
 
 // ---- Capture ----

@@ -11,6 +11,7 @@
 #include "Platform/Desktop/WindowServer.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Scheduling/Clock.h"
 
 #include <cstddef>
@@ -308,7 +309,7 @@ private:
     std::vector<Space> spaces_;
     std::vector<WindowListEntry> rawEntries_;
     std::map<std::uint64_t, Node> nodes_;
-    std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
+    HandlerList<WorkspaceEvent> observers_;
     std::map<std::uint64_t, NotificationObserver> notificationObservers_;
     std::vector<SimulatedAction> actions_;
     std::optional<std::int64_t> currentSpace_;

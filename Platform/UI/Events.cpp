@@ -306,22 +306,6 @@ int buttonNumberOf(Qt::MouseButton button) {
     }
 }
 
-EventType downType(int button) {
-    return button == 0   ? EventType::leftMouseDown
-           : button == 1 ? EventType::rightMouseDown
-                         : EventType::otherMouseDown;
-}
-EventType upType(int button) {
-    return button == 0   ? EventType::leftMouseUp
-           : button == 1 ? EventType::rightMouseUp
-                         : EventType::otherMouseUp;
-}
-EventType draggedType(int button) {
-    return button == 0   ? EventType::leftMouseDragged
-           : button == 1 ? EventType::rightMouseDragged
-                         : EventType::otherMouseDragged;
-}
-
 } // namespace
 
 namespace {
@@ -372,11 +356,11 @@ std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTrans
                                  : (held & Qt::RightButton) ? 1
                                  : held != Qt::NoButton     ? 2
                                                             : -1;
-            e.type = dragging < 0 ? EventType::mouseMoved : draggedType(dragging);
+            e.type = dragging < 0 ? EventType::mouseMoved : mouseDraggedType(dragging);
             e.buttonNumber = std::max(dragging, 0);
         } else {
-            e.type =
-                qtEvent->type() == QEvent::MouseButtonRelease ? upType(button) : downType(button);
+            e.type = qtEvent->type() == QEvent::MouseButtonRelease ? mouseUpType(button)
+                                                                   : mouseDownType(button);
             e.buttonNumber = button;
             e.clickCount = qtEvent->type() == QEvent::MouseButtonDblClick ? 2 : 1;
         }
@@ -548,7 +532,7 @@ void ScriptedEvents::mouseMove(Point at, std::uint64_t modifiers) {
 }
 
 void ScriptedEvents::mouseDown(Point at, int button, std::uint64_t modifiers) {
-    Event e = make(downType(button), at, modifiers);
+    Event e = make(mouseDownType(button), at, modifiers);
     e.buttonNumber = button;
     const bool continues = lastDown_ && lastDown_->buttonNumber == button &&
                            e.timestamp - lastDown_->timestamp <= kDoubleClickInterval &&
@@ -561,7 +545,7 @@ void ScriptedEvents::mouseDown(Point at, int button, std::uint64_t modifiers) {
 }
 
 void ScriptedEvents::mouseUp(Point at, int button, std::uint64_t modifiers) {
-    Event e = make(upType(button), at, modifiers);
+    Event e = make(mouseUpType(button), at, modifiers);
     e.buttonNumber = button;
     e.clickCount = clicks_;
     monitors_.dispatch(e);
@@ -576,7 +560,7 @@ void ScriptedEvents::drag(Point from, Point to, int steps, int button, std::uint
     mouseDown(from, button, modifiers);
     for (int i = 1; i <= steps; ++i) {
         const double t = double(i) / steps;
-        Event e = make(draggedType(button),
+        Event e = make(mouseDraggedType(button),
                        {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, modifiers);
         e.buttonNumber = button;
         monitors_.dispatch(e);

@@ -38,6 +38,24 @@ constexpr std::uint64_t eventMask(EventType type) {
     return std::uint64_t(1) << unsigned(type);
 }
 
+// The event type of a press, a release or a drag of a mouse button (0 left, 1 right, others
+// beyond).
+constexpr EventType mouseDownType(int button) {
+    return button == 0   ? EventType::leftMouseDown
+           : button == 1 ? EventType::rightMouseDown
+                         : EventType::otherMouseDown;
+}
+constexpr EventType mouseUpType(int button) {
+    return button == 0   ? EventType::leftMouseUp
+           : button == 1 ? EventType::rightMouseUp
+                         : EventType::otherMouseUp;
+}
+constexpr EventType mouseDraggedType(int button) {
+    return button == 0   ? EventType::leftMouseDragged
+           : button == 1 ? EventType::rightMouseDragged
+                         : EventType::otherMouseDragged;
+}
+
 namespace modifier {
 constexpr std::uint64_t capsLock = 0x10000;
 constexpr std::uint64_t shift = 0x20000;

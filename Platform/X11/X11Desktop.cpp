@@ -816,18 +816,7 @@ std::optional<RunningApplication> X11Desktop::running(std::int32_t pid) const {
 }
 
 void X11Desktop::announce(WorkspaceEvent event) {
-    // A handler may dispose its own or another token; call the ones present when it came.
-    std::vector<std::uint64_t> ids;
-    for (const auto& [id, handler] : observers_) {
-        ids.push_back(id);
-    }
-    for (const auto id : ids) {
-        const auto found = observers_.find(id);
-        if (found != observers_.end()) {
-            const auto handler = found->second;
-            handler(event);
-        }
-    }
+    observers_.callEach(event);
 }
 
 // ---- Reading clients ----
@@ -1442,10 +1431,9 @@ std::optional<X11Application> X11Desktop::application(std::int32_t pid) const {
 
 std::shared_ptr<Disposable>
 X11Desktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
-    const std::uint64_t id = nextObserver_++;
-    observers_.emplace(id, std::move(handler));
+    const std::uint64_t id = observers_.add(std::move(handler));
     return makeRegistryToken<X11Desktop>(
-        weak_from_this(), [id](X11Desktop& desktop) { desktop.observers_.erase(id); });
+        weak_from_this(), [id](X11Desktop& desktop) { desktop.observers_.remove(id); });
 }
 
 bool X11Desktop::activate(std::int32_t pid) {

@@ -15,6 +15,7 @@
 #include "Platform/Desktop/WindowServer.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/X11/DesktopEntries.h"
 
@@ -287,8 +288,7 @@ private:
     bool started_ = false;
     bool refreshing_ = false;
     std::vector<WorkspaceEvent> pendingEvents_;
-    std::map<std::uint64_t, std::function<void(const WorkspaceEvent&)>> observers_;
-    std::uint64_t nextObserver_ = 1;
+    HandlerList<WorkspaceEvent> observers_;
     std::uint64_t roundTrips_ = 0;
     // The Space list as last made, with the round-trip count it was made at: every change of
     // the cache comes with a fetch, so an unchanged count means an unchanged list.
