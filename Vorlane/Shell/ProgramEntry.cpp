@@ -2,15 +2,65 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #include "Platform/Scheduling/MainLoop.h"
+#include "Platform/Storage/SupportDirectory.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Screens.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/AutostartLaunchAtLogin.h"
+#include "Vorlane/Shell/LaunchProbes.h"
+#include "Vorlane/Shell/QtStatusItem.h"
+#include "Vorlane/Shell/ShellWiring.h"
 
 #include <QApplication>
 
+#include <filesystem>
+#include <iostream>
+
 namespace vorlane {
 
-int runBarProgram(int argc, char* argv[]) {
+int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Vorlane");
-    return platform::runMainLoop([](platform::Executor&) { platform::quitMainLoop(0); });
+    // The program lives in the tray: closing a window (settings, an alert) must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto desktop = shell::chooseDesktop();
+    std::shared_ptr<shell::AppDelegate> delegate;
+    const int status = platform::runMainLoop([&](platform::Executor& executor) {
+        shell::ShellDependencies deps;
+        deps.environment = shell::processEnvironment();
+        deps.executor = &executor;
+        deps.application = std::make_shared<shell::MainLoopApplication>();
+        deps.launchProbeChain = [environment = deps.environment, &executor] {
+            return shell::runLaunchProbeChain(
+                environment, executor,
+                shell::ProbeOutput{&std::cout, [](int code) { platform::quitMainLoop(code); }});
+        };
+        deps.screens = std::make_shared<platform::QtScreens>();
+        deps.workspace = desktop.services.workspace;
+        deps.makeWorld = [services = desktop.services, &executor] {
+            return std::make_shared<shell::WorldRefreshAdapter>(services, executor);
+        };
+        deps.statusItem = std::make_shared<shell::QtStatusItem>();
+        std::error_code error;
+        deps.launchAtLogin = std::make_shared<shell::AutostartLaunchAtLogin>(
+            shell::AutostartLaunchAtLogin::userAutostartFolder(),
+            std::filesystem::read_symlink("/proc/self/exe", error));
+        deps.alerts = std::make_shared<platform::QtAlertPresenter>();
+        deps.defaults =
+            platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
+        delegate = shell::AppDelegate::create(std::move(deps));
+        delegate->startUp();
+        if (started) {
+            started(*delegate);
+        }
+    });
+    if (delegate) {
+        delegate->willTerminate();
+    }
+    delegate.reset();
+    return status;
 }
 
 } // namespace vorlane

@@ -1,10 +1,19 @@
 // The bar program's entry, kept out of main() so tests can run it.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 namespace vorlane {
 
-// Makes the application object, runs the program on its main loop and answers the exit status.
-// The shell is not built yet: the loop turns once and the program leaves cleanly.
-int runBarProgram(int argc, char* argv[]);
+namespace shell {
+class AppDelegate;
+}
+
+// Makes the application object and the application delegate, runs the delegate's start-up on
+// the main loop's first turn and answers the loop's exit status. `started`, when given, is
+// called with the delegate right after start-up (tests drive the running program through it).
+int runBarProgram(int argc, char* argv[],
+                  const std::function<void(shell::AppDelegate&)>& started = {});
 
 } // namespace vorlane

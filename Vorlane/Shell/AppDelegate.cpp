@@ -1,0 +1,522 @@
+// The application delegate: start-up, status menu, workspace observers, the reserve and
+// termination.
+#include "Vorlane/Shell/AppDelegate.h"
+
+#include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Logging/DebugLog.h"
+
+#include <chrono>
+
+namespace vorlane::shell {
+namespace {
+
+constexpr std::string_view accessibilityOff = "Accessibility off, windows hidden";
+constexpr std::string_view screenRecordingOff = "Screen Recording off, previews show icons";
+constexpr std::string_view reserveSpaceKey = "reserve-space";
+constexpr std::string_view respectDragKey = "respect-deliberate-drag";
+
+std::int64_t wallMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::create(ShellDependencies dependencies) {
+    return std::shared_ptr<AppDelegate>(new AppDelegate(std::move(dependencies)));
+}
+
+AppDelegate::AppDelegate(ShellDependencies dependencies)
+    : deps_(std::move(dependencies)),
+      updateChannel_(std::make_unique<UpdateChannel>(deps_.defaults)) {}
+
+ScreenMetrics AppDelegate::fallbackScreenMetrics() {
+    return ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}};
+}
+
+ScreenMetrics AppDelegate::primaryScreenMetrics() const {
+    if (deps_.screens) {
+        const auto screens = deps_.screens->screens();
+        if (!screens.empty()) {
+            return ScreenMetrics{screens.front().frame, screens.front().visibleFrame};
+        }
+    }
+    return fallbackScreenMetrics();
+}
+
+void AppDelegate::startUp() {
+    if (deps_.allowPanelDisplay) {
+        deps_.allowPanelDisplay();
+    }
+    if (auto path = deps_.environment("VORLANE_CONFIG_OVERRIDE_PATH");
+        path && deps_.setConfigOverridePath) {
+        deps_.setConfigOverridePath(*path);
+    }
+    if (deps_.probeRouter && deps_.probeRouter->takesLaunch()) {
+        return;
+    }
+    if (deps_.launchProbeChain && deps_.launchProbeChain()) {
+        return;
+    }
+    if (!deps_.grants->isGranted(GrantKind::axTrust)) {
+        deps_.grants->request(GrantKind::axTrust);
+        deps_.grants->request(GrantKind::screenCapture);
+    }
+    if (deps_.application) {
+        deps_.application->setActivationPolicy(deps_.environment("VORLANE_UITEST") == "1"
+                                                   ? ApplicationPort::ActivationPolicy::regular
+                                                   : ApplicationPort::ActivationPolicy::accessory);
+    }
+    const auto screen = primaryScreenMetrics();
+    if (deps_.makeWorld) {
+        world_ = deps_.makeWorld();
+    }
+    if (world_) {
+        world_->refreshTick();
+        world_->noteEdge();
+    }
+    if (deps_.makeController) {
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        controller_ = deps_.makeController(
+            screen, ControllerCallbacks{[weak] {
+                                            if (auto self = weak.lock();
+                                                self && self->deps_.openSettings) {
+                                                self->deps_.openSettings();
+                                            }
+                                        },
+                                        [weak] {
+                                            if (auto self = weak.lock()) {
+                                                self->applySpaceReserve();
+                                            }
+                                        }});
+    }
+    wireCallbacks();
+    if (controller_) {
+        controller_->start();
+    }
+    if (world_) {
+        world_->start();
+    }
+    deps_.minimizedLedger->start();
+    installStatusItem();
+    if (auto grouped = deps_.environment("VORLANE_GROUPED"); grouped && controller_) {
+        controller_->setGrouping(*grouped == "1");
+    }
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    deps_.grants->startRecheck([weak](GrantState state) {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        if (self->controller_ && !self->controller_->isDragActive()) {
+            self->controller_->refreshFromSpaceChange();
+        }
+        self->deps_.statusItem->setToolTip(toolTip(state));
+    });
+    if (auto current = deps_.grants->current()) {
+        deps_.statusItem->setToolTip(toolTip(*current));
+    }
+    installWorkspaceObservers();
+    applySpaceReserve();
+}
+
+void AppDelegate::wireCallbacks() {
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    if (world_) {
+        world_->setCallbacks(
+            [weak] {
+                auto self = weak.lock();
+                if (!self || !self->controller_) {
+                    return;
+                }
+                platform::debugLog(
+                    "admitted roster changed on a Tier A tick, re-projecting the bar");
+                self->refreshWhenIdle(true);
+            },
+            [weak] {
+                auto self = weak.lock();
+                if (!self || !self->controller_) {
+                    return;
+                }
+                platform::debugLog(
+                    "frontmost window changed on a Tier A tick, re-marking the active item");
+                self->controller_->markActiveItem();
+            },
+            [weak] {
+                auto self = weak.lock();
+                if (!self || !self->controller_) {
+                    return;
+                }
+                platform::debugLog("[148b] onCaptureRosterChanged received at " +
+                                   std::to_string(wallMilliseconds()));
+                self->refreshWhenIdle(true);
+            });
+    }
+    deps_.minimizedLedger->onChange = [weak] {
+        auto self = weak.lock();
+        if (self && self->controller_) {
+            self->refreshWhenIdle(true);
+        }
+    };
+}
+
+void AppDelegate::refreshWhenIdle(bool alsoTower) {
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    deps_.executor->post([weak, alsoTower] {
+        auto self = weak.lock();
+        if (!self || !self->controller_) {
+            return;
+        }
+        if (!self->controller_->isDragActive()) {
+            self->controller_->refreshUnlessDragging();
+        }
+        if (alsoTower) {
+            self->controller_->refreshOpenTower();
+        }
+    });
+}
+
+void AppDelegate::installStatusItem() {
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    deps_.statusItem->install([weak](platform::Menu& menu) {
+        if (auto self = weak.lock()) {
+            self->rebuildStatusMenu(menu);
+        }
+    });
+}
+
+std::string AppDelegate::toolTip(GrantState grants) {
+    if (!grants.axTrust) {
+        return std::string(accessibilityOff);
+    }
+    if (!grants.screenCapture) {
+        return std::string(screenRecordingOff);
+    }
+    return "Vorlane";
+}
+
+void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
+    if (!deps_.statusItem->isInstalled()) {
+        return;
+    }
+    menu.items().clear();
+    menu.setAutoenablesItems(false);
+    const bool ax = deps_.grants->isGranted(GrantKind::axTrust);
+    const bool capture = deps_.grants->isGranted(GrantKind::screenCapture);
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    auto disabledLine = [&menu](std::string title) {
+        auto item = platform::MenuItem::row(std::move(title));
+        item.enabled = false;
+        menu.addItem(std::move(item));
+    };
+    if (!ax) {
+        disabledLine(std::string(accessibilityOff));
+    } else if (!capture) {
+        disabledLine(std::string(screenRecordingOff));
+    }
+    // The desktop has no privacy panes to open: the rows stay informative until grants exist
+    // on this platform.
+    if (!ax) {
+        disabledLine("Open Accessibility Settings\u2026");
+    }
+    if (!capture) {
+        disabledLine("Open Screen Recording Settings\u2026");
+    }
+    if (!menu.items().empty()) {
+        menu.addItem(platform::MenuItem::separator());
+    }
+    menu.addItem(platform::MenuItem::row("Settings\u2026", [weak] {
+        if (auto self = weak.lock(); self && self->deps_.openSettings) {
+            self->deps_.openSettings();
+        }
+    }));
+    menu.addItem(platform::MenuItem::separator());
+    menu.addItem(platform::MenuItem::row("Quit Vorlane", [weak] {
+        if (auto self = weak.lock()) {
+            self->requestQuit();
+        }
+    }));
+}
+
+void AppDelegate::installWorkspaceObservers() {
+    if (deps_.workspace) {
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        observerTokens_.push_back(
+            deps_.workspace->observe([weak](const platform::WorkspaceEvent& event) {
+                if (auto self = weak.lock()) {
+                    self->handleWorkspaceEvent(event);
+                }
+            }));
+    }
+    if (deps_.screens) {
+        std::weak_ptr<AppDelegate> weak = weak_from_this();
+        screenParamsObserver_ = deps_.screens->onChange([weak] {
+            if (auto self = weak.lock()) {
+                self->handleScreenParametersChanged();
+            }
+        });
+    }
+}
+
+std::size_t AppDelegate::observerCount() const {
+    return observerTokens_.size() + (screenParamsObserver_ ? 1 : 0);
+}
+
+void AppDelegate::handleWorkspaceEvent(const platform::WorkspaceEvent& event) {
+    using Kind = platform::WorkspaceEventKind;
+    std::optional<std::string> bundleID;
+    std::optional<std::int32_t> pid;
+    if (event.application) {
+        bundleID = event.application->bundleID;
+        pid = event.application->pid;
+    }
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    switch (event.kind) {
+    case Kind::willLaunch:
+    case Kind::terminated:
+        if (!bundleID) {
+            return;
+        }
+        deps_.executor->post([weak, id = *bundleID, kind = event.kind] {
+            auto self = weak.lock();
+            if (!self || !self->controller_) {
+                return;
+            }
+            if (kind == Kind::willLaunch) {
+                self->controller_->noteWillLaunch(id);
+            } else {
+                self->controller_->noteLaunchEnded(id);
+            }
+            if (!self->controller_->isDragActive()) {
+                self->controller_->refreshAndFlush();
+            }
+        });
+        return;
+    case Kind::launched:
+        if (pid && controller_) {
+            controller_->setJustLaunchedPID(*pid);
+        }
+        if (!bundleID) {
+            return;
+        }
+        deps_.executor->post([weak, id = *bundleID] {
+            auto self = weak.lock();
+            if (!self || !self->controller_) {
+                return;
+            }
+            self->controller_->noteLaunchEnded(id);
+            if (!self->controller_->isDragActive()) {
+                self->controller_->refreshAndFlush();
+            }
+        });
+        return;
+    case Kind::activated:
+        handleApplicationActivated(pid);
+        return;
+    case Kind::activeSpaceChanged:
+        handleActiveSpaceChanged();
+        return;
+    }
+}
+
+void AppDelegate::handleApplicationActivated(std::optional<std::int32_t> pid) {
+    applySpaceReserve();
+    deps_.grants->recheck();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    if (pid) {
+        deps_.executor->post([weak, pid = *pid] {
+            auto self = weak.lock();
+            if (self && self->controller_) {
+                self->controller_->focusApplicationActivated(pid);
+            }
+        });
+    }
+    deps_.executor->post([weak] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        auto paint = [&self] {
+            if (self->controller_ && !self->controller_->isDragActive()) {
+                self->controller_->refreshAndFlush();
+            }
+        };
+        paint();
+        const auto started = std::chrono::steady_clock::now();
+        if (self->world_) {
+            self->world_->noteEdge();
+        }
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        platform::debugLog("activation Tier B AX walk finished in " +
+                           std::to_string(elapsed.count()) + " ms, after the paint");
+        paint();
+    });
+}
+
+void AppDelegate::handleActiveSpaceChanged() {
+    platform::debugLog("[148] activeSpaceDidChangeNotification fired at " +
+                       std::to_string(wallMilliseconds()));
+    applySpaceReserve();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    deps_.executor->post([weak] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        // A drag in flight keeps the bar as it is: the drop target must not move under it.
+        auto paint = [&self] {
+            if (self->controller_ && !self->controller_->isDragActive()) {
+                self->controller_->refreshFromSpaceChange();
+            }
+        };
+        paint();
+        const auto started = std::chrono::steady_clock::now();
+        if (self->world_) {
+            self->world_->noteEdge();
+        }
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        platform::debugLog("space-change Tier B AX walk finished in " +
+                           std::to_string(elapsed.count()) + " ms, after the instant paint");
+        platform::debugLog("[148] refreshFromSpaceChange call site reached at " +
+                           std::to_string(wallMilliseconds()));
+        paint();
+    });
+}
+
+void AppDelegate::handleScreenParametersChanged() {
+    if (controller_) {
+        controller_->updateScreen(primaryScreenMetrics());
+    }
+}
+
+void AppDelegate::applySpaceReserve() {
+    const DockEdge edge = controller_ ? controller_->edge() : DockEdge{};
+    const auto screen = primaryScreenMetrics();
+    bool enabled = controller_ ? controller_->chromeSetting(std::string(reserveSpaceKey)) : true;
+    if (controller_ && controller_->currentPresenceMode() == BarPresenceMode::autoHide) {
+        enabled = false;
+    }
+    std::optional<platform::Rect> zone;
+    if (controller_) {
+        zone = controller_->reservedZone(screen);
+    }
+    if (!zone) {
+        const double thickness = deps_.defaultThickness ? deps_.defaultThickness() : 0.0;
+        zone =
+            BarGeometry::reservedZone(BarGeometry::barFrame(edge, screen, thickness), 0.0, screen);
+    }
+    auto& reserve = *deps_.reserve;
+    reserve.enabled = enabled;
+    reserve.currentEdge = edge;
+    reserve.currentZone = zone;
+    reserve.respectsDeliberateDrag =
+        controller_ ? controller_->chromeSetting(std::string(respectDragKey)) : true;
+    if (enabled) {
+        reserve.subscribeToFrontmost();
+        reserve.reserveFrontmostWindow();
+    } else {
+        reserve.unsubscribe();
+        reserve.subscribeRetryPID.reset();
+        reserve.subscribeFailureCount = 0;
+    }
+}
+
+TerminateReply AppDelegate::shouldTerminate() {
+    if (controller_) {
+        if (!terminationInFlight_) {
+            terminationInFlight_ = true;
+            std::weak_ptr<AppDelegate> weak = weak_from_this();
+            auto controller = controller_;
+            controller->revealFocusHiddenApplications();
+            controller->shutdown([weak] {
+                if (auto self = weak.lock()) {
+                    self->willTerminate();
+                    if (self->deps_.application) {
+                        self->deps_.application->terminate(0);
+                    }
+                }
+            });
+        }
+        return TerminateReply::later;
+    }
+    return terminationInFlight_ ? TerminateReply::later : TerminateReply::now;
+}
+
+void AppDelegate::requestQuit() {
+    if (shouldTerminate() == TerminateReply::now) {
+        willTerminate();
+        if (deps_.application) {
+            deps_.application->terminate(0);
+        }
+    }
+}
+
+void AppDelegate::willTerminate() {
+    if (tornDown_) {
+        return;
+    }
+    tornDown_ = true;
+    for (auto& token : observerTokens_) {
+        token->dispose();
+    }
+    observerTokens_.clear();
+    if (screenParamsObserver_) {
+        screenParamsObserver_->dispose();
+        screenParamsObserver_.reset();
+    }
+    auto& reserve = *deps_.reserve;
+    reserve.enabled = false;
+    reserve.unsubscribe();
+    reserve.subscribeRetryPID.reset();
+    reserve.subscribeFailureCount = 0;
+    deps_.minimizedLedger->onChange = nullptr;
+    deps_.minimizedLedger->stop();
+    deps_.statusItem->remove();
+    if (world_) {
+        world_->stop();
+    }
+    if (controller_) {
+        controller_->stop();
+    }
+}
+
+bool AppDelegate::changeLaunchAtLogin(bool enabled) {
+    if (!deps_.launchAtLogin) {
+        return false;
+    }
+    if (auto error = deps_.launchAtLogin->setEnabled(enabled)) {
+        platform::debugLog("launch-at-login change failed: " + *error);
+        showLaunchAtLoginFailureAlert();
+    }
+    return deps_.launchAtLogin->isEnabled();
+}
+
+void AppDelegate::showLaunchAtLoginFailureAlert() {
+    if (!deps_.alerts) {
+        return;
+    }
+    platform::Alert alert;
+    alert.style = platform::AlertStyle::warning;
+    alert.messageText = "Could not change launch at login";
+    alert.informativeText = "The system did not apply the change. You can set Vorlane to open at "
+                            "login in your desktop's startup applications.";
+    alert.buttons = {platform::AlertButton{"OK"}};
+    deps_.alerts->runModal(alert);
+}
+
+bool writeLaunchAtLogin(const std::weak_ptr<AppDelegate>& delegate, bool enabled) {
+    if (auto self = delegate.lock()) {
+        return self->changeLaunchAtLogin(enabled);
+    }
+    return false;
+}
+
+bool readLaunchAtLogin(const std::weak_ptr<AppDelegate>& delegate) {
+    auto self = delegate.lock();
+    return self && self->launchAtLoginEnabled();
+}
+
+} // namespace vorlane::shell

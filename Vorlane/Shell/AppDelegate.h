@@ -1,0 +1,135 @@
+// The application delegate: the object the whole program hangs off. It starts the bar in a fixed
+// order, answers the status menu, follows the workspace and ends the process cleanly. Everything
+// outside it is reached through the ports of ShellPorts.h.
+#pragma once
+
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/UI/Screens.h"
+#include "Vorlane/Shell/LaunchProbes.h"
+#include "Vorlane/Shell/ShellPorts.h"
+#include "Vorlane/Shell/UpdateChannel.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane::shell {
+
+// The world refresher as the shell drives it.
+class WorldPort {
+public:
+    virtual ~WorldPort() = default;
+    virtual void setCallbacks(std::function<void()> onRosterChanged,
+                              std::function<void()> onActiveWindowChanged,
+                              std::function<void()> onCaptureRosterChanged) = 0;
+    virtual void refreshTick() = 0;
+    virtual void noteEdge() = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// What the delegate gives the controller it builds.
+struct ControllerCallbacks {
+    std::function<void()> openSettings;
+    std::function<void()> reapplyReserve;
+};
+
+struct ShellDependencies {
+    Environment environment;
+    platform::Executor* executor = nullptr;
+    std::shared_ptr<ApplicationPort> application;
+    std::shared_ptr<ProbeRouterPort> probeRouter = std::make_shared<NullProbeRouter>();
+    // Runs the launch probe chain; true when a probe took the launch.
+    std::function<bool()> launchProbeChain;
+    std::shared_ptr<GrantReaderPort> grants = std::make_shared<NullGrantReader>();
+    std::shared_ptr<platform::Screens> screens;
+    std::shared_ptr<platform::Workspace> workspace;
+    std::function<std::shared_ptr<WorldPort>()> makeWorld;
+    // Absent, or answering null: the shell runs without a bar, as the Parts say it does.
+    std::function<std::shared_ptr<BarControllerPort>(const ScreenMetrics&, ControllerCallbacks)>
+        makeController;
+    std::shared_ptr<MinimizedLedgerPort> minimizedLedger = std::make_shared<NullMinimizedLedger>();
+    std::shared_ptr<StatusItemPort> statusItem = std::make_shared<NullStatusItem>();
+    std::shared_ptr<ReserveCoordinatorPort> reserve = std::make_shared<NullReserveCoordinator>();
+    std::shared_ptr<LaunchAtLoginPort> launchAtLogin;
+    std::shared_ptr<platform::AlertPresenter> alerts;
+    std::shared_ptr<platform::UserDefaults> defaults;
+    // The thickness of a bar laid out with the default chrome and one item.
+    std::function<double()> defaultThickness;
+    std::function<void(const std::string& path)> setConfigOverridePath;
+    std::function<void()> allowPanelDisplay;
+    std::function<void()> openSettings;
+};
+
+enum class TerminateReply { now, later };
+
+// Main thread only. Made through create(): every callback it hands out holds it weakly.
+class AppDelegate final : public std::enable_shared_from_this<AppDelegate> {
+public:
+    static std::shared_ptr<AppDelegate> create(ShellDependencies dependencies);
+
+    // Runs once, when the event loop has started.
+    void startUp();
+    // A termination request (the status menu's quit row, a session ending).
+    TerminateReply shouldTerminate();
+    // Asks to end the program: at once without a bar, else once the bar has saved.
+    void requestQuit();
+    void willTerminate();
+
+    // The status menu as it opens now.
+    void rebuildStatusMenu(platform::Menu& menu);
+    static std::string toolTip(GrantState grants);
+
+    void applySpaceReserve();
+    static ScreenMetrics fallbackScreenMetrics();
+    ScreenMetrics primaryScreenMetrics() const;
+
+    // Launch at login: the state after the change (the stored one when it failed).
+    bool changeLaunchAtLogin(bool enabled);
+    bool launchAtLoginEnabled() const {
+        return deps_.launchAtLogin && deps_.launchAtLogin->isEnabled();
+    }
+    const std::shared_ptr<BarControllerPort>& controller() const { return controller_; }
+    const std::shared_ptr<WorldPort>& world() const { return world_; }
+    UpdateChannel& updateChannel() { return *updateChannel_; }
+    bool terminationInFlight() const { return terminationInFlight_; }
+    std::size_t observerCount() const;
+
+    // Workspace events, as the observers deliver them.
+    void handleWorkspaceEvent(const platform::WorkspaceEvent& event);
+    void handleScreenParametersChanged();
+
+private:
+    explicit AppDelegate(ShellDependencies dependencies);
+
+    void wireCallbacks();
+    void installWorkspaceObservers();
+    void installStatusItem();
+    void handleApplicationActivated(std::optional<std::int32_t> pid);
+    void handleActiveSpaceChanged();
+    void refreshWhenIdle(bool alsoTower);
+    void showLaunchAtLoginFailureAlert();
+
+    ShellDependencies deps_;
+    std::shared_ptr<BarControllerPort> controller_;
+    std::shared_ptr<WorldPort> world_;
+    std::unique_ptr<UpdateChannel> updateChannel_;
+    bool terminationInFlight_ = false;
+    bool tornDown_ = false;
+    std::vector<std::shared_ptr<platform::Disposable>> observerTokens_;
+    std::shared_ptr<platform::Disposable> screenParamsObserver_;
+};
+
+// Launch at login through a port: every change on the delegate goes through this so that it
+// answers false, not the requested value, once the delegate is gone (nothing was applied).
+bool writeLaunchAtLogin(const std::weak_ptr<AppDelegate>& delegate, bool enabled);
+bool readLaunchAtLogin(const std::weak_ptr<AppDelegate>& delegate);
+
+} // namespace vorlane::shell

@@ -1,0 +1,73 @@
+// The live objects behind the shell's ports.
+#include "Vorlane/Shell/ShellWiring.h"
+
+#include "Hosting/World/SpaceEnumeration.h"
+#include "Hosting/World/WindowEnumeration.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainLoop.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+
+#include <chrono>
+
+namespace vorlane::shell {
+
+ChosenDesktop chooseDesktop() {
+    auto desktop = platform::SimulatedDesktop::create();
+    return ChosenDesktop{desktop->services(), desktop};
+}
+
+WorldRefreshAdapter::WorldRefreshAdapter(platform::DesktopServices desktop,
+                                         platform::Executor& executor)
+    : executor_(executor) {
+    auto windows = std::make_shared<WindowEnumeration>(desktop);
+    auto spaces = std::make_shared<SpaceEnumeration>(desktop.spaces);
+    refresher_ = WorldRefresh::create(
+        std::make_shared<WorldModel>(),
+        WorldRefreshServices{std::move(desktop), std::move(windows), std::move(spaces)}, executor);
+}
+
+WorldRefreshAdapter::~WorldRefreshAdapter() {
+    stop();
+}
+
+void WorldRefreshAdapter::setCallbacks(std::function<void()> onRosterChanged,
+                                       std::function<void()> onActiveWindowChanged,
+                                       std::function<void()> onCaptureRosterChanged) {
+    refresher_->onRosterChanged = std::move(onRosterChanged);
+    refresher_->onActiveWindowChanged = std::move(onActiveWindowChanged);
+    refresher_->onCaptureRosterChanged = std::move(onCaptureRosterChanged);
+}
+
+void WorldRefreshAdapter::refreshTick() {
+    refresher_->refreshTick(executor_.wallNow());
+}
+
+void WorldRefreshAdapter::noteEdge() {
+    refresher_->noteEdge(executor_.wallNow());
+}
+
+void WorldRefreshAdapter::start() {
+    refresher_->start();
+    if (platform::debugLoggingEnabled()) {
+        std::weak_ptr<WorldRefresh> weak = refresher_;
+        heartbeat_ = executor_.repeating(std::chrono::seconds(1), [weak] {
+            if (auto refresher = weak.lock()) {
+                platform::debugLog(std::string("world loop ") +
+                                   (refresher->isRunning() ? "ticking" : "stopped") + ", " +
+                                   std::to_string(refresher->model()->windowIDs().size()) +
+                                   " windows known");
+            }
+        });
+    }
+}
+
+void WorldRefreshAdapter::stop() {
+    heartbeat_.cancel();
+    refresher_->stop();
+}
+
+void MainLoopApplication::terminate(int status) {
+    platform::quitMainLoop(status);
+}
+
+} // namespace vorlane::shell
