@@ -27,7 +27,13 @@ std::string AutostartLaunchAtLogin::entryText() const {
     // inside them escaped, so a path with spaces or quotes starts the same program.
     std::string quoted = "\"";
     for (const char character : program_.string()) {
-        if (character == '"' || character == '`' || character == '$' || character == '\\') {
+        // The escaping backslash is itself escaped once more by the entry file's string rules,
+        // and so is a backslash of the path.
+        if (character == '\\') {
+            quoted += "\\\\\\\\";
+            continue;
+        }
+        if (character == '"' || character == '`' || character == '$') {
             quoted += "\\\\";
         }
         quoted += character;

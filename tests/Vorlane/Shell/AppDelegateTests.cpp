@@ -1,0 +1,413 @@
+// The application delegate over recording fakes: start-up order, termination, the status menu,
+// workspace events and their refresh tiers, the screen-space reserve and launch at login.
+#include "Vorlane/Shell/AppDelegate.h"
+
+#include "Engine/Geometry/BarGeometry.h"
+#include "tests/Support/ExecutorFixture.h"
+#include "tests/Vorlane/Shell/ShellFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane::shell {
+namespace {
+
+using fakes::ShellHarness;
+using test_support::ExecutorFixture;
+using Lines = std::vector<std::string>;
+
+class AppDelegateTest : public ExecutorFixture {
+protected:
+    // The trace from the mark on, and the mark moved to its end.
+    Lines since() {
+        Lines lines(shell.trace->begin() + static_cast<std::ptrdiff_t>(mark), shell.trace->end());
+        mark = shell.trace->size();
+        return lines;
+    }
+    void startUp() {
+        shell.make()->startUp();
+        mark = shell.trace->size();
+    }
+
+    ShellHarness shell{executor};
+    std::size_t mark = 0;
+};
+
+TEST_F(AppDelegateTest, StartUpRunsItsStepsInOrder) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        Lines trace;
+    };
+    const std::vector<Case> cases = {
+        {{},
+         {"panels.allow", "probeChain", "app.policy accessory", "makeWorld", "world.refreshTick",
+          "world.noteEdge", "makeController 770", "world.setCallbacks", "controller.start",
+          "world.start", "ledger.start", "statusItem.install", "grants.startRecheck",
+          "reserve.subscribe", "reserve.reserveFrontmost"}},
+        {{{"VORLANE_CONFIG_OVERRIDE_PATH", "/tmp/x/config.json"},
+          {"VORLANE_GROUPED", "0"},
+          {"VORLANE_UITEST", "1"}},
+         {"panels.allow", "configOverride /tmp/x/config.json", "probeChain", "app.policy regular",
+          "makeWorld", "world.refreshTick", "world.noteEdge", "makeController 770",
+          "world.setCallbacks", "controller.start", "world.start", "ledger.start",
+          "statusItem.install", "controller.setGrouping false", "grants.startRecheck",
+          "reserve.subscribe", "reserve.reserveFrontmost"}},
+    };
+    for (const auto& c : cases) {
+        ShellHarness harness(executor);
+        harness.environment = c.environment;
+        harness.make()->startUp();
+        EXPECT_EQ(*harness.trace, c.trace);
+    }
+}
+
+TEST_F(AppDelegateTest, EnvironmentValuesAreReadExactly) {
+    struct Case {
+        std::string name;
+        std::string value;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"VORLANE_UITEST", "true", "app.policy accessory"},
+        {"VORLANE_UITEST", "0", "app.policy accessory"},
+        {"VORLANE_UITEST", "1", "app.policy regular"},
+        {"VORLANE_GROUPED", "1", "controller.setGrouping true"},
+        {"VORLANE_GROUPED", "", "controller.setGrouping false"},
+        {"VORLANE_GROUPED", "yes", "controller.setGrouping false"},
+    };
+    for (const auto& c : cases) {
+        ShellHarness harness(executor);
+        harness.environment[c.name] = c.value;
+        harness.make()->startUp();
+        EXPECT_NE(std::find(harness.trace->begin(), harness.trace->end(), c.expected),
+                  harness.trace->end())
+            << c.name << "=" << c.value;
+    }
+}
+
+TEST_F(AppDelegateTest, AProbeTakingTheLaunchStopsStartUp) {
+    shell.probeTakesLaunch = true;
+    auto delegate = shell.make();
+    delegate->startUp();
+    EXPECT_EQ(*shell.trace, (Lines{"panels.allow", "probeChain"}));
+    EXPECT_EQ(delegate->controller(), nullptr);
+    EXPECT_FALSE(shell.statusItem->installed);
+    EXPECT_EQ(delegate->shouldTerminate(), TerminateReply::now);
+}
+
+TEST_F(AppDelegateTest, TheRouterAnsweringFirstLeavesTheChainUnasked) {
+    struct TakingRouter final : ProbeRouterPort {
+        bool takesLaunch() override { return true; }
+    };
+    shell.deps.probeRouter = std::make_shared<TakingRouter>();
+    shell.make()->startUp();
+    EXPECT_EQ(*shell.trace, (Lines{"panels.allow"}));
+}
+
+TEST_F(AppDelegateTest, GrantsAreAskedOnlyWhenAccessibilityIsMissing) {
+    struct Case {
+        GrantState grants;
+        bool asked;
+    };
+    for (const auto& c : {Case{{true, true}, false}, Case{{true, false}, false},
+                          Case{{false, true}, true}, Case{{false, false}, true}}) {
+        ShellHarness harness(executor);
+        harness.grants->state = c.grants;
+        harness.make()->startUp();
+        const Lines expected = {"grants.request axTrust", "grants.request screenCapture"};
+        const auto at = std::search(harness.trace->begin(), harness.trace->end(), expected.begin(),
+                                    expected.end());
+        EXPECT_EQ(at != harness.trace->end(), c.asked);
+        const auto requests = std::count_if(
+            harness.trace->begin(), harness.trace->end(),
+            [](const std::string& line) { return line.starts_with("grants.request"); });
+        EXPECT_EQ(requests, c.asked ? 2 : 0);
+    }
+}
+
+TEST_F(AppDelegateTest, NoScreenGivesTheFallbackFrame) {
+    shell.screens->setScreens({});
+    auto delegate = shell.make();
+    EXPECT_EQ(delegate->primaryScreenMetrics(), AppDelegate::fallbackScreenMetrics());
+    EXPECT_EQ(AppDelegate::fallbackScreenMetrics().frame, (platform::Rect{{0, 0}, {1440, 900}}));
+    EXPECT_EQ(AppDelegate::fallbackScreenMetrics().visibleFrame,
+              (platform::Rect{{0, 0}, {1440, 875}}));
+    delegate->startUp();
+    EXPECT_NE(std::find(shell.trace->begin(), shell.trace->end(), "makeController 875"),
+              shell.trace->end());
+}
+
+// ---- Termination ----
+
+TEST_F(AppDelegateTest, QuittingWaitsForTheBarToSaveThenTearsDownOnce) {
+    startUp();
+    auto delegate = shell.delegate;
+    EXPECT_GT(delegate->observerCount(), 0u);
+    delegate->requestQuit();
+    EXPECT_EQ(delegate->shouldTerminate(), TerminateReply::later);
+    delegate->requestQuit();
+    EXPECT_TRUE(delegate->terminationInFlight());
+    // Focus mode's hidden applications come back, and one save runs however often quit is asked.
+    EXPECT_EQ(since(), (Lines{"controller.revealFocusHidden", "controller.shutdown"}));
+    ASSERT_TRUE(shell.controller->pendingShutdown);
+    shell.controller->pendingShutdown();
+    EXPECT_EQ(since(), (Lines{"reserve.unsubscribe", "ledger.stop", "statusItem.remove",
+                              "world.stop", "controller.stop", "app.terminate 0"}));
+    EXPECT_EQ(delegate->observerCount(), 0u);
+    EXPECT_FALSE(shell.reserve->enabled);
+    EXPECT_FALSE(shell.ledger->onChange);
+    // Removed observers hear nothing more.
+    shell.desktop->addApplication(41, std::string("org.example.Editor"));
+    shell.desktop->activateApplication(41);
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), Lines{});
+}
+
+TEST_F(AppDelegateTest, QuittingWithoutABarEndsAtOnce) {
+    shell.withController = false;
+    startUp();
+    shell.delegate->requestQuit();
+    EXPECT_EQ(since(), (Lines{"reserve.unsubscribe", "ledger.stop", "statusItem.remove",
+                              "world.stop", "app.terminate 0"}));
+    EXPECT_EQ(shell.delegate->shouldTerminate(), TerminateReply::now);
+}
+
+TEST_F(AppDelegateTest, ADelegateNeverLaunchedTerminatesNow) {
+    EXPECT_EQ(shell.make()->shouldTerminate(), TerminateReply::now);
+}
+
+// ---- Status menu ----
+
+TEST_F(AppDelegateTest, StatusMenuRowsFollowTheGrants) {
+    struct Case {
+        GrantState grants;
+        Lines titles;
+        std::string toolTip;
+    };
+    const std::vector<Case> cases = {
+        {{true, true}, {"Settings\u2026", "-", "Quit Vorlane"}, "Vorlane"},
+        {{false, false},
+         {"Accessibility off, windows hidden", "Open Accessibility Settings\u2026",
+          "Open Screen Recording Settings\u2026", "-", "Settings\u2026", "-", "Quit Vorlane"},
+         "Accessibility off, windows hidden"},
+        {{true, false},
+         {"Screen Recording off, previews show icons", "Open Screen Recording Settings\u2026", "-",
+          "Settings\u2026", "-", "Quit Vorlane"},
+         "Screen Recording off, previews show icons"},
+    };
+    for (const auto& c : cases) {
+        ShellHarness harness(executor);
+        harness.grants->state = c.grants;
+        harness.make()->startUp();
+        auto menu = harness.statusItem->open();
+        EXPECT_EQ(menu.titles(), c.titles);
+        EXPECT_FALSE(menu.isEnabled(menu.items().front()) && !c.grants.axTrust);
+        EXPECT_TRUE(menu.isEnabled(*menu.item("Quit Vorlane")));
+        EXPECT_EQ(harness.statusItem->toolTip, c.toolTip);
+        // Rebuilt in place: no duplicates.
+        harness.delegate->rebuildStatusMenu(menu);
+        EXPECT_EQ(menu.titles(), c.titles);
+    }
+}
+
+TEST_F(AppDelegateTest, TheQuitRowEndsTheProgramWithStatusZero) {
+    shell.withController = false;
+    startUp();
+    platform::ScriptedMenuPresenter presenter;
+    presenter.chooseNext({"Quit Vorlane"});
+    EXPECT_TRUE(presenter.popUp(shell.statusItem->open(), {}));
+    EXPECT_EQ(since().back(), "app.terminate 0");
+    EXPECT_FALSE(shell.statusItem->installed);
+}
+
+TEST_F(AppDelegateTest, AGrantChangeRepaintsAndRetitlesTheItem) {
+    startUp();
+    ASSERT_TRUE(shell.grants->onChange);
+    shell.grants->onChange(GrantState{false, true});
+    EXPECT_EQ(shell.statusItem->toolTip, "Accessibility off, windows hidden");
+    EXPECT_EQ(since(), (Lines{"controller.refreshFromSpaceChange"}));
+    shell.controller->dragActive = true;
+    shell.grants->onChange(GrantState{true, true});
+    EXPECT_EQ(shell.statusItem->toolTip, "Vorlane");
+    EXPECT_EQ(since(), Lines{});
+}
+
+// ---- Workspace events and refresh tiers ----
+
+TEST_F(AppDelegateTest, AnActivationPaintsBeforeAndAfterTheWalk) {
+    startUp();
+    shell.desktop->addApplication(41, std::string("org.example.Editor"));
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), (Lines{"controller.justLaunchedPID 41",
+                              "controller.noteLaunchEnded org.example.Editor",
+                              "controller.refreshAndFlush"}));
+    shell.desktop->activateApplication(41);
+    EXPECT_EQ(since(), (Lines{"reserve.subscribe", "reserve.reserveFrontmost", "grants.recheck"}));
+    executor.runUntilIdle();
+    EXPECT_EQ(since(),
+              (Lines{"controller.focusApplicationActivated 41", "controller.refreshAndFlush",
+                     "world.noteEdge", "controller.refreshAndFlush"}));
+}
+
+TEST_F(AppDelegateTest, NoEntryPointPaintsDuringADrag) {
+    startUp();
+    shell.controller->dragActive = true;
+    shell.delegate->handleWorkspaceEvent({platform::WorkspaceEventKind::activeSpaceChanged, {}});
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::activated, platform::RunningApplication{7, "a.b"}});
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::terminated, platform::RunningApplication{7, "a.b"}});
+    shell.world->onRoster();
+    shell.world->onCapture();
+    shell.ledger->onChange();
+    executor.runUntilIdle();
+    for (const auto& line : since()) {
+        EXPECT_FALSE(line.starts_with("controller.refresh") &&
+                     line != "controller.refreshOpenTower")
+            << line;
+    }
+}
+
+TEST_F(AppDelegateTest, ASpaceChangePaintsWalksAndPaintsAgain) {
+    startUp();
+    shell.delegate->handleWorkspaceEvent({platform::WorkspaceEventKind::activeSpaceChanged, {}});
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), (Lines{"reserve.subscribe", "reserve.reserveFrontmost",
+                              "controller.refreshFromSpaceChange", "world.noteEdge",
+                              "controller.refreshFromSpaceChange"}));
+}
+
+TEST_F(AppDelegateTest, WithoutABarEventsStillWalkButPaintNothing) {
+    shell.withController = false;
+    startUp();
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::activated, platform::RunningApplication{7, "a.b"}});
+    shell.delegate->handleWorkspaceEvent({platform::WorkspaceEventKind::activeSpaceChanged, {}});
+    executor.runUntilIdle();
+    const auto lines = since();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "world.noteEdge"), 2);
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.starts_with("controller.")) << line;
+    }
+}
+
+TEST_F(AppDelegateTest, WorldAndLedgerCallbacksRefreshTheBar) {
+    startUp();
+    shell.world->onRoster();
+    shell.world->onActive();
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), (Lines{"controller.markActiveItem", "controller.refreshUnlessDragging",
+                              "controller.refreshOpenTower"}));
+    shell.ledger->onChange();
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), (Lines{"controller.refreshUnlessDragging", "controller.refreshOpenTower"}));
+}
+
+TEST_F(AppDelegateTest, ALaunchWithoutAnIdentifierOnlyRecordsTheProcess) {
+    startUp();
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::launched, platform::RunningApplication{9, std::nullopt}});
+    shell.delegate->handleWorkspaceEvent(
+        {platform::WorkspaceEventKind::willLaunch, platform::RunningApplication{9, std::nullopt}});
+    executor.runUntilIdle();
+    EXPECT_EQ(since(), (Lines{"controller.justLaunchedPID 9"}));
+}
+
+TEST_F(AppDelegateTest, AScreenChangeHandsTheNewMetricsToTheBar) {
+    startUp();
+    shell.screens->setScreens({{platform::Rect{{0, 0}, {1920, 1080}},
+                                platform::Rect{{0, 0}, {1920, 1050}}, 1.0, "wide"}});
+    EXPECT_EQ(since(), (Lines{"controller.updateScreen 1920"}));
+}
+
+// ---- Screen-space reserve ----
+
+TEST_F(AppDelegateTest, TheReserveFollowsSettingsAndPresence) {
+    struct Case {
+        bool reserveSpace;
+        BarPresenceMode presence;
+        bool enabled;
+    };
+    for (const auto& c : {Case{false, BarPresenceMode::alwaysShown, false},
+                          Case{true, BarPresenceMode::autoHide, false},
+                          Case{true, BarPresenceMode::neverShown, true},
+                          Case{true, BarPresenceMode::alwaysShown, true}}) {
+        ShellHarness harness(executor);
+        harness.make()->startUp();
+        harness.controller->settings["reserve-space"] = c.reserveSpace;
+        harness.controller->settings["respect-deliberate-drag"] = false;
+        harness.controller->presence = c.presence;
+        harness.controller->zone = platform::Rect{{0, 0}, {10, 10}};
+        harness.reserve->subscribeRetryPID = 5;
+        harness.reserve->subscribeFailureCount = 3;
+        harness.trace->clear();
+        harness.delegate->applySpaceReserve();
+        EXPECT_EQ(harness.reserve->enabled, c.enabled);
+        EXPECT_FALSE(harness.reserve->respectsDeliberateDrag);
+        EXPECT_EQ(harness.reserve->currentZone, (platform::Rect{{0, 0}, {10, 10}}));
+        if (c.enabled) {
+            EXPECT_EQ(*harness.trace, (Lines{"reserve.subscribe", "reserve.reserveFrontmost"}));
+            EXPECT_EQ(harness.reserve->subscribeFailureCount, 3);
+        } else {
+            EXPECT_EQ(*harness.trace, (Lines{"reserve.unsubscribe"}));
+            EXPECT_FALSE(harness.reserve->subscribeRetryPID);
+            EXPECT_EQ(harness.reserve->subscribeFailureCount, 0);
+        }
+    }
+}
+
+TEST_F(AppDelegateTest, BeforeTheBarExistsTheReserveHoldsADefaultBarAtTheBottom) {
+    shell.withController = false;
+    startUp();
+    const ScreenMetrics screen{platform::Rect{{0, 0}, {1280, 800}},
+                               platform::Rect{{0, 0}, {1280, 770}}};
+    EXPECT_TRUE(shell.reserve->enabled);
+    EXPECT_TRUE(shell.reserve->respectsDeliberateDrag);
+    EXPECT_EQ(shell.reserve->currentEdge, (DockEdge{Orientation::horizontal, CrossSide::end}));
+    EXPECT_EQ(
+        shell.reserve->currentZone,
+        BarGeometry::reservedZone(BarGeometry::barFrame(DockEdge{}, screen, 64.0), 0.0, screen));
+}
+
+// ---- Launch at login and the update channel ----
+
+TEST_F(AppDelegateTest, ARefusedLaunchAtLoginChangeWarnsOnceAndKeepsTheStoredState) {
+    auto delegate = shell.make();
+    shell.launchAtLogin->refuse = true;
+    EXPECT_FALSE(writeLaunchAtLogin(delegate, true));
+    ASSERT_EQ(shell.alerts->shown().size(), 1u);
+    EXPECT_EQ(shell.alerts->shown()[0].messageText, "Could not change launch at login");
+    EXPECT_EQ(shell.alerts->shown()[0].informativeText,
+              "The system did not apply the change. You can set Vorlane to open at login in your "
+              "desktop's startup applications.");
+    EXPECT_EQ(shell.alerts->shown()[0].style, platform::AlertStyle::warning);
+    EXPECT_FALSE(readLaunchAtLogin(delegate));
+    shell.launchAtLogin->refuse = false;
+    EXPECT_TRUE(writeLaunchAtLogin(delegate, true));
+    EXPECT_TRUE(readLaunchAtLogin(delegate));
+    EXPECT_EQ(shell.alerts->shown().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, LaunchAtLoginWithTheDelegateGoneAppliesNothing) {
+    std::weak_ptr<AppDelegate> gone;
+    {
+        auto delegate = shell.make();
+        gone = delegate;
+        shell.delegate.reset();
+    }
+    EXPECT_FALSE(writeLaunchAtLogin(gone, true));
+    EXPECT_FALSE(readLaunchAtLogin(gone));
+    EXPECT_FALSE(shell.launchAtLogin->enabled);
+}
+
+TEST(UpdateChannel, AllowsThePreReleaseChannelOnlyWhenChosenAndFindsNoUpdate) {
+    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    UpdateChannel channel(defaults);
+    EXPECT_TRUE(channel.allowedChannels().empty());
+    channel.preReleaseChannel().setEnabled(true);
+    EXPECT_EQ(channel.allowedChannels(), (std::set<std::string>{"prerelease"}));
+    EXPECT_EQ(defaults->boolean("vorlane.update.preReleaseChannelEnabled"), true);
+    EXPECT_EQ(channel.checkForUpdates(), UpdateCheckResult::noUpdate);
+}
+
+} // namespace
+} // namespace vorlane::shell

@@ -1,0 +1,283 @@
+// Recording fakes of the shell's ports. Every fake writes what it was asked into one shared
+// trace, so a test can compare the order of the whole start-up or tear-down.
+#pragma once
+
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Screens.h"
+#include "Vorlane/Shell/AppDelegate.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane::shell::fakes {
+
+using Trace = std::shared_ptr<std::vector<std::string>>;
+
+class FakeController final : public BarControllerPort {
+public:
+    explicit FakeController(Trace trace) : trace_(std::move(trace)) {}
+
+    void start() override { note("controller.start"); }
+    void stop() override { note("controller.stop"); }
+    void shutdown(std::function<void()> done) override {
+        note("controller.shutdown");
+        pendingShutdown = std::move(done);
+    }
+    bool isDragActive() const override { return dragActive; }
+    void refreshAndFlush() override { note("controller.refreshAndFlush"); }
+    void refreshOpenTower() override { note("controller.refreshOpenTower"); }
+    void refreshUnlessDragging() override { note("controller.refreshUnlessDragging"); }
+    void refreshFromSpaceChange() override { note("controller.refreshFromSpaceChange"); }
+    void markActiveItem() override { note("controller.markActiveItem"); }
+    void noteWillLaunch(const std::string& id) override { note("controller.noteWillLaunch " + id); }
+    void noteLaunchEnded(const std::string& id) override {
+        note("controller.noteLaunchEnded " + id);
+    }
+    void setJustLaunchedPID(std::int32_t pid) override {
+        note("controller.justLaunchedPID " + std::to_string(pid));
+    }
+    void focusApplicationActivated(std::int32_t pid) override {
+        note("controller.focusApplicationActivated " + std::to_string(pid));
+    }
+    void updateScreen(const ScreenMetrics& screen) override {
+        note("controller.updateScreen " +
+             std::to_string(static_cast<int>(screen.frame.size.width)));
+    }
+    void setGrouping(bool grouped) override {
+        note(std::string("controller.setGrouping ") + (grouped ? "true" : "false"));
+    }
+    void revealFocusHiddenApplications() override { note("controller.revealFocusHidden"); }
+    DockEdge edge() const override { return edgeValue; }
+    bool chromeSetting(const std::string& key) const override {
+        const auto found = settings.find(key);
+        return found == settings.end() || found->second;
+    }
+    BarPresenceMode currentPresenceMode() const override { return presence; }
+    std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override { return zone; }
+
+    bool dragActive = false;
+    DockEdge edgeValue;
+    std::map<std::string, bool> settings;
+    BarPresenceMode presence = BarPresenceMode::alwaysShown;
+    std::optional<platform::Rect> zone;
+    std::function<void()> pendingShutdown;
+    ControllerCallbacks callbacks;
+
+private:
+    void note(std::string line) { trace_->push_back(std::move(line)); }
+    Trace trace_;
+};
+
+class FakeWorld final : public WorldPort {
+public:
+    explicit FakeWorld(Trace trace) : trace_(std::move(trace)) {}
+    void setCallbacks(std::function<void()> roster, std::function<void()> active,
+                      std::function<void()> capture) override {
+        trace_->push_back("world.setCallbacks");
+        onRoster = std::move(roster);
+        onActive = std::move(active);
+        onCapture = std::move(capture);
+    }
+    void refreshTick() override { trace_->push_back("world.refreshTick"); }
+    void noteEdge() override { trace_->push_back("world.noteEdge"); }
+    void start() override { trace_->push_back("world.start"); }
+    void stop() override { trace_->push_back("world.stop"); }
+
+    std::function<void()> onRoster, onActive, onCapture;
+
+private:
+    Trace trace_;
+};
+
+class FakeReserve final : public ReserveCoordinatorPort {
+public:
+    explicit FakeReserve(Trace trace) : trace_(std::move(trace)) {}
+    void subscribeToFrontmost() override { trace_->push_back("reserve.subscribe"); }
+    void reserveFrontmostWindow() override { trace_->push_back("reserve.reserveFrontmost"); }
+    void unsubscribe() override { trace_->push_back("reserve.unsubscribe"); }
+
+private:
+    Trace trace_;
+};
+
+class FakeLedger final : public MinimizedLedgerPort {
+public:
+    explicit FakeLedger(Trace trace) : trace_(std::move(trace)) {}
+    void start() override { trace_->push_back("ledger.start"); }
+    void stop() override { trace_->push_back("ledger.stop"); }
+
+private:
+    Trace trace_;
+};
+
+class FakeGrants final : public GrantReaderPort {
+public:
+    explicit FakeGrants(Trace trace) : trace_(std::move(trace)) {}
+    bool isGranted(GrantKind kind) const override {
+        return kind == GrantKind::axTrust ? state.axTrust : state.screenCapture;
+    }
+    void request(GrantKind kind) override {
+        trace_->push_back(kind == GrantKind::axTrust ? "grants.request axTrust"
+                                                     : "grants.request screenCapture");
+    }
+    void startRecheck(std::function<void(GrantState)> change) override {
+        trace_->push_back("grants.startRecheck");
+        onChange = std::move(change);
+    }
+    void recheck() override { trace_->push_back("grants.recheck"); }
+    std::optional<GrantState> current() const override { return state; }
+
+    GrantState state;
+    std::function<void(GrantState)> onChange;
+
+private:
+    Trace trace_;
+};
+
+class FakeStatusItem final : public StatusItemPort {
+public:
+    explicit FakeStatusItem(Trace trace) : trace_(std::move(trace)) {}
+    void install(std::function<void(platform::Menu&)> build) override {
+        trace_->push_back("statusItem.install");
+        buildMenu = std::move(build);
+        installed = true;
+    }
+    void setToolTip(const std::string& text) override { toolTip = text; }
+    void remove() override {
+        trace_->push_back("statusItem.remove");
+        installed = false;
+    }
+    bool isInstalled() const override { return installed; }
+
+    // The menu as it would open now.
+    platform::Menu open() {
+        platform::Menu menu;
+        if (buildMenu) {
+            buildMenu(menu);
+        }
+        return menu;
+    }
+
+    std::function<void(platform::Menu&)> buildMenu;
+    std::string toolTip;
+    bool installed = false;
+
+private:
+    Trace trace_;
+};
+
+class FakeApplication final : public ApplicationPort {
+public:
+    explicit FakeApplication(Trace trace) : trace_(std::move(trace)) {}
+    void setActivationPolicy(ActivationPolicy policy) override {
+        trace_->push_back(policy == ActivationPolicy::regular ? "app.policy regular"
+                                                              : "app.policy accessory");
+    }
+    void terminate(int status) override {
+        trace_->push_back("app.terminate " + std::to_string(status));
+    }
+
+private:
+    Trace trace_;
+};
+
+class FakeLaunchAtLogin final : public LaunchAtLoginPort {
+public:
+    bool isEnabled() const override { return enabled; }
+    std::optional<std::string> setEnabled(bool value) override {
+        if (refuse) {
+            return std::string("refused");
+        }
+        enabled = value;
+        return std::nullopt;
+    }
+    bool enabled = false;
+    bool refuse = false;
+};
+
+// A delegate over the fakes, with an environment set by the test.
+struct ShellHarness {
+    explicit ShellHarness(platform::Executor& executor) {
+        controller = std::make_shared<FakeController>(trace);
+        world = std::make_shared<FakeWorld>(trace);
+        reserve = std::make_shared<FakeReserve>(trace);
+        ledger = std::make_shared<FakeLedger>(trace);
+        grants = std::make_shared<FakeGrants>(trace);
+        statusItem = std::make_shared<FakeStatusItem>(trace);
+        application = std::make_shared<FakeApplication>(trace);
+        deps.environment = [this](const std::string& name) -> std::optional<std::string> {
+            const auto found = environment.find(name);
+            if (found == environment.end()) {
+                return std::nullopt;
+            }
+            return found->second;
+        };
+        deps.executor = &executor;
+        deps.application = application;
+        deps.launchProbeChain = [this] {
+            trace->push_back("probeChain");
+            return probeTakesLaunch;
+        };
+        deps.grants = grants;
+        deps.screens = screens;
+        deps.workspace = desktop;
+        deps.makeWorld = [this] {
+            trace->push_back("makeWorld");
+            return world;
+        };
+        deps.makeController =
+            [this](const ScreenMetrics& screen,
+                   ControllerCallbacks callbacks) -> std::shared_ptr<BarControllerPort> {
+            trace->push_back("makeController " +
+                             std::to_string(static_cast<int>(screen.visibleFrame.size.height)));
+            controller->callbacks = std::move(callbacks);
+            return withController ? controller : nullptr;
+        };
+        deps.minimizedLedger = ledger;
+        deps.statusItem = statusItem;
+        deps.reserve = reserve;
+        deps.launchAtLogin = launchAtLogin;
+        deps.alerts = alerts;
+        deps.defaults = defaults;
+        deps.defaultThickness = [] { return 64.0; };
+        deps.setConfigOverridePath = [this](const std::string& path) {
+            trace->push_back("configOverride " + path);
+        };
+        deps.allowPanelDisplay = [this] { trace->push_back("panels.allow"); };
+    }
+
+    std::shared_ptr<AppDelegate> make() {
+        delegate = AppDelegate::create(deps);
+        return delegate;
+    }
+
+    Trace trace = std::make_shared<std::vector<std::string>>();
+    std::map<std::string, std::string> environment;
+    bool probeTakesLaunch = false;
+    bool withController = true;
+    std::shared_ptr<FakeController> controller;
+    std::shared_ptr<FakeWorld> world;
+    std::shared_ptr<FakeReserve> reserve;
+    std::shared_ptr<FakeLedger> ledger;
+    std::shared_ptr<FakeGrants> grants;
+    std::shared_ptr<FakeStatusItem> statusItem;
+    std::shared_ptr<FakeApplication> application;
+    std::shared_ptr<FakeLaunchAtLogin> launchAtLogin = std::make_shared<FakeLaunchAtLogin>();
+    std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
+        std::make_shared<platform::ScriptedAlertPresenter>();
+    std::shared_ptr<platform::InMemoryUserDefaults> defaults =
+        std::make_shared<platform::InMemoryUserDefaults>();
+    std::shared_ptr<platform::SimulatedScreens> screens =
+        std::make_shared<platform::SimulatedScreens>(
+            std::vector<platform::Screen>{{platform::Rect{{0, 0}, {1280, 800}},
+                                           platform::Rect{{0, 0}, {1280, 770}}, 1.0, "primary"}});
+    std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
+    ShellDependencies deps;
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+} // namespace vorlane::shell::fakes
