@@ -1,6 +1,7 @@
 // The bar program's entry over QApplication.
 #include "Vorlane/Shell/ProgramEntry.h"
 
+#include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 
+#include <syslog.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -24,6 +27,14 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     QApplication::setApplicationName("Vorlane");
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (platform::debugLoggingEnabled()) {
+        // A developer who asked for debug lines also sees them on the terminal that started the
+        // program, which matters where no system log daemon runs (a headless session).
+        openlog("vorlane", LOG_PID | LOG_PERROR, LOG_USER);
+        platform::setDebugLogSink([](std::string_view line) {
+            syslog(LOG_DEBUG, "%.*s", static_cast<int>(line.size()), line.data());
+        });
+    }
 
     const auto desktop = shell::chooseDesktop();
     std::shared_ptr<shell::AppDelegate> delegate;
