@@ -282,6 +282,11 @@ TEST_F(AppDelegateTest, WithoutABarEventsStillWalkButPaintNothing) {
     shell.delegate->handleWorkspaceEvent(
         {platform::WorkspaceEventKind::activated, platform::RunningApplication{7, "a.b"}});
     shell.delegate->handleWorkspaceEvent({platform::WorkspaceEventKind::activeSpaceChanged, {}});
+    for (const auto kind :
+         {platform::WorkspaceEventKind::willLaunch, platform::WorkspaceEventKind::launched,
+          platform::WorkspaceEventKind::terminated}) {
+        shell.delegate->handleWorkspaceEvent({kind, platform::RunningApplication{7, "a.b"}});
+    }
     executor.runUntilIdle();
     const auto lines = since();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "world.noteEdge"), 2);
