@@ -4,6 +4,7 @@
 #include "Platform/Logging/DebugLog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -43,7 +44,12 @@ void fill(QMenu& target, const platform::Menu& model) {
             action->setEnabled(model.isEnabled(item));
             if (item.action) {
                 auto work = item.action;
-                QObject::connect(action, &QAction::triggered, action, [work] { work(); });
+                // Queued: the quit row removes the item and its menu, which must not happen
+                // inside the menu's own signal.
+                QObject::connect(action, &QAction::triggered, action, [work] {
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [work] { work(); }, Qt::QueuedConnection);
+                });
             }
             break;
         }
