@@ -6,14 +6,21 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/X11/DesktopChoice.h"
 
 #include <chrono>
 
 namespace vorlane::shell {
 
 ChosenDesktop chooseDesktop() {
-    auto desktop = platform::SimulatedDesktop::create();
-    return ChosenDesktop{desktop->services(), desktop};
+    auto chosen = platform::x11::chooseDesktop();
+    std::shared_ptr<void> owner;
+    if (chosen.live) {
+        owner = chosen.live;
+    } else {
+        owner = chosen.simulated;
+    }
+    return ChosenDesktop{chosen.services, std::move(owner)};
 }
 
 WorldRefreshAdapter::WorldRefreshAdapter(platform::DesktopServices desktop,

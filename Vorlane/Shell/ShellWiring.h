@@ -16,7 +16,7 @@ struct ChosenDesktop {
     std::shared_ptr<void> owner;
 };
 
-// The simulated desktop for now; the live X11 desktop replaces it here when it exists.
+// The live X11 desktop when the display has a window manager, else the simulated one.
 ChosenDesktop chooseDesktop();
 
 // The world refresher driven through the shell's port; every tick is noted in the debug log.
