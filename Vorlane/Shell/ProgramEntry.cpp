@@ -8,7 +8,6 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Shell/AppDelegate.h"
-#include "Vorlane/Shell/AutostartLaunchAtLogin.h"
 #include "Vorlane/Shell/LaunchProbes.h"
 #include "Vorlane/Shell/QtStatusItem.h"
 #include "Vorlane/Shell/ShellWiring.h"
@@ -16,6 +15,7 @@
 #include <QApplication>
 
 #include <syslog.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -54,13 +54,12 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             return std::make_shared<shell::WorldRefreshAdapter>(services, executor);
         };
         deps.statusItem = std::make_shared<shell::QtStatusItem>();
-        std::error_code error;
-        deps.launchAtLogin = std::make_shared<shell::AutostartLaunchAtLogin>(
-            shell::AutostartLaunchAtLogin::userAutostartFolder(),
-            std::filesystem::read_symlink("/proc/self/exe", error));
         deps.alerts = std::make_shared<platform::QtAlertPresenter>();
         deps.defaults =
             platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
+        deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);
+        deps.minimizedLedger = std::make_shared<shell::HostedMinimizedLedger>(
+            MinimizedWindowLedger::create(desktop.services, static_cast<std::int32_t>(getpid())));
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
         if (started) {

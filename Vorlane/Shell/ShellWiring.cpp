@@ -9,6 +9,8 @@
 #include "Platform/X11/DesktopChoice.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 namespace vorlane::shell {
 
@@ -71,6 +73,57 @@ void WorldRefreshAdapter::start() {
 void WorldRefreshAdapter::stop() {
     heartbeat_.cancel();
     refresher_->stop();
+}
+
+HostedLaunchAtLogin::HostedLaunchAtLogin(std::shared_ptr<LaunchAtLogin> launchAtLogin)
+    : launchAtLogin_(std::move(launchAtLogin)) {}
+
+std::shared_ptr<HostedLaunchAtLogin>
+HostedLaunchAtLogin::forUser(std::shared_ptr<platform::UserDefaults> defaults) {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return nullptr;
+    }
+    try {
+        auto registrar = std::make_shared<platform::XdgAutostartLoginItem>(
+            platform::XdgAutostartLoginItem::configHomeFromEnvironment(), "vorlane", "Vorlane",
+            executable);
+        return std::make_shared<HostedLaunchAtLogin>(
+            std::make_shared<LaunchAtLogin>(std::move(defaults), std::move(registrar)));
+    } catch (const std::invalid_argument&) {
+        return nullptr;
+    }
+}
+
+bool HostedLaunchAtLogin::isEnabled() const {
+    return launchAtLogin_->isEnabled();
+}
+
+std::optional<std::string> HostedLaunchAtLogin::setEnabled(bool enabled) {
+    try {
+        launchAtLogin_->setEnabled(enabled);
+    } catch (const platform::LoginItemError& failure) {
+        return std::string(failure.what());
+    }
+    return std::nullopt;
+}
+
+HostedMinimizedLedger::HostedMinimizedLedger(std::shared_ptr<MinimizedWindowLedger> ledger)
+    : ledger_(std::move(ledger)) {}
+
+void HostedMinimizedLedger::start() {
+    ledger_->onChange = [this] {
+        if (onChange) {
+            onChange();
+        }
+    };
+    ledger_->start();
+}
+
+void HostedMinimizedLedger::stop() {
+    ledger_->onChange = nullptr;
+    ledger_->stop();
 }
 
 void MainLoopApplication::terminate(int status) {

@@ -2,6 +2,8 @@
 // over it and the application object.
 #pragma once
 
+#include "Hosting/Services/LaunchAtLogin.h"
+#include "Hosting/Services/MinimizedWindowLedger.h"
 #include "Hosting/World/WorldRefresh.h"
 #include "Platform/Desktop/DesktopServices.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -39,6 +41,32 @@ private:
     platform::Executor& executor_;
     std::shared_ptr<WorldRefresh> refresher_;
     platform::RepeatingTimer heartbeat_;
+};
+
+// Launch at login through the program-wide preference and its autostart entry.
+class HostedLaunchAtLogin final : public LaunchAtLoginPort {
+public:
+    explicit HostedLaunchAtLogin(std::shared_ptr<LaunchAtLogin> launchAtLogin);
+    // Over the user's autostart folder and this executable; null when the entry cannot be named.
+    static std::shared_ptr<HostedLaunchAtLogin>
+    forUser(std::shared_ptr<platform::UserDefaults> defaults);
+
+    bool isEnabled() const override;
+    std::optional<std::string> setEnabled(bool enabled) override;
+
+private:
+    std::shared_ptr<LaunchAtLogin> launchAtLogin_;
+};
+
+// The ledger of minimized windows over the desktop.
+class HostedMinimizedLedger final : public MinimizedLedgerPort {
+public:
+    explicit HostedMinimizedLedger(std::shared_ptr<MinimizedWindowLedger> ledger);
+    void start() override;
+    void stop() override;
+
+private:
+    std::shared_ptr<MinimizedWindowLedger> ledger_;
 };
 
 // Ends the main loop.
