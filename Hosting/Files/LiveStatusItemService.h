@@ -5,6 +5,7 @@
 // is empty. Also answers "currentStatusItems" for callers across the runner link, as JSON.
 #pragma once
 
+#include "Engine/Extensions/HostService.h"
 #include "Engine/Extensions/ServiceInvoking.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Sources/StatusItems/StatusItemService.h"
@@ -21,7 +22,11 @@ namespace vorlane {
 // in the order met; an empty id is left out.
 std::vector<StatusItemInfo> statusItemsFromOwners(const std::vector<std::string>& ownerIds);
 
-class LiveStatusItemService final : public StatusItemService, public ServiceInvoking {
+// A host service in its own right, so a consumer finds it both as the status item service and
+// as the invoking end of the runner link under the one key.
+class LiveStatusItemService final : public StatusItemService,
+                                    public ServiceInvoking,
+                                    public HostService {
 public:
     static constexpr std::size_t kMaxItems = 64;
 
