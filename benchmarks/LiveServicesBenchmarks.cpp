@@ -37,11 +37,11 @@ void BM_LiveCurrentWindows(benchmark::State& state) {
         desktop->addApplication(100 + application, "org.example.App" + std::to_string(application));
     }
     for (int index = 0; index < windowCount; ++index) {
-        platform::SimulatedWindowSpec spec;
-        spec.pid = 100 + index % applicationCount;
-        spec.title = "Window " + std::to_string(index);
-        spec.spaces = {1 + index % spaceCount};
-        const auto number = desktop->addWindow(spec);
+        platform::SimulatedWindowDescription description;
+        description.pid = 100 + index % applicationCount;
+        description.title = "Window " + std::to_string(index);
+        description.spaces = {1 + index % spaceCount};
+        const auto number = desktop->addWindow(description);
         if (index % 10 == 0) {
             desktop->setMinimized(number, true);
         }

@@ -31,11 +31,11 @@ void BM_WorldTick(benchmark::State& state) {
         desktop->addApplication(100 + application, bundle);
     }
     for (int index = 0; index < windowCount; ++index) {
-        platform::SimulatedWindowSpec spec;
-        spec.pid = 100 + index % applicationCount;
-        spec.title = "Window " + std::to_string(index);
-        spec.spaces = {1 + index % spaceCount};
-        desktop->addWindow(spec);
+        platform::SimulatedWindowDescription description;
+        description.pid = 100 + index % applicationCount;
+        description.title = "Window " + std::to_string(index);
+        description.spaces = {1 + index % spaceCount};
+        desktop->addWindow(description);
     }
     // One window fills a full-screen Space of its own, which the tick ties to its desktop.
     desktop->setFullScreen(2, true);

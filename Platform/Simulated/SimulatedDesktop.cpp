@@ -67,7 +67,7 @@ void SimulatedDesktop::terminateApplication(std::int32_t pid) {
     }
     std::vector<std::uint32_t> owned;
     for (const auto& [number, window] : windows_) {
-        if (window.spec.pid == pid) {
+        if (window.description.pid == pid) {
             owned.push_back(number);
         }
     }
@@ -143,22 +143,22 @@ ResponsivenessAnswer SimulatedDesktop::probe(std::int32_t pid, Duration) {
 
 // ---- Windows ----
 
-std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowSpec spec) {
-    if (applications_.find(spec.pid) == applications_.end()) {
+std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowDescription description) {
+    if (applications_.find(description.pid) == applications_.end()) {
         throw std::invalid_argument("SimulatedDesktop: no application with that pid");
     }
     std::uint32_t number = 0;
-    if (spec.number) {
-        number = *spec.number;
+    if (description.number) {
+        number = *description.number;
         if (number == 0 || windows_.count(number) != 0) {
             throw std::invalid_argument("SimulatedDesktop: that window number is taken");
         }
     } else {
         number = windows_.empty() ? 1 : windows_.rbegin()->first + 1;
     }
-    if (spec.spaces.empty() && currentSpace_) {
+    if (description.spaces.empty() && currentSpace_) {
         if (const Space* current = findSpace(*currentSpace_); current && isDesktop(*current)) {
-            spec.spaces.push_back(*currentSpace_);
+            description.spaces.push_back(*currentSpace_);
         }
     }
     Window window;
@@ -166,18 +166,18 @@ std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowSpec spec) {
     window.picture = drawnPicture(64, 48);
     Node node;
     node.kind = NodeKind::window;
-    node.pid = spec.pid;
+    node.pid = description.pid;
     node.window = number;
     node.role = "AXWindow";
     window.element = newNode(std::move(node));
     Node closeButton;
     closeButton.kind = NodeKind::closeButton;
-    closeButton.pid = spec.pid;
+    closeButton.pid = description.pid;
     closeButton.window = number;
     closeButton.role = "AXButton";
     window.closeButton = newNode(std::move(closeButton));
-    window.spec = std::move(spec);
-    window.spec.number = number;
+    window.description = std::move(description);
+    window.description.number = number;
     windows_.emplace(number, std::move(window));
     return number;
 }
@@ -185,7 +185,7 @@ std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowSpec spec) {
 void SimulatedDesktop::removeWindow(std::uint32_t number) {
     Window& removed = window(number);
     // Told while the element still names its window, as a live tree does.
-    notify(removed.spec.pid, removed.element, accessibility_names::elementDestroyed);
+    notify(removed.description.pid, removed.element, accessibility_names::elementDestroyed);
     dropFullScreenSpace(removed);
     nodes_.erase(removed.element);
     nodes_.erase(removed.closeButton);
@@ -198,19 +198,19 @@ void SimulatedDesktop::removeWindow(std::uint32_t number) {
 }
 
 void SimulatedDesktop::setTitle(std::uint32_t number, std::string title) {
-    window(number).spec.title = std::move(title);
+    window(number).description.title = std::move(title);
 }
 
 void SimulatedDesktop::setBounds(std::uint32_t number, Rect bounds) {
-    window(number).spec.bounds = bounds;
+    window(number).description.bounds = bounds;
 }
 
 void SimulatedDesktop::setSubrole(std::uint32_t number, std::optional<std::string> subrole) {
-    window(number).spec.subrole = std::move(subrole);
+    window(number).description.subrole = std::move(subrole);
 }
 
 void SimulatedDesktop::setSharingState(std::uint32_t number, std::int64_t sharingState) {
-    window(number).spec.sharingState = sharingState;
+    window(number).description.sharingState = sharingState;
 }
 
 void SimulatedDesktop::setMinimized(std::uint32_t number, bool minimized) {
@@ -219,20 +219,20 @@ void SimulatedDesktop::setMinimized(std::uint32_t number, bool minimized) {
         return;
     }
     changed.minimized = minimized;
-    notify(changed.spec.pid, changed.element,
+    notify(changed.description.pid, changed.element,
            minimized ? accessibility_names::windowMiniaturized
                      : accessibility_names::windowDeminiaturized);
 }
 
 void SimulatedDesktop::setSpaces(std::uint32_t number, std::vector<std::int64_t> spaces) {
-    window(number).spec.spaces = std::move(spaces);
+    window(number).description.spaces = std::move(spaces);
 }
 
 void SimulatedDesktop::focusWindow(std::uint32_t number) {
     const Window& focused = window(number);
-    applications_.at(focused.spec.pid).focusedWindow = number;
-    if (frontmost_ != focused.spec.pid) {
-        activateApplication(focused.spec.pid);
+    applications_.at(focused.description.pid).focusedWindow = number;
+    if (frontmost_ != focused.description.pid) {
+        activateApplication(focused.description.pid);
     }
 }
 
@@ -246,22 +246,22 @@ std::int64_t SimulatedDesktop::setFullScreen(std::uint32_t number, bool fullScre
         return *target.fullscreenSpace;
     }
     const std::int64_t id = nextSpaceNumber();
-    SimulatedSpaceSpec spec;
-    spec.managedSpaceID = id;
-    spec.type = 4;
-    spec.fullscreenWindowNumber = number;
-    spec.ownerPID = target.spec.pid;
-    spec.id64 = static_cast<std::uint64_t>(id);
+    SimulatedSpaceDescription description;
+    description.managedSpaceID = id;
+    description.type = 4;
+    description.fullscreenWindowNumber = number;
+    description.ownerPID = target.description.pid;
+    description.id64 = static_cast<std::uint64_t>(id);
     auto at = spaces_.end();
     if (currentSpace_) {
         at = std::find_if(spaces_.begin(), spaces_.end(), [&](const Space& space) {
-            return space.spec.managedSpaceID == currentSpace_;
+            return space.description.managedSpaceID == currentSpace_;
         });
         if (at != spaces_.end()) {
             ++at;
         }
     }
-    spaces_.insert(at, Space{spec});
+    spaces_.insert(at, Space{description});
     target.fullscreenSpace = id;
     setCurrentSpace(id);
     return id;
@@ -273,10 +273,11 @@ void SimulatedDesktop::dropFullScreenSpace(Window& target) {
     }
     const std::int64_t id = *target.fullscreenSpace;
     target.fullscreenSpace.reset();
-    std::erase_if(spaces_, [&](const Space& space) { return space.spec.managedSpaceID == id; });
+    std::erase_if(spaces_,
+                  [&](const Space& space) { return space.description.managedSpaceID == id; });
     if (currentSpace_ == id) {
         std::optional<std::int64_t> home;
-        for (const auto candidate : target.spec.spaces) {
+        for (const auto candidate : target.description.spaces) {
             if (findSpace(candidate)) {
                 home = candidate;
                 break;
@@ -284,8 +285,8 @@ void SimulatedDesktop::dropFullScreenSpace(Window& target) {
         }
         if (!home) {
             for (const Space& space : spaces_) {
-                if (isDesktop(space) && space.spec.managedSpaceID) {
-                    home = space.spec.managedSpaceID;
+                if (isDesktop(space) && space.description.managedSpaceID) {
+                    home = space.description.managedSpaceID;
                     break;
                 }
             }
@@ -324,10 +325,10 @@ bool SimulatedDesktop::isOnScreen(const Window& window) const {
     if (window.fullscreenSpace) {
         return currentSpace_ == window.fullscreenSpace;
     }
-    if (window.spec.spaces.empty()) {
+    if (window.description.spaces.empty()) {
         return true;
     }
-    return currentSpace_ && contains(window.spec.spaces, *currentSpace_);
+    return currentSpace_ && contains(window.description.spaces, *currentSpace_);
 }
 
 // ---- Spaces ----
@@ -335,26 +336,26 @@ bool SimulatedDesktop::isOnScreen(const Window& window) const {
 std::int64_t SimulatedDesktop::nextSpaceNumber() const {
     std::int64_t highest = 0;
     for (const Space& space : spaces_) {
-        highest = std::max(highest, space.spec.managedSpaceID.value_or(0));
+        highest = std::max(highest, space.description.managedSpaceID.value_or(0));
     }
     return highest + 1;
 }
 
 std::int64_t SimulatedDesktop::addDesktopSpace() {
     const std::int64_t id = nextSpaceNumber();
-    SimulatedSpaceSpec spec;
-    spec.managedSpaceID = id;
-    spec.type = 0;
-    spec.id64 = static_cast<std::uint64_t>(id);
-    spaces_.push_back(Space{spec});
+    SimulatedSpaceDescription description;
+    description.managedSpaceID = id;
+    description.type = 0;
+    description.id64 = static_cast<std::uint64_t>(id);
+    spaces_.push_back(Space{description});
     if (!currentSpace_) {
         currentSpace_ = id;
     }
     return id;
 }
 
-void SimulatedDesktop::addSpace(SimulatedSpaceSpec spec) {
-    spaces_.push_back(Space{std::move(spec)});
+void SimulatedDesktop::addSpace(SimulatedSpaceDescription description) {
+    spaces_.push_back(Space{std::move(description)});
 }
 
 void SimulatedDesktop::setCurrentSpace(std::int64_t managedSpaceID) {
@@ -368,12 +369,12 @@ void SimulatedDesktop::setCurrentSpace(std::int64_t managedSpaceID) {
 }
 
 bool SimulatedDesktop::isDesktop(const Space& space) const {
-    return !space.spec.type || *space.spec.type == 0;
+    return !space.description.type || *space.description.type == 0;
 }
 
 const SimulatedDesktop::Space* SimulatedDesktop::findSpace(std::int64_t managedSpaceID) const {
     for (const Space& space : spaces_) {
-        if (space.spec.managedSpaceID == managedSpaceID) {
+        if (space.description.managedSpaceID == managedSpaceID) {
             return &space;
         }
     }
@@ -382,27 +383,28 @@ const SimulatedDesktop::Space* SimulatedDesktop::findSpace(std::int64_t managedS
 
 std::vector<std::int64_t> SimulatedDesktop::spaceWindows(const Space& space) const {
     std::vector<std::int64_t> numbers;
-    if (space.spec.managedSpaceID) {
-        const std::int64_t id = *space.spec.managedSpaceID;
+    if (space.description.managedSpaceID) {
+        const std::int64_t id = *space.description.managedSpaceID;
         for (const auto& [number, window] : windows_) {
             const bool member = window.fullscreenSpace ? window.fullscreenSpace == id
-                                                       : contains(window.spec.spaces, id);
+                                                       : contains(window.description.spaces, id);
             if (member) {
                 numbers.push_back(number);
             }
         }
     }
-    numbers.insert(numbers.end(), space.spec.extraWindows.begin(), space.spec.extraWindows.end());
+    numbers.insert(numbers.end(), space.description.extraWindows.begin(),
+                   space.description.extraWindows.end());
     return numbers;
 }
 
 SpaceEntry SimulatedDesktop::entryOf(const Space& space) const {
     SpaceEntry entry;
-    entry.managedSpaceID = space.spec.managedSpaceID;
-    entry.type = space.spec.type;
-    entry.fullscreenWindowNumber = space.spec.fullscreenWindowNumber;
-    entry.ownerPID = space.spec.ownerPID;
-    entry.id64 = space.spec.id64;
+    entry.managedSpaceID = space.description.managedSpaceID;
+    entry.type = space.description.type;
+    entry.fullscreenWindowNumber = space.description.fullscreenWindowNumber;
+    entry.ownerPID = space.description.ownerPID;
+    entry.id64 = space.description.id64;
     entry.windows = spaceWindows(space);
     return entry;
 }
@@ -413,18 +415,19 @@ std::optional<std::vector<DisplaySpaces>> SimulatedDesktop::managedDisplaySpaces
     }
     int displays = spaces_.empty() ? 0 : 1;
     for (const Space& space : spaces_) {
-        displays = std::max(displays, space.spec.display + 1);
+        displays = std::max(displays, space.description.display + 1);
     }
     std::vector<DisplaySpaces> result(static_cast<std::size_t>(displays));
     for (int display = 0; display < displays; ++display) {
         DisplaySpaces& entry = result[static_cast<std::size_t>(display)];
         entry.spaces.emplace();
         for (const Space& space : spaces_) {
-            if (space.spec.display != display) {
+            if (space.description.display != display) {
                 continue;
             }
             entry.spaces->push_back(entryOf(space));
-            const bool isCurrent = currentSpace_ && space.spec.managedSpaceID == currentSpace_;
+            const bool isCurrent =
+                currentSpace_ && space.description.managedSpaceID == currentSpace_;
             if (isCurrent || (!entry.currentSpace && display != 0)) {
                 entry.currentSpace = entryOf(space);
             }
@@ -440,8 +443,8 @@ SimulatedDesktop::windowsOnSpaces(const std::vector<std::uint64_t>& id64s) const
     }
     std::vector<std::int64_t> numbers;
     for (const Space& space : spaces_) {
-        if (!space.spec.id64 ||
-            std::find(id64s.begin(), id64s.end(), *space.spec.id64) == id64s.end()) {
+        if (!space.description.id64 ||
+            std::find(id64s.begin(), id64s.end(), *space.description.id64) == id64s.end()) {
             continue;
         }
         for (const auto number : spaceWindows(space)) {
@@ -460,14 +463,14 @@ SimulatedDesktop::spacesOfWindows(const std::vector<std::uint32_t>& windowNumber
     }
     std::vector<std::int64_t> result;
     for (const Space& space : spaces_) {
-        if (!space.spec.managedSpaceID) {
+        if (!space.description.managedSpaceID) {
             continue;
         }
         for (const auto number : spaceWindows(space)) {
             const bool asked = std::find(windowNumbers.begin(), windowNumbers.end(), number) !=
                                windowNumbers.end();
-            if (asked && !contains(result, *space.spec.managedSpaceID)) {
-                result.push_back(*space.spec.managedSpaceID);
+            if (asked && !contains(result, *space.description.managedSpaceID)) {
+                result.push_back(*space.description.managedSpaceID);
             }
         }
     }
@@ -499,15 +502,15 @@ SimulatedDesktop::windowList(WindowListScope scope) const {
             continue;
         }
         WindowListEntry entry;
-        entry.layer = window.spec.layer;
+        entry.layer = window.description.layer;
         entry.number = number;
-        entry.ownerPID = window.spec.pid;
-        if (!window.spec.title.empty()) {
-            entry.name = window.spec.title;
+        entry.ownerPID = window.description.pid;
+        if (!window.description.title.empty()) {
+            entry.name = window.description.title;
         }
-        entry.bounds = window.spec.bounds;
+        entry.bounds = window.description.bounds;
         entry.onScreen = onScreen;
-        entry.sharingState = window.spec.sharingState;
+        entry.sharingState = window.description.sharingState;
         entries.push_back(std::move(entry));
     }
     for (const WindowListEntry& raw : rawEntries_) {
@@ -641,7 +644,7 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
         if (name == ax::windows) {
             std::vector<AccessibilityElement> listed;
             for (const auto& [number, window] : windows_) {
-                if (window.spec.pid == found->pid && window.spec.inAccessibility) {
+                if (window.description.pid == found->pid && window.description.inAccessibility) {
                     listed.push_back(AccessibilityElement{window.element});
                 }
             }
@@ -649,7 +652,7 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
         }
         if (name == ax::focusedWindow && application.focusedWindow) {
             const Window& focused = windows_.at(*application.focusedWindow);
-            if (focused.spec.inAccessibility) {
+            if (focused.description.inAccessibility) {
                 return AccessibilityValue{AccessibilityElement{focused.element}};
             }
             return std::nullopt;
@@ -668,22 +671,22 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
     }
     case NodeKind::window: {
         const Window& window = windows_.at(found->window);
-        if (name == ax::subrole && window.spec.subrole) {
-            return AccessibilityValue{*window.spec.subrole};
+        if (name == ax::subrole && window.description.subrole) {
+            return AccessibilityValue{*window.description.subrole};
         }
         if (name == ax::title) {
-            if (window.spec.accessibilityTitle) {
-                return AccessibilityValue{*window.spec.accessibilityTitle};
+            if (window.description.accessibilityTitle) {
+                return AccessibilityValue{*window.description.accessibilityTitle};
             }
-            if (!window.spec.title.empty()) {
-                return AccessibilityValue{window.spec.title};
+            if (!window.description.title.empty()) {
+                return AccessibilityValue{window.description.title};
             }
             return std::nullopt;
         }
         if (name == ax::minimized) {
             return AccessibilityValue{window.minimized};
         }
-        if (name == ax::closeButton && window.spec.hasCloseButton) {
+        if (name == ax::closeButton && window.description.hasCloseButton) {
             return AccessibilityValue{AccessibilityElement{window.closeButton}};
         }
         return std::nullopt;
@@ -780,7 +783,7 @@ SimulatedDesktop::windowNumber(const AccessibilityElement& element) const {
         return std::nullopt;
     }
     const Window& window = windows_.at(found->window);
-    return window.spec.accessibilityNumber.value_or(window.number);
+    return window.description.accessibilityNumber.value_or(window.number);
 }
 
 void SimulatedDesktop::setMessagingTimeout(Duration timeout) {

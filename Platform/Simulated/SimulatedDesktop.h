@@ -41,7 +41,7 @@ struct SimulatedAction {
 };
 
 // How a window is scripted. Defaults make an ordinary, titled, shareable standard window.
-struct SimulatedWindowSpec {
+struct SimulatedWindowDescription {
     std::int32_t pid = 0;
     // The number to give the window; the next free number (from 1) when absent.
     std::optional<std::uint32_t> number;
@@ -70,7 +70,7 @@ struct SimulatedWindowSpec {
 
 // How a Space entry is scripted beyond the ordinary: every field of the entry can be left out
 // or given an odd value, so readers of the Space list meet what a real list may hold.
-struct SimulatedSpaceSpec {
+struct SimulatedSpaceDescription {
     std::optional<std::int64_t> managedSpaceID;
     std::optional<std::int64_t> type = std::int64_t{0};
     std::optional<std::int64_t> fullscreenWindowNumber;
@@ -123,7 +123,7 @@ public:
     // ---- Scripting: windows ----
     // Returns the window's number. Throws std::invalid_argument for an unknown pid or a number
     // already in use.
-    std::uint32_t addWindow(SimulatedWindowSpec spec);
+    std::uint32_t addWindow(SimulatedWindowDescription description);
     void removeWindow(std::uint32_t number);
     void setTitle(std::uint32_t number, std::string title);
     void setBounds(std::uint32_t number, Rect bounds);
@@ -150,7 +150,7 @@ public:
     // becomes current. Returns its number.
     std::int64_t addDesktopSpace();
     // An entry as given; it is a full-screen Space when its type is present and not 0.
-    void addSpace(SimulatedSpaceSpec spec);
+    void addSpace(SimulatedSpaceDescription description);
     // Makes a Space current as if the user switched (an "activeSpaceChanged" event). Throws
     // std::invalid_argument for an unknown number.
     void setCurrentSpace(std::int64_t managedSpaceID);
@@ -251,7 +251,7 @@ private:
         std::uint64_t menuBar = 0;
     };
     struct Window {
-        SimulatedWindowSpec spec;
+        SimulatedWindowDescription description;
         std::uint32_t number = 0;
         bool minimized = false;
         // The full-screen Space it fills, when full screen.
@@ -261,7 +261,7 @@ private:
         std::uint64_t closeButton = 0;
     };
     struct Space {
-        SimulatedSpaceSpec spec;
+        SimulatedSpaceDescription description;
     };
     enum class NodeKind { application, window, closeButton, generic };
     struct Node {

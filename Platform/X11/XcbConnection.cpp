@@ -682,10 +682,10 @@ std::optional<std::int32_t> XcbConnection::creatorPid(WindowID window) {
     if (window == 0) {
         return std::nullopt;
     }
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_client_id_spec_t clientQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
-        connection_, xcb_res_query_client_ids(connection_, 1, &spec), &error));
+        connection_, xcb_res_query_client_ids(connection_, 1, &clientQuery), &error));
     Reply<xcb_generic_error_t> heldError(error);
     if (!reply) {
         return std::nullopt;

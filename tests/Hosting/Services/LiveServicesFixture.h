@@ -49,12 +49,12 @@ protected:
 
     std::uint32_t addWindow(std::int32_t pid, std::uint32_t number, std::string title,
                             std::vector<std::int64_t> spaces = {}) {
-        platform::SimulatedWindowSpec spec;
-        spec.pid = pid;
-        spec.number = number;
-        spec.title = std::move(title);
-        spec.spaces = std::move(spaces);
-        return desktop->addWindow(spec);
+        platform::SimulatedWindowDescription description;
+        description.pid = pid;
+        description.number = number;
+        description.title = std::move(title);
+        description.spaces = std::move(spaces);
+        return desktop->addWindow(description);
     }
     // Runs a void task to its end; its failure rethrown.
     void complete(platform::Task<void> task) {

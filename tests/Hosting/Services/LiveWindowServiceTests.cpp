@@ -70,12 +70,12 @@ TEST_F(LiveWindowServiceTest, WithoutAccessibilityListsNothingAndActsOnNothing) 
 }
 
 TEST_F(LiveWindowServiceTest, UntitledWindowsAreDroppedOnlyWhenTheDesktopReportsNames) {
-    platform::SimulatedWindowSpec untitled;
+    platform::SimulatedWindowDescription untitled;
     untitled.pid = editorPID;
     untitled.number = 4;
     untitled.spaces = {firstDesktop};
     desktop->addWindow(untitled);
-    platform::SimulatedWindowSpec elementTitled = untitled;
+    platform::SimulatedWindowDescription elementTitled = untitled;
     elementTitled.number = 5;
     elementTitled.accessibilityTitle = "From the tree";
     desktop->addWindow(elementTitled);

@@ -9,7 +9,7 @@ namespace vorlane {
 namespace {
 
 using platform::SimulatedDesktop;
-using platform::SimulatedWindowSpec;
+using platform::SimulatedWindowDescription;
 
 constexpr std::int32_t ownPID = 1;
 constexpr std::int32_t editorPID = 10;
@@ -24,11 +24,11 @@ protected:
     }
 
     std::uint32_t addWindow(std::int32_t pid, std::uint32_t number) {
-        SimulatedWindowSpec spec;
-        spec.pid = pid;
-        spec.number = number;
-        spec.title = "Window";
-        return desktop->addWindow(spec);
+        SimulatedWindowDescription description;
+        description.pid = pid;
+        description.number = number;
+        description.title = "Window";
+        return desktop->addWindow(description);
     }
 
     std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();

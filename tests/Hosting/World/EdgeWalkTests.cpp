@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::CapturedImage;
 using platform::SimulatedDesktop;
-using platform::SimulatedWindowSpec;
+using platform::SimulatedWindowDescription;
 
 constexpr std::int32_t editorPID = 10;
 constexpr std::int32_t ghostPID = 20;
@@ -71,12 +71,12 @@ protected:
 
     void addWindow(std::int32_t pid, std::uint32_t number,
                    std::optional<std::string> subrole = std::string("AXStandardWindow")) {
-        SimulatedWindowSpec spec;
-        spec.pid = pid;
-        spec.number = number;
-        spec.title = "Window " + std::to_string(number);
-        spec.subrole = std::move(subrole);
-        desktop->addWindow(spec);
+        SimulatedWindowDescription description;
+        description.pid = pid;
+        description.number = number;
+        description.title = "Window " + std::to_string(number);
+        description.subrole = std::move(subrole);
+        desktop->addWindow(description);
     }
 
     // The windows captured so far, in order.

@@ -14,14 +14,14 @@ namespace vorlane {
 namespace {
 
 using platform::SimulatedDesktop;
-using platform::SimulatedSpaceSpec;
+using platform::SimulatedSpaceDescription;
 
-SimulatedSpaceSpec spaceSpec(std::int64_t id, std::optional<std::int64_t> type) {
-    SimulatedSpaceSpec spec;
-    spec.managedSpaceID = id;
-    spec.type = type;
-    spec.id64 = static_cast<std::uint64_t>(id);
-    return spec;
+SimulatedSpaceDescription spaceSpec(std::int64_t id, std::optional<std::int64_t> type) {
+    SimulatedSpaceDescription description;
+    description.managedSpaceID = id;
+    description.type = type;
+    description.id64 = static_cast<std::uint64_t>(id);
+    return description;
 }
 
 class SpaceEnumerationTest : public ::testing::Test {
@@ -77,10 +77,10 @@ TEST_F(SpaceEnumerationTest, KeepsOnlyTheFullScreenNumbersThatFitTheirRanges) {
     };
     std::int64_t id = 1;
     for (const auto& each : cases) {
-        auto spec = spaceSpec(id++, 4);
-        spec.fullscreenWindowNumber = each.window;
-        spec.ownerPID = each.pid;
-        desktop->addSpace(spec);
+        auto description = spaceSpec(id++, 4);
+        description.fullscreenWindowNumber = each.window;
+        description.ownerPID = each.pid;
+        desktop->addSpace(description);
     }
     const auto summaries = spaces.spaceSummaries();
     ASSERT_EQ(summaries.size(), cases.size());
@@ -92,7 +92,7 @@ TEST_F(SpaceEnumerationTest, KeepsOnlyTheFullScreenNumbersThatFitTheirRanges) {
 
 TEST_F(SpaceEnumerationTest, LeavesOutEntriesWithoutANumber) {
     desktop->addDesktopSpace();
-    SimulatedSpaceSpec unnumbered;
+    SimulatedSpaceDescription unnumbered;
     desktop->addSpace(unnumbered);
     desktop->addDesktopSpace();
 
@@ -128,7 +128,7 @@ TEST_F(SpaceEnumerationTest, ASpaceWithoutId64FallsBackToItsListedWindows) {
     plain.id64.reset();
     desktop->addSpace(plain);
     desktop->setCurrentSpace(1);
-    platform::SimulatedWindowSpec window;
+    platform::SimulatedWindowDescription window;
     window.pid = 10;
     window.number = 5;
     desktop->addWindow(window);
@@ -141,7 +141,7 @@ TEST_F(SpaceEnumerationTest, ASpaceWithoutId64FallsBackToItsListedWindows) {
 TEST_F(SpaceEnumerationTest, WithoutTheWindowQueryTheListedWindowsServe) {
     desktop->addApplication(10, std::string("org.example.Editor"));
     desktop->addDesktopSpace();
-    platform::SimulatedWindowSpec window;
+    platform::SimulatedWindowDescription window;
     window.pid = 10;
     window.number = 5;
     desktop->addWindow(window);

@@ -16,16 +16,17 @@ namespace vorlane {
 namespace {
 
 using platform::SimulatedDesktop;
-using platform::SimulatedWindowSpec;
+using platform::SimulatedWindowDescription;
 
-SimulatedWindowSpec windowOf(std::int32_t pid, std::uint32_t number, std::string title,
-                             std::optional<std::string> subrole = std::string("AXStandardWindow")) {
-    SimulatedWindowSpec spec;
-    spec.pid = pid;
-    spec.number = number;
-    spec.title = std::move(title);
-    spec.subrole = std::move(subrole);
-    return spec;
+SimulatedWindowDescription
+windowOf(std::int32_t pid, std::uint32_t number, std::string title,
+         std::optional<std::string> subrole = std::string("AXStandardWindow")) {
+    SimulatedWindowDescription description;
+    description.pid = pid;
+    description.number = number;
+    description.title = std::move(title);
+    description.subrole = std::move(subrole);
+    return description;
 }
 
 class WindowEnumerationTest : public ::testing::Test {

@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::SimulatedDesktop;
-using platform::SimulatedWindowSpec;
+using platform::SimulatedWindowDescription;
 
 constexpr std::int32_t editorPID = 10;
 constexpr std::int32_t viewerPID = 20;
@@ -52,12 +52,12 @@ protected:
 
     std::uint32_t addWindow(std::int32_t pid, std::uint32_t number, std::string title = "Window",
                             std::vector<std::int64_t> spaces = {}) {
-        SimulatedWindowSpec spec;
-        spec.pid = pid;
-        spec.number = number;
-        spec.title = std::move(title);
-        spec.spaces = std::move(spaces);
-        return desktop->addWindow(spec);
+        SimulatedWindowDescription description;
+        description.pid = pid;
+        description.number = number;
+        description.title = std::move(title);
+        description.spaces = std::move(spaces);
+        return desktop->addWindow(description);
     }
 
     void tick() { refresher->refreshTick(executor.wallNow()); }
@@ -207,7 +207,7 @@ TEST_F(WorldRefreshTest, ObservationsFollowTheEntryRules) {
     desktop->addApplication(30, std::nullopt);
     addWindow(editorPID, 1, "Editor");
     addWindow(30, 2, "Anonymous");
-    SimulatedWindowSpec menu;
+    SimulatedWindowDescription menu;
     menu.pid = editorPID;
     menu.number = 3;
     menu.layer = 3;
@@ -318,18 +318,18 @@ TEST_F(WorldRefreshTest, AFullScreenWindowNeverSeenOnADesktopTakesTheFallback) {
 
 TEST_F(WorldRefreshTest, FullScreenSpacesWithoutAnIdentifiedOwnerAreLeftOut) {
     desktop->addApplication(30, std::nullopt);
-    platform::SimulatedSpaceSpec anonymous;
+    platform::SimulatedSpaceDescription anonymous;
     anonymous.managedSpaceID = 50;
     anonymous.type = 4;
     anonymous.fullscreenWindowNumber = 77;
     anonymous.ownerPID = 30;
     desktop->addSpace(anonymous);
-    platform::SimulatedSpaceSpec ownerless;
+    platform::SimulatedSpaceDescription ownerless;
     ownerless.managedSpaceID = 51;
     ownerless.type = 4;
     ownerless.fullscreenWindowNumber = 78;
     desktop->addSpace(ownerless);
-    platform::SimulatedSpaceSpec known;
+    platform::SimulatedSpaceDescription known;
     known.managedSpaceID = 52;
     known.type = 4;
     known.fullscreenWindowNumber = 79;

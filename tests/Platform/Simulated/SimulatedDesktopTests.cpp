@@ -27,11 +27,11 @@ protected:
     }
 
     std::uint32_t addWindow(std::vector<std::int64_t> spaces = {}) {
-        SimulatedWindowSpec spec;
-        spec.pid = 10;
-        spec.title = "Window";
-        spec.spaces = std::move(spaces);
-        return desktop->addWindow(spec);
+        SimulatedWindowDescription description;
+        description.pid = 10;
+        description.title = "Window";
+        description.spaces = std::move(spaces);
+        return desktop->addWindow(description);
     }
 
     std::vector<std::int64_t> onScreenNumbers() const {
@@ -174,11 +174,11 @@ TEST_F(SimulatedDesktopTest, CapturesTakeTheirDelayOnVirtualTimeAndFailForMissin
 }
 
 TEST_F(SimulatedDesktopTest, RefusesScriptsThatNameWhatDoesNotExist) {
-    SimulatedWindowSpec orphan;
+    SimulatedWindowDescription orphan;
     orphan.pid = 99;
     EXPECT_THROW(desktop->addWindow(orphan), std::invalid_argument);
     const auto window = addWindow();
-    SimulatedWindowSpec duplicate;
+    SimulatedWindowDescription duplicate;
     duplicate.pid = 10;
     duplicate.number = window;
     EXPECT_THROW(desktop->addWindow(duplicate), std::invalid_argument);
