@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -247,6 +249,10 @@ protected:
         const auto line = started.process->readLine(10s);
         if (line && line->rfind("window ", 0) == 0) {
             started.window = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+            // The window manager files a new window under one desktop a moment after it is
+            // mapped (until then it reads as on every desktop): tests start from a managed window.
+            // Without a window manager that does so, this gives up after its limit.
+            waitUntil([&] { return managed(started.window); }, 3s);
         }
         return started;
     }
@@ -266,6 +272,11 @@ protected:
         return std::nullopt;
     }
     bool listed(std::uint32_t window) const { return entry(window).has_value(); }
+    // On screen and filed by the window manager under one desktop.
+    bool managed(std::uint32_t window) const {
+        const auto desktops = desktop->spacesOfWindows({window});
+        return onScreen(window) && desktops && desktops->size() == 1;
+    }
     bool onScreen(std::uint32_t window) const {
         return entry(window, platform::WindowListScope::onScreen).has_value();
     }
@@ -477,7 +488,10 @@ TEST_F(X11DesktopTest, DesktopSwitchIsCarriedOutAndReported) {
     ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));
     ASSERT_GE(spaces->orderedDesktopSpaceIDs().size(), 2u);
     ASSERT_EQ(spaces->currentSpaceID(), "1");
-    EXPECT_EQ(desktop->spacesOfWindows({client.window}), (std::vector<std::int64_t>{1}));
+    // The window manager files a new window under its desktop a moment after mapping it; until
+    // then the window is on every desktop.
+    ASSERT_TRUE(waitUntil(
+        [&] { return desktop->spacesOfWindows({client.window}) == std::vector<std::int64_t>{1}; }));
 
     ASSERT_TRUE(desktop->switchToSpace(2));
     ASSERT_TRUE(waitUntil([&] { return spaces->currentSpaceID() == "2"; }));
@@ -676,7 +690,7 @@ TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideShowsThemAgain) {
     const auto second = client.process->readLine(5s);
     ASSERT_TRUE(second);
     const auto other = static_cast<std::uint32_t>(std::stoul(second->substr(7)));
-    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window) && onScreen(other); }));
+    ASSERT_TRUE(waitUntil([&] { return managed(client.window) && managed(other); }));
     const auto pid = client.process->pid();
 
     ASSERT_TRUE(desktop->hideApplication(pid));
@@ -711,8 +725,13 @@ TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) 
     ASSERT_TRUE(pinged);
     ASSERT_TRUE(waitUntil([&] { return desktop->lastPingAnswered(client.window) == pinged; }));
 
-    const auto inner = finish(desktop->captureImage(client.window, {true, true}));
-    ASSERT_TRUE(inner);
+    // The frame the window manager made may be mapped a moment after the client: until the
+    // server has it viewable there is honestly nothing to capture, so wait for the pixels.
+    std::optional<platform::CapturedImage> inner;
+    ASSERT_TRUE(waitUntil([&] {
+        inner = finish(desktop->captureImage(client.window, {true, true}));
+        return inner.has_value();
+    }));
     EXPECT_EQ(inner->width, 320);
     EXPECT_EQ(inner->height, 200);
     const auto measure = platform::measureCaptureContent(*inner);
@@ -746,6 +765,16 @@ TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
     EXPECT_EQ(ask(5000ms), platform::ResponsivenessAnswer::answered);
     // A stopped process answers nothing.
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // The signal takes effect when the client next runs: wait for the kernel's report that it
+    // has stopped (left waiting, so the exit status is still collected later).
+    siginfo_t stopped{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(stopped.si_code, CLD_STOPPED);
+    // The probe reads the window list from the server on its own connection, which may not show
+    // the client's window yet (a process without a window to ask counts as answering): wait for
+    // the stopped client to be asked, then time one question.
+    ASSERT_TRUE(waitUntil(
+        [&] { return ask(300ms) == platform::ResponsivenessAnswer::cannotComplete; }, 10s));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(ask(300ms), platform::ResponsivenessAnswer::cannotComplete);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
