@@ -342,16 +342,10 @@ void AppDelegate::handleApplicationActivated(std::optional<std::int32_t> pid) {
                 self->controller_->refreshAndFlush();
             }
         };
-        paint();
-        const auto started = std::chrono::steady_clock::now();
-        if (self->world_) {
-            self->world_->noteEdge();
-        }
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started);
-        platform::debugLog("activation Tier B AX walk finished in " +
-                           std::to_string(elapsed.count()) + " ms, after the paint");
-        paint();
+        self->paintAroundEdgeWalk(paint, [](long long milliseconds) {
+            platform::debugLog("activation Tier B AX walk finished in " +
+                               std::to_string(milliseconds) + " ms, after the paint");
+        });
     });
 }
 
@@ -371,19 +365,26 @@ void AppDelegate::handleActiveSpaceChanged() {
                 self->controller_->refreshFromSpaceChange();
             }
         };
-        paint();
-        const auto started = std::chrono::steady_clock::now();
-        if (self->world_) {
-            self->world_->noteEdge();
-        }
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started);
-        platform::debugLog("space-change Tier B AX walk finished in " +
-                           std::to_string(elapsed.count()) + " ms, after the instant paint");
-        platform::debugLog("[148] refreshFromSpaceChange call site reached at " +
-                           std::to_string(wallMilliseconds()));
-        paint();
+        self->paintAroundEdgeWalk(paint, [](long long milliseconds) {
+            platform::debugLog("space-change Tier B AX walk finished in " +
+                               std::to_string(milliseconds) + " ms, after the instant paint");
+            platform::debugLog("[148] refreshFromSpaceChange call site reached at " +
+                               std::to_string(wallMilliseconds()));
+        });
     });
+}
+
+void AppDelegate::paintAroundEdgeWalk(const std::function<void()>& paint,
+                                      const std::function<void(long long)>& walked) {
+    paint();
+    const auto started = std::chrono::steady_clock::now();
+    if (world_) {
+        world_->noteEdge();
+    }
+    walked(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 started)
+               .count());
+    paint();
 }
 
 void AppDelegate::handleScreenParametersChanged() {

@@ -14,6 +14,7 @@
 #include "Vorlane/Shell/ShellPorts.h"
 #include "Vorlane/Shell/UpdateChannel.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -114,6 +115,10 @@ private:
     void installStatusItem();
     void handleApplicationActivated(std::optional<std::int32_t> pid);
     void handleActiveSpaceChanged();
+    // Paints, walks the windows of the edge that changed (timed, told to `walked` in
+    // milliseconds), then paints again with what the walk learned.
+    void paintAroundEdgeWalk(const std::function<void()>& paint,
+                             const std::function<void(long long)>& walked);
     void refreshWhenIdle(bool alsoTower);
     void showLaunchAtLoginFailureAlert();
 
