@@ -267,7 +267,7 @@ platform::Task<void> LiveSpaceService::runSwitch(std::shared_ptr<LiveSpaceServic
         case TilePressOutcome::Kind::ambiguous:
             platform::debugLog("space switch to " + target +
                                " bailed: " + std::to_string(outcome.count) +
-                               " Mission Control tiles titled '" + *title + "', pressing none");
+                               " desktop overview tiles titled '" + *title + "', pressing none");
             break;
         case TilePressOutcome::Kind::pressFailed:
             platform::debugLog("space switch to " + target + ": the tile press returned failure");
@@ -275,7 +275,7 @@ platform::Task<void> LiveSpaceService::runSwitch(std::shared_ptr<LiveSpaceServic
         case TilePressOutcome::Kind::notFound:
             if (retried) {
                 platform::debugLog("space switch to " + target +
-                                   ": no Mission Control tile titled '" + *title +
+                                   ": no desktop overview tile titled '" + *title +
                                    "' after the settled retry");
             }
             break;

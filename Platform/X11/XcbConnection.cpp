@@ -692,7 +692,9 @@ std::optional<std::int32_t> XcbConnection::creatorPid(WindowID window) {
     }
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+        // Each value begins with the client id it answers, whose mask says what the value is.
+        const auto* answered = reinterpret_cast<const xcb_res_client_id_spec_t*>(ids.data);
+        if ((answered->mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
             xcb_res_client_id_value_value_length(ids.data) >= 1) {
             return static_cast<std::int32_t>(*xcb_res_client_id_value_value(ids.data));
         }

@@ -179,7 +179,7 @@ TEST_F(LiveSpaceServiceTest, TwoTilesWithTheTitlePressNoneDismissAndClearTheOpti
     EXPECT_EQ(overviewToggles, 1) << "the showing overview is dismissed";
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines[0], "[vorlane] space switch to " + id(fullscreen) +
-                                " bailed: 2 Mission Control tiles titled 'Viewer', pressing none");
+                                " bailed: 2 desktop overview tiles titled 'Viewer', pressing none");
 }
 
 TEST_F(LiveSpaceServiceTest, AFullScreenTargetIsReportedAsItsHomeDesktop) {
@@ -262,7 +262,7 @@ TEST_F(LiveSpaceServiceTest, ATitleNotFoundIsRetriedOnceAfterDismissingAndWaitin
     EXPECT_EQ(service->optimisticTarget(), std::nullopt);
     const std::string expected =
         "[vorlane] space switch to " + id(fullscreen) +
-        ": no Mission Control tile titled 'Viewer' after the settled retry";
+        ": no desktop overview tile titled 'Viewer' after the settled retry";
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1);
 }
 
