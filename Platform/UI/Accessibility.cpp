@@ -110,8 +110,31 @@ QRect toolkitRect(const Rect& inScreen) {
 
 QAccessibleInterface* interfaceFor(QWindow* window, const std::shared_ptr<View>& view);
 
+// Finds children by identity and by position through the subclass's own child list.
+class AccessibleWithChildren : public QAccessibleInterface {
+public:
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            if (this->child(i) == child) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* c = child(i);
+            if (c && c->rect().contains(x, y)) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+};
+
 // One view that is an element. Qt owns it once registered; it turns invalid when the view goes.
-class ViewAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class ViewAccessible final : public AccessibleWithChildren, public QAccessibleActionInterface {
 public:
     ViewAccessible(QWindow* window, std::weak_ptr<View> view)
         : window_(window), view_(std::move(view)) {}
@@ -147,24 +170,6 @@ public:
         auto view = view_.lock();
         return view ? int(view->accessibilityChildren().size()) : 0;
     }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            if (this->child(i) == child) {
-                return i;
-            }
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* c = child(i);
-            if (c && c->rect().contains(x, y)) {
-                return c;
-            }
-        }
-        return nullptr;
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         auto view = view_.lock();
@@ -227,7 +232,7 @@ private:
 };
 
 // A panel's window: its children are its root view's elements.
-class PanelAccessible final : public QAccessibleInterface {
+class PanelAccessible final : public AccessibleWithChildren {
 public:
     explicit PanelAccessible(QWindow* window) : window_(window) {}
 
@@ -259,24 +264,6 @@ public:
         return interfaceFor(window_, all[std::size_t(index)]);
     }
     int childCount() const override { return int(elements().size()); }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            if (this->child(i) == child) {
-                return i;
-            }
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* c = child(i);
-            if (c && c->rect().contains(x, y)) {
-                return c;
-            }
-        }
-        return nullptr;
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) {
             return {};
