@@ -125,10 +125,9 @@ bool AccessibilityBus::run(std::function<void(State&)> work, Duration timeout) {
 }
 
 std::optional<std::uint64_t> AccessibilityBus::menuBar(std::int32_t pid, Duration timeout) {
-    auto result = std::make_shared<std::optional<std::uint64_t>>();
     const int bound = milliseconds(timeout);
-    const bool finished = run(
-        [result, pid, bound](State& state) {
+    return ask<std::uint64_t>(
+        [pid, bound](State& state, std::optional<std::uint64_t>& result) {
             if (!state.ready()) {
                 return;
             }
@@ -137,7 +136,7 @@ std::optional<std::uint64_t> AccessibilityBus::menuBar(std::int32_t pid, Duratio
             GError* error = nullptr;
             const gint count = atspi_accessible_get_child_count(desktop, &error);
             g_clear_error(&error);
-            for (gint index = 0; index < count && !*result; ++index) {
+            for (gint index = 0; index < count && !result; ++index) {
                 AtspiAccessible* application =
                     atspi_accessible_get_child_at_index(desktop, index, &error);
                 g_clear_error(&error);
@@ -149,7 +148,7 @@ std::optional<std::uint64_t> AccessibilityBus::menuBar(std::int32_t pid, Duratio
                     // Read every answer from the application: some toolkits keep no cache.
                     atspi_accessible_set_cache_mask(application, ATSPI_CACHE_NONE);
                     if (AtspiAccessible* bar = findRole(application, ATSPI_ROLE_MENU_BAR, 3)) {
-                        *result = state.remember(bar);
+                        result = state.remember(bar);
                     }
                 }
                 g_clear_error(&error);
@@ -158,13 +157,11 @@ std::optional<std::uint64_t> AccessibilityBus::menuBar(std::int32_t pid, Duratio
             g_object_unref(desktop);
         },
         timeout);
-    return finished ? *result : std::nullopt;
 }
 
 std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duration timeout) {
-    auto result = std::make_shared<std::optional<std::string>>();
-    const bool finished = run(
-        [result, element](State& state) {
+    return ask<std::string>(
+        [element](State& state, std::optional<std::string>& result) {
             AtspiAccessible* object = state.object(element);
             if (!object) {
                 return;
@@ -177,11 +174,11 @@ std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duratio
             }
             switch (role) {
             case ATSPI_ROLE_MENU_BAR:
-                *result = "AXMenuBar";
+                result = "AXMenuBar";
                 break;
             case ATSPI_ROLE_MENU:
             case ATSPI_ROLE_POPUP_MENU:
-                *result = "AXMenu";
+                result = "AXMenu";
                 break;
             case ATSPI_ROLE_MENU_ITEM:
             case ATSPI_ROLE_CHECK_MENU_ITEM:
@@ -195,25 +192,23 @@ std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duratio
                 if (parent) {
                     g_object_unref(parent);
                 }
-                *result = onBar ? "AXMenuBarItem" : "AXMenuItem";
+                result = onBar ? "AXMenuBarItem" : "AXMenuItem";
                 break;
             }
             case ATSPI_ROLE_SEPARATOR:
-                *result = "AXMenuItem";
+                result = "AXMenuItem";
                 break;
             default:
-                *result = "AXUnknown";
+                result = "AXUnknown";
                 break;
             }
         },
         timeout);
-    return finished ? *result : std::nullopt;
 }
 
 std::optional<std::string> AccessibilityBus::name(std::uint64_t element, Duration timeout) {
-    auto result = std::make_shared<std::optional<std::string>>();
-    const bool finished = run(
-        [result, element](State& state) {
+    return ask<std::string>(
+        [element](State& state, std::optional<std::string>& result) {
             AtspiAccessible* object = state.object(element);
             if (!object) {
                 return;
@@ -221,20 +216,18 @@ std::optional<std::string> AccessibilityBus::name(std::uint64_t element, Duratio
             GError* error = nullptr;
             gchar* text = atspi_accessible_get_name(object, &error);
             if (!error && text) {
-                *result = std::string(text);
+                result = std::string(text);
             }
             g_clear_error(&error);
             g_free(text);
         },
         timeout);
-    return finished ? *result : std::nullopt;
 }
 
 std::optional<std::vector<std::uint64_t>> AccessibilityBus::children(std::uint64_t element,
                                                                      Duration timeout) {
-    auto result = std::make_shared<std::optional<std::vector<std::uint64_t>>>();
-    const bool finished = run(
-        [result, element](State& state) {
+    return ask<std::vector<std::uint64_t>>(
+        [element](State& state, std::optional<std::vector<std::uint64_t>>& result) {
             AtspiAccessible* object = state.object(element);
             if (!object) {
                 return;
@@ -253,33 +246,30 @@ std::optional<std::vector<std::uint64_t>> AccessibilityBus::children(std::uint64
                     numbers.push_back(state.remember(child));
                 }
             }
-            *result = std::move(numbers);
+            result = std::move(numbers);
         },
         timeout);
-    return finished ? *result : std::nullopt;
 }
 
 std::optional<bool> AccessibilityBus::pressable(std::uint64_t element, Duration timeout) {
-    auto result = std::make_shared<std::optional<bool>>();
-    const bool finished = run(
-        [result, element](State& state) {
+    return ask<bool>(
+        [element](State& state, std::optional<bool>& result) {
             AtspiAccessible* object = state.object(element);
             if (!object) {
                 return;
             }
             AtspiAction* action = atspi_accessible_get_action_iface(object);
             if (!action) {
-                *result = false;
+                result = false;
                 return;
             }
             GError* error = nullptr;
             const gint count = atspi_action_get_n_actions(action, &error);
-            *result = !error && count > 0;
+            result = !error && count > 0;
             g_clear_error(&error);
             g_object_unref(action);
         },
         timeout);
-    return finished ? *result : std::nullopt;
 }
 
 bool AccessibilityBus::press(std::uint64_t element, Duration timeout) {

@@ -46,6 +46,15 @@ public:
 private:
     // Runs `work` on the worker and waits for it at most `timeout`; whether it finished.
     bool run(std::function<void(State&)> work, Duration timeout);
+    // Runs `work` on the worker, which sets the answer it found; absent when it found none or did
+    // not finish within `timeout` (the answer then stays with the work, which may still run).
+    template <typename T>
+    std::optional<T> ask(std::function<void(State&, std::optional<T>&)> work, Duration timeout) {
+        auto answer = std::make_shared<std::optional<T>>();
+        const bool finished =
+            run([answer, work = std::move(work)](State& state) { work(state, *answer); }, timeout);
+        return finished ? *answer : std::nullopt;
+    }
     void serve();
 
     std::shared_ptr<State> state_;
