@@ -1,0 +1,46 @@
+// The gap preview of one drag position.
+#include "Hosting/Interaction/DropGapPreview.h"
+
+#include "Hosting/Interaction/SplitRun.h"
+
+namespace vorlane::DropGapPreview {
+
+using DropRepositionMapping::RenderedItem;
+
+Layout layout(const Drag& drag, double x, const std::vector<RenderedItem>& items,
+              double interItemGap) {
+    if (const auto* item = drag.as<Drag::Item>()) {
+        const auto reposition = DropRepositionMapping::reposition(item->identity, x, items);
+        if (!reposition) {
+            return Layout::empty();
+        }
+        std::vector<RenderedItem> section;
+        for (const auto& rendered : items) {
+            if (rendered.section == reposition->section) {
+                section.push_back(rendered);
+            }
+        }
+        return Layout{reposition, item->identity,
+                      SplitRun::offsets(reposition->ordinal, item->identity, item->extent, section,
+                                        interItemGap)};
+    }
+    if (const auto* external = drag.as<Drag::ExternalAppend>()) {
+        // Everything after the section's last item slides; nothing does when the section has no
+        // item or its last item is the bar's last.
+        std::size_t after = items.size();
+        for (std::size_t i = items.size(); i-- > 0;) {
+            if (items[i].section == external->section) {
+                after = i + 1;
+                break;
+            }
+        }
+        Layout shifted;
+        for (std::size_t i = after; i < items.size(); ++i) {
+            shifted.offsets[items[i].identity] = external->extent + interItemGap;
+        }
+        return shifted;
+    }
+    return Layout::empty();
+}
+
+} // namespace vorlane::DropGapPreview

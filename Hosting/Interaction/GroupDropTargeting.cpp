@@ -1,0 +1,10 @@
+// User group identities.
+#include "Hosting/Interaction/GroupDropTargeting.h"
+
+namespace vorlane::GroupDropTargeting {
+
+bool isExistingGroup(const ItemIdentity& identity) {
+    return identity.token.starts_with(userGroupPrefix);
+}
+
+} // namespace vorlane::GroupDropTargeting
