@@ -1,0 +1,185 @@
+// The text forms of key combinations and their parsing.
+#include "Hosting/Interaction/KeyCombo.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+namespace {
+
+struct ModifierName {
+    std::string_view name;
+    std::uint64_t flag;
+    std::string_view symbol;
+};
+
+// The order of every text form.
+constexpr std::array<ModifierName, 4> modifierNames{{
+    {"control", 0x40000, "\u2303"},
+    {"option", 0x80000, "\u2325"},
+    {"shift", 0x20000, "\u21E7"},
+    {"command", 0x100000, "\u2318"},
+}};
+
+struct KeyName {
+    std::string_view name;
+    std::uint16_t code;
+    std::string_view symbol;
+};
+
+constexpr std::array<KeyName, 19> keyNames{{
+    {"left", 123, "\u2190"},  {"right", 124, "\u2192"}, {"down", 125, "\u2193"},
+    {"up", 126, "\u2191"},    {"space", 49, "\u2423"},  {"tab", 48, "\u21E5"},
+    {"return", 36, "\u21A9"}, {"escape", 53, "\u238B"}, {"`", 50, "`"},
+    {"1", 18, "1"},           {"2", 19, "2"},           {"3", 20, "3"},
+    {"4", 21, "4"},           {"5", 23, "5"},           {"6", 22, "6"},
+    {"7", 26, "7"},           {"8", 28, "8"},           {"9", 25, "9"},
+    {"0", 29, "0"},
+}};
+
+const KeyName* keyNamed(std::string_view name) {
+    for (const auto& key : keyNames) {
+        if (key.name == name) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+const KeyName* keyWithCode(std::uint16_t code) {
+    for (const auto& key : keyNames) {
+        if (key.code == code) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+std::string unnamedKey(std::uint16_t code) {
+    return "key" + std::to_string(code);
+}
+
+std::vector<std::string> splitDroppingEmpty(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start) {
+            pieces.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string trimmedBlanks(const std::string& piece) {
+    const auto first = piece.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = piece.find_last_not_of(" \t");
+    return piece.substr(first, last - first + 1);
+}
+
+char lowerASCII(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char upperASCII(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::string KeyCombo::description() const {
+    std::string text;
+    for (const auto& modifier : modifierNames) {
+        if (modifiers & modifier.flag) {
+            text += modifier.name;
+            text += '+';
+        }
+    }
+    const KeyName* key = keyWithCode(keyCode);
+    text += key ? std::string(key->name) : unnamedKey(keyCode);
+    return text;
+}
+
+std::string KeyCombo::displayName() const {
+    std::string text;
+    for (const auto& piece : splitDroppingEmpty(description(), '+')) {
+        if (!text.empty()) {
+            text += '-';
+        }
+        std::string capitalised = piece;
+        for (std::size_t i = 0; i < capitalised.size(); ++i) {
+            capitalised[i] = i == 0 ? upperASCII(capitalised[i]) : lowerASCII(capitalised[i]);
+        }
+        text += capitalised;
+    }
+    return text;
+}
+
+std::string KeyCombo::symbolDescription() const {
+    std::string text;
+    for (const auto& modifier : modifierNames) {
+        if (modifiers & modifier.flag) {
+            text += modifier.symbol;
+        }
+    }
+    const KeyName* key = keyWithCode(keyCode);
+    text += key ? std::string(key->symbol) : unnamedKey(keyCode);
+    return text;
+}
+
+std::optional<KeyCombo> KeyCombo::parse(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    // Only ASCII letters take part in any name, so ASCII lower-casing decides the same as a
+    // full Unicode one would.
+    std::string lowered = *text;
+    for (char& c : lowered) {
+        c = lowerASCII(c);
+    }
+    std::uint64_t flags = 0;
+    std::optional<std::uint16_t> code;
+    bool anyPiece = false;
+    for (const auto& raw : splitDroppingEmpty(lowered, '+')) {
+        const std::string piece = trimmedBlanks(raw);
+        if (piece.empty()) {
+            continue;
+        }
+        anyPiece = true;
+        bool isModifier = false;
+        for (const auto& modifier : modifierNames) {
+            if (modifier.name == piece) {
+                flags |= modifier.flag;
+                isModifier = true;
+            }
+        }
+        if (isModifier) {
+            continue;
+        }
+        const KeyName* key = keyNamed(piece);
+        if (!key || code) {
+            return std::nullopt;
+        }
+        code = key->code;
+    }
+    if (!anyPiece || !code) {
+        return std::nullopt;
+    }
+    return KeyCombo(flags, *code);
+}
+
+bool KeyCombo::isNameable(std::uint16_t keyCode) {
+    return keyWithCode(keyCode) != nullptr;
+}
+
+bool KeyCombo::matches(std::uint64_t eventModifiers, std::uint16_t eventKeyCode) const {
+    return eventKeyCode == keyCode && (eventModifiers & comboMask) == modifiers;
+}
+
+} // namespace vorlane
