@@ -1,0 +1,37 @@
+// The motion of each item in a layout pass.
+#include "Hosting/Focus/FrameMotionPolicy.h"
+
+#include <cmath>
+
+namespace vorlane::FrameMotionPolicy {
+
+std::unordered_map<ItemIdentity, Motion> decisions(const Frames& previous, const Frames& target,
+                                                   const Frames& dropOrigins, bool freezeOthers,
+                                                   bool reduceMotion) {
+    std::unordered_map<ItemIdentity, Motion> motions;
+    motions.reserve(target.size());
+    for (const auto& [identity, frame] : target) {
+        if (previous.empty() || reduceMotion) {
+            motions.emplace(identity, Motion::snap());
+            continue;
+        }
+        if (const auto dropped = dropOrigins.find(identity); dropped != dropOrigins.end()) {
+            // Only the origins count: a size change alone does not glide.
+            const platform::Point from = dropped->second.origin;
+            const bool far = std::abs(from.x - frame.origin.x) >= settleGlideMinimumTravel ||
+                             std::abs(from.y - frame.origin.y) >= settleGlideMinimumTravel;
+            motions.emplace(identity, far ? Motion::move(dropped->second) : Motion::snap());
+            continue;
+        }
+        if (const auto was = previous.find(identity); was != previous.end()) {
+            const bool frozen = freezeOthers && !dropOrigins.empty();
+            motions.emplace(identity, frozen || was->second == frame ? Motion::snap()
+                                                                     : Motion::move(was->second));
+            continue;
+        }
+        motions.emplace(identity, Motion::appear());
+    }
+    return motions;
+}
+
+} // namespace vorlane::FrameMotionPolicy
