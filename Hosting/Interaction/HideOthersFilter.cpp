@@ -1,0 +1,18 @@
+// The hide-others targets.
+#include "Hosting/Interaction/HideOthersFilter.h"
+
+namespace vorlane::HideOthersFilter {
+
+std::vector<std::int32_t> targets(const std::vector<HideOthersCandidate>& candidates,
+                                  std::int32_t selfPID, const std::set<std::int32_t>& keepPIDs) {
+    std::vector<std::int32_t> pids;
+    for (const auto& candidate : candidates) {
+        if (candidate.isRegularActivationPolicy && candidate.pid != selfPID &&
+            !keepPIDs.contains(candidate.pid) && !candidate.isHidden) {
+            pids.push_back(candidate.pid);
+        }
+    }
+    return pids;
+}
+
+} // namespace vorlane::HideOthersFilter
