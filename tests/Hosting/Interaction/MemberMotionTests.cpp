@@ -1,6 +1,7 @@
 // Member containers: cell gaps by kind, where a member dragged out of or within a group lands,
 // member motion after a release, and the render pass's motion timing.
 #include "Hosting/Interaction/GapResolution.h"
+#include "Hosting/Interaction/MemberLayoutStrategyRegistry.h"
 #include "Hosting/Interaction/MemberMotionResolution.h"
 #include "Hosting/Interaction/MemberPreview.h"
 #include "Hosting/Interaction/PassMotionTiming.h"
@@ -19,6 +20,26 @@ using namespace test_support;
 using FrameMotionPolicy::Motion;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
+
+TEST(MemberLayoutStrategyRegistry, StripsForGroupsAndStacksGridsForSpacesAndFolds) {
+    struct Layout {
+        const char* name;
+    };
+    const auto strip = std::make_shared<Layout>(Layout{"strip"});
+    const auto grid = std::make_shared<Layout>(Layout{"grid"});
+    auto registry = MemberLayoutStrategyRegistry<Layout>::standard(strip, grid);
+    EXPECT_EQ(registry.strategy(MemberLayoutFlavour::userGroup), strip);
+    EXPECT_EQ(registry.strategy(MemberLayoutFlavour::appStack), strip);
+    EXPECT_EQ(registry.strategy(MemberLayoutFlavour::spaceGroup), grid);
+    EXPECT_EQ(registry.strategy(MemberLayoutFlavour::compactionFold), grid);
+    const auto other = std::make_shared<Layout>(Layout{"other"});
+    registry.registerStrategy(other, MemberLayoutFlavour::spaceGroup);
+    EXPECT_EQ(registry.strategy(MemberLayoutFlavour::spaceGroup), other);
+    EXPECT_EQ(registry.strategy(MemberLayoutFlavour::compactionFold), grid);
+    EXPECT_EQ(MemberLayoutStrategyRegistry<Layout>{}.strategy(MemberLayoutFlavour::userGroup),
+              nullptr);
+    EXPECT_EQ(allMemberLayoutFlavours().size(), 4u);
+}
 
 TEST(GapResolution, EachKindOfContainerHasItsGap) {
     const GapContextDefaults defaults{3.0, 5.0, 0.55};
