@@ -4,12 +4,37 @@
 
 #include "Platform/Storage/SupportDirectory.h"
 
+#include <mutex>
 #include <system_error>
 
 namespace vorlane {
 
+namespace {
+
+// Stores ask from worker threads too.
+std::mutex overrideLock;
+std::optional<std::filesystem::path>& overrideURL() {
+    static std::optional<std::filesystem::path> url;
+    return url;
+}
+
+} // namespace
+
 std::filesystem::path SupportDirectory::url() {
+    if (auto override = testOverrideURL()) {
+        return *override;
+    }
     return urlFor(osOwnedSiblingApplicationSupportBase(), platform::runningProgramFolder());
+}
+
+std::optional<std::filesystem::path> SupportDirectory::testOverrideURL() {
+    const std::lock_guard lock(overrideLock);
+    return overrideURL();
+}
+
+void SupportDirectory::setTestOverrideURL(std::optional<std::filesystem::path> url) {
+    const std::lock_guard lock(overrideLock);
+    overrideURL() = std::move(url);
 }
 
 std::filesystem::path SupportDirectory::osOwnedSiblingApplicationSupportBase() {

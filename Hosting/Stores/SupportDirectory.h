@@ -7,9 +7,9 @@
 
 namespace vorlane {
 
-// No state: each answer is worked out afresh from the running program's location and the file
-// system. Nothing here creates, checks or touches the folder it names; whoever writes there
-// creates the missing folders first.
+// Beside the test override, no state: each answer is worked out afresh from the running
+// program's location and the file system. Nothing here creates, checks or touches the folder it
+// names; whoever writes there creates the missing folders first.
 class SupportDirectory final {
 public:
     SupportDirectory() = delete;
@@ -24,6 +24,12 @@ public:
     // "Vorlane-Worktrees/<the worktree folder's name>" in the same data folder, so a
     // development build never reads or writes the installed program's state.
     static std::filesystem::path url();
+
+    // When set, the folder `url()` answers instead, for isolated (probe) launches, so every
+    // store that appends its name to the support folder, those without an override of their
+    // own included, keeps its files there. Process-wide until set back; safe from any thread.
+    static std::optional<std::filesystem::path> testOverrideURL();
+    static void setTestOverrideURL(std::optional<std::filesystem::path> url);
 
     // The user's data folder itself, where other programs keep the files the live stores read.
     static std::filesystem::path osOwnedSiblingApplicationSupportBase();

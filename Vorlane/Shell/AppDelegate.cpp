@@ -119,6 +119,9 @@ void AppDelegate::startUp() {
     }
     installWorkspaceObservers();
     applySpaceReserve();
+    if (deps_.startLiveProbeHooks) {
+        deps_.startLiveProbeHooks(controller_);
+    }
 }
 
 void AppDelegate::wireCallbacks() {

@@ -10,7 +10,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Screens.h"
-#include "Vorlane/Shell/LaunchProbes.h"
+#include "Vorlane/Shell/ProcessEnvironment.h"
 #include "Vorlane/Shell/ShellPorts.h"
 #include "Vorlane/Shell/UpdateChannel.h"
 
@@ -49,6 +49,8 @@ struct ShellDependencies {
     std::shared_ptr<ProbeRouterPort> probeRouter = std::make_shared<NullProbeRouter>();
     // Runs the launch probe chain; true when a probe took the launch.
     std::function<bool()> launchProbeChain;
+    // Starts the probes that run beside the started bar (each hook whose variable is set).
+    std::function<void(std::shared_ptr<BarControllerPort> controller)> startLiveProbeHooks;
     std::shared_ptr<GrantReaderPort> grants = std::make_shared<NullGrantReader>();
     std::shared_ptr<platform::Screens> screens;
     std::shared_ptr<platform::Workspace> workspace;

@@ -7,8 +7,8 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Screens.h"
+#include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
-#include "Vorlane/Shell/LaunchProbes.h"
 #include "Vorlane/Shell/QtStatusItem.h"
 #include "Vorlane/Shell/ShellWiring.h"
 
@@ -23,6 +23,13 @@
 namespace vorlane {
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started) {
+    // Before anything resolves a per-user folder or starts a thread: a probe launch moves its
+    // stores and folders into a scratch root by changing the environment.
+    const auto probeLaunch = probes::ProbeLaunch::current(argc, argv);
+    if (const auto refused = probes::prepareProbeLaunch(
+            probeLaunch, std::cout, probes::programIsolationInputs(probeLaunch))) {
+        return *refused;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Vorlane");
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
@@ -43,10 +50,13 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.environment = shell::processEnvironment();
         deps.executor = &executor;
         deps.application = std::make_shared<shell::MainLoopApplication>();
-        deps.launchProbeChain = [environment = deps.environment, &executor] {
-            return shell::runLaunchProbeChain(
-                environment, executor,
-                shell::ProbeOutput{&std::cout, [](int code) { platform::quitMainLoop(code); }});
+        auto probeRouter = std::make_shared<probes::ProbeRouter>(
+            probeLaunch, probes::ProbeServices{probes::ProbeOutput::process(), &executor},
+            [probeLaunch] { return probes::programIsolationInputs(probeLaunch); }, true);
+        deps.probeRouter = probeRouter;
+        deps.launchProbeChain = [probeRouter] { return probeRouter->runLaunchChain(); };
+        deps.startLiveProbeHooks = [probeRouter](std::shared_ptr<shell::BarControllerPort> bar) {
+            probeRouter->startLiveHooks(std::move(bar));
         };
         deps.screens = std::make_shared<platform::QtScreens>();
         deps.workspace = desktop.services.workspace;

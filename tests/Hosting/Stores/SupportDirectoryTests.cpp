@@ -109,5 +109,17 @@ TEST(SupportDirectory, LiveFolderIsInTheDataFolder) {
     EXPECT_TRUE(url == base / "Vorlane" || url.parent_path() == base / "Vorlane-Worktrees") << url;
 }
 
+TEST(SupportDirectory, TheOverrideMovesTheFolderUntilItIsSetBack) {
+    const fs::path live = SupportDirectory::url();
+    SupportDirectory::setTestOverrideURL(fs::path("/scratch/root"));
+    EXPECT_EQ(SupportDirectory::url(), fs::path("/scratch/root"));
+    EXPECT_EQ(SupportDirectory::testOverrideURL(), fs::path("/scratch/root"));
+    // The data folder itself is not the support folder: it stays where it was.
+    EXPECT_NE(SupportDirectory::osOwnedSiblingApplicationSupportBase(), fs::path("/scratch"));
+    SupportDirectory::setTestOverrideURL(std::nullopt);
+    EXPECT_EQ(SupportDirectory::url(), live);
+    EXPECT_EQ(SupportDirectory::testOverrideURL(), std::nullopt);
+}
+
 } // namespace
 } // namespace vorlane

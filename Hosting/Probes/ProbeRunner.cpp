@@ -1,0 +1,13 @@
+// The self-check runner.
+#include "Hosting/Probes/ProbeRunner.h"
+
+namespace vorlane {
+
+ProbeOutcome ProbeRunner::run(const std::vector<std::string>& arguments) {
+    if (!arguments.empty() && arguments.front() == "--probe-selftest") {
+        return ProbeOutcome{"OK", 0};
+    }
+    return ProbeOutcome{"FAIL", 1};
+}
+
+} // namespace vorlane
