@@ -29,16 +29,18 @@ std::string joined(const std::vector<std::string>& names, std::string_view separ
     return text;
 }
 
-// Only one process that this program did not start itself can be meant: 0 and negative
-// identifiers name groups or every process, 1 is the system's own.
 bool forceTerminateLive(std::int32_t pid) {
-    if (pid <= 1 || pid == static_cast<std::int32_t>(::getpid())) {
+    if (!namesOneOtherProcess(pid, static_cast<std::int32_t>(::getpid()))) {
         return false;
     }
     return ::kill(pid, SIGKILL) == 0;
 }
 
 } // namespace
+
+bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid) {
+    return pid > 1 && pid != ownPid;
+}
 
 ProbeOutput ProbeOutput::process() {
     ProbeOutput output;

@@ -31,6 +31,10 @@ struct ProbeOutput {
     static ProbeOutput process();
 };
 
+// Whether a force-termination may target `pid`: one process other than `ownPid`. 0 and negative
+// identifiers name process groups or every process, and 1 is the system's first process.
+bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid);
+
 class ProbeReport {
 public:
     explicit ProbeReport(ProbeOutput output);

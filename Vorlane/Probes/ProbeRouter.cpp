@@ -28,7 +28,7 @@ bool selectorHolds(const ProbeDispatchRow& row, const ProbeLaunch& launch,
         if (!value) {
             return false;
         }
-        const auto frames = probeGateFrames(row.gateRow);
+        const auto& frames = probeGateFrames(row.gateRow);
         if (std::find(frames.begin(), frames.end(), *value) == frames.end()) {
             return false;
         }

@@ -69,9 +69,10 @@ std::vector<ProbeGateDeclaration> probeGateTable() {
     return table;
 }
 
-std::vector<std::string_view> probeGateFrames(int gateRow) {
+const std::vector<std::string_view>& probeGateFrames(int gateRow) {
+    static const std::vector<std::string_view> none;
     if (gateRow < 1 || gateRow > static_cast<int>(gateRows().size())) {
-        return {};
+        return none;
     }
     return gateRows()[static_cast<std::size_t>(gateRow - 1)].frames;
 }

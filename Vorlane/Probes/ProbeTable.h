@@ -100,7 +100,7 @@ struct LiveProbeHookRow {
 // the gate accepts both lists, the dispatch table splits them between two probes.
 std::vector<ProbeGateDeclaration> probeGateTable();
 // The frames of one gate row (1-based); empty outside the table.
-std::vector<std::string_view> probeGateFrames(int gateRow);
+const std::vector<std::string_view>& probeGateFrames(int gateRow);
 
 // The router's 218 rows; the first whose selector holds takes the launch.
 const std::array<ProbeDispatchRow, 218>& probeDispatchTable();

@@ -103,6 +103,29 @@ TEST_F(AppDelegateTest, TheRouterAnsweringFirstLeavesTheChainUnasked) {
     EXPECT_EQ(*shell.trace, (Lines{"panels.allow"}));
 }
 
+TEST_F(AppDelegateTest, TheLiveProbeHooksGetTheStartedBarLast) {
+    std::shared_ptr<BarControllerPort> handed;
+    shell.deps.startLiveProbeHooks = [&](std::shared_ptr<BarControllerPort> controller) {
+        shell.trace->push_back("liveProbeHooks");
+        handed = std::move(controller);
+    };
+    auto delegate = shell.make();
+    delegate->startUp();
+    ASSERT_FALSE(shell.trace->empty());
+    EXPECT_EQ(shell.trace->back(), "liveProbeHooks");
+    EXPECT_EQ(std::count(shell.trace->begin(), shell.trace->end(), "liveProbeHooks"), 1);
+    EXPECT_NE(handed, nullptr);
+    EXPECT_EQ(handed, delegate->controller());
+}
+
+TEST_F(AppDelegateTest, ALaunchAProbeTookStartsNoLiveProbeHook) {
+    shell.probeTakesLaunch = true;
+    bool started = false;
+    shell.deps.startLiveProbeHooks = [&](std::shared_ptr<BarControllerPort>) { started = true; };
+    shell.make()->startUp();
+    EXPECT_FALSE(started);
+}
+
 TEST_F(AppDelegateTest, GrantsAreAskedOnlyWhenAccessibilityIsMissing) {
     struct Case {
         GrantState grants;
