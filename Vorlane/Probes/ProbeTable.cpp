@@ -318,7 +318,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          set,
          0,
          call,
-         {"ASSET-LIBRARY-REAL-COPY-DIR"}},
+         {"ASSET-LIBRARY-REAL-COPY"}},
         {192, "VORLANE_PROBE_ASSET_METADATA", set, 0, task, {"ASSET-METADATA"}},
         {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
         {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},
