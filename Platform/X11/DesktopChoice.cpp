@@ -3,6 +3,7 @@
 
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/Simulated/SimulatedDesktopStage.h"
 #include "Platform/X11/X11Desktop.h"
 
 #include <cstdlib>
@@ -32,6 +33,15 @@ ChosenDesktop chooseDesktop(const char* displayName) {
     }
     chosen.simulated = SimulatedDesktop::create();
     chosen.services = chosen.simulated->services();
+    if (const char* stage = std::getenv("VORLANE_DESKTOP_STAGE"); stage && *stage) {
+        try {
+            SimulatedDesktopStage::readFile(stage).applyTo(*chosen.simulated);
+            debugLog(std::string("desktop: staged from ") + stage);
+        } catch (const std::exception& error) {
+            // A launch that must not run on an unreadable stage refuses it before this point.
+            debugLog(std::string("desktop: stage ") + stage + " not staged: " + error.what());
+        }
+    }
     return chosen;
 }
 

@@ -1,6 +1,6 @@
 // Which desktop the program reads and acts on: the live X11 desktop when the display reaches an
 // EWMH window manager, the simulated one otherwise (or when VORLANE_DESKTOP=simulated asks for
-// it). The choice is written to the debug log.
+// it, with its scenario from VORLANE_DESKTOP_STAGE). The choice is written to the debug log.
 #pragma once
 
 #include "Platform/Desktop/DesktopServices.h"
@@ -22,7 +22,8 @@ struct ChosenDesktop {
     std::shared_ptr<SimulatedDesktop> simulated;
 };
 
-// Reads DISPLAY (through `displayName` when given) and VORLANE_DESKTOP.
+// Reads DISPLAY (through `displayName` when given) and VORLANE_DESKTOP. The simulated desktop
+// is staged from the scenario file VORLANE_DESKTOP_STAGE names, when set.
 ChosenDesktop chooseDesktop(const char* displayName = nullptr);
 
 } // namespace vorlane::platform::x11

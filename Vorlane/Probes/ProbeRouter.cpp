@@ -5,6 +5,7 @@
 #include "Hosting/Probes/ProbeText.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Simulated/SimulatedDesktopStage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -58,6 +59,27 @@ std::optional<std::string> probeLaunchRefusal(const ProbeLaunch& launch) {
                  escapeProbeText(value) +
                  "\", which is not an absolute folder, so the process stops here before "
                  "anything is written or deleted.";
+    }
+    // A probe staged on a desktop that could not be staged would measure an empty one.
+    if (auto stage = launch.variable("VORLANE_DESKTOP_STAGE")) {
+        std::string problem;
+        if (stage->empty()) {
+            problem = "names no file";
+        } else {
+            try {
+                platform::SimulatedDesktopStage::readFile(*stage);
+            } catch (const std::exception& error) {
+                problem = error.what();
+            }
+        }
+        if (!problem.empty()) {
+            if (!lines.empty()) {
+                lines += "\n";
+            }
+            lines += "Vorlane refused to launch: the desktop stage \"" + escapeProbeText(*stage) +
+                     "\" cannot be staged (" + escapeProbeText(problem) +
+                     "), so the process stops here before anything is written or deleted.";
+        }
     }
     if (lines.empty()) {
         return std::nullopt;

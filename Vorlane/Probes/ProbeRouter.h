@@ -29,7 +29,8 @@ class Executor;
 namespace vorlane::probes {
 
 // Nothing when the launch may go on; else the refusal text: the gate refusal, or the lines of
-// probe evidence folders ("..._DIR") set to an empty or relative path.
+// probe evidence folders ("..._DIR") set to an empty or relative path and of a simulated
+// desktop stage (VORLANE_DESKTOP_STAGE) that cannot be read.
 std::optional<std::string> probeLaunchRefusal(const ProbeLaunch& launch);
 
 // The gate check, the evidence folder check and the store isolation of a probe launch, in that

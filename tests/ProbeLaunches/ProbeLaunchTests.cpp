@@ -177,11 +177,19 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
             expected.push_back(unbuiltLine(row.entry.tag));
         }
     }
-    // The hooks beside the running bar: the whole start-up runs first.
+    // The hooks beside the running bar: the whole start-up runs first, on a staged desktop.
+    const fs::path stage = scratch.path() / "stage.json";
+    std::ofstream(stage) << R"({"desktops": 2, "frontmost": 41, "applications": [
+        {"pid": 41, "bundleID": "app.vorlane.fixture.editor", "name": "Fixture Editor",
+         "windows": [{"title": "Untitled", "desktops": [1]}, {"title": "Two", "desktops": [2]}]},
+        {"pid": 42, "bundleID": "app.vorlane.fixture.utility", "name": "Fixture Utility",
+         "windows": [{"title": "Utility"}]}]})";
     for (const auto& hook : liveProbeHooks()) {
         if (hook.entry.run == nullptr) {
             launches.push_back(
-                {"hook " + std::string(hook.variable), {{std::string(hook.variable), ""}}, {}});
+                {"hook " + std::string(hook.variable),
+                 {{std::string(hook.variable), ""}, {"VORLANE_DESKTOP_STAGE", stage.string()}},
+                 {}});
             expected.push_back(unbuiltLine(hook.entry.tag));
         }
     }
@@ -214,6 +222,9 @@ TEST(ProbeLaunches, RefusedLaunchesEndWithStatusTwoBeforeAnythingIsWritten) {
                         {{"VORLANE_PROBE_DIM", ""}, {"VORLANE_PROBE_DIM_DIR", "x"}}});
     launches.push_back(
         {"an empty evidence folder", {{"VORLANE_PROBE_DIM", ""}, {"VORLANE_PROBE_DIM_DIR", ""}}});
+    launches.push_back({"a desktop stage that cannot be read",
+                        {{"VORLANE_VERIFY", ""},
+                         {"VORLANE_DESKTOP_STAGE", (scratch.path() / "missing.json").string()}}});
     runAll(launches, scratch.path());
     for (const auto& launch : launches) {
         EXPECT_EQ(launch.status, 2) << launch.name << "\n" << launch.output;

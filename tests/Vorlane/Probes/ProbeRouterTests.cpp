@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -297,6 +298,25 @@ TEST(ProbeLaunchRefusal, EvidenceFoldersMustBeAbsolute) {
         launchOf({{"VORLANE_PROBE_DIM_DIR", ""}, {"VORLANE_PROBE_SETTLE", "nope"}}));
     ASSERT_TRUE(both);
     EXPECT_TRUE(both->starts_with("Vorlane refused to launch: a probe gate names no frame"));
+}
+
+TEST(ProbeLaunchRefusal, ADesktopStageThatCannotBeStagedIsRefused) {
+    vorlane::test_support::ScratchFolder scratch;
+    std::ofstream(scratch.path() / "good.json") << R"({"desktops": 1})";
+    std::ofstream(scratch.path() / "bad.json") << R"({"desktops": 1, "currentDesktop": 3})";
+    EXPECT_EQ(probeLaunchRefusal(
+                  launchOf({{"VORLANE_DESKTOP_STAGE", (scratch.path() / "good.json").string()}})),
+              std::nullopt);
+    for (const auto& stage : {std::string(), (scratch.path() / "bad.json").string(),
+                              (scratch.path() / "missing.json").string()}) {
+        const auto refusal = probeLaunchRefusal(
+            launchOf({{"VORLANE_DESKTOP_STAGE", stage}, {"VORLANE_VERIFY", ""}}));
+        ASSERT_TRUE(refusal) << stage;
+        EXPECT_TRUE(refusal->starts_with("Vorlane refused to launch: the desktop stage \"" + stage +
+                                         "\" cannot be staged ("))
+            << *refusal;
+        EXPECT_EQ(refusal->find('\n'), std::string::npos);
+    }
 }
 
 TEST(ProbeScreens, OnlyTheExactValueOneAllowsTheRealScreen) {
