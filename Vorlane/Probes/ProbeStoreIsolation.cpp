@@ -200,6 +200,16 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     if (owned) {
         markRoot(root);
     }
+    // Start-up points the configuration at the file the launch names before it routes; a
+    // program that isolates earlier does it here, so that file is neither copied nor moved.
+    if (auto given = inputs.launch.variable("VORLANE_CONFIG_OVERRIDE_PATH");
+        given && !given->empty()) {
+        for (const auto& row : inputs.rows) {
+            if (row.entryName == "config.vorlanepreset" && row.override && !row.override()) {
+                row.setOverride(fs::path(*given));
+            }
+        }
+    }
     seedProbeStoreRoot(root, inputs.rows, owned);
     for (const auto& row : inputs.rows) {
         if (row.override && !row.override() && row.setOverride) {

@@ -54,8 +54,8 @@ void setProbeStoreIsolationOff(bool off);
 // Once per probe launch, before any probe starts: the root is VORLANE_PROBE_STORE_ROOT (an
 // absolute path) or a new private folder "vorlane-probe-default-<UUID>" in the temporary
 // folder; it is seeded, and every store whose redirection is unset is pointed at its entry in
-// the root (a set one, like the configuration of VORLANE_CONFIG_OVERRIDE_PATH, is left alone,
-// neither copied nor moved).
+// the root. A set one is left alone, neither copied nor moved; the configuration is first
+// pointed at the file VORLANE_CONFIG_OVERRIDE_PATH names, as start-up would.
 ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs);
 
 // Copies the stores' current files into the root: files replace what the root holds, folders

@@ -197,6 +197,19 @@ TEST_F(ProbeStoreIsolationTest, ARedirectedStoreIsNeitherCopiedNorMoved) {
     EXPECT_EQ(overrideOf("state.json"), result.root / "state.json");
 }
 
+TEST_F(ProbeStoreIsolationTest, TheConfigurationTheLaunchNamesStaysWhereItIs) {
+    const fs::path given = elsewhere.path() / "given.vorlanepreset";
+    const auto result = isolateProbeLaunchStores(inputs(
+        {{"VORLANE_PROBE_DAMAGED_STORE", ""}, {"VORLANE_CONFIG_OVERRIDE_PATH", given.string()}}));
+    ASSERT_EQ(result.outcome, ProbeIsolation::Outcome::isolated);
+    EXPECT_EQ(overrideOf("config.vorlanepreset"), given);
+    EXPECT_FALSE(fs::exists(result.root / "config.vorlanepreset"));
+    EXPECT_FALSE(fs::exists(given));
+    for (const auto& name : {"state.json", "History", "Extensions", "assets"}) {
+        EXPECT_EQ(overrideOf(name), result.root / name) << name;
+    }
+}
+
 TEST_F(ProbeStoreIsolationTest, EachDefaultRootIsANewPrivateFolder) {
     const auto first = isolateProbeLaunchStores(inputs({{"VORLANE_VERIFY", ""}}));
     for (auto& [name, slot] : overrides) {
