@@ -53,12 +53,13 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 class ProbeStoreIsolationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        write(user.path() / "config.vorlanepreset", "user config");
-        write(user.path() / "state.json", "user state");
-        write(user.path() / "History" / "history-index.json", "user index");
-        write(user.path() / "History" / "v1.vorlanepreset", "user v1");
-        write(user.path() / "Extensions" / "x.vorlaneextension" / "manifest.json", "ext");
-        write(user.path() / "assets" / "aa.png", "png");
+        fs::create_directories(userPath);
+        write(userPath / "config.vorlanepreset", "user config");
+        write(userPath / "state.json", "user state");
+        write(userPath / "History" / "history-index.json", "user index");
+        write(userPath / "History" / "v1.vorlanepreset", "user v1");
+        write(userPath / "Extensions" / "x.vorlaneextension" / "manifest.json", "ext");
+        write(userPath / "assets" / "aa.png", "png");
         for (const auto& [name, kind] : std::vector<std::pair<std::string, ProbeStoreKind>>{
                  {"config.vorlanepreset", ProbeStoreKind::file},
                  {"state.json", ProbeStoreKind::file},
@@ -67,12 +68,10 @@ protected:
                  {"assets", ProbeStoreKind::folder}}) {
             auto slot = std::make_shared<std::optional<fs::path>>();
             overrides[name] = slot;
-            rows.push_back(
-                ProbeStoreRow{name, kind, [slot] { return *slot; },
-                              [slot](std::optional<fs::path> url) { *slot = std::move(url); },
-                              [slot, folder = user.path(), name = name] {
-                                  return *slot ? **slot : folder / name;
-                              }});
+            rows.push_back(ProbeStoreRow{
+                name, kind, [slot] { return *slot; },
+                [slot](std::optional<fs::path> url) { *slot = std::move(url); },
+                [slot, folder = userPath, name = name] { return *slot ? **slot : folder / name; }});
         }
     }
 
@@ -81,7 +80,7 @@ protected:
         inputs.launch = launchOf(std::move(environment));
         inputs.rows = rows;
         inputs.temporaryFolder = temporary.path();
-        inputs.realLocations = {user.path()};
+        inputs.realLocations = {userPath};
         for (const auto& row : rows) {
             inputs.realLocations.push_back(row.location());
         }
@@ -93,7 +92,10 @@ protected:
         return *overrides.at(name);
     }
 
-    ScratchFolder user{"vorlane-test-user"};
+    // The user's folders lie two levels inside a scratch folder, so that even a root that
+    // holds them (were its refusal broken) stays inside the scratch folder.
+    ScratchFolder home{"vorlane-test-home"};
+    const fs::path userPath = home.path() / "data" / "Vorlane";
     ScratchFolder temporary{"vorlane-test-temporary"};
     ScratchFolder elsewhere{"vorlane-test-elsewhere"};
     std::vector<ProbeStoreRow> rows;
@@ -102,7 +104,7 @@ protected:
 };
 
 TEST_F(ProbeStoreIsolationTest, ALaunchWithoutProbeVariablesTouchesNothing) {
-    const auto before = snapshot(user.path());
+    const auto before = snapshot(userPath);
     const auto result = isolateProbeLaunchStores(inputs({{"HOME", "/h"}, {"VORLANE_DEBUG", "1"}}));
     EXPECT_EQ(result.outcome, ProbeIsolation::Outcome::notIsolated);
     EXPECT_TRUE(fs::is_empty(temporary.path()));
@@ -110,13 +112,13 @@ TEST_F(ProbeStoreIsolationTest, ALaunchWithoutProbeVariablesTouchesNothing) {
         EXPECT_EQ(*slot, std::nullopt) << name;
     }
     EXPECT_TRUE(redirected.empty());
-    EXPECT_EQ(snapshot(user.path()), before);
+    EXPECT_EQ(snapshot(userPath), before);
 }
 
 TEST_F(ProbeStoreIsolationTest, AnEmptyRootGetsCopiesAndEveryStorePointsIntoIt) {
     const fs::path root = elsewhere.path() / "root";
     fs::create_directories(root);
-    const auto before = snapshot(user.path());
+    const auto before = snapshot(userPath);
     const auto result = isolateProbeLaunchStores(
         inputs({{"VORLANE_PROBE_DAMAGED_STORE", ""}, {"VORLANE_PROBE_STORE_ROOT", root.string()}}));
     ASSERT_EQ(result.outcome, ProbeIsolation::Outcome::isolated);
@@ -137,7 +139,7 @@ TEST_F(ProbeStoreIsolationTest, AnEmptyRootGetsCopiesAndEveryStorePointsIntoIt) 
         write(row.kind == ProbeStoreKind::file ? row.location() : row.location() / "new",
               "written by a probe");
     }
-    EXPECT_EQ(snapshot(user.path()), before);
+    EXPECT_EQ(snapshot(userPath), before);
 }
 
 TEST_F(ProbeStoreIsolationTest, ARootLeftByAnEarlierRunGetsFreshCopies) {
@@ -150,9 +152,9 @@ TEST_F(ProbeStoreIsolationTest, ARootLeftByAnEarlierRunGetsFreshCopies) {
     write(root / "History" / "stale.vorlanepreset", "stale");
     write(root / "Extensions" / "stale", "stale");
     // The user has since lost their assets and their extensions folder.
-    fs::remove_all(user.path() / "assets");
-    fs::remove_all(user.path() / "Extensions");
-    write(user.path() / "config.vorlanepreset", "newer user config");
+    fs::remove_all(userPath / "assets");
+    fs::remove_all(userPath / "Extensions");
+    write(userPath / "config.vorlanepreset", "newer user config");
     for (auto& [name, slot] : overrides) {
         *slot = std::nullopt;
     }
@@ -242,26 +244,27 @@ TEST_F(ProbeStoreIsolationTest, TheSwitchLeavesEveryStoreWhereItIs) {
 }
 
 TEST_F(ProbeStoreIsolationTest, UnsafeRootsAreRefusedBeforeAnythingIsWrittenOrDeleted) {
-    fs::create_symlink(user.path(), elsewhere.path() / "link-to-user");
+    fs::create_symlink(userPath, elsewhere.path() / "link-to-user");
     write(elsewhere.path() / "a-file", "x");
     struct Case {
         const char* name;
         std::string root;
     };
     const std::vector<Case> cases = {
-        {"the support folder itself", user.path().string()},
-        {"the support folder with a trailing separator", user.path().string() + "/"},
-        {"inside the support folder", (user.path() / "History").string()},
-        {"a new folder inside it", (user.path() / "scratch" / "root").string()},
-        {"a folder that holds it", user.path().parent_path().string()},
-        {"the root of the file system", "/"},
+        {"the support folder itself", userPath.string()},
+        {"the support folder with a trailing separator", userPath.string() + "/"},
+        {"inside the support folder", (userPath / "History").string()},
+        {"a new folder inside it", (userPath / "scratch" / "root").string()},
+        {"the folder that holds it", userPath.parent_path().string()},
+        {"a folder further up", home.path().string()},
         {"a link to it", (elsewhere.path() / "link-to-user").string()},
-        {"a dotted way into it", (elsewhere.path() / ".." / user.path().filename()).string()},
+        {"a dotted way into it",
+         (elsewhere.path() / ".." / home.path().filename() / "data" / "Vorlane").string()},
         {"empty", ""},
         {"relative", "probe-root"},
         {"a file", (elsewhere.path() / "a-file").string()},
     };
-    const auto userBefore = snapshot(user.path());
+    const auto userBefore = snapshot(userPath);
     const auto elsewhereBefore = snapshot(elsewhere.path());
     for (const auto& c : cases) {
         const auto result = isolateProbeLaunchStores(
@@ -271,7 +274,7 @@ TEST_F(ProbeStoreIsolationTest, UnsafeRootsAreRefusedBeforeAnythingIsWrittenOrDe
         EXPECT_TRUE(result.refusal.ends_with("before anything is written or deleted.")) << c.name;
         EXPECT_EQ(result.refusal.find('\n'), std::string::npos) << c.name;
     }
-    EXPECT_EQ(snapshot(user.path()), userBefore);
+    EXPECT_EQ(snapshot(userPath), userBefore);
     EXPECT_EQ(snapshot(elsewhere.path()), elsewhereBefore);
     EXPECT_TRUE(fs::is_empty(temporary.path()));
     for (const auto& [name, slot] : overrides) {
@@ -294,8 +297,8 @@ TEST_F(ProbeStoreIsolationTest, ARefusedRootIsShownEscaped) {
 // then reach them.
 TEST_F(ProbeStoreIsolationTest, LinksInsideAStoreAreNotCopied) {
     write(elsewhere.path() / "precious", "precious");
-    fs::create_symlink(elsewhere.path() / "precious", user.path() / "History" / "link");
-    fs::create_symlink(elsewhere.path(), user.path() / "assets" / "folder-link");
+    fs::create_symlink(elsewhere.path() / "precious", userPath / "History" / "link");
+    fs::create_symlink(elsewhere.path(), userPath / "assets" / "folder-link");
     const auto result = isolateProbeLaunchStores(inputs({{"VORLANE_VERIFY", ""}}));
     ASSERT_EQ(result.outcome, ProbeIsolation::Outcome::isolated);
     EXPECT_TRUE(fs::exists(result.root / "History" / "v1.vorlanepreset"));
