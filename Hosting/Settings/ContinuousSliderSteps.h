@@ -1,0 +1,33 @@
+// The arithmetic of a continuous slider row's control: its tick marks, how many decimals its
+// value label shows, and the value it writes when moved. A step that is zero, negative or not
+// finite makes the slider continuous: no marks and no snapping, so nothing divides by it.
+#pragma once
+
+#include "Engine/Configuration/SettingsControls.h"
+
+#include <string>
+
+namespace vorlane::ContinuousSliderSteps {
+
+// The control shows no more marks than this.
+inline constexpr int mostTickMarks = 50;
+
+// (max - min) / step rounded half away from zero, plus one, at most mostTickMarks; zero when the
+// slider is continuous or its band is empty.
+int tickMarkCount(const SettingsContinuousSlider& row);
+
+// 0 for a step of at least 1, a step without fraction and a continuous slider; else the
+// decimals that show the step's fraction (step x 10 whole: 1, x 100: 2, x 1000: 3), at most 4.
+int decimals(const SettingsContinuousSlider& row);
+
+// The value with those decimals, then a space and the unit when the row has one.
+std::string labelText(const SettingsContinuousSlider& row, double value);
+
+// The moved value snapped to the nearest multiple of the step counted from zero (halves away
+// from zero), then kept within [min, max]; a continuous slider only keeps it within the band.
+double settledValue(const SettingsContinuousSlider& row, double value);
+
+// The settled value as the setting stores it: ten significant digits ("%.10g").
+std::string storedText(double value);
+
+} // namespace vorlane::ContinuousSliderSteps
