@@ -354,6 +354,24 @@ std::string trimmingHorizontalWhitespace(std::string_view text) {
     return std::string(text.substr(first, end - first));
 }
 
+std::string trimmingWhitespace(std::string_view text) {
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    std::size_t offset = 0;
+    forEachScalar(text, [&](UChar32 c, std::string_view bytes) {
+        if (c < 0 || !u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) {
+            first = std::min(first, offset);
+            end = offset + bytes.size();
+        }
+        offset += bytes.size();
+        return true;
+    });
+    if (first >= end) {
+        return {};
+    }
+    return std::string(text.substr(first, end - first));
+}
+
 std::vector<std::string> splitAtWhitespace(std::string_view text) {
     std::vector<std::string> chunks;
     std::string current;

@@ -74,6 +74,10 @@ std::string uppercased(std::string_view text);
 // (U+0020, U+00A0, U+2000...U+200A, U+3000 and the others of that category); line breaks stay.
 std::string trimmingHorizontalWhitespace(std::string_view text);
 
+// The text without the white space at either end, line breaks included: every scalar with the
+// Unicode White_Space property (tabs, line and paragraph breaks, the space separators).
+std::string trimmingWhitespace(std::string_view text);
+
 // The runs of text between whitespace (any scalar with the Unicode White_Space property, line
 // breaks included), in order, none of them empty.
 std::vector<std::string> splitAtWhitespace(std::string_view text);

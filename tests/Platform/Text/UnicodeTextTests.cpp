@@ -331,6 +331,12 @@ TEST(UnicodeText, UpperCasingTrimmingAndSplittingAtWhitespace) {
     EXPECT_EQ(trimmingHorizontalWhitespace(" \t "), "");
     EXPECT_EQ(trimmingHorizontalWhitespace(""), "");
 
+    EXPECT_EQ(trimmingWhitespace("\n\r\t\u2028\u0085 a \n b\u00A0\u3000\n"), "a \n b");
+    EXPECT_EQ(trimmingWhitespace(" \r\n "), "");
+    EXPECT_EQ(trimmingWhitespace(""), "");
+    // A zero-width space and ill-formed bytes are not whitespace and stay.
+    EXPECT_EQ(trimmingWhitespace("\u200B x\xff\n"), "\u200B x\xff");
+
     EXPECT_EQ(splitAtWhitespace("  one\ttwo\n\u2028three\u00A0four "),
               (std::vector<std::string>{"one", "two", "three", "four"}));
     EXPECT_TRUE(splitAtWhitespace(" \r\n\u0085 ").empty());
