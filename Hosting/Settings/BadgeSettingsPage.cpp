@@ -1,0 +1,94 @@
+#include "Hosting/Settings/BadgeSettingsPage.h"
+
+#include "Engine/Rendering/BadgeDraw.h"
+#include "Engine/Rendering/BadgeKindSettings.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <string>
+
+namespace vorlane::BadgeSettingsPage {
+
+namespace {
+
+std::string stopLabel(BadgeDraw::BadgeSize size) {
+    switch (size) {
+    case BadgeDraw::BadgeSize::small:
+        return "Small";
+    case BadgeDraw::BadgeSize::medium:
+        return "Medium";
+    case BadgeDraw::BadgeSize::large:
+        return "Large";
+    }
+    return {};
+}
+
+SettingsSection cornersSection(const std::vector<BadgeKindDescriptor>& kinds) {
+    platform::assertMainThread("BadgeSettingsPage.cornersSection");
+    SettingsCustomViewKey wells{std::string(cornerWellsViewKey),
+                                "Badge corners",
+                                {"badge", "corner", "placement", "drag", "shelf", "well"},
+                                "Assigns each badge to a corner of the item it marks.",
+                                true,
+                                {},
+                                std::nullopt};
+    for (const auto& kind : kinds) {
+        wells.bindings.push_back(
+            SettingsBinding{BadgeKindSettings::cornerKey(kind.kind), kind.extensionID});
+    }
+    return SettingsSection{"Corners", {SettingsRow::custom(std::move(wells))}};
+}
+
+SettingsSection contentSection() {
+    return SettingsSection{"Content",
+                           {SettingsRow::picker(SettingsPicker{
+                               "Badge content",
+                               {},
+                               {{"Values and pictures", std::string(contentValuesAndPictures)},
+                                {"Dots only", std::string(contentDotsOnly)}},
+                               std::string(contentValuesAndPictures),
+                               "A dot shows that something is there without saying how much.",
+                               std::nullopt,
+                               SettingsBinding{std::string(contentConfigKey)}})}};
+}
+
+SettingsSection sizeSection() {
+    platform::assertMainThread("BadgeSettingsPage.sizeSection");
+    std::vector<SliderStop> stops;
+    for (const auto size : allBadgeSizes()) {
+        stops.push_back(SliderStop{toString(size), stopLabel(size)});
+    }
+    return SettingsSection{"Size",
+                           {SettingsRow::slider(SettingsSlider{
+                               "Size",
+                               {},
+                               std::move(stops),
+                               std::string(defaultSize),
+                               "Larger badges keep their number readable on small icons.",
+                               std::nullopt,
+                               SettingsBinding{std::string(sizeConfigKey)}})}};
+}
+
+} // namespace
+
+std::optional<SettingsPage> page(const std::vector<BadgeKindDescriptor>& kinds) {
+    platform::assertMainThread("BadgeSettingsPage.page");
+    if (kinds.empty()) {
+        return std::nullopt;
+    }
+    SettingsPage result{std::string(pageID), "Badges", {}, {}};
+    SettingsSection visibility{"Visibility", {}};
+    for (const auto& kind : kinds) {
+        if (kind.visibility.is<BadgeVisibilityDeclaration::OwnRow>()) {
+            visibility.rows.push_back(BadgeKindSettings::visibilityRow(kind));
+        }
+    }
+    if (!visibility.rows.empty()) {
+        result.sections.push_back(std::move(visibility));
+    }
+    result.sections.push_back(cornersSection(kinds));
+    result.sections.push_back(contentSection());
+    result.sections.push_back(sizeSection());
+    return result;
+}
+
+} // namespace vorlane::BadgeSettingsPage
