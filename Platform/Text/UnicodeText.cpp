@@ -310,6 +310,16 @@ bool naturalLess(std::string_view a, std::string_view b) {
 }
 
 std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        // The root locale lower-cases ASCII letter by letter and nothing else changes.
+        std::string result(text);
+        for (auto& c : result) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return result;
+    }
     std::string storage;
     const std::string_view input = wellFormed(text, storage);
     const icu::StringPiece source = icuText(input);

@@ -257,6 +257,8 @@ TEST(UnicodeText, LowercasedUsesFullRootLocaleMappings) {
         // turned into a dotless i.
         {"\u0130", "i\u0307"},
         {"I", "i"},
+        // Plain ASCII changes only in its capital letters, whatever stands around them.
+        {"@AZ[`az{ 09~\t", "@az[`az{ 09~\t"},
         {"\u1e9e", "\u00df"},
         // Final sigma at the end of a word.
         {"\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03bf\u03c2"},
