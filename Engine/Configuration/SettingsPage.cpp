@@ -34,6 +34,13 @@ bool rowMatches(const SettingsRow& row, const std::string& foldedQuery) {
 
 } // namespace
 
+SettingsRowMatcher::SettingsRowMatcher(std::string_view query)
+    : everyRow_(query.empty()), foldedQuery_(everyRow_ ? std::string() : searchForm(query)) {}
+
+bool SettingsRowMatcher::matches(const SettingsRow& row) const {
+    return everyRow_ || rowMatches(row, foldedQuery_);
+}
+
 std::vector<SettingsSection> SettingsPage::allSections() const {
     std::vector<SettingsSection> all = sections;
     for (const auto& subpage : subpages) {
@@ -43,12 +50,11 @@ std::vector<SettingsSection> SettingsPage::allSections() const {
 }
 
 std::vector<SettingsSearchMatch> SettingsPage::searchMatches(std::string_view query) const {
-    const bool everyRow = query.empty();
-    const std::string foldedQuery = everyRow ? std::string() : searchForm(query);
+    const SettingsRowMatcher matcher(query);
     std::vector<SettingsSearchMatch> matches;
     const auto searchSection = [&](const SettingsSection& section) {
         for (const auto& row : section.rows) {
-            if (everyRow || rowMatches(row, foldedQuery)) {
+            if (matcher.matches(row)) {
                 matches.push_back({id, section.title, row.searchLabel(), row.rowKey()});
             }
         }

@@ -28,6 +28,21 @@ struct SettingsSearchMatch {
     bool operator==(const SettingsSearchMatch&) const = default;
 };
 
+// A search query folded once, matching rows the way SettingsPage::searchMatches does, for
+// callers that search many rows without gathering them into a page.
+class SettingsRowMatcher {
+public:
+    explicit SettingsRowMatcher(std::string_view query);
+
+    // Whether the row's label, one of its keywords or its caption contains the query; every row
+    // matches the empty query.
+    bool matches(const SettingsRow& row) const;
+
+private:
+    bool everyRow_;
+    std::string foldedQuery_;
+};
+
 // Page and subpage identifiers are chosen by their declarer and not checked for uniqueness.
 struct SettingsPage {
     std::string id;
