@@ -52,6 +52,11 @@ std::optional<std::string> defaultInSections(const std::string& key,
                                              const std::vector<SettingsSection>& sections) {
     for (const auto& section : sections) {
         for (const auto& row : section.rows) {
+            // A declared default is keyed by the row's own key; skipping other rows first
+            // spares writing their defaults as text.
+            if (row.rowKey() != key) {
+                continue;
+            }
             if (auto declared = row.declaredDefault(); declared && declared->key == key) {
                 return std::move(declared->value);
             }

@@ -1,10 +1,12 @@
 #include "Hosting/Settings/SettingsHostModel.h"
 
+#include "Hosting/Settings/SettingsDestinationView.h"
 #include "Hosting/Settings/SettingsFormLayout.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/CanonicalString.h"
 
 #include <algorithm>
+#include <deque>
 #include <tuple>
 #include <unordered_set>
 
@@ -48,14 +50,11 @@ const DeclaredSettingsPane* firstPane(const std::vector<DeclaredSettingsPane>& a
     return nullptr;
 }
 
-std::vector<OwnedSettingsSection> owned(const std::string& extensionID,
-                                        const std::vector<SettingsSection>& sections) {
-    std::vector<OwnedSettingsSection> result;
-    result.reserve(sections.size());
+void borrow(std::vector<BorrowedSettingsSection>& into, const std::string& extensionID,
+            const std::vector<SettingsSection>& sections) {
     for (const auto& section : sections) {
-        result.push_back(OwnedSettingsSection{extensionID, section});
+        into.push_back(BorrowedSettingsSection{&extensionID, &section});
     }
-    return result;
 }
 
 // Sorts by title, then id, each in code point order of the composed text.
@@ -92,11 +91,16 @@ const SettingsSidebarNode* findNode(const SettingsHostModel::SidebarNodes& nodes
     return nullptr;
 }
 
-// The declared default of a key over owned sections in order, as in a page made of them.
+// The declared default of a key over sections in order, as in a page made of them.
 std::optional<std::string> declaredDefault(const std::string& key,
-                                           const std::vector<OwnedSettingsSection>& sections) {
-    for (const auto& owned : sections) {
-        for (const auto& row : owned.section.rows) {
+                                           const std::vector<BorrowedSettingsSection>& sections) {
+    for (const auto& borrowed : sections) {
+        for (const auto& row : borrowed.section->rows) {
+            // A declared default is keyed by the row's own key; skipping other rows first
+            // spares writing their defaults as text.
+            if (row.rowKey() != key) {
+                continue;
+            }
             if (auto declared = row.declaredDefault(); declared && declared->key == key) {
                 return std::move(declared->value);
             }
@@ -106,6 +110,12 @@ std::optional<std::string> declaredDefault(const std::string& key,
 }
 
 } // namespace
+
+struct SettingsHostModel::Snapshot {
+    std::vector<DeclaredSettingsPane> panes;
+    // Host pages built during the query; a deque keeps each list where it is as others are added.
+    std::deque<std::vector<OwnedSettingsSection>> hostBuilt;
+};
 
 SettingsHostModel::SettingsHostModel(
     std::shared_ptr<const DeclaredSettingsPaneRegistry> paneRegistry,
@@ -122,26 +132,41 @@ std::string SettingsHostModel::subpageDestinationID(const std::string& extension
     return extensionID + "/" + subpageID;
 }
 
-std::vector<DeclaredSettingsPane>
-SettingsHostModel::mergedPanes(const std::vector<DeclaredSettingsPane>& all,
+std::vector<const DeclaredSettingsPane*>
+SettingsHostModel::mergedPanes(const Snapshot& snapshot,
                                const std::vector<std::string>& ids) const {
-    std::vector<DeclaredSettingsPane> result;
+    std::vector<const DeclaredSettingsPane*> result;
     for (const auto& id : ids) {
-        if (const auto* pane = firstPane(all, id)) {
-            result.push_back(*pane);
+        if (const auto* pane = firstPane(snapshot.panes, id)) {
+            result.push_back(pane);
         }
     }
     return result;
 }
 
+namespace {
+
+std::vector<DeclaredSettingsPane> copies(const std::vector<const DeclaredSettingsPane*>& panes) {
+    std::vector<DeclaredSettingsPane> result;
+    result.reserve(panes.size());
+    for (const auto* pane : panes) {
+        result.push_back(*pane);
+    }
+    return result;
+}
+
+} // namespace
+
 std::vector<DeclaredSettingsPane> SettingsHostModel::mergedGroupingPanes() const {
     platform::assertMainThread("SettingsHostModel.mergedGroupingPanes");
-    return mergedPanes(paneRegistry_->allPanes(), mergedGroupingExtensionIDs_);
+    const Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    return copies(mergedPanes(snapshot, mergedGroupingExtensionIDs_));
 }
 
 std::vector<DeclaredSettingsPane> SettingsHostModel::mergedBadgePanes() const {
     platform::assertMainThread("SettingsHostModel.mergedBadgePanes");
-    return mergedPanes(paneRegistry_->allPanes(), mergedBadgeExtensionIDs_);
+    const Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    return copies(mergedPanes(snapshot, mergedBadgeExtensionIDs_));
 }
 
 bool SettingsHostModel::hasShownRow(const DeclaredSettingsPane& pane,
@@ -163,12 +188,12 @@ bool SettingsHostModel::hasShownRow(const DeclaredSettingsPane& pane,
 }
 
 std::vector<const DeclaredSettingsPane*>
-SettingsHostModel::shownPanes(const std::vector<DeclaredSettingsPane>& all) const {
+SettingsHostModel::shownPanes(const Snapshot& snapshot) const {
     const auto merged = [](const std::vector<std::string>& ids, const std::string& id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
     std::vector<const DeclaredSettingsPane*> shown;
-    for (const auto& pane : all) {
+    for (const auto& pane : snapshot.panes) {
         if (merged(mergedGroupingExtensionIDs_, pane.extensionID) ||
             merged(mergedBadgeExtensionIDs_, pane.extensionID)) {
             continue;
@@ -188,8 +213,7 @@ SettingsHostModel::shownPanes(const std::vector<DeclaredSettingsPane>& all) cons
 }
 
 std::vector<SettingsHostModel::Entry>
-SettingsHostModel::presentHostEntries(const std::vector<DeclaredSettingsPane>& all,
-                                      bool includeAlwaysPresent) const {
+SettingsHostModel::presentHostEntries(const Snapshot& snapshot, bool includeAlwaysPresent) const {
     std::vector<Entry> result;
     if (includeAlwaysPresent) {
         result.push_back(hostEntry(generalID, generalTitle));
@@ -199,10 +223,10 @@ SettingsHostModel::presentHostEntries(const std::vector<DeclaredSettingsPane>& a
         result.push_back(hostEntry(historyID, historyTitle));
     }
     if (hostPages_.sections(std::string(badgesID)) ||
-        !mergedPanes(all, mergedBadgeExtensionIDs_).empty()) {
+        !mergedPanes(snapshot, mergedBadgeExtensionIDs_).empty()) {
         result.push_back(hostEntry(badgesID, badgesTitle));
     }
-    if (!mergedPanes(all, mergedGroupingExtensionIDs_).empty()) {
+    if (!mergedPanes(snapshot, mergedGroupingExtensionIDs_).empty()) {
         result.push_back(hostEntry(groupingID, groupingTitle));
     }
     return result;
@@ -210,14 +234,15 @@ SettingsHostModel::presentHostEntries(const std::vector<DeclaredSettingsPane>& a
 
 std::vector<SettingsHostModel::Entry> SettingsHostModel::hostEntries() const {
     platform::assertMainThread("SettingsHostModel.hostEntries");
-    return presentHostEntries(paneRegistry_->allPanes(), true);
+    const Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    return presentHostEntries(snapshot, true);
 }
 
 std::vector<SettingsHostModel::Entry> SettingsHostModel::extensionEntries() const {
     platform::assertMainThread("SettingsHostModel.extensionEntries");
-    const auto all = paneRegistry_->allPanes();
+    const Snapshot snapshot{paneRegistry_->allPanes(), {}};
     std::vector<Entry> result;
-    for (const auto* pane : shownPanes(all)) {
+    for (const auto* pane : shownPanes(snapshot)) {
         result.push_back(Entry{pane->extensionID, pane->page.title,
                                EntryKind::extensionPane(pane->extensionID)});
     }
@@ -233,8 +258,7 @@ std::vector<SettingsHostModel::Entry> SettingsHostModel::entries() const {
     return result;
 }
 
-SettingsHostModel::SidebarNodes
-SettingsHostModel::sidebarNodes(const std::vector<DeclaredSettingsPane>& all) const {
+SettingsHostModel::SidebarNodes SettingsHostModel::sidebarNodes(const Snapshot& snapshot) const {
     SidebarNodes nodes;
     if (hostPages_.ids.contains(std::string(generalID))) {
         nodes.push_back(std::make_shared<SettingsSidebarNode>(hostEntry(generalID, generalTitle),
@@ -246,11 +270,11 @@ SettingsHostModel::sidebarNodes(const std::vector<DeclaredSettingsPane>& all) co
     }
 
     std::vector<Entry> sorted;
-    for (const auto* pane : shownPanes(all)) {
+    for (const auto* pane : shownPanes(snapshot)) {
         sorted.push_back(Entry{pane->extensionID, pane->page.title,
                                EntryKind::extensionPane(pane->extensionID)});
     }
-    auto hosted = presentHostEntries(all, false);
+    auto hosted = presentHostEntries(snapshot, false);
     sorted.insert(sorted.end(), std::make_move_iterator(hosted.begin()),
                   std::make_move_iterator(hosted.end()));
     sortByTitleThenID(
@@ -260,7 +284,7 @@ SettingsHostModel::sidebarNodes(const std::vector<DeclaredSettingsPane>& all) co
     for (auto& entry : sorted) {
         SidebarNodes children;
         if (const auto* kind = entry.kind.as<EntryKind::ExtensionPane>()) {
-            if (const auto* pane = firstPane(all, kind->extensionID)) {
+            if (const auto* pane = firstPane(snapshot.panes, kind->extensionID)) {
                 for (const auto& subpage : pane->page.subpages) {
                     if (!hasShownRow(*pane, subpage)) {
                         continue;
@@ -280,16 +304,17 @@ SettingsHostModel::sidebarNodes(const std::vector<DeclaredSettingsPane>& all) co
 
 SettingsHostModel::SidebarNodes SettingsHostModel::sidebarNodes() const {
     platform::assertMainThread("SettingsHostModel.sidebarNodes");
-    return sidebarNodes(paneRegistry_->allPanes());
+    const Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    return sidebarNodes(snapshot);
 }
 
 std::optional<SettingsHostModel::Entry>
 SettingsHostModel::firstChild(const std::string& entryID) const {
     platform::assertMainThread("SettingsHostModel.firstChild");
-    const auto all = paneRegistry_->allPanes();
-    const auto nodes = sidebarNodes(all);
+    Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    const auto nodes = sidebarNodes(snapshot);
     const auto* node = findNode(nodes, entryID);
-    if (node == nullptr || node->children().empty() || destination(node->entry(), all)) {
+    if (node == nullptr || node->children().empty() || destinationView(node->entry(), snapshot)) {
         return std::nullopt;
     }
     return node->children().front()->entry();
@@ -309,39 +334,53 @@ std::optional<SettingsPage> SettingsHostModel::page(const Entry& entry) const {
     return pane->page;
 }
 
-std::optional<SettingsRenderedDestination>
-SettingsHostModel::destination(const Entry& entry,
-                               const std::vector<DeclaredSettingsPane>& all) const {
+std::optional<SettingsDestinationView>
+SettingsHostModel::destinationView(const Entry& entry, Snapshot& snapshot) const {
+    const auto hostBuilt = [&](const std::string& id) -> const std::vector<OwnedSettingsSection>* {
+        auto built = hostPages_.sections(id);
+        if (!built) {
+            return nullptr;
+        }
+        snapshot.hostBuilt.push_back(std::move(*built));
+        return &snapshot.hostBuilt.back();
+    };
+    const auto borrowBuilt = [](std::vector<BorrowedSettingsSection>& into,
+                                const std::vector<OwnedSettingsSection>& built) {
+        for (const auto& owned : built) {
+            into.push_back(BorrowedSettingsSection{&owned.extensionID, &owned.section});
+        }
+    };
+
     if (const auto* host = entry.kind.as<EntryKind::HostOwned>()) {
         if (host->id == groupingID || host->id == badgesID) {
-            std::vector<OwnedSettingsSection> sections;
             const bool badges = host->id == badgesID;
+            std::vector<BorrowedSettingsSection> sections;
             if (badges) {
-                if (auto built = hostPages_.sections(host->id)) {
-                    sections = std::move(*built);
+                if (const auto* built = hostBuilt(host->id)) {
+                    borrowBuilt(sections, *built);
                 }
             }
-            for (const auto& pane : mergedPanes(all, badges ? mergedBadgeExtensionIDs_
-                                                            : mergedGroupingExtensionIDs_)) {
-                auto paneSections = owned(pane.extensionID, pane.page.sections);
-                sections.insert(sections.end(), std::make_move_iterator(paneSections.begin()),
-                                std::make_move_iterator(paneSections.end()));
+            for (const auto* pane : mergedPanes(snapshot, badges ? mergedBadgeExtensionIDs_
+                                                                 : mergedGroupingExtensionIDs_)) {
+                borrow(sections, pane->extensionID, pane->page.sections);
             }
             if (sections.empty()) {
                 return std::nullopt;
             }
-            return SettingsRenderedDestination{host->id, entry.title, std::nullopt,
-                                               std::move(sections), std::nullopt};
+            return SettingsDestinationView{host->id, entry.title, std::nullopt, std::move(sections),
+                                           std::nullopt};
         }
-        auto built = hostPages_.sections(host->id);
-        if (!built) {
+        const auto* built = hostBuilt(host->id);
+        if (built == nullptr) {
             return std::nullopt;
         }
-        return SettingsRenderedDestination{host->id, entry.title, std::nullopt, std::move(*built),
-                                           std::nullopt};
+        std::vector<BorrowedSettingsSection> sections;
+        borrowBuilt(sections, *built);
+        return SettingsDestinationView{host->id, entry.title, std::nullopt, std::move(sections),
+                                       std::nullopt};
     }
     if (const auto* kind = entry.kind.as<EntryKind::ExtensionPane>()) {
-        const auto* pane = firstPane(all, kind->extensionID);
+        const auto* pane = firstPane(snapshot.panes, kind->extensionID);
         if (pane == nullptr) {
             return std::nullopt;
         }
@@ -349,11 +388,13 @@ SettingsHostModel::destination(const Entry& entry,
         if (page.sections.empty() && !page.subpages.empty()) {
             return std::nullopt;
         }
-        return SettingsRenderedDestination{entry.id, entry.title, std::nullopt,
-                                           owned(kind->extensionID, page.sections), std::nullopt};
+        std::vector<BorrowedSettingsSection> sections;
+        borrow(sections, pane->extensionID, page.sections);
+        return SettingsDestinationView{entry.id, entry.title, std::nullopt, std::move(sections),
+                                       std::nullopt};
     }
     const auto& subpageKind = *entry.kind.as<EntryKind::ExtensionSubpage>();
-    const auto* pane = firstPane(all, subpageKind.extensionID);
+    const auto* pane = firstPane(snapshot.panes, subpageKind.extensionID);
     if (pane == nullptr) {
         return std::nullopt;
     }
@@ -364,30 +405,50 @@ SettingsHostModel::destination(const Entry& entry,
     if (subpage == page.subpages.end()) {
         return std::nullopt;
     }
-    return SettingsRenderedDestination{entry.id, subpage->title, page.title,
-                                       owned(subpageKind.extensionID, subpage->sections),
-                                       owned(subpageKind.extensionID, page.allSections())};
+    std::vector<BorrowedSettingsSection> sections;
+    borrow(sections, pane->extensionID, subpage->sections);
+    // The page's own sections, then every subpage's: the page's allSections.
+    std::vector<BorrowedSettingsSection> gate;
+    borrow(gate, pane->extensionID, page.sections);
+    for (const auto& each : page.subpages) {
+        borrow(gate, pane->extensionID, each.sections);
+    }
+    return SettingsDestinationView{entry.id, subpage->title, page.title, std::move(sections),
+                                   std::move(gate)};
 }
 
 std::optional<SettingsRenderedDestination>
 SettingsHostModel::destination(const Entry& entry) const {
     platform::assertMainThread("SettingsHostModel.destination");
-    return destination(entry, paneRegistry_->allPanes());
+    Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    const auto view = destinationView(entry, snapshot);
+    if (!view) {
+        return std::nullopt;
+    }
+    return view->materialized();
 }
 
-std::vector<SettingsRenderedDestination> SettingsHostModel::destinations() const {
-    platform::assertMainThread("SettingsHostModel.destinations");
-    const auto all = paneRegistry_->allPanes();
-    std::vector<SettingsRenderedDestination> result;
+std::vector<SettingsDestinationView> SettingsHostModel::destinationViews(Snapshot& snapshot) const {
+    std::vector<SettingsDestinationView> result;
     const std::function<void(const SidebarNodes&)> walk = [&](const SidebarNodes& nodes) {
         for (const auto& node : nodes) {
-            if (auto shown = destination(node->entry(), all)) {
+            if (auto shown = destinationView(node->entry(), snapshot)) {
                 result.push_back(std::move(*shown));
             }
             walk(node->children());
         }
     };
-    walk(sidebarNodes(all));
+    walk(sidebarNodes(snapshot));
+    return result;
+}
+
+std::vector<SettingsRenderedDestination> SettingsHostModel::destinations() const {
+    platform::assertMainThread("SettingsHostModel.destinations");
+    Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    std::vector<SettingsRenderedDestination> result;
+    for (const auto& view : destinationViews(snapshot)) {
+        result.push_back(view.materialized());
+    }
     return result;
 }
 
@@ -404,8 +465,9 @@ SettingsHostModel::entry(const std::string& destinationID) const {
 
 std::vector<SettingsSearchResult> SettingsHostModel::searchResults(std::string_view query) const {
     platform::assertMainThread("SettingsHostModel.searchResults");
-    const auto shown = destinations();
-    auto found = SettingsSearchIndex::results(query, shown);
+    Snapshot snapshot{paneRegistry_->allPanes(), {}};
+    const auto shown = destinationViews(snapshot);
+    auto found = SettingsSearchIndex::borrowedResults(query, shown);
     if (!settingValue_) {
         return found;
     }
@@ -420,20 +482,20 @@ std::vector<SettingsSearchResult> SettingsHostModel::searchResults(std::string_v
 }
 
 bool SettingsHostModel::isHidden(const SettingsSearchResult& result,
-                                 const std::vector<SettingsRenderedDestination>& shown) const {
+                                 const std::vector<SettingsDestinationView>& shown) const {
     const auto destination =
-        std::find_if(shown.begin(), shown.end(), [&](const SettingsRenderedDestination& candidate) {
+        std::find_if(shown.begin(), shown.end(), [&](const SettingsDestinationView& candidate) {
             return candidate.id == result.destinationID;
         });
     if (destination == shown.end()) {
         return false;
     }
     const SettingsRow* row = nullptr;
-    for (const auto& owned : destination->sections) {
-        if (owned.extensionID != result.extensionID) {
+    for (const auto& borrowed : destination->sections) {
+        if (*borrowed.extensionID != result.extensionID) {
             continue;
         }
-        for (const auto& candidate : owned.section.rows) {
+        for (const auto& candidate : borrowed.section->rows) {
             if (candidate.rowKey() == result.rowKey) {
                 row = &candidate;
                 break;
@@ -446,8 +508,7 @@ bool SettingsHostModel::isHidden(const SettingsSearchResult& result,
     if (row == nullptr || !row->visibility()) {
         return false;
     }
-    const auto& gateSections = destination->gateContextSections ? *destination->gateContextSections
-                                                                : destination->sections;
+    const auto& gateSections = destination->gateSections();
     return !row->visibility()->isSatisfied([&](const std::string& key) {
         if (auto value = settingValue_(result.extensionID, key)) {
             return value;

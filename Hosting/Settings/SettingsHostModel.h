@@ -42,6 +42,7 @@ struct SettingsHostPages {
 };
 
 class SettingsSidebarNode;
+struct SettingsDestinationView;
 
 class SettingsHostModel final {
 public:
@@ -159,18 +160,22 @@ public:
     std::vector<SettingsSearchResult> searchResults(std::string_view query) const;
 
 private:
-    std::vector<DeclaredSettingsPane> mergedPanes(const std::vector<DeclaredSettingsPane>& all,
-                                                  const std::vector<std::string>& ids) const;
-    std::vector<const DeclaredSettingsPane*>
-    shownPanes(const std::vector<DeclaredSettingsPane>& all) const;
+    // What one query reads: the declared panes, and the host pages built while it runs, which the
+    // destination views borrow their sections from.
+    struct Snapshot;
+
+    std::vector<const DeclaredSettingsPane*> mergedPanes(const Snapshot& snapshot,
+                                                         const std::vector<std::string>& ids) const;
+    std::vector<const DeclaredSettingsPane*> shownPanes(const Snapshot& snapshot) const;
     bool hasShownRow(const DeclaredSettingsPane& pane, const SettingsSubpage& subpage) const;
-    std::vector<Entry> presentHostEntries(const std::vector<DeclaredSettingsPane>& all,
+    std::vector<Entry> presentHostEntries(const Snapshot& snapshot,
                                           bool includeAlwaysPresent) const;
-    std::optional<SettingsRenderedDestination>
-    destination(const Entry& entry, const std::vector<DeclaredSettingsPane>& all) const;
-    SidebarNodes sidebarNodes(const std::vector<DeclaredSettingsPane>& all) const;
+    SidebarNodes sidebarNodes(const Snapshot& snapshot) const;
+    std::optional<SettingsDestinationView> destinationView(const Entry& entry,
+                                                           Snapshot& snapshot) const;
+    std::vector<SettingsDestinationView> destinationViews(Snapshot& snapshot) const;
     bool isHidden(const SettingsSearchResult& result,
-                  const std::vector<SettingsRenderedDestination>& shown) const;
+                  const std::vector<SettingsDestinationView>& shown) const;
 
     std::shared_ptr<const DeclaredSettingsPaneRegistry> paneRegistry_;
     std::vector<std::string> mergedGroupingExtensionIDs_;
