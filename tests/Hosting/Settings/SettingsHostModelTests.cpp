@@ -3,12 +3,15 @@
 #include "Hosting/Settings/SettingsFormLayout.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
+#include "tests/Support/MainThreadViolations.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -365,6 +368,22 @@ TEST(SettingsDestinationsTest, DestinationsFollowTheSidebarWithSubpagesAfterThei
     EXPECT_EQ(SettingsSectionOwnership::extensionID(-1, {ownSection}), std::nullopt);
     EXPECT_EQ(SettingsSectionOwnership::extensionID(1, {ownSection}), std::nullopt);
     EXPECT_EQ(SettingsSectionOwnership::extensionID(0, {ownSection}), "app.vorlane.host");
+}
+
+TEST(SettingsHostModelTest, QueriesOffTheMainThreadAreReported) {
+    ModelFixture fixture;
+    fixture.declare("com.example.a", pageOf("a", "Alpha", {section("S", {toggle("T", "t")})}));
+    const auto model = fixture.model();
+    test_support::RecordedMainThreadViolations violations;
+    std::thread([&] {
+        (void)model.entries();
+        (void)model.searchResults("t");
+    }).join();
+    const auto places = violations.places();
+    EXPECT_NE(std::find(places.begin(), places.end(), "SettingsHostModel.entries"), places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), "SettingsHostModel.searchResults"),
+              places.end());
+    EXPECT_NE(std::find(places.begin(), places.end(), "SettingsSidebarNode.init"), places.end());
 }
 
 } // namespace
