@@ -41,18 +41,16 @@ SettingsListRow listRow(const InstalledExtension& extension) {
                            extension.userMayDisable};
 }
 
-SettingsListRow SettingsListRows::compactionStrategy(const std::string& id,
-                                                     const std::string& displayName, bool enabled) {
-    return SettingsListRow{id, displayName, {}, std::nullopt, enabled, true};
+SettingsListRow listRow(const CompactionStrategyRow& row) {
+    return SettingsListRow{row.id, row.displayName, {}, std::nullopt, row.enabled, true};
 }
 
-SettingsListRow SettingsListRows::userGroup(const std::string& identityToken,
-                                            const std::string& name, std::int64_t memberCount,
-                                            std::int64_t presentCount) {
-    const std::string secondary = presentCount < 2 ? std::string("elsewhere")
-                                                   : std::to_string(presentCount) + "/" +
-                                                         std::to_string(memberCount) + " here";
-    return SettingsListRow{identityToken, name, {}, secondary, false, false};
+SettingsListRow listRow(const GroupSettingsProjection::Row& row) {
+    const std::string secondary =
+        row.presentCount < 2
+            ? std::string("elsewhere")
+            : std::to_string(row.presentCount) + "/" + std::to_string(row.memberCount) + " here";
+    return SettingsListRow{row.identityToken, row.name, {}, secondary, false, false};
 }
 
 std::optional<std::vector<std::string>>

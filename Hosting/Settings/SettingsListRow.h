@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Hosting/Extensions/InstalledExtension.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Settings/SectionOverview.h"
 
 #include <cstdint>
@@ -40,21 +42,14 @@ SettingsListTagTone tone(ExtensionStateChip chip);
 
 // A section: its affinity, name and provider; on while it compacts.
 SettingsListRow listRow(const SectionOverviewRow& row);
+// A compaction strategy of the crowding list: on while enabled.
+SettingsListRow listRow(const CompactionStrategyRow& row);
+// A group the user made: no control; "elsewhere" when fewer than two members are on the bar,
+// else "<present>/<members> here".
+SettingsListRow listRow(const GroupSettingsProjection::Row& row);
 // An extension: the trust badge and state chip as tags, the version as major.minor.patch, its
 // enabled choice on a control shown only when the user may disable it.
 SettingsListRow listRow(const InstalledExtension& extension);
-
-namespace SettingsListRows {
-
-// A compaction strategy of the crowding list: on while enabled.
-SettingsListRow compactionStrategy(const std::string& id, const std::string& displayName,
-                                   bool enabled);
-// A group the user made: no control; "elsewhere" when fewer than two members are on the bar,
-// else "<present>/<members> here".
-SettingsListRow userGroup(const std::string& identityToken, const std::string& name,
-                          std::int64_t memberCount, std::int64_t presentCount);
-
-} // namespace SettingsListRows
 
 namespace SettingsListReorder {
 

@@ -1,5 +1,6 @@
 // The stored section order and its text form, assembling the registered sections, merging an
 // edited order, the overview rows and the marks between sections.
+#include "Hosting/Interaction/SectionRegistry.h"
 #include "Hosting/Settings/SectionAssembly.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Hosting/Settings/SectionOrderEdit.h"
@@ -118,6 +119,28 @@ TEST(SectionAssemblyTest, BuiltInsAndSpacesSectionsTakeTheirAnchoredPlaces) {
     entries.push_back(entry("spaces.after", 4, SectionAnchor::after("primary")));
     EXPECT_EQ(SectionAssembly::orderedAffinities(entries, {}),
               (Affinities{"launchers", "spaces.before", "primary", "spaces.after", "widgets"}));
+}
+
+TEST(SectionAssemblyTest, OrdersTheSectionRegistrysModel) {
+    const auto model =
+        SectionRegistry::defaultModel(MainAlign::center, SectionAssembly::orderedAffinities);
+    std::vector<std::string> affinities;
+    for (const auto& section : model.sections) {
+        affinities.push_back(section.affinity);
+        EXPECT_EQ(section.justify, MainAlign::center);
+    }
+    EXPECT_EQ(affinities,
+              (Affinities{"launchers", "spaces.before", "primary", "spaces.after", "widgets"}));
+
+    SectionRegistry registry(SectionAssembly::orderedAffinities);
+    registry.registerSection("weather", "Weather", SectionAnchor::after("launchers"),
+                             "com.example.weather");
+    affinities.clear();
+    for (const auto& section :
+         registry.assemble({"widgets", "primary"}, MainAlign::start).sections) {
+        affinities.push_back(section.affinity);
+    }
+    EXPECT_EQ(affinities, (Affinities{"launchers", "weather", "widgets", "primary"}));
 }
 
 TEST(SectionAssemblyTest, StoredSectionsComeFirstOnceAndUnregisteredOnesAreDropped) {

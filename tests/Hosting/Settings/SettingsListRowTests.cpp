@@ -46,8 +46,8 @@ TEST(SettingsListReorderTest, ADragMovesOneRowToTheGapItWasDroppedIn) {
 TEST(SettingsListRowTest, SectionsAndStrategiesShowTheirSwitch) {
     EXPECT_EQ(listRow(SectionOverviewRow{"widgets", "Widgets", "Built in", false}),
               (SettingsListRow{"widgets", "Widgets", {}, "Built in", false, true}));
-    EXPECT_EQ(SettingsListRows::compactionStrategy("app.vorlane.compaction.overlap",
-                                                   "Tighten spacing first", true),
+    EXPECT_EQ(listRow(CompactionStrategyRow{"app.vorlane.compaction.overlap",
+                                            "Tighten spacing first", true}),
               (SettingsListRow{"app.vorlane.compaction.overlap",
                                "Tighten spacing first",
                                {},
@@ -57,11 +57,12 @@ TEST(SettingsListRowTest, SectionsAndStrategiesShowTheirSwitch) {
 }
 
 TEST(SettingsListRowTest, AGroupShowsWhereItsMembersAre) {
-    EXPECT_EQ(SettingsListRows::userGroup("group:usergroup:1", "Work", 4, 1),
+    using Group = GroupSettingsProjection::Row;
+    EXPECT_EQ(listRow(Group{"group:usergroup:1", "Work", 4, 1}),
               (SettingsListRow{"group:usergroup:1", "Work", {}, "elsewhere", false, false}));
-    EXPECT_EQ(SettingsListRows::userGroup("g", "Work", 4, 0).secondaryText, "elsewhere");
-    EXPECT_EQ(SettingsListRows::userGroup("g", "Work", 4, 2).secondaryText, "2/4 here");
-    EXPECT_EQ(SettingsListRows::userGroup("g", "Work", 12, 10).secondaryText, "10/12 here");
+    EXPECT_EQ(listRow(Group{"g", "Work", 4, 0}).secondaryText, "elsewhere");
+    EXPECT_EQ(listRow(Group{"g", "Work", 4, 2}).secondaryText, "2/4 here");
+    EXPECT_EQ(listRow(Group{"g", "Work", 12, 10}).secondaryText, "10/12 here");
 }
 
 InstalledExtension extensionOf(ActivationStatus status, bool enabled, TrustClass trust,
