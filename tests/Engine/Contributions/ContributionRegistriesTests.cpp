@@ -10,6 +10,7 @@
 #include "Engine/Contributions/ExtensionError.h"
 #include "Engine/Contributions/GestureBindingUnionRegistry.h"
 #include "Engine/Contributions/InputBindingUnionRegistry.h"
+#include "Engine/Resolution/ChildPlacement.h"
 
 #include "Platform/Scheduling/MainThread.h"
 
@@ -245,6 +246,9 @@ public:
     explicit FixedExpansion(ExpansionTrigger trigger) : trigger_(trigger) {}
     ExpansionTrigger trigger() const override { return trigger_; }
     DismissTrigger dismiss() const override { return DismissTrigger::pointerLeave; }
+    platform::Task<std::vector<ChildPlacement>> expand(SourceItem, SubSurfaceHandle) override {
+        co_return std::vector<ChildPlacement>{};
+    }
 
 private:
     ExpansionTrigger trigger_;

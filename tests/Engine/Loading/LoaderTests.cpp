@@ -8,6 +8,7 @@
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Engine/Loading/LoadedContext.h"
 #include "Engine/Loading/Rollback.h"
+#include "Engine/Resolution/ChildPlacement.h"
 #include "tests/Support/CapturedDebugLog.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,9 @@ class HoverExpansion final : public ExpansionStrategy {
 public:
     ExpansionTrigger trigger() const override { return ExpansionTrigger::hover; }
     DismissTrigger dismiss() const override { return DismissTrigger::pointerLeave; }
+    platform::Task<std::vector<ChildPlacement>> expand(SourceItem, SubSurfaceHandle) override {
+        co_return std::vector<ChildPlacement>{};
+    }
 };
 
 class NamedDecoration final : public ItemDecoration {
