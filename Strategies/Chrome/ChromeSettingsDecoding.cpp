@@ -1,0 +1,429 @@
+// The chrome settings read from their stored text into bounded chrome values, the numbers
+// written back as text, and the write-back of a chrome record into the settings bag.
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+
+#include "Platform/Numbers/Clamp.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+using Text = BundledChromeStrategyExtension::Text;
+using Chrome = BundledChromeStrategyExtension;
+
+// The stored text read the way C's strtod reads a whole literal in the C locale (sign, decimal
+// or hexadecimal digits, exponent, "inf" and "nan"); empty text, a leading blank, a NUL or
+// anything left over reads as nothing.
+std::optional<double> parsedNumber(const Text& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    return platform::parseCFloatingPoint(*text);
+}
+
+// Points and multiples: a finite number or the default, then the chrome record's clamp.
+double bandedNumber(const Text& text, double fallback, double (*clamp)(double)) {
+    const std::optional<double> number = parsedNumber(text);
+    return clamp(number && std::isfinite(*number) ? *number : fallback);
+}
+
+// Times and regions: a finite number or the default, a negative one 0, a larger one the ceiling,
+// then divided into seconds or a fraction.
+double cappedNumber(const Text& text, double fallback, double ceiling, double divisor) {
+    const std::optional<double> number = parsedNumber(text);
+    double value = fallback;
+    if (number && std::isfinite(*number)) {
+        value = *number < 0 ? 0.0 : std::min(*number, ceiling);
+    }
+    return value / divisor;
+}
+
+// Percent to a fraction 0 to 1; absent or unparsable text gives the default fraction. No
+// finiteness test: NaN ends at 0, the infinities at the ends.
+double percentFraction(const Text& text, double defaultPercent) {
+    const std::optional<double> number = parsedNumber(text);
+    if (!number) {
+        return defaultPercent / 100.0;
+    }
+    return platform::clampToBand(*number / 100.0, 0.0, 1.0);
+}
+
+// An icon size that is negative or NaN counts as nothing.
+double nonNegativeSize(double itemSize) {
+    return itemSize > 0 ? itemSize : 0.0;
+}
+
+// A number rounded half away from zero, written as a whole number ("36", never "-0").
+std::string wholeNumberText(double value) {
+    return platform::formatFixed(std::round(value) + 0.0, 0);
+}
+
+ChromeGeometryField cornerField(PanelCornerSet corner, std::string_view key) {
+    return ChromeGeometryField{std::string(key), [corner](const ChromeConfig& config) {
+                                   return ChromeGeometryFieldValue::string(
+                                       std::string(config.panelRoundedCorners.contains(corner)
+                                                       ? Chrome::cornerRoundedValue
+                                                       : Chrome::cornerSquaredValue));
+                               }};
+}
+
+ChromeGeometryField textField(std::string_view key,
+                              std::function<std::string(const ChromeConfig&)> text) {
+    return ChromeGeometryField{std::string(key), [text = std::move(text)](const ChromeConfig& c) {
+                                   return ChromeGeometryFieldValue::string(text(c));
+                               }};
+}
+
+ChromeGeometryField flagField(std::string_view key, bool ChromeConfig::*flag) {
+    return ChromeGeometryField{std::string(key), [flag](const ChromeConfig& config) {
+                                   return ChromeGeometryFieldValue::boolean(config.*flag);
+                               }};
+}
+
+// The writes of one chrome record, one after the other.
+platform::Task<void> writeGeometry(ChromeConfig config, std::shared_ptr<SettingsWriter> writer,
+                                   std::string extensionID) {
+    if (!writer) {
+        co_return;
+    }
+    for (const auto& field : Chrome::geometryWriteFields()) {
+        const ChromeGeometryFieldValue value = field.encode(config);
+        SettingsValue stored = value.asBool() ? SettingsValue::boolean(*value.asBool())
+                                              : SettingsValue::text(*value.asString());
+        co_await writer->setValue(std::move(stored), field.key, extensionID);
+    }
+}
+
+} // namespace
+
+// ---- Numbers. ----
+
+double Chrome::itemSize(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.itemSize");
+    return bandedNumber(text, defaultIconSize, ChromeConfig::clampedExtent);
+}
+
+double Chrome::edgeInset(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.edgeInset");
+    return bandedNumber(text, defaultEdgeInset, ChromeConfig::clampedExtent);
+}
+
+double Chrome::endPad(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.endPad");
+    return bandedNumber(text, defaultEndPad, ChromeConfig::clampedExtent);
+}
+
+double Chrome::crossPad(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.crossPad");
+    return bandedNumber(text, defaultCrossPad, ChromeConfig::clampedExtent);
+}
+
+double Chrome::containerPadMinimum(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.containerPadMinimum");
+    return bandedNumber(text, ChromeConfig::defaultContainerPadMinimum,
+                        ChromeConfig::clampedContainerPad);
+}
+
+double Chrome::containerPadMaximum(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.containerPadMaximum");
+    return bandedNumber(text, ChromeConfig::defaultContainerPadMaximum,
+                        ChromeConfig::clampedContainerPad);
+}
+
+double Chrome::gapModifier(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.gapModifier");
+    return bandedNumber(text, defaultGapModifier, ChromeConfig::clampedGapModifier);
+}
+
+double Chrome::wallMinimum(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.wallMinimum");
+    return bandedNumber(text, ChromeConfig::defaultWallMinimum, ChromeConfig::clampedWallMinimum);
+}
+
+double Chrome::autoHideSlideDuration(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.autoHideSlideDuration");
+    return cappedNumber(text, defaultAutoHideSlideMilliseconds, autoHideSlideMillisecondCeiling,
+                        1000.0);
+}
+
+double Chrome::autoHideLinger(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.autoHideLinger");
+    return cappedNumber(text, defaultAutoHideLingerMilliseconds, autoHideLingerMillisecondCeiling,
+                        1000.0);
+}
+
+double Chrome::revealDebounce(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.revealDebounce");
+    return cappedNumber(text, defaultRevealDebounceMilliseconds, revealDebounceMillisecondCeiling,
+                        1000.0);
+}
+
+double Chrome::autoHideRevealThreshold(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.autoHideRevealThreshold");
+    return cappedNumber(text, defaultAutoHideRevealThresholdPercent,
+                        autoHideRevealThresholdPercentCeiling, 100.0);
+}
+
+double Chrome::autoHideReach(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.autoHideReach");
+    return cappedNumber(text, defaultAutoHideReachPercent, autoHideReachPercentCeiling, 100.0);
+}
+
+double Chrome::autoHideRevealReach(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.autoHideRevealReach");
+    return cappedNumber(text, defaultAutoHideRevealReachPercent, autoHideRevealReachPercentCeiling,
+                        100.0);
+}
+
+double Chrome::autoHideBand(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.autoHideBand");
+    return cappedNumber(text, defaultAutoHideBandPercent, autoHideBandPercentCeiling, 100.0);
+}
+
+double Chrome::cornerRoundness(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.cornerRoundness");
+    return percentFraction(text, defaultCornerRoundnessPercent);
+}
+
+double Chrome::itemCornerRoundness(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.itemCornerRoundness");
+    return percentFraction(text, defaultItemCornerRoundnessPercent);
+}
+
+double Chrome::activeIndicatorBarWidthFraction(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.activeIndicatorBarWidthFraction");
+    return percentFraction(text, defaultActiveIndicatorBarWidthPercent);
+}
+
+double Chrome::activeIndicatorThicknessFraction(const Text& text) {
+    platform::assertMainThread("BundledChromeStrategyExtension.activeIndicatorThicknessFraction");
+    return percentFraction(text, defaultActiveIndicatorThicknessPercent);
+}
+
+double Chrome::hoverRisePeakLift(const Text& text, double itemSize) {
+    platform::assertMainThread("BundledChromeStrategyExtension.hoverRisePeakLift");
+    const std::optional<double> number = parsedNumber(text);
+    const double percent = number ? platform::clampToBand(*number, hoverRiseMagnitudePercentFloor,
+                                                          hoverRiseMaxLiftItemMultiple * 100.0)
+                                  : defaultHoverRiseMagnitudePercent;
+    return nonNegativeSize(itemSize) * percent / 100.0;
+}
+
+double Chrome::hoverRiseReach(double itemSize) {
+    platform::assertMainThread("BundledChromeStrategyExtension.hoverRiseReach");
+    return nonNegativeSize(itemSize) * hoverRiseReachItemMultiple;
+}
+
+double Chrome::sectionBoundaryThicknessPoints(const Text& text, const Text& legacyPercent,
+                                              double itemSize) {
+    platform::assertMainThread("BundledChromeStrategyExtension.sectionBoundaryThicknessPoints");
+    if (const auto points = parsedNumber(text); points && std::isfinite(*points)) {
+        return ChromeConfig::clampedExtent(*points);
+    }
+    if (const auto percent = parsedNumber(legacyPercent); percent && std::isfinite(*percent)) {
+        return ChromeConfig::clampedExtent(itemSize * *percent / 100.0);
+    }
+    return defaultSectionBoundaryThicknessPoints;
+}
+
+// ---- Tokens and flags. ----
+
+MultiplicityStyle Chrome::multiplicityStyle(const Text& text) {
+    return text ? parseMultiplicityStyle(*text).value_or(defaultMultiplicityStyle)
+                : defaultMultiplicityStyle;
+}
+
+MultiplicityOverflow Chrome::multiplicityOverflow(const Text& text) {
+    return text ? parseMultiplicityOverflow(*text).value_or(defaultMultiplicityOverflow)
+                : defaultMultiplicityOverflow;
+}
+
+SegmentDivisionStyle Chrome::segmentDivisionStyle(const Text& text) {
+    return text ? parseSegmentDivisionStyle(*text).value_or(defaultSegmentDivisionStyle)
+                : defaultSegmentDivisionStyle;
+}
+
+ActiveIndicatorStyle Chrome::activeIndicatorStyle(const Text& text) {
+    return text ? parseActiveIndicatorStyle(*text).value_or(defaultActiveIndicatorStyle)
+                : defaultActiveIndicatorStyle;
+}
+
+SectionBoundaryStyle Chrome::sectionBoundaryStyle(const Text& text) {
+    return text ? parseSectionBoundaryStyle(*text).value_or(defaultSectionBoundaryStyle)
+                : defaultSectionBoundaryStyle;
+}
+
+PanelCornerCurve Chrome::cornerCurve(const Text& text) {
+    return text ? parsePanelCornerCurve(*text).value_or(PanelCornerCurve::circular)
+                : PanelCornerCurve::circular;
+}
+
+BadgeDraw::BadgeSize Chrome::badgeSize(const Text& text) {
+    return text ? parseBadgeSize(*text).value_or(BadgeDraw::BadgeSize::medium)
+                : BadgeDraw::BadgeSize::medium;
+}
+
+HoverEffect Chrome::hoverEffect(const Text& text, std::optional<bool> legacyRiseEnabled) {
+    if (text) {
+        if (const auto effect = parseHoverEffect(*text)) {
+            return *effect;
+        }
+    }
+    return legacyRiseEnabled.value_or(defaultHoverRiseEnabled) ? HoverEffect::rise
+                                                               : HoverEffect::standard;
+}
+
+bool Chrome::activeIndicatorTowardCenter(const Text& text) {
+    return text && *text != activeIndicatorSideAwayFromCenter;
+}
+
+bool Chrome::activeIndicatorAlignsToIcon(const Text& text) {
+    return text && *text == activeIndicatorAlignIcon;
+}
+
+bool Chrome::badgeContentIsDotsOnly(const Text& text) {
+    return text && *text == badgeContentDotsOnly;
+}
+
+bool Chrome::isCornerRounded(const Text& text) {
+    return !(text && *text == cornerSquaredValue);
+}
+
+PanelCornerSet Chrome::panelRoundedCorners(const std::function<Text(std::string_view)>& reading) {
+    platform::assertMainThread("BundledChromeStrategyExtension.panelRoundedCorners");
+    PanelCornerSet corners;
+    for (const auto& entry : cornerConfigKeys()) {
+        if (isCornerRounded(reading(entry.key))) {
+            corners = corners | entry.corner;
+        }
+    }
+    return corners;
+}
+
+bool Chrome::panelCastsShadow(std::optional<bool> stored) {
+    return stored.value_or(true);
+}
+
+bool Chrome::drawsLegibilityFill(std::optional<bool> stored) {
+    return stored.value_or(true);
+}
+
+std::optional<std::string> Chrome::restoredMultiplicityStylePin(const Text& text) {
+    if (text) {
+        return std::nullopt;
+    }
+    return rawValue(MultiplicityStyle::count);
+}
+
+const SettingsCondition& Chrome::multiplicityClaimsCountBadge() {
+    static const SettingsCondition condition = [] {
+        std::vector<std::string> values;
+        for (MultiplicityStyle style : allMultiplicityStyles()) {
+            if (usesCountBadge(style)) {
+                values.push_back(rawValue(style));
+            }
+        }
+        return SettingsCondition(std::string(multiplicityStyleConfigKey), std::move(values));
+    }();
+    return condition;
+}
+
+// ---- Formatters. ----
+
+std::string Chrome::extentString(double value) {
+    return wholeNumberText(ChromeConfig::clampedExtent(value));
+}
+
+std::string Chrome::gapModifierString(double value) {
+    return platform::formatGeneral(value, 10);
+}
+
+std::string Chrome::roundnessPercentString(double fraction) {
+    if (!(fraction >= 0)) {
+        return "0";
+    }
+    return wholeNumberText(std::min(fraction, 1.0) * 100.0);
+}
+
+std::string Chrome::revealDebounceMillisecondString(double seconds) {
+    const double milliseconds = seconds * 1000.0;
+    if (!(milliseconds >= 0)) {
+        return "0";
+    }
+    return wholeNumberText(std::min(milliseconds, revealDebounceMillisecondCeiling));
+}
+
+// ---- Write-back. ----
+
+const std::vector<ChromeGeometryField>& Chrome::geometryWriteFields() {
+    static const std::vector<ChromeGeometryField> fields = [] {
+        std::vector<ChromeGeometryField> built;
+        for (const auto& entry : cornerConfigKeys()) {
+            built.push_back(cornerField(entry.corner, entry.key));
+        }
+        built.push_back(textField(sizingConfigKey, [](const ChromeConfig& c) {
+            return std::string(c.sizing == ChromeSizing::contentHugging ? sizingContentHugging
+                                                                        : sizingFullAxis);
+        }));
+        built.push_back(textField(edgeInsetConfigKey,
+                                  [](const ChromeConfig& c) { return extentString(c.edgeInset); }));
+        built.push_back(textField(iconSizeConfigKey,
+                                  [](const ChromeConfig& c) { return extentString(c.itemSize); }));
+        built.push_back(textField(itemGapModifierConfigKey, [](const ChromeConfig& c) {
+            return gapModifierString(ChromeConfig::clampedGapModifier(c.gapModifier));
+        }));
+        // The wall minimum goes through the gap modifier's band, not its own.
+        built.push_back(textField(wallMinimumConfigKey, [](const ChromeConfig& c) {
+            return gapModifierString(ChromeConfig::clampedGapModifier(c.wallMinimum));
+        }));
+        built.push_back(textField(containerPadMinimumConfigKey, [](const ChromeConfig& c) {
+            return extentString(c.containerPadMinimum);
+        }));
+        built.push_back(textField(containerPadMaximumConfigKey, [](const ChromeConfig& c) {
+            return extentString(c.containerPadMaximum);
+        }));
+        built.push_back(textField(endPadConfigKey,
+                                  [](const ChromeConfig& c) { return extentString(c.endPad); }));
+        built.push_back(textField(crossPadConfigKey,
+                                  [](const ChromeConfig& c) { return extentString(c.crossPad); }));
+        built.push_back(textField(cornerRoundnessConfigKey, [](const ChromeConfig& c) {
+            return roundnessPercentString(c.cornerRoundness);
+        }));
+        built.push_back(textField(itemCornerRoundnessConfigKey, [](const ChromeConfig& c) {
+            return roundnessPercentString(c.itemCornerRoundness);
+        }));
+        built.push_back(textField(cornerCurveConfigKey, [](const ChromeConfig& c) {
+            return toString(c.panelCornerCurve);
+        }));
+        built.push_back(textField(normalPresenceConfigKey, [](const ChromeConfig& c) {
+            return toString(c.effectiveNormalPresence());
+        }));
+        built.push_back(textField(fullscreenPresenceConfigKey, [](const ChromeConfig& c) {
+            return toString(c.effectiveFullscreenPresence());
+        }));
+        built.push_back(flagField(reserveSpaceConfigKey, &ChromeConfig::reservesSpace));
+        built.push_back(flagField(showLabelsConfigKey, &ChromeConfig::showsItemLabels));
+        built.push_back(flagField(legibilityFillConfigKey, &ChromeConfig::drawsLegibilityFill));
+        built.push_back(flagField(panelShadowConfigKey, &ChromeConfig::panelCastsShadow));
+        built.push_back(textField(revealDebounceConfigKey, [](const ChromeConfig& c) {
+            return revealDebounceMillisecondString(c.revealDebounce);
+        }));
+        return built;
+    }();
+    return fields;
+}
+
+platform::Task<void> Chrome::applyGeometry(ChromeConfig config,
+                                           std::shared_ptr<SettingsWriter> writer,
+                                           std::string extensionID) {
+    platform::assertMainThread("BundledChromeStrategyExtension.applyGeometry");
+    return writeGeometry(std::move(config), std::move(writer), std::move(extensionID));
+}
+
+} // namespace vorlane

@@ -1,0 +1,58 @@
+// One line of members along the bar's axis.
+#include "Strategies/Members/MemberAxisArrangement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace vorlane {
+
+MemberLayout MemberAxisArrangement::singleLine(const std::vector<platform::Size>& extents,
+                                               DockEdge edge, double gap, double scale) {
+    if (extents.empty()) {
+        return MemberLayout{{}, platform::Size{0, 0}};
+    }
+    const bool horizontal = edge.orientation == Orientation::horizontal;
+    const auto mainOf = [&](const platform::Size& size) {
+        return horizontal ? size.width : size.height;
+    };
+    const auto crossOf = [&](const platform::Size& size) {
+        return horizontal ? size.height : size.width;
+    };
+    double thickest = crossOf(extents.front());
+    for (const auto& size : extents) {
+        thickest = std::max(thickest, crossOf(size));
+    }
+    MemberLayout layout;
+    double main = 0;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const platform::Size& size = extents[i];
+        const double cross = std::round((thickest - crossOf(size)) / 2);
+        const platform::Point origin =
+            horizontal ? platform::Point{main, cross} : platform::Point{cross, main};
+        layout.arrangements.push_back(
+            MemberArrangement{platform::Rect{origin, size}, static_cast<std::int64_t>(i), scale});
+        main += gap + mainOf(size);
+    }
+    const double length = main - gap;
+    layout.totalSize =
+        horizontal ? platform::Size{length, thickest} : platform::Size{thickest, length};
+    return layout;
+}
+
+MemberLayout MemberAxisArrangement::offsetWithinContainer(const MemberLayout& layout, double mainBy,
+                                                          double crossBy, DockEdge edge) {
+    if (mainBy == 0 && crossBy == 0) {
+        return layout;
+    }
+    const bool horizontal = edge.orientation == Orientation::horizontal;
+    const double dx = horizontal ? mainBy : crossBy;
+    const double dy = horizontal ? crossBy : mainBy;
+    MemberLayout moved = layout;
+    for (auto& arrangement : moved.arrangements) {
+        arrangement.frame = arrangement.frame.offsetBy(dx, dy);
+    }
+    return moved;
+}
+
+} // namespace vorlane
