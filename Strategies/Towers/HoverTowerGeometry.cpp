@@ -75,8 +75,9 @@ HoverTowerGeometry HoverTowerGeometry::make(const Values& values) {
     geometry.iconSize = platform::Size{iconSide, iconSide};
     geometry.headerStyle = values.headerStyle.value_or(defaultHeaderStyle);
     geometry.gridFill = values.gridFill.value_or(defaultGridFill);
-    geometry.lineCap = platform::clampToBand(values.lineCap.value_or(defaultLineCap), lineCapFloor,
-                                             lineCapCeiling);
+    geometry.lineCap = platform::clampToBand(values.lineCap.value_or(defaultLineCap),
+                                             static_cast<std::int64_t>(lineCapRange.lower),
+                                             static_cast<std::int64_t>(lineCapRange.upper));
     geometry.previewScale =
         banded(values.previewScale.value_or(defaultPreviewScale), previewScaleRange);
     geometry.previewAspect = values.previewAspect.value_or(defaultPreviewAspect());
@@ -102,8 +103,8 @@ HoverTowerGeometry HoverTowerGeometry::fromBag(const SettingsBag& bag) {
     values.iconSide = storedNumber(bag, iconSideKey);
     if (const auto cap = storedNumber(bag, lineCapKey)) {
         // Banded before the conversion, so that no finite number can overflow it.
-        values.lineCap = static_cast<std::int64_t>(std::round(platform::clampToBand(
-            *cap, static_cast<double>(lineCapFloor) - 1, static_cast<double>(lineCapCeiling) + 1)));
+        values.lineCap = static_cast<std::int64_t>(std::round(
+            platform::clampToBand(*cap, lineCapRange.lower - 1, lineCapRange.upper + 1)));
     }
     values.previewScale = storedNumber(bag, previewScaleKey);
     values.marqueeSpeed = storedNumber(bag, marqueeSpeedKey);

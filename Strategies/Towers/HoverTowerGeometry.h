@@ -17,14 +17,6 @@
 
 namespace vorlane {
 
-// A closed band of a geometry number.
-struct HoverTowerRange {
-    double lower;
-    double upper;
-
-    bool operator==(const HoverTowerRange&) const = default;
-};
-
 struct HoverTowerGeometry {
     // Keys.
     static constexpr std::string_view titleRowKey = "title-row";
@@ -72,8 +64,7 @@ struct HoverTowerGeometry {
 
     // Bands; the sizes and paddings use the chrome's extent band, 0 to extentCeiling.
     static constexpr HoverTowerRange barOffsetRange{-32, 64};
-    static constexpr std::int64_t lineCapFloor = 1;
-    static constexpr std::int64_t lineCapCeiling = 10;
+    static constexpr HoverTowerRange lineCapRange{1, 10};
     static constexpr HoverTowerRange previewScaleRange{0.5, 1.5};
     static constexpr HoverTowerRange marqueeSpeedRange{0.25, 3};
     static constexpr double extentCeiling = 4096;

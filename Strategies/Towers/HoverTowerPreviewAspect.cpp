@@ -32,7 +32,7 @@ std::optional<HoverTowerPreviewAspect> HoverTowerPreviewAspect::parse(std::strin
         return std::nullopt;
     }
     const double quotient = *width / *height;
-    if (!(quotient >= ratioFloor && quotient <= ratioCeiling)) {
+    if (!(quotient >= ratioRange.lower && quotient <= ratioRange.upper)) {
         return std::nullopt;
     }
     return ratio(quotient);

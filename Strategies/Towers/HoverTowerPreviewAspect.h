@@ -8,13 +8,20 @@
 
 namespace vorlane {
 
+// A closed band of a hover tower number.
+struct HoverTowerRange {
+    double lower;
+    double upper;
+
+    bool operator==(const HoverTowerRange&) const = default;
+};
+
 class HoverTowerPreviewAspect {
 public:
     static constexpr std::string_view autoToken = "auto";
     static constexpr std::string_view screenToken = "screen";
     // The ratios a stored text may name, inclusive.
-    static constexpr double ratioFloor = 0.1;
-    static constexpr double ratioCeiling = 10.0;
+    static constexpr HoverTowerRange ratioRange{0.1, 10};
 
     static HoverTowerPreviewAspect ratio(double widthToHeight) {
         return HoverTowerPreviewAspect(Value(std::in_place_index<0>, widthToHeight));
