@@ -3,7 +3,7 @@
 
 #include "Engine/Rendering/BadgeKindSettings.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Strategies/Common/BuiltInManifest.h"
+#include "Sources/Common/BuiltInManifest.h"
 
 #include <utility>
 
@@ -109,10 +109,10 @@ BundledChromeStrategyExtension::BundledChromeStrategyExtension(std::string id, b
 
 BundledChromeStrategyExtension::BundledChromeStrategyExtension(std::string id, bool declaresChrome,
                                                                ChromeConfig config)
-    : manifest_(
-          builtInManifest(std::move(id), "Bar",
-                          "The bundled chrome strategy, bar-surface bindings, and settings pane.",
-                          chromeContributions(declaresChrome))),
+    : manifest_(builtInSourceManifest(
+          std::move(id), "Bar",
+          "The bundled chrome strategy, bar-surface bindings, and settings pane.",
+          chromeContributions(declaresChrome))),
       strategy_(std::make_shared<BundledChromeStrategy>(std::move(config))) {}
 
 void BundledChromeStrategyExtension::activate(std::shared_ptr<ExtensionContext> context) {

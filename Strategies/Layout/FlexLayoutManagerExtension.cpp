@@ -4,7 +4,7 @@
 #include "Engine/Resolution/SectionOrderBagKeys.h"
 #include "Platform/Json/RawTextTable.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Strategies/Common/BuiltInManifest.h"
+#include "Sources/Common/BuiltInManifest.h"
 
 #include <utility>
 
@@ -39,8 +39,8 @@ const std::vector<MainAlign>& FlexLayoutManagerExtension::justifyOptions() {
 }
 
 FlexLayoutManagerExtension::FlexLayoutManagerExtension(std::string id)
-    : manifest_(builtInManifest(std::move(id), "Regions", "The bundled flex layout manager.",
-                                {ContributionKind::settingsPane})) {}
+    : manifest_(builtInSourceManifest(std::move(id), "Regions", "The bundled flex layout manager.",
+                                      {ContributionKind::settingsPane})) {}
 
 void FlexLayoutManagerExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("FlexLayoutManagerExtension.activate");

@@ -2,7 +2,7 @@
 #include "Strategies/Towers/HoverTowerExtension.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Strategies/Common/BuiltInManifest.h"
+#include "Sources/Common/BuiltInManifest.h"
 #include "Strategies/Towers/HoverTowerGeometry.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
 
@@ -46,7 +46,7 @@ Options alignmentOptions() {
 } // namespace
 
 HoverTowerExtension::HoverTowerExtension(std::string id, bool declaresExpansion)
-    : manifest_(builtInManifest(
+    : manifest_(builtInSourceManifest(
           std::move(id), "Window Switcher", "The bundled hover-tower expansion strategy.",
           declaresExpansion ? std::vector<ContributionKind>{ContributionKind::expansionStrategy,
                                                             ContributionKind::settingsPane}
