@@ -6,13 +6,25 @@
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetPackage.h"
+#include "Hosting/History/HistoryEntry.h"
 #include "Hosting/History/StoredDate.h"
+#include "Platform/Json/JsonWriter.h"
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace vorlane {
+
+// Failure messages show entries as their JSON form.
+inline void PrintTo(const HistoryEntry& entry, std::ostream* out) {
+    *out << platform::dumpCompact(toJson(entry));
+}
+
+} // namespace vorlane
 
 namespace vorlane::test_support {
 
