@@ -1,0 +1,96 @@
+// The status menu's notice rows and the import warning lines.
+#include "Hosting/Stores/StatusMenuNotice.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <type_traits>
+
+namespace vorlane {
+
+namespace {
+
+std::string versionText(const SemanticVersion& version) {
+    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.patch);
+}
+
+StatusMenuNotice informational(std::string title) {
+    return StatusMenuNotice{std::move(title), std::nullopt, false};
+}
+
+} // namespace
+
+std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoticeFacts& facts) {
+    platform::assertMainThread("StatusMenuNoticeText.notices");
+    std::vector<StatusMenuNotice> rows;
+    if (facts.degradedReason) {
+        rows.push_back(informational(*facts.degradedReason));
+    }
+    for (const auto& damage : facts.storeDamages) {
+        rows.push_back(informational(damage.subject + std::string(unreadableSuffix)));
+        rows.push_back(informational(damage.refusal + " " + damage.consequence));
+        rows.push_back(informational(damage.remedy));
+        // Also for a file that could not be moved: it reveals where the file lies.
+        rows.push_back(StatusMenuNotice{std::string(revealRow), damage.fileURL, false});
+    }
+    for (auto& line : StoreWriteFailureNoticeText::lines(facts.writeFailures)) {
+        rows.push_back(informational(std::move(line)));
+    }
+    if (facts.recoveryNotice) {
+        rows.push_back(informational(*facts.recoveryNotice));
+    }
+    if (facts.unreadableMedia) {
+        rows.push_back(informational(std::string(unreadableMedia)));
+    }
+    if (facts.applicationMenuUnreadable) {
+        rows.push_back(informational(std::string(applicationMenuUnreadable)));
+    }
+    if (const auto& label = facts.canvasWatchdogPausedLabel) {
+        rows.push_back(
+            informational("Vorlane paused " + *label + ". It kept missing its own frame budget."));
+        rows.push_back(StatusMenuNotice{"Resume " + *label, std::nullopt, true});
+    }
+    if (facts.reportDroppedSettingEnabled) {
+        for (auto& line : PresetImportNoticeText::lines(facts.dropWarnings)) {
+            rows.push_back(informational(std::move(line)));
+        }
+    }
+    for (const auto* notice :
+         {&facts.stepNotice, &facts.linkOpenFailureNotice, &facts.volumeEjectFailureNotice}) {
+        if (*notice) {
+            rows.push_back(informational(**notice));
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> PresetImportNoticeText::lines(const std::vector<PresetWarning>& warnings) {
+    platform::assertMainThread("PresetImportNoticeText.lines");
+    std::vector<std::string> out;
+    for (const auto& warning : warnings) {
+        out.push_back(warning.visit([](const auto& value) -> std::string {
+            using Case = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Case, PresetWarning::ExtensionVersionDrift>) {
+                return value.extensionID + " was authored against " + versionText(value.pinned) +
+                       " and applied against " + versionText(value.obtained) + ".";
+            } else {
+                const std::string_view label = value.value == DroppedChromeValue::cornerRoundness
+                                                   ? barRoundnessLabel
+                                                   : itemRoundnessLabel;
+                return std::string(label) + std::string(droppedSuffix);
+            }
+        }));
+    }
+    return out;
+}
+
+std::string PresetImportNoticeText::informativeText(const std::vector<PresetWarning>& warnings) {
+    std::string text(appliedSentence);
+    for (const auto& line : lines(warnings)) {
+        text += ' ';
+        text += line;
+    }
+    return text;
+}
+
+} // namespace vorlane

@@ -1,0 +1,90 @@
+// The rows the status menu shows about things the user should know: a degraded mode, stored
+// files moved aside, changes that could not be saved, a configuration recovery, unreadable
+// media, a paused media canvas, settings an imported preset did not carry, and single failures
+// reported elsewhere. The shell builds its menu from this list each time it rebuilds it.
+#pragma once
+
+#include "Engine/Configuration/PresetWarning.h"
+#include "Hosting/Stores/StoreDamage.h"
+#include "Hosting/Stores/StoreWriteFailure.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+// One row. With neither a file to reveal nor the canvas to resume it is a disabled,
+// informational row.
+struct StatusMenuNotice {
+    std::string title;
+    // Choosing the row shows this file in the file manager.
+    std::optional<std::filesystem::path> revealURL;
+    // Choosing the row resumes the paused media canvas.
+    bool isCanvasResume = false;
+
+    bool operator==(const StatusMenuNotice&) const = default;
+};
+
+// The facts the rows are made from, in the order their rows appear.
+struct StatusMenuNoticeFacts {
+    std::optional<std::string> degradedReason;
+    // As the store damage ledger reports them.
+    std::vector<StoreDamage> storeDamages;
+    std::set<StoreWriteFailure> writeFailures;
+    // The lost-configuration recovery's line.
+    std::optional<std::string> recoveryNotice;
+    bool unreadableMedia = false;
+    bool applicationMenuUnreadable = false;
+    // What the canvas watchdog paused, when it did.
+    std::optional<std::string> canvasWatchdogPausedLabel;
+    std::vector<PresetWarning> dropWarnings;
+    bool reportDroppedSettingEnabled = false;
+    std::optional<std::string> stepNotice;
+    std::optional<std::string> linkOpenFailureNotice;
+    std::optional<std::string> volumeEjectFailureNotice;
+};
+
+class StatusMenuNoticeText final {
+public:
+    StatusMenuNoticeText() = delete;
+
+    static constexpr std::string_view unreadableSuffix = " could not be read";
+    static constexpr std::string_view revealRow = "Show the renamed file in Files\u2026";
+    static constexpr std::string_view unreadableMedia =
+        "Your own media could not be read, so the bar is drawing its plain surface. Choose it "
+        "again under Settings > Background.";
+    static constexpr std::string_view applicationMenuUnreadable =
+        "An application's own menu entries could not be read";
+
+    // The rows in a fixed order: the degraded reason; four rows per store damage (what could not
+    // be read, why and what was done, the remedy, and a row revealing where the file now lies);
+    // the pending write failures; the recovery line; unreadable media; an unreadable
+    // application menu; the paused canvas and its resume row; the import warnings when the user
+    // wants them; the step, link-open and volume-eject notices. Main thread.
+    static std::vector<StatusMenuNotice> notices(const StatusMenuNoticeFacts& facts);
+};
+
+// The lines that explain the warnings of a preset import, for the status menu and for the alert
+// after a preset was applied with a warning.
+class PresetImportNoticeText final {
+public:
+    PresetImportNoticeText() = delete;
+
+    // The chrome strategy's labels of the two roundness settings.
+    static constexpr std::string_view barRoundnessLabel = "Bar roundness";
+    static constexpr std::string_view itemRoundnessLabel = "Item roundness";
+    static constexpr std::string_view droppedSuffix =
+        " did not carry forward, and now holds this version's default.";
+    static constexpr std::string_view appliedSentence = "The preset applied.";
+
+    // One line per warning, in order. Main thread.
+    static std::vector<std::string> lines(const std::vector<PresetWarning>& warnings);
+    // "The preset applied." and the lines, joined by single spaces.
+    static std::string informativeText(const std::vector<PresetWarning>& warnings);
+};
+
+} // namespace vorlane
