@@ -140,19 +140,23 @@ std::optional<DecodedEnvelope> HistoryStore::decodeSnapshot(std::span<const std:
     }
 }
 
-std::optional<HistoryIndex> HistoryStore::readIndexFile(const std::filesystem::path& directory) {
-    const auto bytes = readWhole(directory / indexFileName);
-    if (!bytes) {
-        return std::nullopt;
-    }
+std::optional<HistoryIndex> HistoryStore::decodeIndex(std::span<const std::uint8_t> bytes) {
     try {
-        const nlohmann::json document = platform::JsonReader::parse(*bytes);
+        const nlohmann::json document = platform::JsonReader::parse(bytes);
         HistoryIndex index;
         fromJson(platform::JsonReader(document), index);
         return index;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<HistoryIndex> HistoryStore::readIndexFile(const std::filesystem::path& directory) {
+    const auto bytes = readWhole(directory / indexFileName);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decodeIndex(*bytes);
 }
 
 std::vector<HistoryEntry> HistoryStore::readEntries(const std::filesystem::path& directory) const {
@@ -296,11 +300,24 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
                                      const ConfigSnapshot& config,
                                      const HistoryMintOptions& options) {
     const std::filesystem::path folder = directory();
-    const std::vector<HistoryEntry> listed = readEntries(folder);
+    // The index as read, kept so that the second read below need not decode it again when the
+    // file is still the same.
+    std::optional<std::vector<std::uint8_t>> firstBytes = readWhole(folder / indexFileName);
+    std::optional<HistoryIndex> firstIndex;
+    if (firstBytes) {
+        firstIndex = decodeIndex(*firstBytes);
+    }
+    if (!firstIndex) {
+        firstBytes.reset();
+        firstIndex = HistoryIndex{rebuildEntries(folder)};
+    }
+    const std::vector<HistoryEntry>& listed = firstIndex->entries;
     const std::vector<HistoryEntry> visible = withoutFutureFormats(listed);
 
+    // Only an automatic version compares with the head (to skip an equal one and to summarise
+    // what changed); an imported one never reads it.
     std::optional<ConfigSnapshot> headConfig;
-    if (!visible.empty()) {
+    if (options.kind == HistoryEntryKind::automatic && !visible.empty()) {
         if (const auto file = snapshotPath(folder, visible.back().filename)) {
             if (const auto headBytes = readWhole(*file)) {
                 if (auto decoded = decodeSnapshot(*headBytes)) {
@@ -349,7 +366,14 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     // Read again without hiding newer formats, so their entries stay in the file. A rebuild
     // here already finds the new file: its entry gives way to the minted one.
     HistoryIndex index;
-    if (auto current = readIndexFile(folder)) {
+    const auto secondBytes = readWhole(folder / indexFileName);
+    std::optional<HistoryIndex> current;
+    if (secondBytes && firstBytes && *secondBytes == *firstBytes) {
+        current = firstIndex;
+    } else if (secondBytes) {
+        current = decodeIndex(*secondBytes);
+    }
+    if (current) {
         index = std::move(*current);
     } else {
         index.entries = rebuildEntries(folder);

@@ -140,6 +140,8 @@ public:
     // The index file of a folder read as it is, without any rebuild or write: nothing when it is
     // missing, unreadable or does not decode.
     static std::optional<HistoryIndex> readIndexFile(const std::filesystem::path& directory);
+    // The index that bytes of an index file hold; nothing when they do not decode.
+    static std::optional<HistoryIndex> decodeIndex(std::span<const std::uint8_t> bytes);
 
 private:
     struct Leftover {
