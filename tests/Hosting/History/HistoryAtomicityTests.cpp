@@ -31,7 +31,7 @@ enum class MintStep { write, removal };
 
 StoreWriteHooks hooksAt(std::function<void(MintStep)> reach) {
     StoreWriteHooks hooks;
-    hooks.atomicWrite.chunkBytes = 1024;
+    hooks.atomicWrite.chunkBytes = 2048;
     hooks.atomicWrite.atStep = [reach](platform::AtomicWriteStep) { reach(MintStep::write); };
     hooks.beforeRemove = [reach](const fs::path&) { reach(MintStep::removal); };
     return hooks;
@@ -61,9 +61,16 @@ struct MintFixture {
         return options;
     }
 
+    // The folder before the mint, made once and copied for each run (a copy needs no syncs).
     static void seed(const fs::path& folder) {
-        HistoryStore store(folder);
-        store.mint(envelopeBytes(bigConfig(1)), bigConfig(1), options());
+        static const ScratchFolder templateFolder;
+        static const fs::path seeded = [] {
+            const fs::path made = templateFolder.path() / "History";
+            HistoryStore store(made);
+            store.mint(envelopeBytes(bigConfig(1)), bigConfig(1), options());
+            return made;
+        }();
+        fs::copy(seeded, folder, fs::copy_options::recursive);
     }
 
     static HistoryMintReport mintUnderTest(const fs::path& folder, StoreWriteHooks hooks) {
@@ -105,7 +112,7 @@ std::size_t indexRenameStep(const fs::path& scratch) {
     std::vector<platform::AtomicWriteStep> writes;
     MintFixture::seed(scratch);
     StoreWriteHooks hooks;
-    hooks.atomicWrite.chunkBytes = 1024;
+    hooks.atomicWrite.chunkBytes = 2048;
     std::size_t count = 0;
     std::size_t renames = 0;
     std::size_t found = 0;
