@@ -392,7 +392,12 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     std::vector<std::string> unevicted = retryLeftovers(folder, index.entries);
     for (const auto& gone : evicted) {
         const auto file = snapshotPath(folder, gone.filename);
-        if (!file) {
+        // An index that names one file twice (as older builds could write it) keeps the file
+        // while another entry still lists it.
+        const bool stillListed =
+            std::any_of(index.entries.begin(), index.entries.end(),
+                        [&](const HistoryEntry& kept) { return kept.filename == gone.filename; });
+        if (!file || stillListed) {
             continue;
         }
         if (removeAndCheck(*file)) {

@@ -428,6 +428,16 @@ TEST_F(HistoryStoreTest, NamesFromTheIndexNeverReachOutsideTheFolder) {
     EXPECT_TRUE(fs::exists(victim)) << "an evicted entry's name outside the folder is not removed";
 }
 
+TEST_F(HistoryStoreTest, AFileListedTwiceStaysWhileAnEntryStillNamesIt) {
+    const HistoryEntry first = minted(mint(historyConfig(1)));
+    HistoryEntry twin = first;
+    twin.id = "22222222-0000-4000-8000-000000000000";
+    writeIndexFile({first, twin});
+    const HistoryEntry next = minted(mint(historyConfig(2), HistoryEntryKind::automatic, 2));
+    EXPECT_THAT(filenamesOf(store.loadIndex()), ElementsAre(first.filename, next.filename));
+    EXPECT_TRUE(store.readEnvelope(twin.id).has_value()) << "the remaining entry still reads";
+}
+
 TEST_F(HistoryStoreTest, TheOverrideIsTheFolderItself) {
     HistoryStore byDefault;
     EXPECT_EQ(HistoryStore::testOverrideDirectoryURL(), std::nullopt);
