@@ -3,13 +3,17 @@
 // under 10 ms. A mint reads and decodes the index twice and the head's snapshot once, writes the
 // snapshot and the index (each synced), and removes the version pruning evicts.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/HistorySnapshotFilename.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Platform/Crypto/Uuid.h"
+#include "Platform/Json/JsonWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,6 +56,30 @@ std::vector<std::uint8_t> envelopeOf(const ConfigSnapshot& config) {
     return PresetEnvelopeIO::exportPreset(config, lockfile, PresetMeta{"Bench", "", "", "Built"});
 }
 
+// A History folder of `historySize` automatic versions, written plainly (a filled history is the
+// starting point, not what is measured), alternating between the two envelopes.
+void fillHistory(const std::filesystem::path& folder, const std::vector<std::uint8_t> (&bytes)[2]) {
+    std::filesystem::create_directories(folder);
+    HistoryIndex index;
+    for (int i = 0; i < historySize; ++i) {
+        HistoryEntry entry;
+        entry.id = platform::makeUuidString();
+        entry.timestamp = StoredDate{i * 1.0};
+        entry.kind = HistoryEntryKind::automatic;
+        entry.filename = HistorySnapshotFilename::make(
+            entry.timestamp, static_cast<std::uint64_t>(i), entry.kind, entry.id);
+        entry.diffSummary = {"extension settings"};
+        entry.writtenByBuild = "Built";
+        entry.formatVersion = HistoryStore::currentFormatVersion;
+        std::ofstream(folder / entry.filename, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes[i % 2].data()),
+                   static_cast<std::streamsize>(bytes[i % 2].size()));
+        index.entries.push_back(std::move(entry));
+    }
+    std::ofstream(folder / HistoryStore::indexFileName, std::ios::binary)
+        << platform::dumpCompact(toJson(index));
+}
+
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -78,13 +106,10 @@ void BM_MintIntoFullHistory(benchmark::State& state) {
     // Two configurations in turn, so no mint is deduplicated against its head.
     const ConfigSnapshot configs[2] = {largeConfig(1), largeConfig(2)};
     const std::vector<std::uint8_t> bytes[2] = {envelopeOf(configs[0]), envelopeOf(configs[1])};
+    fillHistory(scratch.history(), bytes);
     HistoryMintOptions options;
     options.automaticCap = historySize;
     options.writtenByBuild = "Built";
-    for (int i = 0; i < historySize; ++i) {
-        options.now = StoredDate{i * 1.0};
-        store.mint(bytes[i % 2], configs[i % 2], options);
-    }
     if (store.loadIndex().entries.size() != historySize) {
         state.SkipWithError("the history was not filled");
         return;
@@ -109,12 +134,7 @@ void BM_LoadIndexOfFullHistory(benchmark::State& state) {
     HistoryStore store(scratch.history());
     const ConfigSnapshot configs[2] = {largeConfig(1), largeConfig(2)};
     const std::vector<std::uint8_t> bytes[2] = {envelopeOf(configs[0]), envelopeOf(configs[1])};
-    HistoryMintOptions options;
-    options.automaticCap = historySize;
-    for (int i = 0; i < historySize; ++i) {
-        options.now = StoredDate{i * 1.0};
-        store.mint(bytes[i % 2], configs[i % 2], options);
-    }
+    fillHistory(scratch.history(), bytes);
     for (auto _ : state) {
         auto index = store.loadIndex();
         benchmark::DoNotOptimize(index.entries.data());
