@@ -2,6 +2,7 @@
 #include "Hosting/Stores/StatusMenuNotice.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <type_traits>
 
@@ -74,9 +75,10 @@ std::vector<std::string> PresetImportNoticeText::lines(const std::vector<PresetW
                 return value.extensionID + " was authored against " + versionText(value.pinned) +
                        " and applied against " + versionText(value.obtained) + ".";
             } else {
-                const std::string_view label = value.value == DroppedChromeValue::cornerRoundness
-                                                   ? barRoundnessLabel
-                                                   : itemRoundnessLabel;
+                const std::string_view label =
+                    value.value == DroppedChromeValue::cornerRoundness
+                        ? BundledChromeStrategyExtension::cornerRoundnessConfigLabel
+                        : BundledChromeStrategyExtension::itemCornerRoundnessConfigLabel;
                 return std::string(label) + std::string(droppedSuffix);
             }
         }));

@@ -74,9 +74,7 @@ class PresetImportNoticeText final {
 public:
     PresetImportNoticeText() = delete;
 
-    // The chrome strategy's labels of the two roundness settings.
-    static constexpr std::string_view barRoundnessLabel = "Bar roundness";
-    static constexpr std::string_view itemRoundnessLabel = "Item roundness";
+    // Follows the chrome strategy's label of the setting that was dropped.
     static constexpr std::string_view droppedSuffix =
         " did not carry forward, and now holds this version's default.";
     static constexpr std::string_view appliedSentence = "The preset applied.";
