@@ -1,8 +1,10 @@
 // The program's store rows.
 #include "Vorlane/Probes/ProbeStores.h"
 
+#include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -42,11 +44,16 @@ ProbeStoreRow pendingRow(std::string entryName, ProbeStoreKind kind) {
 
 std::vector<ProbeStoreRow> programStoreRows() {
     std::vector<ProbeStoreRow> rows;
-    rows.push_back(pendingRow("config.vorlanepreset", ProbeStoreKind::file));
+    rows.push_back(ProbeStoreRow{std::string(ConfigStore::fileName), ProbeStoreKind::file,
+                                 &ConfigStore::testOverrideURL, &ConfigStore::setTestOverrideURL,
+                                 &ConfigStore::url});
     rows.push_back(ProbeStoreRow{std::string(BarStateStore::fileName), ProbeStoreKind::file,
                                  &BarStateStore::testOverrideURL,
                                  &BarStateStore::setTestOverrideURL, &BarStateStore::url});
-    rows.push_back(pendingRow("History", ProbeStoreKind::folder));
+    rows.push_back(ProbeStoreRow{std::string(HistoryStore::folderName), ProbeStoreKind::folder,
+                                 &HistoryStore::testOverrideDirectoryURL,
+                                 &HistoryStore::setTestOverrideDirectoryURL,
+                                 &HistoryStore::defaultDirectory});
     rows.push_back(pendingRow("Extensions", ProbeStoreKind::folder));
     rows.push_back(
         ProbeStoreRow{"assets", ProbeStoreKind::folder, &AssetStore::testOverrideDirectoryURL,
