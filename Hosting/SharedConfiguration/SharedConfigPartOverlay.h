@@ -1,0 +1,50 @@
+// Laying a narrowed configuration file over the live configuration, member by member, with the
+// entries of named arrays matched by their "id" and some values replaced whole.
+#pragma once
+
+#include "Hosting/SharedConfiguration/SharedConfigCarriedValue.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+class SharedConfigPartOverlay final {
+public:
+    SharedConfigPartOverlay() = delete;
+
+    // The top level of the file or of the base is not an object.
+    class OverlayFailure : public std::runtime_error {
+    public:
+        enum class Kind { notAnObject };
+        explicit OverlayFailure(Kind kind);
+        Kind kind() const { return kind_; }
+
+    private:
+        Kind kind_;
+    };
+
+    // The file's document laid over the base document. Paths here are member names joined with
+    // "." (the entries of an identified array add no component). At a whole-value path the
+    // file's value replaces the base's; objects merge member by member; at an identified-array
+    // path the file's entries merge with the base entries of the same string "id", followed by
+    // the base entries the file does not name; any other file value replaces the base's. The
+    // base is read first: its parse failure (platform::DecodingError) or OverlayFailure is
+    // reported before the file is read. Written as compact JSON with sorted keys;
+    // platform::EncodingError when it cannot be written.
+    static std::vector<std::uint8_t> merge(std::span<const std::uint8_t> file,
+                                           std::span<const std::uint8_t> base,
+                                           const std::vector<std::string>& identifiedArrayPaths,
+                                           const std::vector<std::string>& wholeValuePaths);
+
+    // The whole-value path of every carried value, whatever its origin, each once, in order of
+    // first occurrence; left out for a path whose last component names no member (it ends in "."
+    // or in indexes alone), whose whole-value path would name a container of other values.
+    static std::vector<std::string>
+    wholeValuePaths(const std::vector<SharedConfigCarriedValue>& values);
+};
+
+} // namespace vorlane
