@@ -1,0 +1,103 @@
+// Small builders for the shared configuration tests: settings destinations with bound rows, carried
+// values, and documents as bytes.
+#pragma once
+
+#include "Engine/Configuration/SettingsRow.h"
+#include "Hosting/SharedConfiguration/SettingsRenderedDestination.h"
+#include "Hosting/SharedConfiguration/SharedConfigCarriedValue.h"
+#include "Hosting/SharedConfiguration/SharedConfigPart.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::test_support {
+
+inline SettingsBinding binding(std::string key, std::optional<std::string> extensionID = {}) {
+    return SettingsBinding{std::move(key), std::move(extensionID)};
+}
+
+inline SettingsRow toggleRow(std::string key, std::optional<std::string> extensionID = {},
+                             std::string label = "Toggle") {
+    SettingsToggle toggle;
+    toggle.label = std::move(label);
+    toggle.binding = binding(std::move(key), std::move(extensionID));
+    return SettingsRow::toggle(std::move(toggle));
+}
+
+inline SettingsRow customRow(std::vector<SettingsBinding> bindings, std::string label = "Custom") {
+    SettingsCustomViewKey custom;
+    custom.key = "view";
+    custom.label = std::move(label);
+    custom.bindings = std::move(bindings);
+    return SettingsRow::custom(std::move(custom));
+}
+
+// A matrix of one row whose cells bind the given keys.
+inline SettingsRow matrixRow(const std::vector<std::string>& keys) {
+    SettingsMatrixRow row;
+    row.label = "Row";
+    for (const auto& key : keys) {
+        SettingsPicker cell;
+        cell.label = key;
+        cell.binding = binding(key);
+        row.cells.push_back(std::move(cell));
+    }
+    SettingsMatrix matrix;
+    matrix.label = "Matrix";
+    matrix.rows.push_back(std::move(row));
+    return SettingsRow::matrix(std::move(matrix));
+}
+
+inline OwnedSettingsSection section(std::string owner, std::vector<SettingsRow> rows) {
+    return OwnedSettingsSection{std::move(owner), SettingsSection{"Section", std::move(rows)}};
+}
+
+inline SettingsRenderedDestination destination(std::string id, std::string title,
+                                               std::vector<OwnedSettingsSection> sections,
+                                               std::optional<std::string> parentTitle = {}) {
+    return SettingsRenderedDestination{
+        std::move(id), std::move(title), std::move(parentTitle), std::move(sections), {}};
+}
+
+inline SharedConfigPart part(std::string id, std::vector<SettingsField> fields,
+                             std::string title = "") {
+    if (title.empty()) {
+        title = "Title of " + id;
+    }
+    return SharedConfigPart{std::move(id), std::move(title), std::nullopt, std::move(fields)};
+}
+
+inline SharedConfigCarriedValue bound(std::string path, std::string extensionID, std::string key) {
+    return SharedConfigCarriedValue{std::move(path),
+                                    SharedConfigCarriedValue::Origin::boundField(
+                                        SettingsField{std::move(extensionID), std::move(key)})};
+}
+
+inline SharedConfigCarriedValue
+nonValue(std::string path,
+         SharedConfigNonValueClass valueClass = SharedConfigNonValueClass::resolverInput) {
+    return SharedConfigCarriedValue{std::move(path),
+                                    SharedConfigCarriedValue::Origin::nonValue(valueClass)};
+}
+
+inline std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+inline std::string textOf(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::vector<std::uint8_t> bytesOfDocument(const nlohmann::json& document) {
+    return bytesOf(document.dump());
+}
+
+inline nlohmann::json documentOf(const std::vector<std::uint8_t>& bytes) {
+    return nlohmann::json::parse(bytes.begin(), bytes.end());
+}
+
+} // namespace vorlane::test_support
