@@ -52,12 +52,12 @@ std::string reviewValueText(const nlohmann::json& value) {
         return joined(value);
     case nlohmann::json::value_t::object: {
         if (value.size() == 1) {
-            const auto& [key, member] = *value.items().begin();
-            const std::string text = reviewValueText(member);
-            if (key == "_0" || !text.empty()) {
+            const auto only = value.begin();
+            const std::string text = reviewValueText(only.value());
+            if (only.key() == "_0" || !text.empty()) {
                 return text;
             }
-            return key;
+            return only.key();
         }
         std::string text;
         bool first = true;
