@@ -11,8 +11,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace vorlane {
+
+// Failures name a field by its extension id and key.
+inline void PrintTo(const SettingsField& field, std::ostream* out) {
+    *out << "{" << field.extensionID << ", " << field.key << "}";
+}
+
+} // namespace vorlane
 
 namespace vorlane::test_support {
 
