@@ -2,7 +2,7 @@
 // with what it is: the value of a settings field, or a value that no setting binds.
 #pragma once
 
-#include "Hosting/SharedConfiguration/SettingsField.h"
+#include "Hosting/Settings/SettingsField.h"
 
 #include <array>
 #include <optional>

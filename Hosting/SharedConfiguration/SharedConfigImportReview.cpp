@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 namespace vorlane {
@@ -114,7 +115,9 @@ SharedConfigImportReview::review(const ValueTexts& file, const ValueTexts& here,
             unattributed.push_back(field);
         }
     }
-    std::sort(unattributed.begin(), unattributed.end());
+    std::sort(unattributed.begin(), unattributed.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.extensionID, a.key) < std::tie(b.extensionID, b.key);
+    });
 
     return SharedConfigImportReview(std::move(rows), std::move(unattributed), std::move(saying));
 }

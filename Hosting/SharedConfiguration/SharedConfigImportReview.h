@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
-#include "Hosting/SharedConfiguration/SettingsField.h"
+#include "Hosting/Settings/SettingsField.h"
 #include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"

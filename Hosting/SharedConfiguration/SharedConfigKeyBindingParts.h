@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Commands/DeclaredCommand.h"
-#include "Hosting/SharedConfiguration/SettingsField.h"
+#include "Hosting/Settings/SettingsField.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
 
 #include <set>

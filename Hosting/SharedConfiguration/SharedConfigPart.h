@@ -2,7 +2,7 @@
 // destination binds. Also a field that several parts bind.
 #pragma once
 
-#include "Hosting/SharedConfiguration/SettingsField.h"
+#include "Hosting/Settings/SettingsField.h"
 
 #include <optional>
 #include <string>

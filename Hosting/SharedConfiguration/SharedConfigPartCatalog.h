@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
-#include "Hosting/SharedConfiguration/SettingsField.h"
-#include "Hosting/SharedConfiguration/SettingsRenderedDestination.h"
+#include "Hosting/Settings/SettingsField.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValue.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
 #include "Hosting/SharedConfiguration/SharedConfigResolution.h"

@@ -13,7 +13,7 @@ const std::vector<std::string>& commandDefaults() {
 const std::vector<std::string>& all() {
     static const std::vector<std::string> combinations = [] {
         auto list = commandDefaults();
-        list.emplace_back(keyboardAccessEntry);
+        list.push_back(keyboardAccessEntry.description());
         return list;
     }();
     return combinations;

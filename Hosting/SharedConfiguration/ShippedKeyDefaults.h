@@ -3,6 +3,8 @@
 // key's name, joined with "+".
 #pragma once
 
+#include "Hosting/Interaction/KeyCombo.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +19,15 @@ inline constexpr std::string_view groupStepBack = "option+shift+command+left";
 // Undoes the last settings change, or redoes the undone one.
 inline constexpr std::string_view settingsUndo = "option+shift+command+down";
 inline constexpr std::string_view settingsRedo = "option+shift+command+up";
-// Enters keyboard access to the bar: option, shift and command with the space key (key code 49).
-inline constexpr std::string_view keyboardAccessEntry = "option+shift+command+space";
-inline constexpr unsigned keyboardAccessEntryKeyCode = 49;
+// Enters keyboard access to the bar: option (0x80000), shift (0x20000) and command (0x100000)
+// with the space key (key code 49), option+shift+command+space.
+inline const KeyCombo keyboardAccessEntry{0x80000 | 0x20000 | 0x100000, 49};
 
 // The defaults of the program's own commands: openSettings, groupStepForward, groupStepBack,
 // settingsUndo, settingsRedo.
 const std::vector<std::string>& commandDefaults();
-// commandDefaults followed by keyboardAccessEntry: every shipped combination, for collision
-// checks.
+// commandDefaults followed by the text of keyboardAccessEntry: every shipped combination, for
+// collision checks.
 const std::vector<std::string>& all();
 
 } // namespace vorlane::ShippedKeyDefaults

@@ -21,7 +21,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
+#include <unordered_map>
 
 namespace vorlane {
 namespace {
@@ -43,7 +43,7 @@ const std::string apps = "app.vorlane.source.apps";
 // lists them: the fixed entries, the strategy slots, the sources, the extension settings and
 // the chrome values with the settings behind them.
 std::vector<SharedConfigCarriedValue> carriedValuePaths(const ConfigSnapshot& config) {
-    const std::map<SettingsField, SharedConfigNonValueClass> nonValues = {
+    const std::unordered_map<SettingsField, SharedConfigNonValueClass> nonValues = {
         {{layoutExt, "placementSchemaVersion"}, SharedConfigNonValueClass::formatCarrier},
         {{groupingExt, "group-by-app"}, SharedConfigNonValueClass::resolverInput},
         {{chromeExt, "auto-hide"}, SharedConfigNonValueClass::resolverInput},
@@ -181,10 +181,11 @@ SharedConfigPartSelection offerUnchanged(const SharedConfigPartSelection& offer)
     return offer;
 }
 
-std::map<SettingsField, std::string> texts(const std::vector<std::uint8_t>& envelope,
-                                           const std::vector<SharedConfigCarriedValue>& carried) {
+std::unordered_map<SettingsField, std::string>
+texts(const std::vector<std::uint8_t>& envelope,
+      const std::vector<SharedConfigCarriedValue>& carried) {
     const auto document = documentOf(envelope);
-    std::map<SettingsField, std::vector<std::string>> collected;
+    std::unordered_map<SettingsField, std::vector<std::string>> collected;
     for (const auto& value : carried) {
         const auto* boundField = value.origin.as<SharedConfigCarriedValue::Origin::BoundField>();
         const auto* found = SharedConfigPartProjection::value(value.path, document);
@@ -192,7 +193,7 @@ std::map<SettingsField, std::string> texts(const std::vector<std::uint8_t>& enve
             collected[boundField->field].push_back(reviewValueText(*found));
         }
     }
-    std::map<SettingsField, std::string> joined;
+    std::unordered_map<SettingsField, std::string> joined;
     for (const auto& [field, list] : collected) {
         std::string text;
         for (const auto& each : list) {

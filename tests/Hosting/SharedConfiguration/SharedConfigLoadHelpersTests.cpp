@@ -3,6 +3,7 @@
 // import, and the parts that bind key combinations.
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigKeyBindingParts.h"
+#include "Hosting/SharedConfiguration/SharedConfigLoadCommand.h"
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 #include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
 #include "tests/Engine/Configuration/ConfigSnapshotFixtures.h"
@@ -171,6 +172,26 @@ TEST(SharedConfigKeyBindingParts, PartsBindingACombinationOfADeclaredCommand) {
         part("retired", {{"shortcuts", "combo.app.removed"}}), part("plain", {{"e", "k"}})};
     EXPECT_EQ(SharedConfigKeyBindingParts::ids(parts, commands), (std::set<std::string>{"keys"}));
     EXPECT_THAT(SharedConfigKeyBindingParts::ids(parts, {}), IsEmpty());
+}
+
+TEST(SharedConfigLoadCommand, ALoadIsOneStepNamedForTheFileUnlessItChangedNothing) {
+    BarLookRestore before;
+    before.bags["ext.a"] = testing::bagWith("k", 1);
+    auto after = before;
+    EXPECT_EQ(SharedConfigLoadCommand::command(before, after), std::nullopt);
+
+    after.bags["ext.a"] = testing::bagWith("k", 2);
+    const auto changedBag = SharedConfigLoadCommand::command(before, after);
+    ASSERT_TRUE(changedBag.has_value());
+    EXPECT_EQ(changedBag->name, "the file you loaded");
+    ASSERT_EQ(changedBag->backward.size(), 1u);
+    ASSERT_EQ(changedBag->forward.size(), 1u);
+    EXPECT_EQ(changedBag->backward[0].as<SettingsMutation::Restore>()->point.look, before);
+    EXPECT_EQ(changedBag->forward[0].as<SettingsMutation::Restore>()->point.look, after);
+
+    auto pinned = before;
+    pinned.pinnedMaterial = BarMaterial::solid(CodableColor{1.0, 0.0, 0.0, 1.0});
+    EXPECT_TRUE(SharedConfigLoadCommand::command(before, pinned).has_value());
 }
 
 } // namespace

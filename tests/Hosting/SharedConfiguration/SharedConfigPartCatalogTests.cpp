@@ -23,7 +23,7 @@ TEST(SharedConfigPartCatalog, FieldsFollowRowsAndControlsOnceEachWithTheirOwnExt
                     {section(a, {toggleRow("k1"), toggleRow("k2", b),
                                  customRow({binding("k1"), binding("k3"), binding("k1", a)})}),
                      section(b, {matrixRow({"m1", "m2"}), toggleRow("k2")})});
-    shown.gateContextSections.push_back(section(a, {toggleRow("gate")}));
+    shown.gateContextSections = std::vector<OwnedSettingsSection>{section(a, {toggleRow("gate")})};
 
     // A binding naming its own extension keeps it inside another's section; a fallback to the
     // section's owner that equals an explicit binding is the same field, listed once; the

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Engine/Configuration/SettingsRow.h"
-#include "Hosting/SharedConfiguration/SettingsRenderedDestination.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/SharedConfiguration/SharedConfigCarriedValue.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
 

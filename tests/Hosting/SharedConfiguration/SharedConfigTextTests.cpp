@@ -150,7 +150,13 @@ TEST(ShippedKeyDefaults, CommandDefaultsThenTheKeyboardAccessEntry) {
                                        "option+shift+command+up"));
     ASSERT_EQ(ShippedKeyDefaults::all().size(), 6u);
     EXPECT_EQ(ShippedKeyDefaults::all().back(), "option+shift+command+space");
-    EXPECT_EQ(ShippedKeyDefaults::all().back(), ShippedKeyDefaults::keyboardAccessEntry);
+    EXPECT_EQ(ShippedKeyDefaults::keyboardAccessEntry.keyCode, 49);
+    // Every shipped text reads back as a combination, so collision checks can compare them.
+    for (const auto& text : ShippedKeyDefaults::all()) {
+        const auto combo = KeyCombo::parse(text);
+        ASSERT_TRUE(combo.has_value()) << text;
+        EXPECT_EQ(combo->description(), text);
+    }
 }
 
 nlohmann::json parsed(const char* text) {
