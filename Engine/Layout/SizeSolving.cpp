@@ -52,8 +52,7 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
         }
     }
     std::ranges::sort(candidates, std::greater<>());
-    const auto [last, end] = std::ranges::unique(candidates);
-    candidates.erase(last, end);
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
     const bool alongWidth = axis == Axis::row;
     const auto sizesAt = [&](double scalar) {

@@ -45,8 +45,11 @@ void fromJson(const platform::JsonReader& reader, BadgeLookPolicy& out) {
 nlohmann::json toJson(const BadgeColorPolicy& value) {
     nlohmann::json colors = encodeMember("colorByKind", [&] {
         nlohmann::json byKind = nlohmann::json::object();
-        for (const auto& [kind, color] : value.colorByKind) {
-            byKind[kind] = encodeMember(kind, [&] { return toJson(color); });
+        // Named copies rather than structured bindings, which lambdas may not capture on
+        // every compiler the fuzz build uses.
+        for (const auto& entry : value.colorByKind) {
+            const auto& color = entry.second;
+            byKind[entry.first] = encodeMember(entry.first, [&] { return toJson(color); });
         }
         return byKind;
     });
