@@ -4,6 +4,9 @@
 
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Platform/Json/JsonReader.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace vorlane {
 
@@ -13,5 +16,9 @@ struct ChildPlacement {
 
     bool operator==(const ChildPlacement&) const = default;
 };
+
+// {"child": <source item>, "placement": <placement>}; both required.
+nlohmann::json toJson(const ChildPlacement& value);
+void fromJson(const platform::JsonReader& reader, ChildPlacement& out);
 
 } // namespace vorlane
