@@ -2,6 +2,7 @@
 #include "Platform/UI/Panel.h"
 
 #include "Platform/Geometry/ScreenSpace.h"
+#include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/AnimationDriver.h"
@@ -30,6 +31,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace vorlane::platform {
 
@@ -202,6 +204,7 @@ public:
 
     // Events the program posts or a script sends to this window.
     void deliver(const Event& event) { router_.route(event); }
+    void setKeyView(const std::shared_ptr<View>& view) { router_.setKeyView(view); }
     DropRouter& drops() { return drops_; }
 
 private:
@@ -354,7 +357,7 @@ Panel::~Panel() {
 
 void Panel::applyFlags() {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
-    if (style_.nonActivating) {
+    if (style_.nonActivating && !keyRequested_) {
         flags |= Qt::WindowDoesNotAcceptFocus;
     }
     if (style_.level == WindowLevel::floating) {
@@ -365,6 +368,9 @@ void Panel::applyFlags() {
         // A window manager's frame around it would still catch them: the window stays out of
         // the manager's hands, which also leaves it on every desktop and out of every list.
         flags |= Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint;
+    } else if (alpha_ <= 0.0) {
+        // An empty input shape on the managed window: it stays where the manager keeps it.
+        flags |= Qt::WindowTransparentForInput;
     }
     if (!style_.hasShadow) {
         flags |= Qt::NoDropShadowWindowHint;
@@ -432,6 +438,24 @@ void Panel::orderAbove(std::uint64_t windowNumber) {
     xcb_flush(c);
 }
 
+void Panel::orderBelow(std::uint64_t windowNumber) {
+    assertMainThread("Panel.orderBelow");
+    auto* c = X11::connection();
+    if (!c) {
+        return;
+    }
+    const auto id = xcb_window_t(native_->window->winId());
+    const auto sibling = xcb_window_t(windowNumber);
+    if (X11::supported(c, "_NET_RESTACK_WINDOW")) {
+        X11::sendToRoot(c, id, "_NET_RESTACK_WINDOW", 2, sibling, XCB_STACK_MODE_BELOW);
+    } else {
+        const std::uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values);
+    }
+    xcb_flush(c);
+}
+
 DropRouter& Panel::dropRouter() {
     return native_->window->drops();
 }
@@ -464,6 +488,102 @@ void Panel::setOpaque(bool opaque) {
 void Panel::setHasShadow(bool hasShadow) {
     style_.hasShadow = hasShadow;
     applyFlags();
+}
+
+void Panel::setAlphaValue(double alpha) {
+    assertMainThread("Panel.setAlphaValue");
+    const double clamped = clampToBand(alpha, 0.0, 1.0);
+    if (clamped == alpha_) {
+        return;
+    }
+    const bool wasHidden = alpha_ <= 0.0;
+    alpha_ = clamped;
+    if (X11::connection()) {
+        // For a compositing manager; without one the shape below does the hiding.
+        native_->window->setOpacity(alpha_);
+    }
+    if (wasHidden != (alpha_ <= 0.0)) {
+        applyFlags();
+    }
+    if (isVisible()) {
+        display();
+    }
+}
+
+void Panel::makeKey() {
+    assertMainThread("Panel.makeKey");
+    if (!style_.canBecomeKey || keyRequested_) {
+        return;
+    }
+    keyRequested_ = true;
+    applyFlags();
+    auto* c = X11::connection();
+    if (!c) {
+        native_->window->requestActivate();
+        return;
+    }
+    const auto id = xcb_window_t(native_->window->winId());
+    const auto cookie = xcb_get_input_focus(c);
+    if (auto* reply = xcb_get_input_focus_reply(c, cookie, nullptr)) {
+        previousFocus_ = reply->focus == id ? 0 : reply->focus;
+        std::free(reply);
+    }
+    // Directly, not through the window manager: a panel that does not activate the program is
+    // no window it would hand the focus to.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+void Panel::resignKey() {
+    assertMainThread("Panel.resignKey");
+    if (!keyRequested_) {
+        return;
+    }
+    keyRequested_ = false;
+    const std::uint64_t previous = std::exchange(previousFocus_, 0);
+    auto* c = X11::connection();
+    if (c) {
+        const auto id = xcb_window_t(native_->window->winId());
+        bool holds = false;
+        if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+            holds = reply->focus == id;
+            std::free(reply);
+        }
+        if (holds) {
+            // Through the window manager, which knows whether that window is still there.
+            if (previous > 1 && X11::supported(c, "_NET_ACTIVE_WINDOW")) {
+                X11::sendToRoot(c, xcb_window_t(previous), "_NET_ACTIVE_WINDOW", 2,
+                                XCB_CURRENT_TIME, 0);
+            } else {
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                                    XCB_CURRENT_TIME);
+            }
+        }
+        xcb_flush(c);
+    }
+    applyFlags();
+}
+
+bool Panel::isKey() const {
+    auto* c = X11::connection();
+    if (!c) {
+        return keyRequested_;
+    }
+    bool holds = false;
+    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+        holds = reply->focus == xcb_window_t(native_->window->winId());
+        std::free(reply);
+    }
+    return holds;
+}
+
+bool Panel::makeFirstResponder(const std::shared_ptr<View>& view) {
+    assertMainThread("Panel.makeFirstResponder");
+    if (view && view->host() != this) {
+        return false;
+    }
+    native_->window->setKeyView(view ? view : contentView_);
+    return true;
 }
 
 double Panel::backingScale() const {
@@ -515,13 +635,15 @@ void Panel::display() {
     Renderer::renderWindowInto(drawn_, *contentView_->layer(),
                                style_.opaque ? std::optional(SRGBColor{0, 0, 0, 1}) : std::nullopt);
     auto* c = X11::connection();
-    const bool mask = c && !style_.opaque && !X11::compositing(c);
+    const bool compositing = c && X11::compositing(c);
+    const bool mask = c && !compositing && (!style_.opaque || alpha_ <= 0.0);
     if (mask) {
         // Without a compositing manager the clear pixels would show black: cut the window to
         // what it draws. An empty region would lift the mask, so nothing drawn keeps one pixel
         // outside the window.
         QRegion region;
-        for (const Rect& r : drawnShape(drawn_)) {
+        // A panel at alpha 0 draws nothing at all.
+        for (const Rect& r : alpha_ <= 0.0 ? std::vector<Rect>{} : drawnShape(drawn_)) {
             const int x0 = int(std::floor(r.origin.x / scale));
             const int y0 = int(std::floor(r.origin.y / scale));
             const int x1 = int(std::ceil((r.origin.x + r.size.width) / scale));

@@ -29,6 +29,8 @@ struct PanelStyle {
     bool opaque = false;
     bool hasShadow = false;
     bool ignoresMouse = false;
+    // A non-activating panel that may still take the keyboard focus when asked (makeKey).
+    bool canBecomeKey = false;
 
     bool operator==(const PanelStyle&) const = default;
 };
@@ -50,8 +52,10 @@ public:
     void orderFront();
     void orderOut();
     bool isVisible() const;
-    // Places the panel just above another top-level window, named by its window number.
+    // Places the panel just above (below) another top-level window, named by its window
+    // number.
     void orderAbove(std::uint64_t windowNumber);
+    void orderBelow(std::uint64_t windowNumber);
     // Where drags over the panel go; tests drive it with a ScriptedDrag.
     DropRouter& dropRouter();
     // The native window's number (the X11 window id on X11).
@@ -60,6 +64,24 @@ public:
     void setIgnoresMouse(bool ignores);
     void setOpaque(bool opaque);
     void setHasShadow(bool hasShadow);
+
+    // The whole window's opacity, 0 to 1. Blending needs a compositing manager; at 0 the panel
+    // shows nothing either way (without one it is cut to no shape at all) and lets clicks
+    // through to what lies beneath, while the window manager keeps it.
+    void setAlphaValue(double alpha);
+    double alphaValue() const { return alpha_; }
+
+    // Takes the keyboard focus for a panel whose style allows it, without activating the
+    // program, so that its key events reach the local monitors; nothing for another panel.
+    void makeKey();
+    // Gives the keyboard focus back to the window that had it before makeKey(), when the panel
+    // still has it.
+    void resignKey();
+    // Whether the panel holds the keyboard focus (as last asked for on the offscreen platform).
+    bool isKey() const;
+    // The view the panel's key events go to (the content view when null). False, changing
+    // nothing, for a view outside this panel's tree.
+    bool makeFirstResponder(const std::shared_ptr<View>& view);
 
     // Lays the tree out, draws it and puts it on screen before returning.
     void display();
@@ -90,6 +112,11 @@ private:
     std::shared_ptr<Disposable> appearance_;
     std::shared_ptr<bool> alive_;
     bool displayQueued_ = false;
+    double alpha_ = 1.0;
+    // Between makeKey() and resignKey().
+    bool keyRequested_ = false;
+    // The window that had the keyboard focus before makeKey(); 0 for none known.
+    std::uint64_t previousFocus_ = 0;
 };
 
 // The pixel rectangles (x, y from the top left, in pixels) covering every pixel that is not

@@ -647,6 +647,62 @@ std::optional<RawEvent> XcbConnection::nextRawEvent(int milliseconds) {
     }
 }
 
+std::vector<std::vector<std::uint8_t>> XcbConnection::modifierMapping() {
+    Reply<xcb_get_modifier_mapping_reply_t> reply(xcb_get_modifier_mapping_reply(
+        connection_, xcb_get_modifier_mapping(connection_), nullptr));
+    if (!reply) {
+        return {};
+    }
+    const std::uint8_t* keycodes = xcb_get_modifier_mapping_keycodes(reply.get());
+    const int perModifier = reply->keycodes_per_modifier;
+    std::vector<std::vector<std::uint8_t>> mapping(8);
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        for (int i = 0; i < perModifier; ++i) {
+            if (const std::uint8_t keycode = keycodes[modifier * perModifier + i]; keycode != 0) {
+                mapping[std::size_t(modifier)].push_back(keycode);
+            }
+        }
+    }
+    return mapping;
+}
+
+bool XcbConnection::grabKey(std::uint8_t keycode, std::uint16_t modifiers) {
+    // Asynchronous pointer and keyboard: other keys go on as usual while the grab waits.
+    const auto cookie = xcb_grab_key_checked(connection_, 1, root_, modifiers, keycode,
+                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
+    return !error && !hasError();
+}
+
+void XcbConnection::ungrabKey(std::uint8_t keycode, std::uint16_t modifiers) {
+    xcb_ungrab_key(connection_, keycode, root_, modifiers);
+    xcb_flush(connection_);
+}
+
+std::optional<KeyPress> XcbConnection::nextKeyPress(int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection_));
+        if (!event) {
+            if (hasError()) {
+                return std::nullopt;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !waitReadable(static_cast<int>(left.count()))) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS) {
+            continue;
+        }
+        const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
+        return KeyPress{press->detail, press->state};
+    }
+}
+
 std::optional<std::pair<Point, WindowID>> XcbConnection::pointer() {
     WindowID window = root_;
     Point location;

@@ -131,6 +131,14 @@ struct RawEvent {
     std::uint32_t time = 0;
 };
 
+// A key press delivered to a grab of this connection.
+struct KeyPress {
+    std::uint8_t keycode = 0;
+    // The modifier and button state at the press (X's masks: shift 1, lock 2, control 4,
+    // mod1 8 ... mod5 128).
+    std::uint16_t state = 0;
+};
+
 // Where a window sits, with its depth and whether it is viewable.
 struct WindowPlacement {
     // In root coordinates.
@@ -201,6 +209,19 @@ public:
     // The process of the client that created the window (X-Resource extension); absent when
     // the server cannot tell.
     std::optional<std::int32_t> creatorPid(WindowID window);
+
+    // ---- Key grabs (a connection of its own, read on a worker thread) ----
+    // The key codes held by each of the eight modifiers (shift, lock, control, mod1 ... mod5);
+    // empty when the server does not answer.
+    std::vector<std::vector<std::uint8_t>> modifierMapping();
+    // A passive grab of the key with exactly these modifiers on the root window, so that its
+    // presses come to this connection wherever the focus is. False when the server refuses it
+    // (another client holds the same grab).
+    bool grabKey(std::uint8_t keycode, std::uint16_t modifiers);
+    void ungrabKey(std::uint8_t keycode, std::uint16_t modifiers);
+    // The next key press of a grab, waiting at most `milliseconds`; other events are dropped.
+    // Absent on time-out or a broken connection. Safe beside grabKey() on another thread.
+    std::optional<KeyPress> nextKeyPress(int milliseconds);
 
     // The server's time now (one round trip, at most `milliseconds`); the latest time seen
     // when the server does not answer in time.
