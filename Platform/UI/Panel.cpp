@@ -307,6 +307,11 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
     assertMainThread("Panel.init");
     contentView_->setHost(this);
     native_->window = std::make_unique<PanelWindow>(*this, contentView_);
+    if (style_.isDock) {
+        // Read by Qt's X11 window whenever it writes the window's type, so that the type
+        // survives later changes of the flags. 4 is its dock type.
+        native_->window->setProperty("_q_xcb_wm_window_type", 4);
+    }
     applyFlags();
     applyGeometry();
     native_->window->create();

@@ -31,6 +31,9 @@ struct PanelStyle {
     bool ignoresMouse = false;
     // A non-activating panel that may still take the keyboard focus when asked (makeKey).
     bool canBecomeKey = false;
+    // A bar of the desktop: the window manager stacks it above ordinary windows and keeps it
+    // where it asks to be, past the screen's edge included (on X11 a dock-type window).
+    bool isDock = false;
 
     bool operator==(const PanelStyle&) const = default;
 };

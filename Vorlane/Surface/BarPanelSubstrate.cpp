@@ -146,6 +146,7 @@ BarPanelSubstrate::BarPanelSubstrate(const DockEdge& edge, const ScreenMetrics& 
     style.ignoredByCycling = true;
     style.hasShadow = false;
     style.canBecomeKey = true;
+    style.isDock = true;
     panel_ = std::make_shared<platform::Panel>(style, frame);
     windowOpaque_ = style.opaque;
 
