@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+#include <vector>
+
 namespace vorlane::platform {
 namespace {
 
@@ -99,6 +103,63 @@ TEST(DrawnShapeTest, CoversExactlyThePixelsThatAreNotClear) {
         }
     }
     EXPECT_LE(shape.size(), 3u) << "runs of the same span merge down the rows";
+}
+
+} // namespace
+} // namespace vorlane::platform
+
+namespace vorlane::platform {
+namespace {
+
+class PanelKeyAndAlphaTest : public test_support::ExecutorFixture {};
+
+TEST_F(PanelKeyAndAlphaTest, OnlyAPanelAllowedToBecomeKeyTakesTheKeyboard) {
+    Panel plain(PanelStyle{}, Rect{{0, 0}, {100, 10}});
+    plain.orderFront();
+    plain.makeKey();
+    EXPECT_FALSE(plain.isKey());
+    PanelStyle style;
+    style.canBecomeKey = true;
+    Panel bar(style, Rect{{0, 0}, {100, 10}});
+    bar.orderFront();
+    bar.makeKey();
+    EXPECT_TRUE(bar.isKey());
+    bar.resignKey();
+    EXPECT_FALSE(bar.isKey());
+    bar.resignKey();
+    EXPECT_FALSE(bar.isKey());
+}
+
+TEST_F(PanelKeyAndAlphaTest, AlphaIsKeptWithinZeroToOne) {
+    Panel panel(PanelStyle{}, Rect{{0, 0}, {100, 10}});
+    EXPECT_EQ(panel.alphaValue(), 1.0);
+    panel.setAlphaValue(-1);
+    EXPECT_EQ(panel.alphaValue(), 0.0);
+    panel.setAlphaValue(0.4);
+    EXPECT_EQ(panel.alphaValue(), 0.4);
+    panel.setAlphaValue(7);
+    EXPECT_EQ(panel.alphaValue(), 1.0);
+    panel.setAlphaValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(panel.alphaValue(), 0.0);
+}
+
+TEST_F(PanelKeyAndAlphaTest, KeysGoToTheFirstResponderOfThePanelsOwnTree) {
+    class Keys final : public View {
+    public:
+        using View::View;
+        void keyDown(const Event& event) override { codes.push_back(event.keyCode); }
+        std::vector<std::uint16_t> codes;
+    };
+    Panel panel(PanelStyle{}, Rect{{0, 0}, {100, 10}});
+    auto keys = std::make_shared<Keys>(Rect{{0, 0}, {10, 10}});
+    panel.contentView()->addSubview(keys);
+    EXPECT_FALSE(panel.makeFirstResponder(std::make_shared<Keys>()));
+    EXPECT_TRUE(panel.makeFirstResponder(keys));
+    ScriptedEvents(panel.windowNumber()).key(keycode::escape);
+    EXPECT_EQ(keys->codes, std::vector<std::uint16_t>{keycode::escape});
+    EXPECT_TRUE(panel.makeFirstResponder(nullptr));
+    ScriptedEvents(panel.windowNumber()).key(keycode::space);
+    EXPECT_EQ(keys->codes.size(), 1u);
 }
 
 } // namespace
