@@ -6,15 +6,82 @@
 #include "Engine/Rendering/RenderResolver.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/Renderer.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/Transaction.h"
 
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace vorlane {
 
+namespace {
+
+// The bitmap turned counterclockwise by `degrees` about its centre, into the box that holds the
+// turned rectangle, sampling the nearest source pixel.
+platform::Bitmap turned(const platform::Bitmap& source, double degrees) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double w = source.width;
+    const double h = source.height;
+    const int width = int(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-9));
+    const int height = int(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-9));
+    platform::Bitmap target = platform::Bitmap::blank(width, height, source.scale);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            // Centred, y up.
+            const double u = column + 0.5 - width / 2.0;
+            const double v = height / 2.0 - (row + 0.5);
+            // Back through the turn.
+            const double su = u * c + v * s;
+            const double sv = -u * s + v * c;
+            const int x = int(std::floor(su + w / 2.0));
+            const int y = int(std::floor(h / 2.0 - sv));
+            if (x >= 0 && y >= 0 && x < source.width && y < source.height) {
+                target.setPixel(column, row, source.pixel(x, y));
+            }
+        }
+    }
+    return target;
+}
+
+} // namespace
+
 SubstrateLabel::SubstrateLabel(double rotationDegrees) : rotation_(rotationDegrees) {
     setFontSize(platform::Fonts::kSmallSystemFontSize);
     setAlignment(platform::TextAlignment::center);
+}
+
+void SubstrateLabel::layout() {
+    if (rotation_ == 0) {
+        return;
+    }
+    const platform::Size size = bounds().size;
+    const double scale = host() ? host()->backingScale() : 2.0;
+    // The line as the upright label would draw it, then turned.
+    const auto upright = platform::Layer::make();
+    platform::Transaction::withoutActions([&] {
+        upright->setFrame({{0, 0}, size});
+        upright->setText(text());
+    });
+    const platform::Bitmap line =
+        platform::Renderer::renderLayerContents(*upright, {{0, 0}, size}, scale);
+    layer()->setText(std::nullopt);
+    if (!turned_) {
+        turned_ = std::make_shared<platform::View>();
+        addSubview(turned_);
+    }
+    if (line.isEmpty()) {
+        turned_->layer()->setContents(std::nullopt);
+        return;
+    }
+    platform::Image image(turned(line, rotation_));
+    const platform::Size box = image.size();
+    turned_->setFrame({{(size.width - box.width) / 2, (size.height - box.height) / 2}, box});
+    turned_->layer()->setContents(std::move(image));
+    setNeedsDisplay();
 }
 
 EntrySubstrateView::EntrySubstrateView(const platform::Rect& frame,

@@ -21,14 +21,20 @@
 namespace vorlane {
 
 // The label of a leaf: one centred line in the small system font, turned about its centre by
-// the box's label rotation.
+// the box's label rotation (degrees, counterclockwise). A turned label draws its line through a
+// view of the turned pixels, which may reach past the label's own frame.
 class SubstrateLabel final : public platform::Label {
 public:
     explicit SubstrateLabel(double rotationDegrees);
     double rotationDegrees() const { return rotation_; }
+    // The view that shows the turned line; null while the label is upright.
+    const std::shared_ptr<platform::View>& turnedText() const { return turned_; }
+
+    void layout() override;
 
 private:
     double rotation_;
+    std::shared_ptr<platform::View> turned_;
 };
 
 // Main thread only.

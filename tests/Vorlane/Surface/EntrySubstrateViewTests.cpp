@@ -268,3 +268,45 @@ TEST_F(EntrySubstrateViewTest, FunctionExtentsAreEvaluatedAtTheSizingScalar) {
 
 } // namespace
 } // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+class SubstrateLabelTest : public test_support::SurfaceFixture {};
+
+TEST_F(SubstrateLabelTest, ATurnedLabelDrawsItsLineTurnedAboutItsCentre) {
+    auto upright = std::make_shared<SubstrateLabel>(0);
+    upright->setText("Documents");
+    upright->setFrame(Rect{{0, 0}, {80, 14}});
+    upright->layoutSubtreeIfNeeded();
+    EXPECT_EQ(upright->turnedText(), nullptr);
+    EXPECT_TRUE(upright->layer()->model().text);
+
+    auto turned = std::make_shared<SubstrateLabel>(90);
+    turned->setText("Documents");
+    turned->setFrame(Rect{{0, 0}, {80, 14}});
+    turned->setNeedsLayout(true);
+    turned->layoutSubtreeIfNeeded();
+    ASSERT_NE(turned->turnedText(), nullptr);
+    EXPECT_FALSE(turned->layer()->model().text) << "the upright line is not drawn";
+    const Rect box = turned->turnedText()->frame();
+    EXPECT_NEAR(box.size.width, 14, 1);
+    EXPECT_NEAR(box.size.height, 80, 1);
+    EXPECT_NEAR(box.origin.x + box.size.width / 2, 40, 0.5) << "about the label's centre";
+    EXPECT_NEAR(box.origin.y + box.size.height / 2, 7, 0.5);
+    // The ink of a line runs along its length: up the turned box, not across it.
+    const auto& pixels = turned->turnedText()->layer()->model().contents->bitmap();
+    int inkRows = 0;
+    for (int row = 0; row < pixels.height; ++row) {
+        for (int column = 0; column < pixels.width; ++column) {
+            if (platform::alphaOf(pixels.pixel(column, row)) > 0) {
+                ++inkRows;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(inkRows, pixels.height / 2);
+}
+
+} // namespace
+} // namespace vorlane
