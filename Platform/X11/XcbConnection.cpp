@@ -675,8 +675,9 @@ bool XcbConnection::grabKey(std::uint8_t keycode, std::uint16_t modifiers) {
 }
 
 void XcbConnection::ungrabKey(std::uint8_t keycode, std::uint16_t modifiers) {
-    xcb_ungrab_key(connection_, keycode, root_, modifiers);
-    xcb_flush(connection_);
+    // Waited for, so that another client may take the key as soon as this returns.
+    Reply<xcb_generic_error_t> error(xcb_request_check(
+        connection_, xcb_ungrab_key_checked(connection_, keycode, root_, modifiers)));
 }
 
 std::optional<KeyPress> XcbConnection::nextKeyPress(int milliseconds) {

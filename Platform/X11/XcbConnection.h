@@ -218,6 +218,7 @@ public:
     // presses come to this connection wherever the focus is. False when the server refuses it
     // (another client holds the same grab).
     bool grabKey(std::uint8_t keycode, std::uint16_t modifiers);
+    // Returns once the server has let the grab go.
     void ungrabKey(std::uint8_t keycode, std::uint16_t modifiers);
     // The next key press of a grab, waiting at most `milliseconds`; other events are dropped.
     // Absent on time-out or a broken connection. Safe beside grabKey() on another thread.
