@@ -34,6 +34,9 @@ SubSurfaceCoordinator::open(std::shared_ptr<ExpansionStrategy> strategy, SourceI
                             ItemIdentity parentIdentity, std::string sourceID,
                             SectionModel sections) {
     platform::assertMainThread("SubSurfaceCoordinator.open");
+    if (!strategy) {
+        throw std::invalid_argument("SubSurfaceCoordinator.open needs a strategy");
+    }
     return runOpen(shared_from_this(), std::move(strategy), std::move(parent),
                    std::move(parentIdentity), std::move(sourceID), std::move(sections));
 }
@@ -43,6 +46,9 @@ SubSurfaceCoordinator::expandAppended(std::shared_ptr<ExpansionStrategy> strateg
                                       SourceItem parent, ItemIdentity parentIdentity,
                                       std::string sourceID, SectionModel sections) {
     platform::assertMainThread("SubSurfaceCoordinator.expandAppended");
+    if (!strategy) {
+        throw std::invalid_argument("SubSurfaceCoordinator.expandAppended needs a strategy");
+    }
     return runAppended(shared_from_this(), std::move(strategy), std::move(parent),
                        std::move(parentIdentity), std::move(sourceID), std::move(sections));
 }

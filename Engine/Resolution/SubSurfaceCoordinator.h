@@ -40,7 +40,8 @@ public:
     // Closes an open sub-surface, provisions it anew and asks the strategy for the parent's
     // children. With children, the sub-surface is open and their slots come back; when the
     // strategy fails or yields none it is closed and nothing comes back. An open overtaken by
-    // a later open or close while it waited answers nothing and leaves the state alone.
+    // a later open or close while it waited answers nothing and leaves the state alone. A null
+    // strategy throws std::invalid_argument.
     platform::Task<std::vector<ResolvedSlot>> open(std::shared_ptr<ExpansionStrategy> strategy,
                                                    SourceItem parent, ItemIdentity parentIdentity,
                                                    std::string sourceID, SectionModel sections);
