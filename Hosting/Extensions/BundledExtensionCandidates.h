@@ -1,0 +1,78 @@
+// The built-in features as extension candidates: the manifest each extension type carries for
+// the identifier, and a factory that makes a fresh extension each time the loader asks. Only the
+// features whose extension types exist in the tree are here.
+#pragma once
+
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Engine/Model/TextSet.h"
+#include "Sources/Applications/LauncherArrangement.h"
+#include "Sources/Files/FileProbe.h"
+#include "Sources/Files/FolderPresentation.h"
+#include "Sources/Grouping/GroupingStrategy.h"
+#include "Sources/Grouping/GroupingStrategyRegistry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+class RecentApplicationsReader;
+
+// Every candidate has no image and no digest; its manifest is taken from a probe instance made
+// with inert callbacks, so building a candidate never calls the caller's callbacks. Callbacks run
+// on the main thread.
+namespace BundledExtensionCandidates {
+
+ExtensionCandidate fullscreenSignifier(const std::string& id,
+                                       std::function<TextSet()> hiddenStates);
+// The count badge is drawn while the chrome extension's "multiplicity-style" is "count".
+ExtensionCandidate windowCountBadge(const std::string& id, const std::string& chromeExtensionID);
+ExtensionCandidate browserProfileBadge(const std::string& id);
+ExtensionCandidate notificationBadge(const std::string& id);
+ExtensionCandidate groupingSettings(const std::string& id,
+                                    std::vector<GroupingStrategyRow> strategyRows);
+ExtensionCandidate launcher(const std::string& id, const std::string& sourceID,
+                            std::function<LauncherArrangement()> arrangement,
+                            std::shared_ptr<FileProbe> files);
+// One reader per candidate, shared by every instance it makes.
+ExtensionCandidate recentApplications(const std::string& id, const std::string& sourceID,
+                                      std::function<bool()> isEnabled,
+                                      std::function<std::int64_t()> limit,
+                                      std::shared_ptr<RecentApplicationsReader> reader);
+ExtensionCandidate launching(const std::string& id, const std::string& sourceID);
+ExtensionCandidate launchingMark(const std::string& id);
+ExtensionCandidate unresponsiveMark(const std::string& id);
+ExtensionCandidate trash(const std::string& id, const std::string& sourceID,
+                         std::function<void(const std::string&)> onVolumeEjectFailed,
+                         std::function<void()> onVolumeEjectSucceeded);
+ExtensionCandidate volume(const std::string& id, const std::string& sourceID,
+                          std::function<bool()> isEnabled);
+ExtensionCandidate document(const std::string& id, const std::string& sourceID,
+                            std::function<bool()> isEnabled, std::shared_ptr<FileProbe> files);
+
+struct FolderCallbacks {
+    std::function<bool()> isEnabled;
+    std::function<bool()> isRevealOnHoverEnabled;
+    std::function<std::int64_t()> maxEntries;
+    std::function<FolderSortKey()> defaultSortKey;
+    std::function<FolderSortDirection()> defaultSortDirection;
+    std::function<FolderPresentation()> defaultPresentation;
+};
+ExtensionCandidate folder(const std::string& id, const std::string& sourceID,
+                          FolderCallbacks callbacks, std::shared_ptr<FileProbe> files);
+ExtensionCandidate link(const std::string& id, const std::string& sourceID,
+                        std::function<bool()> isEnabled,
+                        std::function<void(const std::string&)> onOpenFailed,
+                        std::function<void(const std::string&)> onOpenSucceeded);
+ExtensionCandidate spaces(const std::string& id, const std::string& sourceID);
+ExtensionCandidate windowSource(const std::string& id, const std::string& sourceID);
+// Without a strategy the grouping extension uses its core by-application one.
+ExtensionCandidate groupingSource(const std::string& id, const std::string& sourceID,
+                                  std::shared_ptr<GroupingStrategy> strategy);
+
+} // namespace BundledExtensionCandidates
+
+} // namespace vorlane

@@ -1,0 +1,310 @@
+// Discovery of extension images, their trust and loading, the settings verbs, and the loads of
+// the built-in extensions.
+#include "Hosting/Extensions/ExtensionScanner.h"
+
+#include "Engine/Extensions/Extension.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/SupportDirectory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace vorlane {
+
+namespace ExtensionDirectory {
+namespace {
+
+std::optional<std::filesystem::path>& overrideURL() {
+    static std::optional<std::filesystem::path> url;
+    return url;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> testOverrideURL() {
+    return overrideURL();
+}
+
+void setTestOverrideURL(std::optional<std::filesystem::path> url) {
+    overrideURL() = std::move(url);
+}
+
+std::filesystem::path url() {
+    if (const auto& url = overrideURL()) {
+        return *url;
+    }
+    return platform::supportDirectory() / "Extensions";
+}
+
+std::vector<std::filesystem::path> discover(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            return {};
+        }
+    }
+    std::vector<std::filesystem::path> images;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        return {};
+    }
+    for (const auto& entry : entries) {
+        const auto& path = entry.path();
+        const std::string name = path.filename().string();
+        if (name.empty() || name.front() == '.') {
+            continue;
+        }
+        if (path.extension() == imageExtension) {
+            images.push_back(path);
+        }
+    }
+    return images;
+}
+
+} // namespace ExtensionDirectory
+
+namespace {
+
+constexpr const char* entrySymbol = "vorlane_runner_extension_entry";
+
+// The manifest a scan offers for an image it has not opened: no English strings, so the
+// loader's localization gate refuses it before anything would be built.
+ExtensionManifest stemManifest(const std::string& stem) {
+    ExtensionManifest manifest;
+    manifest.id = stem;
+    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
+    manifest.version = SemanticVersion{1, 0, 0};
+    manifest.userMayDisable = true;
+    return manifest;
+}
+
+// A builder the loader's gates always refuse to reach; reaching it is a broken gate.
+ExtensionCandidate::Make unreachable(const char* message) {
+    return [message]() -> std::shared_ptr<Extension> {
+        std::fputs(message, stderr);
+        std::fputc('\n', stderr);
+        std::abort();
+    };
+}
+
+} // namespace
+
+// An image whose extension runs: the extension the image's entry returned, then the image.
+struct ExtensionScanner::LoadedImage {
+    std::shared_ptr<Extension> instance;
+    std::unique_ptr<platform::DynamicImage> image;
+
+    // Lets go of the extension before closing the image that holds its code.
+    void unload() {
+        instance.reset();
+        if (image) {
+            image->close();
+        }
+    }
+    ~LoadedImage() { unload(); }
+
+    static std::unique_ptr<LoadedImage> open(const std::filesystem::path& path) {
+        auto image = platform::DynamicImage::open(path, platform::DynamicImage::Binding::nowGlobal);
+        if (!image) {
+            return nullptr;
+        }
+        auto entry = reinterpret_cast<Extension* (*)()>(image->symbol(entrySymbol));
+        if (!entry) {
+            return nullptr;
+        }
+        std::shared_ptr<Extension> instance(entry());
+        if (!instance) {
+            return nullptr;
+        }
+        auto loaded = std::make_unique<LoadedImage>();
+        loaded->instance = std::move(instance);
+        loaded->image = std::move(image);
+        return loaded;
+    }
+};
+
+ExtensionScanner::ExtensionScanner(std::shared_ptr<ExtensionLoader> loader,
+                                   std::shared_ptr<const TrustClassifier> classifier,
+                                   std::shared_ptr<ExtensionState> state,
+                                   std::shared_ptr<DigestAwareConsentStore> consentStore,
+                                   std::filesystem::path directory,
+                                   std::shared_ptr<const SignatureReader> signatureReader)
+    : loader_(std::move(loader)), classifier_(std::move(classifier)), state_(std::move(state)),
+      directory_(std::move(directory)), signatureReader_(std::move(signatureReader)),
+      consentStore_(std::move(consentStore)) {
+    if (!loader_ || !classifier_ || !state_ || !signatureReader_) {
+        throw std::invalid_argument("ExtensionScanner: null collaborator");
+    }
+}
+
+ExtensionScanner::~ExtensionScanner() {
+    // Every extension an image supplied is withdrawn before its image closes.
+    for (const auto& [id, image] : activeImages_) {
+        (void)loader_->deactivate(id);
+    }
+    activeImages_.clear();
+}
+
+ActivationStatus ExtensionScanner::loadBundled(const ExtensionCandidate& candidate) {
+    platform::assertMainThread("ExtensionScanner.loadBundled");
+    if (state_->isEnabled(candidate.manifest.id)) {
+        return loader_->load(candidate);
+    }
+    return loader_->recordDisabled(candidate);
+}
+
+void ExtensionScanner::registerBundledLifecycleHooks(const std::string& id,
+                                                     std::function<void()> onWithdraw,
+                                                     std::function<void()> onRestore) {
+    withdrawalHooks_[id] = std::move(onWithdraw);
+    restorationHooks_[id] = std::move(onRestore);
+}
+
+void ExtensionScanner::record(const std::string& key, Facts facts) {
+    if (!discovered_.contains(key)) {
+        discoveredOrder_.push_back(key);
+    }
+    discovered_[key] = std::move(facts);
+}
+
+void ExtensionScanner::scan() {
+    platform::assertMainThread("ExtensionScanner.scan");
+    awaitingConsent_.clear();
+    discovered_.clear();
+    discoveredOrder_.clear();
+    for (const auto& image : ExtensionDirectory::discover(directory_)) {
+        scanImage(image);
+    }
+}
+
+void ExtensionScanner::scanImage(const std::filesystem::path& image) {
+    const std::string stem = image.stem().string();
+    const ExtensionCandidate probe(stemManifest(stem),
+                                   unreachable("probe candidate: make() must never be called"),
+                                   image, std::nullopt);
+    const Classification classification = classifier_->classify(probe);
+    const Facts stemFacts{stem, classification.trust, image, std::nullopt, true};
+    switch (classification.trust) {
+    case TrustClass::classA:
+        if (classification.mode == ExecutionMode::xpcRunner) {
+            record(stem, stemFacts);
+            (void)loader_->load(probe);
+            return;
+        }
+        if (const auto known = state_->lastKnownManifestID(image);
+            known && !state_->isEnabled(*known)) {
+            record(*known, stemFacts);
+            (void)loader_->deactivate(*known);
+            return;
+        }
+        loadInProcess(image);
+        return;
+    case TrustClass::classB:
+        record(stem, stemFacts);
+        return;
+    case TrustClass::classC: {
+        record(stem, stemFacts);
+        std::optional<std::string> digest;
+        if (const auto facts = signatureReader_->readFacts(image)) {
+            digest = facts->imageHash;
+        }
+        const ExtensionCandidate gated(
+            stemManifest(stem),
+            unreachable("class C candidate: make() is gated by the consent and mode gates"), image,
+            digest);
+        if (loader_->load(gated) == ActivationStatus::awaitingConsent()) {
+            awaitingConsent_.push_back(PendingConsent{stem, stem, digest});
+        }
+        return;
+    }
+    }
+}
+
+void ExtensionScanner::loadInProcess(const std::filesystem::path& image) {
+    const std::string stem = image.stem().string();
+    auto loaded = LoadedImage::open(image);
+    if (!loaded) {
+        record(stem, Facts{stem, TrustClass::classA, image, std::nullopt, true});
+        const ExtensionCandidate failed(
+            stemManifest(stem),
+            unreachable("failed-load candidate: make() is guarded by the localization gate"), image,
+            std::nullopt);
+        (void)loader_->load(failed);
+        return;
+    }
+    const ExtensionManifest manifest = loaded->instance->manifest();
+    const std::string& id = manifest.id;
+    record(id, Facts{manifest.name.empty() ? stem : manifest.name, TrustClass::classA, image,
+                     manifest.version, manifest.userMayDisable});
+    knownURLs_[id] = image;
+    state_->recordManifestID(id, image);
+    if (!state_->isEnabled(id)) {
+        (void)loader_->deactivate(id);
+        return;
+    }
+    auto instance = loaded->instance;
+    const ExtensionCandidate real(
+        manifest, [instance] { return instance; }, image, std::nullopt);
+    const ActivationStatus status = loader_->load(real);
+    instance.reset();
+    if (status == ActivationStatus::active()) {
+        if (auto previous = activeImages_.find(id); previous != activeImages_.end()) {
+            // The loader replaced the running instance with the new one: the old image's code
+            // is no longer referenced.
+            activeImages_.erase(previous);
+        }
+        activeImages_.emplace(id, std::move(loaded));
+    }
+}
+
+void ExtensionScanner::consent(const std::string& id) {
+    platform::assertMainThread("ExtensionScanner.consent");
+    if (!consentStore_) {
+        return;
+    }
+    for (const auto& pending : awaitingConsent_) {
+        if (pending.id != id) {
+            continue;
+        }
+        if (pending.imageDigest) {
+            consentStore_->grantConsent(id, *pending.imageDigest);
+        } else {
+            consentStore_->grantConsent(id);
+        }
+        scan();
+        return;
+    }
+}
+
+void ExtensionScanner::enable(const std::string& id) {
+    platform::assertMainThread("ExtensionScanner.enable");
+    state_->setEnabled(true, id);
+    if (const auto hook = restorationHooks_.find(id); hook != restorationHooks_.end()) {
+        if (hook->second) {
+            hook->second();
+        }
+        return;
+    }
+    if (const auto known = knownURLs_.find(id); known != knownURLs_.end()) {
+        loadInProcess(known->second);
+    }
+}
+
+bool ExtensionScanner::disable(const std::string& id) {
+    platform::assertMainThread("ExtensionScanner.disable");
+    if (!loader_->deactivate(id)) {
+        return false;
+    }
+    state_->setEnabled(false, id);
+    activeImages_.erase(id);
+    if (const auto hook = withdrawalHooks_.find(id);
+        hook != withdrawalHooks_.end() && hook->second) {
+        hook->second();
+    }
+    return true;
+}
+
+} // namespace vorlane

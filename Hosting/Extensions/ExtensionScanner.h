@@ -1,0 +1,116 @@
+// Finds the extension images the user put into the extensions folder, decides how far each is
+// trusted, loads those that may run in the program itself, and carries out the enable, disable
+// and consent verbs; it also loads the built-in extensions on the bar controller's behalf,
+// honouring the user's choice, and keeps the actions that withdraw and restore a built-in feature.
+#pragma once
+
+#include "Engine/Loading/ExtensionLoader.h"
+#include "Engine/Model/SemanticVersion.h"
+#include "Engine/Trust/SignatureReader.h"
+#include "Engine/Trust/TrustClassifier.h"
+#include "Hosting/Extensions/ExtensionScanning.h"
+#include "Hosting/Extensions/ExtensionState.h"
+#include "Hosting/Trust/DigestAwareConsentStore.h"
+#include "Platform/Loading/DynamicImage.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+namespace ExtensionDirectory {
+
+// The file extension of an extension image (a shared library).
+inline constexpr std::string_view imageExtension = ".so";
+
+// When set, replaces the folder; isolated launches point it at their scratch store.
+std::optional<std::filesystem::path> testOverrideURL();
+void setTestOverrideURL(std::optional<std::filesystem::path> url);
+// The override, else "Extensions" in the support folder.
+std::filesystem::path url();
+// The images of the folder in listing order: entries named with the image extension (letter
+// case counts; a folder so named too), hidden entries left out. A missing folder is created;
+// one that cannot be created or listed gives nothing.
+std::vector<std::filesystem::path> discover(const std::filesystem::path& folder);
+
+} // namespace ExtensionDirectory
+
+// An image waiting for the user's consent.
+struct PendingConsent {
+    std::string id;   // the image's file stem
+    std::string name; // the same stem
+    std::optional<std::string> imageDigest;
+
+    bool operator==(const PendingConsent&) const = default;
+};
+
+// Main thread only; no locks. The loader, classifier, state and signature reader must outlive
+// it; the consent store may be null.
+class ExtensionScanner final : public ExtensionScanning {
+public:
+    ExtensionScanner(std::shared_ptr<ExtensionLoader> loader,
+                     std::shared_ptr<const TrustClassifier> classifier,
+                     std::shared_ptr<ExtensionState> state,
+                     std::shared_ptr<DigestAwareConsentStore> consentStore,
+                     std::filesystem::path directory,
+                     std::shared_ptr<const SignatureReader> signatureReader);
+    ~ExtensionScanner() override;
+    ExtensionScanner(const ExtensionScanner&) = delete;
+    ExtensionScanner& operator=(const ExtensionScanner&) = delete;
+
+    ActivationStatus loadBundled(const ExtensionCandidate& candidate) override;
+    void registerBundledLifecycleHooks(const std::string& id, std::function<void()> onWithdraw,
+                                       std::function<void()> onRestore) override;
+    // Forgets the last discovery (loaded images, known images and hooks stay), then examines
+    // every image of the folder in turn.
+    void scan() override;
+
+    // Grants consent to a pending image (pinned to its digest when it has one), then scans.
+    void consent(const std::string& id);
+    // Stores the choice, then runs the restore action, or else opens the image last known for
+    // the identifier again.
+    void enable(const std::string& id);
+    // False, changing nothing, when the loader refuses (the extension may not be switched off).
+    // Otherwise stores the choice, closes its image and runs the withdraw action.
+    bool disable(const std::string& id);
+
+    const std::vector<PendingConsent>& awaitingConsent() const { return awaitingConsent_; }
+    // The identifiers (manifest identifiers, or file stems) of the last discovery, in order.
+    const std::vector<std::string>& discoveredOrder() const { return discoveredOrder_; }
+    bool hasActiveImage(const std::string& id) const { return activeImages_.contains(id); }
+
+private:
+    struct Facts {
+        std::string name;
+        TrustClass trust = TrustClass::classC;
+        std::filesystem::path imageURL;
+        std::optional<SemanticVersion> version;
+        bool userMayDisable = true;
+    };
+    struct LoadedImage;
+
+    void record(const std::string& key, Facts facts);
+    void scanImage(const std::filesystem::path& image);
+    void loadInProcess(const std::filesystem::path& image);
+
+    std::shared_ptr<ExtensionLoader> loader_;
+    std::shared_ptr<const TrustClassifier> classifier_;
+    std::shared_ptr<ExtensionState> state_;
+    std::filesystem::path directory_;
+    std::shared_ptr<const SignatureReader> signatureReader_;
+    std::shared_ptr<DigestAwareConsentStore> consentStore_;
+    std::map<std::string, std::unique_ptr<LoadedImage>> activeImages_;
+    std::map<std::string, std::filesystem::path> knownURLs_;
+    std::vector<PendingConsent> awaitingConsent_;
+    std::map<std::string, Facts> discovered_;
+    std::vector<std::string> discoveredOrder_;
+    std::map<std::string, std::function<void()>> withdrawalHooks_;
+    std::map<std::string, std::function<void()>> restorationHooks_;
+};
+
+} // namespace vorlane

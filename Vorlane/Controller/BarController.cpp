@@ -1,0 +1,520 @@
+// The bar controller's construction, start, stop, refreshes and item lookups.
+#include "Vorlane/Controller/BarController.h"
+
+#include "Engine/Configuration/ChromeContentAssembly.h"
+#include "Engine/Configuration/ConfigurationSerializer.h"
+#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/FlexLayoutManager.h"
+#include "Engine/Trust/BundledTrustClassifier.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Trust/PersistentConsentStore.h"
+#include "Hosting/Trust/PersistentQuarantineStore.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Events.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/ServiceAdapters.h"
+
+#include <stdexcept>
+
+namespace vorlane {
+namespace {
+
+template <class T> std::shared_ptr<HostService> published(std::shared_ptr<T> service) {
+    return makeHostService<T>(std::move(service));
+}
+
+std::string yesNo(bool value) {
+    return value ? "YES" : "NO";
+}
+
+platform::Task<bool> refreshUnlessDraggingWith(std::shared_ptr<InputRouting> input,
+                                               std::shared_ptr<RenderCoordinating> render) {
+    if (input->isDragActive()) {
+        co_return false;
+    }
+    const bool refreshed = co_await render->refresh();
+    co_return refreshed;
+}
+
+platform::Task<void> refreshAndFlushWith(std::shared_ptr<InputRouting> input,
+                                         std::shared_ptr<RenderCoordinating> render) {
+    (void)co_await refreshUnlessDraggingWith(input, render);
+    render->flushDisplay();
+}
+
+// A refresh asked for by an edit; nothing once the coordinators are gone.
+platform::Task<void> refreshIfAlive(std::weak_ptr<InputRouting> weakInput,
+                                    std::weak_ptr<RenderCoordinating> weakRender) {
+    auto input = weakInput.lock();
+    auto render = weakRender.lock();
+    if (!input || !render) {
+        co_return;
+    }
+    (void)co_await refreshUnlessDraggingWith(input, render);
+}
+
+// The first refresh of a bar that applied no configuration: holds the controller until it
+// runs.
+platform::Task<void> firstRefresh(std::shared_ptr<BarController> controller) {
+    (void)co_await controller->refreshUnlessDragging();
+}
+
+platform::Task<void> reopenTower(std::weak_ptr<TowerCoordinating> weakTower, ItemIdentity group,
+                                 platform::Rect frame) {
+    auto tower = weakTower.lock();
+    if (!tower) {
+        co_return;
+    }
+    co_await tower->reopenGroup(std::move(group), frame);
+}
+
+platform::Task<std::optional<SourceItem>> resolvedItemIn(std::shared_ptr<ResolutionHost> host,
+                                                         ItemIdentity identity) {
+    (void)co_await host->resolve();
+    platform::assertMainThread("BarController.resolvedItem");
+    for (const auto& [id, item] : host->resolvedItemsByID()) {
+        if (item.identity == identity) {
+            co_return item;
+        }
+    }
+    co_return std::nullopt;
+}
+
+platform::Task<std::optional<SourceItem>> sourceItemIn(std::shared_ptr<RenderCoordinating> render,
+                                                       std::shared_ptr<ResolutionHost> host,
+                                                       ItemIdentity identity,
+                                                       std::optional<ItemIdentity> container) {
+    for (const auto& members : render->candidateMemberLists(container)) {
+        for (const auto& member : members) {
+            if (member.identity == identity) {
+                co_return member;
+            }
+        }
+    }
+    auto found = co_await resolvedItemIn(std::move(host), std::move(identity));
+    co_return found;
+}
+
+} // namespace
+
+std::shared_ptr<BarController> BarController::create(ScreenMetrics screen,
+                                                     BarControllerServices services,
+                                                     BarControllerFactories factories,
+                                                     std::function<void()> openSettings,
+                                                     std::function<void()> onChromeChange,
+                                                     LaunchOverrides::Environment environment) {
+    platform::assertMainThread("BarController.init");
+    std::shared_ptr<BarController> controller(new BarController(
+        screen, std::move(services), std::move(factories), std::move(openSettings),
+        std::move(onChromeChange), std::move(environment)));
+    controller->build();
+    return controller;
+}
+
+BarController::BarController(ScreenMetrics screen, BarControllerServices services,
+                             BarControllerFactories factories, std::function<void()> openSettings,
+                             std::function<void()> onChromeChange,
+                             LaunchOverrides::Environment environment)
+    : screen_(screen), services_(std::move(services)), factories_(std::move(factories)),
+      openSettings_(std::move(openSettings)), onChromeChange_(std::move(onChromeChange)),
+      environment_(std::move(environment)) {
+    if (!services_.windows || !services_.spaces || !services_.apps || !services_.grants ||
+        !services_.defaults || !services_.executor) {
+        throw std::invalid_argument("BarController: a required service is missing");
+    }
+}
+
+BarController::~BarController() = default;
+
+const std::vector<std::string>& BarController::hostServiceKeys() {
+    static const std::vector<std::string> keys{"windows",
+                                               "spaces",
+                                               "apps",
+                                               "materials",
+                                               "previews",
+                                               "window-closer",
+                                               "trash-service",
+                                               "document-service",
+                                               "folder-service",
+                                               "link-service",
+                                               "volume-service",
+                                               "volume-ejecter",
+                                               "notification-badges",
+                                               "browser-profiles",
+                                               "launching",
+                                               "unresponsiveness",
+                                               "membership",
+                                               "document-membership",
+                                               "folder-membership",
+                                               "link-membership",
+                                               "item-preferences",
+                                               "existence-oracle",
+                                               "user-group-store",
+                                               "bar"};
+    return keys;
+}
+
+void BarController::build() {
+    // Field defaults.
+    grouping_ = std::make_shared<GroupingStrategyRegistry>();
+    badgeKindRegistry_ = std::make_shared<BadgeKindUnionRegistry>();
+
+    // The edge of the initial chrome; the rest of that configuration is not kept.
+    const ChromeConfig initial = initialChromeConfig();
+    edge_ = DockEdge{initial.orientation, initial.crossSide};
+
+    launchingStateStore_ = std::make_shared<LaunchingStateStore>();
+    windowCloser_ = std::make_shared<WindowCloserAdapter>(services_.windows);
+    volumeEjecter_ =
+        std::make_shared<VolumeEjecterAdapter>(services_.volumeEjecter, services_.volumes);
+    commands_ = std::make_shared<CommandRegistryHost>(std::string(Identity::hostNamespace));
+
+    substrate_ = factories_.substrate(edge_, screen_);
+    // The program's own name: no bundle supplies another on this platform.
+    substrate_->setAccessibilityName("Vorlane");
+
+    sectionRegistry_ = factories_.sections();
+    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(),
+                                         sectionRegistry_->assemble({}, MainAlign::center),
+                                         std::make_shared<CoalescingWindow>());
+
+    HostLifetimeServices lifetime = factories_.hostLifetime(services_.spaces);
+    membershipStore_ = std::move(lifetime.membershipStore);
+    renderOverrideStore_ = std::move(lifetime.renderOverrideStore);
+    itemPreferenceStore_ = std::move(lifetime.itemPreferenceStore);
+    existenceOracle_ = std::move(lifetime.existenceOracle);
+    userGroupStore_ = std::move(lifetime.userGroupStore);
+    stateStore_ = std::move(lifetime.stateStore);
+    restoredBarState_ = std::move(lifetime.restoredState);
+
+    bindings_ = std::make_shared<InputBindingUnionRegistry>();
+    barSurfaceBindings_ = std::make_shared<BarSurfaceBindingUnionRegistry>();
+    gestureBindings_ = std::make_shared<GestureBindingUnionRegistry>();
+    chrome_ = ChromeStrategyRegistry::create();
+    expansion_ = std::make_shared<ExpansionStrategyRegistry>();
+    materials_ = BarMaterialRealizerUnionRegistry::create();
+    previews_ = WindowPreviewRealizerUnionRegistry::create();
+    compaction_ = factories_.compaction();
+    paneRegistry_ = std::make_shared<DeclaredSettingsPaneRegistry>();
+
+    catalog_ = std::make_shared<HostServiceCatalog>(hostServiceSeed());
+    registries_ = std::make_shared<ExtensionHostRegistries>(
+        resolution_, chrome_, expansion_, commands_, bindings_, barSurfaceBindings_,
+        gestureBindings_, catalog_, paneRegistry_, badgeKindRegistry_);
+
+    quarantine_ = std::make_shared<QuarantineLedger>(
+        3, std::make_shared<PersistentQuarantineStore>(services_.defaults));
+    auto signatures = services_.signatureReader ? services_.signatureReader
+                                                : std::make_shared<const RefusingSignatureReader>();
+    classifier_ = std::make_shared<const BundledTrustClassifier>(signatures);
+    consentStore_ = std::make_shared<DigestAwareConsentStore>(
+        std::make_shared<PersistentConsentStore>(services_.defaults), services_.defaults);
+    loader_ = std::make_shared<ExtensionLoader>(registries_, classifier_, quarantine_,
+                                                SemanticVersion{1, 0, 0}, consentStore_);
+    scanner_ =
+        factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_, services_.defaults,
+                                         services_.extensionsDirectory, signatures});
+    settings_ = std::make_shared<SettingsStore>(resolution_->sourceRegistry());
+    candidates_ = factories_.candidates();
+
+    // The six coordinators, in this order.
+    chromeCoordinator_ = factories_.chrome(*this);
+    towerController_ = factories_.tower(*this);
+    inputRouter_ = factories_.inputRouter(*this);
+    settingsCoordinator_ = factories_.settings(*this);
+    presetCoordinator_ = factories_.preset(*this);
+    renderCoordinator_ = factories_.render(*this);
+
+    const std::weak_ptr<BarController> self = weak_from_this();
+    chromeCoordinator_->setHost(self);
+    towerController_->setHost(self);
+    inputRouter_->setHost(self);
+    settingsCoordinator_->setHost(self);
+    presetCoordinator_->setHost(self);
+    renderCoordinator_->setHost(self);
+}
+
+ServiceTable::Services BarController::hostServiceSeed() {
+    const auto reader = [this](const std::string& sourceID) {
+        return published<MembershipReader>(membershipStore_->reader(sourceID, ContextKey{}));
+    };
+    return ServiceTable::Services{
+        {"windows", published<WindowService>(services_.windows)},
+        {"spaces", published<SpaceService>(services_.spaces)},
+        {"apps", published<AppService>(services_.apps)},
+        {"materials", materials_},
+        {"previews", previews_},
+        {"window-closer", published<WindowCloser>(windowCloser_)},
+        {"trash-service", published<TrashService>(services_.trash)},
+        {"document-service", published<DocumentService>(services_.documents)},
+        {"folder-service", published<FolderService>(services_.folders)},
+        {"link-service", published<LinkService>(services_.links)},
+        {"volume-service", published<VolumeService>(services_.volumes)},
+        {"volume-ejecter", published<VolumeEjecter>(volumeEjecter_)},
+        {"notification-badges", published<NotificationBadgeService>(services_.notificationBadges)},
+        {"browser-profiles", published<BrowserProfileService>(services_.browserProfiles)},
+        {"launching", published<LaunchingService>(launchingStateStore_)},
+        {"unresponsiveness", published<UnresponsivenessService>(services_.unresponsiveness)},
+        {"membership", reader(builtin::launcherSource)},
+        {"document-membership", reader(builtin::documentSource)},
+        {"folder-membership", reader(builtin::folderSource)},
+        {"link-membership", reader(builtin::linkSource)},
+        {"item-preferences", published<ItemPreferenceStore>(itemPreferenceStore_)},
+        {"existence-oracle", existenceOracle_},
+        {"user-group-store", userGroupStore_},
+        // Listed, so the bar is reachable exactly as the catalogue says.
+        {std::string(HostServiceKeys::bar), std::make_shared<BarServiceEntry>(weak_from_this())},
+    };
+}
+
+void BarController::start() {
+    platform::assertMainThread("BarController.start");
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog(
+            "launch grant preflight: .screenCapture granted=" +
+            yesNo(services_.grants->isGranted(GrantKind::screenCapture)) +
+            ", .axTrust granted=" + yesNo(services_.grants->isGranted(GrantKind::axTrust)));
+    }
+    substrate_->show();
+    if (restoredBarState_) {
+        ConfigSeeder::applyOverrides(restoredBarState_->placementOverrides,
+                                     resolution_->overrides());
+        ConfigSeeder::applyMembership(restoredBarState_->membershipOverrides, *membershipStore_);
+        ConfigSeeder::applyRenderOverrides(restoredBarState_->renderOverrides,
+                                           *renderOverrideStore_);
+        ConfigSeeder::applyItemPreferenceOverrides(restoredBarState_->itemPreferenceOverrides,
+                                                   *itemPreferenceStore_);
+        restoredBarState_.reset();
+    }
+    captureGestureBaseline();
+    loadBuiltInExtensions();
+    scanner_->scan();
+
+    bool applied = presetCoordinator_->loadPersistedConfig();
+    if (!applied) {
+        applied = presetCoordinator_->applyFlagshipPreset(0, false);
+        if (!applied) {
+            settingsCoordinator_->reloadSourceExtensions();
+        }
+    }
+    // The shortcuts feature: its keymap monitor comes with it.
+    loadFeature(request(BuiltInFeature::shortcuts), "shortcuts extension load did not activate: ");
+
+    const std::weak_ptr<InputRouting> weakInput = inputRouter_;
+    (void)substrate_->installRightClickReinjection([weakInput](const platform::Event& event) {
+        if (auto input = weakInput.lock()) {
+            input->handleReinjectedRightClick(event);
+        }
+    });
+    inputRouter_->setClickMonitor(platform::EventMonitors::shared().addLocalMonitor(
+        clickMonitorMask,
+        [weakInput](const platform::Event& event) -> std::optional<platform::Event> {
+            if (auto input = weakInput.lock()) {
+                return input->handleClickMonitorEvent(event);
+            }
+            return event;
+        }));
+    inputRouter_->installScrollMonitors();
+    inputRouter_->installOverlapMoveMonitors();
+    inputRouter_->bindDragDestination();
+    towerController_->bindTowerCallbacks();
+    towerController_->installFocusLossObservers();
+    const std::weak_ptr<ChromeCoordinating> weakChrome = chromeCoordinator_;
+    leaveTrackerExit_ = [weakChrome] {
+        if (auto chrome = weakChrome.lock()) {
+            chrome->pointerDidLeaveBar();
+        }
+    };
+
+    if (!applied) {
+        towerController_->installPointerMoveMonitors();
+        chromeCoordinator_->applyChrome(std::nullopt);
+        settingsCoordinator_->applyBarMaterial();
+        chromeCoordinator_->applyPresence();
+        platform::spawn(*services_.executor, &firstRefresh, shared_from_this()).detach();
+    } else {
+        chromeCoordinator_->applyPresence();
+    }
+    settingsCoordinator_->startCanvasWatchdog();
+}
+
+void BarController::stop() {
+    platform::assertMainThread("BarController.stop");
+    settingsCoordinator_->cancelCanvasWatchdog();
+    for (const auto& token : commandTokens_) {
+        token->dispose();
+    }
+    commandTokens_.clear();
+    if (baselineBindingToken_) {
+        baselineBindingToken_->dispose();
+        baselineBindingToken_.reset();
+    }
+    for (const auto* id :
+         {&builtin::windows, &builtin::grouping, &builtin::hoverTower, &builtin::materials,
+          &builtin::previews, &builtin::compaction, &builtin::focus, &builtin::applicationVerbs,
+          &builtin::shortcuts, &builtin::groupMembership, &builtin::fullscreen,
+          &builtin::windowCount, &builtin::notifications, &builtin::browserProfile,
+          &builtin::launchingMark}) {
+        (void)loader_->deactivate(*id);
+    }
+    if (services_.stopUnresponsivenessMonitor) {
+        services_.stopUnresponsivenessMonitor();
+    }
+    for (const auto* id :
+         {&builtin::unresponsiveMark, &builtin::groupingSettings, &builtin::trash,
+          &builtin::launchers, &builtin::recentApplications, &builtin::launching,
+          &builtin::documents, &builtin::folders, &builtin::links, &builtin::volumes,
+          &builtin::spaces, &builtin::flexLayout, &builtin::chrome}) {
+        (void)loader_->deactivate(*id);
+    }
+    settingsCoordinator_->removeInstalledBarSurface();
+    substrate_->setBackgroundSurfaceCleared();
+    inputRouter_->teardown();
+    towerController_->removeMonitorsAndObservers();
+    leaveTrackerExit_ = nullptr;
+    chromeCoordinator_->stopRevealWatch();
+    chromeCoordinator_->stopFullscreenRevealWatch();
+    towerController_->teardown();
+    inputRouter_->clearTowerChildDragSource();
+    renderCoordinator_->teardown();
+}
+
+platform::Task<bool> BarController::refreshUnlessDragging() {
+    platform::assertMainThread("BarController.refreshUnlessDragging");
+    return refreshUnlessDraggingWith(inputRouter_, renderCoordinator_);
+}
+
+platform::Task<void> BarController::refreshAndFlush() {
+    platform::assertMainThread("BarController.refreshAndFlush");
+    return refreshAndFlushWith(inputRouter_, renderCoordinator_);
+}
+
+void BarController::refreshOpenTower() {
+    const auto group = towerController_->openGroupIdentity();
+    if (!group || towerController_->isDismissalSuspended()) {
+        return;
+    }
+    const platform::Rect frame =
+        towerController_->openGroupItemScreenFrame().value_or(platform::Rect::zero());
+    platform::spawn(*services_.executor, &reopenTower,
+                    std::weak_ptr<TowerCoordinating>(towerController_), *group, frame)
+        .detach();
+}
+
+void BarController::updateScreen(const ScreenMetrics& screen) {
+    platform::assertMainThread("BarController.updateScreen");
+    const auto strategy = chrome_->active();
+    if (!strategy) {
+        return;
+    }
+    const ChromeConfig config = strategy->chrome();
+    const double thickness = renderCoordinator_->currentThickness();
+    const double extent = renderCoordinator_->settledContentExtent().value_or(
+        ChromeContentAssembly::settledContentExtent({}, config.effectiveGap(), config.endPad,
+                                                    config.itemSize));
+    const auto current = BarGeometry::resolveChrome(config, screen_, thickness, extent);
+    const auto next = BarGeometry::resolveChrome(config, screen, thickness, extent);
+    if (!BarGeometry::shouldSetFrame(current.frame, next.frame)) {
+        return;
+    }
+    screen_ = screen;
+    chromeCoordinator_->applyChrome(std::nullopt);
+    settingsCoordinator_->applyBarMaterial();
+    chromeCoordinator_->applyPresence();
+    if (onChromeChange_) {
+        onChromeChange_();
+    }
+}
+
+void BarController::updateHoverFieldCursor(std::optional<platform::Point> cursor) {
+    const auto previous = renderCoordinator_->hoverFieldCursor();
+    renderCoordinator_->setHoverFieldCursor(cursor);
+    if (!renderCoordinator_->hoverRisePeakLift()) {
+        return;
+    }
+    if (previous == cursor) {
+        return;
+    }
+    (void)renderCoordinator_->placeItemViewsAgain(0.08);
+}
+
+double BarController::mainAxisMin(const platform::Rect& rect) const {
+    return edge_.orientation == Orientation::vertical ? rect.minY() : rect.minX();
+}
+
+double BarController::mainAxisLength(const platform::Rect& rect) const {
+    return edge_.orientation == Orientation::vertical ? rect.size.height : rect.size.width;
+}
+
+platform::Rect BarController::barFrame() const {
+    return substrate_->contentWindowFrame().value_or(platform::Rect::zero());
+}
+
+double BarController::availableLength() const {
+    const auto strategy = chrome_->active();
+    const ChromeConfig config = strategy ? strategy->chrome() : ChromeConfig{};
+    const double length = renderCoordinator_->currentMainAxisLength() - 2.0 * config.endPad;
+    return length > 0.0 ? length : 0.0;
+}
+
+platform::Task<std::optional<SourceItem>>
+BarController::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) {
+    return sourceItemIn(renderCoordinator_, resolution_, std::move(identity), std::move(container));
+}
+
+platform::Task<std::optional<SourceItem>> BarController::resolvedItem(ItemIdentity identity) {
+    return resolvedItemIn(resolution_, std::move(identity));
+}
+
+void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
+    const ItemIdentity identity{"bundle:" + bundleID};
+    if (keep) {
+        membershipStore_->pin(identity, builtin::launcherSource, ContextKey{});
+    } else {
+        membershipStore_->unpin(identity, builtin::launcherSource, ContextKey{});
+    }
+    scheduleConfigurationPersist();
+    platform::spawn(*services_.executor, &refreshIfAlive, std::weak_ptr<InputRouting>(inputRouter_),
+                    std::weak_ptr<RenderCoordinating>(renderCoordinator_))
+        .detach();
+}
+
+void BarController::noteWillLaunch(const std::string& bundleID) {
+    launchingStateStore_->noteWillLaunch(bundleID);
+}
+
+void BarController::noteLaunchEnded(const std::string& bundleID) {
+    launchingStateStore_->noteLaunchEnded(bundleID);
+}
+
+bool BarController::isUITestLaunch() const {
+    return LaunchOverrides::isUITestLaunch(environment_);
+}
+
+ChromeConfig BarController::initialChromeConfig() const {
+    return LaunchOverrides::initialChromeConfig(environment_);
+}
+
+ChromeOverride BarController::launchChromeOverride() const {
+    return LaunchOverrides::launchChromeOverride(environment_);
+}
+
+std::optional<bool> BarController::launchGroupedChoice() const {
+    return LaunchOverrides::launchGroupedChoice(environment_);
+}
+
+std::optional<std::string> BarController::settingText(const std::string& extensionID,
+                                                      const std::string& key) const {
+    return settings_->reader(extensionID)->string(key);
+}
+
+void BarController::captureGestureBaseline() {
+    barGestureBaseline_ = currentBarState();
+}
+
+} // namespace vorlane

@@ -1,0 +1,284 @@
+// The bar controller: the composition root of one bar. Built once, it owns every store,
+// registry, live service and coordinator of the bar; start brings the bar to life (stores seeded,
+// built-in extensions loaded, configuration loaded, monitors installed, first refresh) and stop
+// takes it apart in a fixed order. Between the two the shell drives its refreshes.
+#pragma once
+
+#include "Engine/Commands/CommandRegistryHost.h"
+#include "Engine/Configuration/ChromeStrategyRegistry.h"
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Contributions/BadgeKindUnionRegistry.h"
+#include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
+#include "Engine/Contributions/ExpansionStrategyRegistry.h"
+#include "Engine/Contributions/GestureBindingUnionRegistry.h"
+#include "Engine/Contributions/InputBindingUnionRegistry.h"
+#include "Engine/Extensions/BarService.h"
+#include "Engine/Extensions/ExtensionHostRegistries.h"
+#include "Engine/Loading/ExtensionLoader.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Engine/Trust/QuarantineLedger.h"
+#include "Hosting/Extensions/HostServiceCatalog.h"
+#include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
+#include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
+#include "Hosting/Trust/DigestAwareConsentStore.h"
+#include "Sources/Grouping/GroupingStrategyRegistry.h"
+#include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/LaunchOverrides.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+// Main thread only. Made through create(): every coordinator, hook and callback it hands out
+// holds it weakly and does nothing (or answers its fallback) once it is gone.
+class BarController final : public BarService, public std::enable_shared_from_this<BarController> {
+public:
+    // The mask of the click monitor: left and other mouse down, up and dragged.
+    static constexpr std::uint64_t clickMonitorMask = 0xE000046;
+    // What the controller writes the bar state as.
+    static constexpr std::int64_t barStateFormatVersion = 7;
+
+    // Builds the whole bar in one pass: nothing shows, no monitor, task or extension is started.
+    // `environment` is read for the launch overrides (the process environment in the program).
+    static std::shared_ptr<BarController>
+    create(ScreenMetrics screen, BarControllerServices services, BarControllerFactories factories,
+           std::function<void()> openSettings, std::function<void()> onChromeChange,
+           LaunchOverrides::Environment environment = &LaunchOverrides::processEnvironment);
+
+    BarController(const BarController&) = delete;
+    BarController& operator=(const BarController&) = delete;
+    ~BarController() override;
+
+    // Called once, right after construction.
+    void start();
+    // Called once, at termination.
+    void stop();
+
+    // False, without rendering, while a drag is in flight; else the render refresh's answer.
+    platform::Task<bool> refreshUnlessDragging();
+    // The same, then the display flush in every case.
+    platform::Task<void> refreshAndFlush();
+    // Re-presents an open hover tower unless its dismissal is suspended.
+    void refreshOpenTower();
+    // Adopts the new screen when it moves the bar by half a point or more.
+    void updateScreen(const ScreenMetrics& screen);
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor);
+    double mainAxisMin(const platform::Rect& rect) const;
+    double mainAxisLength(const platform::Rect& rect) const;
+
+    // The bar service extensions reach under "bar".
+    platform::Rect barFrame() const override;
+    double availableLength() const override;
+
+    // Item lookups.
+    platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
+                                                         std::optional<ItemIdentity> container);
+    platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity);
+
+    // Pins or unpins an application as a launcher kept on the bar, then asks for one save and a
+    // refresh.
+    void setKeptInBar(const std::string& bundleID, bool keep);
+
+    // Grouping by application. A change goes through the settings as a user's write; asking
+    // for what is already in force changes nothing, so the launch choice applied at start is
+    // never applied a second time.
+    void setGrouping(bool grouped);
+    bool groupedActive() const { return groupedActive_; }
+    void setGroupedActive(bool grouped) { groupedActive_ = grouped; }
+    // The window source, or the grouping source when the grouping settings ask for one, loaded
+    // afresh through the scanner and gated by its section declaration.
+    void reloadSourceExtensions();
+    // The launch's grouping choice, applied as a launch value: written into the live grouping
+    // settings only, recording no undo step and scheduling no save.
+    void applyLaunchGroupedChoice();
+
+    // Loads the chrome feature with this launch's chrome configuration; logs a status other
+    // than active.
+    ActivationStatus loadChromeFeature();
+
+    // Settings forwards.
+    BarState currentBarState() const;
+    // Asks for one write of the configuration; every request before that write runs shares it.
+    void scheduleConfigurationPersist();
+    bool keepLiveWithManyWindows() const;
+
+    // The compaction pipeline as the compaction extension's settings hold it, reconciled with
+    // the registered strategies.
+    std::vector<CompactionPipelineEntry> compactionPipeline() const;
+    void setCompactionStepEnabled(const std::string& strategyID, bool enabled);
+    std::vector<CompactionStrategies::Row>
+    reorderCompactionSteps(const std::vector<std::string>& orderedIDs);
+    void storeCompactionPipeline(const std::vector<CompactionPipelineEntry>& entries);
+    // overlap on, shrink-icons on, remove-labels on, hard-item-cap off.
+    static std::vector<CompactionPipelineEntry> defaultCompactionOrder();
+
+    // Launch overrides as this launch's environment gives them.
+    bool isUITestLaunch() const;
+    ChromeConfig initialChromeConfig() const;
+    ChromeOverride launchChromeOverride() const;
+    std::optional<bool> launchGroupedChoice() const;
+
+    // Applications being launched, as the shell reports them.
+    void noteWillLaunch(const std::string& bundleID);
+    void noteLaunchEnded(const std::string& bundleID);
+
+    // The keys the host service catalogue answers, in the order it was seeded.
+    static const std::vector<std::string>& hostServiceKeys();
+
+    // Fields.
+    const ScreenMetrics& screen() const { return screen_; }
+    const DockEdge& edge() const { return edge_; }
+    const BarControllerServices& services() const { return services_; }
+    const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
+    const std::shared_ptr<ResolutionHost>& resolution() const { return resolution_; }
+    const std::shared_ptr<SectionRegistering>& sectionRegistry() const { return sectionRegistry_; }
+    const std::map<std::string, std::string>& sectionProviderNames() const {
+        return sectionProviderNames_;
+    }
+    const std::shared_ptr<MembershipStore>& membershipStore() const { return membershipStore_; }
+    const std::shared_ptr<RenderOverrideStore>& renderOverrideStore() const {
+        return renderOverrideStore_;
+    }
+    const std::shared_ptr<ItemPreferenceStore>& itemPreferenceStore() const {
+        return itemPreferenceStore_;
+    }
+    const std::shared_ptr<ExistenceOracle>& existenceOracle() const { return existenceOracle_; }
+    const std::shared_ptr<UserGroupStore>& userGroupStore() const { return userGroupStore_; }
+    const std::shared_ptr<BarStateStore>& stateStore() const { return stateStore_; }
+    const std::optional<BarState>& restoredBarState() const { return restoredBarState_; }
+    const std::shared_ptr<SettingsStore>& settings() const { return settings_; }
+    const std::shared_ptr<HostServiceCatalog>& hostServiceCatalog() const { return catalog_; }
+    const std::shared_ptr<ExtensionHostRegistries>& registries() const { return registries_; }
+    const std::shared_ptr<ExtensionLoader>& loader() const { return loader_; }
+    const std::shared_ptr<QuarantineLedger>& quarantine() const { return quarantine_; }
+    const std::shared_ptr<DigestAwareConsentStore>& consentStore() const { return consentStore_; }
+    const std::shared_ptr<ExtensionScanning>& extensionScanner() const { return scanner_; }
+    const std::shared_ptr<ChromeStrategyRegistry>& chrome() const { return chrome_; }
+    const std::shared_ptr<GroupingStrategyRegistry>& grouping() const { return grouping_; }
+    const std::shared_ptr<CompactionStrategies>& compaction() const { return compaction_; }
+    const std::shared_ptr<InputBindingUnionRegistry>& bindings() const { return bindings_; }
+    const std::shared_ptr<CommandRegistryHost>& commands() const { return commands_; }
+    const std::shared_ptr<LaunchingStateStore>& launchingStateStore() const {
+        return launchingStateStore_;
+    }
+    const std::shared_ptr<BuiltInCandidates>& candidates() const { return candidates_; }
+    const std::shared_ptr<ChromeCoordinating>& chromeCoordinator() const {
+        return chromeCoordinator_;
+    }
+    const std::shared_ptr<TowerCoordinating>& towerController() const { return towerController_; }
+    const std::shared_ptr<InputRouting>& inputRouter() const { return inputRouter_; }
+    const std::shared_ptr<SettingsCoordinating>& settingsCoordinator() const {
+        return settingsCoordinator_;
+    }
+    const std::shared_ptr<PresetCoordinating>& presetCoordinator() const {
+        return presetCoordinator_;
+    }
+    const std::shared_ptr<RenderCoordinating>& renderCoordinator() const {
+        return renderCoordinator_;
+    }
+    const std::optional<BarState>& barGestureBaseline() const { return barGestureBaseline_; }
+    bool hasBaselineBindingToken() const { return baselineBindingToken_ != nullptr; }
+
+private:
+    BarController(ScreenMetrics screen, BarControllerServices services,
+                  BarControllerFactories factories, std::function<void()> openSettings,
+                  std::function<void()> onChromeChange, LaunchOverrides::Environment environment);
+
+    // The construction steps, in order.
+    void build();
+    ServiceTable::Services hostServiceSeed();
+
+    // The built-in extensions, in the fixed load order.
+    void loadBuiltInExtensions();
+    void registerBuiltInLifecycleHooks();
+    void loadSpaces();
+    void loadGroupingSettings();
+    void registerGroupingStrategies();
+    // Loads one built-in feature; logs the line of a status other than active. Answers the
+    // status; a feature whose extension is not built fails to load as "not built".
+    ActivationStatus loadFeature(BuiltInRequest request, const std::string& failureLine);
+    // Loads a source feature, then applies the declaration gate to an active one.
+    void loadSourceFeature(BuiltInRequest request, const std::string& name,
+                           const std::vector<std::string>& targets);
+    bool passesDeclarationGate(const std::string& extensionID,
+                               const std::vector<std::string>& targets);
+    // The request of a feature, with its callbacks bound to this controller (held weakly).
+    BuiltInRequest request(BuiltInFeature feature) const;
+    void reloadFeature(BuiltInFeature feature);
+
+    // The grouping strategy in force: the launch's choice while it stands, else the grouping
+    // settings'; none when the bar is not grouped.
+    std::optional<std::string> activeGroupingStrategyID() const;
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const;
+    void captureGestureBaseline();
+
+    ScreenMetrics screen_;
+    DockEdge edge_;
+    BarControllerServices services_;
+    BarControllerFactories factories_;
+    std::function<void()> openSettings_;
+    std::function<void()> onChromeChange_;
+    LaunchOverrides::Environment environment_;
+
+    std::map<std::string, std::string> sectionProviderNames_;
+    std::shared_ptr<GroupingStrategyRegistry> grouping_;
+    std::optional<BarState> restoredBarState_;
+    std::shared_ptr<BadgeKindUnionRegistry> badgeKindRegistry_;
+    bool groupedActive_ = false;
+    // The launch's grouping choice, standing over the settings until the user picks grouping.
+    std::optional<bool> launchGroupedOverlay_;
+    std::vector<std::shared_ptr<platform::Disposable>> commandTokens_;
+    std::shared_ptr<platform::Disposable> baselineBindingToken_;
+    std::optional<BarState> barGestureBaseline_;
+    // What the chrome's leave tracking calls when the pointer leaves the bar.
+    std::function<void()> leaveTrackerExit_;
+
+    std::shared_ptr<CommandRegistryHost> commands_;
+    std::shared_ptr<PanelSubstrate> substrate_;
+    std::shared_ptr<SectionRegistering> sectionRegistry_;
+    std::shared_ptr<ResolutionHost> resolution_;
+    std::shared_ptr<MembershipStore> membershipStore_;
+    std::shared_ptr<RenderOverrideStore> renderOverrideStore_;
+    std::shared_ptr<ItemPreferenceStore> itemPreferenceStore_;
+    std::shared_ptr<ExistenceOracle> existenceOracle_;
+    std::shared_ptr<UserGroupStore> userGroupStore_;
+    std::shared_ptr<BarStateStore> stateStore_;
+    std::shared_ptr<LaunchingStateStore> launchingStateStore_;
+    std::shared_ptr<WindowCloser> windowCloser_;
+    std::shared_ptr<VolumeEjecter> volumeEjecter_;
+
+    std::shared_ptr<InputBindingUnionRegistry> bindings_;
+    std::shared_ptr<BarSurfaceBindingUnionRegistry> barSurfaceBindings_;
+    std::shared_ptr<GestureBindingUnionRegistry> gestureBindings_;
+    std::shared_ptr<ChromeStrategyRegistry> chrome_;
+    std::shared_ptr<ExpansionStrategyRegistry> expansion_;
+    std::shared_ptr<BarMaterialRealizerUnionRegistry> materials_;
+    std::shared_ptr<WindowPreviewRealizerUnionRegistry> previews_;
+    std::shared_ptr<CompactionStrategies> compaction_;
+    std::shared_ptr<DeclaredSettingsPaneRegistry> paneRegistry_;
+
+    std::shared_ptr<HostServiceCatalog> catalog_;
+    std::shared_ptr<ExtensionHostRegistries> registries_;
+    std::shared_ptr<QuarantineLedger> quarantine_;
+    std::shared_ptr<const TrustClassifier> classifier_;
+    std::shared_ptr<DigestAwareConsentStore> consentStore_;
+    std::shared_ptr<ExtensionLoader> loader_;
+    std::shared_ptr<ExtensionScanning> scanner_;
+    std::shared_ptr<SettingsStore> settings_;
+    std::shared_ptr<BuiltInCandidates> candidates_;
+
+    std::shared_ptr<ChromeCoordinating> chromeCoordinator_;
+    std::shared_ptr<TowerCoordinating> towerController_;
+    std::shared_ptr<InputRouting> inputRouter_;
+    std::shared_ptr<SettingsCoordinating> settingsCoordinator_;
+    std::shared_ptr<PresetCoordinating> presetCoordinator_;
+    std::shared_ptr<RenderCoordinating> renderCoordinator_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,629 @@
+// The built-in features loaded as extensions, in their fixed order, with the section declaration
+// gate of item sources and the actions that withdraw and restore a feature; and the choice
+// between the window source and the grouping source.
+#include "Vorlane/Controller/BarController.h"
+
+#include "Engine/Surface/InputBinding.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Sources/Applications/LauncherExtension.h"
+#include "Sources/Applications/LaunchingExtension.h"
+#include "Sources/Applications/RecentApplicationsExtension.h"
+#include "Sources/Decorations/FullscreenSignifierDecoration.h"
+#include "Sources/Files/DocumentSourceExtension.h"
+#include "Sources/Files/FolderSourceExtension.h"
+#include "Sources/Files/LinkSourceExtension.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Sources/Grouping/GroupingSourceExtension.h"
+#include "Sources/Trash/TrashSourceExtension.h"
+#include "Sources/Volumes/VolumeSourceExtension.h"
+#include "Sources/Windows/MinimizedMarkStyle.h"
+#include "Sources/Windows/WindowSourceExtension.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+
+namespace vorlane {
+namespace {
+
+// The Spaces extension's two sections, each anchored to the primary run.
+struct SpacesSection {
+    const char* affinity;
+    const char* displayName;
+    SectionAnchor anchor;
+};
+
+const std::vector<SpacesSection>& spacesSections() {
+    static const std::vector<SpacesSection> sections{
+        {"spaces.before", "Spaces before current",
+         SectionAnchor{SectionAnchor::Kind::before, std::string(builtin::primarySection)}},
+        {"spaces.after", "Spaces after current",
+         SectionAnchor{SectionAnchor::Kind::after, std::string(builtin::primarySection)}},
+    };
+    return sections;
+}
+
+// A primary click invokes "activate" on every item that offers it.
+std::vector<InputBinding> baselineBindings() {
+    ItemFilter filter;
+    filter.capabilityKeys = TextSet{"activate"};
+    return {InputBinding{PointerButton::primary, ModifierSet{}, "activate", filter}};
+}
+
+// True only for the text "true"; absent reads false.
+bool onlyTrue(const std::optional<std::string>& stored) {
+    return stored == "true";
+}
+
+// False only for the text "false"; absent reads true.
+bool unlessFalse(const std::optional<std::string>& stored) {
+    return stored != "false";
+}
+
+} // namespace
+
+void BarController::registerBuiltInLifecycleHooks() {
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    const auto restore = [weak](BuiltInFeature feature) {
+        return [weak, feature] {
+            if (auto self = weak.lock()) {
+                self->reloadFeature(feature);
+            }
+        };
+    };
+    const auto nothing = [] {};
+    scanner_->registerBundledLifecycleHooks(
+        builtin::spaces,
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->sectionRegistry_->removeDeclarations(builtin::spaces);
+            }
+        },
+        restore(BuiltInFeature::spaces));
+    scanner_->registerBundledLifecycleHooks(builtin::hoverTower, nothing,
+                                            restore(BuiltInFeature::hoverTower));
+    const std::vector<std::pair<const std::string*, BuiltInFeature>> plain{
+        {&builtin::materials, BuiltInFeature::materials},
+        {&builtin::previews, BuiltInFeature::previews},
+        {&builtin::focus, BuiltInFeature::focus},
+        {&builtin::applicationVerbs, BuiltInFeature::applicationVerbs},
+        {&builtin::compaction, BuiltInFeature::compaction},
+        {&builtin::groupMembership, BuiltInFeature::groupMembership},
+        {&builtin::fullscreen, BuiltInFeature::fullscreenSignifier},
+        {&builtin::windowCount, BuiltInFeature::windowCountBadge},
+        {&builtin::notifications, BuiltInFeature::notificationBadge},
+        {&builtin::browserProfile, BuiltInFeature::browserProfileBadge},
+        {&builtin::launchingMark, BuiltInFeature::launchingMark},
+    };
+    for (const auto& [id, feature] : plain) {
+        scanner_->registerBundledLifecycleHooks(*id, nothing, restore(feature));
+    }
+    scanner_->registerBundledLifecycleHooks(
+        builtin::unresponsiveMark,
+        [weak] {
+            if (auto self = weak.lock(); self && self->services_.stopUnresponsivenessMonitor) {
+                self->services_.stopUnresponsivenessMonitor();
+            }
+        },
+        restore(BuiltInFeature::unresponsiveMark));
+    const std::vector<std::pair<const std::string*, BuiltInFeature>> sources{
+        {&builtin::groupingSettings, BuiltInFeature::groupingSettings},
+        {&builtin::launchers, BuiltInFeature::launchers},
+        {&builtin::launching, BuiltInFeature::launching},
+        {&builtin::trash, BuiltInFeature::trash},
+        {&builtin::recentApplications, BuiltInFeature::recentApplications},
+        {&builtin::documents, BuiltInFeature::documents},
+        {&builtin::folders, BuiltInFeature::folders},
+        {&builtin::links, BuiltInFeature::links},
+        {&builtin::volumes, BuiltInFeature::volumes},
+        {&builtin::flexLayout, BuiltInFeature::flexLayout},
+        {&builtin::chrome, BuiltInFeature::chrome},
+    };
+    for (const auto& [id, feature] : sources) {
+        scanner_->registerBundledLifecycleHooks(*id, nothing, restore(feature));
+    }
+    const auto reloadSources = [weak] {
+        if (auto self = weak.lock()) {
+            self->settingsCoordinator_->reloadSourceExtensions();
+        }
+    };
+    scanner_->registerBundledLifecycleHooks(builtin::windows, nothing, reloadSources);
+    scanner_->registerBundledLifecycleHooks(builtin::grouping, nothing, reloadSources);
+}
+
+BuiltInRequest BarController::request(BuiltInFeature feature) const {
+    const std::weak_ptr<const BarController> weak = weak_from_this();
+    // A setting of one extension as text, read when the callback runs; absent once the
+    // controller is gone, which each callback turns into its own fallback.
+    const auto reading = [weak](std::string extensionID, std::string key) {
+        return [weak, extensionID = std::move(extensionID),
+                key = std::move(key)]() -> std::optional<std::optional<std::string>> {
+            if (auto self = weak.lock()) {
+                return self->settingText(extensionID, key);
+            }
+            return std::nullopt;
+        };
+    };
+    BuiltInRequest request;
+    request.feature = feature;
+    switch (feature) {
+    case BuiltInFeature::hoverTower:
+        request.id = builtin::hoverTower;
+        break;
+    case BuiltInFeature::materials:
+        request.id = builtin::materials;
+        break;
+    case BuiltInFeature::previews:
+        request.id = builtin::previews;
+        break;
+    case BuiltInFeature::focus: {
+        request.id = builtin::focus;
+        request.addModifier = settingText(builtin::focus, "addModifier");
+        const auto enabled = reading(builtin::focus, "enabled");
+        request.isEnabled = [enabled] {
+            const auto stored = enabled();
+            return stored && onlyTrue(*stored);
+        };
+        const auto concealed = reading(builtin::focus, "markConcealed");
+        request.isMarkingConcealed = [concealed] {
+            const auto stored = concealed();
+            return !stored || unlessFalse(*stored);
+        };
+        break;
+    }
+    case BuiltInFeature::applicationVerbs:
+        request.id = builtin::applicationVerbs;
+        request.isKept = [weak](const std::string& bundleID) {
+            auto self = weak.lock();
+            return self && KeptApplications::isKept(self->membershipStore_->current(
+                                                        builtin::launcherSource, ContextKey{}),
+                                                    bundleID);
+        };
+        break;
+    case BuiltInFeature::shortcuts:
+        request.id = builtin::shortcuts;
+        break;
+    case BuiltInFeature::compaction:
+        request.id = builtin::compaction;
+        break;
+    case BuiltInFeature::groupMembership:
+        request.id = builtin::groupMembership;
+        break;
+    case BuiltInFeature::fullscreenSignifier: {
+        request.id = builtin::fullscreen;
+        const auto style = reading(
+            builtin::fullscreen, std::string(FullscreenSignifierExtension::minimizedMarkConfigKey));
+        request.hiddenStates = [style]() -> TextSet {
+            const auto stored = style();
+            if (!stored) {
+                return {};
+            }
+            return hiddenSignifyStates(*stored == "none" ? MinimizedMarkStyle::hidden
+                                                         : MinimizedMarkStyle::dim);
+        };
+        break;
+    }
+    case BuiltInFeature::windowCountBadge:
+        request.id = builtin::windowCount;
+        request.chromeExtensionID = builtin::chrome;
+        break;
+    case BuiltInFeature::notificationBadge:
+        request.id = builtin::notifications;
+        break;
+    case BuiltInFeature::browserProfileBadge:
+        request.id = builtin::browserProfile;
+        break;
+    case BuiltInFeature::launchingMark:
+        request.id = builtin::launchingMark;
+        break;
+    case BuiltInFeature::unresponsiveMark:
+        request.id = builtin::unresponsiveMark;
+        break;
+    case BuiltInFeature::groupingSettings:
+        request.id = builtin::groupingSettings;
+        request.strategyRows = grouping_->registeredRows();
+        break;
+    case BuiltInFeature::trash: {
+        request.id = builtin::trash;
+        request.sourceID = builtin::trashSource;
+        request.onVolumeEjectFailed = [weak](const std::string& message) {
+            if (auto self = weak.lock()) {
+                self->settingsCoordinator_->setLastVolumeEjectFailureNotice("Could not eject: " +
+                                                                            message);
+            }
+        };
+        request.onVolumeEjectSucceeded = [weak] {
+            if (auto self = weak.lock()) {
+                self->settingsCoordinator_->setLastVolumeEjectFailureNotice(std::nullopt);
+            }
+        };
+        break;
+    }
+    case BuiltInFeature::launchers: {
+        request.id = builtin::launchers;
+        request.sourceID = builtin::launcherSource;
+        const auto arrangement =
+            reading(builtin::launchers, std::string(LauncherExtension::arrangementConfigKey));
+        request.arrangement = [arrangement] {
+            const auto stored = arrangement();
+            return stored ? LauncherExtension::arrangement(*stored)
+                          : LauncherArrangement::ownSection;
+        };
+        break;
+    }
+    case BuiltInFeature::recentApplications: {
+        request.id = builtin::recentApplications;
+        request.sourceID = builtin::recentApplicationsSource;
+        const auto enabled = reading(builtin::recentApplications, "enabled");
+        request.isEnabled = [enabled] {
+            const auto stored = enabled();
+            return stored && onlyTrue(*stored);
+        };
+        const auto count = reading(builtin::recentApplications, "count");
+        request.limit = [count]() -> std::int64_t {
+            const auto stored = count();
+            return stored ? RecentApplicationsExtension::count(*stored) : 0;
+        };
+        break;
+    }
+    case BuiltInFeature::launching:
+        request.id = builtin::launching;
+        request.sourceID = builtin::launchingSource;
+        break;
+    case BuiltInFeature::documents:
+    case BuiltInFeature::volumes:
+    case BuiltInFeature::links: {
+        const bool documents = feature == BuiltInFeature::documents;
+        const bool volumes = feature == BuiltInFeature::volumes;
+        request.id = documents ? builtin::documents : volumes ? builtin::volumes : builtin::links;
+        request.sourceID = documents ? builtin::documentSource
+                           : volumes ? builtin::volumeSource
+                                     : builtin::linkSource;
+        const auto enabled = reading(request.id, "enabled");
+        request.isEnabled = [enabled] {
+            const auto stored = enabled();
+            return !stored || unlessFalse(*stored);
+        };
+        if (feature == BuiltInFeature::links) {
+            request.onOpenFailed = [weak](const std::string& url) {
+                if (auto self = weak.lock()) {
+                    self->settingsCoordinator_->setLastLinkOpenFailureNotice(
+                        url + " could not be opened");
+                }
+            };
+            request.onOpenSucceeded = [weak](const std::string&) {
+                if (auto self = weak.lock()) {
+                    self->settingsCoordinator_->setLastLinkOpenFailureNotice(std::nullopt);
+                }
+            };
+        }
+        break;
+    }
+    case BuiltInFeature::folders: {
+        request.id = builtin::folders;
+        request.sourceID = builtin::folderSource;
+        const auto enabled = reading(builtin::folders, "enabled");
+        request.isEnabled = [enabled] {
+            const auto stored = enabled();
+            return !stored || unlessFalse(*stored);
+        };
+        const auto reveal = reading(builtin::folders, "revealOnHover");
+        request.isRevealOnHoverEnabled = [reveal] {
+            const auto stored = reveal();
+            return !stored || unlessFalse(*stored);
+        };
+        const auto entries = reading(builtin::folders, "maxEntries");
+        request.maxEntries = [entries]() -> std::int64_t {
+            const auto stored = entries();
+            return stored ? FolderSourceExtension::maxEntries(*stored) : 15;
+        };
+        const auto sortKey = reading(builtin::folders, "sortKey");
+        request.defaultSortKey = [sortKey] {
+            const auto stored = sortKey();
+            return stored ? FolderSourceExtension::sortKey(*stored) : FolderSortKey::name;
+        };
+        const auto direction = reading(builtin::folders, "sortDirection");
+        request.defaultSortDirection = [direction] {
+            const auto stored = direction();
+            return stored ? FolderSourceExtension::sortDirection(*stored)
+                          : FolderSortDirection::ascending;
+        };
+        const auto presentation = reading(builtin::folders, "presentation");
+        request.defaultPresentation = [presentation] {
+            const auto stored = presentation();
+            return stored ? FolderSourceExtension::presentation(*stored) : FolderPresentation::list;
+        };
+        break;
+    }
+    case BuiltInFeature::spaces:
+        request.id = builtin::spaces;
+        request.sourceID = builtin::spacesSource;
+        break;
+    case BuiltInFeature::flexLayout:
+        request.id = builtin::flexLayout;
+        break;
+    case BuiltInFeature::chrome:
+        request.id = builtin::chrome;
+        request.chrome = initialChromeConfig().applying(launchChromeOverride());
+        break;
+    case BuiltInFeature::windowSource:
+        request.id = builtin::windows;
+        request.sourceID = builtin::windowSource;
+        break;
+    case BuiltInFeature::groupingSource:
+        request.id = builtin::grouping;
+        request.sourceID = builtin::groupingSource;
+        break;
+    }
+    return request;
+}
+
+ActivationStatus BarController::loadFeature(BuiltInRequest request,
+                                            const std::string& failureLine) {
+    const auto candidate = candidates_->candidate(request);
+    const ActivationStatus status =
+        candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
+    if (status != ActivationStatus::active() && !failureLine.empty()) {
+        platform::debugLog(failureLine + status.description());
+    }
+    return status;
+}
+
+bool BarController::passesDeclarationGate(const std::string& extensionID,
+                                          const std::vector<std::string>& targets) {
+    sectionRegistry_->declareTargets(targets, extensionID);
+    return sectionRegistry_->enforceDeclaration(extensionID, *loader_);
+}
+
+void BarController::loadSourceFeature(BuiltInRequest request, const std::string& name,
+                                      const std::vector<std::string>& targets) {
+    const std::string id = request.id;
+    if (loadFeature(std::move(request), name + " extension load did not activate: ") !=
+        ActivationStatus::active()) {
+        return;
+    }
+    if (!passesDeclarationGate(id, targets)) {
+        platform::debugLog(name + " extension failed the declaration gate");
+    }
+}
+
+void BarController::loadSpaces() {
+    sectionRegistry_->removeDeclarations(builtin::spaces);
+    BuiltInRequest spaces = request(BuiltInFeature::spaces);
+    const auto candidate = candidates_->candidate(spaces);
+    if (candidate) {
+        sectionProviderNames_[builtin::spaces] = candidate->manifest.name;
+    }
+    const ActivationStatus status =
+        candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
+    if (status != ActivationStatus::active()) {
+        platform::debugLog("spaces extension load did not activate: " + status.description());
+        return;
+    }
+    for (const auto& section : spacesSections()) {
+        try {
+            sectionRegistry_->registerSection(section.affinity, section.displayName, section.anchor,
+                                              builtin::spaces);
+        } catch (const std::exception& refusal) {
+            platform::debugLog(
+                std::string("spaces section registration refused, failing the activation: ") +
+                refusal.what());
+            sectionRegistry_->removeDeclarations(builtin::spaces);
+            (void)loader_->deactivate(builtin::spaces);
+            return;
+        }
+    }
+    if (!sectionRegistry_->enforceDeclaration(builtin::spaces, *loader_)) {
+        platform::debugLog("spaces extension failed the declaration gate");
+    }
+}
+
+void BarController::registerGroupingStrategies() {
+    (void)grouping_->registerStrategy(builtin::groupingAppIcon, "One icon per app", [] {
+        return GroupingSourceExtension::coreByAppStrategy(GroupFlavour::singleIcon);
+    });
+    (void)grouping_->registerStrategy(builtin::groupingAppStack, "A stack per app", [] {
+        return GroupingSourceExtension::coreByAppStrategy(GroupFlavour::overlap);
+    });
+}
+
+void BarController::reloadFeature(BuiltInFeature feature) {
+    switch (feature) {
+    case BuiltInFeature::hoverTower: {
+        const auto candidate = candidates_->candidate(request(feature));
+        if (candidate) {
+            (void)scanner_->loadBundled(*candidate);
+        }
+        return;
+    }
+    case BuiltInFeature::materials:
+        loadFeature(request(feature), "material extension load did not activate: ");
+        return;
+    case BuiltInFeature::previews:
+        loadFeature(request(feature), "preview extension load did not activate: ");
+        return;
+    case BuiltInFeature::focus:
+        loadFeature(request(feature), "focus extension load did not activate: ");
+        return;
+    case BuiltInFeature::applicationVerbs:
+        loadFeature(request(feature), "application-verbs extension load did not activate: ");
+        return;
+    case BuiltInFeature::compaction:
+        loadFeature(request(feature), "compaction extension load did not activate: ");
+        return;
+    case BuiltInFeature::groupMembership: {
+        // Only a failure to load is reported for this feature.
+        const ActivationStatus status = loadFeature(request(feature), "");
+        if (status.is<ActivationStatus::FailedToLoad>()) {
+            platform::debugLog("group-membership extension load did not activate: " +
+                               status.description());
+        }
+        return;
+    }
+    case BuiltInFeature::fullscreenSignifier:
+        loadFeature(request(feature), "fullscreen-signifier extension load did not activate: ");
+        return;
+    case BuiltInFeature::windowCountBadge:
+        loadFeature(request(feature), "window-count badge extension load did not activate: ");
+        return;
+    case BuiltInFeature::notificationBadge:
+        loadFeature(request(feature), "notifications badge extension load did not activate: ");
+        return;
+    case BuiltInFeature::browserProfileBadge:
+        loadFeature(request(feature), "browser-profile badge extension load did not activate: ");
+        return;
+    case BuiltInFeature::launchingMark:
+        loadFeature(request(feature), "app-starting mark extension load did not activate: ");
+        return;
+    case BuiltInFeature::unresponsiveMark:
+        if (loadFeature(request(feature),
+                        "app-not-responding mark extension load did not activate: ") ==
+                ActivationStatus::active() &&
+            services_.startUnresponsivenessMonitor) {
+            services_.startUnresponsivenessMonitor();
+        }
+        return;
+    case BuiltInFeature::groupingSettings:
+        loadFeature(request(feature), "window-groups settings extension load did not activate: ");
+        return;
+    case BuiltInFeature::trash:
+        loadSourceFeature(request(feature), "trash", TrashSourceExtension::sectionTargets());
+        return;
+    case BuiltInFeature::launchers:
+        loadSourceFeature(request(feature), "launcher", LauncherExtension::sectionTargets());
+        return;
+    case BuiltInFeature::recentApplications:
+        loadSourceFeature(request(feature), "recent-applications",
+                          RecentApplicationsExtension::sectionTargets());
+        return;
+    case BuiltInFeature::launching:
+        loadSourceFeature(request(feature), "launching", LaunchingExtension::sectionTargets());
+        return;
+    case BuiltInFeature::documents:
+        loadSourceFeature(request(feature), "document", DocumentSourceExtension::sectionTargets());
+        return;
+    case BuiltInFeature::folders:
+        loadSourceFeature(request(feature), "folder", FolderSourceExtension::sectionTargets());
+        return;
+    case BuiltInFeature::links:
+        loadSourceFeature(request(feature), "link", LinkSourceExtension::sectionTargets());
+        return;
+    case BuiltInFeature::volumes:
+        loadSourceFeature(request(feature), "volume", VolumeSourceExtension::sectionTargets());
+        return;
+    case BuiltInFeature::spaces:
+        loadSpaces();
+        return;
+    case BuiltInFeature::flexLayout:
+        loadFeature(request(feature), "flex layout extension load did not activate: ");
+        return;
+    case BuiltInFeature::chrome:
+        chromeCoordinator_->loadChromeExtension();
+        return;
+    case BuiltInFeature::shortcuts:
+        loadFeature(request(feature), "shortcuts extension load did not activate: ");
+        return;
+    case BuiltInFeature::windowSource:
+    case BuiltInFeature::groupingSource:
+        settingsCoordinator_->reloadSourceExtensions();
+        return;
+    }
+}
+
+ActivationStatus BarController::loadChromeFeature() {
+    return loadFeature(request(BuiltInFeature::chrome), "chrome extension load did not activate: ");
+}
+
+void BarController::loadBuiltInExtensions() {
+    registerBuiltInLifecycleHooks();
+    baselineBindingToken_ = bindings_->registerBindings(baselineBindings());
+    if (const auto tower = candidates_->candidate(request(BuiltInFeature::hoverTower))) {
+        (void)scanner_->loadBundled(*tower);
+    }
+    reloadFeature(BuiltInFeature::materials);
+    reloadFeature(BuiltInFeature::previews);
+    reloadFeature(BuiltInFeature::focus);
+    reloadFeature(BuiltInFeature::applicationVerbs);
+    presetCoordinator_->registerAppCommands();
+    reloadFeature(BuiltInFeature::compaction);
+    compaction_->registerBuiltInStrategies();
+    registerGroupingStrategies();
+    reloadFeature(BuiltInFeature::groupMembership);
+    reloadFeature(BuiltInFeature::fullscreenSignifier);
+    reloadFeature(BuiltInFeature::windowCountBadge);
+    reloadFeature(BuiltInFeature::notificationBadge);
+    reloadFeature(BuiltInFeature::browserProfileBadge);
+    reloadFeature(BuiltInFeature::launchingMark);
+    reloadFeature(BuiltInFeature::unresponsiveMark);
+    reloadFeature(BuiltInFeature::groupingSettings);
+    reloadFeature(BuiltInFeature::trash);
+    reloadFeature(BuiltInFeature::launchers);
+    reloadFeature(BuiltInFeature::recentApplications);
+    reloadFeature(BuiltInFeature::launching);
+    reloadFeature(BuiltInFeature::documents);
+    reloadFeature(BuiltInFeature::folders);
+    reloadFeature(BuiltInFeature::links);
+    reloadFeature(BuiltInFeature::volumes);
+    reloadFeature(BuiltInFeature::spaces);
+    reloadFeature(BuiltInFeature::flexLayout);
+    chromeCoordinator_->installUITestLaunchHooks();
+    chromeCoordinator_->loadChromeExtension();
+}
+
+std::optional<std::string> BarController::activeGroupingStrategyID() const {
+    const auto reader = settings_->reader(builtin::groupingSettings);
+    const auto stored =
+        reader->textValue(std::string(GroupingSettingsExtension::groupingChoiceSettingsKey));
+    const auto legacy =
+        reader->boolValue(std::string(GroupingSettingsExtension::groupByAppSettingsKey));
+    const auto chosen = GroupingSettingsExtension::resolvedStrategyID(stored, legacy);
+    if (!launchGroupedOverlay_) {
+        return chosen;
+    }
+    if (!*launchGroupedOverlay_) {
+        return std::nullopt;
+    }
+    return chosen ? chosen : std::string(GroupingSettingsExtension::defaultStrategyID);
+}
+
+void BarController::reloadSourceExtensions() {
+    const auto strategyID = activeGroupingStrategyID();
+    groupedActive_ = strategyID.has_value();
+    const std::string& retired = groupedActive_ ? builtin::windows : builtin::grouping;
+    (void)loader_->deactivate(retired);
+    sectionRegistry_->removeDeclarations(retired);
+
+    BuiltInRequest source =
+        request(groupedActive_ ? BuiltInFeature::groupingSource : BuiltInFeature::windowSource);
+    if (groupedActive_) {
+        source.strategy = grouping_->strategy(*strategyID);
+    }
+    const std::string id = source.id;
+    const auto candidate = candidates_->candidate(source);
+    const ActivationStatus status =
+        candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
+    if (status.is<ActivationStatus::FailedToLoad>()) {
+        platform::debugLog("source extension load did not activate: " + status.description());
+        return;
+    }
+    const auto targets = groupedActive_ ? GroupingSourceExtension::sectionTargets()
+                                        : WindowSourceExtension::sectionTargets();
+    if (!passesDeclarationGate(id, targets)) {
+        platform::debugLog("source extension " + id + " failed the declaration gate");
+    }
+}
+
+void BarController::applyLaunchGroupedChoice() {
+    if (const auto choice = launchGroupedChoice()) {
+        launchGroupedOverlay_ = *choice;
+    }
+}
+
+void BarController::setGrouping(bool grouped) {
+    if (grouped == groupedActive_) {
+        return;
+    }
+    // The user's own choice from here on: the launch's value no longer stands over it.
+    launchGroupedOverlay_.reset();
+    settingsCoordinator_->setGrouping(grouped);
+}
+
+} // namespace vorlane

@@ -1,0 +1,115 @@
+// What the bar controller is given to build one bar: the live services as interfaces (windows,
+// Spaces, applications, files, the trash, volumes, badges and monitors), the stores whose life is
+// the host's, and one factory per coordinator and surface. The program passes the live ones;
+// tests and probe launches pass doubles.
+#pragma once
+
+#include "Engine/Configuration/ItemPreferenceStore.h"
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/DockEdge.h"
+#include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Surface/GrantGateway.h"
+#include "Engine/Trust/SignatureReader.h"
+#include "Hosting/Extensions/ExtensionScanning.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Sources/Applications/LaunchingStateStore.h"
+#include "Sources/Composition/ExistenceOracle.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Sources/Decorations/BrowserProfile.h"
+#include "Sources/Decorations/NotificationBadgeService.h"
+#include "Sources/Decorations/UnresponsivenessService.h"
+#include "Sources/Files/DocumentService.h"
+#include "Sources/Files/FolderService.h"
+#include "Sources/Files/LinkService.h"
+#include "Sources/Trash/TrashService.h"
+#include "Sources/Volumes/VolumeService.h"
+#include "Sources/Windows/AppService.h"
+#include "Sources/Windows/SpaceService.h"
+#include "Sources/Windows/WindowService.h"
+#include "Vorlane/Controller/BuiltInCandidates.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vorlane {
+
+class BarController;
+class ExtensionLoader;
+class TrustClassifier;
+class DigestAwareConsentStore;
+
+// Never null once handed to the controller, but for the two monitor switches, which may be
+// empty.
+struct BarControllerServices {
+    std::shared_ptr<WindowService> windows;
+    std::shared_ptr<SpaceService> spaces;
+    std::shared_ptr<AppService> apps;
+    std::shared_ptr<const GrantPreflightReading> grants;
+    std::shared_ptr<LinkService> links;
+    std::shared_ptr<TrashService> trash;
+    std::shared_ptr<DocumentService> documents;
+    std::shared_ptr<FolderService> folders;
+    std::shared_ptr<VolumeService> volumes;
+    // Ejects a volume; the controller names the volume in what a refusal reports.
+    std::shared_ptr<VolumeEjecter> volumeEjecter;
+    std::shared_ptr<NotificationBadgeService> notificationBadges;
+    std::shared_ptr<BrowserProfileService> browserProfiles;
+    std::shared_ptr<UnresponsivenessService> unresponsiveness;
+    std::function<void()> startUnresponsivenessMonitor;
+    std::function<void()> stopUnresponsivenessMonitor;
+    // The standard user defaults: extension state, consent, quarantine, keyboard access.
+    std::shared_ptr<platform::UserDefaults> defaults;
+    // Reads code signatures of extension images.
+    std::shared_ptr<const SignatureReader> signatureReader;
+    std::filesystem::path extensionsDirectory;
+    platform::Executor* executor = nullptr;
+};
+
+// The stores built once for the host's life.
+struct HostLifetimeServices {
+    std::shared_ptr<MembershipStore> membershipStore;
+    std::shared_ptr<RenderOverrideStore> renderOverrideStore;
+    std::shared_ptr<ItemPreferenceStore> itemPreferenceStore;
+    std::shared_ptr<ExistenceOracle> existenceOracle;
+    std::shared_ptr<UserGroupStore> userGroupStore;
+    std::shared_ptr<BarStateStore> stateStore;
+    // The state read at launch, when there was one.
+    std::optional<BarState> restoredState;
+};
+
+// What the extension scanner is built from.
+struct ScannerInputs {
+    std::shared_ptr<ExtensionLoader> loader;
+    std::shared_ptr<const TrustClassifier> classifier;
+    std::shared_ptr<DigestAwareConsentStore> consentStore;
+    std::shared_ptr<platform::UserDefaults> defaults;
+    std::filesystem::path directory;
+    std::shared_ptr<const SignatureReader> signatureReader;
+};
+
+// One maker per coordinator and surface. A coordinator maker is given the controller while it is
+// being built: every field the coordinator works with is set by then, and the controller becomes
+// its host only once all six exist.
+struct BarControllerFactories {
+    std::function<HostLifetimeServices(const std::shared_ptr<SpaceService>&)> hostLifetime;
+    std::function<std::shared_ptr<PanelSubstrate>(DockEdge, const ScreenMetrics&)> substrate;
+    std::function<std::shared_ptr<SectionRegistering>()> sections;
+    std::function<std::shared_ptr<CompactionStrategies>()> compaction;
+    std::function<std::shared_ptr<BuiltInCandidates>()> candidates;
+    std::function<std::shared_ptr<ExtensionScanning>(const ScannerInputs&)> scanner;
+    std::function<std::shared_ptr<ChromeCoordinating>(BarController&)> chrome;
+    std::function<std::shared_ptr<TowerCoordinating>(BarController&)> tower;
+    std::function<std::shared_ptr<InputRouting>(BarController&)> inputRouter;
+    std::function<std::shared_ptr<SettingsCoordinating>(BarController&)> settings;
+    std::function<std::shared_ptr<PresetCoordinating>(BarController&)> preset;
+    std::function<std::shared_ptr<RenderCoordinating>(BarController&)> render;
+};
+
+} // namespace vorlane

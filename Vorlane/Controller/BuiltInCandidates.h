@@ -1,0 +1,106 @@
+// The built-in features as the controller asks for them: one request per feature, carrying the
+// identifiers and the callbacks the feature's extension is given, answered with the candidate to
+// load, or with nothing while that feature's extension is not built.
+#pragma once
+
+#include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
+#include "Engine/Model/TextSet.h"
+#include "Sources/Applications/LauncherArrangement.h"
+#include "Sources/Files/FolderPresentation.h"
+#include "Sources/Grouping/GroupingStrategy.h"
+#include "Sources/Grouping/GroupingStrategyRegistry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+enum class BuiltInFeature {
+    hoverTower,
+    materials,
+    previews,
+    focus,
+    applicationVerbs,
+    shortcuts,
+    compaction,
+    groupMembership,
+    fullscreenSignifier,
+    windowCountBadge,
+    notificationBadge,
+    browserProfileBadge,
+    launchingMark,
+    unresponsiveMark,
+    groupingSettings,
+    trash,
+    launchers,
+    recentApplications,
+    launching,
+    documents,
+    folders,
+    links,
+    volumes,
+    spaces,
+    flexLayout,
+    chrome,
+    windowSource,
+    groupingSource,
+};
+
+// The fields a feature does not use stay empty. Every callback the controller puts here holds
+// the controller weakly and answers its feature's fallback once the controller is gone.
+struct BuiltInRequest {
+    BuiltInFeature feature = BuiltInFeature::hoverTower;
+    std::string id;
+    std::string sourceID;
+
+    std::function<bool()> isEnabled;
+    // Focus.
+    std::optional<std::string> addModifier;
+    std::function<std::set<std::string>()> excluded;
+    std::function<bool()> isMarkingConcealed;
+    std::function<std::set<std::string>()> concealed;
+    // Application verbs.
+    std::function<bool(const std::string& bundleID)> isKept;
+    // Full-screen signifier.
+    std::function<TextSet()> hiddenStates;
+    // Window-count badge.
+    std::string chromeExtensionID;
+    // Grouping settings.
+    std::vector<GroupingStrategyRow> strategyRows;
+    // Launchers.
+    std::function<LauncherArrangement()> arrangement;
+    // Recent applications.
+    std::function<std::int64_t()> limit;
+    // Trash.
+    std::function<void(const std::string& message)> onVolumeEjectFailed;
+    std::function<void()> onVolumeEjectSucceeded;
+    // Folders.
+    std::function<bool()> isRevealOnHoverEnabled;
+    std::function<std::int64_t()> maxEntries;
+    std::function<FolderSortKey()> defaultSortKey;
+    std::function<FolderSortDirection()> defaultSortDirection;
+    std::function<FolderPresentation()> defaultPresentation;
+    // Links.
+    std::function<void(const std::string& url)> onOpenFailed;
+    std::function<void(const std::string& url)> onOpenSucceeded;
+    // Grouping source.
+    std::shared_ptr<GroupingStrategy> strategy;
+    // Chrome.
+    std::optional<ChromeConfig> chrome;
+};
+
+// Main thread only.
+class BuiltInCandidates {
+public:
+    virtual ~BuiltInCandidates() = default;
+    // The candidate of the feature, or nothing when its extension is not built.
+    virtual std::optional<ExtensionCandidate> candidate(const BuiltInRequest& request) = 0;
+};
+
+} // namespace vorlane

@@ -1,0 +1,205 @@
+// The coordinators and surfaces the bar controller builds and drives, as the controller sees
+// them: each an interface made by a factory, so the program passes the real ones as they land
+// and tests pass recording doubles. Every coordinator reaches the controller back only through
+// the weak host the controller gives it once everything is built.
+#pragma once
+
+#include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/CompactionPipeline.h"
+#include "Engine/Layout/MainAlign.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Resolution/SectionModel.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Events.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+class BarController;
+class ExtensionLoader;
+
+// Main thread only, like everything here.
+class ControllerCoordinator {
+public:
+    virtual ~ControllerCoordinator() = default;
+    // The controller, held weakly; set once after every coordinator is built.
+    virtual void setHost(std::weak_ptr<BarController> host) = 0;
+};
+
+// The refresh and render passes.
+class RenderCoordinating : public ControllerCoordinator {
+public:
+    // Resolves the item tree and runs one render pass; true when the refresh ran.
+    virtual platform::Task<bool> refresh() = 0;
+    // Starts a refresh on a later turn without waiting for it.
+    virtual void refreshFromSpaceChange() = 0;
+    virtual void markActiveItem() = 0;
+    virtual void flushDisplay() = 0;
+    // Removes the item views and clears the caches.
+    virtual void teardown() = 0;
+    // The bar's thickness for the current chrome and items.
+    virtual double currentThickness() = 0;
+    // The last settled content length along the main axis, when there is one.
+    virtual std::optional<double> settledContentExtent() const = 0;
+    // The current length of the bar along its main axis.
+    virtual double currentMainAxisLength() const = 0;
+    // The member lists of expanded groups: all of them without a container, else the one of the
+    // expanded group on the bar with that identity (none when it is not there).
+    virtual std::vector<std::vector<SourceItem>>
+    candidateMemberLists(const std::optional<ItemIdentity>& container) const = 0;
+    // The peak hover lift; absent when hover rise is off.
+    virtual std::optional<double> hoverRisePeakLift() const = 0;
+    virtual std::optional<platform::Point> hoverFieldCursor() const = 0;
+    virtual void setHoverFieldCursor(std::optional<platform::Point> cursor) = 0;
+    // Places the item views again from the last settled layout; false without a content
+    // container.
+    virtual bool placeItemViewsAgain(double animationDuration) = 0;
+};
+
+// The chrome and the presence of the bar.
+class ChromeCoordinating : public ControllerCoordinator {
+public:
+    virtual void applyChrome(std::optional<double> animationDuration) = 0;
+    virtual void applyPresence() = 0;
+    virtual void loadChromeExtension() = 0;
+    // The hooks that let a UI-test launch pin the chrome before it loads.
+    virtual void installUITestLaunchHooks() = 0;
+    virtual void pointerDidLeaveBar() = 0;
+    virtual void stopRevealWatch() = 0;
+    virtual void stopFullscreenRevealWatch() = 0;
+};
+
+// The hover towers.
+class TowerCoordinating : public ControllerCoordinator {
+public:
+    virtual void bindTowerCallbacks() = 0;
+    virtual void installFocusLossObservers() = 0;
+    virtual void installPointerMoveMonitors() = 0;
+    virtual void removeMonitorsAndObservers() = 0;
+    virtual void teardown() = 0;
+    virtual std::optional<ItemIdentity> openGroupIdentity() const = 0;
+    virtual std::optional<platform::Rect> openGroupItemScreenFrame() const = 0;
+    virtual bool isDismissalSuspended() const = 0;
+    virtual platform::Task<void> reopenGroup(ItemIdentity group, platform::Rect itemFrame) = 0;
+};
+
+// Clicks, scrolls and drags on the bar.
+class InputRouting : public ControllerCoordinator {
+public:
+    virtual bool isDragActive() const = 0;
+    virtual std::optional<platform::Event>
+    handleClickMonitorEvent(const platform::Event& event) = 0;
+    virtual void handleReinjectedRightClick(const platform::Event& event) = 0;
+    // The click monitor's token (null when the system gave none); replaces the one held.
+    virtual void setClickMonitor(std::shared_ptr<platform::Disposable> token) = 0;
+    virtual void installScrollMonitors() = 0;
+    virtual void installOverlapMoveMonitors() = 0;
+    virtual void bindDragDestination() = 0;
+    virtual void teardown() = 0;
+    virtual void clearTowerChildDragSource() = 0;
+};
+
+// The bridge between the settings and the live bar.
+class SettingsCoordinating : public ControllerCoordinator {
+public:
+    // Records the change as one settings undo step and applies it live.
+    virtual void writeSetting(const std::string& extensionID, const std::string& key,
+                              const std::string& value) = 0;
+    // Turns grouping by application on or off through a settings write.
+    virtual void setGrouping(bool grouped) = 0;
+    // Loads the window source or the grouping source, whichever the grouping settings ask for.
+    virtual void reloadSourceExtensions() = 0;
+    virtual void applyBarMaterial() = 0;
+    virtual void startCanvasWatchdog() = 0;
+    // Cancels the canvas watchdog and takes out the installed bar surface.
+    virtual void cancelCanvasWatchdog() = 0;
+    virtual void removeInstalledBarSurface() = 0;
+    // The notices the status menu and the settings window show.
+    virtual void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) = 0;
+    virtual void setLastLinkOpenFailureNotice(std::optional<std::string> notice) = 0;
+};
+
+// Loading and saving the configuration and the bar state.
+class PresetCoordinating : public ControllerCoordinator {
+public:
+    // The launch load of the stored configuration; true when one was applied.
+    virtual bool loadPersistedConfig() = 0;
+    // Applies a shipped preset (0 is the dock-like one); true when it was applied.
+    virtual bool applyFlagshipPreset(int index, bool fromSettings) = 0;
+    virtual void registerAppCommands() = 0;
+    // True while a coalesced save is pending.
+    virtual bool persistScheduled() const = 0;
+    virtual void setPersistScheduled(bool scheduled) = 0;
+    // The step of a scheduled save: clears the flag and writes.
+    virtual void persistNow() = 0;
+    // Writes the bar state and the configuration now, the state first.
+    virtual void persistConfiguration() = 0;
+};
+
+// The bar's panel.
+class PanelSubstrate {
+public:
+    virtual ~PanelSubstrate() = default;
+    virtual void show() = 0;
+    virtual void setBackgroundSurfaceCleared() = 0;
+    // Installs a handler of reinjected right clicks; the token it answers is not kept.
+    virtual std::shared_ptr<platform::Disposable>
+    installRightClickReinjection(std::function<void(const platform::Event&)> handler) = 0;
+    virtual void setAccessibilityName(const std::string& name) = 0;
+    // The frame of the window that holds the panel's content; absent before it has one.
+    virtual std::optional<platform::Rect> contentWindowFrame() const = 0;
+};
+
+// Where a section sits: before or after another section, or at either end of the bar.
+struct SectionAnchor {
+    enum class Kind { before, after, start, end };
+    Kind kind = Kind::end;
+    std::string affinity; // for before and after
+
+    bool operator==(const SectionAnchor&) const = default;
+};
+
+// The sections of the bar and the section declarations of item-source extensions.
+class SectionRegistering {
+public:
+    virtual ~SectionRegistering() = default;
+    // Throws std::invalid_argument when the affinity is taken; nothing changes then.
+    virtual void registerSection(const std::string& affinity, const std::string& displayName,
+                                 const SectionAnchor& anchor, const std::string& extensionID) = 0;
+    virtual void declareTargets(const std::vector<std::string>& targets,
+                                const std::string& extensionID) = 0;
+    // True when the extension declared a target or registered a section; otherwise the loader
+    // deactivates it, its declarations go, and the answer is false.
+    virtual bool enforceDeclaration(const std::string& extensionID, ExtensionLoader& loader) = 0;
+    virtual void removeDeclarations(const std::string& extensionID) = 0;
+    virtual SectionModel assemble(const std::vector<std::string>& storedOrder,
+                                  MainAlign justify) const = 0;
+};
+
+// The strategies that shrink a bar that does not fit, in the order registered.
+class CompactionStrategies {
+public:
+    struct Row {
+        std::string id;
+        std::string displayName;
+        bool enabled = true;
+        bool operator==(const Row&) const = default;
+    };
+    virtual ~CompactionStrategies() = default;
+    // Registers the four built-in strategies, for the life of the program.
+    virtual void registerBuiltInStrategies() = 0;
+    virtual std::vector<std::string> registeredIDs() const = 0;
+    // The settings rows of a pipeline.
+    virtual std::vector<Row> rows(const std::vector<CompactionPipelineEntry>& pipeline) const = 0;
+};
+
+} // namespace vorlane

@@ -1,0 +1,135 @@
+// The program's makers of the bar controller's parts.
+#include "Vorlane/Controller/ProgramFactories.h"
+
+#include "Hosting/Extensions/BundledExtensionCandidates.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
+#include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/SectionLedger.h"
+
+#include <chrono>
+#include <system_error>
+
+namespace vorlane {
+
+BundledBuiltInCandidates::BundledBuiltInCandidates(
+    std::shared_ptr<FileProbe> files, std::shared_ptr<RecentApplicationsReader> recentApplications)
+    : files_(std::move(files)), recentApplications_(std::move(recentApplications)) {}
+
+std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const BuiltInRequest& r) {
+    namespace bundled = BundledExtensionCandidates;
+    switch (r.feature) {
+    case BuiltInFeature::fullscreenSignifier:
+        return bundled::fullscreenSignifier(r.id, r.hiddenStates);
+    case BuiltInFeature::windowCountBadge:
+        return bundled::windowCountBadge(r.id, r.chromeExtensionID);
+    case BuiltInFeature::notificationBadge:
+        return bundled::notificationBadge(r.id);
+    case BuiltInFeature::browserProfileBadge:
+        return bundled::browserProfileBadge(r.id);
+    case BuiltInFeature::launchingMark:
+        return bundled::launchingMark(r.id);
+    case BuiltInFeature::unresponsiveMark:
+        return bundled::unresponsiveMark(r.id);
+    case BuiltInFeature::groupingSettings:
+        return bundled::groupingSettings(r.id, r.strategyRows);
+    case BuiltInFeature::trash:
+        return bundled::trash(r.id, r.sourceID, r.onVolumeEjectFailed, r.onVolumeEjectSucceeded);
+    case BuiltInFeature::launchers:
+        return bundled::launcher(r.id, r.sourceID, r.arrangement, files_);
+    case BuiltInFeature::recentApplications:
+        return bundled::recentApplications(r.id, r.sourceID, r.isEnabled, r.limit,
+                                           recentApplications_);
+    case BuiltInFeature::launching:
+        return bundled::launching(r.id, r.sourceID);
+    case BuiltInFeature::documents:
+        return bundled::document(r.id, r.sourceID, r.isEnabled, files_);
+    case BuiltInFeature::folders:
+        return bundled::folder(r.id, r.sourceID,
+                               bundled::FolderCallbacks{
+                                   r.isEnabled, r.isRevealOnHoverEnabled, r.maxEntries,
+                                   r.defaultSortKey, r.defaultSortDirection, r.defaultPresentation},
+                               files_);
+    case BuiltInFeature::links:
+        return bundled::link(r.id, r.sourceID, r.isEnabled, r.onOpenFailed, r.onOpenSucceeded);
+    case BuiltInFeature::volumes:
+        return bundled::volume(r.id, r.sourceID, r.isEnabled);
+    case BuiltInFeature::spaces:
+        return bundled::spaces(r.id, r.sourceID);
+    case BuiltInFeature::windowSource:
+        return bundled::windowSource(r.id, r.sourceID);
+    case BuiltInFeature::groupingSource:
+        return bundled::groupingSource(r.id, r.sourceID, r.strategy);
+    case BuiltInFeature::hoverTower:
+    case BuiltInFeature::materials:
+    case BuiltInFeature::previews:
+    case BuiltInFeature::focus:
+    case BuiltInFeature::applicationVerbs:
+    case BuiltInFeature::shortcuts:
+    case BuiltInFeature::compaction:
+    case BuiltInFeature::groupMembership:
+    case BuiltInFeature::flexLayout:
+    case BuiltInFeature::chrome:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService>& spaces,
+                                              std::shared_ptr<StoreDamageLedger> ledger,
+                                              const std::filesystem::path& stateURL,
+                                              platform::Executor& executor) {
+    ledger->assessAndRecord(BarStateStore::declaration(stateURL));
+    HostLifetimeServices services;
+    services.stateStore = std::make_shared<BarStateStore>(ledger);
+    std::error_code error;
+    if (std::filesystem::exists(stateURL, error)) {
+        services.restoredState = services.stateStore->load(stateURL);
+    }
+    services.userGroupStore = std::make_shared<UserGroupStore>();
+    if (services.restoredState) {
+        services.userGroupStore->seed(services.restoredState->groups);
+    }
+    services.membershipStore = std::make_shared<MembershipStore>();
+    services.renderOverrideStore = std::make_shared<RenderOverrideStore>();
+    services.itemPreferenceStore = std::make_shared<ItemPreferenceStore>();
+    services.existenceOracle = std::make_shared<ExistenceOracle>(
+        spaces, 3, std::chrono::seconds(1), [&executor] { return executor.wallNow(); });
+    return services;
+}
+
+BarControllerFactories
+programFactories(std::shared_ptr<FileProbe> files,
+                 std::shared_ptr<RecentApplicationsReader> recentApplications,
+                 platform::Executor& executor) {
+    BarControllerFactories factories;
+    factories.hostLifetime = [&executor](const std::shared_ptr<SpaceService>& spaces) {
+        return makeHostLifetimeServices(spaces, StoreDamageLedger::shared(), BarStateStore::url(),
+                                        executor);
+    };
+    factories.substrate = [](DockEdge, const ScreenMetrics&) {
+        return std::make_shared<AbsentPanelSubstrate>();
+    };
+    factories.sections = [] { return std::make_shared<SectionLedger>(); };
+    factories.compaction = [] { return std::make_shared<NoCompactionStrategies>(); };
+    factories.candidates = [files, recentApplications] {
+        return std::make_shared<BundledBuiltInCandidates>(files, recentApplications);
+    };
+    factories.scanner = [](const ScannerInputs& inputs) -> std::shared_ptr<ExtensionScanning> {
+        return std::make_shared<ExtensionScanner>(
+            inputs.loader, inputs.classifier, std::make_shared<ExtensionState>(inputs.defaults),
+            inputs.consentStore, inputs.directory, inputs.signatureReader);
+    };
+    factories.chrome = [](BarController&) { return std::make_shared<IdleChromeCoordinator>(); };
+    factories.tower = [](BarController&) { return std::make_shared<IdleTowerCoordinator>(); };
+    factories.inputRouter = [](BarController&) { return std::make_shared<IdleInputRouter>(); };
+    factories.settings = [&executor](BarController&) {
+        return std::make_shared<SettingsBridge>(executor);
+    };
+    factories.preset = [](BarController&) { return std::make_shared<StatePresetCoordinator>(); };
+    factories.render = [&executor](BarController& controller) {
+        return std::make_shared<ItemListRenderCoordinator>(controller.resolution(), executor);
+    };
+    return factories;
+}
+
+} // namespace vorlane
