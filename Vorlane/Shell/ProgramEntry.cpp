@@ -9,6 +9,7 @@
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/QtStatusItem.h"
 #include "Vorlane/Shell/ShellWiring.h"
 
@@ -44,6 +45,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     }
 
     const auto desktop = shell::chooseDesktop();
+    std::shared_ptr<shell::LiveBar> live;
     std::shared_ptr<shell::AppDelegate> delegate;
     const int status = platform::runMainLoop([&](platform::Executor& executor) {
         shell::ShellDependencies deps;
@@ -60,16 +62,19 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         };
         deps.screens = std::make_shared<platform::QtScreens>();
         deps.workspace = desktop.services.workspace;
-        deps.makeWorld = [services = desktop.services, &executor] {
-            return std::make_shared<shell::WorldRefreshAdapter>(services, executor);
-        };
-        deps.statusItem = std::make_shared<shell::QtStatusItem>();
-        deps.alerts = std::make_shared<platform::QtAlertPresenter>();
         deps.defaults =
             platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
+        live = std::make_shared<shell::LiveBar>(desktop, deps.defaults, executor);
+        deps.makeWorld = [live] { return live->makeWorld(); };
+        deps.makeController = [live](const ScreenMetrics& screen,
+                                     shell::ControllerCallbacks callbacks) {
+            return live->makeController(screen, std::move(callbacks));
+        };
+        deps.reserve = live->reserve();
+        deps.statusItem = std::make_shared<shell::QtStatusItem>();
+        deps.alerts = std::make_shared<platform::QtAlertPresenter>();
         deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);
-        deps.minimizedLedger = std::make_shared<shell::HostedMinimizedLedger>(
-            MinimizedWindowLedger::create(desktop.services, static_cast<std::int32_t>(getpid())));
+        deps.minimizedLedger = live->minimizedLedger();
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
         if (started) {
@@ -80,6 +85,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         delegate->willTerminate();
     }
     delegate.reset();
+    live.reset();
     return status;
 }
 

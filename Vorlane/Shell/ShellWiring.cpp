@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/X11/DesktopChoice.h"
+#include "Platform/X11/PingProbe.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,22 +18,31 @@ namespace vorlane::shell {
 ChosenDesktop chooseDesktop() {
     auto chosen = platform::x11::chooseDesktop();
     std::shared_ptr<void> owner;
+    std::shared_ptr<platform::ResponsivenessProbe> probe;
     if (chosen.live) {
         owner = chosen.live;
+        probe = platform::x11::PingProbe::connect();
     } else {
         owner = chosen.simulated;
+        probe = chosen.simulated;
     }
-    return ChosenDesktop{chosen.services, std::move(owner)};
+    return ChosenDesktop{chosen.services, std::move(owner), std::move(probe)};
 }
 
 WorldRefreshAdapter::WorldRefreshAdapter(platform::DesktopServices desktop,
                                          platform::Executor& executor)
+    : WorldRefreshAdapter(LiveDesktop{desktop, std::make_shared<WindowEnumeration>(desktop),
+                                      std::make_shared<SpaceEnumeration>(desktop.spaces)},
+                          std::make_shared<WorldModel>(), executor) {}
+
+WorldRefreshAdapter::WorldRefreshAdapter(LiveDesktop live, std::shared_ptr<WorldModel> model,
+                                         platform::Executor& executor)
     : executor_(executor) {
-    auto windows = std::make_shared<WindowEnumeration>(desktop);
-    auto spaces = std::make_shared<SpaceEnumeration>(desktop.spaces);
-    refresher_ = WorldRefresh::create(
-        std::make_shared<WorldModel>(),
-        WorldRefreshServices{std::move(desktop), std::move(windows), std::move(spaces)}, executor);
+    refresher_ =
+        WorldRefresh::create(std::move(model),
+                             WorldRefreshServices{std::move(live.desktop), std::move(live.windows),
+                                                  std::move(live.spaces)},
+                             executor);
 }
 
 WorldRefreshAdapter::~WorldRefreshAdapter() {

@@ -4,6 +4,7 @@
 
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Hosting/Services/MinimizedWindowLedger.h"
+#include "Hosting/Services/WindowControl.h"
 #include "Hosting/World/WorldRefresh.h"
 #include "Platform/Desktop/DesktopServices.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -16,6 +17,8 @@ namespace vorlane::shell {
 struct ChosenDesktop {
     platform::DesktopServices services;
     std::shared_ptr<void> owner;
+    // Asks whether an application still answers; absent when none can be made.
+    std::shared_ptr<platform::ResponsivenessProbe> probe;
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one.
@@ -25,6 +28,9 @@ ChosenDesktop chooseDesktop();
 class WorldRefreshAdapter final : public WorldPort {
 public:
     WorldRefreshAdapter(platform::DesktopServices desktop, platform::Executor& executor);
+    // Over a model and enumerations the live services share.
+    WorldRefreshAdapter(LiveDesktop live, std::shared_ptr<WorldModel> model,
+                        platform::Executor& executor);
     ~WorldRefreshAdapter() override;
 
     void setCallbacks(std::function<void()> onRosterChanged,

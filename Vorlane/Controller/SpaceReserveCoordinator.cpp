@@ -1,0 +1,197 @@
+// The observer on the frontmost application and the reserve applied to its windows.
+#include "Vorlane/Controller/SpaceReserveCoordinator.h"
+
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <stdexcept>
+
+namespace vorlane {
+namespace {
+
+const char* truth(bool value) {
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+ElementTreeReserver::ElementTreeReserver(std::shared_ptr<platform::Workspace> workspace,
+                                         std::shared_ptr<platform::Accessibility> accessibility)
+    : workspace_(std::move(workspace)), accessibility_(std::move(accessibility)) {}
+
+std::optional<platform::AccessibilityElement> ElementTreeReserver::copyFocusedElement() {
+    const auto frontmost = workspace_->frontmostApplication();
+    if (!frontmost) {
+        return std::nullopt;
+    }
+    const auto application = accessibility_->applicationElement(frontmost->pid);
+    for (const std::string_view name :
+         {platform::accessibility_names::focusedWindow, std::string_view("AXFocusedUIElement")}) {
+        const auto value = accessibility_->attribute(application, name);
+        if (value) {
+            if (const auto* element = std::get_if<platform::AccessibilityElement>(&*value)) {
+                return *element;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool ElementTreeReserver::isUserIntentional(std::uint32_t windowID) const {
+    return userIntentional_.contains(windowID);
+}
+
+void ElementTreeReserver::markUserIntentional(std::uint32_t windowID) {
+    userIntentional_.insert(windowID);
+}
+
+void ElementTreeReserver::clearUserIntentional(std::uint32_t windowID) {
+    userIntentional_.erase(windowID);
+}
+
+bool ElementTreeReserver::reserve(const platform::AccessibilityElement&, std::uint32_t, bool,
+                                  const DockEdge&, const platform::Rect&, bool) {
+    return false;
+}
+
+std::shared_ptr<SpaceReserveCoordinator>
+SpaceReserveCoordinator::create(Collaborators collaborators) {
+    if (!collaborators.reserver || !collaborators.workspace || !collaborators.accessibility ||
+        !collaborators.buttonDown || !collaborators.executor) {
+        throw std::invalid_argument("SpaceReserveCoordinator: a collaborator is missing");
+    }
+    return std::shared_ptr<SpaceReserveCoordinator>(
+        new SpaceReserveCoordinator(std::move(collaborators)));
+}
+
+SpaceReserveCoordinator::SpaceReserveCoordinator(Collaborators collaborators)
+    : collaborators_(std::move(collaborators)) {}
+
+SpaceReserveCoordinator::~SpaceReserveCoordinator() {
+    retry_.cancel();
+    if (observer_) {
+        observer_->dispose();
+    }
+}
+
+void SpaceReserveCoordinator::subscribeToFrontmost() {
+    platform::assertMainThread("SpaceReserveCoordinator.subscribeToFrontmost");
+    const auto frontmost = collaborators_.workspace->frontmostApplication();
+    if (!frontmost) {
+        return;
+    }
+    const std::int32_t pid = frontmost->pid;
+    if (pid == collaborators_.ownPID) {
+        unsubscribe();
+        return;
+    }
+    if (observedPID_ == pid && observer_) {
+        return;
+    }
+    if (subscribeRetryPID != pid) {
+        subscribeRetryPID = pid;
+        subscribeFailureCount = 0;
+    }
+    unsubscribe();
+    const std::weak_ptr<SpaceReserveCoordinator> weak = weak_from_this();
+    auto observer = collaborators_.accessibility->observeNotifications(
+        pid, {std::string(resizeNotification)},
+        [weak](const platform::AccessibilityElement& element, std::string_view) {
+            platform::assertMainThread("SpaceReserveCoordinator.observer");
+            if (auto self = weak.lock()) {
+                self->windowResized(element);
+            }
+        });
+    if (!observer) {
+        platform::debugLog("reserve observer create failed for pid " + std::to_string(pid));
+        scheduleSubscribeRetry(pid);
+        return;
+    }
+    observer_ = std::move(observer);
+    observedPID_ = pid;
+    subscribeFailureCount = 0;
+    platform::debugLog("reserve observer registered on pid " + std::to_string(pid));
+}
+
+void SpaceReserveCoordinator::unsubscribe() {
+    retry_.cancel();
+    if (observer_) {
+        observer_->dispose();
+        observer_.reset();
+    }
+    observedPID_.reset();
+}
+
+void SpaceReserveCoordinator::scheduleSubscribeRetry(std::int32_t pid) {
+    ++subscribeFailureCount;
+    if (subscribeFailureCount > retryBudget) {
+        platform::debugLog("reserve observer subscribe retry budget exhausted for pid " +
+                           std::to_string(pid));
+        return;
+    }
+    const std::weak_ptr<SpaceReserveCoordinator> weak = weak_from_this();
+    retry_ = collaborators_.executor->schedule(retryDelay, [weak, pid] {
+        auto self = weak.lock();
+        if (!self || !self->enabled || self->subscribeRetryPID != pid || self->observer_) {
+            return;
+        }
+        self->subscribeToFrontmost();
+    });
+}
+
+std::optional<std::uint32_t>
+SpaceReserveCoordinator::windowID(const platform::AccessibilityElement& window) const {
+    const auto number = collaborators_.accessibility->windowNumber(window);
+    if (!number || *number == 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+void SpaceReserveCoordinator::windowResized(const platform::AccessibilityElement& window) {
+    if (!enabled || !currentZone) {
+        return;
+    }
+    const auto id = windowID(window);
+    if (!id) {
+        return;
+    }
+    const bool buttonDown = collaborators_.buttonDown();
+    if (buttonDown) {
+        collaborators_.reserver->markUserIntentional(*id);
+    } else {
+        collaborators_.reserver->clearUserIntentional(*id);
+    }
+    const bool clamped = collaborators_.reserver->reserve(window, *id, buttonDown, currentEdge,
+                                                          *currentZone, respectsDeliberateDrag);
+    platform::debugLog("reserve resize: id " + std::to_string(*id) + " buttonDown " +
+                       truth(buttonDown) + " clamped " + truth(clamped));
+}
+
+void SpaceReserveCoordinator::reserveFrontmostWindow() {
+    platform::assertMainThread("SpaceReserveCoordinator.reserveFrontmostWindow");
+    if (!enabled || !currentZone) {
+        return;
+    }
+    const auto focused = collaborators_.reserver->copyFocusedElement();
+    if (!focused) {
+        return;
+    }
+    const auto id = windowID(*focused);
+    if (!id) {
+        return;
+    }
+    if (respectsDeliberateDrag && collaborators_.reserver->isUserIntentional(*id)) {
+        collaborators_.reserver->clearUserIntentional(*id);
+        platform::debugLog("reserve activation: id " + std::to_string(*id) +
+                           " is user-intentional, honored once and mark cleared");
+        return;
+    }
+    const bool buttonDown = collaborators_.buttonDown();
+    const bool clamped = collaborators_.reserver->reserve(*focused, *id, buttonDown, currentEdge,
+                                                          *currentZone, respectsDeliberateDrag);
+    platform::debugLog("reserve activation: id " + std::to_string(*id) + " buttonDown " +
+                       truth(buttonDown) + " clamped " + truth(clamped));
+}
+
+} // namespace vorlane

@@ -1,0 +1,211 @@
+// The live services, the bar controller over them, and its adapter to the shell's port.
+#include "Vorlane/Shell/LiveBar.h"
+
+#include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Files/DesktopOpener.h"
+#include "Hosting/Files/FreedesktopTrash.h"
+#include "Hosting/Files/LauncherEntryCounts.h"
+#include "Hosting/Files/LiveBrowserProfileStore.h"
+#include "Hosting/Files/LiveDocumentService.h"
+#include "Hosting/Files/LiveFileProbe.h"
+#include "Hosting/Files/LiveFolderService.h"
+#include "Hosting/Files/LiveLinkService.h"
+#include "Hosting/Files/LiveTrashService.h"
+#include "Hosting/Files/LiveVolumeService.h"
+#include "Hosting/Files/RecentItemsStores.h"
+#include "Hosting/Files/SystemTrashSoundPlayer.h"
+#include "Hosting/Services/Grants.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Hosting/Services/LiveAppService.h"
+#include "Hosting/Services/LiveSpaceService.h"
+#include "Hosting/Services/LiveWindowService.h"
+#include "Hosting/Services/UnresponsivenessMonitor.h"
+#include "Hosting/World/SpaceEnumeration.h"
+#include "Hosting/World/WindowEnumeration.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Controller/SpaceReserveCoordinator.h"
+
+#include <unistd.h>
+
+namespace vorlane::shell {
+
+ControllerPortAdapter::ControllerPortAdapter(std::shared_ptr<BarController> controller,
+                                             platform::Executor& executor)
+    : controller_(std::move(controller)), executor_(&executor) {}
+
+void ControllerPortAdapter::start() {
+    controller_->start();
+}
+
+void ControllerPortAdapter::stop() {
+    controller_->stop();
+}
+
+void ControllerPortAdapter::shutdown(std::function<void()> done) {
+    controller_->presetCoordinator()->persistConfiguration();
+    if (done) {
+        done();
+    }
+}
+
+bool ControllerPortAdapter::isDragActive() const {
+    return controller_->inputRouter()->isDragActive();
+}
+
+void ControllerPortAdapter::refreshAndFlush() {
+    platform::spawn(*executor_, &BarController::refreshAndFlush, controller_).detach();
+}
+
+void ControllerPortAdapter::refreshOpenTower() {
+    controller_->refreshOpenTower();
+}
+
+void ControllerPortAdapter::refreshUnlessDragging() {
+    platform::spawn(*executor_, &BarController::refreshUnlessDragging, controller_).detach();
+}
+
+void ControllerPortAdapter::refreshFromSpaceChange() {
+    controller_->renderCoordinator()->refreshFromSpaceChange();
+}
+
+void ControllerPortAdapter::markActiveItem() {
+    controller_->renderCoordinator()->markActiveItem();
+}
+
+void ControllerPortAdapter::noteWillLaunch(const std::string& bundleID) {
+    controller_->noteWillLaunch(bundleID);
+}
+
+void ControllerPortAdapter::noteLaunchEnded(const std::string& bundleID) {
+    controller_->noteLaunchEnded(bundleID);
+}
+
+void ControllerPortAdapter::updateScreen(const ScreenMetrics& screen) {
+    controller_->updateScreen(screen);
+}
+
+void ControllerPortAdapter::setGrouping(bool grouped) {
+    controller_->setGrouping(grouped);
+}
+
+DockEdge ControllerPortAdapter::edge() const {
+    return controller_->edge();
+}
+
+bool ControllerPortAdapter::chromeSetting(const std::string& key) const {
+    return controller_->settings()->reader(builtin::chrome)->boolValue(key).value_or(true);
+}
+
+BarPresenceMode ControllerPortAdapter::currentPresenceMode() const {
+    const auto strategy = controller_->chrome()->active();
+    if (!strategy) {
+        return BarPresenceMode::alwaysShown;
+    }
+    switch (strategy->chrome().effectiveNormalPresence()) {
+    case vorlane::BarPresenceMode::alwaysShown:
+        return BarPresenceMode::alwaysShown;
+    case vorlane::BarPresenceMode::autoHide:
+        return BarPresenceMode::autoHide;
+    case vorlane::BarPresenceMode::neverShown:
+        return BarPresenceMode::neverShown;
+    }
+    return BarPresenceMode::alwaysShown;
+}
+
+LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> defaults,
+                 platform::Executor& executor)
+    : desktop_(std::move(desktop)), defaults_(std::move(defaults)), executor_(executor),
+      model_(std::make_shared<WorldModel>()) {
+    const auto& services = desktop_.services;
+    live_ = LiveDesktop{services, std::make_shared<WindowEnumeration>(services),
+                        std::make_shared<SpaceEnumeration>(services.spaces)};
+    ledger_ = MinimizedWindowLedger::create(services, static_cast<std::int32_t>(getpid()));
+    ledgerPort_ = std::make_shared<HostedMinimizedLedger>(ledger_);
+    auto reserver =
+        std::make_shared<ElementTreeReserver>(services.workspace, services.accessibility);
+    reserve_ = SpaceReserveCoordinator::create(SpaceReserveCoordinator::Collaborators{
+        reserver, services.workspace, services.accessibility,
+        // The desktop's button state is not read yet; the reserver that needs it comes with
+        // the bar surface, and this one trims nothing.
+        [] { return false; }, static_cast<std::int32_t>(getpid()), &executor_});
+    opener_ = std::make_unique<GioDesktopOpener>(fileWorker_);
+    sounds_ = std::make_unique<SystemTrashSoundPlayer>();
+}
+
+LiveBar::~LiveBar() {
+    if (unresponsiveness_) {
+        unresponsiveness_->stop();
+    }
+}
+
+std::shared_ptr<WorldPort> LiveBar::makeWorld() {
+    return std::make_shared<WorldRefreshAdapter>(live_, model_, executor_);
+}
+
+std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& screen,
+                                                           ControllerCallbacks callbacks) {
+    const auto& desktop = desktop_.services;
+    auto grants = std::make_shared<LiveGrantReader>();
+    auto spaces = LiveSpaceService::create(grants, model_, live_, executor_, ledger_);
+    auto windows = LiveWindowService::create(grants, model_, spaces, live_, ledger_);
+    auto directory = platform::DesktopEntryDirectory::fromEnvironment();
+    auto index = InstalledApplicationIndex::create(directory, indexWorker_, executor_);
+    auto apps = LiveAppService::create(index, desktop.workspace, directory, executor_);
+    if (desktop_.probe) {
+        unresponsiveness_ = UnresponsivenessMonitor::create(
+            desktop.workspace, desktop_.probe,
+            [] { return std::make_unique<platform::WorkerPool>(1); }, executor_,
+            static_cast<std::int32_t>(getpid()));
+    }
+
+    BarControllerServices services;
+    services.windows = windows;
+    services.spaces = spaces;
+    services.apps = apps;
+    services.grants = grants;
+    services.links = std::make_shared<LiveLinkService>(*opener_);
+    services.trash = LiveTrashService::create(
+        fileWorker_, executor_, *opener_, *sounds_,
+        LiveTrashService::Setup{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
+                                &LiveTrashService::systemTrashFile});
+    services.documents = std::make_shared<LiveDocumentService>(*opener_);
+    services.folders = std::make_shared<LiveFolderService>(fileWorker_, *opener_);
+    services.volumes = LiveVolumeService::create(executor_, *opener_);
+    services.volumeEjecter = std::make_shared<LiveVolumeEjecter>(ejectWorker_);
+    services.notificationBadges = std::make_shared<LauncherEntryCountReader>();
+    services.browserProfiles = std::make_shared<LiveBrowserProfileStore>(
+        browserCatalogLocation().value_or(std::filesystem::path()), executor_, [desktop] {
+            return browserWindowTitles(*desktop.windowServer, *desktop.workspace,
+                                       LiveBrowserProfileStore::browserID);
+        });
+    if (unresponsiveness_) {
+        services.unresponsiveness = unresponsiveness_;
+        const std::weak_ptr<UnresponsivenessMonitor> monitor = unresponsiveness_;
+        services.startUnresponsivenessMonitor = [monitor] {
+            if (auto running = monitor.lock()) {
+                running->start();
+            }
+        };
+        services.stopUnresponsivenessMonitor = [monitor] {
+            if (auto running = monitor.lock()) {
+                running->stop();
+            }
+        };
+    }
+    services.defaults = defaults_;
+    services.signatureReader = std::make_shared<const RefusingSignatureReader>();
+    services.extensionsDirectory = ExtensionDirectory::url();
+    services.executor = &executor_;
+
+    controller_ = BarController::create(
+        screen, std::move(services),
+        programFactories(std::make_shared<LiveFileProbe>(),
+                         std::make_shared<LiveRecentApplicationsStore>(), executor_),
+        std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
+    return std::make_shared<ControllerPortAdapter>(controller_, executor_);
+}
+
+} // namespace vorlane::shell

@@ -1,0 +1,99 @@
+// The live bar behind the shell's ports: the world model shared by the refresher and the live
+// services, the bar controller built over those services, and the space reserve. Everything the
+// services run on (the workers, the opener, the sounds) lives as long as this object.
+#pragma once
+
+#include "Hosting/Services/MinimizedWindowLedger.h"
+#include "Hosting/Services/WindowControl.h"
+#include "Hosting/World/WorldModel.h"
+#include "Platform/Scheduling/WorkerPool.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/ShellWiring.h"
+
+#include <memory>
+
+namespace vorlane {
+class DesktopOpener;
+class SystemTrashSoundPlayer;
+class UnresponsivenessMonitor;
+} // namespace vorlane
+
+namespace vorlane::shell {
+
+// The bar controller as the shell drives it. Refreshes run as tasks on the executor; the
+// focus mode calls wait for focus mode itself and change nothing yet.
+class ControllerPortAdapter final : public BarControllerPort {
+public:
+    ControllerPortAdapter(std::shared_ptr<BarController> controller, platform::Executor& executor);
+
+    void start() override;
+    void stop() override;
+    // Writes the bar state, then says it is done.
+    void shutdown(std::function<void()> done) override;
+    bool isDragActive() const override;
+    void refreshAndFlush() override;
+    void refreshOpenTower() override;
+    void refreshUnlessDragging() override;
+    void refreshFromSpaceChange() override;
+    void markActiveItem() override;
+    void noteWillLaunch(const std::string& bundleID) override;
+    void noteLaunchEnded(const std::string& bundleID) override;
+    void setJustLaunchedPID(std::int32_t) override {}
+    void focusApplicationActivated(std::int32_t) override {}
+    void updateScreen(const ScreenMetrics& screen) override;
+    void setGrouping(bool grouped) override;
+    void revealFocusHiddenApplications() override {}
+    DockEdge edge() const override;
+    // The chrome extension's setting as a truth value, true when nothing is stored.
+    bool chromeSetting(const std::string& key) const override;
+    // The active chrome's presence on ordinary Spaces; always shown without one.
+    BarPresenceMode currentPresenceMode() const override;
+    std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override {
+        return std::nullopt;
+    }
+
+    const std::shared_ptr<BarController>& controller() const { return controller_; }
+
+private:
+    std::shared_ptr<BarController> controller_;
+    platform::Executor* executor_;
+};
+
+class LiveBar {
+public:
+    LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> defaults,
+            platform::Executor& executor);
+    ~LiveBar();
+    LiveBar(const LiveBar&) = delete;
+    LiveBar& operator=(const LiveBar&) = delete;
+
+    // The refresher over the shared world model.
+    std::shared_ptr<WorldPort> makeWorld();
+    // The controller over the live services of the shared world model.
+    std::shared_ptr<BarControllerPort> makeController(const ScreenMetrics& screen,
+                                                      ControllerCallbacks callbacks);
+    std::shared_ptr<MinimizedLedgerPort> minimizedLedger() const { return ledgerPort_; }
+    std::shared_ptr<ReserveCoordinatorPort> reserve() const { return reserve_; }
+    const std::shared_ptr<BarController>& controller() const { return controller_; }
+
+private:
+    // Declared first, so they go last: every service below may have work on them.
+    platform::WorkerPool fileWorker_{1};
+    platform::WorkerPool ejectWorker_{1};
+    platform::WorkerPool indexWorker_{1};
+    ChosenDesktop desktop_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    platform::Executor& executor_;
+    std::shared_ptr<WorldModel> model_;
+    LiveDesktop live_;
+    std::shared_ptr<MinimizedWindowLedger> ledger_;
+    std::shared_ptr<MinimizedLedgerPort> ledgerPort_;
+    std::shared_ptr<ReserveCoordinatorPort> reserve_;
+    std::unique_ptr<DesktopOpener> opener_;
+    std::unique_ptr<SystemTrashSoundPlayer> sounds_;
+    std::shared_ptr<UnresponsivenessMonitor> unresponsiveness_;
+    std::shared_ptr<BarController> controller_;
+};
+
+} // namespace vorlane::shell
