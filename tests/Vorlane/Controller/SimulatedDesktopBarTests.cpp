@@ -1,0 +1,247 @@
+// End to end on the simulated desktop: the controller as the program builds it (the built-in
+// candidates that exist, the scanner, the section ledger and the interim coordinators) over the
+// live window, Space and application services of a refreshed world model; its refresh resolves
+// the desktop's windows into the bar's item list and writes that list into the debug log.
+#include "Hosting/Files/LiveFileProbe.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Hosting/Services/LiveAppService.h"
+#include "Hosting/Services/LiveSpaceService.h"
+#include "Hosting/Services/LiveWindowService.h"
+#include "Hosting/Services/MinimizedWindowLedger.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
+#include "Hosting/World/SpaceEnumeration.h"
+#include "Hosting/World/WindowEnumeration.h"
+#include "Hosting/World/WorldRefresh.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/ProgramFactories.h"
+#include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Controller/ControllerFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane {
+namespace {
+
+class NoRecentApplications final : public RecentApplicationsReader {
+public:
+    platform::Task<std::vector<std::string>> recentBundleIDs() override {
+        co_return std::vector<std::string>{};
+    }
+};
+
+class GrantedDesktop final : public GrantPreflightReading {
+public:
+    bool isGranted(GrantKind) const override { return true; }
+};
+
+class SimulatedDesktopBar : public test_support::ExecutorFixture {
+protected:
+    static constexpr std::int32_t editorPID = 10;
+    static constexpr std::int32_t viewerPID = 20;
+
+    void SetUp() override {
+        ExecutorFixture::SetUp();
+        // The state is saved into the scratch folder, never the tester's own.
+        BarStateStore::setTestOverrideURL(statePath());
+        desktop->addDesktopSpace();
+        desktop->addApplication(editorPID, std::string("org.example.Editor"));
+        desktop->addApplication(viewerPID, std::string("org.example.Viewer"));
+        addWindow(editorPID, 1, "Notes");
+        addWindow(editorPID, 2, "Draft");
+        addWindow(viewerPID, 3, "Photo");
+        const auto services = desktop->services();
+        live = LiveDesktop{services, std::make_shared<WindowEnumeration>(services),
+                           std::make_shared<SpaceEnumeration>(services.spaces)};
+        refresher = WorldRefresh::create(
+            model, WorldRefreshServices{services, live.windows, live.spaces}, executor);
+        refreshWorld();
+    }
+    void TearDown() override {
+        if (controller) {
+            controller->stop();
+        }
+        executor.runUntilIdle();
+        controller.reset();
+        refresher.reset();
+        BarStateStore::setTestOverrideURL(std::nullopt);
+        ExecutorFixture::TearDown();
+    }
+
+    void addWindow(std::int32_t pid, std::uint32_t number, std::string title) {
+        platform::SimulatedWindowDescription description;
+        description.pid = pid;
+        description.number = number;
+        description.title = std::move(title);
+        desktop->addWindow(description);
+    }
+    std::filesystem::path statePath() const { return scratch.path() / "state.json"; }
+    void refreshWorld() {
+        refresher->refreshTick(executor.wallNow());
+        refresher->noteEdge(executor.wallNow());
+        executor.runUntilIdle();
+    }
+
+    void start(std::map<std::string, std::string> variables = {}) {
+        auto ledger = MinimizedWindowLedger::create(desktop->services(), 1);
+        auto spaces = LiveSpaceService::create(grants, model, live, executor, ledger);
+        auto windows = LiveWindowService::create(grants, model, spaces, live, ledger);
+        auto directory = platform::SimulatedApplicationDirectory::create();
+        auto index = InstalledApplicationIndex::create(directory, worker, executor);
+        auto apps = LiveAppService::create(index, desktop, directory, executor);
+
+        BarControllerServices services;
+        services.windows = windows;
+        services.spaces = spaces;
+        services.apps = apps;
+        services.grants = grants;
+        services.links = std::make_shared<test_support::QuietLinks>();
+        services.trash = std::make_shared<test_support::QuietTrash>();
+        services.documents = std::make_shared<test_support::QuietDocuments>();
+        services.folders = std::make_shared<test_support::QuietFolders>();
+        services.volumes = std::make_shared<test_support::ListedVolumes>();
+        services.volumeEjecter = std::make_shared<test_support::AnsweringEjecter>();
+        services.notificationBadges = std::make_shared<test_support::FakeNotificationBadges>();
+        services.browserProfiles = std::make_shared<test_support::FakeBrowserProfiles>();
+        services.unresponsiveness = std::make_shared<test_support::FakeUnresponsiveness>();
+        services.defaults = std::make_shared<platform::InMemoryUserDefaults>();
+        services.extensionsDirectory = scratch.path() / "Extensions";
+        services.executor = &executor;
+
+        auto factories = programFactories(std::make_shared<LiveFileProbe>(),
+                                          std::make_shared<NoRecentApplications>(), executor);
+        factories.hostLifetime = [this](const std::shared_ptr<SpaceService>& spaceService) {
+            return makeHostLifetimeServices(spaceService, std::make_shared<StoreDamageLedger>(),
+                                            statePath(), executor);
+        };
+        controller = BarController::create(
+            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
+            std::move(services), std::move(factories), [] {}, [] {},
+            [variables](const std::string& name) -> std::optional<std::string> {
+                const auto found = variables.find(name);
+                return found == variables.end() ? std::nullopt
+                                                : std::optional<std::string>(found->second);
+            });
+        controller->start();
+        executor.runUntilIdle();
+    }
+
+    ItemListRenderCoordinator& render() {
+        return dynamic_cast<ItemListRenderCoordinator&>(*controller->renderCoordinator());
+    }
+    // The identities of the bar's list, "section identity", in bar order.
+    std::vector<std::string> bar() {
+        std::vector<std::string> list;
+        for (const auto& item : render().items()) {
+            list.push_back(item.section + " " + item.identity);
+        }
+        return list;
+    }
+    void refreshBar() {
+        auto refreshed = controller->refreshUnlessDragging();
+        executor.runUntilIdle();
+        ASSERT_TRUE(refreshed.isReady());
+        ASSERT_TRUE(refreshed.result());
+    }
+
+    std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
+    std::shared_ptr<GrantedDesktop> grants = std::make_shared<GrantedDesktop>();
+    std::shared_ptr<WorldModel> model = std::make_shared<WorldModel>();
+    LiveDesktop live;
+    std::shared_ptr<WorldRefresh> refresher;
+    platform::InlineWorker worker;
+    test_support::ScratchFolder scratch;
+    std::shared_ptr<BarController> controller;
+};
+
+TEST_F(SimulatedDesktopBar, TheFirstRefreshPutsTheDesktopsWindowsOnTheBar) {
+    test_support::CapturedDebugLog log;
+    start();
+    EXPECT_EQ(render().refreshCount(), 1);
+    EXPECT_EQ(bar(), (std::vector<std::string>{"primary group:app:org.example.Editor",
+                                               "primary window:org.example.Viewer:3",
+                                               "widgets type:trash"}));
+    EXPECT_EQ(test_support::linesStartingWith(log.lines, "[vorlane] bar "),
+              (std::vector<std::string>{"[vorlane] bar refresh resolved 3 items",
+                                        "[vorlane] bar item primary 0 group:app:org.example.Editor",
+                                        "[vorlane] bar item primary 1 window:org.example.Viewer:3",
+                                        "[vorlane] bar item widgets 0 type:trash"}));
+}
+
+TEST_F(SimulatedDesktopBar, WithGroupingOffAtLaunchEveryWindowIsAnItem) {
+    start({{"VORLANE_GROUPED", "0"}});
+    EXPECT_EQ(bar(), (std::vector<std::string>{"primary window:org.example.Editor:1",
+                                               "primary window:org.example.Editor:2",
+                                               "primary window:org.example.Viewer:3",
+                                               "widgets type:trash"}));
+}
+
+TEST_F(SimulatedDesktopBar, ANewWindowJoinsAndAClosedOneLeavesWithTheNextRefresh) {
+    start({{"VORLANE_GROUPED", "0"}});
+    addWindow(viewerPID, 4, "Album");
+    refreshWorld();
+    refreshBar();
+    EXPECT_EQ(bar(), (std::vector<std::string>{"primary window:org.example.Editor:1",
+                                               "primary window:org.example.Editor:2",
+                                               "primary window:org.example.Viewer:3",
+                                               "primary window:org.example.Viewer:4",
+                                               "widgets type:trash"}));
+    desktop->removeWindow(2);
+    // A window that vanished is dropped once it has been missed on a few ticks, a second apart.
+    for (int tick = 0; tick < 4; ++tick) {
+        executor.advanceBy(std::chrono::milliseconds(1100));
+        refreshWorld();
+        refreshBar();
+    }
+    EXPECT_EQ(bar(), (std::vector<std::string>{"primary window:org.example.Editor:1",
+                                               "primary window:org.example.Viewer:3",
+                                               "primary window:org.example.Viewer:4",
+                                               "widgets type:trash"}));
+}
+
+TEST_F(SimulatedDesktopBar, KeepingAnApplicationPutsItsLauncherOnTheBarAndSavesTheState) {
+    start({{"VORLANE_GROUPED", "0"}});
+    ASSERT_FALSE(std::filesystem::exists(statePath()));
+    controller->setKeptInBar("org.example.Mail", true);
+    executor.runUntilIdle();
+    EXPECT_EQ(bar(), (std::vector<std::string>{
+                         "launchers bundle:org.example.Mail", "primary window:org.example.Editor:1",
+                         "primary window:org.example.Editor:2",
+                         "primary window:org.example.Viewer:3", "widgets type:trash"}));
+    BarStateStore reread(std::make_shared<StoreDamageLedger>());
+    const BarState saved = reread.load(statePath());
+    ASSERT_EQ(saved.membershipOverrides.size(), 1u);
+    EXPECT_EQ(saved.membershipOverrides[0].added,
+              (std::vector<ItemIdentity>{ItemIdentity{"bundle:org.example.Mail"}}));
+}
+
+TEST_F(SimulatedDesktopBar, AKeptApplicationComesBackOnTheNextLaunch) {
+    start({{"VORLANE_GROUPED", "0"}});
+    controller->setKeptInBar("org.example.Mail", true);
+    executor.runUntilIdle();
+    controller->stop();
+    executor.runUntilIdle();
+    controller.reset();
+
+    start({{"VORLANE_GROUPED", "0"}});
+    EXPECT_EQ(bar().front(), "launchers bundle:org.example.Mail");
+}
+
+TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
+    test_support::CapturedDebugLog log;
+    start();
+    for (const char* line :
+         {"[vorlane] material extension load did not activate: failedToLoad(not built)",
+          "[vorlane] chrome extension load did not activate: failedToLoad(not built)",
+          "[vorlane] shortcuts extension load did not activate: failedToLoad(not built)"}) {
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
+    }
+    EXPECT_EQ(controller->loader()->statuses().at(builtin::trash), ActivationStatus::active());
+    EXPECT_EQ(controller->loader()->statuses().at(builtin::spaces), ActivationStatus::active());
+}
+
+} // namespace
+} // namespace vorlane
