@@ -1,0 +1,205 @@
+// The trash item's closer and ejecter as the controller publishes them, the notice a refused
+// ejection leaves (naming the volume, then the system's reason), the sections the controller
+// keeps, and the settings bridge that loads the window or grouping source when grouping changes.
+#include "Engine/Loading/ExtensionLoader.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/SectionLedger.h"
+#include "Vorlane/Controller/ServiceAdapters.h"
+#include "tests/Engine/Loading/LoaderTestSupport.h"
+#include "tests/Vorlane/Controller/ControllerFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane {
+namespace {
+
+class TrashServices : public test_support::ControllerHarness {
+protected:
+    void TearDown() override {
+        if (input && input->clickMonitor) {
+            input->clickMonitor->dispose();
+        }
+        ControllerHarness::TearDown();
+    }
+    std::shared_ptr<VolumeEjecter> publishedEjecter() {
+        return hostServiceAs<VolumeEjecter>(
+            controller->hostServiceCatalog()->service("volume-ejecter"));
+    }
+};
+
+TEST_F(TrashServices, ARefusedEjectNamesTheVolumeThenTheSystemsReason) {
+    volumes->volumes = {VolumeInfo{"/media/backup", "Backup Disk"}};
+    ejecter->answer = VolumeEjectOutcome::refused("The device is busy");
+    build();
+    const auto outcome = finish(publishedEjecter()->eject(ItemIdentity{"volume:/media/backup"}));
+    EXPECT_EQ(outcome, VolumeEjectOutcome::refused("Backup Disk (The device is busy)"));
+    EXPECT_EQ(ejecter->asked, (std::vector<std::string>{"volume:/media/backup"}));
+}
+
+TEST_F(TrashServices, AVolumeNoLongerListedIsNamedByItsMountPoint) {
+    ejecter->answer = VolumeEjectOutcome::refused("");
+    build();
+    EXPECT_EQ(finish(publishedEjecter()->eject(ItemIdentity{"volume:/media/gone"})),
+              VolumeEjectOutcome::refused("/media/gone"));
+}
+
+TEST_F(TrashServices, OtherOutcomesPassThroughUnchanged) {
+    build();
+    ejecter->answer = VolumeEjectOutcome::notApplicable();
+    EXPECT_EQ(finish(publishedEjecter()->eject(ItemIdentity{"type:trash"})),
+              VolumeEjectOutcome::notApplicable());
+    ejecter->answer = VolumeEjectOutcome::ejected();
+    EXPECT_EQ(finish(publishedEjecter()->eject(ItemIdentity{"volume:/media/backup"})),
+              VolumeEjectOutcome::ejected());
+}
+
+TEST_F(TrashServices, TheTrashFeaturesCallbacksSetAndClearTheEjectNotice) {
+    build();
+    controller->start();
+    const auto* trash = candidates->last(builtin::trash);
+    ASSERT_NE(trash, nullptr);
+    trash->onVolumeEjectFailed("Backup Disk (The device is busy)");
+    EXPECT_EQ(settingsCoordinator->volumeNotice,
+              std::optional<std::string>("Could not eject: Backup Disk (The device is busy)"));
+    trash->onVolumeEjectSucceeded();
+    EXPECT_EQ(settingsCoordinator->volumeNotice, std::nullopt);
+
+    const auto* links = candidates->last(builtin::links);
+    links->onOpenFailed("https://example.org/page");
+    EXPECT_EQ(settingsCoordinator->linkNotice,
+              std::optional<std::string>("https://example.org/page could not be opened"));
+    links->onOpenSucceeded("https://example.org/page");
+    EXPECT_EQ(settingsCoordinator->linkNotice, std::nullopt);
+}
+
+// Keeps the windows it was asked to close.
+class ClosingWindows final : public WindowService {
+public:
+    std::vector<WindowInfo> currentWindows() const override { return {}; }
+    std::vector<ItemIdentity> focusOrder() const override { return {}; }
+    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
+        co_return std::nullopt;
+    }
+    platform::Task<void> minimize(ItemIdentity) override { co_return; }
+    platform::Task<void> close(ItemIdentity window) override {
+        closed.push_back(window.token);
+        co_return;
+    }
+    platform::Task<void> raise(ItemIdentity) override { co_return; }
+    platform::Task<void> hide(ItemIdentity) override { co_return; }
+    platform::Task<void> reveal(ItemIdentity) override { co_return; }
+    platform::Task<void> move(ItemIdentity, platform::Point) override { co_return; }
+    platform::Task<void> resize(ItemIdentity, platform::Size) override { co_return; }
+    platform::Task<void> arrange(ItemIdentity, platform::Rect) override { co_return; }
+    platform::Task<void> newWindow(ItemIdentity) override { co_return; }
+    std::vector<std::string> closed;
+};
+
+class WindowCloserTest : public test_support::ExecutorFixture {};
+
+TEST_F(WindowCloserTest, ClosesThroughTheWindowService) {
+    auto windows = std::make_shared<ClosingWindows>();
+    WindowCloserAdapter closer(windows);
+    auto first = closer.close(ItemIdentity{"window:org.example.Editor:4"});
+    auto second = closer.close(ItemIdentity{"volume:/media/backup"});
+    executor.runUntilIdle();
+    ASSERT_TRUE(first.isReady() && second.isReady());
+    // The window service decides what names a window; the closer hands everything over.
+    EXPECT_EQ(windows->closed,
+              (std::vector<std::string>{"window:org.example.Editor:4", "volume:/media/backup"}));
+}
+
+TEST(SectionLedger, StartsWithTheThreeBuiltInSectionsAndAnchorsTheRest) {
+    SectionLedger ledger;
+    EXPECT_EQ(ledger.assemble({}, MainAlign::center),
+              (SectionModel{{SectionSpec{"launchers", MainAlign::center},
+                             SectionSpec{"primary", MainAlign::center},
+                             SectionSpec{"widgets", MainAlign::center}},
+                            "primary"}));
+    ledger.registerSection("spaces.after", "After",
+                           SectionAnchor{SectionAnchor::Kind::after, "primary"},
+                           "app.vorlane.spaces");
+    ledger.registerSection("spaces.before", "Before",
+                           SectionAnchor{SectionAnchor::Kind::before, "primary"},
+                           "app.vorlane.spaces");
+    ledger.registerSection("org.tail", "Tail", SectionAnchor{SectionAnchor::Kind::end, {}},
+                           "org.x");
+    std::vector<std::string> order;
+    for (const auto& section : ledger.assemble({}, MainAlign::start).sections) {
+        order.push_back(section.affinity);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"launchers", "spaces.before", "primary",
+                                               "spaces.after", "widgets", "org.tail"}));
+}
+
+TEST(SectionLedger, RefusesATakenAffinityAndKeepsRanksAfterRemovals) {
+    SectionLedger ledger;
+    EXPECT_THROW(ledger.registerSection("launchers", "Again", SectionAnchor{}, "org.x"),
+                 std::invalid_argument);
+    ledger.registerSection("a", "A", SectionAnchor{}, "org.first");
+    ledger.registerSection("b", "B", SectionAnchor{}, "org.second");
+    EXPECT_EQ(ledger.entries()[3].rank, 3);
+    EXPECT_EQ(ledger.entries()[4].rank, 4);
+    ledger.removeDeclarations("org.first");
+    ledger.registerSection("c", "C", SectionAnchor{}, "org.first");
+    EXPECT_EQ(ledger.entries().back().rank, 5);
+    EXPECT_EQ(ledger.entries().size(), 5u);
+}
+
+TEST(SectionLedger, TheGateKeepsDeclaringExtensionsAndTakesOutTheOthers) {
+    testing::LoaderHarness harness;
+    auto load = [&](const std::string& id) {
+        return harness.loader->load(harness.candidate(
+            testing::makeManifest(id, {}), [](const std::shared_ptr<ExtensionContext>&) {}));
+    };
+    ASSERT_EQ(load("org.declares"), ActivationStatus::active());
+    ASSERT_EQ(load("org.silent"), ActivationStatus::active());
+    SectionLedger ledger;
+    ledger.declareTargets({"primary", "primary", "widgets"}, "org.declares");
+    EXPECT_EQ(ledger.declaration("org.declares")->targets,
+              (std::vector<std::string>{"primary", "widgets"}));
+    EXPECT_TRUE(ledger.enforceDeclaration("org.declares", *harness.loader));
+    EXPECT_FALSE(ledger.enforceDeclaration("org.silent", *harness.loader));
+    EXPECT_TRUE(harness.loader->hasLiveContributions("org.declares"));
+    EXPECT_FALSE(harness.loader->hasLiveContributions("org.silent"));
+    EXPECT_EQ(ledger.entries().size(), 3u);
+}
+
+class GroupingBridge : public test_support::ControllerHarness {
+protected:
+    void TearDown() override {
+        if (input && input->clickMonitor) {
+            input->clickMonitor->dispose();
+        }
+        ControllerHarness::TearDown();
+    }
+};
+
+TEST_F(GroupingBridge, WritingTheGroupingSwitchLoadsTheOtherSourceRefreshesAndSaves) {
+    build();
+    auto bridge = std::make_shared<SettingsBridge>(executor);
+    bridge->setHost(controller);
+    controller->start();
+    executor.runUntilIdle();
+    ASSERT_TRUE(controller->groupedActive());
+    trace->clear();
+
+    bridge->setGrouping(false);
+    executor.runUntilIdle();
+    EXPECT_FALSE(controller->groupedActive());
+    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::windows));
+    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::grouping));
+    EXPECT_EQ(controller->settings()->reader(builtin::groupingSettings)->string("group-by-app"),
+              std::optional<std::string>("false"));
+    EXPECT_EQ(traceOf({"render.refresh"}).size(), 1u);
+    EXPECT_EQ(traceOf({"preset.persist"}).size(), 1u);
+
+    trace->clear();
+    bridge->setGrouping(false);
+    executor.runUntilIdle();
+    EXPECT_TRUE(trace->empty()) << "grouping already off: nothing to write";
+}
+
+} // namespace
+} // namespace vorlane
