@@ -1,0 +1,178 @@
+// The extension scanner: built-in candidates loaded unless switched off, the images of the
+// extensions folder found and classified (an unsigned one waits for consent, a trusted one is
+// opened and activated, one that cannot be opened is a refused row), and the enable and disable
+// verbs with the withdraw and restore actions of built-in features.
+#include "Engine/Trust/BundledTrustClassifier.h"
+#include "Engine/Trust/InMemoryConsentStore.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Extensions/ExtensionState.h"
+#include "tests/Engine/Loading/LoaderTestSupport.h"
+#include "tests/Support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace vorlane {
+namespace {
+
+class ScannerTest : public ::testing::Test {
+protected:
+    void makeScanner(std::shared_ptr<const TrustClassifier> classifier) {
+        loader = std::make_shared<ExtensionLoader>(harness.host, classifier, harness.ledger,
+                                                   SemanticVersion{1, 0, 0}, consent);
+        scanner = std::make_unique<ExtensionScanner>(loader, classifier, state, consent, folder(),
+                                                     std::make_shared<RefusingSignatureReader>());
+    }
+    std::filesystem::path folder() const { return scratch.path() / "Extensions"; }
+    void place(const std::string& name, const std::string& text = "not an image") {
+        std::filesystem::create_directories(folder());
+        std::ofstream(folder() / name) << text;
+    }
+    ExtensionCandidate builtIn(const std::string& id, bool userMayDisable = true) {
+        auto manifest = testing::makeManifest(id, {});
+        manifest.userMayDisable = userMayDisable;
+        return harness.candidate(manifest, [](const std::shared_ptr<ExtensionContext>&) {});
+    }
+
+    testing::LoaderHarness harness;
+    std::shared_ptr<platform::InMemoryUserDefaults> defaults =
+        std::make_shared<platform::InMemoryUserDefaults>();
+    std::shared_ptr<ExtensionState> state = std::make_shared<ExtensionState>(defaults);
+    std::shared_ptr<DigestAwareConsentStore> consent = std::make_shared<DigestAwareConsentStore>(
+        std::make_shared<InMemoryConsentStore>(), defaults);
+    test_support::ScratchFolder scratch;
+    std::shared_ptr<ExtensionLoader> loader;
+    std::unique_ptr<ExtensionScanner> scanner;
+};
+
+TEST(ExtensionStateTest, AnExtensionIsOnUntilTheUserSwitchesItOff) {
+    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    ExtensionState state(defaults);
+    EXPECT_TRUE(state.isEnabled("org.example.one"));
+    state.setEnabled(false, "org.example.one");
+    EXPECT_FALSE(state.isEnabled("org.example.one"));
+    EXPECT_EQ(defaults->boolean("vorlane.ext.enabled.org.example.one"), std::optional<bool>(false));
+    defaults->set("vorlane.ext.enabled.org.example.two", "yes");
+    EXPECT_FALSE(state.isEnabled("org.example.two")) << "a value of another kind is no choice";
+
+    state.recordManifestID("org.example.one", "/somewhere/one.so");
+    EXPECT_EQ(state.lastKnownManifestID("/elsewhere/one.so"),
+              std::optional<std::string>("org.example.one"))
+        << "the image is known by its file name";
+    EXPECT_EQ(state.lastKnownManifestID("/somewhere/two.so"), std::nullopt);
+}
+
+TEST_F(ScannerTest, LoadsABuiltInUnlessTheUserSwitchedItOff) {
+    makeScanner(harness.classifier);
+    EXPECT_EQ(scanner->loadBundled(builtIn("app.vorlane.one")), ActivationStatus::active());
+    state->setEnabled(false, "app.vorlane.two");
+    EXPECT_EQ(scanner->loadBundled(builtIn("app.vorlane.two")), ActivationStatus::inactive());
+    EXPECT_TRUE(loader->hasLiveContributions("app.vorlane.one"));
+    EXPECT_FALSE(loader->hasLiveContributions("app.vorlane.two"));
+    EXPECT_EQ(loader->statuses().at("app.vorlane.two"), ActivationStatus::inactive());
+}
+
+TEST_F(ScannerTest, DiscoveryCreatesAMissingFolderAndKeepsOnlyImages) {
+    EXPECT_TRUE(ExtensionDirectory::discover(folder()).empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder()));
+    place("first.so");
+    place("Second.SO");
+    place(".hidden.so");
+    place("third.dylib");
+    std::filesystem::create_directories(folder() / "folder.so");
+    std::filesystem::create_directories(folder() / "plain");
+    auto found = ExtensionDirectory::discover(folder());
+    std::vector<std::string> names;
+    for (const auto& path : found) {
+        names.push_back(path.filename().string());
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"first.so", "folder.so"}));
+}
+
+TEST_F(ScannerTest, AnUnsignedImageWaitsForConsentThenIsRefusedByItsMode) {
+    makeScanner(
+        std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
+    place("unsigned.so");
+    scanner->scan();
+    EXPECT_EQ(scanner->awaitingConsent(),
+              (std::vector<PendingConsent>{{"unsigned", "unsigned", std::nullopt}}));
+    EXPECT_EQ(loader->statuses().at("unsigned"), ActivationStatus::awaitingConsent());
+
+    scanner->consent("nobody");
+    EXPECT_EQ(scanner->awaitingConsent().size(), 1u);
+    scanner->consent("unsigned");
+    EXPECT_TRUE(scanner->awaitingConsent().empty());
+    EXPECT_TRUE(loader->statuses().at("unsigned").is<ActivationStatus::FailedToLoad>());
+    EXPECT_FALSE(loader->hasLiveContributions("unsigned"));
+}
+
+TEST_F(ScannerTest, ATrustedImageIsOpenedAndItsExtensionRuns) {
+    makeScanner(harness.classifier);
+    std::filesystem::create_directories(folder());
+    std::filesystem::copy_file(VORLANE_TEST_IMAGE_PATH, folder() / "test-image.so");
+    scanner->scan();
+    EXPECT_EQ(scanner->discoveredOrder(), (std::vector<std::string>{"app.vorlane.test-image"}));
+    EXPECT_EQ(loader->statuses().at("app.vorlane.test-image"), ActivationStatus::active());
+    EXPECT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_EQ(state->lastKnownManifestID(folder() / "test-image.so"),
+              std::optional<std::string>("app.vorlane.test-image"));
+
+    ASSERT_TRUE(scanner->disable("app.vorlane.test-image"));
+    EXPECT_FALSE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_FALSE(loader->hasLiveContributions("app.vorlane.test-image"));
+    // Switched off, the image is not opened again by the next scan.
+    scanner->scan();
+    EXPECT_FALSE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_EQ(loader->statuses().at("app.vorlane.test-image"), ActivationStatus::inactive());
+
+    scanner->enable("app.vorlane.test-image");
+    EXPECT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_TRUE(loader->hasLiveContributions("app.vorlane.test-image"));
+}
+
+TEST_F(ScannerTest, AnImageThatCannotBeOpenedIsARefusedRowUnderItsFileName) {
+    makeScanner(harness.classifier);
+    place("broken.so");
+    scanner->scan();
+    EXPECT_EQ(scanner->discoveredOrder(), (std::vector<std::string>{"broken"}));
+    EXPECT_EQ(loader->statuses().at("broken"), ActivationStatus::missingLocalization());
+    EXPECT_FALSE(scanner->hasActiveImage("broken"));
+}
+
+TEST_F(ScannerTest, TheSettingsVerbsRunTheBuiltInFeaturesActions) {
+    makeScanner(harness.classifier);
+    std::vector<std::string> ran;
+    scanner->registerBundledLifecycleHooks(
+        "app.vorlane.one", [&] { ran.push_back("withdraw"); }, [&] { ran.push_back("restore"); });
+    ASSERT_EQ(scanner->loadBundled(builtIn("app.vorlane.one")), ActivationStatus::active());
+    ASSERT_TRUE(scanner->disable("app.vorlane.one"));
+    EXPECT_FALSE(loader->hasLiveContributions("app.vorlane.one")) << "withdrawn before its action";
+    EXPECT_FALSE(state->isEnabled("app.vorlane.one"));
+    scanner->enable("app.vorlane.one");
+    EXPECT_TRUE(state->isEnabled("app.vorlane.one"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"withdraw", "restore"}));
+
+    // Enabling an identifier with neither an action nor a known image only stores the choice.
+    scanner->enable("app.vorlane.unknown");
+    EXPECT_EQ(defaults->boolean("vorlane.ext.enabled.app.vorlane.unknown"),
+              std::optional<bool>(true));
+}
+
+TEST_F(ScannerTest, AFeatureTheUserMayNotSwitchOffStaysOnAndRunsNoAction) {
+    makeScanner(harness.classifier);
+    bool withdrawn = false;
+    scanner->registerBundledLifecycleHooks(
+        "app.vorlane.locked", [&] { withdrawn = true; }, [] {});
+    ASSERT_EQ(scanner->loadBundled(builtIn("app.vorlane.locked", false)),
+              ActivationStatus::active());
+    EXPECT_FALSE(scanner->disable("app.vorlane.locked"));
+    EXPECT_FALSE(withdrawn);
+    EXPECT_TRUE(state->isEnabled("app.vorlane.locked"));
+    EXPECT_TRUE(loader->hasLiveContributions("app.vorlane.locked"));
+}
+
+} // namespace
+} // namespace vorlane
