@@ -5,6 +5,9 @@
 #include "Engine/Configuration/ConfigurationSerializer.h"
 #include "Engine/Extensions/HostServiceKeys.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Rendering/RenderResolver.h"
+#include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
@@ -16,6 +19,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 
@@ -98,6 +102,52 @@ platform::Task<std::optional<SourceItem>> sourceItemIn(std::shared_ptr<RenderCoo
     }
     auto found = co_await resolvedItemIn(std::move(host), std::move(identity));
     co_return found;
+}
+
+// The application an item stands for: the text after "app:" of its first such capability key.
+std::optional<std::string> applicationOf(const SourceItem& item) {
+    for (const auto& key : item.capabilities.keys()) {
+        if (key.rfind("app:", 0) == 0) {
+            return key.substr(4);
+        }
+    }
+    return std::nullopt;
+}
+
+void insertLabel(std::set<std::string>& labels, const SourceItem& item) {
+    const ResolvedRender render = RenderResolver::resolve(item.render, NoViewFactories{});
+    if (const auto* attributes = std::get_if<ResolvedRender::Attributes>(&render.value())) {
+        if (attributes->attributes.label && !attributes->attributes.label->empty()) {
+            labels.insert(*attributes->attributes.label);
+        }
+    }
+}
+
+platform::Task<std::set<std::string>> titlesIn(std::shared_ptr<ResolutionHost> host,
+                                               std::string bundleID) {
+    (void)co_await host->resolve();
+    std::vector<SourceItem> kept;
+    for (const auto& [id, item] : host->resolvedItemsByID()) {
+        if (applicationOf(item) == bundleID) {
+            kept.push_back(item);
+        }
+    }
+    std::set<std::string> labels;
+    for (const auto& item : kept) {
+        platform::assertMainThread("BarController.resolvedTitlesForBundleID");
+        insertLabel(labels, item);
+        std::optional<std::vector<SourceItem>> members;
+        try {
+            members = co_await item.capabilities.invoke<std::vector<SourceItem>>(
+                CapabilityKeys::expandable);
+        } catch (const std::exception&) {
+            members.reset();
+        }
+        for (const auto& member : members.value_or(std::vector<SourceItem>{})) {
+            insertLabel(labels, member);
+        }
+    }
+    co_return labels;
 }
 
 } // namespace
@@ -469,6 +519,11 @@ BarController::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> con
 
 platform::Task<std::optional<SourceItem>> BarController::resolvedItem(ItemIdentity identity) {
     return resolvedItemIn(resolution_, std::move(identity));
+}
+
+platform::Task<std::set<std::string>>
+BarController::resolvedTitlesForBundleID(std::string bundleID) {
+    return titlesIn(resolution_, std::move(bundleID));
 }
 
 void BarController::setKeptInBar(const std::string& bundleID, bool keep) {

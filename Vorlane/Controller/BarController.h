@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ public:
     platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
                                                          std::optional<ItemIdentity> container);
     platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity);
+
+    // The labels under which the bar shows the items of one application (the items whose first
+    // "app:" capability key names it) and the members they expand to; empty when it has none.
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID);
 
     // Pins or unpins an application as a launcher kept on the bar, then asks for one save and a
     // refresh.
