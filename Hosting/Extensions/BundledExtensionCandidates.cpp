@@ -1,6 +1,9 @@
 // One candidate per built-in feature whose extension type exists.
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 
+#include "Hosting/Interaction/CompactionExtension.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Applications/LaunchingExtension.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
@@ -188,6 +191,25 @@ ExtensionCandidate windowSource(const std::string& id, const std::string& source
     return candidate<WindowSourceExtension>(
         std::make_shared<WindowSourceExtension>(id, sourceID),
         [id, sourceID] { return std::make_shared<WindowSourceExtension>(id, sourceID); });
+}
+
+ExtensionCandidate compaction(const std::string& id,
+                              std::shared_ptr<CompactionStrategyRegistry> registry) {
+    return candidate<CompactionExtension>(
+        std::make_shared<CompactionExtension>(id, registry),
+        [id, registry] { return std::make_shared<CompactionExtension>(id, registry); });
+}
+
+ExtensionCandidate groupMembership(const std::string& id,
+                                   std::shared_ptr<GroupAppearanceRegistry> appearance) {
+    return candidate<GroupMembershipExtension>(
+        std::make_shared<GroupMembershipExtension>(id, appearance),
+        [id, appearance] { return std::make_shared<GroupMembershipExtension>(id, appearance); });
+}
+
+ExtensionCandidate shortcuts(const std::string& id) {
+    return candidate<ShortcutsExtension>(std::make_shared<ShortcutsExtension>(id),
+                                         [id] { return std::make_shared<ShortcutsExtension>(id); });
 }
 
 ExtensionCandidate groupingSource(const std::string& id, const std::string& sourceID,

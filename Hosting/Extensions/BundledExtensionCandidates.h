@@ -5,6 +5,8 @@
 
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Model/TextSet.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Interaction/GroupAppearanceRegistry.h"
 #include "Sources/Applications/LauncherArrangement.h"
 #include "Sources/Files/FileProbe.h"
 #include "Sources/Files/FolderPresentation.h"
@@ -70,6 +72,13 @@ ExtensionCandidate link(const std::string& id, const std::string& sourceID,
 ExtensionCandidate spaces(const std::string& id, const std::string& sourceID);
 ExtensionCandidate windowSource(const std::string& id, const std::string& sourceID);
 // Without a strategy the grouping extension uses its core by-application one.
+// The "Crowding" extension over the host's compaction strategies.
+ExtensionCandidate compaction(const std::string& id,
+                              std::shared_ptr<CompactionStrategyRegistry> registry);
+// The "Manual Groups" extension drawing groups with the looks of `appearance`.
+ExtensionCandidate groupMembership(const std::string& id,
+                                   std::shared_ptr<GroupAppearanceRegistry> appearance);
+ExtensionCandidate shortcuts(const std::string& id);
 ExtensionCandidate groupingSource(const std::string& id, const std::string& sourceID,
                                   std::shared_ptr<GroupingStrategy> strategy);
 

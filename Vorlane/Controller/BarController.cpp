@@ -249,7 +249,7 @@ void BarController::build() {
     expansion_ = std::make_shared<ExpansionStrategyRegistry>();
     materials_ = BarMaterialRealizerUnionRegistry::create();
     previews_ = WindowPreviewRealizerUnionRegistry::create();
-    compaction_ = factories_.compaction();
+    compaction_ = std::make_shared<CompactionStrategyRegistry>();
     paneRegistry_ = std::make_shared<DeclaredSettingsPaneRegistry>();
 
     catalog_ = std::make_shared<HostServiceCatalog>(hostServiceSeed());

@@ -19,6 +19,7 @@
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Engine/Trust/QuarantineLedger.h"
 #include "Hosting/Extensions/HostServiceCatalog.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
@@ -116,7 +117,7 @@ public:
     // the registered strategies.
     std::vector<CompactionPipelineEntry> compactionPipeline() const;
     void setCompactionStepEnabled(const std::string& strategyID, bool enabled);
-    std::vector<CompactionStrategies::Row>
+    std::vector<CompactionStrategyRow>
     reorderCompactionSteps(const std::vector<std::string>& orderedIDs);
     void storeCompactionPipeline(const std::vector<CompactionPipelineEntry>& entries);
     // overlap on, shrink-icons on, remove-labels on, hard-item-cap off.
@@ -165,7 +166,7 @@ public:
     const std::shared_ptr<ExtensionScanning>& extensionScanner() const { return scanner_; }
     const std::shared_ptr<ChromeStrategyRegistry>& chrome() const { return chrome_; }
     const std::shared_ptr<GroupingStrategyRegistry>& grouping() const { return grouping_; }
-    const std::shared_ptr<CompactionStrategies>& compaction() const { return compaction_; }
+    const std::shared_ptr<CompactionStrategyRegistry>& compaction() const { return compaction_; }
     const std::shared_ptr<InputBindingUnionRegistry>& bindings() const { return bindings_; }
     const std::shared_ptr<CommandRegistryHost>& commands() const { return commands_; }
     const std::shared_ptr<LaunchingStateStore>& launchingStateStore() const {
@@ -204,6 +205,10 @@ private:
     void loadSpaces();
     void loadGroupingSettings();
     void registerGroupingStrategies();
+    // The four built-in compaction strategies, for the life of the program.
+    void registerCompactionStrategies();
+    // A new appearance registry with the shipped group looks, then the feature's load.
+    void loadGroupMembershipExtension();
     // Loads one built-in feature; logs the line of a status other than active. Answers the
     // status; a feature whose extension is not built fails to load as "not built".
     ActivationStatus loadFeature(BuiltInRequest request, const std::string& failureLine);
@@ -265,7 +270,7 @@ private:
     std::shared_ptr<ExpansionStrategyRegistry> expansion_;
     std::shared_ptr<BarMaterialRealizerUnionRegistry> materials_;
     std::shared_ptr<WindowPreviewRealizerUnionRegistry> previews_;
-    std::shared_ptr<CompactionStrategies> compaction_;
+    std::shared_ptr<CompactionStrategyRegistry> compaction_;
     std::shared_ptr<DeclaredSettingsPaneRegistry> paneRegistry_;
 
     std::shared_ptr<HostServiceCatalog> catalog_;

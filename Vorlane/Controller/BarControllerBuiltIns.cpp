@@ -4,6 +4,7 @@
 #include "Vorlane/Controller/BarController.h"
 
 #include "Engine/Surface/InputBinding.h"
+#include "Hosting/Interaction/CompactionStrategy.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Applications/LauncherExtension.h"
@@ -23,23 +24,6 @@
 
 namespace vorlane {
 namespace {
-
-// The Spaces extension's two sections, each anchored to the primary run.
-struct SpacesSection {
-    const char* affinity;
-    const char* displayName;
-    SectionAnchor anchor;
-};
-
-const std::vector<SpacesSection>& spacesSections() {
-    static const std::vector<SpacesSection> sections{
-        {"spaces.before", "Spaces before current",
-         SectionAnchor{SectionAnchor::Kind::before, std::string(builtin::primarySection)}},
-        {"spaces.after", "Spaces after current",
-         SectionAnchor{SectionAnchor::Kind::after, std::string(builtin::primarySection)}},
-    };
-    return sections;
-}
 
 // A primary click invokes "activate" on every item that offers it.
 std::vector<InputBinding> baselineBindings() {
@@ -183,6 +167,7 @@ BuiltInRequest BarController::request(BuiltInFeature feature) const {
         break;
     case BuiltInFeature::compaction:
         request.id = builtin::compaction;
+        request.compactionRegistry = compaction_;
         break;
     case BuiltInFeature::groupMembership:
         request.id = builtin::groupMembership;
@@ -398,7 +383,7 @@ void BarController::loadSpaces() {
         platform::debugLog("spaces extension load did not activate: " + status.description());
         return;
     }
-    for (const auto& section : spacesSections()) {
+    for (const auto& section : SpacesSectionDefaults::registrations()) {
         try {
             sectionRegistry_->registerSection(section.affinity, section.displayName, section.anchor,
                                               builtin::spaces);
@@ -425,6 +410,36 @@ void BarController::registerGroupingStrategies() {
     });
 }
 
+void BarController::registerCompactionStrategies() {
+    (void)compaction_->registerStrategy(std::make_shared<OverlapCompactionStrategy>());
+    (void)compaction_->registerStrategy(std::make_shared<ShrinkIconsCompactionStrategy>());
+    (void)compaction_->registerStrategy(std::make_shared<RemoveLabelsCompactionStrategy>());
+    (void)compaction_->registerStrategy(std::make_shared<HardItemCapCompactionStrategy>());
+}
+
+void BarController::loadGroupMembershipExtension() {
+    auto appearance = std::make_shared<GroupAppearanceRegistry>();
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    appearance->registerShippedStrategies([weak](const std::string& groupIdentity) {
+        if (auto self = weak.lock()) {
+            for (const auto& record : self->userGroupStore_->records()) {
+                if (record.identityToken == groupIdentity) {
+                    return record.knobs;
+                }
+            }
+        }
+        return SettingsBag::empty();
+    });
+    BuiltInRequest membership = request(BuiltInFeature::groupMembership);
+    membership.appearance = std::move(appearance);
+    // Only a failure to load is reported for this feature.
+    const ActivationStatus status = loadFeature(std::move(membership), "");
+    if (status.is<ActivationStatus::FailedToLoad>()) {
+        platform::debugLog("group-membership extension load did not activate: " +
+                           status.description());
+    }
+}
+
 void BarController::reloadFeature(BuiltInFeature feature) {
     switch (feature) {
     case BuiltInFeature::hoverTower: {
@@ -449,15 +464,9 @@ void BarController::reloadFeature(BuiltInFeature feature) {
     case BuiltInFeature::compaction:
         loadFeature(request(feature), "compaction extension load did not activate: ");
         return;
-    case BuiltInFeature::groupMembership: {
-        // Only a failure to load is reported for this feature.
-        const ActivationStatus status = loadFeature(request(feature), "");
-        if (status.is<ActivationStatus::FailedToLoad>()) {
-            platform::debugLog("group-membership extension load did not activate: " +
-                               status.description());
-        }
+    case BuiltInFeature::groupMembership:
+        loadGroupMembershipExtension();
         return;
-    }
     case BuiltInFeature::fullscreenSignifier:
         loadFeature(request(feature), "fullscreen-signifier extension load did not activate: ");
         return;
@@ -544,7 +553,7 @@ void BarController::loadBuiltInExtensions() {
     reloadFeature(BuiltInFeature::applicationVerbs);
     presetCoordinator_->registerAppCommands();
     reloadFeature(BuiltInFeature::compaction);
-    compaction_->registerBuiltInStrategies();
+    registerCompactionStrategies();
     registerGroupingStrategies();
     reloadFeature(BuiltInFeature::groupMembership);
     reloadFeature(BuiltInFeature::fullscreenSignifier);

@@ -101,7 +101,6 @@ struct BarControllerFactories {
     std::function<HostLifetimeServices(const std::shared_ptr<SpaceService>&)> hostLifetime;
     std::function<std::shared_ptr<PanelSubstrate>(DockEdge, const ScreenMetrics&)> substrate;
     std::function<std::shared_ptr<SectionRegistering>()> sections;
-    std::function<std::shared_ptr<CompactionStrategies>()> compaction;
     std::function<std::shared_ptr<BuiltInCandidates>()> candidates;
     std::function<std::shared_ptr<ExtensionScanning>(const ScannerInputs&)> scanner;
     std::function<std::shared_ptr<ChromeCoordinating>(BarController&)> chrome;

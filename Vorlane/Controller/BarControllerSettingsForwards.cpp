@@ -65,7 +65,10 @@ std::vector<CompactionPipelineEntry> BarController::defaultCompactionOrder() {
 }
 
 std::vector<CompactionPipelineEntry> BarController::compactionPipeline() const {
-    const std::vector<std::string> registered = compaction_->registeredIDs();
+    std::vector<std::string> registered;
+    for (const auto& row : compaction_->registeredRows()) {
+        registered.push_back(row.id);
+    }
     const auto stored = settings_->reader(builtin::compaction)
                             ->textValue(std::string(builtin::compactionPipelineKey));
     if (stored) {
@@ -90,7 +93,7 @@ void BarController::setCompactionStepEnabled(const std::string& strategyID, bool
     }
 }
 
-std::vector<CompactionStrategies::Row>
+std::vector<CompactionStrategyRow>
 BarController::reorderCompactionSteps(const std::vector<std::string>& orderedIDs) {
     std::map<std::string, bool> flags;
     for (const auto& entry : compactionPipeline()) {
@@ -102,7 +105,7 @@ BarController::reorderCompactionSteps(const std::vector<std::string>& orderedIDs
         reordered.push_back({id, flag == flags.end() ? true : flag->second});
     }
     storeCompactionPipeline(reordered);
-    return compaction_->rows(reordered);
+    return CompactionSettingsRows::rows(CompactionPipeline{reordered}, *compaction_);
 }
 
 void BarController::storeCompactionPipeline(const std::vector<CompactionPipelineEntry>& entries) {

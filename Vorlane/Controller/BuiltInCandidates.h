@@ -6,6 +6,8 @@
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Model/TextSet.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Interaction/GroupAppearanceRegistry.h"
 #include "Sources/Applications/LauncherArrangement.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Grouping/GroupingStrategy.h"
@@ -89,6 +91,10 @@ struct BuiltInRequest {
     // Links.
     std::function<void(const std::string& url)> onOpenFailed;
     std::function<void(const std::string& url)> onOpenSucceeded;
+    // Compaction.
+    std::shared_ptr<CompactionStrategyRegistry> compactionRegistry;
+    // Group membership.
+    std::shared_ptr<GroupAppearanceRegistry> appearance;
     // Grouping source.
     std::shared_ptr<GroupingStrategy> strategy;
     // Chrome.

@@ -11,6 +11,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SectionModel.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Interaction/SectionEntry.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
@@ -159,20 +160,11 @@ public:
     virtual std::optional<platform::Rect> contentWindowFrame() const = 0;
 };
 
-// Where a section sits: before or after another section, or at either end of the bar.
-struct SectionAnchor {
-    enum class Kind { before, after, start, end };
-    Kind kind = Kind::end;
-    std::string affinity; // for before and after
-
-    bool operator==(const SectionAnchor&) const = default;
-};
-
 // The sections of the bar and the section declarations of item-source extensions.
 class SectionRegistering {
 public:
     virtual ~SectionRegistering() = default;
-    // Throws std::invalid_argument when the affinity is taken; nothing changes then.
+    // Throws SectionDeclarationError when the affinity is taken; nothing changes then.
     virtual void registerSection(const std::string& affinity, const std::string& displayName,
                                  const SectionAnchor& anchor, const std::string& extensionID) = 0;
     virtual void declareTargets(const std::vector<std::string>& targets,
@@ -183,23 +175,6 @@ public:
     virtual void removeDeclarations(const std::string& extensionID) = 0;
     virtual SectionModel assemble(const std::vector<std::string>& storedOrder,
                                   MainAlign justify) const = 0;
-};
-
-// The strategies that shrink a bar that does not fit, in the order registered.
-class CompactionStrategies {
-public:
-    struct Row {
-        std::string id;
-        std::string displayName;
-        bool enabled = true;
-        bool operator==(const Row&) const = default;
-    };
-    virtual ~CompactionStrategies() = default;
-    // Registers the four built-in strategies, for the life of the program.
-    virtual void registerBuiltInStrategies() = 0;
-    virtual std::vector<std::string> registeredIDs() const = 0;
-    // The settings rows of a pipeline.
-    virtual std::vector<Row> rows(const std::vector<CompactionPipelineEntry>& pipeline) const = 0;
 };
 
 } // namespace vorlane

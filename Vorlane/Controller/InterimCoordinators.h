@@ -192,12 +192,4 @@ public:
     std::optional<platform::Rect> contentWindowFrame() const override { return std::nullopt; }
 };
 
-// No compaction strategy is built yet: nothing registered, no rows.
-class NoCompactionStrategies final : public CompactionStrategies {
-public:
-    void registerBuiltInStrategies() override {}
-    std::vector<std::string> registeredIDs() const override { return {}; }
-    std::vector<Row> rows(const std::vector<CompactionPipelineEntry>&) const override { return {}; }
-};
-
 } // namespace vorlane

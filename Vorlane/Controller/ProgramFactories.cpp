@@ -3,8 +3,8 @@
 
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
+#include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
-#include "Vorlane/Controller/SectionLedger.h"
 
 #include <chrono>
 #include <system_error>
@@ -59,14 +59,17 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
         return bundled::windowSource(r.id, r.sourceID);
     case BuiltInFeature::groupingSource:
         return bundled::groupingSource(r.id, r.sourceID, r.strategy);
+    case BuiltInFeature::compaction:
+        return bundled::compaction(r.id, r.compactionRegistry);
+    case BuiltInFeature::groupMembership:
+        return bundled::groupMembership(r.id, r.appearance);
+    case BuiltInFeature::shortcuts:
+        return bundled::shortcuts(r.id);
     case BuiltInFeature::hoverTower:
     case BuiltInFeature::materials:
     case BuiltInFeature::previews:
     case BuiltInFeature::focus:
     case BuiltInFeature::applicationVerbs:
-    case BuiltInFeature::shortcuts:
-    case BuiltInFeature::compaction:
-    case BuiltInFeature::groupMembership:
     case BuiltInFeature::flexLayout:
     case BuiltInFeature::chrome:
         return std::nullopt;
@@ -109,8 +112,7 @@ programFactories(std::shared_ptr<FileProbe> files,
     factories.substrate = [](DockEdge, const ScreenMetrics&) {
         return std::make_shared<AbsentPanelSubstrate>();
     };
-    factories.sections = [] { return std::make_shared<SectionLedger>(); };
-    factories.compaction = [] { return std::make_shared<NoCompactionStrategies>(); };
+    factories.sections = [] { return std::make_shared<HostedSections>(); };
     factories.candidates = [files, recentApplications] {
         return std::make_shared<BundledBuiltInCandidates>(files, recentApplications);
     };

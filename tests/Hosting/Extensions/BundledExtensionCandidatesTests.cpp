@@ -17,6 +17,8 @@ namespace bundled = BundledExtensionCandidates;
 
 TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
     auto files = std::make_shared<held_test::FakeFileProbe>();
+    auto compaction = std::make_shared<CompactionStrategyRegistry>();
+    auto appearance = std::make_shared<GroupAppearanceRegistry>();
     const std::vector<ExtensionCandidate> candidates{
         bundled::fullscreenSignifier("app.vorlane.fullscreen", [] { return TextSet{}; }),
         bundled::windowCountBadge("app.vorlane.windowcount", "app.vorlane.chrome"),
@@ -40,6 +42,9 @@ TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
         bundled::spaces("app.vorlane.spaces", "app.vorlane.spacessource"),
         bundled::windowSource("app.vorlane.windows", "app.vorlane.windowsource"),
         bundled::groupingSource("app.vorlane.grouping", "app.vorlane.groupingsource", nullptr),
+        bundled::compaction("app.vorlane.compaction", compaction),
+        bundled::groupMembership("app.vorlane.group-membership", appearance),
+        bundled::shortcuts("app.vorlane.shortcuts"),
     };
     for (const auto& candidate : candidates) {
         SCOPED_TRACE(candidate.manifest.id);
@@ -55,6 +60,9 @@ TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
                   (LocalizableStrings::Table{{"title", candidate.manifest.name}}));
         EXPECT_TRUE(candidate.manifest.userMayDisable);
     }
+    EXPECT_EQ(candidates[16].manifest.name, "Crowding");
+    EXPECT_EQ(candidates[17].manifest.name, "Manual Groups");
+    EXPECT_EQ(candidates[18].manifest.name, "Shortcuts");
 }
 
 TEST(BundledExtensionCandidates, BuildingACandidateCallsNoCallbackOfTheCaller) {

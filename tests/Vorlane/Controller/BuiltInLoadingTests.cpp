@@ -53,7 +53,6 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
     load(".applicationverbs");
     expected.push_back("preset.registerAppCommands");
     load(".compaction");
-    expected.push_back("compaction.registerStrategies");
     load(".group-membership");
     for (const char* suffix : {".fullscreen", ".windowcount", ".notifications", ".browserprofile",
                                ".launchingmark", ".unresponsivemark"}) {
@@ -78,8 +77,8 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
     load(".chrome");
     expected.push_back("scan");
 
-    auto seen = traceOf({"load ", "preset.registerAppCommands", "compaction.", "unresponsiveness.",
-                         "section.", "chrome.launchHooks", "chrome.loadChromeExtension", "scan"});
+    auto seen = traceOf({"load ", "preset.registerAppCommands", "unresponsiveness.", "section.",
+                         "chrome.launchHooks", "chrome.loadChromeExtension", "scan"});
     seen.resize(expected.size());
     EXPECT_EQ(seen, expected);
 
@@ -89,6 +88,19 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
     EXPECT_EQ(controller->grouping()->registeredRows(), rows);
     ASSERT_NE(candidates->last(builtin::groupingSettings), nullptr);
     EXPECT_EQ(candidates->last(builtin::groupingSettings)->strategyRows, rows);
+
+    // The four compaction strategies, registered after the compaction feature.
+    std::vector<CompactionStrategyRegistry::StrategyRow> strategies{
+        {"app.vorlane.compaction.overlap", "Tighten spacing first"},
+        {"app.vorlane.compaction.shrink-icons", "Shrink icons"},
+        {"app.vorlane.compaction.remove-labels", "Hide labels"},
+        {"app.vorlane.compaction.hard-item-cap", "Limit item count"}};
+    EXPECT_EQ(controller->compaction()->registeredRows(), strategies);
+    ASSERT_EQ(candidates->last(builtin::compaction)->compactionRegistry, controller->compaction());
+    // The manual groups draw with the shipped looks.
+    ASSERT_NE(candidates->last(builtin::groupMembership)->appearance, nullptr);
+    EXPECT_EQ(candidates->last(builtin::groupMembership)->appearance->registrationOrder().size(),
+              2u);
 
     // A primary click activates any item that offers it.
     const auto bindings = controller->bindings()->unionList();
@@ -176,7 +188,7 @@ TEST_F(BuiltInLoading, ASourceFailingTheDeclarationGateIsTakenOut) {
     EXPECT_EQ(debugLines(log, "declaration gate"),
               (std::vector<std::string>{"[vorlane] folder extension failed the declaration gate"}));
     EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::folders));
-    EXPECT_FALSE(sections->ledger.declaration(builtin::folders));
+    EXPECT_FALSE(sections->registry().declaration(builtin::folders));
     // Withdrawn right at the gate, before the next source loads.
     const auto around = traceOf({"section.gate app.vorlane.folders", "withdraw app.vorlane.folders",
                                  "load app.vorlane.links"});
@@ -194,17 +206,17 @@ TEST_F(BuiltInLoading, ARefusedSpacesSectionEndsTheSpacesFeature) {
               (std::vector<std::string>{"section.register spaces.before"}));
     EXPECT_TRUE(traceOf({"section.gate app.vorlane.spaces"}).empty());
     EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::spaces));
-    EXPECT_EQ(
-        debugLines(log, "spaces section"),
-        (std::vector<std::string>{"[vorlane] spaces section registration refused, failing "
-                                  "the activation: duplicateSectionAffinity(spaces.before)"}));
+    EXPECT_EQ(debugLines(log, "spaces section"),
+              (std::vector<std::string>{"[vorlane] spaces section registration refused, failing "
+                                        "the activation: the section \"spaces.before\" is "
+                                        "registered already"}));
     EXPECT_EQ(controller->sectionProviderNames().at(builtin::spaces), "Fake app.vorlane.spaces");
 }
 
 TEST_F(BuiltInLoading, TheSpacesFeaturePassesItsGateWithTheSectionsItRegistered) {
     build();
     controller->start();
-    const auto declaration = sections->ledger.declaration(builtin::spaces);
+    const auto declaration = sections->registry().declaration(builtin::spaces);
     ASSERT_TRUE(declaration);
     EXPECT_EQ(declaration->registered, (std::vector<std::string>{"spaces.before", "spaces.after"}));
     EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::spaces));
@@ -325,10 +337,10 @@ TEST_F(BuiltInLoading, TurningSpacesOffWithdrawsItsSectionsAndOnRegistersThemAga
     build();
     controller->start();
     ASSERT_TRUE(scanner->inner()->disable(builtin::spaces));
-    EXPECT_FALSE(sections->ledger.declaration(builtin::spaces));
-    EXPECT_EQ(sections->ledger.entries().size(), 3u);
+    EXPECT_FALSE(sections->registry().declaration(builtin::spaces));
+    EXPECT_EQ(sections->registry().entries().size(), 3u);
     scanner->inner()->enable(builtin::spaces);
-    EXPECT_EQ(sections->ledger.entries().size(), 5u);
+    EXPECT_EQ(sections->registry().entries().size(), 5u);
     EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::spaces));
 }
 

@@ -16,7 +16,7 @@
 #include "Sources/Trash/TrashService.h"
 #include "Sources/Volumes/VolumeService.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/SectionLedger.h"
+#include "Vorlane/Controller/HostedSections.h"
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
@@ -139,32 +139,33 @@ public:
                          const SectionAnchor& anchor, const std::string& extensionID) override {
         trace_->push_back("section.register " + affinity);
         if (refused.contains(affinity)) {
-            throw std::invalid_argument("duplicateSectionAffinity(" + affinity + ")");
+            throw SectionDeclarationError::duplicateSectionAffinity(affinity);
         }
-        ledger.registerSection(affinity, affinity, anchor, extensionID);
+        sections.registerSection(affinity, affinity, anchor, extensionID);
     }
     void declareTargets(const std::vector<std::string>& targets,
                         const std::string& extensionID) override {
         trace_->push_back("section.declare " + extensionID);
-        ledger.declareTargets(targets, extensionID);
+        sections.declareTargets(targets, extensionID);
     }
     bool enforceDeclaration(const std::string& extensionID, ExtensionLoader& loader) override {
         trace_->push_back("section.gate " + extensionID);
         if (failingGates.contains(extensionID)) {
-            ledger.removeDeclarations(extensionID);
-            ledger.declareTargets({}, extensionID);
+            sections.removeDeclarations(extensionID);
+            sections.declareTargets({}, extensionID);
         }
-        return ledger.enforceDeclaration(extensionID, loader);
+        return sections.enforceDeclaration(extensionID, loader);
     }
     void removeDeclarations(const std::string& extensionID) override {
         trace_->push_back("section.remove " + extensionID);
-        ledger.removeDeclarations(extensionID);
+        sections.removeDeclarations(extensionID);
     }
     SectionModel assemble(const std::vector<std::string>& order, MainAlign justify) const override {
-        return ledger.assemble(order, justify);
+        return sections.assemble(order, justify);
     }
+    const SectionRegistry& registry() const { return sections.registry(); }
 
-    SectionLedger ledger;
+    HostedSections sections;
     std::set<std::string> refused;
     std::set<std::string> failingGates;
 
@@ -189,30 +190,6 @@ public:
     std::function<void(const platform::Event&)> reinjected;
     std::string accessibilityName;
     std::optional<platform::Rect> frame;
-
-private:
-    Trace trace_;
-};
-
-class FakeCompaction final : public CompactionStrategies {
-public:
-    explicit FakeCompaction(Trace trace) : trace_(std::move(trace)) {}
-    void registerBuiltInStrategies() override {
-        trace_->push_back("compaction.registerStrategies");
-        registered = {"app.vorlane.compaction.overlap", "app.vorlane.compaction.shrink-icons",
-                      "app.vorlane.compaction.remove-labels",
-                      "app.vorlane.compaction.hard-item-cap"};
-    }
-    std::vector<std::string> registeredIDs() const override { return registered; }
-    std::vector<Row> rows(const std::vector<CompactionPipelineEntry>& pipeline) const override {
-        std::vector<Row> rows;
-        for (const auto& entry : pipeline) {
-            rows.push_back(Row{entry.strategyID, "Step " + entry.strategyID, entry.enabled});
-        }
-        return rows;
-    }
-
-    std::vector<std::string> registered;
 
 private:
     Trace trace_;
@@ -542,7 +519,6 @@ protected:
             return substrate;
         };
         f.sections = [this] { return sections; };
-        f.compaction = [this] { return compaction; };
         f.candidates = [this] { return candidates; };
         f.scanner = [this](const ScannerInputs& inputs) -> std::shared_ptr<ExtensionScanning> {
             scanner = std::make_shared<TracingScanner>(
@@ -606,7 +582,6 @@ protected:
     std::optional<DockEdge> substrateEdge;
     std::shared_ptr<FakeSubstrate> substrate = std::make_shared<FakeSubstrate>(trace);
     std::shared_ptr<FakeSections> sections = std::make_shared<FakeSections>(trace);
-    std::shared_ptr<FakeCompaction> compaction = std::make_shared<FakeCompaction>(trace);
     std::shared_ptr<FakeCandidates> candidates = std::make_shared<FakeCandidates>(trace);
     std::shared_ptr<TracingScanner> scanner;
     std::shared_ptr<FakeChrome> chrome;

@@ -3,8 +3,8 @@
 // keeps, and the settings bridge that loads the window or grouping source when grouping changes.
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
-#include "Vorlane/Controller/SectionLedger.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 #include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
@@ -110,44 +110,30 @@ TEST_F(WindowCloserTest, ClosesThroughTheWindowService) {
               (std::vector<std::string>{"window:org.example.Editor:4", "volume:/media/backup"}));
 }
 
-TEST(SectionLedger, StartsWithTheThreeBuiltInSectionsAndAnchorsTheRest) {
-    SectionLedger ledger;
-    EXPECT_EQ(ledger.assemble({}, MainAlign::center),
+TEST(HostedSectionsTest, StartsWithTheThreeBuiltInSectionsAndAnchorsTheRest) {
+    HostedSections sections;
+    EXPECT_EQ(sections.assemble({}, MainAlign::center),
               (SectionModel{{SectionSpec{"launchers", MainAlign::center},
                              SectionSpec{"primary", MainAlign::center},
                              SectionSpec{"widgets", MainAlign::center}},
                             "primary"}));
-    ledger.registerSection("spaces.after", "After",
-                           SectionAnchor{SectionAnchor::Kind::after, "primary"},
-                           "app.vorlane.spaces");
-    ledger.registerSection("spaces.before", "Before",
-                           SectionAnchor{SectionAnchor::Kind::before, "primary"},
-                           "app.vorlane.spaces");
-    ledger.registerSection("org.tail", "Tail", SectionAnchor{SectionAnchor::Kind::end, {}},
-                           "org.x");
+    sections.registerSection("spaces.after", "After", SectionAnchor::after("primary"),
+                             "app.vorlane.spaces");
+    sections.registerSection("spaces.before", "Before", SectionAnchor::before("primary"),
+                             "app.vorlane.spaces");
+    sections.registerSection("org.tail", "Tail", SectionAnchor::end(), "org.x");
+    sections.registerSection("org.lost", "Lost", SectionAnchor::after("org.absent"), "org.y");
     std::vector<std::string> order;
-    for (const auto& section : ledger.assemble({}, MainAlign::start).sections) {
+    for (const auto& section : sections.assemble({}, MainAlign::start).sections) {
         order.push_back(section.affinity);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"launchers", "spaces.before", "primary",
-                                               "spaces.after", "widgets", "org.tail"}));
+                                               "spaces.after", "org.lost", "widgets", "org.tail"}));
+    EXPECT_THROW(sections.registerSection("launchers", "Again", SectionAnchor::start(), "org.x"),
+                 SectionDeclarationError);
 }
 
-TEST(SectionLedger, RefusesATakenAffinityAndKeepsRanksAfterRemovals) {
-    SectionLedger ledger;
-    EXPECT_THROW(ledger.registerSection("launchers", "Again", SectionAnchor{}, "org.x"),
-                 std::invalid_argument);
-    ledger.registerSection("a", "A", SectionAnchor{}, "org.first");
-    ledger.registerSection("b", "B", SectionAnchor{}, "org.second");
-    EXPECT_EQ(ledger.entries()[3].rank, 3);
-    EXPECT_EQ(ledger.entries()[4].rank, 4);
-    ledger.removeDeclarations("org.first");
-    ledger.registerSection("c", "C", SectionAnchor{}, "org.first");
-    EXPECT_EQ(ledger.entries().back().rank, 5);
-    EXPECT_EQ(ledger.entries().size(), 5u);
-}
-
-TEST(SectionLedger, TheGateKeepsDeclaringExtensionsAndTakesOutTheOthers) {
+TEST(HostedSectionsTest, TheGateKeepsDeclaringExtensionsAndTakesOutTheOthers) {
     testing::LoaderHarness harness;
     auto load = [&](const std::string& id) {
         return harness.loader->load(harness.candidate(
@@ -155,15 +141,12 @@ TEST(SectionLedger, TheGateKeepsDeclaringExtensionsAndTakesOutTheOthers) {
     };
     ASSERT_EQ(load("org.declares"), ActivationStatus::active());
     ASSERT_EQ(load("org.silent"), ActivationStatus::active());
-    SectionLedger ledger;
-    ledger.declareTargets({"primary", "primary", "widgets"}, "org.declares");
-    EXPECT_EQ(ledger.declaration("org.declares")->targets,
-              (std::vector<std::string>{"primary", "widgets"}));
-    EXPECT_TRUE(ledger.enforceDeclaration("org.declares", *harness.loader));
-    EXPECT_FALSE(ledger.enforceDeclaration("org.silent", *harness.loader));
+    HostedSections sections;
+    sections.declareTargets({"primary", "widgets"}, "org.declares");
+    EXPECT_TRUE(sections.enforceDeclaration("org.declares", *harness.loader));
+    EXPECT_FALSE(sections.enforceDeclaration("org.silent", *harness.loader));
     EXPECT_TRUE(harness.loader->hasLiveContributions("org.declares"));
     EXPECT_FALSE(harness.loader->hasLiveContributions("org.silent"));
-    EXPECT_EQ(ledger.entries().size(), 3u);
 }
 
 class GroupingBridge : public test_support::ControllerHarness {

@@ -195,8 +195,10 @@ TEST_F(SettingsForwards, ReorderingKeepsFlagsAndTurnsNewStepsOn) {
     const Pipeline stored = decoded(settingsCoordinator->writes[0].value);
     EXPECT_EQ(stored,
               (Pipeline{{cap, false}, {"org.example.compaction.fold", true}, {overlap, true}}));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (CompactionStrategies::Row{cap, "Step " + cap, false}));
+    EXPECT_EQ(rows, (std::vector<CompactionStrategyRow>{
+                        {cap, "Limit item count", false},
+                        {"org.example.compaction.fold", "org.example.compaction.fold", true},
+                        {overlap, "Tighten spacing first", true}}));
 }
 
 } // namespace

@@ -236,11 +236,14 @@ TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
     for (const char* line :
          {"[vorlane] material extension load did not activate: failedToLoad(not built)",
           "[vorlane] chrome extension load did not activate: failedToLoad(not built)",
-          "[vorlane] shortcuts extension load did not activate: failedToLoad(not built)"}) {
+          "[vorlane] focus extension load did not activate: failedToLoad(not built)"}) {
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
     }
     EXPECT_EQ(controller->loader()->statuses().at(builtin::trash), ActivationStatus::active());
     EXPECT_EQ(controller->loader()->statuses().at(builtin::spaces), ActivationStatus::active());
+    for (const auto* id : {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts}) {
+        EXPECT_EQ(controller->loader()->statuses().at(*id), ActivationStatus::active()) << *id;
+    }
 }
 
 } // namespace
