@@ -1,6 +1,5 @@
-// The bar's section registry as the controller reaches it, and the bar order of its sections:
-// the sections anchored at the start, then the unanchored ones with each section anchored before
-// or after another beside it, then those anchored at the end.
+// The bar's section registry as the controller reaches it, ordering its sections by the settings'
+// section assembly (the stored order first, then the others beside their anchors).
 #pragma once
 
 #include "Hosting/Interaction/SectionRegistry.h"
@@ -11,11 +10,6 @@
 #include <vector>
 
 namespace vorlane {
-
-// Each group in registration order; a section anchored to one that is missing closes the middle
-// run. The stored order is not applied: nothing stores one before the regions settings exist.
-std::vector<std::string> anchoredSectionOrder(const std::vector<SectionEntry>& entries,
-                                              const std::vector<std::string>& storedOrder);
 
 // Main thread only.
 class HostedSections final : public SectionRegistering {

@@ -110,7 +110,7 @@ TEST_F(WindowCloserTest, ClosesThroughTheWindowService) {
               (std::vector<std::string>{"window:org.example.Editor:4", "volume:/media/backup"}));
 }
 
-TEST(HostedSectionsTest, StartsWithTheThreeBuiltInSectionsAndAnchorsTheRest) {
+TEST(HostedSectionsTest, OrdersTheSectionsByTheSettingsAssembly) {
     HostedSections sections;
     EXPECT_EQ(sections.assemble({}, MainAlign::center),
               (SectionModel{{SectionSpec{"launchers", MainAlign::center},
@@ -127,8 +127,9 @@ TEST(HostedSectionsTest, StartsWithTheThreeBuiltInSectionsAndAnchorsTheRest) {
     for (const auto& section : sections.assemble({}, MainAlign::start).sections) {
         order.push_back(section.affinity);
     }
+    // The settings' section assembly: a section anchored to a missing one comes last.
     EXPECT_EQ(order, (std::vector<std::string>{"launchers", "spaces.before", "primary",
-                                               "spaces.after", "org.lost", "widgets", "org.tail"}));
+                                               "spaces.after", "widgets", "org.tail", "org.lost"}));
     EXPECT_THROW(sections.registerSection("launchers", "Again", SectionAnchor::start(), "org.x"),
                  SectionDeclarationError);
 }
