@@ -22,6 +22,9 @@
 #include "Sources/Trash/TrashSourceExtension.h"
 #include "Sources/Volumes/VolumeSourceExtension.h"
 #include "Sources/Windows/WindowSourceExtension.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Strategies/Layout/FlexLayoutManagerExtension.h"
+#include "Strategies/Towers/HoverTowerExtension.h"
 
 namespace vorlane::BundledExtensionCandidates {
 namespace {
@@ -210,6 +213,25 @@ ExtensionCandidate groupMembership(const std::string& id,
 ExtensionCandidate shortcuts(const std::string& id) {
     return candidate<ShortcutsExtension>(std::make_shared<ShortcutsExtension>(id),
                                          [id] { return std::make_shared<ShortcutsExtension>(id); });
+}
+
+ExtensionCandidate tower(const std::string& id) {
+    return candidate<HoverTowerExtension>(std::make_shared<HoverTowerExtension>(id, true), [id] {
+        return std::make_shared<HoverTowerExtension>(id, true);
+    });
+}
+
+ExtensionCandidate flexLayout(const std::string& id) {
+    return candidate<FlexLayoutManagerExtension>(
+        std::make_shared<FlexLayoutManagerExtension>(id),
+        [id] { return std::make_shared<FlexLayoutManagerExtension>(id); });
+}
+
+ExtensionCandidate chrome(const std::string& id, ChromeConfig config) {
+    return candidate<BundledChromeStrategyExtension>(
+        std::make_shared<BundledChromeStrategyExtension>(id, true, config), [id, config] {
+            return std::make_shared<BundledChromeStrategyExtension>(id, true, config);
+        });
 }
 
 ExtensionCandidate groupingSource(const std::string& id, const std::string& sourceID,

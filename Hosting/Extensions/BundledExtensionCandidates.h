@@ -3,6 +3,7 @@
 // features whose extension types exist in the tree are here.
 #pragma once
 
+#include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Model/TextSet.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
@@ -79,6 +80,12 @@ ExtensionCandidate compaction(const std::string& id,
 ExtensionCandidate groupMembership(const std::string& id,
                                    std::shared_ptr<GroupAppearanceRegistry> appearance);
 ExtensionCandidate shortcuts(const std::string& id);
+// The "Window Switcher" extension, declaring its expansion strategy.
+ExtensionCandidate tower(const std::string& id);
+// The "Regions" extension.
+ExtensionCandidate flexLayout(const std::string& id);
+// The "Bar" extension, declaring its chrome strategy, which answers a copy of `config`.
+ExtensionCandidate chrome(const std::string& id, ChromeConfig config);
 ExtensionCandidate groupingSource(const std::string& id, const std::string& sourceID,
                                   std::shared_ptr<GroupingStrategy> strategy);
 

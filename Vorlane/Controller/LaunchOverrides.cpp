@@ -1,45 +1,20 @@
 // The launch overrides of interface tests and of grouping.
 #include "Vorlane/Controller/LaunchOverrides.h"
 
-#include <array>
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Strategies/Chrome/ChromeEdgeName.h"
+
 #include <cstdlib>
 #include <utility>
 
 namespace vorlane::LaunchOverrides {
 namespace {
 
-struct EdgeName {
-    std::string_view token;
-    Orientation orientation;
-    CrossSide crossSide;
-};
-
-// The edge tokens of the chrome's "edge" key, bottom first.
-constexpr std::array<EdgeName, 4> edgeNames{{
-    {"bottom", Orientation::horizontal, CrossSide::end},
-    {"top", Orientation::horizontal, CrossSide::start},
-    {"left", Orientation::vertical, CrossSide::start},
-    {"right", Orientation::vertical, CrossSide::end},
-}};
-
-const EdgeName* edgeNamed(const std::optional<std::string>& text) {
+std::optional<ChromeEdgeName> edgeNamed(const std::optional<std::string>& text) {
     if (!text) {
-        return nullptr;
+        return std::nullopt;
     }
-    for (const auto& edge : edgeNames) {
-        if (edge.token == *text) {
-            return &edge;
-        }
-    }
-    return nullptr;
-}
-
-// The configuration of an edge: the defaults with that edge's orientation and cross side.
-ChromeConfig edgeConfig(const EdgeName& edge) {
-    ChromeConfig config;
-    config.orientation = edge.orientation;
-    config.crossSide = edge.crossSide;
-    return config;
+    return parseChromeEdgeName(*text);
 }
 
 } // namespace
@@ -57,10 +32,10 @@ bool isUITestLaunch(const Environment& environment) {
 
 ChromeConfig initialChromeConfig(const Environment& environment) {
     if (!isUITestLaunch(environment)) {
-        return edgeConfig(edgeNames[0]);
+        return chromeConfig(defaultChromeEdgeName);
     }
-    const EdgeName* named = edgeNamed(environment("VORLANE_EDGE"));
-    const ChromeConfig edge = edgeConfig(named ? *named : edgeNames[0]);
+    const ChromeConfig edge =
+        chromeConfig(edgeNamed(environment("VORLANE_EDGE")).value_or(defaultChromeEdgeName));
     ChromeConfig config;
     config.orientation = edge.orientation;
     config.crossSide = edge.crossSide;
@@ -77,14 +52,14 @@ ChromeOverride launchChromeOverride(const Environment& environment) {
         return ChromeOverride::none;
     }
     ChromeOverride override;
-    if (const EdgeName* named = edgeNamed(environment("VORLANE_EDGE"))) {
-        override.orientation = named->orientation;
-        override.crossSide = named->crossSide;
+    if (const auto named = edgeNamed(environment("VORLANE_EDGE"))) {
+        override.orientation = orientation(*named);
+        override.crossSide = crossSide(*named);
     }
     const auto sizing = environment("VORLANE_SIZING");
-    if (sizing == "full-axis") {
+    if (sizing == BundledChromeStrategyExtension::sizingFullAxis) {
         override.sizing = ChromeSizing::fullAxis;
-    } else if (sizing == "content-hugging") {
+    } else if (sizing == BundledChromeStrategyExtension::sizingContentHugging) {
         override.sizing = ChromeSizing::contentHugging;
     }
     return override;

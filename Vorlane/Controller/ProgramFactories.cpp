@@ -66,12 +66,15 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
     case BuiltInFeature::shortcuts:
         return bundled::shortcuts(r.id);
     case BuiltInFeature::hoverTower:
+        return bundled::tower(r.id);
+    case BuiltInFeature::flexLayout:
+        return bundled::flexLayout(r.id);
+    case BuiltInFeature::chrome:
+        return bundled::chrome(r.id, r.chrome.value_or(ChromeConfig{}));
     case BuiltInFeature::materials:
     case BuiltInFeature::previews:
     case BuiltInFeature::focus:
     case BuiltInFeature::applicationVerbs:
-    case BuiltInFeature::flexLayout:
-    case BuiltInFeature::chrome:
         return std::nullopt;
     }
     return std::nullopt;

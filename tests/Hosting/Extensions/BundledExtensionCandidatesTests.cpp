@@ -5,6 +5,9 @@
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Decorations/WindowCountBadgeDecoration.h"
 #include "Sources/Files/FolderSourceExtension.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+
+#include <algorithm>
 
 #include "tests/Sources/HeldItemsTestSupport.h"
 
@@ -45,6 +48,9 @@ TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
         bundled::compaction("app.vorlane.compaction", compaction),
         bundled::groupMembership("app.vorlane.group-membership", appearance),
         bundled::shortcuts("app.vorlane.shortcuts"),
+        bundled::tower("app.vorlane.hovertower"),
+        bundled::flexLayout("app.vorlane.layout.flex"),
+        bundled::chrome("app.vorlane.chrome", ChromeConfig{}),
     };
     for (const auto& candidate : candidates) {
         SCOPED_TRACE(candidate.manifest.id);
@@ -63,6 +69,9 @@ TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
     EXPECT_EQ(candidates[16].manifest.name, "Crowding");
     EXPECT_EQ(candidates[17].manifest.name, "Manual Groups");
     EXPECT_EQ(candidates[18].manifest.name, "Shortcuts");
+    EXPECT_EQ(candidates[19].manifest.name, "Window Switcher");
+    EXPECT_EQ(candidates[20].manifest.name, "Regions");
+    EXPECT_EQ(candidates[21].manifest.name, "Bar");
 }
 
 TEST(BundledExtensionCandidates, BuildingACandidateCallsNoCallbackOfTheCaller) {
@@ -86,6 +95,26 @@ TEST(BundledExtensionCandidates, BuildingACandidateCallsNoCallbackOfTheCaller) {
     (void)folders.make();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(candidate.manifest.name, "Launcher");
+}
+
+TEST(BundledExtensionCandidates, TheChromeHandsOutTheConfigurationItWasBuiltWith) {
+    ChromeConfig config;
+    config.orientation = Orientation::vertical;
+    config.itemSize = 48.0;
+    const auto candidate = bundled::chrome("app.vorlane.chrome", config);
+    config.itemSize = 20.0; // a later change of the caller's record reaches no instance
+    auto first = std::dynamic_pointer_cast<BundledChromeStrategyExtension>(candidate.make());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->strategy(), nullptr);
+    EXPECT_EQ(first->strategy()->chrome().orientation, Orientation::vertical);
+    EXPECT_EQ(first->strategy()->chrome().itemSize, 48.0);
+    EXPECT_NE(std::find(candidate.manifest.contributes.begin(),
+                        candidate.manifest.contributes.end(), ContributionKind::chromeStrategy),
+              candidate.manifest.contributes.end());
+    EXPECT_NE(std::find(bundled::tower("app.vorlane.hovertower").manifest.contributes.begin(),
+                        bundled::tower("app.vorlane.hovertower").manifest.contributes.end(),
+                        ContributionKind::expansionStrategy),
+              bundled::tower("app.vorlane.hovertower").manifest.contributes.end());
 }
 
 TEST(BundledExtensionCandidates, TheCountBadgeIsClaimedByTheChromesMultiplicityStyle) {

@@ -230,18 +230,29 @@ TEST_F(SimulatedDesktopBar, AKeptApplicationComesBackOnTheNextLaunch) {
     EXPECT_EQ(bar().front(), "launchers bundle:org.example.Mail");
 }
 
+TEST_F(SimulatedDesktopBar, TheChromeAnswersTheLaunchsEdge) {
+    start({{"VORLANE_UITEST", "1"}, {"VORLANE_EDGE", "right"}});
+    const auto strategy = controller->chrome()->active();
+    ASSERT_NE(strategy, nullptr) << "the chrome feature registers its strategy";
+    EXPECT_EQ(strategy->chrome().orientation, Orientation::vertical);
+    EXPECT_EQ(strategy->chrome().crossSide, CrossSide::end);
+    EXPECT_NE(controller->registries()->expansion().active(), nullptr)
+        << "the hover tower registers its expansion strategy";
+}
+
 TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
     test_support::CapturedDebugLog log;
     start();
     for (const char* line :
          {"[vorlane] material extension load did not activate: failedToLoad(not built)",
-          "[vorlane] chrome extension load did not activate: failedToLoad(not built)",
+          "[vorlane] preview extension load did not activate: failedToLoad(not built)",
           "[vorlane] focus extension load did not activate: failedToLoad(not built)"}) {
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
     }
     EXPECT_EQ(controller->loader()->statuses().at(builtin::trash), ActivationStatus::active());
     EXPECT_EQ(controller->loader()->statuses().at(builtin::spaces), ActivationStatus::active());
-    for (const auto* id : {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts}) {
+    for (const auto* id : {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts,
+                           &builtin::hoverTower, &builtin::flexLayout, &builtin::chrome}) {
         EXPECT_EQ(controller->loader()->statuses().at(*id), ActivationStatus::active()) << *id;
     }
 }
