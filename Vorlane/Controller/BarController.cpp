@@ -271,6 +271,7 @@ void BarController::build() {
                                          services_.extensionsDirectory, signatures});
     settings_ = std::make_shared<SettingsStore>(resolution_->sourceRegistry());
     candidates_ = factories_.candidates();
+    history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
     // The six coordinators, in this order.
     chromeCoordinator_ = factories_.chrome(*this);

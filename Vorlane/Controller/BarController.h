@@ -113,6 +113,16 @@ public:
     void scheduleConfigurationPersist();
     bool keepLiveWithManyWindows() const;
 
+    // History preview: each looks the version up in the history index read afresh; false when
+    // no version has the identifier.
+    bool previewHistoryVersion(const std::string& versionID);
+    bool commitHistoryVersion(const std::string& versionID);
+    // Ends a preview by applying the configuration that was live before it; nothing without one.
+    void revertHistoryPreview();
+    // The same, only while a version is shown.
+    void cancelHistoryScrub();
+    std::optional<std::string> previewedHistoryVersionID() const;
+
     // The compaction pipeline as the compaction extension's settings hold it, reconciled with
     // the registered strategies.
     std::vector<CompactionPipelineEntry> compactionPipeline() const;
@@ -221,6 +231,7 @@ private:
     BuiltInRequest request(BuiltInFeature feature) const;
     void reloadFeature(BuiltInFeature feature);
 
+    std::optional<HistoryEntry> retainedVersion(const std::string& versionID) const;
     // The grouping strategy in force: the launch's choice while it stands, else the grouping
     // settings'; none when the bar is not grouped.
     std::optional<std::string> activeGroupingStrategyID() const;
@@ -282,6 +293,7 @@ private:
     std::shared_ptr<ExtensionScanning> scanner_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<BuiltInCandidates> candidates_;
+    std::shared_ptr<HistoryStore> history_;
 
     std::shared_ptr<ChromeCoordinating> chromeCoordinator_;
     std::shared_ptr<TowerCoordinating> towerController_;

@@ -12,6 +12,7 @@
 #include "Engine/Surface/GrantGateway.h"
 #include "Engine/Trust/SignatureReader.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
+#include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Platform/Scheduling/Executor.h"
@@ -69,6 +70,8 @@ struct BarControllerServices {
     // Reads code signatures of extension images.
     std::shared_ptr<const SignatureReader> signatureReader;
     std::filesystem::path extensionsDirectory;
+    // The retained versions; the support folder's when absent.
+    std::shared_ptr<HistoryStore> history;
     platform::Executor* executor = nullptr;
 };
 

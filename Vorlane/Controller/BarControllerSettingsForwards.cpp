@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace vorlane {
@@ -55,6 +57,64 @@ bool BarController::keepLiveWithManyWindows() const {
     return settings_->reader(builtin::previews)
         ->boolValue(std::string(builtin::keepLiveManyWindowsKey))
         .value_or(false);
+}
+
+std::optional<HistoryEntry> BarController::retainedVersion(const std::string& versionID) const {
+    const auto sameLetters = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) ==
+                          std::toupper(static_cast<unsigned char>(y));
+               });
+    };
+    for (const auto& entry : history_->loadIndex().entries) {
+        platform::assertMainThread("BarController.retainedVersion");
+        if (sameLetters(entry.id, versionID)) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+bool BarController::previewHistoryVersion(const std::string& versionID) {
+    const auto entry = retainedVersion(versionID);
+    return entry && presetCoordinator_->previewRetainedVersion(*entry);
+}
+
+bool BarController::commitHistoryVersion(const std::string& versionID) {
+    const auto entry = retainedVersion(versionID);
+    return entry && presetCoordinator_->commitRetainedVersion(*entry);
+}
+
+void BarController::revertHistoryPreview() {
+    auto& preview = presetCoordinator_->historyPreview();
+    if (!preview.baseline) {
+        return;
+    }
+    const PresetEnvelope baseline = std::move(*preview.baseline);
+    preview.baseline.reset();
+    preview.entries.reset();
+    preview.position.reset();
+    presetCoordinator_->applySnapshot(baseline);
+    presetCoordinator_->historyPreview().dropWarnings.clear();
+    if (const auto onChange = presetCoordinator_->historyPreview().onChange) {
+        onChange();
+    }
+}
+
+void BarController::cancelHistoryScrub() {
+    if (presetCoordinator_->historyPreview().position) {
+        revertHistoryPreview();
+    }
+}
+
+std::optional<std::string> BarController::previewedHistoryVersionID() const {
+    const auto& preview = presetCoordinator_->historyPreview();
+    if (!preview.entries || !preview.position || *preview.position < 0 ||
+        *preview.position >= static_cast<std::int64_t>(preview.entries->size())) {
+        return std::nullopt;
+    }
+    return (*preview.entries)[static_cast<std::size_t>(*preview.position)].id;
 }
 
 std::vector<CompactionPipelineEntry> BarController::defaultCompactionOrder() {

@@ -5,12 +5,15 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/CompactionPipeline.h"
 #include "Engine/Layout/MainAlign.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SectionModel.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/SectionEntry.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
@@ -129,9 +132,25 @@ public:
     virtual void setLastLinkOpenFailureNotice(std::optional<std::string> notice) = 0;
 };
 
+// A history preview as the preset coordinator keeps it: the configuration live before it began,
+// the versions being scrubbed and the one shown, the warnings of its last apply and its observer.
+struct HistoryPreviewState {
+    std::optional<PresetEnvelope> baseline;
+    std::optional<std::vector<HistoryEntry>> entries;
+    std::optional<std::int64_t> position;
+    std::vector<PresetWarning> dropWarnings;
+    std::function<void()> onChange;
+};
+
 // Loading and saving the configuration and the bar state.
 class PresetCoordinating : public ControllerCoordinator {
 public:
+    // Shows, or makes the live configuration, one retained version; true when it was applied.
+    virtual bool previewRetainedVersion(const HistoryEntry& entry) = 0;
+    virtual bool commitRetainedVersion(const HistoryEntry& entry) = 0;
+    // Applies a configuration envelope to the live bar.
+    virtual void applySnapshot(const PresetEnvelope& envelope) = 0;
+    virtual HistoryPreviewState& historyPreview() = 0;
     // The launch load of the stored configuration; true when one was applied.
     virtual bool loadPersistedConfig() = 0;
     // Applies a shipped preset (0 is the dock-like one); true when it was applied.

@@ -115,6 +115,11 @@ public:
     // value and answers false.
     bool loadPersistedConfig() override;
     bool applyFlagshipPreset(int, bool) override { return false; }
+    // Applying a retained version comes with the configuration's apply: nothing is applied.
+    bool previewRetainedVersion(const HistoryEntry&) override { return false; }
+    bool commitRetainedVersion(const HistoryEntry&) override { return false; }
+    void applySnapshot(const PresetEnvelope&) override {}
+    HistoryPreviewState& historyPreview() override { return historyPreview_; }
     void registerAppCommands() override {}
     bool persistScheduled() const override { return persistScheduled_; }
     void setPersistScheduled(bool scheduled) override { persistScheduled_ = scheduled; }
@@ -126,6 +131,7 @@ public:
 
 private:
     std::weak_ptr<BarController> host_;
+    HistoryPreviewState historyPreview_;
     bool persistScheduled_ = false;
     std::int64_t writes_ = 0;
 };

@@ -342,6 +342,19 @@ public:
         return flagshipApplies;
     }
     void registerAppCommands() override { note("registerAppCommands"); }
+    bool previewRetainedVersion(const HistoryEntry& entry) override {
+        note("preview " + entry.id);
+        return versionApplies;
+    }
+    bool commitRetainedVersion(const HistoryEntry& entry) override {
+        note("commit " + entry.id);
+        return versionApplies;
+    }
+    void applySnapshot(const PresetEnvelope& envelope) override {
+        note("applySnapshot");
+        applied.push_back(envelope);
+    }
+    HistoryPreviewState& historyPreview() override { return preview; }
     bool persistScheduled() const override { return scheduled; }
     void setPersistScheduled(bool value) override { scheduled = value; }
     void persistNow() override {
@@ -354,6 +367,9 @@ public:
     }
 
     bool storedConfigApplies = false;
+    bool versionApplies = true;
+    HistoryPreviewState preview;
+    std::vector<PresetEnvelope> applied;
     bool flagshipApplies = false;
     bool scheduled = false;
     int persists = 0;
@@ -495,6 +511,7 @@ protected:
         s.stopUnresponsivenessMonitor = [trace] { trace->push_back("unresponsiveness.stop"); };
         s.defaults = defaults;
         s.extensionsDirectory = extensions.path() / "Extensions";
+        s.history = history;
         s.executor = &executor;
         return s;
     }
@@ -576,6 +593,8 @@ protected:
     std::shared_ptr<FakeSpaceService> spaces = std::make_shared<FakeSpaceService>();
     std::shared_ptr<FakeAppService> apps = std::make_shared<FakeAppService>();
     std::shared_ptr<FixedGrantsForController> grants = std::make_shared<FixedGrantsForController>();
+    std::shared_ptr<HistoryStore> history =
+        std::make_shared<HistoryStore>(extensions.path() / "History");
     std::shared_ptr<ListedVolumes> volumes = std::make_shared<ListedVolumes>();
     std::shared_ptr<AnsweringEjecter> ejecter = std::make_shared<AnsweringEjecter>();
     std::optional<BarState> restoredState;
