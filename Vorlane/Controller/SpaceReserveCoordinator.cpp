@@ -15,43 +15,29 @@ const char* truth(bool value) {
 
 } // namespace
 
-ElementTreeReserver::ElementTreeReserver(std::shared_ptr<platform::Workspace> workspace,
-                                         std::shared_ptr<platform::Accessibility> accessibility)
-    : workspace_(std::move(workspace)), accessibility_(std::move(accessibility)) {}
+HostedSpaceReserver::HostedSpaceReserver(std::shared_ptr<SpaceReserver> reserver)
+    : reserver_(std::move(reserver)) {}
 
-std::optional<platform::AccessibilityElement> ElementTreeReserver::copyFocusedElement() {
-    const auto frontmost = workspace_->frontmostApplication();
-    if (!frontmost) {
-        return std::nullopt;
-    }
-    const auto application = accessibility_->applicationElement(frontmost->pid);
-    for (const std::string_view name :
-         {platform::accessibility_names::focusedWindow, std::string_view("AXFocusedUIElement")}) {
-        const auto value = accessibility_->attribute(application, name);
-        if (value) {
-            if (const auto* element = std::get_if<platform::AccessibilityElement>(&*value)) {
-                return *element;
-            }
-        }
-    }
-    return std::nullopt;
+std::optional<platform::AccessibilityElement> HostedSpaceReserver::copyFocusedElement() {
+    return reserver_->copyFocusedElement();
 }
 
-bool ElementTreeReserver::isUserIntentional(std::uint32_t windowID) const {
-    return userIntentional_.contains(windowID);
+bool HostedSpaceReserver::isUserIntentional(std::uint32_t windowID) const {
+    return reserver_->isUserIntentional(windowID);
 }
 
-void ElementTreeReserver::markUserIntentional(std::uint32_t windowID) {
-    userIntentional_.insert(windowID);
+void HostedSpaceReserver::markUserIntentional(std::uint32_t windowID) {
+    reserver_->markUserIntentional(windowID);
 }
 
-void ElementTreeReserver::clearUserIntentional(std::uint32_t windowID) {
-    userIntentional_.erase(windowID);
+void HostedSpaceReserver::clearUserIntentional(std::uint32_t windowID) {
+    reserver_->clearUserIntentional(windowID);
 }
 
-bool ElementTreeReserver::reserve(const platform::AccessibilityElement&, std::uint32_t, bool,
-                                  const DockEdge&, const platform::Rect&, bool) {
-    return false;
+bool HostedSpaceReserver::reserve(const platform::AccessibilityElement& element,
+                                  std::uint32_t windowID, bool buttonDown, const DockEdge& edge,
+                                  const platform::Rect& zone, bool respectsDeliberateDrag) {
+    return reserver_->reserve(element, windowID, buttonDown, edge, zone, respectsDeliberateDrag);
 }
 
 std::shared_ptr<SpaceReserveCoordinator>

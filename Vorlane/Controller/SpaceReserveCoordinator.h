@@ -5,6 +5,7 @@
 // on purpose and is left alone once when deliberate drags are respected.
 #pragma once
 
+#include "Engine/Geometry/SpaceReserver.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/Workspace.h"
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 namespace vorlane {
 
@@ -35,24 +35,20 @@ public:
                          bool respectsDeliberateDrag) = 0;
 };
 
-// Finds the focused window through the element tree and keeps the user's own placements, but
-// trims nothing: the reserver that moves windows out of the zone comes with the bar surface.
-class ElementTreeReserver final : public SpaceReserving {
+// The space reserver behind the coordinator's port.
+class HostedSpaceReserver final : public SpaceReserving {
 public:
-    ElementTreeReserver(std::shared_ptr<platform::Workspace> workspace,
-                        std::shared_ptr<platform::Accessibility> accessibility);
+    explicit HostedSpaceReserver(std::shared_ptr<SpaceReserver> reserver);
     std::optional<platform::AccessibilityElement> copyFocusedElement() override;
     bool isUserIntentional(std::uint32_t windowID) const override;
     void markUserIntentional(std::uint32_t windowID) override;
     void clearUserIntentional(std::uint32_t windowID) override;
-    // Always false.
-    bool reserve(const platform::AccessibilityElement&, std::uint32_t, bool, const DockEdge&,
-                 const platform::Rect&, bool) override;
+    bool reserve(const platform::AccessibilityElement& element, std::uint32_t windowID,
+                 bool buttonDown, const DockEdge& edge, const platform::Rect& zone,
+                 bool respectsDeliberateDrag) override;
 
 private:
-    std::shared_ptr<platform::Workspace> workspace_;
-    std::shared_ptr<platform::Accessibility> accessibility_;
-    std::set<std::uint32_t> userIntentional_;
+    std::shared_ptr<SpaceReserver> reserver_;
 };
 
 // Main thread only. The delegate writes the configuration fields of its port, then subscribes

@@ -124,12 +124,12 @@ LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> 
                         std::make_shared<SpaceEnumeration>(services.spaces)};
     ledger_ = MinimizedWindowLedger::create(services, static_cast<std::int32_t>(getpid()));
     ledgerPort_ = std::make_shared<HostedMinimizedLedger>(ledger_);
-    auto reserver =
-        std::make_shared<ElementTreeReserver>(services.workspace, services.accessibility);
+    auto reserver = std::make_shared<HostedSpaceReserver>(
+        std::make_shared<SpaceReserver>(services.accessibility, services.workspace, executor_));
     reserve_ = SpaceReserveCoordinator::create(SpaceReserveCoordinator::Collaborators{
         reserver, services.workspace, services.accessibility,
-        // The desktop's button state is not read yet; the reserver that needs it comes with
-        // the bar surface, and this one trims nothing.
+        // The desktop's pressed buttons are not read yet: every resize counts as made with no
+        // button down.
         [] { return false; }, static_cast<std::int32_t>(getpid()), &executor_});
     opener_ = std::make_unique<GioDesktopOpener>(fileWorker_);
     sounds_ = std::make_unique<SystemTrashSoundPlayer>();

@@ -294,3 +294,39 @@ TEST_F(SpaceReserve, AResizeReportedAfterTheCoordinatorWentIsIgnored) {
 
 } // namespace
 } // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+class HostedReserve : public test_support::ExecutorFixture {};
+
+TEST_F(HostedReserve, TheSpaceReserverFindsTheFocusedWindowOfTheFrontmostApplication) {
+    test_support::CapturedDebugLog log;
+    auto desktop = platform::SimulatedDesktop::create();
+    desktop->addDesktopSpace();
+    desktop->addApplication(10, std::string("org.example.Editor"));
+    platform::SimulatedWindowDescription window;
+    window.pid = 10;
+    window.number = 31;
+    window.title = "Notes";
+    desktop->addWindow(window);
+    desktop->activateApplication(10);
+    desktop->focusWindow(31);
+    auto reserver = std::make_shared<HostedSpaceReserver>(
+        std::make_shared<SpaceReserver>(desktop, desktop, executor));
+    auto coordinator = SpaceReserveCoordinator::create(SpaceReserveCoordinator::Collaborators{
+        reserver, desktop, desktop, [] { return false; }, 1, &executor});
+    coordinator->enabled = true;
+    coordinator->currentZone = platform::Rect{{0, 840}, {1440, 60}};
+
+    reserver->markUserIntentional(31);
+    coordinator->reserveFrontmostWindow();
+    EXPECT_FALSE(reserver->isUserIntentional(31)) << "honoured once, then the mark is gone";
+    coordinator->reserveFrontmostWindow();
+    EXPECT_EQ(log.lines.back(),
+              "[vorlane] reserve activation: id 31 buttonDown false clamped false")
+        << "the window has no frame to read here, so it stays as it is";
+}
+
+} // namespace
+} // namespace vorlane
