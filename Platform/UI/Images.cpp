@@ -213,6 +213,45 @@ std::optional<Image> Images::crop(const Image& image, int x, int y, int width, i
     return Image(std::move(cut), image.isTemplate());
 }
 
+Image Images::treated(const Image& image, std::optional<SRGBColor> tint, bool grayscale,
+                      bool dim) {
+    if (image.isNull() || (!tint && !grayscale && !dim)) {
+        return image;
+    }
+    Bitmap bitmap = image.bitmap();
+    const auto channel = [](double value) {
+        return static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L));
+    };
+    const double tintAlpha = tint ? std::clamp(tint->alpha, 0.0, 1.0) : 0.0;
+    for (std::uint32_t& pixel : bitmap.pixels) {
+        double a = alphaOf(pixel);
+        double r = redOf(pixel);
+        double g = greenOf(pixel);
+        double b = blueOf(pixel);
+        if (grayscale) {
+            const double gray = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            r = g = b = gray;
+        }
+        if (tint) {
+            // Premultiplied source-atop: the tint where the image is, the image's alpha kept.
+            r = std::clamp(tint->red, 0.0, 1.0) * 255.0 * tintAlpha * (a / 255.0) +
+                r * (1 - tintAlpha);
+            g = std::clamp(tint->green, 0.0, 1.0) * 255.0 * tintAlpha * (a / 255.0) +
+                g * (1 - tintAlpha);
+            b = std::clamp(tint->blue, 0.0, 1.0) * 255.0 * tintAlpha * (a / 255.0) +
+                b * (1 - tintAlpha);
+        }
+        if (dim) {
+            a *= 0.4;
+            r *= 0.4;
+            g *= 0.4;
+            b *= 0.4;
+        }
+        pixel = channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+    }
+    return Image(std::move(bitmap), image.isTemplate() && !tint);
+}
+
 const std::vector<std::string>& Symbols::names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;

@@ -27,6 +27,12 @@ public:
     // The pixels of a rectangle given in pixels from the top left, cut to the bitmap; the
     // scale and the template flag stay. Absent when nothing is left.
     static std::optional<Image> crop(const Image& image, int x, int y, int width, int height);
+    // The image treated as an item's look asks, in this order: a grayscale copy (luminance by
+    // the sRGB weights), then the tint laid over it where it has pixels (source-atop, so its
+    // alpha is kept; a tinted image is no template any more), then drawn at opacity 0.4 when
+    // dimmed. Without any treatment the same image comes back.
+    static Image treated(const Image& image, std::optional<SRGBColor> tint, bool grayscale,
+                         bool dim);
 };
 
 // Symbols by the names the bar's code uses ("macwindow", "app.dashed", "xmark", ...): template

@@ -1,0 +1,92 @@
+// Host images by token: the trash, path icons and application icons.
+#include "Vorlane/ItemViews/HostImageProvider.h"
+
+#include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane {
+
+LiveHostImageSources::LiveHostImageSources(
+    std::shared_ptr<const InstalledApplicationIndex> installedApplications, double pointSize,
+    double scale)
+    : installedApplications_(std::move(installedApplications)), pointSize_(pointSize),
+      scale_(scale) {}
+
+std::optional<platform::Image> LiveHostImageSources::namedImage(platform::NamedImage name) const {
+    return platform::NamedImages::image(name, pointSize_, scale_);
+}
+
+std::optional<platform::Image> LiveHostImageSources::pathIcon(const std::string&) const {
+    return std::nullopt;
+}
+
+std::optional<platform::Image>
+LiveHostImageSources::runningApplicationIcon(const std::string&) const {
+    return std::nullopt;
+}
+
+std::optional<platform::Image>
+LiveHostImageSources::installedApplicationIcon(const std::string& bundleID) const {
+    if (!installedApplications_) {
+        return std::nullopt;
+    }
+    const platform::ApplicationIcon* icon = installedApplications_->icon(bundleID);
+    if (!icon || icon->path.empty()) {
+        return std::nullopt;
+    }
+    if (const auto found = decoded_.find(icon->path); found != decoded_.end()) {
+        return found->second;
+    }
+    auto image = platform::Images::fromFile(icon->path, 1.0);
+    decoded_.emplace(icon->path, image);
+    return image;
+}
+
+HostImageProvider::HostImageProvider(std::shared_ptr<const HostImageSources> sources)
+    : sources_(std::move(sources)) {
+    if (!sources_) {
+        throw std::invalid_argument("HostImageProvider needs its image sources");
+    }
+}
+
+std::optional<platform::Image> HostImageProvider::image(const std::string& key) const {
+    platform::assertMainThread("HostImageProvider.image");
+    if (key == trashEmptyKey) {
+        return sources_->namedImage(platform::NamedImage::trashEmpty);
+    }
+    if (key == trashFullKey) {
+        return sources_->namedImage(platform::NamedImage::trashFull);
+    }
+    for (const std::string_view prefix : {documentIconPrefix, folderIconPrefix, volumeIconPrefix}) {
+        if (key.starts_with(prefix)) {
+            const std::string path = key.substr(prefix.size());
+            if (!path.empty()) {
+                if (auto icon = sources_->pathIcon(path)) {
+                    return icon;
+                }
+            }
+            break;
+        }
+    }
+    if (auto running = sources_->runningApplicationIcon(key)) {
+        return running;
+    }
+    return sources_->installedApplicationIcon(key);
+}
+
+bool HostImageProvider::namesApplication(std::string_view key) {
+    if (key.empty() || key == trashEmptyKey || key == trashFullKey) {
+        return false;
+    }
+    for (const std::string_view prefix : {documentIconPrefix, folderIconPrefix, volumeIconPrefix}) {
+        if (key.starts_with(prefix)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vorlane

@@ -1,0 +1,83 @@
+// Turns the tokens of host images into pictures: the trash, the icons of files, folders and
+// volumes, and application icons by application identifier.
+#pragma once
+
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Images.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+class InstalledApplicationIndex;
+
+namespace platform {
+class Workspace;
+}
+
+// Where the provider's pictures come from.
+class HostImageSources {
+public:
+    virtual ~HostImageSources() = default;
+    virtual std::optional<platform::Image> namedImage(platform::NamedImage name) const = 0;
+    // The desktop's icon for a file, folder or volume path; none when it has none.
+    virtual std::optional<platform::Image> pathIcon(const std::string& path) const = 0;
+    // The icon a running application shows itself, found by its identifier.
+    virtual std::optional<platform::Image>
+    runningApplicationIcon(const std::string& bundleID) const = 0;
+    // The installed application's icon as far as it is already loaded; never loads one.
+    virtual std::optional<platform::Image>
+    installedApplicationIcon(const std::string& bundleID) const = 0;
+};
+
+// The live desktop's: the trash from the icon theme, application icons from the installed
+// application index (decoded once per icon file). Running applications on X11 carry no icon of
+// their own and the UI kit draws no file icons yet, so those two answer none.
+class LiveHostImageSources final : public HostImageSources {
+public:
+    LiveHostImageSources(std::shared_ptr<const InstalledApplicationIndex> installedApplications,
+                         double pointSize, double scale);
+
+    std::optional<platform::Image> namedImage(platform::NamedImage name) const override;
+    std::optional<platform::Image> pathIcon(const std::string& path) const override;
+    std::optional<platform::Image> runningApplicationIcon(const std::string& bundleID) const override;
+    std::optional<platform::Image>
+    installedApplicationIcon(const std::string& bundleID) const override;
+
+private:
+    std::shared_ptr<const InstalledApplicationIndex> installedApplications_;
+    double pointSize_;
+    double scale_;
+    // Decoded icons by file path; a file that cannot be read is remembered as none.
+    mutable std::map<std::string, std::optional<platform::Image>> decoded_;
+};
+
+// Main thread only.
+class HostImageProvider final {
+public:
+    static constexpr std::string_view trashEmptyKey = "trash:empty";
+    static constexpr std::string_view trashFullKey = "trash:full";
+    static constexpr std::string_view documentIconPrefix = "document-icon:";
+    static constexpr std::string_view folderIconPrefix = "folder-icon:";
+    static constexpr std::string_view volumeIconPrefix = "volume-icon:";
+
+    explicit HostImageProvider(std::shared_ptr<const HostImageSources> sources);
+
+    // The first rule that gives a picture: the trash for its two exact keys; a path's icon for a
+    // key of one of the three path kinds with a path; the running application whose identifier is
+    // the whole key; the installed application's loaded icon for the whole key.
+    std::optional<platform::Image> image(const std::string& key) const;
+
+    // Whether the key names an application rather than the trash or a path: only such items are
+    // drawn with a stand-in while their icon is still being loaded.
+    static bool namesApplication(std::string_view key);
+
+private:
+    std::shared_ptr<const HostImageSources> sources_;
+};
+
+} // namespace vorlane

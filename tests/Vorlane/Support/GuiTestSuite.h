@@ -1,0 +1,35 @@
+// Tests of the program's views draw and measure text through the UI kit, which needs a GUI
+// application object. The program-entry test makes its own, so this one lives only while a test
+// suite that asks for it runs; each test also runs on virtual time.
+#pragma once
+
+#include "tests/Support/ExecutorFixture.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vorlane::test_support {
+
+class GuiTestSuite : public ExecutorFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            application() = std::make_unique<QApplication>(argc_, argv_);
+        }
+    }
+    static void TearDownTestSuite() { application().reset(); }
+
+private:
+    static std::unique_ptr<QApplication>& application() {
+        static std::unique_ptr<QApplication> instance;
+        return instance;
+    }
+    static inline int argc_ = 1;
+    static inline char name_[] = "VorlaneTests";
+    static inline char* argv_[] = {name_, nullptr};
+};
+
+} // namespace vorlane::test_support
