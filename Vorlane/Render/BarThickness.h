@@ -1,0 +1,35 @@
+// The bar's thickness: its size across its own axis, which follows from the chrome and the items.
+// All item boxes are laid out in one flex box for the whole bar with the chrome's gap and cross
+// pads, and the cross extent of that arrangement is the thickness.
+#pragma once
+
+#include "Engine/Layout/FlexBox.h"
+#include "Platform/Geometry/Geometry.h"
+
+#include <vector>
+
+namespace vorlane {
+
+class RenderCoordinator;
+
+class BarThickness final {
+public:
+    BarThickness() = delete;
+
+    // Of the boxes the item views show; the sample box when none shows one.
+    static double barThickness(RenderCoordinator& coordinator);
+    // The current source items lowered afresh; the sample box when none lowers.
+    static std::vector<FlexBox> thicknessBoxes(RenderCoordinator& coordinator);
+    // Seeds the thickness cache with each box's natural cross extent and answers the largest
+    // plus twice the chrome's cross pad.
+    static double thickness(RenderCoordinator& coordinator, const std::vector<FlexBox>& boxes);
+    // A row (column on a vertical bar) of the boxes with the chrome's gap, centred across.
+    static FlexBox barThicknessBox(const RenderCoordinator& coordinator,
+                                   const std::vector<FlexBox>& boxes);
+    // An image without a size fills the item size; any other leaf is measured along the bar's
+    // axis through the counting measurer, a function taken at its full size.
+    static platform::Size thicknessLeafExtent(const RenderCoordinator& coordinator,
+                                              const Leaf& leaf, double itemSize);
+};
+
+} // namespace vorlane

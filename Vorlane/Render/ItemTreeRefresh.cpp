@@ -1,0 +1,192 @@
+// Resolving the item tree for a render, newest refresh first.
+#include "Vorlane/Render/ItemTreeRefresh.h"
+
+#include "Engine/Model/ContextKey.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Grouping/ByAppGroupTransitions.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPass.h"
+
+#include <chrono>
+#include <map>
+#include <set>
+
+namespace vorlane {
+
+namespace {
+
+const ContextKey unscoped{};
+
+} // namespace
+
+platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coordinator) {
+    platform::assertMainThread("RenderCoordinator.refresh");
+    const auto& deps = coordinator->dependencies();
+    const std::int64_t ticket = deps.inputRouter->nextApplyTicket();
+
+    std::vector<SourceItem> previousItems = coordinator->state().itemViewSourceItems;
+    std::unordered_map<std::string, std::string> previousSourceIDs;
+    for (const auto& item : previousItems) {
+        if (auto source = deps.resolution->sourceID(item.identity)) {
+            previousSourceIDs.emplace(item.identity.token, std::move(*source));
+        }
+    }
+
+    const auto start = coordinator->executor().now();
+    std::vector<ResolvedSlot> slots = co_await deps.resolution->resolve();
+    slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
+                                                    std::move(previousItems),
+                                                    std::move(previousSourceIDs));
+    slots = co_await densifySectionPins(coordinator, std::move(slots));
+    // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
+    // negative or huge figure.
+    const auto elapsedMilliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(coordinator->executor().now() - start)
+            .count();
+
+    const auto itemsByID = deps.resolution->resolvedItemsByID();
+    slots = ItemViewBuilder::fullscreenRearranged(*coordinator, slots, itemsByID);
+    std::vector<SourceItem> items;
+    items.reserve(slots.size());
+    for (const auto& slot : slots) {
+        if (const auto found = itemsByID.find(slot.id); found != itemsByID.end()) {
+            items.push_back(found->second);
+        }
+    }
+
+    if (!deps.inputRouter->admitsApplyTicket(ticket)) {
+        co_return false;
+    }
+    auto groups = co_await ItemViewBuilder::expandGroups(coordinator, items);
+    auto windowSets = co_await deps.stages->expandWindowSets(*coordinator, items);
+    if (!deps.inputRouter->admitsApplyTicket(ticket)) {
+        co_return false;
+    }
+    auto& state = coordinator->state();
+    state.expandedGroups = std::move(groups);
+    state.expandedWindowSets = std::move(windowSets);
+
+    const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+    std::map<std::string, std::int64_t> manualGroupSizes;
+    for (const auto& item : items) {
+        if (!textSetContains(item.traits, memberStrip)) {
+            continue;
+        }
+        if (const auto found = state.expandedGroups.find(item.id);
+            found != state.expandedGroups.end()) {
+            manualGroupSizes[item.id] = static_cast<std::int64_t>(found->second.size());
+        }
+    }
+    std::string summary;
+    if (platform::debugLoggingEnabled()) {
+        summary = deps.rules->rosterSummary(items, manualGroupSizes);
+    }
+
+    RenderPass::run(*coordinator, items);
+    const auto host = coordinator->host();
+    if (host) {
+        host->settleLoadDissolutions();
+    }
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog("refresh rendered " + std::to_string(items.size()) + " " +
+                           (host && host->groupedActive() ? "group" : "window") + " items (" +
+                           summary + ") [148] resolution.resolve() took " +
+                           std::to_string(elapsedMilliseconds) + " ms");
+    }
+    co_return true;
+}
+
+platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossMigrations(
+    std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
+    std::vector<SourceItem> previousItems,
+    std::unordered_map<std::string, std::string> previousSourceIDs) {
+    const auto& deps = coordinator->dependencies();
+    if (coordinator->isDragActive()) {
+        co_return slots;
+    }
+    std::vector<SourceItem> nextItems;
+    for (auto& [id, item] : deps.resolution->resolvedItemsByID()) {
+        nextItems.push_back(std::move(item));
+    }
+    bool placementMoved = false;
+    OverrideStore& placements = deps.resolution->overrides();
+    RenderOverrideStore& renders = *deps.renderOverrideStore;
+    for (const auto& migration : ByAppGroupTransitions::migrations(previousItems, nextItems)) {
+        const auto oldSource = previousSourceIDs.find(migration.from.token);
+        if (oldSource == previousSourceIDs.end()) {
+            continue;
+        }
+        const auto newSource = deps.resolution->sourceID(migration.to);
+        if (!newSource) {
+            continue;
+        }
+        if (const auto placement =
+                placements.placement(oldSource->second, migration.from, unscoped)) {
+            placements.setPlacement(*placement, *newSource, migration.to, unscoped);
+            placementMoved = true;
+        }
+        placements.removePlacement(oldSource->second, migration.from, unscoped);
+        if (const auto render = renders.render(oldSource->second, migration.from, unscoped)) {
+            renders.setRender(*render, *newSource, migration.to, unscoped);
+        }
+        renders.removeRender(oldSource->second, migration.from, unscoped);
+    }
+    if (placementMoved) {
+        co_return co_await deps.resolution->resolve();
+    }
+    co_return slots;
+}
+
+platform::Task<std::vector<ResolvedSlot>>
+ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinator,
+                                    std::vector<ResolvedSlot> slots) {
+    const auto& deps = coordinator->dependencies();
+    if (coordinator->isDragActive()) {
+        co_return slots;
+    }
+    const auto itemsByID = deps.resolution->resolvedItemsByID();
+    OverrideStore& placements = deps.resolution->overrides();
+    std::unordered_map<ItemIdentity, std::string> sourceOf;
+    // Sections in the order they are first met, each with its pins in slot order.
+    std::vector<std::string> sectionOrder;
+    std::map<std::string, std::vector<PinnedItem>> pinsBySection;
+    for (const auto& slot : slots) {
+        const auto found = itemsByID.find(slot.id);
+        if (found == itemsByID.end()) {
+            continue;
+        }
+        const SourceItem& item = found->second;
+        const auto source = deps.resolution->sourceID(item.identity);
+        if (!source) {
+            continue;
+        }
+        const auto placement = placements.placement(*source, item.identity, unscoped);
+        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
+        if (!pinned) {
+            continue;
+        }
+        sourceOf[item.identity] = *source;
+        if (!pinsBySection.contains(slot.section)) {
+            sectionOrder.push_back(slot.section);
+        }
+        pinsBySection[slot.section].push_back(PinnedItem{item.identity, pinned->ordinal});
+    }
+    bool changed = false;
+    for (const auto& section : sectionOrder) {
+        for (const auto& [identity, ordinal] :
+             deps.rules->densifiedPins(pinsBySection.at(section))) {
+            placements.setPlacement(ItemPlacement::pinned(ordinal), sourceOf.at(identity),
+                                    identity, unscoped);
+            changed = true;
+        }
+    }
+    if (changed) {
+        co_return co_await deps.resolution->resolve();
+    }
+    co_return slots;
+}
+
+} // namespace vorlane

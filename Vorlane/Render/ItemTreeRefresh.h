@@ -1,0 +1,44 @@
+// The refresh: the one way the program asks the bar to show the current state. It resolves the
+// item slots, carries overrides across identity changes, keeps section pins dense, expands groups
+// and window sets, and hands the items to the render pass; overlapping refreshes are ordered by
+// an apply ticket, so only the newest renders.
+#pragma once
+
+#include "Engine/Resolution/ResolvedSlot.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlane {
+
+class RenderCoordinator;
+
+class ItemTreeRefresh final {
+public:
+    ItemTreeRefresh() = delete;
+
+    // True when this call rendered, false when a newer refresh took a ticket meanwhile.
+    static platform::Task<bool> run(std::shared_ptr<RenderCoordinator> coordinator);
+
+    // Moves the placement and render overrides of every item whose identity changed between the
+    // previous render and this resolution (an application's window item that became its group,
+    // or the reverse) to the new identity, and resolves once more when a placement moved.
+    // Unchanged slots while a drag is active.
+    static platform::Task<std::vector<ResolvedSlot>>
+    carryOverridesAcrossMigrations(std::shared_ptr<RenderCoordinator> coordinator,
+                                   std::vector<ResolvedSlot> slots,
+                                   std::vector<SourceItem> previousItems,
+                                   std::unordered_map<std::string, std::string> previousSourceIDs);
+
+    // Rewrites the pins of each section to 0 … n − 1 when they have gaps or repeats, and resolves
+    // once more when it wrote any. Unchanged slots while a drag is active.
+    static platform::Task<std::vector<ResolvedSlot>>
+    densifySectionPins(std::shared_ptr<RenderCoordinator> coordinator,
+                       std::vector<ResolvedSlot> slots);
+};
+
+} // namespace vorlane

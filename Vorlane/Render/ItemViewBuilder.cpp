@@ -1,0 +1,457 @@
+// Lowering items, building their views, their accessibility, and the list operations before a
+// pass.
+#include "Vorlane/Render/ItemViewBuilder.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemFacts.h"
+#include "Engine/Rendering/BadgeAppearancePolicy.h"
+#include "Engine/Rendering/BadgeVisibilityPolicy.h"
+#include "Engine/Rendering/RenderLowering.h"
+#include "Engine/Rendering/RenderOverrideComposer.h"
+#include "Engine/Rendering/RenderResolver.h"
+#include "Engine/Rendering/ViewFactoryBinding.h"
+#include "Engine/Surface/BindingResolver.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskGroup.h"
+#include "Platform/UI/Images.h"
+#include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Common/SourceItemList.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <exception>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+const ContextKey unscoped{};
+
+// The pixels per point images are drawn at for the bar.
+constexpr double imageScale = 2.0;
+
+// The look with its decorations and override, and the badge kinds whose corner the user pinned.
+struct EffectiveLook {
+    RenderSpec spec;
+    BadgeKinds literalKinds;
+};
+
+EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceItem& item) {
+    const auto& deps = coordinator.dependencies();
+    RenderSpec spec = item.render;
+    if (item.render.is<RenderSpec::Icon>() || item.render.is<RenderSpec::Composed>()) {
+        const auto& decorated = deps.resolution->decoratedAttributesByID();
+        if (const auto found = decorated.find(item.id); found != decorated.end()) {
+            std::optional<RenderOverride> userOverride;
+            if (const auto source = deps.resolution->sourceID(item.identity);
+                source && deps.renderOverrideStore) {
+                userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
+            }
+            spec = RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
+        }
+    }
+    EffectiveLook look{std::move(spec), {}};
+    // Badges live in composed attributes and in a live view's fallback.
+    const auto* composed = look.spec.as<RenderSpec::Composed>();
+    const auto* live = look.spec.as<RenderSpec::LiveView>();
+    if ((!composed && !live) || !deps.badgeKinds) {
+        return look;
+    }
+    RenderAttributes attributes = composed ? composed->attributes : live->fallback;
+    const auto descriptors = deps.badgeKinds->ordered();
+    BadgeKinds registered;
+    for (const auto& descriptor : descriptors) {
+        registered.insert(descriptor.kind);
+    }
+    const StoredSettingValue storedValue = [&coordinator](const std::string& owner,
+                                                          const std::string& key) {
+        return ItemLookSettings::stored(coordinator, owner, key);
+    };
+    const BadgeKinds hidden = BadgeVisibilityPolicy::hiddenKinds(descriptors, storedValue);
+    const auto visible = BadgeAppearancePolicy::visibleBadges(attributes.badges, registered, hidden);
+    auto placed = BadgePlacementPolicy::apply(visible, registered,
+                                              ItemLookSettings::badgeCornerPlacements(coordinator));
+    attributes.badges = std::move(placed.badges);
+    look.literalKinds = std::move(placed.literalKinds);
+    look.spec = composed ? RenderSpec::composed(std::move(attributes))
+                         : RenderSpec::liveView(live->factoryKey, std::move(attributes));
+    return look;
+}
+
+// The box with every image leaf among its children given `side` as its size.
+FlexBox withIconSide(const FlexBox& box, double side) {
+    FlexBox sized = box;
+    for (auto& child : sized.children) {
+        if (const auto* leaf = child.content.as<Leaf>()) {
+            if (const auto* image = leaf->as<Leaf::Image>()) {
+                child.content = FlexContent::leaf(Leaf::image(image->image, side));
+            }
+        }
+    }
+    return sized;
+}
+
+bool isDrawable(const RenderCoordinator& coordinator, const FlexBox& box) {
+    std::optional<ImageRef> firstImage;
+    bool hasLabel = false;
+    for (const auto& leaf : flattenedLeaves(box)) {
+        if (const auto* image = leaf.as<Leaf::Image>(); image && !firstImage) {
+            firstImage = image->image;
+        }
+        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
+            hasLabel = true;
+        }
+    }
+    if (firstImage) {
+        if (firstImage->is<ImageRef::Asset>() || firstImage->is<ImageRef::SystemSymbol>()) {
+            return true;
+        }
+        if (const auto* host = firstImage->as<ImageRef::HostImage>()) {
+            const auto& images = coordinator.dependencies().images;
+            // An application whose icon is still loading is drawn with a stand-in: it must not
+            // vanish from the bar until its icon arrives.
+            if ((images && images->image(host->token)) ||
+                HostImageProvider::namesApplication(host->token)) {
+                return true;
+            }
+        }
+    }
+    return hasLabel;
+}
+
+bool isGroupWithMembers(const RenderCoordinator& coordinator, const SourceItem& item) {
+    if (!ItemViewBuilder::expandsIntoMembers(item)) {
+        return false;
+    }
+    const auto& groups = coordinator.state().expandedGroups;
+    const auto found = groups.find(item.id);
+    return found != groups.end() && !found->second.empty();
+}
+
+platform::Task<std::pair<std::string, std::vector<SourceItem>>>
+expandOne(std::string id, CapabilitySet capabilities) {
+    std::vector<SourceItem> members;
+    try {
+        auto answer =
+            co_await capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable);
+        if (answer) {
+            members = std::move(*answer);
+        }
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception& failure) {
+        platform::debugLog("group " + id + " could not list its members: " + failure.what());
+    }
+    co_return std::pair{std::move(id), std::move(members)};
+}
+
+} // namespace
+
+RenderSpec ItemViewBuilder::effectiveRenderSpec(const RenderCoordinator& coordinator,
+                                                const SourceItem& item) {
+    return effectiveLook(coordinator, item).spec;
+}
+
+std::optional<ResolvedBox>
+ItemViewBuilder::lowerItem(RenderCoordinator& coordinator, const SourceItem& item,
+                           bool labelSuppressed, std::optional<double> iconSide,
+                           const BadgeCornerSurvival& survivingCorners) {
+    const auto& deps = coordinator.dependencies();
+    if (isGroupWithMembers(coordinator, item)) {
+        if (auto container = deps.stages->memberContainerBox(coordinator, item)) {
+            return container;
+        }
+    }
+    const ChromeConfig chrome = coordinator.currentChrome();
+    const EffectiveLook look = effectiveLook(coordinator, item);
+    ResolvedBox box = RenderLowering::lowerToBox(
+        look.spec, ItemArrangement{coordinator.barAxis(), 6.0},
+        chrome.showsItemLabels && !labelSuppressed, survivingCorners, look.literalKinds);
+    if (iconSide && chrome.itemSize > *iconSide) {
+        box.box = withIconSide(box.box, *iconSide);
+    }
+    if (!isDrawable(coordinator, box.box)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& coordinator,
+                                                           const SourceItem& item,
+                                                           bool withIndicatorBand,
+                                                           bool labelSuppressed,
+                                                           std::optional<double> iconSide) {
+    auto box =
+        lowerItem(coordinator, item, labelSuppressed, iconSide, BadgeCornerSurvival::all());
+    if (!box) {
+        return nullptr;
+    }
+    const auto& deps = coordinator.dependencies();
+    const ChromeConfig chrome = coordinator.currentChrome();
+    BoxItemView::Parameters p;
+    p.identity = item.identity;
+    p.capabilityKeys.assign(item.capabilities.keys().begin(), item.capabilities.keys().end());
+    p.traits = item.traits;
+    p.section = item.placement.section;
+    p.fillCornerRadius = 6.0;
+    p.fillCornerRoundness = chrome.itemCornerRoundness;
+    p.measurer = deps.measure;
+    p.imageSlot = chrome.itemSize;
+    if (withIndicatorBand) {
+        p.activeIndicatorBand = coordinator.activeIndicatorBand();
+    }
+    p.hoverEffect = ItemLookSettings::hoverEffect(coordinator);
+    p.badgeLookPolicy = ItemLookSettings::badgeLookPolicy(coordinator);
+    p.badgeSize = ItemLookSettings::badgeSize(coordinator);
+    p.badgeColorPolicy = ItemLookSettings::badgeColorPolicy(coordinator);
+    p.badgeArrangement = BadgeArrangement::corner;
+    p.drawsLegibilityFill = chrome.drawsLegibilityFill;
+    p.surfaceTone = chrome.material.declaredTone();
+    p.hoverDrivenExternally = true;
+    const std::weak_ptr<RenderCoordinator> weak = coordinator.weak_from_this();
+    const double symbolSize = chrome.itemSize;
+    p.resolveImage = [weak, symbolSize](const ImageRef& ref) -> std::optional<LeafImage> {
+        const auto self = weak.lock();
+        if (!self) {
+            return std::nullopt;
+        }
+        if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
+            if (auto image = platform::Symbols::image(symbol->name, symbolSize, imageScale)) {
+                return LeafImage{std::move(*image), false};
+            }
+            return std::nullopt;
+        }
+        if (const auto* host = ref.as<ImageRef::HostImage>()) {
+            if (const auto& images = self->dependencies().images) {
+                if (auto image = images->image(host->token)) {
+                    return LeafImage{std::move(*image), false};
+                }
+            }
+            if (HostImageProvider::namesApplication(host->token)) {
+                if (auto standIn = platform::Symbols::image(standInSymbol, symbolSize, imageScale)) {
+                    return LeafImage{std::move(*standIn), true};
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    auto view = BoxItemView::make(std::move(p));
+    const auto traitsBundle = bundleID(item.traits);
+    if (coordinator.groupedActive() && traitsBundle) {
+        view->setAccessibilityIdentifier("vorlane.group." + *traitsBundle);
+    } else {
+        view->setAccessibilityIdentifier("vorlane.child." + item.identity.token);
+    }
+    const bool group = isGroupWithMembers(coordinator, item);
+    view->setAccessibilityRole(group ? platform::AccessibilityRole::group
+                                     : platform::AccessibilityRole::button);
+    view->setAccessibilityLabel(accessibilityLabel(coordinator, item, item.traits, group));
+    const std::weak_ptr<BoxItemView> weakView = view;
+    view->onAccessibilityActivate = [weak, weakView] {
+        const auto self = weak.lock();
+        const auto target = weakView.lock();
+        if (self && target) {
+            performAccessibilityPress(*self, *target);
+        }
+    };
+    view->applyResolvedBox(*box);
+    return view;
+}
+
+std::string ItemViewBuilder::accessibilityLabel(const RenderCoordinator& coordinator,
+                                                const SourceItem& item, const TextSet& traits,
+                                                bool isGroupWithMembers) {
+    const auto application = bundleID(traits);
+    if (isGroupWithMembers && application) {
+        return applicationName(coordinator, *application);
+    }
+    const ResolvedRender render =
+        RenderResolver::resolve(effectiveRenderSpec(coordinator, item), NoViewFactories{});
+    if (const auto* attributes = render.as<ResolvedRender::Attributes>()) {
+        if (attributes->attributes.label && !attributes->attributes.label->empty()) {
+            return *attributes->attributes.label;
+        }
+    }
+    if (application) {
+        return applicationName(coordinator, *application);
+    }
+    if (const auto host = coordinator.host()) {
+        if (const auto name = host->userGroupName(item.identity); name && !name->empty()) {
+            return *name;
+        }
+    }
+    return isGroupWithMembers ? "Group" : "Item";
+}
+
+std::string ItemViewBuilder::applicationName(const RenderCoordinator& coordinator,
+                                             const std::string& bundleID) {
+    if (const auto& workspace = coordinator.dependencies().workspace) {
+        for (const auto& application : workspace->runningApplications()) {
+            if (application.bundleID == bundleID && application.localizedName) {
+                return *application.localizedName;
+            }
+        }
+    }
+    return bundleID;
+}
+
+std::optional<std::string> ItemViewBuilder::bundleID(const TextSet& traits) {
+    for (const auto& trait : traits) {
+        if (trait.starts_with("app:")) {
+            return trait.substr(4);
+        }
+    }
+    return std::nullopt;
+}
+
+void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator,
+                                                BoxItemView& view) {
+    if (!coordinator.host()) {
+        return;
+    }
+    const auto& deps = coordinator.dependencies();
+    ItemFacts facts;
+    facts.identity = view.identity();
+    facts.section = view.section();
+    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
+    facts.traits = view.traits();
+    for (const auto& item : coordinator.state().itemViewSourceItems) {
+        if (item.identity == view.identity()) {
+            facts.id = item.id;
+            break;
+        }
+    }
+    const auto bindings =
+        deps.inputBindings ? deps.inputBindings->unionList() : std::vector<InputBinding>{};
+    const auto verb = BindingResolver::resolve(PointerButton::primary, ModifierSet{}, facts, bindings);
+    if (!verb) {
+        platform::debugLog("AX press on item hit no input binding");
+        return;
+    }
+    deps.inputRouter->performClick(*verb, view);
+}
+
+std::vector<ResolvedSlot>
+ItemViewBuilder::fullscreenRearranged(const RenderCoordinator& coordinator,
+                                      const std::vector<ResolvedSlot>& slots,
+                                      const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    const FullscreenPlacementMode mode = ItemLookSettings::fullscreenPlacementMode(coordinator);
+    if (mode == FullscreenPlacementMode::inPlace) {
+        return slots;
+    }
+    std::vector<std::string> sections;
+    std::vector<bool> fullscreen;
+    for (const auto& slot : slots) {
+        sections.push_back(slot.section);
+        const auto found = itemsByID.find(slot.id);
+        fullscreen.push_back(found != itemsByID.end() &&
+                             !SignifyTraits::stateKeys(found->second.traits).empty());
+    }
+    std::vector<ResolvedSlot> arranged;
+    for (const std::size_t index :
+         coordinator.dependencies().rules->arrangeBySection(sections, fullscreen, mode)) {
+        if (index < slots.size()) {
+            arranged.push_back(slots[index]);
+        }
+    }
+    return arranged;
+}
+
+bool ItemViewBuilder::expandsIntoMembers(const SourceItem& item) {
+    if (item.identity.token.starts_with("group:space:")) {
+        return true;
+    }
+    for (const GroupFlavour flavour : {GroupFlavour::memberStrip, GroupFlavour::overlap}) {
+        if (textSetContains(item.traits, *GroupsProducer::flavourTrait(flavour))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+platform::Task<std::map<std::string, std::vector<SourceItem>>>
+ItemViewBuilder::expandGroups(std::shared_ptr<RenderCoordinator> coordinator,
+                              std::vector<SourceItem> items) {
+    platform::assertMainThread("RenderCoordinator.expandGroups");
+    std::map<std::string, std::vector<SourceItem>> expanded;
+    platform::TaskGroup<std::pair<std::string, std::vector<SourceItem>>> group(
+        coordinator->executor());
+    for (const auto& item : items) {
+        if (!expandsIntoMembers(item)) {
+            continue;
+        }
+        group.spawn([id = item.id, capabilities = item.capabilities] {
+            return expandOne(id, capabilities);
+        });
+    }
+    while (auto answer = co_await group.next()) {
+        expanded[answer->first] = std::move(answer->second);
+    }
+    co_return expanded;
+}
+
+std::vector<std::vector<SourceItem>>
+ItemViewBuilder::expandedMemberLists(const RenderCoordinator& coordinator,
+                                     const std::optional<std::string>& groupIdentity) {
+    const auto& state = coordinator.state();
+    std::vector<std::vector<SourceItem>> lists;
+    if (!groupIdentity) {
+        for (const auto& [id, members] : state.expandedGroups) {
+            lists.push_back(members);
+        }
+        return lists;
+    }
+    for (const auto& item : state.itemViewSourceItems) {
+        if (item.identity.token == *groupIdentity) {
+            if (const auto found = state.expandedGroups.find(item.id);
+                found != state.expandedGroups.end()) {
+                lists.push_back(found->second);
+            }
+            break;
+        }
+    }
+    return lists;
+}
+
+std::optional<SourceItem> ItemViewBuilder::findSourceItem(const std::vector<SourceItem>& list,
+                                                          const std::string& identity) {
+    for (const auto& item : list) {
+        if (item.identity.token == identity) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<BoxItemView>
+ItemViewBuilder::makeStandaloneItemView(RenderCoordinator& coordinator, const std::string& identity,
+                                        const std::optional<std::string>& groupIdentity) {
+    std::optional<SourceItem> member;
+    for (const auto& list : expandedMemberLists(coordinator, groupIdentity)) {
+        if ((member = findSourceItem(list, identity))) {
+            break;
+        }
+    }
+    if (!member) {
+        return nullptr;
+    }
+    auto view = makeItemView(coordinator, *member, false, false, std::nullopt);
+    if (!view || !view->resolvedBox()) {
+        return nullptr;
+    }
+    const double side =
+        coordinator.state().settledIconSideCache.value_or(coordinator.currentChrome().itemSize);
+    const platform::Size size = coordinator.boxExtent(view->resolvedBox()->box, member->identity, side);
+    view->setFrame({{0, 0}, size});
+    view->layoutSubtreeIfNeeded();
+    view->setHovered(true);
+    return view;
+}
+
+} // namespace vorlane

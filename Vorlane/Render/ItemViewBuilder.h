@@ -1,0 +1,99 @@
+// From source item to item view: lowering an item into the resolved box it draws (overrides,
+// badge visibility and corners applied), deciding whether it draws at all, building a view with
+// the look settings and callbacks it needs, its accessibility, and the item-list operations that
+// run before a pass: full-screen rearrangement and the expansion of groups into their members.
+#pragma once
+
+#include "Engine/Model/TextSet.h"
+#include "Engine/Rendering/BadgeArbiter.h"
+#include "Engine/Rendering/ResolvedBox.h"
+#include "Engine/Resolution/ItemLook.h"
+#include "Engine/Resolution/ResolvedSlot.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlane {
+
+class BoxItemView;
+class RenderCoordinator;
+
+class ItemViewBuilder final {
+public:
+    ItemViewBuilder() = delete;
+
+    // The symbol an application item shows while its icon is still being loaded.
+    static constexpr const char* standInSymbol = "app.dashed";
+
+    // The item's look with its decorations and the user's override laid on (icon and composed
+    // looks that have decorated attributes), then without the badges of hidden kinds and with
+    // badges moved to their configured corners.
+    static RenderSpec effectiveRenderSpec(const RenderCoordinator& coordinator,
+                                          const SourceItem& item);
+
+    // The resolved box the item draws, or none when it draws nothing: a member-laid group with
+    // members gets its container box; any other item is lowered along the bar's axis with labels
+    // when the chrome shows them and they are not suppressed, its image leaves given `iconSide`
+    // when that is below the item size. An item draws when its first image is an asset or a
+    // symbol, a host image the provider has now, or an application's icon still loading (shown
+    // with a stand-in); failing that, when it has a label with text.
+    static std::optional<ResolvedBox> lowerItem(RenderCoordinator& coordinator,
+                                                const SourceItem& item, bool labelSuppressed,
+                                                std::optional<double> iconSide,
+                                                const BadgeCornerSurvival& survivingCorners);
+
+    // A new view of the item with its box applied, not yet in any container; none when the item
+    // draws nothing.
+    static std::shared_ptr<BoxItemView> makeItemView(RenderCoordinator& coordinator,
+                                                     const SourceItem& item,
+                                                     bool withIndicatorBand, bool labelSuppressed,
+                                                     std::optional<double> iconSide);
+
+    // A group with members named by its application's name; else the title of its render; else
+    // the name of its application; else its user group's name, "Group" or "Item".
+    static std::string accessibilityLabel(const RenderCoordinator& coordinator,
+                                          const SourceItem& item, const TextSet& traits,
+                                          bool isGroupWithMembers);
+    // The name of the first running application with that identifier, else the identifier.
+    static std::string applicationName(const RenderCoordinator& coordinator,
+                                       const std::string& bundleID);
+    static std::optional<std::string> bundleID(const TextSet& traits);
+    // Performs the item's binding for a plain primary press through input routing.
+    static void performAccessibilityPress(RenderCoordinator& coordinator, BoxItemView& view);
+
+    // The slots with the full-screen items of each section gathered as the placement setting
+    // says; an item counts as full screen when it carries a state trait.
+    static std::vector<ResolvedSlot>
+    fullscreenRearranged(const RenderCoordinator& coordinator,
+                         const std::vector<ResolvedSlot>& slots,
+                         const std::unordered_map<std::string, SourceItem>& itemsByID);
+
+    // Whether the item is expanded into members: a Space group, or a group drawn as a member strip
+    // or an overlapping stack.
+    static bool expandsIntoMembers(const SourceItem& item);
+    // The members of every expanded item by its id, asked of each item's "expandable" capability
+    // in parallel. An item whose capability fails or answers nothing gets an empty list; the
+    // failure never stops the refresh.
+    static platform::Task<std::map<std::string, std::vector<SourceItem>>>
+    expandGroups(std::shared_ptr<RenderCoordinator> coordinator, std::vector<SourceItem> items);
+
+    // The member lists of every expanded group, or of the group with that identity.
+    static std::vector<std::vector<SourceItem>>
+    expandedMemberLists(const RenderCoordinator& coordinator,
+                        const std::optional<std::string>& groupIdentity);
+    static std::optional<SourceItem> findSourceItem(const std::vector<SourceItem>& list,
+                                                    const std::string& identity);
+    // A view of a member drawn outside the bar, shown hovered; none when no member list holds
+    // the identity or it draws nothing.
+    static std::shared_ptr<BoxItemView>
+    makeStandaloneItemView(RenderCoordinator& coordinator, const std::string& identity,
+                           const std::optional<std::string>& groupIdentity);
+};
+
+} // namespace vorlane

@@ -1,0 +1,327 @@
+// The render coordinator's state and entry points: refreshes, the coalescing window, Space
+// changes, the display flush, teardown and the helpers the render steps share.
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include "Engine/Layout/FlexArrangement.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Transaction.h"
+#include "Vorlane/Render/BarThickness.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/ItemTreeRefresh.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <stdexcept>
+
+namespace vorlane {
+
+namespace {
+
+constexpr auto coalescingWindow = std::chrono::milliseconds(100);
+
+// " at " and the wall-clock time in whole milliseconds since 1970, as the Space-change lines end.
+std::string stamped(const platform::Executor& executor) {
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        executor.wallNow().time_since_epoch());
+    return " at " + std::to_string(since.count());
+}
+
+} // namespace
+
+std::shared_ptr<RenderCoordinator>
+RenderCoordinator::create(RenderCoordinatorDependencies dependencies) {
+    return std::shared_ptr<RenderCoordinator>(new RenderCoordinator(std::move(dependencies)));
+}
+
+RenderCoordinator::RenderCoordinator(RenderCoordinatorDependencies dependencies)
+    : dependencies_(std::move(dependencies)) {
+    const auto& d = dependencies_;
+    if (!d.substrate || !d.resolution || !d.measure || !d.leafMeasurer || !d.inputRouter ||
+        !d.rules || !d.stages || !d.executor) {
+        throw std::invalid_argument("RenderCoordinator is missing a collaborator it needs");
+    }
+}
+
+const FlexBox& RenderCoordinator::sampleBox() {
+    static const FlexBox box = [] {
+        FlexBox sample;
+        sample.direction = Axis::column;
+        sample.gap = 0;
+        sample.align = CrossAlign::center;
+        sample.justify = MainAlign::start;
+        sample.children.push_back(
+            FlexChild{0, FlexContent::leaf(Leaf::image(ImageRef::systemSymbol("macwindow")))});
+        return sample;
+    }();
+    return box;
+}
+
+platform::Task<bool> RenderCoordinator::refresh() {
+    return ItemTreeRefresh::run(shared_from_this());
+}
+
+void RenderCoordinator::refreshCoalesced() {
+    platform::assertMainThread("RenderCoordinator.refreshCoalesced");
+    if (state_.coalescedRefreshWindow) {
+        state_.pendingCoalescedRefresh = true;
+        return;
+    }
+    openCoalescingWindow();
+}
+
+void RenderCoordinator::openCoalescingWindow() {
+    state_.pendingCoalescedRefresh = false;
+    const std::weak_ptr<RenderCoordinator> weak = weak_from_this();
+    platform::spawn(executor(), [weak] { return runRefreshUnlessDragging(weak); }).detach();
+    state_.coalescedRefreshWindow = executor().schedule(coalescingWindow, [weak] {
+        if (const auto self = weak.lock()) {
+            self->closeCoalescingWindow();
+        }
+    });
+}
+
+void RenderCoordinator::closeCoalescingWindow() {
+    state_.coalescedRefreshWindow.reset();
+    if (state_.pendingCoalescedRefresh) {
+        openCoalescingWindow();
+    }
+}
+
+platform::Task<void>
+RenderCoordinator::runRefreshUnlessDragging(std::weak_ptr<RenderCoordinator> weak) {
+    const auto self = weak.lock();
+    if (!self || self->isDragActive()) {
+        co_return;
+    }
+    co_await self->refresh();
+}
+
+platform::Task<bool> RenderCoordinator::refreshIfIdle() {
+    return runRefreshIfIdle(shared_from_this());
+}
+
+platform::Task<bool> RenderCoordinator::runRefreshIfIdle(std::shared_ptr<RenderCoordinator> self) {
+    if (self->isDragActive()) {
+        co_return false;
+    }
+    co_return co_await self->refresh();
+}
+
+void RenderCoordinator::refreshFromSpaceChange() {
+    platform::assertMainThread("RenderCoordinator.refreshFromSpaceChange");
+    platform::debugLog("[148] refreshFromSpaceChange start" + stamped(executor()));
+    if (dependencies_.towerController) {
+        dependencies_.towerController->clearWarmDeadline();
+        dependencies_.towerController->dismissTower();
+    }
+    platform::spawn(executor(), &RenderCoordinator::runSpaceChangeRefresh, shared_from_this())
+        .detach();
+    platform::debugLog("[148] refreshFromSpaceChange end (task spawned, not awaited)" +
+                       stamped(executor()));
+}
+
+platform::Task<void>
+RenderCoordinator::runSpaceChangeRefresh(std::shared_ptr<RenderCoordinator> self) {
+    platform::debugLog("[148] refreshFromSpaceChange detached refresh() task started" +
+                       stamped(self->executor()));
+    if (!self->isDragActive()) {
+        co_await self->refresh();
+    }
+    platform::debugLog("[148] refreshFromSpaceChange detached refresh() task finished" +
+                       stamped(self->executor()));
+}
+
+platform::Task<void> RenderCoordinator::commitSpaceChange() {
+    return runCommitSpaceChange(shared_from_this());
+}
+
+platform::Task<void>
+RenderCoordinator::runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self) {
+    // Elapsed time on the monotonic clock: a wall-clock step never shows in the figure.
+    const auto start = self->executor().now();
+    platform::debugLog("[148] commitSpaceChange start" + stamped(self->executor()));
+    if (const auto& tower = self->dependencies_.towerController) {
+        tower->clearWarmDeadline();
+        tower->dismissTower();
+    }
+    if (!self->isDragActive()) {
+        co_await self->refresh();
+    }
+    self->flushDisplayToScreen();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          self->executor().now() - start)
+                          .count();
+    platform::debugLog("[148] commitSpaceChange end" + stamped(self->executor()) + ", took " +
+                       std::to_string(took) + " ms total");
+}
+
+void RenderCoordinator::flushDisplayToScreen() {
+    dependencies_.substrate->displayIfNeeded();
+    platform::debugLog("[148] flushDisplayToScreen: CATransaction.flush() returned" +
+                       stamped(executor()));
+}
+
+void RenderCoordinator::tearDown() {
+    platform::assertMainThread("RenderCoordinator.tearDown");
+    for (const auto& view : state_.itemViews) {
+        view->removeFromSuperview();
+    }
+    state_.itemViews.clear();
+    state_.renderDirtyGate = ResolvedRenderDirtyGate{};
+    state_.lastItemMeasureContext.reset();
+    state_.itemExtentTrackers.clear();
+    state_.settledContentExtentCache.reset();
+}
+
+void RenderCoordinator::noteHostImagesChanged() {
+    platform::assertMainThread("RenderCoordinator.noteHostImagesChanged");
+    state_.renderDirtyGate = ResolvedRenderDirtyGate{};
+    refreshCoalesced();
+}
+
+double RenderCoordinator::defaultThickness() {
+    const ChromeConfig chrome{};
+    FlexBox box = sampleBox();
+    box.padding.leadingCross = chrome.crossPad;
+    box.padding.trailingCross = chrome.crossPad;
+    return arrange(box, std::numeric_limits<double>::max(),
+                   {platform::Size{chrome.itemSize, chrome.itemSize}})
+        .crossExtent;
+}
+
+ChromeConfig RenderCoordinator::currentChrome() const {
+    if (dependencies_.chrome) {
+        if (const auto strategy = dependencies_.chrome->active()) {
+            return strategy->chrome();
+        }
+    }
+    return ChromeConfig{};
+}
+
+DockEdge RenderCoordinator::edge() const {
+    if (const auto h = host()) {
+        return h->edge();
+    }
+    return DockEdge{Orientation::horizontal, CrossSide::end};
+}
+
+bool RenderCoordinator::groupedActive() const {
+    const auto h = host();
+    return h && h->groupedActive();
+}
+
+BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const {
+    const auto& rules = *dependencies_.rules;
+    const auto chrome = ItemLookSettings::chromeOwner();
+    const auto stored = [&](const char* key) { return ItemLookSettings::stored(*this, chrome, key); };
+    BoxItemView::ActiveIndicatorBand band;
+    band.thickness = currentChrome().crossPad;
+    band.edge = edge();
+    band.style = ItemLookSettings::activeIndicatorStyle(*this);
+    band.overflow = ItemLookSettings::multiplicityOverflow(*this);
+    band.multiplicity = ItemLookSettings::multiplicityStyle(*this);
+    band.segmentDivision = ItemLookSettings::segmentDivisionStyle(*this);
+    band.towardCenter = rules.activeIndicatorTowardCenter(stored("active-indicator-side"));
+    band.alignsToIcon = rules.activeIndicatorAlignsToIcon(stored("active-indicator-alignment"));
+    band.barWidthFraction =
+        rules.activeIndicatorBarWidthFraction(stored("active-indicator-bar-width"));
+    band.thicknessFraction =
+        rules.activeIndicatorThicknessFraction(stored("active-indicator-thickness"));
+    return band;
+}
+
+std::optional<GroupMemberPlan> RenderCoordinator::memberPlan(const ItemIdentity& identity) const {
+    for (const auto* table : {&state_.grantedMemberPlans, &state_.foldHostMemberPlans,
+                              &state_.declaredMemberPlans}) {
+        if (const auto found = table->find(identity); found != table->end()) {
+            return found->second;
+        }
+    }
+    return std::nullopt;
+}
+
+platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double itemSize) {
+    if (view.grantedContainerBox) {
+        return *view.grantedContainerBox;
+    }
+    if (view.foldHostFootprint) {
+        return *view.foldHostFootprint;
+    }
+    if (view.declaredContainerFootprint) {
+        return *view.declaredContainerFootprint;
+    }
+    if (!view.resolvedBox()) {
+        return {itemSize, itemSize};
+    }
+    DirtySubtreeTracker& tracker = state_.itemExtentTrackers[view.identity()];
+    return tracker.extent(view.resolvedBox()->box, leafMeasuringContext(itemSize),
+                          [this, itemSize](const Leaf& leaf) {
+                              return BarThickness::thicknessLeafExtent(*this, leaf, itemSize);
+                          });
+}
+
+platform::Size RenderCoordinator::boxExtent(const FlexBox& box, const ItemIdentity& identity,
+                                            double itemSize) {
+    DirtySubtreeTracker tracker;
+    if (const auto found = state_.itemExtentTrackers.find(identity);
+        found != state_.itemExtentTrackers.end()) {
+        tracker = found->second;
+    }
+    return tracker.extent(box, leafMeasuringContext(itemSize), [this, itemSize](const Leaf& leaf) {
+        return BarThickness::thicknessLeafExtent(*this, leaf, itemSize);
+    });
+}
+
+LeafMeasuringContext RenderCoordinator::leafMeasuringContext(double itemSize) const {
+    const auto& measurer = *dependencies_.leafMeasurer;
+    return LeafMeasuringContext{MeasureKey{measurer.font().name, measurer.font().pointSize,
+                                           measurer.backingScale(), barAxis()},
+                                platform::Size{itemSize, itemSize}};
+}
+
+double RenderCoordinator::mainAxisStart(const platform::Rect& rect) const {
+    return isVertical() ? rect.minY() : rect.minX();
+}
+
+std::optional<platform::Rect> RenderCoordinator::mainAxisInsetRect(double leading, double trailing,
+                                                                   platform::Size container) const {
+    if (!(leading > 0) && !(trailing > 0)) {
+        return std::nullopt;
+    }
+    const bool vertical = isVertical();
+    const double main = vertical ? container.height : container.width;
+    const double rest = std::max(main - leading - trailing, 0.0);
+    return vertical ? platform::Rect{{0, leading}, {container.width, rest}}
+                    : platform::Rect{{leading, 0}, {rest, container.height}};
+}
+
+void RenderCoordinator::updateAccessibilityOrder() {
+    if (state_.contentContainer.expired()) {
+        return;
+    }
+    const platform::Rect frame = dependencies_.substrate->currentFrame();
+    const bool horizontal = frame.height() <= frame.width();
+    std::vector<std::shared_ptr<BoxItemView>> sorted = state_.itemViews;
+    std::stable_sort(sorted.begin(), sorted.end(), [horizontal](const auto& a, const auto& b) {
+        return horizontal ? a->frame().minX() < b->frame().minX()
+                          : a->frame().minY() > b->frame().minY();
+    });
+    dependencies_.substrate->setContainerAccessibilityChildren(
+        std::vector<std::shared_ptr<platform::View>>(sorted.begin(), sorted.end()));
+}
+
+double RenderCoordinator::barThickness() {
+    return BarThickness::barThickness(*this);
+}
+
+std::vector<FlexBox> RenderCoordinator::thicknessBoxes() {
+    return BarThickness::thicknessBoxes(*this);
+}
+
+double RenderCoordinator::thickness(const std::vector<FlexBox>& boxes) {
+    return BarThickness::thickness(*this, boxes);
+}
+
+} // namespace vorlane

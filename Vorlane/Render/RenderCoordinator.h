@@ -1,0 +1,220 @@
+// The bar's render coordinator: one per bar, the owner of the item views and of every cache that
+// must survive from one render to the next. It takes refresh requests (immediate, coalesced, after
+// a Space change), resolves the item tree, runs the render pass that builds or reuses one item
+// view per item behind a dirty gate, sizes and places them, and answers the bar's thickness. Each
+// of those steps is its own class working on the coordinator's state; this class holds the state
+// and the entry points.
+#pragma once
+
+#include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/ChromeRegistry.h"
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Contributions/BadgeKindUnionRegistry.h"
+#include "Engine/Contributions/InputBindingUnionRegistry.h"
+#include "Engine/Geometry/HoverStyles.h"
+#include "Engine/Layout/Axis.h"
+#include "Engine/Layout/FlexBox.h"
+#include "Engine/Layout/ThicknessMaxCache.h"
+#include "Engine/Rendering/BadgeDraw.h"
+#include "Engine/Rendering/BadgeLookPolicy.h"
+#include "Engine/Rendering/ResolvedRenderDirtyGate.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/CountingLeafMeasurer.h"
+#include "Vorlane/ItemViews/HostImageProvider.h"
+#include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/Render/RenderRules.h"
+#include "Vorlane/Render/RenderStages.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlane {
+
+// What measured extents depend on; a change empties every item's extent tracker.
+struct ItemMeasureContext {
+    std::string fontName;
+    double pointSize = 0;
+    double backingScale = 0;
+    Axis axis = Axis::row;
+    double itemSize = 0;
+
+    bool operator==(const ItemMeasureContext&) const = default;
+};
+
+// What every item view is built with; a change rebuilds every view.
+struct ItemViewConstructionKey {
+    double cornerRoundness = 0;
+    double imageSlot = 0;
+    HoverEffect hoverEffect = HoverEffect::standard;
+    bool groupedActive = false;
+    BadgeLookPolicy badgeLookPolicy;
+    BadgeDraw::BadgeSize badgeSize = BadgeDraw::BadgeSize::medium;
+    BadgeColorPolicy badgeColorPolicy;
+
+    bool operator==(const ItemViewConstructionKey&) const = default;
+};
+
+// Everything the coordinator is handed by the bar controller.
+struct RenderCoordinatorDependencies {
+    std::shared_ptr<BarPanelSubstratePort> substrate;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<HostImageProvider> images;
+    std::shared_ptr<CountingLeafMeasurer> measure;
+    std::shared_ptr<HostLeafMeasurer> leafMeasurer;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ChromeRegistry> chrome;
+    std::shared_ptr<FocusCursorPort> focusRouter;
+    // The drag destination overlay, kept above the item views.
+    std::shared_ptr<platform::View> dragDestination;
+    std::shared_ptr<RenderOverrideStore> renderOverrideStore;
+    std::shared_ptr<RenderDragPort> inputRouter;
+    std::shared_ptr<ChromeCoordinatorPort> chromeCoordinator;
+    std::shared_ptr<TowerPort> towerController;
+    std::shared_ptr<BadgeKindUnionRegistry> badgeKinds;
+    std::shared_ptr<InputBindingUnionRegistry> inputBindings;
+    // Names of running applications for accessibility labels; may be null.
+    std::shared_ptr<platform::Workspace> workspace;
+    std::shared_ptr<RenderRules> rules;
+    std::shared_ptr<RenderStages> stages;
+    // Runs the coalescing window and the Space-change refresh.
+    platform::Executor* executor = nullptr;
+};
+
+// The coordinator's state, read and written by the steps of the render.
+struct RenderState {
+    // The open coalescing window: the work that closes it.
+    std::optional<platform::ScheduledWork> coalescedRefreshWindow;
+    bool pendingCoalescedRefresh = false;
+    std::vector<std::shared_ptr<BoxItemView>> itemViews;
+    ResolvedRenderDirtyGate renderDirtyGate;
+    std::vector<std::string> lastSignifiedFingerprint;
+    std::map<std::string, std::vector<SourceItem>> expandedGroups;
+    std::map<std::string, std::vector<SourceItem>> expandedWindowSets;
+    std::vector<SourceItem> itemViewSourceItems;
+    std::unordered_map<ItemIdentity, GroupMemberPlan> declaredMemberPlans;
+    std::unordered_map<ItemIdentity, GroupMemberPlan> foldHostMemberPlans;
+    std::unordered_map<ItemIdentity, GroupMemberPlan> grantedMemberPlans;
+    std::map<std::int64_t, ItemDegradation> itemDegradations;
+    std::vector<double> layoutNaturalMains;
+    std::vector<std::int64_t> foldedGridIndices;
+    bool barOverlapActive = false;
+    std::vector<bool> hoverReserveCache;
+    std::optional<ItemIdentity> raisedOverlapIdentity;
+    std::optional<platform::Point> hoverFieldCursor;
+    std::optional<SettledLayout> lastSettledLayout;
+    std::unordered_map<ItemIdentity, platform::Rect> previousDisplayedFrames;
+    std::unordered_map<ItemIdentity, std::unordered_map<ItemIdentity, platform::Rect>>
+        previousDisplayedMemberFrames;
+    std::optional<ItemViewConstructionKey> lastItemConstructionKey;
+    std::unordered_map<ItemIdentity, DirtySubtreeTracker> itemExtentTrackers;
+    std::optional<ItemMeasureContext> lastItemMeasureContext;
+    std::weak_ptr<platform::View> contentContainer;
+    ThicknessMaxCache thicknessCache;
+    std::optional<double> settledContentExtentCache;
+    std::optional<double> settledGapCache;
+    std::optional<double> settledIconSideCache;
+    std::unordered_map<ItemIdentity, platform::Rect> basePlacedFrames;
+};
+
+// Main thread only. Made through create(): the coalescing window's tasks hold it weakly.
+class RenderCoordinator final : public std::enable_shared_from_this<RenderCoordinator> {
+public:
+    static std::shared_ptr<RenderCoordinator> create(RenderCoordinatorDependencies dependencies);
+    RenderCoordinator(const RenderCoordinator&) = delete;
+    RenderCoordinator& operator=(const RenderCoordinator&) = delete;
+
+    // The bar controller, set as its last step of construction; absent until then.
+    void setHost(std::weak_ptr<RenderHostPort> host) { host_ = std::move(host); }
+    std::shared_ptr<RenderHostPort> host() const { return host_.lock(); }
+
+    // Resolves the item tree and renders it; false when a newer refresh superseded this one.
+    platform::Task<bool> refresh();
+    // The first request of a quiet period refreshes at once; the requests of the next 100 ms
+    // collapse into one refresh when that window closes. Dropped while a drag is active.
+    void refreshCoalesced();
+    // false while a drag is active, else what refresh answers.
+    platform::Task<bool> refreshIfIdle();
+    // Dismisses the tower and starts a refresh that nobody waits for.
+    void refreshFromSpaceChange();
+    // Dismisses the tower, refreshes unless a drag is active, then flushes the display.
+    platform::Task<void> commitSpaceChange();
+    void flushDisplayToScreen();
+    // Removes every item view and resets the gate, the measure context, the extent trackers and
+    // the settled content extent, so the next pass after a restart rebuilds.
+    void tearDown();
+    // A host image (an application's icon) finished loading: items showing a stand-in get their
+    // picture on the next pass, which is asked for now.
+    void noteHostImagesChanged();
+
+    // The bar's thickness before any item exists: one default-sized item with the default cross
+    // pad on both sides.
+    static double defaultThickness();
+    // The active chrome strategy's configuration, else the default one.
+    ChromeConfig currentChrome() const;
+    BoxItemView::ActiveIndicatorBand activeIndicatorBand() const;
+    // The granted plan, else the fold host's, else the declared one.
+    std::optional<GroupMemberPlan> memberPlan(const ItemIdentity& identity) const;
+    // A view's natural extent: its container size when it has one, else its box measured through
+    // its identity's extent tracker (stored back), else a square of the item size.
+    platform::Size viewExtent(const BoxItemView& view, double itemSize);
+    // The same measurement for a box not on a view; never stores the tracker.
+    platform::Size boxExtent(const FlexBox& box, const ItemIdentity& identity, double itemSize);
+    double mainAxisStart(const platform::Rect& rect) const;
+    std::optional<platform::Rect> mainAxisInsetRect(double leading, double trailing,
+                                                    platform::Size container) const;
+    // Hands the item views, in reading order, to the panel as its accessibility children.
+    void updateAccessibilityOrder();
+
+    // The bar's thickness from the boxes the views show (11.109).
+    double barThickness();
+    std::vector<FlexBox> thicknessBoxes();
+    double thickness(const std::vector<FlexBox>& boxes);
+
+    // The bar's edge; horizontal with cross side end without a host.
+    DockEdge edge() const;
+    bool isVertical() const { return edge().orientation == Orientation::vertical; }
+    Axis barAxis() const { return isVertical() ? Axis::column : Axis::row; }
+    bool groupedActive() const;
+    bool isDragActive() const { return dependencies_.inputRouter->isDragActive(); }
+
+    // The one-item sample box used when there is no item box.
+    static const FlexBox& sampleBox();
+
+    RenderState& state() { return state_; }
+    const RenderState& state() const { return state_; }
+    const RenderCoordinatorDependencies& dependencies() const { return dependencies_; }
+    platform::Executor& executor() const { return *dependencies_.executor; }
+
+private:
+    explicit RenderCoordinator(RenderCoordinatorDependencies dependencies);
+
+    // What a measured extent depends on besides the box, for the extent trackers.
+    LeafMeasuringContext leafMeasuringContext(double itemSize) const;
+    // Starts a refresh and opens a window of 100 ms that closes by itself.
+    void openCoalescingWindow();
+    void closeCoalescingWindow();
+    static platform::Task<void> runRefreshUnlessDragging(std::weak_ptr<RenderCoordinator> weak);
+    static platform::Task<void> runSpaceChangeRefresh(std::shared_ptr<RenderCoordinator> self);
+    static platform::Task<void> runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self);
+    static platform::Task<bool> runRefreshIfIdle(std::shared_ptr<RenderCoordinator> self);
+
+    RenderCoordinatorDependencies dependencies_;
+    std::weak_ptr<RenderHostPort> host_;
+    RenderState state_;
+};
+
+} // namespace vorlane

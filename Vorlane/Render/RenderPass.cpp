@@ -1,0 +1,263 @@
+// The render pass: gate, views, install, prune, overlays and the tail.
+#include "Vorlane/Render/RenderPass.h"
+
+#include "Engine/Geometry/IndicatorStyles.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Events.h"
+#include "Sources/Common/IdentityGrammar.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SettledLayoutSolver.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vorlane {
+
+namespace {
+
+bool isContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+// The pointer's place on the screen, for the overlap hover.
+platform::Point pointerLocation() {
+    return platform::EventMonitors::shared().mouseLocation();
+}
+
+void runTail(RenderCoordinator& coordinator, platform::View& container, bool marks) {
+    const auto& deps = coordinator.dependencies();
+    const auto layout = SettledLayoutSolver::computeSettledLayout(coordinator);
+    const double duration = deps.stages->passMotionDuration(coordinator, layout);
+    const bool framed = deps.chromeCoordinator && deps.chromeCoordinator->applyChrome(duration);
+    deps.stages->placeItemViews(coordinator, layout, container, duration);
+    if (marks) {
+        deps.stages->markActiveItem(coordinator);
+        coordinator.updateAccessibilityOrder();
+    }
+    if (framed) {
+        deps.inputRouter->updateOverlapHover(pointerLocation());
+    }
+}
+
+} // namespace
+
+std::vector<std::string> RenderPass::signifiedFingerprint(const std::vector<SourceItem>& items) {
+    std::vector<std::string> fingerprint;
+    for (const auto& item : items) {
+        auto keys = SignifyTraits::stateKeys(item.traits);
+        if (keys.empty()) {
+            continue;
+        }
+        std::sort(keys.begin(), keys.end());
+        std::string entry = item.id + ":";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            entry += (i ? "," : "") + keys[i];
+        }
+        fingerprint.push_back(std::move(entry));
+    }
+    std::sort(fingerprint.begin(), fingerprint.end());
+    return fingerprint;
+}
+
+ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinator,
+                                              std::vector<ResolvedBox> boxes,
+                                              std::vector<ItemIdentity> identities) {
+    const auto& measurer = *coordinator.dependencies().leafMeasurer;
+    ResolvedRenderSignature signature;
+    signature.items = std::move(boxes);
+    signature.identities = std::move(identities);
+    signature.config = coordinator.currentChrome();
+    signature.fontName = measurer.font().name;
+    signature.pointSize = measurer.font().pointSize;
+    signature.backingScale = measurer.backingScale();
+    signature.axis = coordinator.barAxis();
+    signature.hoverEffect = ItemLookSettings::hoverEffect(coordinator);
+    signature.badgeLookPolicy = ItemLookSettings::badgeLookPolicy(coordinator);
+    signature.badgeSize = ItemLookSettings::badgeSize(coordinator);
+    signature.badgeColorPolicy = ItemLookSettings::badgeColorPolicy(coordinator);
+    signature.multiplicityStyle = ItemLookSettings::multiplicityStyle(coordinator);
+    signature.multiplicityOverflow = ItemLookSettings::multiplicityOverflow(coordinator);
+    signature.segmentDivisionStyle = ItemLookSettings::segmentDivisionStyle(coordinator);
+    signature.sectionBoundaryStyle = ItemLookSettings::sectionBoundaryVisible(coordinator)
+                                         ? SectionBoundaryStyle::line
+                                         : SectionBoundaryStyle::hidden;
+    signature.sectionBoundaryThicknessPoints =
+        ItemLookSettings::sectionBoundaryThickness(coordinator);
+    return signature;
+}
+
+void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceItem>& items) {
+    platform::assertMainThread("RenderCoordinator.renderPass");
+    const auto& deps = coordinator.dependencies();
+    auto& state = coordinator.state();
+
+    // 1. Container.
+    const auto container = deps.substrate->itemContainerView();
+    if (!container) {
+        return;
+    }
+    state.contentContainer = container;
+    container->setAccessibilityIdentifier("vorlane.bar");
+    // 2. Presence.
+    if (deps.chromeCoordinator) {
+        deps.chromeCoordinator->reapplyPresenceIfNeeded();
+    }
+    // 3. Signified fingerprint: a change of state traits alone rebuilds.
+    auto fingerprint = signifiedFingerprint(items);
+    if (fingerprint != state.lastSignifiedFingerprint) {
+        state.lastSignifiedFingerprint = std::move(fingerprint);
+        state.renderDirtyGate = ResolvedRenderDirtyGate{};
+    }
+    // 4. Member plans.
+    deps.stages->invalidateForMemberChanges(coordinator, items);
+    // 6. Lowering.
+    std::vector<ResolvedBox> boxes;
+    std::vector<ItemIdentity> identities;
+    std::vector<std::optional<ResolvedBox>> lowered;
+    lowered.reserve(items.size());
+    for (const auto& item : items) {
+        auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
+                                              BadgeCornerSurvival::all());
+        if (box) {
+            boxes.push_back(*box);
+            identities.push_back(item.identity);
+        }
+        lowered.push_back(std::move(box));
+    }
+    // 7. Gate.
+    if (!state.renderDirtyGate.isDirty(signature(coordinator, std::move(boxes), std::move(identities)))) {
+        // 8. Clean pass: only motion of a drag or a settle goes on.
+        if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
+            runTail(coordinator, *container, false);
+        }
+        return;
+    }
+    // 9. Measure context.
+    const auto& measurer = *deps.leafMeasurer;
+    const ChromeConfig chrome = coordinator.currentChrome();
+    ItemMeasureContext context{measurer.font().name, measurer.font().pointSize,
+                               measurer.backingScale(), coordinator.barAxis(), chrome.itemSize};
+    if (!state.lastItemMeasureContext || !(*state.lastItemMeasureContext == context)) {
+        state.itemExtentTrackers.clear();
+        state.lastItemMeasureContext = context;
+    }
+    // 10. Construction key.
+    ItemViewConstructionKey key{chrome.itemCornerRoundness,
+                                chrome.itemSize,
+                                ItemLookSettings::hoverEffect(coordinator),
+                                coordinator.groupedActive(),
+                                ItemLookSettings::badgeLookPolicy(coordinator),
+                                ItemLookSettings::badgeSize(coordinator),
+                                ItemLookSettings::badgeColorPolicy(coordinator)};
+    std::unordered_map<std::string, std::shared_ptr<BoxItemView>> reuse;
+    if (state.lastItemConstructionKey && *state.lastItemConstructionKey == key) {
+        for (const auto& view : state.itemViews) {
+            reuse.emplace(view->identity().token, view);
+        }
+    }
+    state.lastItemConstructionKey = std::move(key);
+    // 11. Views.
+    std::vector<std::shared_ptr<BoxItemView>> views;
+    std::vector<SourceItem> kept;
+    std::set<const BoxItemView*> reused;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const SourceItem& item = items[i];
+        const auto& box = lowered[i];
+        if (!box) {
+            continue;
+        }
+        std::shared_ptr<BoxItemView> view;
+        if (const auto found = reuse.find(item.identity.token);
+            found != reuse.end() && !reused.contains(found->second.get())) {
+            view = found->second;
+            view->setHidden(false);
+            view->applyResolvedBox(*box);
+            deps.stages->declareMemberPlan(coordinator, *view, item);
+            if (view->activeIndicatorBand) {
+                view->activeIndicatorBand = coordinator.activeIndicatorBand();
+                view->setNeedsLayout(true);
+            }
+            reused.insert(view.get());
+        } else {
+            view = ItemViewBuilder::makeItemView(coordinator, item, true, false, std::nullopt);
+            if (!view) {
+                continue;
+            }
+            if (auto plan = deps.stages->planMembers(coordinator, item, std::nullopt, 0, true)) {
+                view->declaredContainerFootprint = plan->totalSize;
+                view->grantedContainerBox.reset();
+                state.grantedMemberPlans.erase(item.identity);
+                state.declaredMemberPlans.insert_or_assign(item.identity, std::move(*plan));
+            } else {
+                deps.stages->clearMemberPlans(coordinator, *view);
+            }
+        }
+        views.push_back(std::move(view));
+        kept.push_back(item);
+    }
+    // 12. Stale views.
+    for (const auto& view : state.itemViews) {
+        if (!reused.contains(view.get())) {
+            view->removeFromSuperview();
+        }
+    }
+    // 13. Install.
+    state.itemViews = std::move(views);
+    state.itemViewSourceItems = std::move(kept);
+    for (const auto& view : state.itemViews) {
+        if (view->superview() != container.get()) {
+            container->addSubview(view);
+        }
+    }
+    // 14. Group containers above plain items when a view was made.
+    if (reused.size() < state.itemViews.size()) {
+        for (const auto& view : state.itemViews) {
+            if (isContainerView(*view)) {
+                container->addSubview(view);
+            }
+        }
+    }
+    // 15. Focus starts over.
+    if (deps.focusRouter) {
+        deps.focusRouter->clearIndex();
+    }
+    // 16. Pruning.
+    std::unordered_set<ItemIdentity> shown;
+    for (const auto& view : state.itemViews) {
+        shown.insert(view->identity());
+    }
+    const auto prune = [&shown](auto& table) {
+        std::erase_if(table, [&shown](const auto& entry) { return !shown.contains(entry.first); });
+    };
+    prune(state.itemExtentTrackers);
+    prune(state.declaredMemberPlans);
+    prune(state.foldHostMemberPlans);
+    prune(state.grantedMemberPlans);
+    // 17. Overlays.
+    if (deps.dragDestination) {
+        deps.dragDestination->removeFromSuperview();
+        deps.dragDestination->setFrame(container->bounds());
+        deps.dragDestination->setAutoresizingMask(platform::kViewWidthSizable |
+                                                  platform::kViewHeightSizable);
+        container->addSubview(deps.dragDestination);
+    }
+    if (deps.chromeCoordinator && deps.chromeCoordinator->autoHideActive()) {
+        const auto content = deps.substrate->contentContainerView();
+        const auto tracker = deps.chromeCoordinator->autoHideLeaveTracker();
+        if (content && tracker) {
+            tracker->removeFromSuperview();
+            tracker->setFrame(content->bounds());
+            tracker->setAutoresizingMask(platform::kViewWidthSizable |
+                                         platform::kViewHeightSizable);
+            content->addSubview(tracker);
+        }
+    }
+    // 18. Tail.
+    runTail(coordinator, *container, true);
+}
+
+} // namespace vorlane

@@ -1,0 +1,116 @@
+// What the render coordination reaches outside itself: the bar panel, the chrome coordinator, the
+// drag state of input routing, the hover tower, the keyboard focus cursor and the bar controller.
+// Each is a small interface, so the coordinator runs (and is tested) before those objects exist.
+#pragma once
+
+#include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/DockEdge.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane {
+
+class BoxItemView;
+
+// The bar panel: its item container (where item views live), its content view and frame.
+class BarPanelSubstratePort {
+public:
+    virtual ~BarPanelSubstratePort() = default;
+    virtual std::shared_ptr<platform::View> itemContainerView() const = 0;
+    virtual std::shared_ptr<platform::View> contentContainerView() const = 0;
+    // The frame the panel is going to, else its window's frame.
+    virtual platform::Rect currentFrame() const = 0;
+    virtual void setContainerAccessibilityChildren(
+        const std::vector<std::shared_ptr<platform::View>>& children) = 0;
+    // Draws what changed now, when the panel has a window; nothing otherwise.
+    virtual void displayIfNeeded() = 0;
+};
+
+// Presence and chrome application during a pass.
+class ChromeCoordinatorPort {
+public:
+    virtual ~ChromeCoordinatorPort() = default;
+    // Applies the chrome, a frame change gliding over `duration` seconds when given; true when it
+    // set a new panel frame.
+    virtual bool applyChrome(std::optional<double> duration) = 0;
+    virtual void reapplyPresenceIfNeeded() = 0;
+    // The bar's main-axis length now and as this pass will frame it; none without a chrome
+    // strategy.
+    virtual std::optional<std::pair<double, double>> spanTransition() = 0;
+    virtual bool autoHideActive() const = 0;
+    // The view that tracks the pointer leaving the bar while auto-hide is on.
+    virtual std::shared_ptr<platform::View> autoHideLeaveTracker() const = 0;
+};
+
+// What the pass reads of a bar drag, and the apply tickets that order overlapping refreshes.
+class RenderDragPort {
+public:
+    virtual ~RenderDragPort() = default;
+    virtual bool isDragActive() const = 0;
+    // Advances the latest ticket and answers it.
+    virtual std::int64_t nextApplyTicket() = 0;
+    // Whether the ticket is still the latest.
+    virtual bool admitsApplyTicket(std::int64_t ticket) const = 0;
+    // A released item is settling from its drop frame.
+    virtual bool hasSettleOrigins() const = 0;
+    // A drag is in flight or settle origins remain.
+    virtual bool hasDragRenderState() const = 0;
+    // Re-tests which overlapped item lies under the pointer (screen coordinates).
+    virtual void updateOverlapHover(platform::Point screenLocation) = 0;
+    // Performs the verb as a click on the view would.
+    virtual void performClick(const std::string& verb, BoxItemView& view) = 0;
+};
+
+// The hover tower, as far as a Space change dismisses it.
+class TowerPort {
+public:
+    virtual ~TowerPort() = default;
+    virtual void clearWarmDeadline() = 0;
+    virtual void dismissTower() = 0;
+};
+
+// The keyboard focus cursor over the bar's items.
+class FocusCursorPort {
+public:
+    virtual ~FocusCursorPort() = default;
+    virtual void clearIndex() = 0;
+};
+
+// The owning bar controller, reached weakly.
+class RenderHostPort {
+public:
+    virtual ~RenderHostPort() = default;
+    virtual DockEdge edge() const = 0;
+    virtual bool groupedActive() const = 0;
+    virtual ScreenMetrics screen() const = 0;
+    // The name of the user group the identity belongs to, if any.
+    virtual std::optional<std::string> userGroupName(const ItemIdentity& identity) const = 0;
+    // Settles the user groups dissolved when the stored state was loaded.
+    virtual void settleLoadDissolutions() = 0;
+};
+
+// No drag is ever in flight; the tickets are counted here. For a bar whose input routing does
+// not exist yet: an accessibility press has no click path to go through.
+class NoBarDrag final : public RenderDragPort {
+public:
+    bool isDragActive() const override { return false; }
+    std::int64_t nextApplyTicket() override { return ++latest_; }
+    bool admitsApplyTicket(std::int64_t ticket) const override { return ticket == latest_; }
+    bool hasSettleOrigins() const override { return false; }
+    bool hasDragRenderState() const override { return false; }
+    void updateOverlapHover(platform::Point) override {}
+    void performClick(const std::string&, BoxItemView&) override {}
+
+private:
+    std::int64_t latest_ = 0;
+};
+
+} // namespace vorlane

@@ -1,0 +1,217 @@
+// The resting stages of the render pass: sizing at rest, placement in one line, no member plans.
+#include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Layout/FlexArrangement.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/Transaction.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderStages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlane {
+
+namespace {
+
+constexpr double motionDuration = 0.18;
+constexpr double expansionDuration = 0.28;
+
+bool isContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+} // namespace
+
+void RestingRenderStages::declareMemberPlan(RenderCoordinator& coordinator, BoxItemView& view,
+                                            const SourceItem&) {
+    clearMemberPlans(coordinator, view);
+}
+
+void RestingRenderStages::clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view) {
+    auto& state = coordinator.state();
+    view.declaredContainerFootprint.reset();
+    view.foldHostFootprint.reset();
+    view.grantedContainerBox.reset();
+    state.declaredMemberPlans.erase(view.identity());
+    state.foldHostMemberPlans.erase(view.identity());
+    state.grantedMemberPlans.erase(view.identity());
+    state.previousDisplayedMemberFrames.erase(view.identity());
+}
+
+std::optional<ResolvedBox> RestingRenderStages::memberContainerBox(RenderCoordinator&,
+                                                                   const SourceItem&) {
+    return std::nullopt;
+}
+
+platform::Task<std::map<std::string, std::vector<SourceItem>>>
+RestingRenderStages::expandWindowSets(RenderCoordinator&, std::vector<SourceItem>) {
+    co_return std::map<std::string, std::vector<SourceItem>>{};
+}
+
+BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, double) {
+    const ChromeConfig chrome = coordinator.currentChrome();
+    const double resting = std::floor(chrome.itemSize);
+    BarSizing sizing;
+    sizing.scalar = 1;
+    sizing.iconSide = resting;
+    sizing.restingIconSide = resting;
+    sizing.gap = resting * ChromeConfig::defaultGapProportion * chrome.gapModifier;
+    sizing.labelsDropped = false;
+    for (const auto& view : coordinator.state().itemViews) {
+        sizing.drawnSizes.push_back(coordinator.viewExtent(*view, chrome.itemSize));
+    }
+    if (sizing.drawnSizes.size() > 1) {
+        sizing.pairGaps.assign(sizing.drawnSizes.size() - 1, sizing.gap);
+    }
+    return sizing;
+}
+
+void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const BarSizing& sizing) {
+    auto& state = coordinator.state();
+    state.settledIconSideCache = sizing.iconSide;
+    const double itemSize = coordinator.currentChrome().itemSize;
+    // Items condensed below the item size draw their images at the condensed side.
+    const std::optional<double> iconSide =
+        sizing.iconSide < itemSize ? std::optional<double>(sizing.iconSide) : std::nullopt;
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        BoxItemView& view = *state.itemViews[i];
+        view.sizingScalar = sizing.scalar;
+        if (i >= state.itemViewSourceItems.size() || isContainerView(view) || !iconSide) {
+            continue;
+        }
+        if (auto box = ItemViewBuilder::lowerItem(coordinator, state.itemViewSourceItems[i], false,
+                                                  iconSide, BadgeCornerSurvival::all())) {
+            view.applyResolvedBox(*box);
+            state.itemDegradations[std::int64_t(i)] = ItemDegradation{false, iconSide};
+        }
+    }
+    state.barOverlapActive =
+        std::any_of(sizing.pairGaps.begin(), sizing.pairGaps.end(), [](double g) { return g < 0; });
+}
+
+double RestingRenderStages::mainAxisAvailability(RenderCoordinator& coordinator) {
+    const auto host = coordinator.host();
+    if (!host) {
+        return 0;
+    }
+    return BarGeometry::mainAxisAvailability(BarGeometry::physicalEdge(host->edge()),
+                                             host->screen(),
+                                             coordinator.currentChrome().edgeInset);
+}
+
+double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
+                                               const std::optional<SettledLayout>& layout) {
+    bool containerChanged = false;
+    if (layout) {
+        const auto& previous = coordinator.state().previousDisplayedFrames;
+        const std::size_t count =
+            std::min(layout->placementViews.size(), layout->placementSizes.size());
+        for (std::size_t i = 0; i < count && !containerChanged; ++i) {
+            const BoxItemView& view = *layout->placementViews[i];
+            if (!isContainerView(view)) {
+                continue;
+            }
+            const auto found = previous.find(view.identity());
+            if (found != previous.end()) {
+                const platform::Size size = layout->placementSizes[i];
+                containerChanged = std::abs(found->second.size.width - size.width) > 0.5 ||
+                                   std::abs(found->second.size.height - size.height) > 0.5;
+            }
+        }
+    }
+    bool spanChanged = false;
+    if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
+        if (const auto span = chrome->spanTransition()) {
+            spanChanged = std::abs(span->first - span->second) > 0.5;
+        }
+    }
+    const double duration = containerChanged || spanChanged ? expansionDuration : motionDuration;
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog("PASSMOTION:durationMs=" +
+                           std::to_string(std::lround(duration * 1000)) +
+                           ">container=" + (containerChanged ? "changed" : "same") +
+                           ">span=" + (spanChanged ? "changed" : "same"));
+    }
+    return duration;
+}
+
+void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
+                                         const std::optional<SettledLayout>& layout,
+                                         platform::View&, double) {
+    auto& state = coordinator.state();
+    state.basePlacedFrames.clear();
+    if (!layout) {
+        return;
+    }
+    const ChromeConfig chrome = coordinator.currentChrome();
+    double length = mainAxisAvailability(coordinator);
+    if (chrome.sizing == ChromeSizing::contentHugging) {
+        length = std::min(length, layout->contentExtent);
+    }
+    const double thickness = coordinator.barThickness();
+    for (const auto& view : state.itemViews) {
+        view->setHidden(true);
+    }
+    if (layout->placementViews.empty()) {
+        return;
+    }
+    const bool vertical = coordinator.isVertical();
+    const std::size_t count = std::min({layout->placementViews.size(),
+                                        layout->placementMains.size(),
+                                        layout->placementSizes.size()});
+    std::vector<platform::Size> extents;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double main = layout->placementMains[i];
+        const platform::Size drawn = layout->placementSizes[i];
+        extents.push_back(vertical ? platform::Size{drawn.width, main}
+                                   : platform::Size{main, drawn.height});
+    }
+    FlexBox bar;
+    bar.direction = vertical ? Axis::column : Axis::row;
+    bar.gap = layout->walkGap;
+    bar.padding.leadingMain = chrome.endPad;
+    bar.padding.trailingMain = chrome.endPad;
+    bar.align = CrossAlign::center;
+    bar.justify = coordinator.dependencies().rules->mainAlign(ItemLookSettings::stored(
+        coordinator, ItemLookSettings::flexLayoutOwner(), "justify"));
+    bar.children.assign(count, FlexChild{0, FlexContent::leaf(Leaf::label(""))});
+    const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
+
+    const DockEdge edge = coordinator.edge();
+    std::unordered_map<ItemIdentity, platform::Rect> shown;
+    for (std::size_t i = 0; i < count && i < arranged.frames.size(); ++i) {
+        const platform::Rect& frame = arranged.frames[i];
+        const double mainStart = vertical ? frame.minY() : frame.minX();
+        const double mainLength = vertical ? frame.height() : frame.width();
+        const double cross = vertical ? extents[i].width : extents[i].height;
+        const double crossOffset = std::max((thickness - cross) * 0.5, 0.0);
+        const platform::Rect placed =
+            vertical ? platform::Rect{{crossOffset, mainStart}, {cross, mainLength}}
+                     : platform::Rect{{mainStart, crossOffset}, {mainLength, cross}};
+        const auto gapBefore = [&](std::size_t index) {
+            return index < layout->walkPairGaps.size() && layout->walkPairGaps[index] <= 0
+                       ? -layout->walkPairGaps[index]
+                       : 0.0;
+        };
+        const double leading = i > 0 ? gapBefore(i - 1) : 0.0;
+        const double trailing = gapBefore(i);
+        BoxItemView& view = *layout->placementViews[i];
+        view.washReserveFrame = coordinator.mainAxisInsetRect(leading, trailing, placed.size);
+        view.setHidden(false);
+        view.setAutoresizingMask(platform::kViewNotSizable);
+        view.hoverLiftOrientation = edge.orientation;
+        // Frames are set at once: the glides between passes come with the motion step.
+        platform::Transaction::withoutActions([&] {
+            view.setFrame(placed);
+            view.layoutFillLayers();
+        });
+        state.basePlacedFrames[view.identity()] = placed;
+        shown[view.identity()] = placed;
+    }
+    state.previousDisplayedFrames = std::move(shown);
+}
+
+} // namespace vorlane

@@ -1,0 +1,143 @@
+// Settling the bar's layout for a pass.
+#include "Vorlane/Render/SettledLayoutSolver.h"
+
+#include "Engine/Configuration/ChromeContentAssembly.h"
+#include "Engine/Layout/OverflowResolver.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vorlane {
+
+template <class T>
+std::vector<T> SettledLayoutSolver::collapsingFoldedGrid(const RenderCoordinator& coordinator,
+                                                         const std::vector<T>& list) {
+    const auto& folded = coordinator.state().foldedGridIndices;
+    if (folded.empty()) {
+        return list;
+    }
+    const std::int64_t host = folded.front();
+    const std::set<std::int64_t> dropped(folded.begin(), folded.end());
+    std::vector<T> kept;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        if (!dropped.contains(index) || index == host) {
+            kept.push_back(list[i]);
+        }
+    }
+    return kept;
+}
+
+double SettledLayoutSolver::overflowScale(const std::vector<double>& naturalMains,
+                                          const std::vector<double>& condensedMains) {
+    for (std::size_t i = 0; i < naturalMains.size(); ++i) {
+        if (naturalMains[i] > 0) {
+            return i < condensedMains.size() ? condensedMains[i] / naturalMains[i] : 1.0;
+        }
+    }
+    return 1.0;
+}
+
+std::vector<platform::Size>
+SettledLayoutSolver::containerFootprintSizes(const std::vector<platform::Size>& drawnSizes,
+                                             const std::vector<std::shared_ptr<BoxItemView>>& views) {
+    std::vector<platform::Size> sizes;
+    const std::size_t count = std::min(drawnSizes.size(), views.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const BoxItemView& view = *views[i];
+        if (view.grantedContainerBox) {
+            sizes.push_back(*view.grantedContainerBox);
+        } else if (view.foldHostFootprint) {
+            sizes.push_back(*view.foldHostFootprint);
+        } else if (view.declaredContainerFootprint) {
+            sizes.push_back(*view.declaredContainerFootprint);
+        } else {
+            sizes.push_back(drawnSizes[i]);
+        }
+    }
+    return sizes;
+}
+
+std::optional<SettledLayout> SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
+    auto& state = coordinator.state();
+    RenderStages& stages = *coordinator.dependencies().stages;
+    const ChromeConfig chrome = coordinator.currentChrome();
+    if (state.itemViews.empty()) {
+        const double gap = chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier;
+        state.settledContentExtentCache =
+            ChromeContentAssembly::settledContentExtent({}, gap, chrome.endPad, chrome.itemSize);
+        state.settledGapCache = gap;
+        state.settledIconSideCache = chrome.itemSize;
+        state.lastSettledLayout.reset();
+        return std::nullopt;
+    }
+    const double available =
+        std::max(stages.mainAxisAvailability(coordinator) - 2 * chrome.endPad, 0.0);
+    stages.prepareCompaction(coordinator, available);
+    BarSizing sizing = stages.solveBarSizing(coordinator, available);
+
+    std::vector<std::shared_ptr<BoxItemView>> views =
+        collapsingFoldedGrid(coordinator, state.itemViews);
+    std::vector<platform::Size> sizes = collapsingFoldedGrid(coordinator, sizing.drawnSizes);
+    const bool vertical = coordinator.isVertical();
+    std::vector<double> mains;
+    for (const auto& size : sizes) {
+        mains.push_back(vertical ? size.height : size.width);
+    }
+    const std::size_t pairCount =
+        std::min(mains.empty() ? std::size_t{0} : mains.size() - 1, sizing.pairGaps.size());
+    std::vector<double> pairGaps(sizing.pairGaps.begin(),
+                                 sizing.pairGaps.begin() + std::ptrdiff_t(pairCount));
+
+    const OverflowResolution overflow =
+        OverflowResolver::resolve(OverflowInput{mains, sizing.gap, pairGaps, available});
+    double walkGap = sizing.gap;
+    std::vector<double> walkPairGaps = pairGaps;
+    std::vector<double> placementMains = mains;
+    if (const auto* condensed = overflow.asCondensed()) {
+        const double scale = overflowScale(mains, condensed->slotExtents);
+        for (auto& size : sizes) {
+            size = {size.width * scale, size.height * scale};
+        }
+        BarSizing scaled = sizing;
+        scaled.iconSide *= scale;
+        scaled.restingIconSide *= scale;
+        scaled.gap = condensed->gap;
+        for (auto& size : scaled.drawnSizes) {
+            size = {size.width * scale, size.height * scale};
+        }
+        for (auto& gap : scaled.pairGaps) {
+            gap *= scale;
+        }
+        stages.applyBarSizing(coordinator, scaled);
+        walkGap = condensed->gap;
+        walkPairGaps = condensed->pairGaps;
+        placementMains = condensed->slotExtents;
+    } else {
+        stages.applyBarSizing(coordinator, sizing);
+    }
+    std::vector<platform::Size> placementSizes = containerFootprintSizes(sizes, views);
+    const double contentExtent = ChromeContentAssembly::settledContentExtent(
+        placementMains, walkGap, walkPairGaps, chrome.endPad, chrome.itemSize);
+    state.settledContentExtentCache = contentExtent;
+    state.settledGapCache = walkGap;
+    SettledLayout layout{std::move(placementMains), std::move(views), std::move(placementSizes),
+                         walkGap, std::move(walkPairGaps), contentExtent};
+    state.lastSettledLayout = layout;
+    return layout;
+}
+
+} // namespace vorlane
+
+namespace vorlane {
+
+template std::vector<std::shared_ptr<BoxItemView>>
+SettledLayoutSolver::collapsingFoldedGrid(const RenderCoordinator&,
+                                          const std::vector<std::shared_ptr<BoxItemView>>&);
+template std::vector<platform::Size>
+SettledLayoutSolver::collapsingFoldedGrid(const RenderCoordinator&,
+                                          const std::vector<platform::Size>&);
+
+} // namespace vorlane
