@@ -213,8 +213,7 @@ std::optional<Image> Images::crop(const Image& image, int x, int y, int width, i
     return Image(std::move(cut), image.isTemplate());
 }
 
-Image Images::treated(const Image& image, std::optional<SRGBColor> tint, bool grayscale,
-                      bool dim) {
+Image Images::treated(const Image& image, std::optional<SRGBColor> tint, bool grayscale, bool dim) {
     if (image.isNull() || (!tint && !grayscale && !dim)) {
         return image;
     }

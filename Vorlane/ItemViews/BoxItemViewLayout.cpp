@@ -54,9 +54,8 @@ void BoxItemView::layout() {
     }
     const FlexBox& box = resolvedBox_->box;
     const Axis axis = box.direction;
-    const auto frames = arrangedLeafFrames(box, ownBounds.size, [this, axis](const Leaf& leaf) {
-        return slotLeafExtent(leaf, axis);
-    });
+    const auto frames = arrangedLeafFrames(
+        box, ownBounds.size, [this, axis](const Leaf& leaf) { return slotLeafExtent(leaf, axis); });
     const std::shared_ptr<platform::View> preview =
         parameters_.previewWidth ? previewView() : nullptr;
     for (std::size_t i = 0; i < leafViews_.size() && i < frames.size(); ++i) {
@@ -213,10 +212,9 @@ platform::Rect BoxItemView::drawnExtent() const {
         if (child->isHidden()) {
             continue;
         }
-        extent = extent.unionWith(child->drawnExtent().offsetBy(child->frame().minX() -
-                                                                     child->bounds().minX(),
-                                                                 child->frame().minY() -
-                                                                     child->bounds().minY()));
+        extent = extent.unionWith(
+            child->drawnExtent().offsetBy(child->frame().minX() - child->bounds().minX(),
+                                          child->frame().minY() - child->bounds().minY()));
     }
     return extent;
 }

@@ -50,9 +50,9 @@ std::shared_ptr<platform::View> BoxItemView::makeLeafView(const Leaf& leaf,
     if (!resolved) {
         return std::make_shared<platform::View>();
     }
-    platform::Image picture = resolved->standIn ? resolved->image
-                                                : IconNormalizer::shared().normalizedImage(
-                                                      image->image, resolved->image);
+    platform::Image picture =
+        resolved->standIn ? resolved->image
+                          : IconNormalizer::shared().normalizedImage(image->image, resolved->image);
     if (box.imageTreatment) {
         const auto& treatment = *box.imageTreatment;
         std::optional<platform::SRGBColor> tint;

@@ -44,7 +44,8 @@ public:
 
     std::optional<platform::Image> namedImage(platform::NamedImage name) const override;
     std::optional<platform::Image> pathIcon(const std::string& path) const override;
-    std::optional<platform::Image> runningApplicationIcon(const std::string& bundleID) const override;
+    std::optional<platform::Image>
+    runningApplicationIcon(const std::string& bundleID) const override;
     std::optional<platform::Image>
     installedApplicationIcon(const std::string& bundleID) const override;
 

@@ -30,8 +30,7 @@ std::size_t LeafFont::hash() const {
     return platform::hashValues(name, pointSize);
 }
 
-double KitLabelTextMetrics::labelFittingWidth(const std::string& text,
-                                              const LeafFont& font) const {
+double KitLabelTextMetrics::labelFittingWidth(const std::string& text, const LeafFont& font) const {
     return platform::Fonts::labelFittingSize(text, kitFont(font)).width;
 }
 
@@ -51,7 +50,8 @@ HostLeafMeasurer::HostLeafMeasurer(LeafFont font, double backingScale,
       capacity_(std::max<std::size_t>(memoCapacity, 1)) {}
 
 std::shared_ptr<HostLeafMeasurer> HostLeafMeasurer::forBar(double backingScale) {
-    const platform::Font system = platform::Fonts::systemFont(platform::Fonts::kSmallSystemFontSize);
+    const platform::Font system =
+        platform::Fonts::systemFont(platform::Fonts::kSmallSystemFontSize);
     return std::make_shared<HostLeafMeasurer>(LeafFont{system.family, system.size}, backingScale);
 }
 

@@ -48,10 +48,10 @@ public:
     static constexpr std::size_t defaultMemoCapacity = 2048;
 
     // A capacity below 1 counts as 1.
-    HostLeafMeasurer(LeafFont font, double backingScale,
-                     std::shared_ptr<const LabelTextMetrics> metrics =
-                         std::make_shared<KitLabelTextMetrics>(),
-                     std::size_t memoCapacity = defaultMemoCapacity);
+    HostLeafMeasurer(
+        LeafFont font, double backingScale,
+        std::shared_ptr<const LabelTextMetrics> metrics = std::make_shared<KitLabelTextMetrics>(),
+        std::size_t memoCapacity = defaultMemoCapacity);
 
     // The bar's: the system font at the small system font size, on a screen of that scale.
     static std::shared_ptr<HostLeafMeasurer> forBar(double backingScale);

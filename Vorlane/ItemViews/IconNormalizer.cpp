@@ -83,8 +83,9 @@ std::optional<platform::Image> IconNormalizer::cropToOpaqueBounds(const platform
     const double y0 = std::floor(cut.minY());
     const double x1 = std::ceil(cut.maxX());
     const double y1 = std::ceil(cut.maxY());
-    const auto cropped = platform::Images::crop(platform::Image(std::move(drawn), image.isTemplate()),
-                                                int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    const auto cropped =
+        platform::Images::crop(platform::Image(std::move(drawn), image.isTemplate()), int(x0),
+                               int(y0), int(x1 - x0), int(y1 - y0));
     if (!cropped) {
         return std::nullopt;
     }

@@ -74,7 +74,8 @@ double BarThickness::thickness(RenderCoordinator& coordinator, const std::vector
                                         ? platform::Size{arranged.mainExtent, arranged.crossExtent}
                                         : platform::Size{arranged.crossExtent, arranged.mainExtent};
         natural.push_back(size);
-        crossExtents.emplace_back(static_cast<std::int64_t>(i), vertical ? size.width : size.height);
+        crossExtents.emplace_back(static_cast<std::int64_t>(i),
+                                  vertical ? size.width : size.height);
     }
     coordinator.state().thicknessCache.seed(crossExtents);
     FlexBox bar = barThicknessBox(coordinator, boxes);

@@ -145,8 +145,8 @@ ItemLookSettings::badgeCornerPlacements(const RenderCoordinator& coordinator) {
     return placements;
 }
 
-FullscreenPlacementMode ItemLookSettings::fullscreenPlacementMode(
-    const RenderCoordinator& coordinator) {
+FullscreenPlacementMode
+ItemLookSettings::fullscreenPlacementMode(const RenderCoordinator& coordinator) {
     const auto text = stored(coordinator, chromeOwner(), "fullscreen-placement");
     if (text == "inPlace") {
         return FullscreenPlacementMode::inPlace;

@@ -37,9 +37,8 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
     const auto start = coordinator->executor().now();
     std::vector<ResolvedSlot> slots = co_await deps.resolution->resolve();
-    slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
-                                                    std::move(previousItems),
-                                                    std::move(previousSourceIDs));
+    slots = co_await carryOverridesAcrossMigrations(
+        coordinator, std::move(slots), std::move(previousItems), std::move(previousSourceIDs));
     slots = co_await densifySectionPins(coordinator, std::move(slots));
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
@@ -178,8 +177,8 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
     for (const auto& section : sectionOrder) {
         for (const auto& [identity, ordinal] :
              deps.rules->densifiedPins(pinsBySection.at(section))) {
-            placements.setPlacement(ItemPlacement::pinned(ordinal), sourceOf.at(identity),
-                                    identity, unscoped);
+            placements.setPlacement(ItemPlacement::pinned(ordinal), sourceOf.at(identity), identity,
+                                    unscoped);
             changed = true;
         }
     }

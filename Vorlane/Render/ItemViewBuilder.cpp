@@ -74,7 +74,8 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
         return ItemLookSettings::stored(coordinator, owner, key);
     };
     const BadgeKinds hidden = BadgeVisibilityPolicy::hiddenKinds(descriptors, storedValue);
-    const auto visible = BadgeAppearancePolicy::visibleBadges(attributes.badges, registered, hidden);
+    const auto visible =
+        BadgeAppearancePolicy::visibleBadges(attributes.badges, registered, hidden);
     auto placed = BadgePlacementPolicy::apply(visible, registered,
                                               ItemLookSettings::badgeCornerPlacements(coordinator));
     attributes.badges = std::move(placed.badges);
@@ -158,10 +159,10 @@ RenderSpec ItemViewBuilder::effectiveRenderSpec(const RenderCoordinator& coordin
     return effectiveLook(coordinator, item).spec;
 }
 
-std::optional<ResolvedBox>
-ItemViewBuilder::lowerItem(RenderCoordinator& coordinator, const SourceItem& item,
-                           bool labelSuppressed, std::optional<double> iconSide,
-                           const BadgeCornerSurvival& survivingCorners) {
+std::optional<ResolvedBox> ItemViewBuilder::lowerItem(RenderCoordinator& coordinator,
+                                                      const SourceItem& item, bool labelSuppressed,
+                                                      std::optional<double> iconSide,
+                                                      const BadgeCornerSurvival& survivingCorners) {
     const auto& deps = coordinator.dependencies();
     if (isGroupWithMembers(coordinator, item)) {
         if (auto container = deps.stages->memberContainerBox(coordinator, item)) {
@@ -187,8 +188,7 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
                                                            bool withIndicatorBand,
                                                            bool labelSuppressed,
                                                            std::optional<double> iconSide) {
-    auto box =
-        lowerItem(coordinator, item, labelSuppressed, iconSide, BadgeCornerSurvival::all());
+    auto box = lowerItem(coordinator, item, labelSuppressed, iconSide, BadgeCornerSurvival::all());
     if (!box) {
         return nullptr;
     }
@@ -234,7 +234,8 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
                 }
             }
             if (HostImageProvider::namesApplication(host->token)) {
-                if (auto standIn = platform::Symbols::image(standInSymbol, symbolSize, imageScale)) {
+                if (auto standIn =
+                        platform::Symbols::image(standInSymbol, symbolSize, imageScale)) {
                     return LeafImage{std::move(*standIn), true};
                 }
             }
@@ -310,8 +311,7 @@ std::optional<std::string> ItemViewBuilder::bundleID(const TextSet& traits) {
     return std::nullopt;
 }
 
-void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator,
-                                                BoxItemView& view) {
+void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, BoxItemView& view) {
     if (!coordinator.host()) {
         return;
     }
@@ -329,7 +329,8 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator,
     }
     const auto bindings =
         deps.inputBindings ? deps.inputBindings->unionList() : std::vector<InputBinding>{};
-    const auto verb = BindingResolver::resolve(PointerButton::primary, ModifierSet{}, facts, bindings);
+    const auto verb =
+        BindingResolver::resolve(PointerButton::primary, ModifierSet{}, facts, bindings);
     if (!verb) {
         platform::debugLog("AX press on item hit no input binding");
         return;
@@ -337,10 +338,9 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator,
     deps.inputRouter->performClick(*verb, view);
 }
 
-std::vector<ResolvedSlot>
-ItemViewBuilder::fullscreenRearranged(const RenderCoordinator& coordinator,
-                                      const std::vector<ResolvedSlot>& slots,
-                                      const std::unordered_map<std::string, SourceItem>& itemsByID) {
+std::vector<ResolvedSlot> ItemViewBuilder::fullscreenRearranged(
+    const RenderCoordinator& coordinator, const std::vector<ResolvedSlot>& slots,
+    const std::unordered_map<std::string, SourceItem>& itemsByID) {
     const FullscreenPlacementMode mode = ItemLookSettings::fullscreenPlacementMode(coordinator);
     if (mode == FullscreenPlacementMode::inPlace) {
         return slots;
@@ -447,7 +447,8 @@ ItemViewBuilder::makeStandaloneItemView(RenderCoordinator& coordinator, const st
     }
     const double side =
         coordinator.state().settledIconSideCache.value_or(coordinator.currentChrome().itemSize);
-    const platform::Size size = coordinator.boxExtent(view->resolvedBox()->box, member->identity, side);
+    const platform::Size size =
+        coordinator.boxExtent(view->resolvedBox()->box, member->identity, side);
     view->setFrame({{0, 0}, size});
     view->layoutSubtreeIfNeeded();
     view->setHovered(true);

@@ -51,8 +51,8 @@ public:
     // A new view of the item with its box applied, not yet in any container; none when the item
     // draws nothing.
     static std::shared_ptr<BoxItemView> makeItemView(RenderCoordinator& coordinator,
-                                                     const SourceItem& item,
-                                                     bool withIndicatorBand, bool labelSuppressed,
+                                                     const SourceItem& item, bool withIndicatorBand,
+                                                     bool labelSuppressed,
                                                      std::optional<double> iconSide);
 
     // A group with members named by its application's name; else the title of its render; else

@@ -150,9 +150,9 @@ RenderCoordinator::runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self)
         co_await self->refresh();
     }
     self->flushDisplayToScreen();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          self->executor().now() - start)
-                          .count();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(self->executor().now() - start)
+            .count();
     platform::debugLog("[148] commitSpaceChange end" + stamped(self->executor()) + ", took " +
                        std::to_string(took) + " ms total");
 }
@@ -215,7 +215,9 @@ bool RenderCoordinator::groupedActive() const {
 BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const {
     const auto& rules = *dependencies_.rules;
     const auto chrome = ItemLookSettings::chromeOwner();
-    const auto stored = [&](const char* key) { return ItemLookSettings::stored(*this, chrome, key); };
+    const auto stored = [&](const char* key) {
+        return ItemLookSettings::stored(*this, chrome, key);
+    };
     BoxItemView::ActiveIndicatorBand band;
     band.thickness = currentChrome().crossPad;
     band.edge = edge();
@@ -233,8 +235,8 @@ BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const 
 }
 
 std::optional<GroupMemberPlan> RenderCoordinator::memberPlan(const ItemIdentity& identity) const {
-    for (const auto* table : {&state_.grantedMemberPlans, &state_.foldHostMemberPlans,
-                              &state_.declaredMemberPlans}) {
+    for (const auto* table :
+         {&state_.grantedMemberPlans, &state_.foldHostMemberPlans, &state_.declaredMemberPlans}) {
         if (const auto found = table->find(identity); found != table->end()) {
             return found->second;
         }

@@ -129,7 +129,8 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
         lowered.push_back(std::move(box));
     }
     // 7. Gate.
-    if (!state.renderDirtyGate.isDirty(signature(coordinator, std::move(boxes), std::move(identities)))) {
+    if (!state.renderDirtyGate.isDirty(
+            signature(coordinator, std::move(boxes), std::move(identities)))) {
         // 8. Clean pass: only motion of a drag or a settle goes on.
         if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
             runTail(coordinator, *container, false);

@@ -37,7 +37,8 @@ public:
     // Decoders of the built-in chrome extension's stored texts (absent when unset).
     virtual bool activeIndicatorTowardCenter(const std::optional<std::string>& side) const = 0;
     virtual bool activeIndicatorAlignsToIcon(const std::optional<std::string>& alignment) const = 0;
-    virtual double activeIndicatorBarWidthFraction(const std::optional<std::string>& width) const = 0;
+    virtual double
+    activeIndicatorBarWidthFraction(const std::optional<std::string>& width) const = 0;
     virtual double
     activeIndicatorThicknessFraction(const std::optional<std::string>& thickness) const = 0;
     virtual double sectionBoundaryThicknessPoints(const std::optional<std::string>& points,
@@ -50,9 +51,9 @@ public:
 
     // Positions 0 … n − 1 of the items, gathering the full-screen ones of each run of equal
     // sections as the mode says.
-    virtual std::vector<std::size_t>
-    arrangeBySection(const std::vector<std::string>& sections,
-                     const std::vector<bool>& isFullscreen, FullscreenPlacementMode mode) const = 0;
+    virtual std::vector<std::size_t> arrangeBySection(const std::vector<std::string>& sections,
+                                                      const std::vector<bool>& isFullscreen,
+                                                      FullscreenPlacementMode mode) const = 0;
 
     // The pins of one section renumbered 0 … n − 1; empty when they are dense already.
     virtual std::unordered_map<ItemIdentity, std::int64_t>
@@ -60,9 +61,9 @@ public:
 
     // The summary text of the tally of a pass's items, given each member-strip group's member
     // count by item id.
-    virtual std::string rosterSummary(const std::vector<SourceItem>& items,
-                                      const std::map<std::string, std::int64_t>& manualGroupSizes)
-        const = 0;
+    virtual std::string
+    rosterSummary(const std::vector<SourceItem>& items,
+                  const std::map<std::string, std::int64_t>& manualGroupSizes) const = 0;
 };
 
 // Until the strategies and the interaction behaviours are plugged in: every decoder answers its

@@ -98,8 +98,7 @@ double RestingRenderStages::mainAxisAvailability(RenderCoordinator& coordinator)
         return 0;
     }
     return BarGeometry::mainAxisAvailability(BarGeometry::physicalEdge(host->edge()),
-                                             host->screen(),
-                                             coordinator.currentChrome().edgeInset);
+                                             host->screen(), coordinator.currentChrome().edgeInset);
 }
 
 double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
@@ -130,8 +129,7 @@ double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
     }
     const double duration = containerChanged || spanChanged ? expansionDuration : motionDuration;
     if (platform::debugLoggingEnabled()) {
-        platform::debugLog("PASSMOTION:durationMs=" +
-                           std::to_string(std::lround(duration * 1000)) +
+        platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
                            ">container=" + (containerChanged ? "changed" : "same") +
                            ">span=" + (spanChanged ? "changed" : "same"));
     }
@@ -159,9 +157,9 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         return;
     }
     const bool vertical = coordinator.isVertical();
-    const std::size_t count = std::min({layout->placementViews.size(),
-                                        layout->placementMains.size(),
-                                        layout->placementSizes.size()});
+    const std::size_t count =
+        std::min({layout->placementViews.size(), layout->placementMains.size(),
+                  layout->placementSizes.size()});
     std::vector<platform::Size> extents;
     for (std::size_t i = 0; i < count; ++i) {
         const double main = layout->placementMains[i];
@@ -175,8 +173,8 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     bar.padding.leadingMain = chrome.endPad;
     bar.padding.trailingMain = chrome.endPad;
     bar.align = CrossAlign::center;
-    bar.justify = coordinator.dependencies().rules->mainAlign(ItemLookSettings::stored(
-        coordinator, ItemLookSettings::flexLayoutOwner(), "justify"));
+    bar.justify = coordinator.dependencies().rules->mainAlign(
+        ItemLookSettings::stored(coordinator, ItemLookSettings::flexLayoutOwner(), "justify"));
     bar.children.assign(count, FlexChild{0, FlexContent::leaf(Leaf::label(""))});
     const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
 

@@ -40,9 +40,9 @@ double SettledLayoutSolver::overflowScale(const std::vector<double>& naturalMain
     return 1.0;
 }
 
-std::vector<platform::Size>
-SettledLayoutSolver::containerFootprintSizes(const std::vector<platform::Size>& drawnSizes,
-                                             const std::vector<std::shared_ptr<BoxItemView>>& views) {
+std::vector<platform::Size> SettledLayoutSolver::containerFootprintSizes(
+    const std::vector<platform::Size>& drawnSizes,
+    const std::vector<std::shared_ptr<BoxItemView>>& views) {
     std::vector<platform::Size> sizes;
     const std::size_t count = std::min(drawnSizes.size(), views.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -60,12 +60,14 @@ SettledLayoutSolver::containerFootprintSizes(const std::vector<platform::Size>& 
     return sizes;
 }
 
-std::optional<SettledLayout> SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
+std::optional<SettledLayout>
+SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
     auto& state = coordinator.state();
     RenderStages& stages = *coordinator.dependencies().stages;
     const ChromeConfig chrome = coordinator.currentChrome();
     if (state.itemViews.empty()) {
-        const double gap = chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier;
+        const double gap =
+            chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier;
         state.settledContentExtentCache =
             ChromeContentAssembly::settledContentExtent({}, gap, chrome.endPad, chrome.itemSize);
         state.settledGapCache = gap;
@@ -123,8 +125,9 @@ std::optional<SettledLayout> SettledLayoutSolver::computeSettledLayout(RenderCoo
         placementMains, walkGap, walkPairGaps, chrome.endPad, chrome.itemSize);
     state.settledContentExtentCache = contentExtent;
     state.settledGapCache = walkGap;
-    SettledLayout layout{std::move(placementMains), std::move(views), std::move(placementSizes),
-                         walkGap, std::move(walkPairGaps), contentExtent};
+    SettledLayout layout{std::move(placementMains), std::move(views),
+                         std::move(placementSizes), walkGap,
+                         std::move(walkPairGaps),   contentExtent};
     state.lastSettledLayout = layout;
     return layout;
 }

@@ -108,10 +108,10 @@ TEST_F(BoxItemViewTest, InstallsItsLayersUnderTheContentViewAndAChipOnlyWithAClo
 
 TEST_F(BoxItemViewTest, ApplyingABoxMakesOneViewPerLeafAndFindsThePreview) {
     const auto view = BoxItemView::make(parameters());
-    ResolvedBox box = resolved(column({child(Leaf::image(ImageRef::asset("missing"))),
-                                       child(Leaf::image(ImageRef::asset("known"))),
-                                       child(Leaf::label("Editor")),
-                                       child(Leaf::liveView("k", RenderAttributes{}))}));
+    ResolvedBox box =
+        resolved(column({child(Leaf::image(ImageRef::asset("missing"))),
+                         child(Leaf::image(ImageRef::asset("known"))), child(Leaf::label("Editor")),
+                         child(Leaf::liveView("k", RenderAttributes{}))}));
     box.decoration.opacity = 0.5;
     view->applyResolvedBox(box);
     ASSERT_EQ(view->leafViews().size(), 4u);
@@ -183,8 +183,7 @@ TEST_F(BoxItemViewTest, HoverWashesTheFillOnlyUnderAWashEffect) {
     ResolvedBox box = resolved(column({child(Leaf::label("A"))}));
     box.decoration.restFill = CodableColor{0, 0.5, 1, 0.8};
     view->applyResolvedBox(box);
-    EXPECT_EQ(view->fillLayer()->model().backgroundColor,
-              (platform::SRGBColor{0, 0.5, 1, 0.8}));
+    EXPECT_EQ(view->fillLayer()->model().backgroundColor, (platform::SRGBColor{0, 0.5, 1, 0.8}));
     view->setHovered(true);
     const auto washed = *view->fillLayer()->model().backgroundColor;
     EXPECT_NEAR(washed.red, 0.12, 1e-12);
@@ -223,8 +222,8 @@ TEST_F(BoxItemViewTest, TheStandardHoverEffectShrinksImagesByATenthOnEachSide) {
         view->setFrame({{0, 0}, {40, 40}});
         view->applyResolvedBox(resolved(column({child(Leaf::image(ImageRef::asset("known")))})));
         view->layoutSubtreeIfNeeded();
-        const Rect expected = effect == HoverEffect::standard ? Rect{{4, 4}, {32, 32}}
-                                                              : Rect{{0, 0}, {40, 40}};
+        const Rect expected =
+            effect == HoverEffect::standard ? Rect{{4, 4}, {32, 32}} : Rect{{0, 0}, {40, 40}};
         EXPECT_EQ(view->leafViews()[0]->frame(), expected) << int(effect);
         EXPECT_EQ(view->contentView()->frame(), (Rect{{0, 0}, {40, 40}}));
     }

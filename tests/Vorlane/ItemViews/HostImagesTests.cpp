@@ -59,7 +59,8 @@ TEST_F(IconNormalizing, CropsTheRightRegionMeasuredFromTheTopLeft) {
     ASSERT_TRUE(cropped);
     EXPECT_EQ(cropped->bitmap().width, 32);
     EXPECT_EQ(cropped->bitmap().height, 32);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
         EXPECT_EQ(platform::alphaOf(cropped->bitmap().pixel(x, y)), 255) << x << "," << y;
     }
 }
@@ -145,8 +146,8 @@ TEST(HostImageProvider, AnswersByTheFirstRuleThatGivesAPicture) {
     sources->asked.clear();
     // A path kind without a path asks for no path icon and falls through with the whole key.
     EXPECT_FALSE(provider.image("document-icon:"));
-    EXPECT_EQ(sources->asked, (std::vector<std::string>{"running:document-icon:",
-                                                        "installed:document-icon:"}));
+    EXPECT_EQ(sources->asked,
+              (std::vector<std::string>{"running:document-icon:", "installed:document-icon:"}));
     sources->asked.clear();
     EXPECT_FALSE(provider.image("folder-icon:/nowhere"));
     EXPECT_EQ(sources->asked,
@@ -156,10 +157,10 @@ TEST(HostImageProvider, AnswersByTheFirstRuleThatGivesAPicture) {
 
 TEST(HostImageProvider, OnlyApplicationKeysNameApplications) {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"org.example.Editor", true},      {"xterm.desktop", true},
-        {"trash:empty", false},            {"trash:full", false},
-        {"document-icon:/a", false},       {"folder-icon:/a", false},
-        {"volume-icon:/media/x", false},   {"", false},
+        {"org.example.Editor", true},    {"xterm.desktop", true},
+        {"trash:empty", false},          {"trash:full", false},
+        {"document-icon:/a", false},     {"folder-icon:/a", false},
+        {"volume-icon:/media/x", false}, {"", false},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(HostImageProvider::namesApplication(key), expected) << key;

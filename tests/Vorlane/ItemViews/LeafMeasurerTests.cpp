@@ -1,8 +1,8 @@
 // Label measuring in the bar's font: pixel-grid rounding, the memo (canonically equal texts share
 // one measurement, and it forgets the texts used longest ago once full), and the counting wrapper.
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ TEST(HostLeafMeasurer, LabelsLandOnThePixelGridOfTheScreenHalvesAwayFromZero) {
 TEST(HostLeafMeasurer, ComposedAndDecomposedSpellingsShareOneMeasurement) {
     const auto metrics = std::make_shared<RecordingMetrics>(40, 13);
     const HostLeafMeasurer measurer(font, 2, metrics);
-    const std::string composed = "Caf\xC3\xA9";   // é as one code point
+    const std::string composed = "Caf\xC3\xA9";    // é as one code point
     const std::string decomposed = "Cafe\xCC\x81"; // e and a combining acute accent
     const auto first = measurer.extent(Leaf::label(composed), Axis::row);
     const auto second = measurer.extent(Leaf::label(decomposed), Axis::column);

@@ -1,0 +1,244 @@
+// The refresh: newest wins by apply ticket, overrides follow identity changes, pins stay dense,
+// groups expand into members (and a failing expansion never stops the refresh), and the timing
+// line.
+#include "Engine/Model/CapabilityKeys.h"
+#include "Sources/Common/SourceItemList.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::iconItem;
+
+const ContextKey unscoped{};
+
+SourceItem appItem(std::string id, std::string token, std::string bundle) {
+    return iconItem(std::move(id), std::move(token), ImageRef::systemSymbol("macwindow"),
+                    std::nullopt, TextSet{"app:" + bundle});
+}
+
+// A group whose "expandable" capability runs `members` (after `delay` when given).
+SourceItem groupItem(std::string id, std::string token, TextSet traits,
+                     std::function<platform::Task<std::vector<SourceItem>>(NoArgs)> members) {
+    SourceItem item = iconItem(std::move(id), std::move(token), ImageRef::systemSymbol("macwindow"),
+                               std::nullopt, std::move(traits));
+    CapabilitySet capabilities;
+    capabilities.vend<NoArgs, std::vector<SourceItem>>(CapabilityKeys::expandable,
+                                                       std::move(members));
+    item.capabilities = std::move(capabilities);
+    return item;
+}
+
+platform::Task<std::vector<SourceItem>> answerAfter(platform::Duration delay,
+                                                    std::vector<SourceItem> members) {
+    co_await platform::sleepFor(platform::mainExecutor(), delay);
+    co_return members;
+}
+
+platform::Task<std::vector<SourceItem>> failing() {
+    throw std::runtime_error("the group is gone");
+    co_return std::vector<SourceItem>{};
+}
+
+const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+
+class ItemTreeRefreshTest : public test_support::RenderFixture {};
+
+TEST_F(ItemTreeRefreshTest, OfTwoRefreshesStartedBackToBackOnlyTheNewerRenders) {
+    const test_support::CapturedDebugLog log;
+    source->setItems({appItem("a", "window:ed:1", "ed")});
+    source->setDelay(1ms);
+    auto first = coordinator->refresh();
+    auto second = coordinator->refresh();
+    executor.advanceBy(1ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(first.isReady());
+    ASSERT_TRUE(second.isReady());
+    EXPECT_FALSE(first.result());
+    EXPECT_TRUE(second.result());
+    EXPECT_EQ(chrome->presenceChecks, 1);
+    int rendered = 0;
+    for (const auto& line : log.lines) {
+        rendered += line.starts_with("[vorlane] refresh rendered ");
+    }
+    EXPECT_EQ(rendered, 1);
+    EXPECT_EQ(barHost->settles, 1);
+}
+
+TEST_F(ItemTreeRefreshTest, AnOlderRefreshWaitingForItsGroupsStoresNothingOnceANewerOneStarted) {
+    const auto member = appItem("m", "window:ed:2", "ed");
+    source->setItems({groupItem("g", "group:usergroup:1", TextSet{memberStrip},
+                                [member](NoArgs) { return answerAfter(50ms, {member}); })});
+    auto older = coordinator->refresh();
+    executor.runUntilIdle();
+    EXPECT_FALSE(older.isReady());
+    source->setItems({groupItem("g", "group:usergroup:1", TextSet{memberStrip},
+                                [](NoArgs) { return answerAfter(10ms, {}); })});
+    auto newer = coordinator->refresh();
+    executor.advanceBy(60ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(older.isReady() && newer.isReady());
+    EXPECT_FALSE(older.result());
+    EXPECT_TRUE(newer.result());
+    // The newer refresh's (empty) member list is the one kept.
+    ASSERT_TRUE(coordinator->state().expandedGroups.contains("g"));
+    EXPECT_TRUE(coordinator->state().expandedGroups.at("g").empty());
+}
+
+TEST_F(ItemTreeRefreshTest,
+       AGroupWhoseExpansionFailsOrAnswersNothingGetsNoMembersAndTheBarRenders) {
+    const test_support::CapturedDebugLog log;
+    const auto member = appItem("m", "window:ed:2", "ed");
+    SourceItem silent = iconItem("s", "group:space:2", ImageRef::systemSymbol("macwindow"));
+    source->setItems({groupItem("bad", "group:usergroup:1", TextSet{memberStrip},
+                                [](NoArgs) { return failing(); }),
+                      silent,
+                      groupItem("ok", "group:app:ed",
+                                TextSet{*GroupsProducer::flavourTrait(GroupFlavour::overlap)},
+                                [member](NoArgs) { return answerAfter(0ms, {member}); }),
+                      groupItem("plain", "group:usergroup:2", TextSet{},
+                                [member](NoArgs) { return answerAfter(0ms, {member}); })});
+    ASSERT_TRUE(refresh());
+    const auto& groups = coordinator->state().expandedGroups;
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_TRUE(groups.at("bad").empty());
+    // A Space group expands without a flavour trait; its capability is missing here.
+    EXPECT_TRUE(groups.at("s").empty());
+    ASSERT_EQ(groups.at("ok").size(), 1u);
+    EXPECT_EQ(groups.at("ok")[0].identity.token, "window:ed:2");
+    // A single-icon group is not expanded.
+    EXPECT_FALSE(groups.contains("plain"));
+    EXPECT_EQ(coordinator->state().itemViews.size(), 4u);
+    // The tally was given each member-strip group's member count.
+    ASSERT_EQ(rules->tallies.size(), 1u);
+    EXPECT_EQ(rules->tallies[0].first, 4u);
+    EXPECT_EQ(rules->tallies[0].second, (std::map<std::string, std::int64_t>{{"bad", 0}}));
+}
+
+TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsGroup) {
+    source->setItems({appItem("w", "window:ed:1", "ed")});
+    ASSERT_TRUE(refresh());
+    const ItemIdentity window{"window:ed:1"};
+    const ItemIdentity group{"group:app:ed"};
+    host->overrides().setPlacement(ItemPlacement::pinned(3), "app.test.source", window, unscoped);
+    RenderOverride look;
+    look.label = "Mine";
+    renderOverrides->setRender(look, "app.test.source", window, unscoped);
+
+    SourceItem grouped = appItem("g", "group:app:ed", "ed");
+    source->setItems({grouped});
+    const auto before = host->resolutionCount();
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(host->overrides().placement("app.test.source", group, unscoped),
+              ItemPlacement::pinned(3));
+    EXPECT_EQ(host->overrides().placement("app.test.source", window, unscoped), std::nullopt);
+    EXPECT_EQ(renderOverrides->render("app.test.source", group, unscoped), look);
+    EXPECT_EQ(renderOverrides->render("app.test.source", window, unscoped), std::nullopt);
+    // A moved placement resolves once more.
+    EXPECT_EQ(host->resolutionCount() - before, 2);
+
+    // Back to the window: only a render override to move, which resolves no further.
+    host->overrides().removePlacement("app.test.source", group, unscoped);
+    source->setItems({appItem("w", "window:ed:1", "ed")});
+    const auto again = host->resolutionCount();
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(renderOverrides->render("app.test.source", window, unscoped), look);
+    EXPECT_EQ(renderOverrides->render("app.test.source", group, unscoped), std::nullopt);
+    EXPECT_EQ(host->resolutionCount() - again, 1);
+}
+
+TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheBarRenders) {
+    source->setItems({appItem("w", "window:ed:1", "ed")});
+    ASSERT_TRUE(refresh());
+    host->overrides().setPlacement(ItemPlacement::pinned(4), "app.test.source",
+                                   ItemIdentity{"window:ed:1"}, unscoped);
+    source->setItems({appItem("g", "group:app:ed", "ed")});
+    drag->active = true;
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(host->overrides().placement("app.test.source", ItemIdentity{"window:ed:1"}, unscoped),
+              ItemPlacement::pinned(4));
+    EXPECT_TRUE(rules->pinsSeen.empty());
+    EXPECT_EQ(viewTokens(), std::vector<std::string>{"group:app:ed"});
+}
+
+TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenAsTheRuleSaysAndResolvedAgain) {
+    source->setItems({appItem("a", "window:a:1", "a"), appItem("b", "window:b:1", "b"),
+                      appItem("c", "window:c:1", "c")});
+    const std::vector<std::pair<std::string, std::int64_t>> pins{
+        {"window:a:1", 0}, {"window:b:1", 2}, {"window:c:1", 5}};
+    for (const auto& [token, ordinal] : pins) {
+        host->overrides().setPlacement(ItemPlacement::pinned(ordinal), "app.test.source",
+                                       ItemIdentity{token}, unscoped);
+    }
+    rules->densify = [](const std::vector<PinnedItem>& seen) {
+        std::unordered_map<ItemIdentity, std::int64_t> dense;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            dense[seen[i].identity] = std::int64_t(i);
+        }
+        return dense;
+    };
+    const auto before = host->resolutionCount();
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(rules->pinsSeen.size(), 1u);
+    std::vector<std::int64_t> ordinals;
+    for (const auto& pin : rules->pinsSeen[0]) {
+        ordinals.push_back(pin.ordinal);
+    }
+    EXPECT_EQ(ordinals, (std::vector<std::int64_t>{0, 2, 5}));
+    EXPECT_EQ(host->overrides().placement("app.test.source", ItemIdentity{"window:c:1"}, unscoped),
+              ItemPlacement::pinned(2));
+    EXPECT_EQ(host->resolutionCount() - before, 2);
+
+    // Dense already: the rule answers nothing, so nothing is written or resolved again.
+    rules->densify = nullptr;
+    const auto dense = host->resolutionCount();
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(host->resolutionCount() - dense, 1);
+}
+
+TEST_F(ItemTreeRefreshTest, TheTimingLineCountsTheItemsAndTheResolveStageOnTheMonotonicClock) {
+    const test_support::CapturedDebugLog log;
+    source->setDelay(3ms);
+    auto task = coordinator->refresh();
+    executor.advanceBy(3ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isReady());
+    const std::string expected =
+        "[vorlane] refresh rendered 0 window items (tally) [148] resolution.resolve() took 3 ms";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), expected), log.lines.end());
+
+    barHost->grouped = true;
+    source->setDelay(0ms);
+    source->setItems({appItem("a", "window:a:1", "a")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(
+        log.lines.back(),
+        "[vorlane] refresh rendered 1 group items (tally) [148] resolution.resolve() took 0 ms");
+}
+
+TEST_F(ItemTreeRefreshTest, FullScreenItemsGatherByThePlacementSettingAndStayPutInPlace) {
+    source->setItems({iconItem("f", "window:f:1", ImageRef::systemSymbol("macwindow"), std::nullopt,
+                               TextSet{"signify:fullscreen"}),
+                      appItem("a", "window:a:1", "a")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:a:1", "window:f:1"}));
+    ASSERT_EQ(rules->arranged.size(), 1u);
+    EXPECT_EQ(rules->arranged[0], FullscreenPlacementMode::gatherTrailing);
+    setChromeSetting("fullscreen-placement", "inPlace");
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:f:1", "window:a:1"}));
+    EXPECT_EQ(rules->arranged.size(), 1u);
+}
+
+} // namespace
+} // namespace vorlane

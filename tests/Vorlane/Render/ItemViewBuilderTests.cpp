@@ -1,0 +1,184 @@
+// Lowering items and building their views: which items draw, icon sides, the look settings'
+// defaults, accessibility identifiers and labels, and an application waiting for its icon.
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "tests/Vorlane/Render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::iconItem;
+
+class ItemViewBuilderTest : public test_support::RenderFixture {
+protected:
+    std::optional<ResolvedBox> lower(const SourceItem& item,
+                                     std::optional<double> iconSide = std::nullopt) {
+        return ItemViewBuilder::lowerItem(*coordinator, item, false, iconSide,
+                                          BadgeCornerSurvival::all());
+    }
+};
+
+TEST_F(ItemViewBuilderTest, AnItemDrawsThroughItsFirstImageOrFailingThatItsLabel) {
+    chromeStrategy->config.showsItemLabels = true;
+    struct Case {
+        const char* name;
+        ImageRef image;
+        std::optional<std::string> title;
+        bool draws;
+    };
+    const std::vector<Case> cases{
+        {"asset", ImageRef::asset("a"), std::nullopt, true},
+        {"symbol", ImageRef::systemSymbol("macwindow"), std::nullopt, true},
+        {"file without label", ImageRef::file("cafe"), std::nullopt, false},
+        {"file with label", ImageRef::file("cafe"), "Notes", true},
+        {"file with empty label", ImageRef::file("cafe"), "", false},
+        {"resolvable path icon", ImageRef::hostImage("document-icon:/known"), std::nullopt, true},
+        {"unresolvable path icon", ImageRef::hostImage("document-icon:/gone"), std::nullopt, false},
+        {"unresolvable path icon with label", ImageRef::hostImage("folder-icon:/gone"), "Docs",
+         true},
+        {"trash", ImageRef::hostImage("trash:full"), std::nullopt, true},
+        // An application whose icon is not loaded yet keeps its place with a stand-in.
+        {"loading application icon", ImageRef::hostImage("org.example.Editor"), std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        const auto box = lower(iconItem("x", "window:x:1", c.image, c.title));
+        EXPECT_EQ(box.has_value(), c.draws) << c.name;
+    }
+}
+
+TEST_F(ItemViewBuilderTest, AnApplicationShowsAStandInUntilItsIconArrivesThenItsIcon) {
+    source->setItems({iconItem("e", "window:e:1", ImageRef::hostImage("org.example.Editor"))});
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(coordinator->state().itemViews.size(), 1u);
+    const auto view = coordinator->state().itemViews[0];
+    const auto standIn = view->imageView();
+    ASSERT_NE(standIn, nullptr);
+    ASSERT_TRUE(standIn->image());
+    EXPECT_TRUE(standIn->image()->isTemplate());
+
+    // The icon arrives: the next pass gives the same view its picture.
+    hostImages->loaded.insert("org.example.Editor");
+    coordinator->noteHostImagesChanged();
+    executor.runUntilIdle();
+    ASSERT_EQ(coordinator->state().itemViews.size(), 1u);
+    EXPECT_EQ(coordinator->state().itemViews[0], view);
+    ASSERT_TRUE(view->imageView()->image());
+    EXPECT_FALSE(view->imageView()->image()->isTemplate());
+    EXPECT_EQ(view->imageView()->image()->bitmap().pixel(0, 0), 0xFF336699u);
+}
+
+TEST_F(ItemViewBuilderTest, AnIconSideBelowTheItemSizeSizesEveryImageOfTheBox) {
+    chromeStrategy->config.itemSize = 48;
+    const SourceItem item = iconItem("x", "window:x:1", ImageRef::systemSymbol("macwindow"));
+    const auto sized = lower(item, 30.0);
+    ASSERT_TRUE(sized);
+    const auto* image = sized->box.children[0].content.as<Leaf>()->as<Leaf::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size, 30.0);
+    EXPECT_EQ(lower(item, 48.0)->box, lower(item)->box);
+    EXPECT_EQ(lower(item, 60.0)->box, lower(item)->box);
+}
+
+TEST_F(ItemViewBuilderTest, TheLookSettingsFallBackToTheirDefaults) {
+    EXPECT_EQ(ItemLookSettings::hoverEffect(*coordinator), HoverEffect::rise);
+    setChromeSetting("hover-rise", "false");
+    EXPECT_EQ(ItemLookSettings::hoverEffect(*coordinator), HoverEffect::standard);
+    setChromeSetting("hover-effect", "sparkle");
+    EXPECT_EQ(ItemLookSettings::hoverEffect(*coordinator), HoverEffect::standard);
+    setChromeSetting("hover-effect", "wash-only");
+    EXPECT_EQ(ItemLookSettings::hoverEffect(*coordinator), HoverEffect::washOnly);
+
+    EXPECT_EQ(ItemLookSettings::badgeSize(*coordinator), BadgeDraw::BadgeSize::medium);
+    setChromeSetting("badge-size", "huge");
+    EXPECT_EQ(ItemLookSettings::badgeSize(*coordinator), BadgeDraw::BadgeSize::medium);
+    setChromeSetting("badge-size", "small");
+    EXPECT_EQ(ItemLookSettings::badgeSize(*coordinator), BadgeDraw::BadgeSize::small);
+
+    EXPECT_EQ(ItemLookSettings::multiplicityStyle(*coordinator), MultiplicityStyle::dots);
+    setChromeSetting("multiplicity-style", "none");
+    EXPECT_EQ(ItemLookSettings::multiplicityStyle(*coordinator), MultiplicityStyle::off);
+
+    EXPECT_EQ(ItemLookSettings::fullscreenPlacementMode(*coordinator),
+              FullscreenPlacementMode::gatherTrailing);
+    setChromeSetting("fullscreen-placement", "gatherLeading");
+    EXPECT_EQ(ItemLookSettings::fullscreenPlacementMode(*coordinator),
+              FullscreenPlacementMode::gatherLeading);
+
+    EXPECT_FALSE(ItemLookSettings::minimizedWindowsFoldIntoApplication(*coordinator));
+    EXPECT_TRUE(ItemLookSettings::sectionBoundaryVisible(*coordinator));
+    setChromeSetting("section-boundary-style", "none");
+    EXPECT_FALSE(ItemLookSettings::sectionBoundaryVisible(*coordinator));
+}
+
+TEST_F(ItemViewBuilderTest, ViewsCarryTheirItemAndAreNamedForAccessibility) {
+    SourceItem item =
+        iconItem("x", "window:org.example.Editor:7", ImageRef::systemSymbol("macwindow"),
+                 std::nullopt, TextSet{"app:org.example.Editor"}, "launchers");
+    item.capabilities = CapabilitySet(TextSet{"close", "activate"});
+    const auto view = ItemViewBuilder::makeItemView(*coordinator, item, true, false, std::nullopt);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->capabilityKeys(), (std::vector<std::string>{"activate", "close"}));
+    EXPECT_EQ(view->section(), "launchers");
+    EXPECT_EQ(view->accessibilityIdentifier(), "vorlane.child.window:org.example.Editor:7");
+    EXPECT_EQ(view->accessibilityRole(), platform::AccessibilityRole::button);
+    EXPECT_TRUE(view->activeIndicatorBand);
+    EXPECT_TRUE(view->parameters().hoverDrivenExternally);
+    EXPECT_EQ(view->parameters().imageSlot, 36);
+    // Without a title or a running application, the label is the identifier.
+    EXPECT_EQ(view->accessibilityLabel(), "org.example.Editor");
+
+    barHost->grouped = true;
+    const auto grouped =
+        ItemViewBuilder::makeItemView(*coordinator, item, false, false, std::nullopt);
+    EXPECT_EQ(grouped->accessibilityIdentifier(), "vorlane.group.org.example.Editor");
+    EXPECT_FALSE(grouped->activeIndicatorBand);
+}
+
+TEST_F(ItemViewBuilderTest, LabelsComeFromTheTitleTheUserGroupOrAPlainWord) {
+    const SourceItem titled =
+        iconItem("x", "window:a:1", ImageRef::systemSymbol("macwindow"), "Report.txt");
+    EXPECT_EQ(ItemViewBuilder::accessibilityLabel(*coordinator, titled, titled.traits, false),
+              "Report.txt");
+    const SourceItem bare = iconItem("y", "group:usergroup:1", ImageRef::systemSymbol("macwindow"));
+    EXPECT_EQ(ItemViewBuilder::accessibilityLabel(*coordinator, bare, bare.traits, false), "Item");
+    EXPECT_EQ(ItemViewBuilder::accessibilityLabel(*coordinator, bare, bare.traits, true), "Group");
+    barHost->userGroups["group:usergroup:1"] = "Work";
+    EXPECT_EQ(ItemViewBuilder::accessibilityLabel(*coordinator, bare, bare.traits, true), "Work");
+}
+
+TEST_F(ItemViewBuilderTest, AnAccessibilityPressGoesThroughThePlainPrimaryBinding) {
+    SourceItem item = iconItem("x", "window:a:1", ImageRef::systemSymbol("macwindow"));
+    item.capabilities = CapabilitySet(TextSet{"activate"});
+    source->setItems({item});
+    ASSERT_TRUE(refresh());
+    const auto view = coordinator->state().itemViews.at(0);
+    EXPECT_TRUE(view->accessibilityPerformPress());
+    EXPECT_TRUE(drag->clicks.empty());
+    auto token = coordinator->dependencies().inputBindings->registerBindings(
+        {InputBinding{PointerButton::primary, ModifierSet{}, "app.test.activate", std::nullopt}});
+    EXPECT_TRUE(view->accessibilityPerformPress());
+    EXPECT_EQ(drag->clicks, (std::vector<std::pair<std::string, std::string>>{
+                                {"app.test.activate", "window:a:1"}}));
+}
+
+TEST_F(ItemViewBuilderTest, AStandaloneMemberViewIsBuiltFromTheExpandedGroupsAndShownHovered) {
+    coordinator->state().expandedGroups["g"] = {
+        iconItem("m", "window:ed:2", ImageRef::systemSymbol("macwindow"))};
+    const auto view =
+        ItemViewBuilder::makeStandaloneItemView(*coordinator, "window:ed:2", std::nullopt);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isHovered());
+    EXPECT_EQ(view->frame(), (platform::Rect{{0, 0}, {36, 36}}));
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_EQ(
+        ItemViewBuilder::makeStandaloneItemView(*coordinator, "window:nobody:1", std::nullopt),
+        nullptr);
+}
+
+} // namespace
+} // namespace vorlane

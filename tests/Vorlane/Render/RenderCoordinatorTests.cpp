@@ -1,0 +1,238 @@
+// The coordinator's entry points: the coalescing window, the Space-change refreshes and the
+// display flush, teardown, and the helpers the render steps share.
+#include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::iconItem;
+
+class RenderCoordinatorTest : public test_support::RenderFixture {
+protected:
+    std::int64_t passes() const { return host->resolutionCount(); }
+};
+
+TEST_F(RenderCoordinatorTest, FiveCoalescedRequestsWithin30MsStartOneRefreshNowAndOneAtTheEnd) {
+    for (int i = 0; i < 5; ++i) {
+        coordinator->refreshCoalesced();
+        executor.runUntilIdle();
+        executor.advanceBy(6ms);
+    }
+    EXPECT_EQ(passes(), 1);
+    EXPECT_TRUE(coordinator->state().pendingCoalescedRefresh);
+    executor.advanceBy(70ms); // the window closes at 100 ms
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 2);
+    // The trailing refresh opened a new window with nothing pending.
+    EXPECT_TRUE(coordinator->state().coalescedRefreshWindow);
+    EXPECT_FALSE(coordinator->state().pendingCoalescedRefresh);
+    executor.advanceBy(100ms);
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 2);
+    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow);
+}
+
+TEST_F(RenderCoordinatorTest, ASingleCoalescedRequestRefreshesOnceAndLeavesTheCoordinatorIdle) {
+    coordinator->refreshCoalesced();
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 1);
+    executor.advanceBy(100ms);
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 1);
+    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow);
+}
+
+TEST_F(RenderCoordinatorTest,
+       ACoalescedRequestDuringADragIsDroppedWhileItsWindowStillOpensAndCloses) {
+    drag->active = true;
+    coordinator->refreshCoalesced();
+    executor.runUntilIdle();
+    EXPECT_TRUE(coordinator->state().coalescedRefreshWindow);
+    coordinator->refreshCoalesced();
+    executor.advanceBy(100ms);
+    executor.runUntilIdle();
+    // The second request was pending, so the close started another (also dropped) refresh.
+    drag->active = false;
+    executor.advanceBy(100ms);
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 0);
+    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow);
+    EXPECT_FALSE(coordinator->state().pendingCoalescedRefresh);
+}
+
+TEST_F(RenderCoordinatorTest, AWindowWhoseCoordinatorIsGoneDoesNothing) {
+    coordinator->refreshCoalesced();
+    coordinator.reset();
+    executor.advanceBy(200ms);
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 0);
+}
+
+TEST_F(RenderCoordinatorTest, ASpaceChangeRefreshReturnsBeforeItRunsAndIsNeverFlushed) {
+    const test_support::CapturedDebugLog log;
+    coordinator->refreshFromSpaceChange();
+    EXPECT_EQ(tower->events, (std::vector<std::string>{"clear warm", "dismiss"}));
+    EXPECT_EQ(passes(), 0);
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), 1);
+    EXPECT_EQ(substrate->displays, 0);
+    std::vector<std::string> order;
+    for (const auto& line : log.lines) {
+        if (line.find("[148] refreshFromSpaceChange") != std::string::npos) {
+            order.push_back(line.substr(0, line.find(" at ")));
+        }
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{
+                  "[vorlane] [148] refreshFromSpaceChange start",
+                  "[vorlane] [148] refreshFromSpaceChange end (task spawned, not awaited)",
+                  "[vorlane] [148] refreshFromSpaceChange detached refresh() task started",
+                  "[vorlane] [148] refreshFromSpaceChange detached refresh() task finished"}));
+}
+
+TEST_F(RenderCoordinatorTest, CommittingASpaceChangeDuringADragSkipsTheRefreshButFlushes) {
+    const test_support::CapturedDebugLog log;
+    drag->active = true;
+    auto task = coordinator->commitSpaceChange();
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isReady());
+    EXPECT_EQ(tower->events, (std::vector<std::string>{"clear warm", "dismiss"}));
+    EXPECT_EQ(passes(), 0);
+    EXPECT_EQ(substrate->displays, 1);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find(", took 0 ms total"), std::string::npos) << log.lines.back();
+}
+
+TEST_F(RenderCoordinatorTest,
+       CommittingASpaceChangeWaitsForTheRefreshAndReportsItsWholeMilliseconds) {
+    const test_support::CapturedDebugLog log;
+    source->setDelay(std::chrono::microseconds(40'700));
+    auto task = coordinator->commitSpaceChange();
+    executor.runUntilIdle();
+    EXPECT_FALSE(task.isReady());
+    executor.advanceBy(41ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isReady());
+    EXPECT_EQ(passes(), 1);
+    EXPECT_EQ(substrate->displays, 1);
+    EXPECT_NE(log.lines.back().find("[148] commitSpaceChange end at "), std::string::npos);
+    EXPECT_NE(log.lines.back().find(", took 40 ms total"), std::string::npos) << log.lines.back();
+}
+
+TEST_F(RenderCoordinatorTest, RefreshIfIdleAnswersFalseDuringADrag) {
+    drag->active = true;
+    auto refused = coordinator->refreshIfIdle();
+    executor.runUntilIdle();
+    ASSERT_TRUE(refused.isReady());
+    EXPECT_FALSE(refused.result());
+    EXPECT_EQ(passes(), 0);
+    drag->active = false;
+    auto accepted = coordinator->refreshIfIdle();
+    executor.runUntilIdle();
+    ASSERT_TRUE(accepted.isReady());
+    EXPECT_TRUE(accepted.result());
+}
+
+TEST_F(RenderCoordinatorTest, TearDownEmptiesTheBarAndTheNextPassRebuildsEveryView) {
+    source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow")),
+                      iconItem("b", "window:b:1", ImageRef::systemSymbol("macwindow"))});
+    ASSERT_TRUE(refresh());
+    const auto before = coordinator->state().itemViews;
+    ASSERT_EQ(before.size(), 2u);
+    coordinator->tearDown();
+    EXPECT_TRUE(coordinator->state().itemViews.empty());
+    EXPECT_TRUE(substrate->container->subviews().empty() ||
+                substrate->container->subviews().back() == dragDestination);
+    EXPECT_FALSE(coordinator->state().lastItemMeasureContext);
+    EXPECT_FALSE(coordinator->state().settledContentExtentCache);
+    ASSERT_TRUE(refresh());
+    const auto& after = coordinator->state().itemViews;
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+}
+
+TEST_F(RenderCoordinatorTest,
+       TheDefaultThicknessIsOneDefaultItemWithTheDefaultCrossPadOnBothSides) {
+    EXPECT_EQ(RenderCoordinator::defaultThickness(), 36 + 2 * 4);
+}
+
+TEST_F(RenderCoordinatorTest, WithoutAHostTheBandSitsOnAHorizontalBarAndMainStartsAreXs) {
+    coordinator->setHost({});
+    const auto band = coordinator->activeIndicatorBand();
+    EXPECT_EQ(band.edge, (DockEdge{Orientation::horizontal, CrossSide::end}));
+    EXPECT_EQ(band.thickness, 4);
+    EXPECT_EQ(band.style, ActiveIndicatorStyle::dot);
+    EXPECT_EQ(band.multiplicity, MultiplicityStyle::dots);
+    EXPECT_EQ(coordinator->mainAxisStart({{3, 5}, {10, 10}}), 3);
+    barHost->dockEdge = {Orientation::vertical, CrossSide::start};
+    coordinator->setHost(barHost);
+    EXPECT_EQ(coordinator->mainAxisStart({{3, 5}, {10, 10}}), 5);
+    setChromeSetting("active-indicator-side", "toward-center");
+    setChromeSetting("active-indicator-style", "bar");
+    const auto read = coordinator->activeIndicatorBand();
+    EXPECT_TRUE(read.towardCenter);
+    EXPECT_EQ(read.style, ActiveIndicatorStyle::bar);
+    EXPECT_EQ(read.edge, barHost->dockEdge);
+}
+
+TEST_F(RenderCoordinatorTest, MainAxisInsetRectsLeaveOutTheOverlapsAndNeverGoNegative) {
+    const platform::Size size{40, 30};
+    EXPECT_EQ(coordinator->mainAxisInsetRect(0, 0, size), std::nullopt);
+    EXPECT_EQ(coordinator->mainAxisInsetRect(6, 0, size), (platform::Rect{{6, 0}, {34, 30}}));
+    EXPECT_EQ(coordinator->mainAxisInsetRect(30, 30, size), (platform::Rect{{30, 0}, {0, 30}}));
+    barHost->dockEdge = {Orientation::vertical, CrossSide::end};
+    EXPECT_EQ(coordinator->mainAxisInsetRect(0, 4, size), (platform::Rect{{0, 0}, {40, 26}}));
+}
+
+TEST_F(RenderCoordinatorTest, ViewExtentsPreferTheContainerSizesAndBoxExtentsNeverStoreATracker) {
+    source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow"), "Ab")});
+    setChromeSetting("hover-effect", "none");
+    ASSERT_TRUE(refresh());
+    auto& view = *coordinator->state().itemViews.front();
+    view.foldHostFootprint = platform::Size{90, 40};
+    view.grantedContainerBox = platform::Size{120, 40};
+    EXPECT_EQ(coordinator->viewExtent(view, 36), (platform::Size{120, 40}));
+    view.grantedContainerBox.reset();
+    EXPECT_EQ(coordinator->viewExtent(view, 36), (platform::Size{90, 40}));
+    view.foldHostFootprint.reset();
+    // Measured: the 36-point slot beside a 20-point label, 6 apart.
+    EXPECT_EQ(coordinator->viewExtent(view, 36), (platform::Size{36, 36}));
+
+    const auto trackers = coordinator->state().itemExtentTrackers;
+    FlexBox other;
+    other.children.push_back(FlexChild{0, FlexContent::leaf(Leaf::label("Wide text"))});
+    EXPECT_EQ(coordinator->boxExtent(other, view.identity(), 36), (platform::Size{90, 14}));
+    FlexBox another = other;
+    another.gap = 3;
+    coordinator->boxExtent(another, view.identity(), 36);
+    EXPECT_EQ(coordinator->state().itemExtentTrackers.size(), trackers.size());
+    EXPECT_EQ(coordinator->state().itemExtentTrackers.at(view.identity()).lastBox,
+              trackers.at(view.identity()).lastBox);
+}
+
+TEST_F(RenderCoordinatorTest, AccessibilityChildrenFollowTheViewsAlongTheBar) {
+    source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow")),
+                      iconItem("b", "window:b:1", ImageRef::systemSymbol("macwindow"))});
+    ASSERT_TRUE(refresh());
+    const auto views = coordinator->state().itemViews;
+    ASSERT_EQ(views.size(), 2u);
+    ASSERT_EQ(substrate->accessibilityChildren.size(), 2u);
+    EXPECT_EQ(substrate->accessibilityChildren[0], views[0]);
+    // Moved by hand, the second view comes first in reading order.
+    views[1]->setFrame({{1, 0}, {36, 36}});
+    coordinator->updateAccessibilityOrder();
+    EXPECT_EQ(substrate->accessibilityChildren[0], views[1]);
+    EXPECT_EQ(substrate->container->accessibilityIdentifier(), "vorlane.bar");
+}
+
+} // namespace
+} // namespace vorlane

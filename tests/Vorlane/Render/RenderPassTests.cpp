@@ -1,0 +1,233 @@
+// The render pass: reuse by identity behind the dirty gate, the signified fingerprint, the
+// construction key and measure context, pruning, overlays and the clean pass.
+#include "Vorlane/Render/RenderPass.h"
+#include "tests/Vorlane/Render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::iconItem;
+
+SourceItem symbolItem(std::string id, std::string token, TextSet traits = {}) {
+    return iconItem(std::move(id), std::move(token), ImageRef::systemSymbol("macwindow"), "Title",
+                    std::move(traits));
+}
+
+class RenderPassTest : public test_support::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:1"),
+                          symbolItem("c", "window:c:1")});
+        ASSERT_TRUE(refresh());
+        first = coordinator->state().itemViews;
+        ASSERT_EQ(first.size(), 3u);
+    }
+
+    bool sameViews() const { return coordinator->state().itemViews == first; }
+    bool allNew() const {
+        const auto& now = coordinator->state().itemViews;
+        for (std::size_t i = 0; i < now.size() && i < first.size(); ++i) {
+            if (now[i] == first[i]) {
+                return false;
+            }
+        }
+        return now.size() == first.size();
+    }
+
+    std::vector<std::shared_ptr<BoxItemView>> first;
+};
+
+TEST_F(RenderPassTest, ASecondPassWithNothingChangedTouchesNoViewAndRunsNoTail) {
+    const auto chromeCalls = chrome->appliedDurations.size();
+    const auto measured = measure->count();
+    const auto focusClears = focus->clears;
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(sameViews());
+    EXPECT_EQ(chrome->appliedDurations.size(), chromeCalls);
+    EXPECT_EQ(focus->clears, focusClears);
+    // Nothing was measured again.
+    EXPECT_EQ(measure->count(), measured);
+    // And the gate still answers clean for the same signature.
+    EXPECT_FALSE(coordinator->state().renderDirtyGate.isDirty(
+        *coordinator->state().renderDirtyGate.lastSignature));
+}
+
+TEST_F(RenderPassTest, ACleanPassDuringADragStillSettlesChromesAndPlaces) {
+    drag->renderState = true;
+    chrome->answersNewFrame = true;
+    const auto chromeCalls = chrome->appliedDurations.size();
+    coordinator->state().basePlacedFrames.clear();
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(sameViews());
+    EXPECT_EQ(chrome->appliedDurations.size(), chromeCalls + 1);
+    EXPECT_EQ(chrome->appliedDurations.back(), 0.18);
+    EXPECT_EQ(coordinator->state().basePlacedFrames.size(), 3u);
+    EXPECT_EQ(drag->overlapHovers, 1);
+}
+
+TEST_F(RenderPassTest, AStateTraitAloneMakesThePassDirtyAndReusesTheViews) {
+    // Kept in place, so the item does not move to the end of its section.
+    setChromeSetting("fullscreen-placement", "inPlace");
+    ASSERT_TRUE(refresh());
+    source->setItems({symbolItem("a", "window:a:1", TextSet{"signify:minimized"}),
+                      symbolItem("b", "window:b:1"), symbolItem("c", "window:c:1")});
+    const auto chromeCalls = chrome->appliedDurations.size();
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(sameViews());
+    EXPECT_EQ(chrome->appliedDurations.size(), chromeCalls + 1);
+    EXPECT_EQ(coordinator->state().lastSignifiedFingerprint,
+              std::vector<std::string>{"a:minimized"});
+}
+
+TEST_F(RenderPassTest, TheFingerprintListsStateKeysSortedPerItemAndItemsSorted) {
+    const std::vector<SourceItem> items{
+        symbolItem("z", "window:z:1", TextSet{"signify:minimized", "signify:fullscreen"}),
+        symbolItem("b", "window:b:1"), symbolItem("a", "window:a:1", TextSet{"signify:hidden"})};
+    EXPECT_EQ(RenderPass::signifiedFingerprint(items),
+              (std::vector<std::string>{"a:hidden", "z:fullscreen,minimized"}));
+}
+
+TEST_F(RenderPassTest, ChangingWhatViewsAreBuiltWithReplacesEveryView) {
+    int round = 0;
+    const auto cases = std::vector<std::function<void()>>{
+        [&] { setChromeSetting("badge-size", "large"); },
+        [&] { setChromeSetting("hover-effect", "wash-only"); },
+        [&] { chromeStrategy->config.itemCornerRoundness = 0.8; },
+        [&] { chromeStrategy->config.itemSize = 48; },
+        // The grouping changes the items too; the flag alone decides that no view is reused.
+        [&] {
+            barHost->grouped = true;
+            source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:1"),
+                              iconItem("c", "window:c:1", ImageRef::systemSymbol("app.dashed"))});
+        },
+    };
+    for (const auto& change : cases) {
+        change();
+        ASSERT_TRUE(refresh());
+        EXPECT_TRUE(allNew()) << "change " << round;
+        for (const auto& old : first) {
+            EXPECT_EQ(old->superview(), nullptr) << "change " << round;
+        }
+        first = coordinator->state().itemViews;
+        ++round;
+    }
+}
+
+TEST_F(RenderPassTest, TheOrientationEmptiesTheExtentTrackersButABadgeColourDoesNot) {
+    ASSERT_FALSE(coordinator->state().itemExtentTrackers.empty());
+    auto bag = settings->bag("app.test.badges");
+    bag.values["badge-color.count"] = SettingsValue::text("1.0,0.0,0.0,1.0");
+    settings->seed(bag, "app.test.badges");
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(sameViews());
+    const auto trackers = coordinator->state().itemExtentTrackers.size();
+    EXPECT_EQ(trackers, 3u);
+    const auto contextBefore = coordinator->state().lastItemMeasureContext;
+    barHost->dockEdge = {Orientation::vertical, CrossSide::end};
+    ASSERT_TRUE(refresh());
+    ASSERT_TRUE(coordinator->state().lastItemMeasureContext);
+    EXPECT_EQ(coordinator->state().lastItemMeasureContext->axis, Axis::column);
+    EXPECT_NE(coordinator->state().lastItemMeasureContext, contextBefore);
+    // Measured afresh along the new axis: every tracker was dropped, then refilled.
+    for (const auto& [identity, tracker] : coordinator->state().itemExtentTrackers) {
+        EXPECT_EQ(tracker.lastBox->direction, Axis::column) << identity.token;
+    }
+}
+
+TEST_F(RenderPassTest, AnItemThatDrawsNothingLeavesTheBarAndTheSourceItems) {
+    SourceItem blank = iconItem("b", "window:b:1", ImageRef::file("deadbeef"));
+    source->setItems({symbolItem("a", "window:a:1"), blank, symbolItem("c", "window:c:1")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:a:1", "window:c:1"}));
+    EXPECT_EQ(first[1]->superview(), nullptr);
+    ASSERT_EQ(coordinator->state().itemViewSourceItems.size(), 2u);
+    EXPECT_EQ(coordinator->state().itemViewSourceItems[1].id, "c");
+    EXPECT_EQ(coordinator->state().itemViews[0], first[0]);
+    // Pruned from every identity-keyed cache.
+    EXPECT_FALSE(coordinator->state().itemExtentTrackers.contains(ItemIdentity{"window:b:1"}));
+}
+
+TEST_F(RenderPassTest, AfterADirtyPassTheDragOverlayIsOnTopAndTheFocusStartsOver) {
+    const auto clears = focus->clears;
+    source->setItems({symbolItem("a", "window:a:1"), symbolItem("d", "window:d:1")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(substrate->container->subviews().back(), dragDestination);
+    EXPECT_EQ(dragDestination->frame(), substrate->container->bounds());
+    EXPECT_EQ(dragDestination->autoresizingMask(),
+              unsigned(platform::kViewWidthSizable | platform::kViewHeightSizable));
+    EXPECT_EQ(focus->clears, clears + 1);
+    // Reused views keep theirs, the new one is made, and the stale ones left.
+    EXPECT_EQ(coordinator->state().itemViews[0], first[0]);
+    EXPECT_EQ(first[1]->superview(), nullptr);
+    EXPECT_EQ(first[2]->superview(), nullptr);
+}
+
+TEST_F(RenderPassTest, TheAutoHideTrackerGoesOnTopOfTheContentViewOnlyWhileAutoHiding) {
+    source->setItems({symbolItem("a", "window:a:1")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(chrome->tracker->superview(), nullptr);
+    chrome->autoHide = true;
+    source->setItems({symbolItem("a", "window:a:1"), symbolItem("e", "window:e:1")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(substrate->content->subviews().back(), chrome->tracker);
+}
+
+TEST_F(RenderPassTest, WithoutAnItemContainerThePassTouchesNothing) {
+    substrate->hasContainer = false;
+    source->setItems({symbolItem("a", "window:a:1", TextSet{"signify:minimized"})});
+    const auto gate = coordinator->state().renderDirtyGate.lastSignature;
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(coordinator->state().lastSignifiedFingerprint.empty());
+    EXPECT_EQ(coordinator->state().renderDirtyGate.lastSignature, gate);
+    EXPECT_TRUE(sameViews());
+}
+
+TEST_F(RenderPassTest, ViewsAreCentredAcrossTheBarInOneLineWithTheirGaps) {
+    const auto& views = coordinator->state().itemViews;
+    // Each item is a 36-point slot; the bar is 44 thick (36 and two cross pads of 4).
+    const double gap = 36 * 2.0 / 9.0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const platform::Rect frame = views[i]->frame();
+        EXPECT_EQ(frame.size, (platform::Size{36, 36}));
+        EXPECT_EQ(frame.origin.y, 4);
+        if (i > 0) {
+            EXPECT_NEAR(frame.minX() - views[i - 1]->frame().maxX(), gap, 1e-9);
+        }
+        EXPECT_FALSE(views[i]->isHidden());
+    }
+    // Centred along the 1440-point screen.
+    const double run = 3 * 36 + 2 * gap;
+    EXPECT_NEAR(views[0]->frame().minX(), (1440 - run) / 2, 1e-9);
+}
+
+TEST_F(RenderPassTest, AnOverflowingBarIsCondensedToTheAvailableLength) {
+    std::vector<SourceItem> many;
+    for (int i = 0; i < 60; ++i) {
+        many.push_back(symbolItem("i" + std::to_string(i), "window:i:" + std::to_string(i)));
+    }
+    source->setItems(many);
+    ASSERT_TRUE(refresh());
+    const auto& layout = *coordinator->state().lastSettledLayout;
+    const double available = 1440 - 2 * 10;
+    const double natural = 60 * 36 + 59 * 8;
+    const double scale = available / natural;
+    EXPECT_NEAR(layout.placementMains[0], 36 * scale, 1e-9);
+    EXPECT_NEAR(layout.walkGap, 8 * scale, 1e-9);
+    EXPECT_NEAR(layout.contentExtent, available + 20, 1e-6);
+    EXPECT_NEAR(*coordinator->state().settledIconSideCache, 36 * scale, 1e-9);
+    // The views draw their images at the condensed side.
+    const auto& box = coordinator->state().itemViews[0]->resolvedBox()->box;
+    const auto* image = box.children[0].content.as<Leaf>()->as<Leaf::Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->size);
+    EXPECT_NEAR(*image->size, 36 * scale, 1e-9);
+}
+
+} // namespace
+} // namespace vorlane
