@@ -2,18 +2,20 @@
 #include "Vorlane/ItemViews/HostImageProvider.h"
 
 #include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace vorlane {
 
 LiveHostImageSources::LiveHostImageSources(
-    std::shared_ptr<const InstalledApplicationIndex> installedApplications, double pointSize,
-    double scale)
-    : installedApplications_(std::move(installedApplications)), pointSize_(pointSize),
-      scale_(scale) {}
+    std::shared_ptr<InstalledApplicationIndex> installedApplications,
+    std::shared_ptr<platform::Workspace> workspace, double pointSize, double scale)
+    : installedApplications_(std::move(installedApplications)), workspace_(std::move(workspace)),
+      pointSize_(pointSize), scale_(scale) {}
 
 std::optional<platform::Image> LiveHostImageSources::namedImage(platform::NamedImage name) const {
     return platform::NamedImages::image(name, pointSize_, scale_);
@@ -24,8 +26,22 @@ std::optional<platform::Image> LiveHostImageSources::pathIcon(const std::string&
 }
 
 std::optional<platform::Image>
-LiveHostImageSources::runningApplicationIcon(const std::string&) const {
-    return std::nullopt;
+LiveHostImageSources::runningApplicationIcon(const std::string& bundleID) const {
+    if (!installedApplications_ || !workspace_) {
+        return std::nullopt;
+    }
+    const auto running = workspace_->runningApplications();
+    const bool isRunning =
+        std::any_of(running.begin(), running.end(),
+                    [&](const auto& application) { return application.bundleID == bundleID; });
+    if (!isRunning) {
+        return std::nullopt;
+    }
+    if (!installedApplications_->hasResolved(bundleID)) {
+        installedApplications_->warm(bundleID);
+        return std::nullopt;
+    }
+    return decodedIcon(bundleID);
 }
 
 std::optional<platform::Image>
@@ -33,6 +49,11 @@ LiveHostImageSources::installedApplicationIcon(const std::string& bundleID) cons
     if (!installedApplications_) {
         return std::nullopt;
     }
+    return decodedIcon(bundleID);
+}
+
+std::optional<platform::Image>
+LiveHostImageSources::decodedIcon(const std::string& bundleID) const {
     const platform::ApplicationIcon* icon = installedApplications_->icon(bundleID);
     if (!icon || icon->path.empty()) {
         return std::nullopt;

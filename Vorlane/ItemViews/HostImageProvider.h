@@ -35,12 +35,15 @@ public:
 };
 
 // The live desktop's: the trash from the icon theme, application icons from the installed
-// application index (decoded once per icon file). Running applications on X11 carry no icon of
-// their own and the UI kit draws no file icons yet, so those two answer none.
+// application index (decoded once per icon file). A running application on X11 shows the icon of
+// its desktop entry: when the index has not looked it up yet, the lookup is started (off the main
+// thread) and the index's change callback tells when the icon is there. The UI kit draws no file
+// icons yet, so path icons answer none.
 class LiveHostImageSources final : public HostImageSources {
 public:
-    LiveHostImageSources(std::shared_ptr<const InstalledApplicationIndex> installedApplications,
-                         double pointSize, double scale);
+    LiveHostImageSources(std::shared_ptr<InstalledApplicationIndex> installedApplications,
+                         std::shared_ptr<platform::Workspace> workspace, double pointSize,
+                         double scale);
 
     std::optional<platform::Image> namedImage(platform::NamedImage name) const override;
     std::optional<platform::Image> pathIcon(const std::string& path) const override;
@@ -50,7 +53,10 @@ public:
     installedApplicationIcon(const std::string& bundleID) const override;
 
 private:
-    std::shared_ptr<const InstalledApplicationIndex> installedApplications_;
+    std::optional<platform::Image> decodedIcon(const std::string& bundleID) const;
+
+    std::shared_ptr<InstalledApplicationIndex> installedApplications_;
+    std::shared_ptr<platform::Workspace> workspace_;
     double pointSize_;
     double scale_;
     // Decoded icons by file path; a file that cannot be read is remembered as none.
