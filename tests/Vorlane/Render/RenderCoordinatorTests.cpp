@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -14,6 +15,27 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::iconItem;
+
+// The manual executor's time, with a wall clock that can be stepped apart from it, as a clock
+// change or a time-zone sync does.
+class SteppedWallExecutor final : public platform::Executor {
+public:
+    explicit SteppedWallExecutor(platform::ManualExecutor& inner) : inner_(inner) {}
+    void post(std::function<void()> work) override { inner_.post(std::move(work)); }
+    platform::MonotonicInstant now() const override { return inner_.now(); }
+    platform::WallInstant wallNow() const override { return inner_.wallNow() + wallStep; }
+
+    platform::Duration wallStep{0};
+
+protected:
+    void enqueue(platform::Duration delay,
+                 std::shared_ptr<platform::detail::WorkSlot> slot) override {
+        inner_.schedule(delay, [slot] { runSlot(*slot); });
+    }
+
+private:
+    platform::ManualExecutor& inner_;
+};
 
 class RenderCoordinatorTest : public test_support::RenderFixture {
 protected:
@@ -125,6 +147,28 @@ TEST_F(RenderCoordinatorTest,
     EXPECT_EQ(substrate->displays, 1);
     EXPECT_NE(log.lines.back().find("[148] commitSpaceChange end at "), std::string::npos);
     EXPECT_NE(log.lines.back().find(", took 40 ms total"), std::string::npos) << log.lines.back();
+}
+
+TEST_F(RenderCoordinatorTest, ElapsedTimesAreMeasuredOnTheMonotonicClockAcrossAWallClockStep) {
+    const test_support::CapturedDebugLog log;
+    SteppedWallExecutor stepped(executor);
+    auto dependencies = coordinator->dependencies();
+    dependencies.executor = &stepped;
+    coordinator = RenderCoordinator::create(std::move(dependencies));
+    source->setDelay(5ms);
+    auto task = coordinator->commitSpaceChange();
+    executor.runUntilIdle();
+    // The wall clock goes back an hour while the refresh waits.
+    stepped.wallStep = -std::chrono::hours(1);
+    executor.advanceBy(5ms);
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isReady());
+    const auto rendered = std::find_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.starts_with("[vorlane] refresh rendered");
+    });
+    ASSERT_NE(rendered, log.lines.end());
+    EXPECT_NE(rendered->find("resolution.resolve() took 5 ms"), std::string::npos) << *rendered;
+    EXPECT_NE(log.lines.back().find(", took 5 ms total"), std::string::npos) << log.lines.back();
 }
 
 TEST_F(RenderCoordinatorTest, RefreshIfIdleAnswersFalseDuringADrag) {

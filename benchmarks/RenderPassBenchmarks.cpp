@@ -1,0 +1,181 @@
+// Speed of one refresh of the bar through the render coordinator: resolving the items of a source,
+// lowering each into its box, asking the dirty gate and bringing the item views in line (reuse by
+// identity, placement at rest). Two cases at 100, 200 and 400 items: nothing changed since the
+// last pass (the gate answers clean and no view is touched), and one item's look changed (the
+// pass is dirty and every view is reused with its new box).
+#include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Platform/Scheduling/ManualExecutor.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vorlane;
+
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "VorlaneBenchmarks";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        static QGuiApplication app(argc, argv);
+    }
+}
+
+// Answers its items at once.
+class FixedSource final : public ItemSource {
+public:
+    std::string id() const override { return "app.bench.source"; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
+        co_return items_;
+    }
+    std::vector<SourceItem> items_;
+};
+
+// Every item in the primary section in the order given.
+class InOrderLayout final : public LayoutManager {
+public:
+    std::vector<ResolvedSlot> resolve(const std::vector<PlacedItem>& items,
+                                      const SectionModel&) override {
+        std::vector<ResolvedSlot> slots;
+        std::int64_t position = 0;
+        for (const auto& item : items) {
+            slots.push_back({item.id, "primary", position++});
+        }
+        return slots;
+    }
+};
+
+class Container final : public BarPanelSubstratePort {
+public:
+    std::shared_ptr<platform::View> itemContainerView() const override { return container; }
+    std::shared_ptr<platform::View> contentContainerView() const override { return container; }
+    platform::Rect currentFrame() const override { return {{0, 0}, {1440, 44}}; }
+    void setContainerAccessibilityChildren(
+        const std::vector<std::shared_ptr<platform::View>>&) override {}
+    void displayIfNeeded() override {}
+    std::shared_ptr<platform::View> container =
+        std::make_shared<platform::View>(platform::Rect{{0, 0}, {1440, 44}});
+};
+
+class Screen final : public RenderHostPort {
+public:
+    DockEdge edge() const override { return DockEdge{}; }
+    bool groupedActive() const override { return false; }
+    ScreenMetrics screen() const override {
+        return ScreenMetrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
+    }
+    std::optional<std::string> userGroupName(const ItemIdentity&) const override {
+        return std::nullopt;
+    }
+    void settleLoadDissolutions() override {}
+};
+
+class ApplicationIcons final : public HostImageSources {
+public:
+    std::optional<platform::Image> namedImage(platform::NamedImage) const override {
+        return std::nullopt;
+    }
+    std::optional<platform::Image> pathIcon(const std::string&) const override {
+        return std::nullopt;
+    }
+    std::optional<platform::Image> runningApplicationIcon(const std::string&) const override {
+        return icon;
+    }
+    std::optional<platform::Image> installedApplicationIcon(const std::string&) const override {
+        return icon;
+    }
+    platform::Image icon = [] {
+        platform::Bitmap bitmap = platform::Bitmap::blank(64, 64, 2);
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0xFF3366AAu);
+        return platform::Image(std::move(bitmap));
+    }();
+};
+
+SourceItem applicationItem(int index, const std::string& title) {
+    const std::string bundle = "org.example.App" + std::to_string(index);
+    SourceItem item =
+        SourceItem::forTest("item" + std::to_string(index), ItemIdentity{"window:" + bundle + ":1"},
+                            Placement{"primary", ItemPlacement::end()}, TextSet{"app:" + bundle});
+    item.render = RenderSpec::icon(ImageRef::hostImage(bundle), title);
+    return item;
+}
+
+struct Bar {
+    explicit Bar(int count) {
+        ensureGuiApplication();
+        platform::setMainExecutor(&executor);
+        host = ResolutionHost::create(std::make_shared<InOrderLayout>(),
+                                      SectionModel{{SectionSpec{"primary"}}, "primary"},
+                                      std::make_shared<CoalescingWindow>());
+        for (int i = 0; i < count; ++i) {
+            source->items_.push_back(applicationItem(i, "Window " + std::to_string(i)));
+        }
+        token = host->sources().registerSource(source);
+        const auto leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2);
+        RenderCoordinatorDependencies d;
+        d.substrate = std::make_shared<Container>();
+        d.resolution = host;
+        d.images = std::make_shared<HostImageProvider>(std::make_shared<ApplicationIcons>());
+        d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
+        d.leafMeasurer = leafMeasurer;
+        d.inputRouter = std::make_shared<NoBarDrag>();
+        d.rules = std::make_shared<UnpluggedRenderRules>();
+        d.stages = std::make_shared<RestingRenderStages>();
+        d.executor = &executor;
+        coordinator = RenderCoordinator::create(std::move(d));
+        coordinator->setHost(screen);
+        refresh();
+    }
+    ~Bar() {
+        coordinator.reset();
+        platform::setMainExecutor(nullptr);
+    }
+
+    void refresh() {
+        auto task = coordinator->refresh();
+        executor.runUntilIdle();
+        benchmark::DoNotOptimize(task.result());
+    }
+
+    platform::ManualExecutor executor;
+    std::shared_ptr<ResolutionHost> host;
+    std::shared_ptr<FixedSource> source = std::make_shared<FixedSource>();
+    std::shared_ptr<platform::Disposable> token;
+    std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+    std::shared_ptr<RenderCoordinator> coordinator;
+};
+
+void BM_RenderPassNothingChanged(benchmark::State& state) {
+    Bar bar(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bar.refresh();
+    }
+    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+}
+BENCHMARK(BM_RenderPassNothingChanged)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderPassOneItemChanged(benchmark::State& state) {
+    Bar bar(static_cast<int>(state.range(0)));
+    auto& item = bar.source->items_[bar.source->items_.size() / 2];
+    const RenderSpec original = item.render;
+    const RenderSpec changed = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+    int round = 0;
+    for (auto _ : state) {
+        // The middle item's look alternates, so every pass has exactly one changed item.
+        item.render = round++ % 2 == 0 ? changed : original;
+        bar.refresh();
+    }
+    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+}
+BENCHMARK(BM_RenderPassOneItemChanged)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+} // namespace
