@@ -79,13 +79,20 @@ void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const B
     for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
         BoxItemView& view = *state.itemViews[i];
         view.sizingScalar = sizing.scalar;
-        if (i >= state.itemViewSourceItems.size() || isContainerView(view) || !iconSide) {
+        const auto index = static_cast<std::int64_t>(i);
+        const auto degraded = state.itemDegradations.find(index);
+        const bool wasCondensed = degraded != state.itemDegradations.end() &&
+                                  degraded->second.iconSide != std::nullopt;
+        // A view keeps its box unless it is condensed now or was condensed before and must go
+        // back to its resting size.
+        if (i >= state.itemViewSourceItems.size() || isContainerView(view) ||
+            (!iconSide && !wasCondensed)) {
             continue;
         }
         if (auto box = ItemViewBuilder::lowerItem(coordinator, state.itemViewSourceItems[i], false,
                                                   iconSide, BadgeCornerSurvival::all())) {
             view.applyResolvedBox(*box);
-            state.itemDegradations[std::int64_t(i)] = ItemDegradation{false, iconSide};
+            state.itemDegradations[index] = ItemDegradation{false, iconSide};
         }
     }
     state.barOverlapActive =
