@@ -45,12 +45,12 @@ class InOrderLayout final : public LayoutManager {
 public:
     std::vector<ResolvedSlot> resolve(const std::vector<PlacedItem>& items,
                                       const SectionModel&) override {
-        std::vector<ResolvedSlot> slots;
+        std::vector<ResolvedSlot> placed;
         std::int64_t position = 0;
         for (const auto& item : items) {
-            slots.push_back({item.id, "primary", position++});
+            placed.push_back({item.id, "primary", position++});
         }
-        return slots;
+        return placed;
     }
 };
 

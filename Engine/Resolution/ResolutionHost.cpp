@@ -133,6 +133,7 @@ ResolutionHost::registerSource(std::shared_ptr<ItemSource> source) {
     registration->source = std::move(source);
     registration->rank = nextRank_++;
     registrations_.push_back(std::move(registration));
+    sourceIndex_.reset();
     // Removal is by identifier, so a token disposed after its source was replaced by a new one
     // of the same identifier removes the new one.
     return platform::makeRegistryToken<ResolutionHost>(
@@ -146,6 +147,7 @@ void ResolutionHost::removeRegistrations(const std::string& sourceID) {
     std::erase_if(registrations_, [&](const std::shared_ptr<Registration>& registration) {
         return registration->source->id() == sourceID;
     });
+    sourceIndex_.reset();
 }
 
 void ResolutionHost::signal(const std::string& sourceID) {
@@ -228,12 +230,19 @@ std::unordered_map<std::string, SourceItem> ResolutionHost::resolvedItemsByID() 
 
 std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity) const {
     platform::assertMainThread("ResolutionHost.sourceID");
-    for (const auto& registration : registrations_) {
-        for (const auto& item : registration->lastItems) {
-            if (item.identity == identity) {
-                return registration->source->id();
+    // The render path asks once per item, so the answers are indexed once per change of the
+    // registrations or their items rather than searched each time.
+    if (!sourceIndex_) {
+        sourceIndex_.emplace();
+        for (const auto& registration : registrations_) {
+            const std::string id = registration->source->id();
+            for (const auto& item : registration->lastItems) {
+                sourceIndex_->emplace(item.identity, id);
             }
         }
+    }
+    if (const auto found = sourceIndex_->find(identity); found != sourceIndex_->end()) {
+        return found->second;
     }
     return std::nullopt;
 }
@@ -288,6 +297,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         std::vector<OrderedItem> noOrder;
         auto items = co_await registration->source->items(std::move(noOrder));
         registration->lastItems = std::move(items);
+        host->sourceIndex_.reset();
         ++registration->pollCount;
     }
     const std::vector<OrderedItem> order = host->provisionalOrder();
@@ -298,6 +308,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         }
         auto items = co_await registration->source->items(order);
         registration->lastItems = std::move(items);
+        host->sourceIndex_.reset();
         ++registration->pollCount;
     }
 }

@@ -148,6 +148,8 @@ private:
     DecorationUnionRegistry decorationRegistry_;
     MenuContributionUnionRegistry menuRegistry_;
     std::unordered_map<std::string, RenderAttributes> decoratedAttributesCache_;
+    // sourceID()'s answers, built on first use after the registrations or their items changed.
+    mutable std::optional<std::unordered_map<ItemIdentity, std::string>> sourceIndex_;
     OverrideStore overrideStore_;
     std::int64_t resolutionCount_ = 0;
     struct PendingHandlers {

@@ -32,8 +32,12 @@ platform::Image IconNormalizer::normalizedImage(const ImageRef& ref, const platf
     if (const auto found = cache_.find(ref); found != cache_.end()) {
         return found->second;
     }
+    if (const auto seen = examined_.find(ref); seen != examined_.end() && seen->second == image) {
+        return image;
+    }
     const auto cropped = cropToOpaqueBounds(image);
     if (!cropped || *cropped == image) {
+        examined_.insert_or_assign(ref, image);
         return image;
     }
     cache_.emplace(ref, *cropped);

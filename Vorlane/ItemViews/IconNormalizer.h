@@ -20,7 +20,8 @@ public:
 
     // The cached crop of `ref` when there is one; otherwise the crop of `image`, stored under
     // `ref`. An image that needs no crop, or that cannot be cropped, comes back as given and is
-    // not stored, so it is looked at again next time.
+    // not stored as a crop, so a new image for the reference is looked at again; the very same
+    // image (the same pixels) handed in again is known to need nothing and is not scanned again.
     platform::Image normalizedImage(const ImageRef& ref, const platform::Image& image);
 
     // The image cut to the pixels whose alpha reaches 110 of 255 on a 64 × 64 thumbnail, at most
@@ -34,6 +35,8 @@ public:
 
 private:
     std::unordered_map<ImageRef, platform::Image> cache_;
+    // The last image of each reference that needed no crop.
+    std::unordered_map<ImageRef, platform::Image> examined_;
 };
 
 } // namespace vorlane

@@ -37,22 +37,25 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
     const auto start = coordinator->executor().now();
     std::vector<ResolvedSlot> slots = co_await deps.resolution->resolve();
-    slots = co_await carryOverridesAcrossMigrations(
-        coordinator, std::move(slots), std::move(previousItems), std::move(previousSourceIDs));
-    slots = co_await densifySectionPins(coordinator, std::move(slots));
+    const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
+        deps.resolution->resolvedItemsByID());
+    slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
+                                                    std::move(previousItems),
+                                                    std::move(previousSourceIDs), itemsByID);
+    slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID);
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
     // negative or huge figure.
     const auto elapsedMilliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(coordinator->executor().now() - start)
             .count();
 
-    const auto itemsByID = deps.resolution->resolvedItemsByID();
-    slots = ItemViewBuilder::fullscreenRearranged(*coordinator, slots, itemsByID);
+    slots = ItemViewBuilder::fullscreenRearranged(*coordinator, slots, *itemsByID);
     std::vector<SourceItem> items;
     items.reserve(slots.size());
     for (const auto& slot : slots) {
-        if (const auto found = itemsByID.find(slot.id); found != itemsByID.end()) {
-            items.push_back(found->second);
+        if (const auto found = itemsByID->find(slot.id); found != itemsByID->end()) {
+            items.push_back(std::move(found->second));
+            itemsByID->erase(found);
         }
     }
 
@@ -101,14 +104,15 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossMigrations(
     std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
     std::vector<SourceItem> previousItems,
-    std::unordered_map<std::string, std::string> previousSourceIDs) {
+    std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
     }
     std::vector<SourceItem> nextItems;
-    for (auto& [id, item] : deps.resolution->resolvedItemsByID()) {
-        nextItems.push_back(std::move(item));
+    nextItems.reserve(itemsByID->size());
+    for (const auto& [id, item] : *itemsByID) {
+        nextItems.push_back(item);
     }
     bool placementMoved = false;
     OverrideStore& placements = deps.resolution->overrides();
@@ -134,27 +138,28 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         renders.removeRender(oldSource->second, migration.from, unscoped);
     }
     if (placementMoved) {
-        co_return co_await deps.resolution->resolve();
+        auto resolved = co_await deps.resolution->resolve();
+        *itemsByID = deps.resolution->resolvedItemsByID();
+        co_return resolved;
     }
     co_return slots;
 }
 
 platform::Task<std::vector<ResolvedSlot>>
 ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinator,
-                                    std::vector<ResolvedSlot> slots) {
+                                    std::vector<ResolvedSlot> slots, ItemsByID itemsByID) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
     }
-    const auto itemsByID = deps.resolution->resolvedItemsByID();
     OverrideStore& placements = deps.resolution->overrides();
     std::unordered_map<ItemIdentity, std::string> sourceOf;
     // Sections in the order they are first met, each with its pins in slot order.
     std::vector<std::string> sectionOrder;
     std::map<std::string, std::vector<PinnedItem>> pinsBySection;
     for (const auto& slot : slots) {
-        const auto found = itemsByID.find(slot.id);
-        if (found == itemsByID.end()) {
+        const auto found = itemsByID->find(slot.id);
+        if (found == itemsByID->end()) {
             continue;
         }
         const SourceItem& item = found->second;
@@ -183,7 +188,9 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
         }
     }
     if (changed) {
-        co_return co_await deps.resolution->resolve();
+        auto resolved = co_await deps.resolution->resolve();
+        *itemsByID = deps.resolution->resolvedItemsByID();
+        co_return resolved;
     }
     co_return slots;
 }

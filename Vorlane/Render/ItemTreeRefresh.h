@@ -24,21 +24,24 @@ public:
     // True when this call rendered, false when a newer refresh took a ticket meanwhile.
     static platform::Task<bool> run(std::shared_ptr<RenderCoordinator> coordinator);
 
+    // The resolution host's items by id as of its latest resolution; a step that resolves again
+    // replaces them, so the items are copied out of the host once per resolution.
+    using ItemsByID = std::shared_ptr<std::unordered_map<std::string, SourceItem>>;
+
     // Moves the placement and render overrides of every item whose identity changed between the
     // previous render and this resolution (an application's window item that became its group,
     // or the reverse) to the new identity, and resolves once more when a placement moved.
     // Unchanged slots while a drag is active.
-    static platform::Task<std::vector<ResolvedSlot>>
-    carryOverridesAcrossMigrations(std::shared_ptr<RenderCoordinator> coordinator,
-                                   std::vector<ResolvedSlot> slots,
-                                   std::vector<SourceItem> previousItems,
-                                   std::unordered_map<std::string, std::string> previousSourceIDs);
+    static platform::Task<std::vector<ResolvedSlot>> carryOverridesAcrossMigrations(
+        std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
+        std::vector<SourceItem> previousItems,
+        std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID);
 
     // Rewrites the pins of each section to 0 … n − 1 when they have gaps or repeats, and resolves
     // once more when it wrote any. Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     densifySectionPins(std::shared_ptr<RenderCoordinator> coordinator,
-                       std::vector<ResolvedSlot> slots);
+                       std::vector<ResolvedSlot> slots, ItemsByID itemsByID);
 };
 
 } // namespace vorlane

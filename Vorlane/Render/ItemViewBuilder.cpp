@@ -33,9 +33,6 @@ namespace {
 
 const ContextKey unscoped{};
 
-// The pixels per point images are drawn at for the bar.
-constexpr double imageScale = 2.0;
-
 // The look with its decorations and override, and the badge kinds whose corner the user pinned.
 struct EffectiveLook {
     RenderSpec spec;
@@ -222,7 +219,7 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
             return std::nullopt;
         }
         if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
-            if (auto image = platform::Symbols::image(symbol->name, symbolSize, imageScale)) {
+            if (auto image = self->symbolImage(symbol->name, symbolSize)) {
                 return LeafImage{std::move(*image), false};
             }
             return std::nullopt;
@@ -234,8 +231,7 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
                 }
             }
             if (HostImageProvider::namesApplication(host->token)) {
-                if (auto standIn =
-                        platform::Symbols::image(standInSymbol, symbolSize, imageScale)) {
+                if (auto standIn = self->symbolImage(standInSymbol, symbolSize)) {
                     return LeafImage{std::move(*standIn), true};
                 }
             }
@@ -367,12 +363,9 @@ bool ItemViewBuilder::expandsIntoMembers(const SourceItem& item) {
     if (item.identity.token.starts_with("group:space:")) {
         return true;
     }
-    for (const GroupFlavour flavour : {GroupFlavour::memberStrip, GroupFlavour::overlap}) {
-        if (textSetContains(item.traits, *GroupsProducer::flavourTrait(flavour))) {
-            return true;
-        }
-    }
-    return false;
+    static const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+    static const std::string overlap = *GroupsProducer::flavourTrait(GroupFlavour::overlap);
+    return textSetContains(item.traits, memberStrip) || textSetContains(item.traits, overlap);
 }
 
 platform::Task<std::map<std::string, std::vector<SourceItem>>>

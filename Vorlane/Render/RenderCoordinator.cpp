@@ -5,6 +5,7 @@
 #include "Engine/Layout/FlexArrangement.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Images.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/Render/BarThickness.h"
 #include "Vorlane/Render/ItemLookSettings.h"
@@ -56,6 +57,17 @@ const FlexBox& RenderCoordinator::sampleBox() {
         return sample;
     }();
     return box;
+}
+
+std::optional<platform::Image> RenderCoordinator::symbolImage(const std::string& name,
+                                                              double pointSize) {
+    const auto key = std::make_pair(name, pointSize);
+    if (const auto found = symbolImages_.find(key); found != symbolImages_.end()) {
+        return found->second;
+    }
+    auto image = platform::Symbols::image(name, pointSize, 2.0);
+    symbolImages_.emplace(key, image);
+    return image;
 }
 
 platform::Task<bool> RenderCoordinator::refresh() {

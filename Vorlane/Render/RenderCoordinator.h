@@ -191,6 +191,9 @@ public:
     bool groupedActive() const;
     bool isDragActive() const { return dependencies_.inputRouter->isDragActive(); }
 
+    // A symbol drawn for the bar at a point size (twice as many pixels), drawn once and kept.
+    std::optional<platform::Image> symbolImage(const std::string& name, double pointSize);
+
     // The one-item sample box used when there is no item box.
     static const FlexBox& sampleBox();
 
@@ -215,6 +218,7 @@ private:
     RenderCoordinatorDependencies dependencies_;
     std::weak_ptr<RenderHostPort> host_;
     RenderState state_;
+    std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
 };
 
 } // namespace vorlane

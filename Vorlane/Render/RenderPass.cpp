@@ -162,8 +162,12 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
     }
     state.lastItemConstructionKey = std::move(key);
     // 11. Views.
+    // Read once for the pass: every reused view that carries a band takes the same one.
+    std::optional<BoxItemView::ActiveIndicatorBand> band;
     std::vector<std::shared_ptr<BoxItemView>> views;
     std::vector<SourceItem> kept;
+    views.reserve(items.size());
+    kept.reserve(items.size());
     std::set<const BoxItemView*> reused;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const SourceItem& item = items[i];
@@ -179,7 +183,10 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
             view->applyResolvedBox(*box);
             deps.stages->declareMemberPlan(coordinator, *view, item);
             if (view->activeIndicatorBand) {
-                view->activeIndicatorBand = coordinator.activeIndicatorBand();
+                if (!band) {
+                    band = coordinator.activeIndicatorBand();
+                }
+                view->activeIndicatorBand = band;
                 view->setNeedsLayout(true);
             }
             reused.insert(view.get());

@@ -81,8 +81,8 @@ void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const B
         view.sizingScalar = sizing.scalar;
         const auto index = static_cast<std::int64_t>(i);
         const auto degraded = state.itemDegradations.find(index);
-        const bool wasCondensed = degraded != state.itemDegradations.end() &&
-                                  degraded->second.iconSide != std::nullopt;
+        const bool wasCondensed =
+            degraded != state.itemDegradations.end() && degraded->second.iconSide != std::nullopt;
         // A view keeps its box unless it is condensed now or was condensed before and must go
         // back to its resting size.
         if (i >= state.itemViewSourceItems.size() || isContainerView(view) ||

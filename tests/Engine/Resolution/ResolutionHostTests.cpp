@@ -65,6 +65,24 @@ TEST(ResolutionHost, DisposingTwiceRemovesOnceAndLeavesANewRegistrationOfTheSame
     EXPECT_EQ(f.layout->calls.back()[0].registrationRank, 1);
 }
 
+TEST(ResolutionHost, SourceLookupsFollowRegistrationsAndMatchCanonicallyEqualTokens) {
+    HostFixture f;
+    auto first = f.add("first", false, {sourceItem("a", "caf\xC3\xA9")});
+    f.resolve();
+    // The decomposed spelling of the same token finds the same source.
+    EXPECT_EQ(f.host->sourceID(ItemIdentity{"cafe\xCC\x81"}), "first");
+    // A source registered later with the same identity does not take it over.
+    f.add("second", false, {sourceItem("b", "caf\xC3\xA9"), sourceItem("c", "tok.c")});
+    f.resolve();
+    EXPECT_EQ(f.host->sourceID(ItemIdentity{"caf\xC3\xA9"}), "first");
+    EXPECT_EQ(f.host->sourceID(ItemIdentity{"tok.c"}), "second");
+    // Once the first is withdrawn, its items answer for the second at once.
+    f.tokens[0]->dispose();
+    EXPECT_EQ(f.host->sourceID(ItemIdentity{"caf\xC3\xA9"}), "second");
+    f.tokens[1]->dispose();
+    EXPECT_FALSE(f.host->sourceID(ItemIdentity{"tok.c"}).has_value());
+}
+
 TEST(ResolutionHost, PollCountStartsAtZeroAndCountsAgainAfterReRegistering) {
     HostFixture f;
     f.add("A", false);
