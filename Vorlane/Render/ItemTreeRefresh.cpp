@@ -2,6 +2,8 @@
 #include "Vorlane/Render/ItemTreeRefresh.h"
 
 #include "Engine/Model/ContextKey.h"
+#include "Hosting/Interaction/RenderRosterTally.h"
+#include "Hosting/Interaction/SectionPinGapReconcile.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/ByAppGroupTransitions.h"
@@ -72,7 +74,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     state.expandedWindowSets = std::move(windowSets);
 
     const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
-    std::map<std::string, std::int64_t> manualGroupSizes;
+    std::unordered_map<std::string, std::int64_t> manualGroupSizes;
     for (const auto& item : items) {
         if (!textSetContains(item.traits, memberStrip)) {
             continue;
@@ -84,7 +86,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     }
     std::string summary;
     if (platform::debugLoggingEnabled()) {
-        summary = deps.rules->rosterSummary(items, manualGroupSizes);
+        summary = RenderRosterTally::of(items, manualGroupSizes).summary();
     }
 
     RenderPass::run(*coordinator, items);
@@ -156,7 +158,7 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
     std::unordered_map<ItemIdentity, std::string> sourceOf;
     // Sections in the order they are first met, each with its pins in slot order.
     std::vector<std::string> sectionOrder;
-    std::map<std::string, std::vector<PinnedItem>> pinsBySection;
+    std::map<std::string, std::vector<SectionPinGapReconcile::PinnedItem>> pinsBySection;
     for (const auto& slot : slots) {
         const auto found = itemsByID->find(slot.id);
         if (found == itemsByID->end()) {
@@ -176,12 +178,13 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
         if (!pinsBySection.contains(slot.section)) {
             sectionOrder.push_back(slot.section);
         }
-        pinsBySection[slot.section].push_back(PinnedItem{item.identity, pinned->ordinal});
+        pinsBySection[slot.section].push_back(
+            SectionPinGapReconcile::PinnedItem{item.identity, pinned->ordinal});
     }
     bool changed = false;
     for (const auto& section : sectionOrder) {
         for (const auto& [identity, ordinal] :
-             deps.rules->densifiedPins(pinsBySection.at(section))) {
+             SectionPinGapReconcile::densified(pinsBySection.at(section))) {
             placements.setPlacement(ItemPlacement::pinned(ordinal), sourceOf.at(identity), identity,
                                     unscoped);
             changed = true;

@@ -6,6 +6,7 @@
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Model/ItemIdentity.h"
+#include "Hosting/Interaction/DragMachine.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
 
@@ -97,20 +98,23 @@ public:
     virtual void settleLoadDissolutions() = 0;
 };
 
-// No drag is ever in flight; the tickets are counted here. For a bar whose input routing does
-// not exist yet: an accessibility press has no click path to go through.
+// A drag machine that no drag drives, for a bar whose input routing does not exist yet: it only
+// hands out and checks the apply tickets, and an accessibility press has no click path to go
+// through.
 class NoBarDrag final : public RenderDragPort {
 public:
-    bool isDragActive() const override { return false; }
-    std::int64_t nextApplyTicket() override { return ++latest_; }
-    bool admitsApplyTicket(std::int64_t ticket) const override { return ticket == latest_; }
+    bool isDragActive() const override { return machine_.isActive(); }
+    std::int64_t nextApplyTicket() override { return machine_.nextApplyTicket(); }
+    bool admitsApplyTicket(std::int64_t ticket) const override {
+        return machine_.admitsApplyTicket(ticket);
+    }
     bool hasSettleOrigins() const override { return false; }
     bool hasDragRenderState() const override { return false; }
     void updateOverlapHover(platform::Point) override {}
     void performClick(const std::string&, BoxItemView&) override {}
 
 private:
-    std::int64_t latest_ = 0;
+    DragMachine machine_;
 };
 
 } // namespace vorlane

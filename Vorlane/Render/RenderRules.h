@@ -1,7 +1,6 @@
-// Rules the render coordination takes from its neighbours: the chrome strategy's decoders of its
-// settings, the flex layout's main alignment, the full-screen placement by section, the dense
-// renumbering of section pins and the tally of a pass's items. They belong to the strategies and
-// the interaction behaviours; the bar controller hands the coordinator their implementation.
+// Rules the render coordination takes from the strategies: the chrome strategy's decoders of its
+// settings, the flex layout's main alignment and the full-screen placement by section. The bar
+// controller hands the coordinator their implementation.
 #pragma once
 
 #include "Engine/Layout/MainAlign.h"
@@ -21,14 +20,6 @@ namespace vorlane {
 
 // How full-screen items gather within their section.
 enum class FullscreenPlacementMode { inPlace, gatherTrailing, gatherLeading };
-
-// One pinned item of a section and its ordinal.
-struct PinnedItem {
-    ItemIdentity identity;
-    std::int64_t ordinal = 0;
-
-    bool operator==(const PinnedItem&) const = default;
-};
 
 class RenderRules {
 public:
@@ -54,21 +45,10 @@ public:
     virtual std::vector<std::size_t> arrangeBySection(const std::vector<std::string>& sections,
                                                       const std::vector<bool>& isFullscreen,
                                                       FullscreenPlacementMode mode) const = 0;
-
-    // The pins of one section renumbered 0 … n − 1; empty when they are dense already.
-    virtual std::unordered_map<ItemIdentity, std::int64_t>
-    densifiedPins(const std::vector<PinnedItem>& pins) const = 0;
-
-    // The summary text of the tally of a pass's items, given each member-strip group's member
-    // count by item id.
-    virtual std::string
-    rosterSummary(const std::vector<SourceItem>& items,
-                  const std::map<std::string, std::int64_t>& manualGroupSizes) const = 0;
 };
 
-// Until the strategies and the interaction behaviours are plugged in: every decoder answers its
-// value for an unset setting, full-screen items stay in place, pins are left as they are and the
-// tally reads "unavailable".
+// Until the strategies are plugged in: every decoder answers its value for an unset setting, and
+// full-screen items stay in place.
 class UnpluggedRenderRules final : public RenderRules {
 public:
     bool activeIndicatorTowardCenter(const std::optional<std::string>&) const override {
@@ -95,14 +75,6 @@ public:
     std::vector<std::size_t> arrangeBySection(const std::vector<std::string>& sections,
                                               const std::vector<bool>&,
                                               FullscreenPlacementMode) const override;
-    std::unordered_map<ItemIdentity, std::int64_t>
-    densifiedPins(const std::vector<PinnedItem>&) const override {
-        return {};
-    }
-    std::string rosterSummary(const std::vector<SourceItem>&,
-                              const std::map<std::string, std::int64_t>&) const override {
-        return "tally unavailable";
-    }
 };
 
 } // namespace vorlane

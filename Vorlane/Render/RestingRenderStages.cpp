@@ -1,6 +1,7 @@
 // The resting stages of the render pass: sizing at rest, placement in one line, no member plans.
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Layout/FlexArrangement.h"
+#include "Hosting/Interaction/PassMotionTiming.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -15,9 +16,6 @@
 namespace vorlane {
 
 namespace {
-
-constexpr double motionDuration = 0.18;
-constexpr double expansionDuration = 0.28;
 
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
@@ -122,19 +120,18 @@ double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
             }
             const auto found = previous.find(view.identity());
             if (found != previous.end()) {
-                const platform::Size size = layout->placementSizes[i];
-                containerChanged = std::abs(found->second.size.width - size.width) > 0.5 ||
-                                   std::abs(found->second.size.height - size.height) > 0.5;
+                containerChanged =
+                    PassMotionTiming::extentChanged(found->second.size, layout->placementSizes[i]);
             }
         }
     }
     bool spanChanged = false;
     if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
         if (const auto span = chrome->spanTransition()) {
-            spanChanged = std::abs(span->first - span->second) > 0.5;
+            spanChanged = PassMotionTiming::spanChanged(span->first, span->second);
         }
     }
-    const double duration = containerChanged || spanChanged ? expansionDuration : motionDuration;
+    const double duration = PassMotionTiming::passDuration(containerChanged, spanChanged);
     if (platform::debugLoggingEnabled()) {
         platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
                            ">container=" + (containerChanged ? "changed" : "same") +

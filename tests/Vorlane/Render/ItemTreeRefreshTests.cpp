@@ -100,7 +100,7 @@ TEST_F(ItemTreeRefreshTest,
     const test_support::CapturedDebugLog log;
     const auto member = appItem("m", "window:ed:2", "ed");
     SourceItem silent = iconItem("s", "group:space:2", ImageRef::systemSymbol("macwindow"));
-    source->setItems({groupItem("bad", "group:usergroup:1", TextSet{memberStrip},
+    source->setItems({groupItem("bad", "group:usergroup:1", TextSet{memberStrip, "group:member"},
                                 [](NoArgs) { return failing(); }),
                       silent,
                       groupItem("ok", "group:app:ed",
@@ -119,10 +119,10 @@ TEST_F(ItemTreeRefreshTest,
     // A single-icon group is not expanded.
     EXPECT_FALSE(groups.contains("plain"));
     EXPECT_EQ(coordinator->state().itemViews.size(), 4u);
-    // The tally was given each member-strip group's member count.
-    ASSERT_EQ(rules->tallies.size(), 1u);
-    EXPECT_EQ(rules->tallies[0].first, 4u);
-    EXPECT_EQ(rules->tallies[0].second, (std::map<std::string, std::int64_t>{{"bad", 0}}));
+    // The tally counts the member-strip group with the members it was given: none.
+    EXPECT_EQ(log.lines.back(), "[vorlane] refresh rendered 4 window items (0 signified, 0 "
+                                "space-strip, 1 manual-group [0], 0 manual-lone) [148] "
+                                "resolution.resolve() took 0 ms");
 }
 
 TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsGroup) {
@@ -130,7 +130,7 @@ TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsG
     ASSERT_TRUE(refresh());
     const ItemIdentity window{"window:ed:1"};
     const ItemIdentity group{"group:app:ed"};
-    host->overrides().setPlacement(ItemPlacement::pinned(3), "app.test.source", window, unscoped);
+    host->overrides().setPlacement(ItemPlacement::start(), "app.test.source", window, unscoped);
     RenderOverride look;
     look.label = "Mine";
     renderOverrides->setRender(look, "app.test.source", window, unscoped);
@@ -140,7 +140,7 @@ TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsG
     const auto before = host->resolutionCount();
     ASSERT_TRUE(refresh());
     EXPECT_EQ(host->overrides().placement("app.test.source", group, unscoped),
-              ItemPlacement::pinned(3));
+              ItemPlacement::start());
     EXPECT_EQ(host->overrides().placement("app.test.source", window, unscoped), std::nullopt);
     EXPECT_EQ(renderOverrides->render("app.test.source", group, unscoped), look);
     EXPECT_EQ(renderOverrides->render("app.test.source", window, unscoped), std::nullopt);
@@ -167,11 +167,10 @@ TEST_F(ItemTreeRefreshTest, DuringADragNoOverrideMovesAndNoPinIsRewrittenYetTheB
     ASSERT_TRUE(refresh());
     EXPECT_EQ(host->overrides().placement("app.test.source", ItemIdentity{"window:ed:1"}, unscoped),
               ItemPlacement::pinned(4));
-    EXPECT_TRUE(rules->pinsSeen.empty());
     EXPECT_EQ(viewTokens(), std::vector<std::string>{"group:app:ed"});
 }
 
-TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenAsTheRuleSaysAndResolvedAgain) {
+TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenDenselyAndResolvedAgain) {
     source->setItems({appItem("a", "window:a:1", "a"), appItem("b", "window:b:1", "b"),
                       appItem("c", "window:c:1", "c")});
     const std::vector<std::pair<std::string, std::int64_t>> pins{
@@ -180,30 +179,21 @@ TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenAsTheRuleSaysAndReso
         host->overrides().setPlacement(ItemPlacement::pinned(ordinal), "app.test.source",
                                        ItemIdentity{token}, unscoped);
     }
-    rules->densify = [](const std::vector<PinnedItem>& seen) {
-        std::unordered_map<ItemIdentity, std::int64_t> dense;
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            dense[seen[i].identity] = std::int64_t(i);
-        }
-        return dense;
-    };
     const auto before = host->resolutionCount();
     ASSERT_TRUE(refresh());
-    ASSERT_EQ(rules->pinsSeen.size(), 1u);
-    std::vector<std::int64_t> ordinals;
-    for (const auto& pin : rules->pinsSeen[0]) {
-        ordinals.push_back(pin.ordinal);
+    const std::vector<std::pair<std::string, std::int64_t>> dense{
+        {"window:a:1", 0}, {"window:b:1", 1}, {"window:c:1", 2}};
+    for (const auto& [token, ordinal] : dense) {
+        EXPECT_EQ(host->overrides().placement("app.test.source", ItemIdentity{token}, unscoped),
+                  ItemPlacement::pinned(ordinal))
+            << token;
     }
-    EXPECT_EQ(ordinals, (std::vector<std::int64_t>{0, 2, 5}));
-    EXPECT_EQ(host->overrides().placement("app.test.source", ItemIdentity{"window:c:1"}, unscoped),
-              ItemPlacement::pinned(2));
     EXPECT_EQ(host->resolutionCount() - before, 2);
 
-    // Dense already: the rule answers nothing, so nothing is written or resolved again.
-    rules->densify = nullptr;
-    const auto dense = host->resolutionCount();
+    // Dense already: nothing is written or resolved again.
+    const auto again = host->resolutionCount();
     ASSERT_TRUE(refresh());
-    EXPECT_EQ(host->resolutionCount() - dense, 1);
+    EXPECT_EQ(host->resolutionCount() - again, 1);
 }
 
 TEST_F(ItemTreeRefreshTest, TheTimingLineCountsTheItemsAndTheResolveStageOnTheMonotonicClock) {
@@ -214,16 +204,17 @@ TEST_F(ItemTreeRefreshTest, TheTimingLineCountsTheItemsAndTheResolveStageOnTheMo
     executor.runUntilIdle();
     ASSERT_TRUE(task.isReady());
     const std::string expected =
-        "[vorlane] refresh rendered 0 window items (tally) [148] resolution.resolve() took 3 ms";
+        "[vorlane] refresh rendered 0 window items (0 signified, 0 space-strip, 0 manual-group [], "
+        "0 manual-lone) [148] resolution.resolve() took 3 ms";
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), expected), log.lines.end());
 
     barHost->grouped = true;
     source->setDelay(0ms);
     source->setItems({appItem("a", "window:a:1", "a")});
     ASSERT_TRUE(refresh());
-    EXPECT_EQ(
-        log.lines.back(),
-        "[vorlane] refresh rendered 1 group items (tally) [148] resolution.resolve() took 0 ms");
+    EXPECT_EQ(log.lines.back(), "[vorlane] refresh rendered 1 group items (0 signified, 0 "
+                                "space-strip, 0 manual-group [], 0 "
+                                "manual-lone) [148] resolution.resolve() took 0 ms");
 }
 
 TEST_F(ItemTreeRefreshTest, FullScreenItemsGatherByThePlacementSettingAndStayPutInPlace) {

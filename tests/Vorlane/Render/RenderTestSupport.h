@@ -118,8 +118,7 @@ public:
     int settles = 0;
 };
 
-// Fixed decoders, full-screen items gathered at the end of each run, scripted dense pins and a
-// recording tally.
+// Fixed decoders and full-screen items gathered at the end of each run.
 class RecordingRules final : public RenderRules {
 public:
     bool activeIndicatorTowardCenter(const std::optional<std::string>& side) const override {
@@ -162,22 +161,7 @@ public:
         }
         return order;
     }
-    std::unordered_map<ItemIdentity, std::int64_t>
-    densifiedPins(const std::vector<PinnedItem>& pins) const override {
-        pinsSeen.push_back(pins);
-        return densify ? densify(pins) : std::unordered_map<ItemIdentity, std::int64_t>{};
-    }
-    std::string rosterSummary(const std::vector<SourceItem>& items,
-                              const std::map<std::string, std::int64_t>& sizes) const override {
-        tallies.emplace_back(items.size(), sizes);
-        return "tally";
-    }
-
-    std::function<std::unordered_map<ItemIdentity, std::int64_t>(const std::vector<PinnedItem>&)>
-        densify;
     mutable std::vector<FullscreenPlacementMode> arranged;
-    mutable std::vector<std::vector<PinnedItem>> pinsSeen;
-    mutable std::vector<std::pair<std::size_t, std::map<std::string, std::int64_t>>> tallies;
 };
 
 // Labels ten points per character and 14 high.
