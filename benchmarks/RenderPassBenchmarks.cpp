@@ -127,6 +127,7 @@ struct Bar {
         d.images = std::make_shared<HostImageProvider>(std::make_shared<ApplicationIcons>());
         d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
         d.leafMeasurer = leafMeasurer;
+        d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
         d.inputRouter = std::make_shared<NoBarDrag>();
         d.rules = std::make_shared<UnpluggedRenderRules>();
         d.stages = std::make_shared<RestingRenderStages>();

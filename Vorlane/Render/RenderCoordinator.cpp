@@ -39,8 +39,8 @@ RenderCoordinator::create(RenderCoordinatorDependencies dependencies) {
 RenderCoordinator::RenderCoordinator(RenderCoordinatorDependencies dependencies)
     : dependencies_(std::move(dependencies)) {
     const auto& d = dependencies_;
-    if (!d.substrate || !d.resolution || !d.measure || !d.leafMeasurer || !d.inputRouter ||
-        !d.rules || !d.stages || !d.executor) {
+    if (!d.substrate || !d.resolution || !d.measure || !d.leafMeasurer || !d.renderOverrideStore ||
+        !d.inputRouter || !d.rules || !d.stages || !d.executor) {
         throw std::invalid_argument("RenderCoordinator is missing a collaborator it needs");
     }
 }

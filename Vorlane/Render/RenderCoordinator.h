@@ -68,7 +68,9 @@ struct ItemViewConstructionKey {
     bool operator==(const ItemViewConstructionKey&) const = default;
 };
 
-// Everything the coordinator is handed by the bar controller.
+// Everything the coordinator is handed by the bar controller. The substrate, resolution host,
+// measurers, render override store, drag state, rules, stages and executor are required; every
+// other collaborator may be absent, and what needs it then does nothing.
 struct RenderCoordinatorDependencies {
     std::shared_ptr<BarPanelSubstratePort> substrate;
     std::shared_ptr<ResolutionHost> resolution;

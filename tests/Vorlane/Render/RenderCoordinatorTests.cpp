@@ -204,6 +204,40 @@ TEST_F(RenderCoordinatorTest, TearDownEmptiesTheBarAndTheNextPassRebuildsEveryVi
     EXPECT_NE(after[1], before[1]);
 }
 
+TEST_F(RenderCoordinatorTest, ACoordinatorIsNeverMadeWithoutTheCollaboratorsItCannotDoWithout) {
+    const auto without = [&](auto clear) {
+        auto dependencies = coordinator->dependencies();
+        clear(dependencies);
+        return dependencies;
+    };
+    EXPECT_THROW(RenderCoordinator::create(without([](auto& d) { d.renderOverrideStore.reset(); })),
+                 std::invalid_argument);
+    EXPECT_THROW(RenderCoordinator::create(without([](auto& d) { d.substrate.reset(); })),
+                 std::invalid_argument);
+    EXPECT_THROW(RenderCoordinator::create(without([](auto& d) { d.executor = nullptr; })),
+                 std::invalid_argument);
+    // The others may be absent: the bar still renders.
+    auto bare = RenderCoordinator::create(without([](auto& d) {
+        d.settings.reset();
+        d.chrome.reset();
+        d.focusRouter.reset();
+        d.dragDestination.reset();
+        d.chromeCoordinator.reset();
+        d.towerController.reset();
+        d.badgeKinds.reset();
+        d.inputBindings.reset();
+        d.images.reset();
+    }));
+    source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow"))});
+    auto task = bare->refresh();
+    executor.runUntilIdle();
+    ASSERT_TRUE(task.isReady());
+    EXPECT_TRUE(task.result());
+    EXPECT_EQ(bare->state().itemViews.size(), 1u);
+    bare->refreshFromSpaceChange();
+    executor.runUntilIdle();
+}
+
 TEST_F(RenderCoordinatorTest,
        TheDefaultThicknessIsOneDefaultItemWithTheDefaultCrossPadOnBothSides) {
     EXPECT_EQ(RenderCoordinator::defaultThickness(), 36 + 2 * 4);
