@@ -106,6 +106,36 @@ TEST(ImagesTest, CroppingCutsToTheBitmapAndKeepsScaleAndTemplate) {
     EXPECT_TRUE(resized.isTemplate());
 }
 
+TEST(ImagesTest, TreatmentsGrayTintAndDimInThatOrderKeepingAlpha) {
+    // Two pixels: opaque pure red, and half-transparent pure green (premultiplied).
+    Bitmap bitmap = Bitmap::blank(2, 1, 1);
+    bitmap.setPixel(0, 0, 0xFFFF0000u);
+    bitmap.setPixel(1, 0, 0x80008000u);
+    const Image image(std::move(bitmap), true);
+
+    EXPECT_EQ(Images::treated(image, std::nullopt, false, false), image);
+
+    const Image gray = Images::treated(image, std::nullopt, true, false);
+    EXPECT_EQ(gray.bitmap().pixel(0, 0), 0xFF363636u); // 0.2126 × 255
+    EXPECT_EQ(alphaOf(gray.bitmap().pixel(1, 0)), 0x80);
+    EXPECT_TRUE(gray.isTemplate());
+
+    // An opaque tint lies over every pixel where the image is, at the image's alpha.
+    const Image tinted = Images::treated(image, SRGBColor{0, 0, 1, 1}, false, false);
+    EXPECT_EQ(tinted.bitmap().pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(tinted.bitmap().pixel(1, 0), 0x80000080u);
+    EXPECT_FALSE(tinted.isTemplate());
+    // A half tint mixes with what is there.
+    const Image half = Images::treated(image, SRGBColor{0, 0, 1, 0.5}, false, false);
+    EXPECT_EQ(half.bitmap().pixel(0, 0), 0xFF800080u);
+
+    const Image dimmed = Images::treated(image, std::nullopt, false, true);
+    EXPECT_EQ(dimmed.bitmap().pixel(0, 0), 0x66660000u);
+    // Gray first, then the tint over it, then dimmed.
+    const Image all = Images::treated(image, SRGBColor{0, 0, 1, 1}, true, true);
+    EXPECT_EQ(all.bitmap().pixel(0, 0), 0x66000066u);
+}
+
 TEST(NamedImagesTest, TrashComesFromTheIconThemeElseFromTheKitsOwnDrawing) {
     const QString before = QIcon::themeName();
     QIcon::setThemeName("Adwaita");
