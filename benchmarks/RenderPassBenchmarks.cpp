@@ -129,7 +129,6 @@ struct Bar {
         d.leafMeasurer = leafMeasurer;
         d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
         d.inputRouter = std::make_shared<NoBarDrag>();
-        d.rules = std::make_shared<UnpluggedRenderRules>();
         d.stages = std::make_shared<RestingRenderStages>();
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));

@@ -4,11 +4,15 @@
 #include "Engine/Extensions/Identity.h"
 #include "Engine/Rendering/BadgeAppearancePolicy.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Strategies/Layout/FlexLayoutManagerExtension.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 namespace vorlane {
 
 namespace {
+
+using Chrome = BundledChromeStrategyExtension;
 
 std::string owner(std::string_view suffix) {
     return std::string(Identity::hostNamespace) + std::string(suffix);
@@ -39,51 +43,44 @@ std::optional<std::string> ItemLookSettings::stored(const RenderCoordinator& coo
 }
 
 HoverEffect ItemLookSettings::hoverEffect(const RenderCoordinator& coordinator) {
-    if (const auto text = stored(coordinator, chromeOwner(), "hover-effect")) {
-        if (const auto effect = parseHoverEffect(*text)) {
-            return *effect;
-        }
-    }
     const auto rise = stored(coordinator, chromeOwner(), "hover-rise");
-    return rise == "false" ? HoverEffect::standard : HoverEffect::rise;
+    std::optional<bool> riseEnabled;
+    if (rise == "true" || rise == "false") {
+        riseEnabled = rise == "true";
+    }
+    return Chrome::hoverEffect(stored(coordinator, chromeOwner(), "hover-effect"), riseEnabled);
 }
 
 BadgeDraw::BadgeSize ItemLookSettings::badgeSize(const RenderCoordinator& coordinator) {
-    const auto text = stored(coordinator, chromeOwner(), "badge-size");
-    const auto size = text ? parseBadgeSize(*text) : std::nullopt;
-    return size.value_or(BadgeDraw::BadgeSize::medium);
+    return Chrome::badgeSize(stored(coordinator, chromeOwner(), "badge-size"));
 }
 
 MultiplicityStyle ItemLookSettings::multiplicityStyle(const RenderCoordinator& coordinator) {
-    const auto text = stored(coordinator, chromeOwner(), "multiplicity-style");
-    const auto style = text ? parseMultiplicityStyle(*text) : std::nullopt;
-    return style.value_or(MultiplicityStyle::dots);
+    return Chrome::multiplicityStyle(stored(coordinator, chromeOwner(), "multiplicity-style"));
 }
 
 MultiplicityOverflow ItemLookSettings::multiplicityOverflow(const RenderCoordinator& coordinator) {
-    return stored(coordinator, chromeOwner(), "multiplicity-overflow") == "exact"
-               ? MultiplicityOverflow::exact
-               : MultiplicityOverflow::simple;
+    return Chrome::multiplicityOverflow(
+        stored(coordinator, chromeOwner(), "multiplicity-overflow"));
 }
 
 SegmentDivisionStyle ItemLookSettings::segmentDivisionStyle(const RenderCoordinator& coordinator) {
-    const auto text = stored(coordinator, chromeOwner(), "segment-division");
-    const auto style = text ? parseSegmentDivisionStyle(*text) : std::nullopt;
-    return style.value_or(SegmentDivisionStyle::fit);
+    return Chrome::segmentDivisionStyle(stored(coordinator, chromeOwner(), "segment-division"));
 }
 
 ActiveIndicatorStyle ItemLookSettings::activeIndicatorStyle(const RenderCoordinator& coordinator) {
-    const auto text = stored(coordinator, chromeOwner(), "active-indicator-style");
-    const auto style = text ? parseActiveIndicatorStyle(*text) : std::nullopt;
-    return style.value_or(ActiveIndicatorStyle::dot);
+    return Chrome::activeIndicatorStyle(
+        stored(coordinator, chromeOwner(), "active-indicator-style"));
 }
 
 bool ItemLookSettings::sectionBoundaryVisible(const RenderCoordinator& coordinator) {
-    return stored(coordinator, chromeOwner(), "section-boundary-style") != "none";
+    return Chrome::sectionBoundaryStyle(
+               stored(coordinator, chromeOwner(), "section-boundary-style")) !=
+           SectionBoundaryStyle::hidden;
 }
 
 double ItemLookSettings::sectionBoundaryThickness(const RenderCoordinator& coordinator) {
-    return coordinator.dependencies().rules->sectionBoundaryThicknessPoints(
+    return Chrome::sectionBoundaryThicknessPoints(
         stored(coordinator, chromeOwner(), "section-boundary-thickness-points"),
         stored(coordinator, chromeOwner(), "section-boundary-thickness"),
         coordinator.currentChrome().itemSize);
@@ -92,7 +89,7 @@ double ItemLookSettings::sectionBoundaryThickness(const RenderCoordinator& coord
 BadgeLookPolicy ItemLookSettings::badgeLookPolicy(const RenderCoordinator& coordinator) {
     const auto& deps = coordinator.dependencies();
     const bool dotsOnly =
-        deps.rules->badgeContentIsDotsOnly(stored(coordinator, chromeOwner(), "badge-content"));
+        Chrome::badgeContentIsDotsOnly(stored(coordinator, chromeOwner(), "badge-content"));
     BadgeKinds registered;
     std::unordered_map<std::string, BadgeLook> choices;
     if (deps.badgeKinds) {
@@ -145,16 +142,14 @@ ItemLookSettings::badgeCornerPlacements(const RenderCoordinator& coordinator) {
     return placements;
 }
 
-FullscreenPlacementMode
+FullscreenPlacement
 ItemLookSettings::fullscreenPlacementMode(const RenderCoordinator& coordinator) {
-    const auto text = stored(coordinator, chromeOwner(), "fullscreen-placement");
-    if (text == "inPlace") {
-        return FullscreenPlacementMode::inPlace;
-    }
-    if (text == "gatherLeading") {
-        return FullscreenPlacementMode::gatherLeading;
-    }
-    return FullscreenPlacementMode::gatherTrailing;
+    return fullscreenPlacementSetting(stored(coordinator, chromeOwner(), "fullscreen-placement"));
+}
+
+MainAlign ItemLookSettings::justify(const RenderCoordinator& coordinator) {
+    return FlexLayoutManagerExtension::mainAlign(stored(
+        coordinator, flexLayoutOwner(), std::string(FlexLayoutManagerExtension::justifyConfigKey)));
 }
 
 bool ItemLookSettings::minimizedWindowsFoldIntoApplication(const RenderCoordinator& coordinator) {

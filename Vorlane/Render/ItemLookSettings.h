@@ -1,14 +1,15 @@
 // The readers of the item-look settings the render pass and the item views are built with: each
-// reads the built-in extensions' stored texts and answers a fixed default when a key is unset or
-// holds a text outside its list.
+// reads the built-in extensions' stored texts and decodes them as the chrome strategy does, so a
+// key that is unset or holds a text outside its list gives its default.
 #pragma once
 
 #include "Engine/Geometry/HoverStyles.h"
 #include "Engine/Geometry/IndicatorStyles.h"
+#include "Engine/Layout/MainAlign.h"
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeLookPolicy.h"
 #include "Engine/Rendering/BadgePlacement.h"
-#include "Vorlane/Render/RenderRules.h"
+#include "Strategies/Layout/FullscreenPlacement.h"
 
 #include <optional>
 #include <string>
@@ -57,7 +58,9 @@ public:
     badgeCornerPlacements(const RenderCoordinator& coordinator);
     // "fullscreen-placement": "inPlace", "gatherTrailing", "gatherLeading"; gatherTrailing
     // otherwise.
-    static FullscreenPlacementMode fullscreenPlacementMode(const RenderCoordinator& coordinator);
+    static FullscreenPlacement fullscreenPlacementMode(const RenderCoordinator& coordinator);
+    // The flex layout extension's "justify": its main alignment, centred by default.
+    static MainAlign justify(const RenderCoordinator& coordinator);
     // "minimized-window-placement" of the full-screen extension is "folds-into-application".
     static bool minimizedWindowsFoldIntoApplication(const RenderCoordinator& coordinator);
 };

@@ -337,26 +337,14 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, 
 std::vector<ResolvedSlot> ItemViewBuilder::fullscreenRearranged(
     const RenderCoordinator& coordinator, const std::vector<ResolvedSlot>& slots,
     const std::unordered_map<std::string, SourceItem>& itemsByID) {
-    const FullscreenPlacementMode mode = ItemLookSettings::fullscreenPlacementMode(coordinator);
-    if (mode == FullscreenPlacementMode::inPlace) {
-        return slots;
-    }
-    std::vector<std::string> sections;
-    std::vector<bool> fullscreen;
-    for (const auto& slot : slots) {
-        sections.push_back(slot.section);
-        const auto found = itemsByID.find(slot.id);
-        fullscreen.push_back(found != itemsByID.end() &&
-                             !SignifyTraits::stateKeys(found->second.traits).empty());
-    }
-    std::vector<ResolvedSlot> arranged;
-    for (const std::size_t index :
-         coordinator.dependencies().rules->arrangeBySection(sections, fullscreen, mode)) {
-        if (index < slots.size()) {
-            arranged.push_back(slots[index]);
-        }
-    }
-    return arranged;
+    return arrangeBySection(
+        ItemLookSettings::fullscreenPlacementMode(coordinator), slots,
+        [](const ResolvedSlot& slot) { return slot.section; },
+        [&itemsByID](const ResolvedSlot& slot) {
+            const auto found = itemsByID.find(slot.id);
+            return found != itemsByID.end() &&
+                   !SignifyTraits::stateKeys(found->second.traits).empty();
+        });
 }
 
 bool ItemViewBuilder::expandsIntoMembers(const SourceItem& item) {

@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Transaction.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Render/BarThickness.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemTreeRefresh.h"
@@ -40,7 +41,7 @@ RenderCoordinator::RenderCoordinator(RenderCoordinatorDependencies dependencies)
     : dependencies_(std::move(dependencies)) {
     const auto& d = dependencies_;
     if (!d.substrate || !d.resolution || !d.measure || !d.leafMeasurer || !d.renderOverrideStore ||
-        !d.inputRouter || !d.rules || !d.stages || !d.executor) {
+        !d.inputRouter || !d.stages || !d.executor) {
         throw std::invalid_argument("RenderCoordinator is missing a collaborator it needs");
     }
 }
@@ -225,7 +226,7 @@ bool RenderCoordinator::groupedActive() const {
 }
 
 BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const {
-    const auto& rules = *dependencies_.rules;
+    using Chrome = BundledChromeStrategyExtension;
     const auto chrome = ItemLookSettings::chromeOwner();
     const auto stored = [&](const char* key) {
         return ItemLookSettings::stored(*this, chrome, key);
@@ -237,12 +238,12 @@ BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const 
     band.overflow = ItemLookSettings::multiplicityOverflow(*this);
     band.multiplicity = ItemLookSettings::multiplicityStyle(*this);
     band.segmentDivision = ItemLookSettings::segmentDivisionStyle(*this);
-    band.towardCenter = rules.activeIndicatorTowardCenter(stored("active-indicator-side"));
-    band.alignsToIcon = rules.activeIndicatorAlignsToIcon(stored("active-indicator-alignment"));
+    band.towardCenter = Chrome::activeIndicatorTowardCenter(stored("active-indicator-side"));
+    band.alignsToIcon = Chrome::activeIndicatorAlignsToIcon(stored("active-indicator-alignment"));
     band.barWidthFraction =
-        rules.activeIndicatorBarWidthFraction(stored("active-indicator-bar-width"));
+        Chrome::activeIndicatorBarWidthFraction(stored("active-indicator-bar-width"));
     band.thicknessFraction =
-        rules.activeIndicatorThicknessFraction(stored("active-indicator-thickness"));
+        Chrome::activeIndicatorThicknessFraction(stored("active-indicator-thickness"));
     return band;
 }
 

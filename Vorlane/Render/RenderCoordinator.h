@@ -31,7 +31,6 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Render/RenderRecords.h"
-#include "Vorlane/Render/RenderRules.h"
 #include "Vorlane/Render/RenderStages.h"
 
 #include <cstdint>
@@ -69,7 +68,7 @@ struct ItemViewConstructionKey {
 };
 
 // Everything the coordinator is handed by the bar controller. The substrate, resolution host,
-// measurers, render override store, drag state, rules, stages and executor are required; every
+// measurers, render override store, drag state, stages and executor are required; every
 // other collaborator may be absent, and what needs it then does nothing.
 struct RenderCoordinatorDependencies {
     std::shared_ptr<BarPanelSubstratePort> substrate;
@@ -90,7 +89,6 @@ struct RenderCoordinatorDependencies {
     std::shared_ptr<InputBindingUnionRegistry> inputBindings;
     // Names of running applications for accessibility labels; may be null.
     std::shared_ptr<platform::Workspace> workspace;
-    std::shared_ptr<RenderRules> rules;
     std::shared_ptr<RenderStages> stages;
     // Runs the coalescing window and the Space-change refresh.
     platform::Executor* executor = nullptr;

@@ -177,8 +177,7 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     bar.padding.leadingMain = chrome.endPad;
     bar.padding.trailingMain = chrome.endPad;
     bar.align = CrossAlign::center;
-    bar.justify = coordinator.dependencies().rules->mainAlign(
-        ItemLookSettings::stored(coordinator, ItemLookSettings::flexLayoutOwner(), "justify"));
+    bar.justify = ItemLookSettings::justify(coordinator);
     bar.children.assign(count, FlexChild{0, FlexContent::leaf(Leaf::label(""))});
     const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
 

@@ -226,7 +226,6 @@ protected:
         d.inputRouter = std::make_shared<NoBarDrag>();
         d.chromeCoordinator = chrome;
         d.workspace = desktop;
-        d.rules = std::make_shared<UnpluggedRenderRules>();
         d.stages = std::make_shared<RestingRenderStages>();
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));

@@ -223,12 +223,15 @@ TEST_F(ItemTreeRefreshTest, FullScreenItemsGatherByThePlacementSettingAndStayPut
                       appItem("a", "window:a:1", "a")});
     ASSERT_TRUE(refresh());
     EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:a:1", "window:f:1"}));
-    ASSERT_EQ(rules->arranged.size(), 1u);
-    EXPECT_EQ(rules->arranged[0], FullscreenPlacementMode::gatherTrailing);
     setChromeSetting("fullscreen-placement", "inPlace");
     ASSERT_TRUE(refresh());
     EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:f:1", "window:a:1"}));
-    EXPECT_EQ(rules->arranged.size(), 1u);
+    source->setItems({appItem("a", "window:a:1", "a"),
+                      iconItem("f", "window:f:1", ImageRef::systemSymbol("macwindow"), std::nullopt,
+                               TextSet{"signify:fullscreen"})});
+    setChromeSetting("fullscreen-placement", "gatherLeading");
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:f:1", "window:a:1"}));
 }
 
 } // namespace

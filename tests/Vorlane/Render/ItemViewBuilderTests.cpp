@@ -104,10 +104,10 @@ TEST_F(ItemViewBuilderTest, TheLookSettingsFallBackToTheirDefaults) {
     EXPECT_EQ(ItemLookSettings::multiplicityStyle(*coordinator), MultiplicityStyle::off);
 
     EXPECT_EQ(ItemLookSettings::fullscreenPlacementMode(*coordinator),
-              FullscreenPlacementMode::gatherTrailing);
+              FullscreenPlacement::gatherTrailing);
     setChromeSetting("fullscreen-placement", "gatherLeading");
     EXPECT_EQ(ItemLookSettings::fullscreenPlacementMode(*coordinator),
-              FullscreenPlacementMode::gatherLeading);
+              FullscreenPlacement::gatherLeading);
 
     EXPECT_FALSE(ItemLookSettings::minimizedWindowsFoldIntoApplication(*coordinator));
     EXPECT_TRUE(ItemLookSettings::sectionBoundaryVisible(*coordinator));

@@ -118,52 +118,6 @@ public:
     int settles = 0;
 };
 
-// Fixed decoders and full-screen items gathered at the end of each run.
-class RecordingRules final : public RenderRules {
-public:
-    bool activeIndicatorTowardCenter(const std::optional<std::string>& side) const override {
-        return side && *side != "away-from-center";
-    }
-    bool activeIndicatorAlignsToIcon(const std::optional<std::string>& a) const override {
-        return a == "icon";
-    }
-    double activeIndicatorBarWidthFraction(const std::optional<std::string>&) const override {
-        return 0.45;
-    }
-    double activeIndicatorThicknessFraction(const std::optional<std::string>&) const override {
-        return 0.7;
-    }
-    double sectionBoundaryThicknessPoints(const std::optional<std::string>&,
-                                          const std::optional<std::string>&,
-                                          double) const override {
-        return 7;
-    }
-    bool badgeContentIsDotsOnly(const std::optional<std::string>& stored) const override {
-        return stored == "dots-only";
-    }
-    MainAlign mainAlign(const std::optional<std::string>& justify) const override {
-        return justify == "start" ? MainAlign::start : MainAlign::center;
-    }
-    std::vector<std::size_t> arrangeBySection(const std::vector<std::string>& sections,
-                                              const std::vector<bool>& fullscreen,
-                                              FullscreenPlacementMode mode) const override {
-        arranged.push_back(mode);
-        std::vector<std::size_t> order;
-        for (std::size_t i = 0; i < sections.size(); ++i) {
-            if (!fullscreen[i]) {
-                order.push_back(i);
-            }
-        }
-        for (std::size_t i = 0; i < sections.size(); ++i) {
-            if (fullscreen[i]) {
-                order.push_back(i);
-            }
-        }
-        return order;
-    }
-    mutable std::vector<FullscreenPlacementMode> arranged;
-};
-
 // Labels ten points per character and 14 high.
 class TenPointMetrics final : public LabelTextMetrics {
 public:
@@ -250,7 +204,6 @@ protected:
         d.towerController = tower;
         d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
         d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
-        d.rules = rules;
         d.stages = std::make_shared<RestingRenderStages>();
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
@@ -298,7 +251,6 @@ protected:
     std::shared_ptr<ScriptedDragState> drag = std::make_shared<ScriptedDragState>();
     std::shared_ptr<RecordingChrome> chrome = std::make_shared<RecordingChrome>();
     std::shared_ptr<RecordingTower> tower = std::make_shared<RecordingTower>();
-    std::shared_ptr<RecordingRules> rules = std::make_shared<RecordingRules>();
     std::shared_ptr<ScriptedHostImages> hostImages = std::make_shared<ScriptedHostImages>();
     std::shared_ptr<FakeHost> barHost = std::make_shared<FakeHost>();
     std::shared_ptr<RenderCoordinator> coordinator;
