@@ -1,7 +1,8 @@
 // The bar end to end on a real X server with a window manager (scripts/with-x11-desktop): the
 // live desktop feeds the world model, the window source and the resolution host, and the render
-// coordinator draws one item per running application on a panel along the bottom edge, each with
-// its icon from the icon theme. A screenshot of the panel is kept under the build folder.
+// coordinator draws one item per running application on the bar panel substrate along the bottom
+// edge, each with its icon from the icon theme. A screenshot of the panel is kept under the build
+// folder.
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
@@ -20,7 +21,9 @@
 #include "Platform/UI/Screens.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Sources/Windows/WindowSource.h"
+#include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/PlatformX11/ChildProcess.h"
 
 #include <QApplication>
@@ -104,33 +107,11 @@ private:
 [[maybe_unused]] const auto* const scratch =
     ::testing::AddGlobalTestEnvironment(new ScratchApplications());
 
-// The panel as the render coordinator uses it: an item container filling its content view.
-class PanelSubstrate final : public BarPanelSubstratePort {
-public:
-    explicit PanelSubstrate(std::shared_ptr<platform::Panel> panel) : panel_(std::move(panel)) {
-        container_->setAutoresizingMask(platform::kViewWidthSizable | platform::kViewHeightSizable);
-        container_->setFrame(panel_->contentView()->bounds());
-        panel_->contentView()->addSubview(container_);
-    }
-    std::shared_ptr<platform::View> itemContainerView() const override { return container_; }
-    std::shared_ptr<platform::View> contentContainerView() const override {
-        return panel_->contentView();
-    }
-    platform::Rect currentFrame() const override { return panel_->frame(); }
-    void setContainerAccessibilityChildren(
-        const std::vector<std::shared_ptr<platform::View>>&) override {}
-    void displayIfNeeded() override { panel_->display(); }
-
-private:
-    std::shared_ptr<platform::Panel> panel_;
-    std::shared_ptr<platform::View> container_ = std::make_shared<platform::View>();
-};
-
-// Frames the panel along the bottom edge of the primary screen, as thick as the bar's items.
+// Frames the bar along the bottom edge of the primary screen, as thick as its items.
 class BottomEdgeChrome final : public ChromeCoordinatorPort {
 public:
-    BottomEdgeChrome(std::shared_ptr<platform::Panel> panel, ScreenMetrics screen)
-        : panel_(std::move(panel)), screen_(screen) {}
+    BottomEdgeChrome(std::shared_ptr<BarPanelSubstrate> substrate, ScreenMetrics screen)
+        : substrate_(std::move(substrate)), screen_(screen) {}
     void setCoordinator(std::weak_ptr<RenderCoordinator> coordinator) {
         coordinator_ = std::move(coordinator);
     }
@@ -139,13 +120,9 @@ public:
         if (!coordinator) {
             return false;
         }
-        const platform::Rect frame =
-            BarGeometry::barFrame(DockEdge{}, screen_, coordinator->barThickness());
-        if (frame == panel_->frame()) {
-            return false;
-        }
-        panel_->setFrame(frame);
-        return true;
+        return substrate_->applyChromeFrame(
+            BarGeometry::barFrame(DockEdge{}, screen_, coordinator->barThickness()),
+            PhysicalEdge::bottom, false);
     }
     void reapplyPresenceIfNeeded() override {}
     std::optional<std::pair<double, double>> spanTransition() override { return std::nullopt; }
@@ -153,7 +130,7 @@ public:
     std::shared_ptr<platform::View> autoHideLeaveTracker() const override { return nullptr; }
 
 private:
-    std::shared_ptr<platform::Panel> panel_;
+    std::shared_ptr<BarPanelSubstrate> substrate_;
     ScreenMetrics screen_;
     std::weak_ptr<RenderCoordinator> coordinator_;
 };
@@ -207,16 +184,15 @@ protected:
         const auto primary = platform::QtScreens().primary();
         ASSERT_TRUE(primary);
         screen = ScreenMetrics{primary->frame, primary->frame};
-        panel = std::make_shared<platform::Panel>(
-            platform::PanelStyle{},
-            BarGeometry::barFrame(DockEdge{}, screen, RenderCoordinator::defaultThickness()));
-        panel->contentView()->layer()->setBackgroundColor(platform::SRGBColor{0.1, 0.1, 0.1, 1});
-        chrome = std::make_shared<BottomEdgeChrome>(panel, screen);
+        substrate = std::make_shared<BarPanelSubstrate>(
+            DockEdge{}, screen, RenderCoordinator::defaultThickness(),
+            BarPanelSubstrate::Services{[] { return true; }, nullptr});
+        chrome = std::make_shared<BottomEdgeChrome>(substrate, screen);
         barHost = std::make_shared<BottomEdgeHost>(screen);
 
-        leafMeasurer = HostLeafMeasurer::forBar(panel->backingScale());
+        leafMeasurer = HostLeafMeasurer::forBar(substrate->panel().backingScale());
         RenderCoordinatorDependencies d;
-        d.substrate = std::make_shared<PanelSubstrate>(panel);
+        d.substrate = std::make_shared<BarPanelSubstrateAdapter>(substrate);
         d.resolution = resolution;
         d.images = std::make_shared<HostImageProvider>(
             std::make_shared<LiveHostImageSources>(installed, desktop, 64, 2));
@@ -245,7 +221,7 @@ protected:
         };
         world->onActiveWindowChanged = world->onRosterChanged;
         world->start();
-        panel->orderFront();
+        substrate->show();
     }
 
     void TearDown() override {
@@ -257,7 +233,10 @@ protected:
             coordinator->tearDown();
         }
         coordinator.reset();
-        panel.reset();
+        if (substrate) {
+            substrate->hide();
+        }
+        substrate.reset();
         platform::setMainExecutor(nullptr);
     }
 
@@ -340,8 +319,8 @@ protected:
 
     // The panel as last drawn, written as a PNG artifact.
     QImage screenshot(const std::string& name) {
-        panel->display();
-        const platform::Bitmap& drawn = panel->lastDrawn();
+        substrate->panel().display();
+        const platform::Bitmap& drawn = substrate->panel().lastDrawn();
         QImage image(reinterpret_cast<const uchar*>(drawn.pixels.data()), drawn.width, drawn.height,
                      drawn.width * 4, QImage::Format_ARGB32_Premultiplied);
         QImage copy = image.copy();
@@ -381,7 +360,7 @@ protected:
     std::shared_ptr<WindowSource> source;
     std::shared_ptr<ResolutionHost> resolution;
     ScreenMetrics screen;
-    std::shared_ptr<platform::Panel> panel;
+    std::shared_ptr<BarPanelSubstrate> substrate;
     std::shared_ptr<BottomEdgeChrome> chrome;
     std::shared_ptr<BottomEdgeHost> barHost;
     std::shared_ptr<HostLeafMeasurer> leafMeasurer;
@@ -403,11 +382,11 @@ TEST_F(BarX11Test, TheBarShowsOneItemPerRunningApplicationWithItsIconAndFollowsW
     })) << describe();
 
     // The panel stands on the bottom edge, as thick as its items and their cross pads.
-    const platform::Rect frame = panel->frame();
+    const platform::Rect frame = substrate->panel().frame();
     EXPECT_EQ(frame.minY(), screen.visibleFrame.minY());
     EXPECT_EQ(frame.width(), screen.visibleFrame.width());
     EXPECT_EQ(frame.height(), 36 + 2 * 4);
-    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(substrate->panel().isVisible());
     const auto& views = coordinator->state().itemViews;
     ASSERT_EQ(views.size(), 2u);
     for (const auto& view : views) {

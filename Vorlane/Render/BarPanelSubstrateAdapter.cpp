@@ -1,0 +1,39 @@
+// Handing the render coordinator the panel substrate's containers, frame and flush.
+#include "Vorlane/Render/BarPanelSubstrateAdapter.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane {
+
+BarPanelSubstrateAdapter::BarPanelSubstrateAdapter(std::shared_ptr<BarPanelSubstrate> substrate)
+    : substrate_(std::move(substrate)) {
+    if (!substrate_) {
+        throw std::invalid_argument("BarPanelSubstrateAdapter needs a substrate");
+    }
+}
+
+std::shared_ptr<platform::View> BarPanelSubstrateAdapter::itemContainerView() const {
+    return substrate_->itemContainerView();
+}
+
+std::shared_ptr<platform::View> BarPanelSubstrateAdapter::contentContainerView() const {
+    return substrate_->contentContainerView();
+}
+
+platform::Rect BarPanelSubstrateAdapter::currentFrame() const {
+    return substrate_->currentFrame();
+}
+
+void BarPanelSubstrateAdapter::setContainerAccessibilityChildren(
+    const std::vector<std::shared_ptr<platform::View>>& children) {
+    substrate_->setContainerAccessibilityChildren(children);
+}
+
+void BarPanelSubstrateAdapter::displayIfNeeded() {
+    if (substrate_->panel().isVisible()) {
+        substrate_->panel().display();
+    }
+}
+
+} // namespace vorlane
