@@ -173,9 +173,9 @@ private:
     Trace trace_;
 };
 
-class FakeSubstrate final : public PanelSubstrate {
+class FakePanelSubstrate final : public PanelSubstrate {
 public:
-    explicit FakeSubstrate(Trace trace) : trace_(std::move(trace)) {}
+    explicit FakePanelSubstrate(Trace trace) : trace_(std::move(trace)) {}
     void show() override { trace_->push_back("substrate.show"); }
     void setBackgroundSurfaceCleared() override { trace_->push_back("substrate.clearBackground"); }
     std::shared_ptr<platform::Disposable>
@@ -599,7 +599,7 @@ protected:
     std::shared_ptr<AnsweringEjecter> ejecter = std::make_shared<AnsweringEjecter>();
     std::optional<BarState> restoredState;
     std::optional<DockEdge> substrateEdge;
-    std::shared_ptr<FakeSubstrate> substrate = std::make_shared<FakeSubstrate>(trace);
+    std::shared_ptr<FakePanelSubstrate> substrate = std::make_shared<FakePanelSubstrate>(trace);
     std::shared_ptr<FakeSections> sections = std::make_shared<FakeSections>(trace);
     std::shared_ptr<FakeCandidates> candidates = std::make_shared<FakeCandidates>(trace);
     std::shared_ptr<TracingScanner> scanner;
