@@ -23,6 +23,23 @@ struct FreeDeleter {
 };
 template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
+// The next event that arrives before `deadline`; nothing once it has passed or the connection
+// has failed.
+Reply<xcb_generic_event_t> nextEventBefore(const XcbConnection& owner, xcb_connection_t* connection,
+                                           std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection));
+        if (event || owner.hasError()) {
+            return event;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !owner.waitReadable(static_cast<int>(left.count()))) {
+            return nullptr;
+        }
+    }
+}
+
 constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> atomNames = {
     "_NET_SUPPORTED",
     "_NET_SUPPORTING_WM_CHECK",
@@ -599,17 +616,9 @@ std::optional<RawEvent> XcbConnection::nextRawEvent(int milliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection_));
+        Reply<xcb_generic_event_t> event = nextEventBefore(*this, connection_, deadline);
         if (!event) {
-            if (hasError()) {
-                return std::nullopt;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !waitReadable(static_cast<int>(left.count()))) {
-                return std::nullopt;
-            }
-            continue;
+            return std::nullopt;
         }
         if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
             continue;
@@ -684,17 +693,9 @@ std::optional<KeyPress> XcbConnection::nextKeyPress(int milliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection_));
+        Reply<xcb_generic_event_t> event = nextEventBefore(*this, connection_, deadline);
         if (!event) {
-            if (hasError()) {
-                return std::nullopt;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !waitReadable(static_cast<int>(left.count()))) {
-                return std::nullopt;
-            }
-            continue;
+            return std::nullopt;
         }
         if ((event->response_type & 0x7f) != XCB_KEY_PRESS) {
             continue;

@@ -2,11 +2,13 @@
 // of the test.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vorlane::test_support {
 
@@ -28,6 +30,18 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Every name in the folder, sorted.
+    std::vector<std::string> names() const { return namesIn(path_); }
+
+    static std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+        std::vector<std::string> result;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            result.push_back(entry.path().filename().string());
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    }
 
 private:
     std::filesystem::path path_;
