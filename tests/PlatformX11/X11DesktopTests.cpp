@@ -726,18 +726,21 @@ TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) 
     ASSERT_TRUE(waitUntil([&] { return desktop->lastPingAnswered(client.window) == pinged; }));
 
     // The frame the window manager made may be mapped a moment after the client: until the
-    // server has it viewable there is honestly nothing to capture, so wait for the pixels.
+    // server has it viewable there is honestly nothing to capture, and a drawing made before
+    // that is redrawn on the frame's own expose, so wait for the stripes themselves.
     std::optional<platform::CapturedImage> inner;
-    ASSERT_TRUE(waitUntil([&] {
+    std::optional<platform::CaptureContentMeasure> measure;
+    const bool striped = waitUntil([&] {
         inner = finish(desktop->captureImage(client.window, {true, true}));
-        return inner.has_value();
-    }));
+        measure = inner ? platform::measureCaptureContent(*inner) : std::nullopt;
+        return measure && measure->lumaVariance > 50.0;
+    });
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(measure);
+    EXPECT_TRUE(striped) << "luma variance " << measure->lumaVariance;
     EXPECT_EQ(inner->width, 320);
     EXPECT_EQ(inner->height, 200);
-    const auto measure = platform::measureCaptureContent(*inner);
-    ASSERT_TRUE(measure);
     EXPECT_EQ(measure->opaqueFraction, 1.0);
-    EXPECT_GT(measure->lumaVariance, 50.0);
     const auto framed = finish(desktop->captureImage(client.window, {false, true}));
     ASSERT_TRUE(framed);
     EXPECT_GE(framed->width, inner->width);
