@@ -1044,8 +1044,14 @@ TEST_F(BareDisplayTest, MissingHintsAreReportedAndTheBackendDegrades) {
     }
     EXPECT_EQ(std::find(missing.begin(), missing.end(), "_NET_CLIENT_LIST"), missing.end());
 
-    // The window list still reads, from the plain client list.
-    const auto list = desktop->windowList(platform::WindowListScope::all);
+    // The window list still reads, from the plain client list. The server may not have run all
+    // of the client's requests yet when this connection asks, so read until the window is there.
+    auto list = desktop->windowList(platform::WindowListScope::all);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (list && list->empty() && std::chrono::steady_clock::now() < deadline) {
+        desktop->waitForEvents(20ms);
+        list = desktop->windowList(platform::WindowListScope::all);
+    }
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().number, static_cast<std::int64_t>(window));
