@@ -1,74 +1,15 @@
 // The stand-ins of the coordinators not built yet.
 #include "Vorlane/Controller/InterimCoordinators.h"
 
+#include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 #include <iostream>
-#include <map>
 
 namespace vorlane {
-
-ItemListRenderCoordinator::ItemListRenderCoordinator(std::shared_ptr<ResolutionHost> resolution,
-                                                     platform::Executor& executor)
-    : resolution_(std::move(resolution)), executor_(&executor) {}
-
-std::vector<BarListItem>
-ItemListRenderCoordinator::barList(const ResolutionHost& resolution,
-                                   const std::vector<ResolvedSlot>& slots) {
-    const auto items = resolution.resolvedItemsByID();
-    std::map<std::string, std::size_t> sectionRank;
-    const auto& sections = resolution.sectionModel().sections;
-    for (std::size_t index = 0; index < sections.size(); ++index) {
-        sectionRank.emplace(sections[index].affinity, index);
-    }
-    std::vector<BarListItem> list;
-    for (const auto& slot : slots) {
-        const auto item = items.find(slot.id);
-        list.push_back(
-            BarListItem{slot.section, slot.position, slot.id,
-                        item == items.end() ? std::string() : item->second.identity.token});
-    }
-    std::stable_sort(list.begin(), list.end(), [&](const BarListItem& a, const BarListItem& b) {
-        const auto rank = [&](const std::string& section) {
-            const auto found = sectionRank.find(section);
-            return found == sectionRank.end() ? sections.size() : found->second;
-        };
-        if (rank(a.section) != rank(b.section)) {
-            return rank(a.section) < rank(b.section);
-        }
-        return a.position < b.position;
-    });
-    return list;
-}
-
-platform::Task<bool> ItemListRenderCoordinator::refresh() {
-    return run(shared_from_this());
-}
-
-platform::Task<bool>
-ItemListRenderCoordinator::run(std::shared_ptr<ItemListRenderCoordinator> self) {
-    auto resolution = self->resolution_;
-    const std::vector<ResolvedSlot> slots = co_await resolution->resolve();
-    self->items_ = barList(*resolution, slots);
-    ++self->refreshCount_;
-    if (platform::debugLoggingEnabled()) {
-        platform::debugLog("bar refresh resolved " + std::to_string(self->items_.size()) +
-                           " items");
-        for (const auto& item : self->items_) {
-            platform::debugLog("bar item " + item.section + " " + std::to_string(item.position) +
-                               " " + item.identity);
-        }
-    }
-    co_return true;
-}
-
-void ItemListRenderCoordinator::refreshFromSpaceChange() {
-    platform::debugLog("refreshFromSpaceChange started");
-    platform::spawn(*executor_, [self = shared_from_this()] { return run(self); }).detach();
-}
 
 SettingsBridge::SettingsBridge(platform::Executor& executor) : executor_(&executor) {}
 
@@ -146,6 +87,24 @@ void IdleChromeCoordinator::loadChromeExtension() {
     if (auto host = host_.lock()) {
         (void)host->loadChromeFeature();
     }
+}
+
+InterimEdgeChrome::InterimEdgeChrome(std::shared_ptr<BarPanelSubstrate> substrate)
+    : substrate_(std::move(substrate)) {}
+
+bool InterimEdgeChrome::applyChrome(std::optional<double>) {
+    const auto coordinator = coordinator_.lock();
+    if (!coordinator) {
+        return false;
+    }
+    const auto host = coordinator->host();
+    if (!host) {
+        return false;
+    }
+    const DockEdge edge = host->edge();
+    return substrate_->applyChromeFrame(
+        BarGeometry::barFrame(edge, host->screen(), coordinator->barThickness()),
+        BarGeometry::physicalEdge(edge), false);
 }
 
 platform::Task<void> IdleTowerCoordinator::reopenGroup(ItemIdentity, platform::Rect) {

@@ -1,75 +1,23 @@
 // What the program builds for the coordinators whose own subsystems are not built yet, so the
-// controller runs whole today. The render stand-in resolves the bar's item list on every
-// refresh and reports it in the debug log (nothing draws it yet); the settings bridge writes
-// settings into the live store and loads the window or grouping source; the preset stand-in saves
-// the bar state. The chrome, tower, input and panel stand-ins do nothing and answer that nothing
-// is there: no drag, no open tower, no panel window.
+// controller runs whole today. The settings bridge writes settings into the live store and loads
+// the window or grouping source; the preset stand-in saves the bar state; the edge chrome frames
+// the bar's panel for the render pass. The chrome, tower and input stand-ins do nothing and answer
+// that nothing is there: no drag, no open tower.
 #pragma once
 
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
-
-// One item of the bar's list as the last refresh resolved it, in bar order.
-struct BarListItem {
-    std::string section;
-    std::int64_t position = 0;
-    std::string id;
-    std::string identity;
-
-    bool operator==(const BarListItem&) const = default;
-};
-
-class ItemListRenderCoordinator final
-    : public RenderCoordinating,
-      public std::enable_shared_from_this<ItemListRenderCoordinator> {
-public:
-    ItemListRenderCoordinator(std::shared_ptr<ResolutionHost> resolution,
-                              platform::Executor& executor);
-
-    void setHost(std::weak_ptr<BarController> host) override { host_ = std::move(host); }
-    // Resolves the item tree and keeps the list; logs its length and one line per item.
-    platform::Task<bool> refresh() override;
-    void refreshFromSpaceChange() override;
-    void markActiveItem() override {}
-    void flushDisplay() override {}
-    void teardown() override { items_.clear(); }
-    double currentThickness() override { return 0.0; }
-    std::optional<double> settledContentExtent() const override { return std::nullopt; }
-    double currentMainAxisLength() const override { return 0.0; }
-    std::vector<std::vector<SourceItem>>
-    candidateMemberLists(const std::optional<ItemIdentity>&) const override {
-        return {};
-    }
-    std::optional<double> hoverRisePeakLift() const override { return std::nullopt; }
-    std::optional<platform::Point> hoverFieldCursor() const override { return cursor_; }
-    void setHoverFieldCursor(std::optional<platform::Point> cursor) override { cursor_ = cursor; }
-    bool placeItemViewsAgain(double) override { return false; }
-
-    const std::vector<BarListItem>& items() const { return items_; }
-    std::int64_t refreshCount() const { return refreshCount_; }
-
-    // The bar's list from the resolved slots, section by section in the model's order.
-    static std::vector<BarListItem> barList(const ResolutionHost& resolution,
-                                            const std::vector<ResolvedSlot>& slots);
-
-private:
-    static platform::Task<bool> run(std::shared_ptr<ItemListRenderCoordinator> self);
-
-    std::shared_ptr<ResolutionHost> resolution_;
-    platform::Executor* executor_;
-    std::weak_ptr<BarController> host_;
-    std::optional<platform::Point> cursor_;
-    std::vector<BarListItem> items_;
-    std::int64_t refreshCount_ = 0;
-};
 
 class SettingsBridge final : public SettingsCoordinating {
 public:
@@ -186,16 +134,27 @@ private:
     std::shared_ptr<platform::Disposable> clickMonitor_;
 };
 
-class AbsentPanelSubstrate final : public PanelSubstrate {
+// Frames the bar on its host's edge and screen, the whole length of the visible frame and as
+// thick as the coordinator measures its items; nothing hides it, nothing glides. The chrome
+// coordinator takes this over once it exists.
+class InterimEdgeChrome final : public ChromeCoordinatorPort {
 public:
-    void show() override {}
-    void setBackgroundSurfaceCleared() override {}
-    std::shared_ptr<platform::Disposable>
-    installRightClickReinjection(std::function<void(const platform::Event&)>) override {
-        return nullptr;
+    explicit InterimEdgeChrome(std::shared_ptr<BarPanelSubstrate> substrate);
+    // Set once the coordinator exists; the chrome holds it weakly.
+    void setCoordinator(std::weak_ptr<RenderCoordinator> coordinator) {
+        coordinator_ = std::move(coordinator);
     }
-    void setAccessibilityName(const std::string&) override {}
-    std::optional<platform::Rect> contentWindowFrame() const override { return std::nullopt; }
+
+    // Sets the panel's frame unless it is already there; false without a coordinator or host.
+    bool applyChrome(std::optional<double> duration) override;
+    void reapplyPresenceIfNeeded() override {}
+    std::optional<std::pair<double, double>> spanTransition() override { return std::nullopt; }
+    bool autoHideActive() const override { return false; }
+    std::shared_ptr<platform::View> autoHideLeaveTracker() const override { return nullptr; }
+
+private:
+    std::shared_ptr<BarPanelSubstrate> substrate_;
+    std::weak_ptr<RenderCoordinator> coordinator_;
 };
 
 } // namespace vorlane

@@ -5,11 +5,21 @@
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <system_error>
 
 namespace vorlane {
+namespace {
+
+// Host images (the trash, application icons) are drawn at this point size and backing scale.
+constexpr double hostImagePointSize = 64;
+constexpr double hostImageScale = 2;
+
+} // namespace
 
 BundledBuiltInCandidates::BundledBuiltInCandidates(
     std::shared_ptr<FileProbe> files, std::shared_ptr<RecentApplicationsReader> recentApplications)
@@ -103,21 +113,71 @@ HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService
     return services;
 }
 
-BarControllerFactories
-programFactories(std::shared_ptr<FileProbe> files,
-                 std::shared_ptr<RecentApplicationsReader> recentApplications,
-                 platform::Executor& executor) {
+std::shared_ptr<RenderCoordinatorAdapter>
+makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInputs& inputs,
+                             platform::Executor& executor) {
+    const auto panel = std::dynamic_pointer_cast<LivePanelSubstrate>(controller.substrate());
+    if (!panel) {
+        throw std::invalid_argument("the program's render coordinator needs its panel substrate");
+    }
+    if (!inputs.installedApplications || !inputs.workspace) {
+        throw std::invalid_argument("the program's render coordinator needs its host images");
+    }
+    const auto& substrate = panel->substrate();
+    auto chrome = std::make_shared<InterimEdgeChrome>(substrate);
+    const auto leafMeasurer = HostLeafMeasurer::forBar(substrate->panel().backingScale());
+
+    RenderCoordinatorDependencies d;
+    d.substrate = std::make_shared<BarPanelSubstrateAdapter>(substrate);
+    d.resolution = controller.resolution();
+    d.images = std::make_shared<HostImageProvider>(std::make_shared<LiveHostImageSources>(
+        inputs.installedApplications, inputs.workspace, hostImagePointSize, hostImageScale));
+    d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
+    d.leafMeasurer = leafMeasurer;
+    d.settings = controller.settings();
+    d.chrome = controller.chrome();
+    d.renderOverrideStore = controller.renderOverrideStore();
+    // No input routing yet: nothing drags, and the apply tickets are this machine's.
+    d.inputRouter = std::make_shared<NoBarDrag>();
+    d.chromeCoordinator = chrome;
+    d.badgeKinds = controller.badgeKinds();
+    d.inputBindings = controller.bindings();
+    d.workspace = inputs.workspace;
+    d.stages = std::make_shared<RestingRenderStages>();
+    d.executor = &executor;
+    auto coordinator = RenderCoordinator::create(std::move(d));
+    chrome->setCoordinator(coordinator);
+
+    const std::weak_ptr<RenderCoordinator> weak = coordinator;
+    auto earlier = std::move(inputs.installedApplications->onResolve);
+    inputs.installedApplications->onResolve = [earlier = std::move(earlier), weak] {
+        if (earlier) {
+            earlier();
+        }
+        if (const auto bar = weak.lock()) {
+            bar->noteHostImagesChanged();
+        }
+    };
+    return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator));
+}
+
+BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::Executor& executor) {
     BarControllerFactories factories;
     factories.hostLifetime = [&executor](const std::shared_ptr<SpaceService>& spaces) {
         return makeHostLifetimeServices(spaces, StoreDamageLedger::shared(), BarStateStore::url(),
                                         executor);
     };
-    factories.substrate = [](DockEdge, const ScreenMetrics&) {
-        return std::make_shared<AbsentPanelSubstrate>();
+    factories.substrate = [services = inputs.panelServices](DockEdge edge,
+                                                            const ScreenMetrics& screen) {
+        auto substrate = std::make_shared<BarPanelSubstrate>(
+            edge, screen, RenderCoordinator::defaultThickness(), services);
+        // Assistive programs see the bar's items as one group.
+        substrate->setContainerAccessibilityRole(platform::AccessibilityRole::group);
+        return std::make_shared<LivePanelSubstrate>(std::move(substrate));
     };
     factories.sections = [] { return std::make_shared<HostedSections>(); };
-    factories.candidates = [files, recentApplications] {
-        return std::make_shared<BundledBuiltInCandidates>(files, recentApplications);
+    factories.candidates = [files = inputs.files, recent = inputs.recentApplications] {
+        return std::make_shared<BundledBuiltInCandidates>(files, recent);
     };
     factories.scanner = [](const ScannerInputs& inputs) -> std::shared_ptr<ExtensionScanning> {
         return std::make_shared<ExtensionScanner>(
@@ -131,8 +191,8 @@ programFactories(std::shared_ptr<FileProbe> files,
         return std::make_shared<SettingsBridge>(executor);
     };
     factories.preset = [](BarController&) { return std::make_shared<StatePresetCoordinator>(); };
-    factories.render = [&executor](BarController& controller) {
-        return std::make_shared<ItemListRenderCoordinator>(controller.resolution(), executor);
+    factories.render = [inputs, &executor](BarController& controller) {
+        return makeProgramRenderCoordinator(controller, inputs, executor);
     };
     return factories;
 }

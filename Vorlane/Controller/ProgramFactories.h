@@ -1,12 +1,18 @@
 // What the program builds the bar controller from today: the built-in candidates of the
 // features whose extensions exist, the host-lifetime stores read from the support folder, and
-// the makers of every coordinator (the real ones as they land, the interim ones until then).
+// the makers of every coordinator (the real ones as they land, the interim ones until then): the
+// bar's panel is the bar panel substrate and its render coordinator the real one.
 #pragma once
 
+#include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Desktop/Workspace.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,10 +41,29 @@ HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService
                                               const std::filesystem::path& stateURL,
                                               platform::Executor& executor);
 
+// What the program's makers are built over.
+struct ProgramFactoryInputs {
+    std::shared_ptr<FileProbe> files;
+    std::shared_ptr<RecentApplicationsReader> recentApplications;
+    // Where the bar's host images come from: application icons from the index (whose
+    // resolutions bring a waiting icon in) and the workspace's running applications, which also
+    // name the items for assistive programs. Never null.
+    std::shared_ptr<InstalledApplicationIndex> installedApplications;
+    std::shared_ptr<platform::Workspace> workspace;
+    // The panel's surroundings; empty ones are the program's (PanelDisplayAccess gates display).
+    BarPanelSubstrate::Services panelServices;
+};
+
+// The render coordinator over the controller's panel (which must be the bar panel substrate the
+// program's panel maker made), resolution host, settings, chrome strategies, input bindings,
+// badge kinds and render override store, with the interim edge chrome and the resting render
+// stages. The index's change callback is chained: whatever was subscribed still runs first, then
+// the coordinator takes the new icons in.
+std::shared_ptr<RenderCoordinatorAdapter>
+makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInputs& inputs,
+                             platform::Executor& executor);
+
 // The makers of the program: the panel, sections, compaction, candidates and coordinators.
-BarControllerFactories
-programFactories(std::shared_ptr<FileProbe> files,
-                 std::shared_ptr<RecentApplicationsReader> recentApplications,
-                 platform::Executor& executor);
+BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::Executor& executor);
 
 } // namespace vorlane

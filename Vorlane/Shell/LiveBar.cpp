@@ -202,8 +202,12 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
 
     controller_ = BarController::create(
         screen, std::move(services),
-        programFactories(std::make_shared<LiveFileProbe>(),
-                         std::make_shared<LiveRecentApplicationsStore>(), executor_),
+        programFactories(ProgramFactoryInputs{std::make_shared<LiveFileProbe>(),
+                                              std::make_shared<LiveRecentApplicationsStore>(),
+                                              index,
+                                              desktop.workspace,
+                                              {}},
+                         executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
     return std::make_shared<ControllerPortAdapter>(controller_, executor_);
 }

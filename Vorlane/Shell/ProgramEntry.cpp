@@ -1,6 +1,7 @@
 // The bar program's entry over QApplication.
 #include "Vorlane/Shell/ProgramEntry.h"
 
+#include "Engine/Surface/PanelDisplayAccess.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -52,6 +53,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.environment = shell::processEnvironment();
         deps.executor = &executor;
         deps.application = std::make_shared<shell::MainLoopApplication>();
+        deps.allowPanelDisplay = &PanelDisplayAccess::allow;
         auto probeRouter = std::make_shared<probes::ProbeRouter>(
             probeLaunch, probes::ProbeServices{probes::ProbeOutput::process(), &executor},
             [probeLaunch] { return probes::programIsolationInputs(probeLaunch); }, true);

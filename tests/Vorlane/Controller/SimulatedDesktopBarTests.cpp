@@ -1,7 +1,8 @@
 // End to end on the simulated desktop: the controller as the program builds it (the built-in
-// candidates that exist, the scanner, the section ledger and the interim coordinators) over the
-// live window, Space and application services of a refreshed world model; its refresh resolves
-// the desktop's windows into the bar's item list and writes that list into the debug log.
+// candidates that exist, the scanner, the section ledger, the bar panel substrate, the render
+// coordinator and the interim coordinators) over the live window, Space and application services
+// of a refreshed world model; its refresh draws the desktop's windows as the bar's items and
+// writes their list into the debug log.
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Services/LiveAppService.h"
@@ -16,10 +17,11 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
-#include "Vorlane/Controller/InterimCoordinators.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +40,13 @@ public:
     bool isGranted(GrantKind) const override { return true; }
 };
 
-class SimulatedDesktopBar : public test_support::ExecutorFixture {
+class SimulatedDesktopBar : public test_support::GuiTestSuite {
 protected:
     static constexpr std::int32_t editorPID = 10;
     static constexpr std::int32_t viewerPID = 20;
 
     void SetUp() override {
-        ExecutorFixture::SetUp();
+        GuiTestSuite::SetUp();
         // The state is saved into the scratch folder, never the tester's own.
         BarStateStore::setTestOverrideURL(statePath());
         desktop->addDesktopSpace();
@@ -68,7 +70,7 @@ protected:
         controller.reset();
         refresher.reset();
         BarStateStore::setTestOverrideURL(std::nullopt);
-        ExecutorFixture::TearDown();
+        GuiTestSuite::TearDown();
     }
 
     void addWindow(std::int32_t pid, std::uint32_t number, std::string title) {
@@ -111,8 +113,11 @@ protected:
         services.extensionsDirectory = scratch.path() / "Extensions";
         services.executor = &executor;
 
-        auto factories = programFactories(std::make_shared<LiveFileProbe>(),
-                                          std::make_shared<NoRecentApplications>(), executor);
+        auto factories = programFactories(
+            ProgramFactoryInputs{std::make_shared<LiveFileProbe>(),
+                                 std::make_shared<NoRecentApplications>(), index, desktop,
+                                 BarPanelSubstrate::Services{[] { return true; }, nullptr}},
+            executor);
         factories.hostLifetime = [this](const std::shared_ptr<SpaceService>& spaceService) {
             return makeHostLifetimeServices(spaceService, std::make_shared<StoreDamageLedger>(),
                                             statePath(), executor);
@@ -129,8 +134,8 @@ protected:
         executor.runUntilIdle();
     }
 
-    ItemListRenderCoordinator& render() {
-        return dynamic_cast<ItemListRenderCoordinator&>(*controller->renderCoordinator());
+    RenderCoordinatorAdapter& render() {
+        return dynamic_cast<RenderCoordinatorAdapter&>(*controller->renderCoordinator());
     }
     // The identities of the bar's list, "section identity", in bar order.
     std::vector<std::string> bar() {
@@ -160,7 +165,9 @@ protected:
 TEST_F(SimulatedDesktopBar, TheFirstRefreshPutsTheDesktopsWindowsOnTheBar) {
     test_support::CapturedDebugLog log;
     start();
-    EXPECT_EQ(render().refreshCount(), 1);
+    const auto& panel = dynamic_cast<LivePanelSubstrate&>(*controller->substrate()).substrate();
+    EXPECT_TRUE(panel->panel().isVisible());
+    EXPECT_EQ(panel->itemContainerView()->subviews().size(), 3u) << "one view per item";
     EXPECT_EQ(bar(), (std::vector<std::string>{"primary group:app:org.example.Editor",
                                                "primary window:org.example.Viewer:3",
                                                "widgets type:trash"}));

@@ -13,14 +13,17 @@
 
 namespace vorlane::test_support {
 
-class GuiTestSuite : public ExecutorFixture {
-protected:
-    static void SetUpTestSuite() {
+// The GUI application of the suites that need one, for fixtures with another base.
+class GuiApplication {
+public:
+    // Makes one unless one exists.
+    static void acquire() {
         if (!QGuiApplication::instance()) {
             application() = std::make_unique<QApplication>(argc_, argv_);
         }
     }
-    static void TearDownTestSuite() { application().reset(); }
+    // Ends the one made here, if any.
+    static void release() { application().reset(); }
 
 private:
     static std::unique_ptr<QApplication>& application() {
@@ -30,6 +33,12 @@ private:
     static inline int argc_ = 1;
     static inline char name_[] = "VorlaneTests";
     static inline char* argv_[] = {name_, nullptr};
+};
+
+class GuiTestSuite : public ExecutorFixture {
+protected:
+    static void SetUpTestSuite() { GuiApplication::acquire(); }
+    static void TearDownTestSuite() { GuiApplication::release(); }
 };
 
 } // namespace vorlane::test_support

@@ -1,0 +1,173 @@
+// Driving the render coordinator from the bar controller, and the controller as its host.
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+
+#include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane {
+
+ControllerRenderHost::ControllerRenderHost(std::weak_ptr<BarController> controller)
+    : controller_(std::move(controller)) {}
+
+DockEdge ControllerRenderHost::edge() const {
+    if (const auto controller = controller_.lock()) {
+        return controller->edge();
+    }
+    return DockEdge{Orientation::horizontal, CrossSide::end};
+}
+
+bool ControllerRenderHost::groupedActive() const {
+    const auto controller = controller_.lock();
+    return controller && controller->groupedActive();
+}
+
+ScreenMetrics ControllerRenderHost::screen() const {
+    if (const auto controller = controller_.lock()) {
+        return controller->screen();
+    }
+    return ScreenMetrics{};
+}
+
+std::optional<std::string> ControllerRenderHost::userGroupName(const ItemIdentity& identity) const {
+    const auto controller = controller_.lock();
+    if (!controller || !controller->userGroupStore()) {
+        return std::nullopt;
+    }
+    for (const auto& record : controller->userGroupStore()->records()) {
+        if (record.identityToken == identity.token) {
+            return record.name;
+        }
+    }
+    return std::nullopt;
+}
+
+RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator)
+    : coordinator_(std::move(coordinator)) {
+    if (!coordinator_) {
+        throw std::invalid_argument("RenderCoordinatorAdapter needs a render coordinator");
+    }
+}
+
+void RenderCoordinatorAdapter::setHost(std::weak_ptr<BarController> host) {
+    host_ = std::make_shared<ControllerRenderHost>(std::move(host));
+    coordinator_->setHost(host_);
+}
+
+platform::Task<bool> RenderCoordinatorAdapter::refresh() {
+    return run(shared_from_this());
+}
+
+platform::Task<bool> RenderCoordinatorAdapter::run(std::shared_ptr<RenderCoordinatorAdapter> self) {
+    const bool ran = co_await self->coordinator_->refresh();
+    if (ran && platform::debugLoggingEnabled()) {
+        const auto list = self->items();
+        platform::debugLog("bar refresh resolved " + std::to_string(list.size()) + " items");
+        for (const auto& item : list) {
+            platform::debugLog("bar item " + item.section + " " + std::to_string(item.position) +
+                               " " + item.identity);
+        }
+    }
+    co_return ran;
+}
+
+void RenderCoordinatorAdapter::refreshFromSpaceChange() {
+    coordinator_->refreshFromSpaceChange();
+}
+
+void RenderCoordinatorAdapter::markActiveItem() {
+    coordinator_->dependencies().stages->markActiveItem(*coordinator_);
+}
+
+void RenderCoordinatorAdapter::flushDisplay() {
+    coordinator_->flushDisplayToScreen();
+}
+
+void RenderCoordinatorAdapter::teardown() {
+    coordinator_->tearDown();
+}
+
+double RenderCoordinatorAdapter::currentThickness() {
+    return coordinator_->barThickness();
+}
+
+std::optional<double> RenderCoordinatorAdapter::settledContentExtent() const {
+    return coordinator_->state().settledContentExtentCache;
+}
+
+double RenderCoordinatorAdapter::currentMainAxisLength() const {
+    const auto host = coordinator_->host();
+    if (!host) {
+        return 0.0;
+    }
+    const ChromeConfig chrome = coordinator_->currentChrome();
+    const double available = BarGeometry::mainAxisAvailability(
+        BarGeometry::physicalEdge(host->edge()), host->screen(), chrome.edgeInset);
+    const auto& settled = coordinator_->state().settledContentExtentCache;
+    if (chrome.sizing == ChromeSizing::contentHugging && settled) {
+        return std::min(available, *settled);
+    }
+    return available;
+}
+
+std::vector<std::vector<SourceItem>>
+RenderCoordinatorAdapter::candidateMemberLists(const std::optional<ItemIdentity>& container) const {
+    const auto& state = coordinator_->state();
+    std::vector<std::vector<SourceItem>> lists;
+    if (!container) {
+        for (const auto& [id, members] : state.expandedGroups) {
+            lists.push_back(members);
+        }
+        return lists;
+    }
+    for (const auto& item : state.itemViewSourceItems) {
+        if (item.identity != *container) {
+            continue;
+        }
+        if (const auto found = state.expandedGroups.find(item.id);
+            found != state.expandedGroups.end()) {
+            lists.push_back(found->second);
+        }
+        break;
+    }
+    return lists;
+}
+
+std::optional<platform::Point> RenderCoordinatorAdapter::hoverFieldCursor() const {
+    return coordinator_->state().hoverFieldCursor;
+}
+
+void RenderCoordinatorAdapter::setHoverFieldCursor(std::optional<platform::Point> cursor) {
+    coordinator_->state().hoverFieldCursor = cursor;
+}
+
+bool RenderCoordinatorAdapter::placeItemViewsAgain(double animationDuration) {
+    const auto container = coordinator_->state().contentContainer.lock();
+    if (!container) {
+        return false;
+    }
+    coordinator_->dependencies().stages->placeItemViews(
+        *coordinator_, coordinator_->state().lastSettledLayout, *container, animationDuration);
+    return true;
+}
+
+std::vector<BarListItem> RenderCoordinatorAdapter::items() const {
+    const auto& state = coordinator_->state();
+    std::map<std::string, std::int64_t> placed;
+    std::vector<BarListItem> list;
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        const auto& view = *state.itemViews[i];
+        const std::string id =
+            i < state.itemViewSourceItems.size() ? state.itemViewSourceItems[i].id : std::string();
+        list.push_back(
+            BarListItem{view.section(), placed[view.section()]++, id, view.identity().token});
+    }
+    return list;
+}
+
+} // namespace vorlane

@@ -1,0 +1,92 @@
+// The render coordinator as the bar controller drives it, and the bar controller as the render
+// coordinator reaches it back. The controller refreshes, flushes, tears down and asks for the
+// thickness and the lengths through its own port; the coordinator reads the bar's edge, screen,
+// grouping and user group names through its host port, which holds the controller weakly.
+#pragma once
+
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPorts.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+// One item of the bar as the last pass drew it, in bar order: its section, its place in that
+// section, its id and identity.
+struct BarListItem {
+    std::string section;
+    std::int64_t position = 0;
+    std::string id;
+    std::string identity;
+
+    bool operator==(const BarListItem&) const = default;
+};
+
+// Main thread only. Answers the fallbacks of a bar without a host once the controller is gone.
+class ControllerRenderHost final : public RenderHostPort {
+public:
+    explicit ControllerRenderHost(std::weak_ptr<BarController> controller);
+
+    DockEdge edge() const override;
+    bool groupedActive() const override;
+    ScreenMetrics screen() const override;
+    // The name of the first user group whose identity token is the identity's.
+    std::optional<std::string> userGroupName(const ItemIdentity& identity) const override;
+    // Groups the store dissolved at load are settled by the user group operations, which are not
+    // built: nothing is settled here.
+    void settleLoadDissolutions() override {}
+
+private:
+    std::weak_ptr<BarController> controller_;
+};
+
+// Main thread only. Made through std::make_shared: a refresh holds it until it ends.
+class RenderCoordinatorAdapter final
+    : public RenderCoordinating,
+      public std::enable_shared_from_this<RenderCoordinatorAdapter> {
+public:
+    explicit RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator);
+
+    // Hands the coordinator a host over the controller.
+    void setHost(std::weak_ptr<BarController> host) override;
+    // The coordinator's refresh; one that ran writes the bar's items into the debug log, their
+    // count first, then one line per item.
+    platform::Task<bool> refresh() override;
+    void refreshFromSpaceChange() override;
+    // The active mark is the render stages' to place.
+    void markActiveItem() override;
+    void flushDisplay() override;
+    void teardown() override;
+    double currentThickness() override;
+    std::optional<double> settledContentExtent() const override;
+    // The visible frame's length along the host's edge less the chrome's edge inset at both ends;
+    // a content-hugging bar is no longer than its last settled content. 0 without a host.
+    double currentMainAxisLength() const override;
+    std::vector<std::vector<SourceItem>>
+    candidateMemberLists(const std::optional<ItemIdentity>& container) const override;
+    // Hover rise is not built: there is no lift.
+    std::optional<double> hoverRisePeakLift() const override { return std::nullopt; }
+    std::optional<platform::Point> hoverFieldCursor() const override;
+    void setHoverFieldCursor(std::optional<platform::Point> cursor) override;
+    // The placement step from the last settled layout, in the content container while it lives.
+    bool placeItemViewsAgain(double animationDuration) override;
+
+    // The bar's items as the last pass drew them.
+    std::vector<BarListItem> items() const;
+    const std::shared_ptr<RenderCoordinator>& coordinator() const { return coordinator_; }
+
+private:
+    static platform::Task<bool> run(std::shared_ptr<RenderCoordinatorAdapter> self);
+
+    std::shared_ptr<RenderCoordinator> coordinator_; // never null
+    // The coordinator holds its host weakly: the host lives here.
+    std::shared_ptr<ControllerRenderHost> host_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,219 @@
+// The program's panel and render makers under the bar controller, over its recording doubles:
+// start shows the bar panel substrate and the first refresh draws the items on it, framed on the
+// controller's edge; a refresh the controller asks for reaches the render coordinator; the icon
+// index's resolutions reach it too without silencing whoever listened before; stop tears the
+// item views down, and the panel leaves the screen when the controller lets go of it.
+#include "Engine/Extensions/BarService.h"
+#include "Engine/Resolution/SectionModel.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
+#include "tests/Vorlane/Controller/ControllerFakes.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::ControllerHarness;
+
+SourceItem symbolItem(std::string id, std::string token) {
+    SourceItem item =
+        test_support::sourceItem(std::move(id), std::move(token), "primary", ItemPlacement::end());
+    item.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"), std::nullopt);
+    return item;
+}
+
+class NoRecentApplications final : public RecentApplicationsReader {
+public:
+    platform::Task<std::vector<std::string>> recentBundleIDs() override {
+        co_return std::vector<std::string>{};
+    }
+};
+
+class ProgramRenderWiring : public ControllerHarness {
+protected:
+    static void SetUpTestSuite() { test_support::GuiApplication::acquire(); }
+    static void TearDownTestSuite() { test_support::GuiApplication::release(); }
+
+    void TearDown() override {
+        if (input && input->clickMonitor) {
+            input->clickMonitor->dispose();
+        }
+        ControllerHarness::TearDown();
+    }
+
+    // The harness's doubles, with the program's panel and render makers.
+    std::shared_ptr<BarController> buildWithProgramMakers() {
+        auto program = programFactories(
+            ProgramFactoryInputs{nullptr, std::make_shared<NoRecentApplications>(), index, desktop,
+                                 BarPanelSubstrate::Services{[] { return true; }, nullptr}},
+            executor);
+        auto f = factories();
+        f.substrate = program.substrate;
+        f.render = program.render;
+        controller = BarController::create(
+            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
+            services(), std::move(f), [] {}, [] {},
+            [this](const std::string& name) { return variable(name); });
+        controller->resolution()->applySections(
+            SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"});
+        tokens.push_back(controller->resolution()->sources().registerSource(source));
+        return controller;
+    }
+
+    std::shared_ptr<BarPanelSubstrate> panel() const {
+        return dynamic_cast<LivePanelSubstrate&>(*controller->substrate()).substrate();
+    }
+    RenderCoordinatorAdapter& render() const {
+        return dynamic_cast<RenderCoordinatorAdapter&>(*controller->renderCoordinator());
+    }
+    // The identities of the item views in the panel's item container, in subview order.
+    std::vector<std::string> shown() const {
+        std::vector<std::string> found;
+        for (const auto& view : panel()->itemContainerView()->subviews()) {
+            if (const auto* item = dynamic_cast<const BoxItemView*>(view.get())) {
+                found.push_back(item->identity().token);
+            }
+        }
+        return found;
+    }
+
+    std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
+    platform::InlineWorker worker;
+    std::shared_ptr<InstalledApplicationIndex> index = InstalledApplicationIndex::create(
+        platform::SimulatedApplicationDirectory::create(), worker, executor);
+    std::shared_ptr<test_support::ScriptedSource> source =
+        std::make_shared<test_support::ScriptedSource>(
+            "app.test.source", false,
+            std::vector<SourceItem>{symbolItem("a", "window:a:1"), symbolItem("b", "window:b:2")});
+    std::vector<std::shared_ptr<platform::Disposable>> tokens;
+};
+
+TEST_F(ProgramRenderWiring, StartShowsThePanelAndTheFirstRefreshDrawsTheItemsOnTheBottomEdge) {
+    buildWithProgramMakers();
+    EXPECT_FALSE(panel()->panel().isVisible()) << "a built bar shows nothing";
+    EXPECT_EQ(panel()->accessibilityName(), "Vorlane");
+
+    controller->start();
+    executor.runUntilIdle();
+    EXPECT_TRUE(panel()->panel().isVisible());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"window:a:1", "window:b:2"}));
+    EXPECT_EQ(render().items(), (std::vector<BarListItem>{{"primary", 0, "a", "window:a:1"},
+                                                          {"primary", 1, "b", "window:b:2"}}));
+    // Along the bottom of the visible frame, as thick as an item and its two cross pads.
+    EXPECT_EQ(panel()->currentFrame(), (platform::Rect{{0, 0}, {1440, 44}}));
+    EXPECT_EQ(controller->renderCoordinator()->currentThickness(), 44);
+    // The bar service reads the coordinator's length: the visible width less both end pads.
+    auto bar = hostServiceAs<BarService>(controller->hostServiceCatalog()->service("bar"));
+    ASSERT_NE(bar, nullptr);
+    // No chrome strategy is loaded over these doubles: the default chrome holds.
+    EXPECT_EQ(bar->availableLength(), 1440 - 2 * ChromeConfig{}.endPad);
+    EXPECT_EQ(bar->barFrame(), panel()->panel().frame());
+}
+
+TEST_F(ProgramRenderWiring, TheBarIsFramedOnTheLaunchsEdge) {
+    environment = {{"VORLANE_UITEST", "1"}, {"VORLANE_EDGE", "right"}};
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(panel()->currentFrame(), (platform::Rect{{1440 - 44, 0}, {44, 875}}));
+    EXPECT_EQ(panel()->appliedEdge(), PhysicalEdge::right);
+}
+
+TEST_F(ProgramRenderWiring, ARefreshTheControllerAsksForReachesTheCoordinator) {
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    ASSERT_EQ(shown().size(), 2u);
+
+    source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:2"),
+                      symbolItem("c", "window:c:3")});
+    controller->resolution()->sources().signal("app.test.source");
+    auto refreshed = controller->refreshUnlessDragging();
+    executor.runUntilIdle();
+    ASSERT_TRUE(refreshed.isReady());
+    EXPECT_TRUE(refreshed.result());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"window:a:1", "window:b:2", "window:c:3"}));
+
+    // While a drag is in flight the controller does not render.
+    input->dragActive = true;
+    source->setItems({symbolItem("a", "window:a:1")});
+    controller->resolution()->sources().signal("app.test.source");
+    auto held = controller->refreshUnlessDragging();
+    executor.runUntilIdle();
+    ASSERT_TRUE(held.isReady());
+    EXPECT_FALSE(held.result());
+    EXPECT_EQ(shown().size(), 3u);
+}
+
+TEST_F(ProgramRenderWiring, AnIconResolutionRefreshesTheBarAndStillCallsTheEarlierListener) {
+    int earlier = 0;
+    index->onResolve = [&earlier] { ++earlier; };
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    const auto passes = controller->resolution()->resolutionCount();
+
+    platform::spawn(executor, &InstalledApplicationIndex::resolve, index,
+                    std::string("org.example.Editor"))
+        .detach();
+    executor.runUntilIdle();
+    EXPECT_EQ(earlier, 1);
+    EXPECT_EQ(controller->resolution()->resolutionCount(), passes + 1)
+        << "the coordinator asked for a pass to take the icon in";
+}
+
+TEST_F(ProgramRenderWiring, StopTearsTheItemsDownAndThePanelLeavesWithTheController) {
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    ASSERT_EQ(shown().size(), 2u);
+    const auto substrate = panel();
+
+    controller->stop();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(render().coordinator()->state().itemViews.empty());
+    EXPECT_EQ(substrate->installedBackgroundSurface(), nullptr);
+    EXPECT_TRUE(substrate->panel().isVisible()) << "stop leaves the panel where it is";
+
+    executor.runUntilIdle();
+    controller.reset();
+    EXPECT_FALSE(substrate->panel().isVisible());
+}
+
+TEST_F(ProgramRenderWiring, TheCoordinatorsHostIsTheController) {
+    buildWithProgramMakers();
+    controller->userGroupStore()->save(
+        UserGroupRecord{"group:usergroup:A",
+                        "Work",
+                        {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}},
+                        GroupFlavour::memberStrip,
+                        SettingsBag{}});
+    const auto host = render().coordinator()->host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->userGroupName(ItemIdentity{"group:usergroup:A"}), "Work");
+    EXPECT_EQ(host->userGroupName(ItemIdentity{"window:a:1"}), std::nullopt);
+    EXPECT_EQ(host->screen().visibleFrame, controller->screen().visibleFrame);
+    EXPECT_EQ(host->edge(), controller->edge());
+    controller->setGroupedActive(true);
+    EXPECT_TRUE(host->groupedActive());
+    controller->setGroupedActive(false);
+    EXPECT_FALSE(host->groupedActive());
+}
+
+} // namespace
+} // namespace vorlane
