@@ -25,22 +25,18 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vorlane {
@@ -52,60 +48,8 @@ using test_support::ChildProcess;
 const std::string testClient = VORLANE_X11_TEST_CLIENT;
 const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
 
-// The colours of the two test applications' icons, so the screenshot shows whose icon is where.
-const QColor terminalColor(220, 40, 40);
-const QColor probeColor(40, 80, 220);
-
-// Desktop entries and icons of the test applications in a scratch data folder that stands in for
-// the system's (GIO reads the folders once per process, so they are set before any test runs).
-class ScratchApplications : public ::testing::Environment {
-public:
-    void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("vorlane-bar-x11-tests-" + std::to_string(::getpid()));
-        const auto applications = root / "home" / "applications";
-        const auto icons = root / "home" / "icons" / "hicolor" / "48x48" / "apps";
-        std::filesystem::create_directories(applications);
-        std::filesystem::create_directories(icons);
-        std::filesystem::create_directories(root / "system");
-        write(applications / "org.example.Terminal.desktop",
-              "[Desktop Entry]\nType=Application\nName=Example Terminal\n"
-              "Icon=org.example.Terminal\nExec=xterm\nStartupWMClass=XTerm\n");
-        write(applications / "org.example.Probe.desktop",
-              "[Desktop Entry]\nType=Application\nName=Probe\nIcon=org.example.Probe\nExec=" +
-                  testClient + " --class probe,Probe\nStartupWMClass=Probe\n");
-        paintIcon(icons / "org.example.Terminal.png", terminalColor);
-        paintIcon(icons / "org.example.Probe.png", probeColor);
-        ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
-        ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-private:
-    static void write(const std::filesystem::path& path, const std::string& text) {
-        std::ofstream(path) << text;
-    }
-    // A 48-pixel icon: a filled disc with a clear margin, which the normaliser crops.
-    static void paintIcon(const std::filesystem::path& path, const QColor& color) {
-        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(color);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(6, 6, 36, 36));
-        painter.end();
-        image.save(QString::fromStdString(path.string()), "PNG");
-    }
-
-    std::filesystem::path root;
-};
-
-[[maybe_unused]] const auto* const scratch =
-    ::testing::AddGlobalTestEnvironment(new ScratchApplications());
+[[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
+    new test_support::ScratchApplications("vorlane-bar-x11-tests", testClient));
 
 // Frames the bar along the bottom edge of the primary screen, as thick as its items.
 class BottomEdgeChrome final : public ChromeCoordinatorPort {
@@ -259,43 +203,10 @@ protected:
         return runUntil([&] { return task.isReady(); }) && task.result();
     }
 
-    std::vector<std::string> bundles() const {
-        std::vector<std::string> found;
-        for (const auto& item : coordinator->state().itemViewSourceItems) {
-            if (auto bundle = WindowSource::bundleID(item.traits)) {
-                found.push_back(*bundle);
-            }
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    // What the bar shows, for failure messages.
-    std::string describe() const {
-        std::string text;
-        const auto& state = coordinator->state();
-        for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-            const auto& item = state.itemViewSourceItems[i];
-            const auto image = state.itemViews[i]->imageView();
-            text += item.identity.token + " [" + WindowSource::bundleID(item.traits).value_or("-") +
-                    "] " +
-                    (image && image->image() ? (image->image()->isTemplate() ? "stand-in" : "icon")
-                                             : "no image") +
-                    "; ";
-        }
-        return text;
-    }
-
-    // Whether the view of the application's item shows a real icon (no stand-in shape).
+    std::vector<std::string> bundles() const { return test_support::applicationsOn(*coordinator); }
+    std::string describe() const { return test_support::describe(*coordinator); }
     bool showsIcon(const std::string& bundle) const {
-        const auto& state = coordinator->state();
-        for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-            if (WindowSource::bundleID(state.itemViewSourceItems[i].traits) == bundle) {
-                const auto image = state.itemViews[i]->imageView();
-                return image && image->image() && !image->image()->isTemplate();
-            }
-        }
-        return false;
+        return test_support::showsIcon(*coordinator, bundle);
     }
 
     // The first window the test client reports, after the world model has listed it.
@@ -317,30 +228,8 @@ protected:
         return false;
     }
 
-    // The panel as last drawn, written as a PNG artifact.
     QImage screenshot(const std::string& name) {
-        substrate->panel().display();
-        const platform::Bitmap& drawn = substrate->panel().lastDrawn();
-        QImage image(reinterpret_cast<const uchar*>(drawn.pixels.data()), drawn.width, drawn.height,
-                     drawn.width * 4, QImage::Format_ARGB32_Premultiplied);
-        QImage copy = image.copy();
-        std::filesystem::create_directories(artifactFolder);
-        copy.save(QString::fromStdString(artifactFolder + "/" + name), "PNG");
-        return copy;
-    }
-
-    static bool showsColour(const QImage& image, const QColor& colour) {
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (std::abs(pixel.red() - colour.red()) < 12 &&
-                    std::abs(pixel.green() - colour.green()) < 12 &&
-                    std::abs(pixel.blue() - colour.blue()) < 12) {
-                    return true;
-                }
-            }
-        }
-        return false;
+        return test_support::panelScreenshot(*substrate, artifactFolder, name);
     }
 
     static inline int argc = 1;
@@ -394,8 +283,8 @@ TEST_F(BarX11Test, TheBarShowsOneItemPerRunningApplicationWithItsIconAndFollowsW
         EXPECT_EQ(view->frame().size, (platform::Size{36, 36}));
     }
     const QImage shot = screenshot("bar-two-applications.png");
-    EXPECT_TRUE(showsColour(shot, terminalColor));
-    EXPECT_TRUE(showsColour(shot, probeColor));
+    EXPECT_TRUE(test_support::showsColour(shot, test_support::terminalColor));
+    EXPECT_TRUE(test_support::showsColour(shot, test_support::probeColor));
 
     // A second application's window: once the world lists it, one refresh shows it.
     const std::uint32_t second = startClient({"--title", "Probe two", "--class", "probe,Probe"});
