@@ -7,6 +7,7 @@
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
+#include "Vorlane/Render/BarRenderStages.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -143,7 +144,7 @@ makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInpu
     d.badgeKinds = controller.badgeKinds();
     d.inputBindings = controller.bindings();
     d.workspace = inputs.workspace;
-    d.stages = std::make_shared<RestingRenderStages>();
+    d.stages = std::make_shared<BarRenderStages>();
     d.executor = &executor;
     auto coordinator = RenderCoordinator::create(std::move(d));
     chrome->setCoordinator(coordinator);

@@ -56,7 +56,7 @@ struct ProgramFactoryInputs {
 
 // The render coordinator over the controller's panel (which must be the bar panel substrate the
 // program's panel maker made), resolution host, settings, chrome strategies, input bindings,
-// badge kinds and render override store, with the interim edge chrome and the resting render
+// badge kinds and render override store, with the interim edge chrome and the bar's render
 // stages. The index's change callback is chained: whatever was subscribed still runs first, then
 // the coordinator takes the new icons in.
 std::shared_ptr<RenderCoordinatorAdapter>

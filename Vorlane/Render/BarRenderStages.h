@@ -1,0 +1,47 @@
+// The bar's own render stages: group member plans, sizing under pressure, placement and motion,
+// and the active item's mark, each kept in its own file. Until a stage's own code is there it
+// answers as the resting stages do.
+#pragma once
+
+#include "Vorlane/Render/RenderStages.h"
+
+namespace vorlane {
+
+class BarRenderStages final : public RenderStages {
+public:
+    // Group member plans (BarRenderStagesMembers.cpp).
+    void invalidateForMemberChanges(RenderCoordinator& coordinator,
+                                    const std::vector<SourceItem>& items) override;
+    void declareMemberPlan(RenderCoordinator& coordinator, BoxItemView& view,
+                           const SourceItem& item) override;
+    std::optional<GroupMemberPlan> planMembers(RenderCoordinator& coordinator,
+                                               const SourceItem& item,
+                                               std::optional<double> availableExtent, double gap,
+                                               bool resolvesGap) override;
+    void clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view) override;
+    std::optional<ResolvedBox> memberContainerBox(RenderCoordinator& coordinator,
+                                                  const SourceItem& item) override;
+
+    // Window sets and the active item's mark (BarRenderStagesMarks.cpp).
+    platform::Task<std::map<std::string, std::vector<SourceItem>>>
+    expandWindowSets(RenderCoordinator& coordinator, std::vector<SourceItem> items) override;
+    void markActiveItem(RenderCoordinator& coordinator) override;
+
+    // Sizing under pressure (BarRenderStagesSizing.cpp).
+    void prepareCompaction(RenderCoordinator& coordinator, double available) override;
+    BarSizing solveBarSizing(RenderCoordinator& coordinator, double available) override;
+    void applyBarSizing(RenderCoordinator& coordinator, const BarSizing& sizing) override;
+    double mainAxisAvailability(RenderCoordinator& coordinator) override;
+
+    // Placement and motion (BarRenderStagesPlacement.cpp).
+    double passMotionDuration(RenderCoordinator& coordinator,
+                              const std::optional<SettledLayout>& layout) override;
+    void placeItemViews(RenderCoordinator& coordinator, const std::optional<SettledLayout>& layout,
+                        platform::View& container, double duration) override;
+
+private:
+    // What each stage answers until its own code is there.
+    RestingRenderStages resting_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,19 @@
+// Placement and motion of the bar's render stages.
+#include "Vorlane/Render/BarRenderStages.h"
+
+#include "Engine/Rendering/ResolvedBox.h"
+
+namespace vorlane {
+
+double BarRenderStages::passMotionDuration(RenderCoordinator& coordinator,
+                                           const std::optional<SettledLayout>& layout) {
+    return resting_.passMotionDuration(coordinator, layout);
+}
+
+void BarRenderStages::placeItemViews(RenderCoordinator& coordinator,
+                                     const std::optional<SettledLayout>& layout,
+                                     platform::View& container, double duration) {
+    resting_.placeItemViews(coordinator, layout, container, duration);
+}
+
+} // namespace vorlane
