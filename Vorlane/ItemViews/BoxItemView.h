@@ -201,6 +201,9 @@ public:
     std::optional<ActiveIndicatorBand> activeIndicatorBand;
     double hoverLiftOffset = 0;
     std::optional<Orientation> hoverLiftOrientation;
+    // Placement: translates the content across the bar by hoverLiftOffset; inside an animation
+    // the translation glides there.
+    void applyPlacedHoverLift() { applyHoverLift(); }
     std::function<void()> onAccessibilityActivate;
 
     // The view's layers and pieces, for the parts of the program that draw on them.

@@ -6,6 +6,7 @@
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Model/ItemIdentity.h"
+#include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DragMachine.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
@@ -68,6 +69,14 @@ public:
     virtual void updateOverlapHover(platform::Point screenLocation) = 0;
     // Performs the verb as a click on the view would.
     virtual void performClick(const std::string& verb, BoxItemView& view) = 0;
+
+    // Placement and motion.
+    // What a drag in flight, or the items still settling after one, asks of the bar: the item it
+    // keeps out of the bar, the shifts that open the drop gap and the settle origins; none when
+    // no drag is in flight and nothing settles.
+    virtual std::optional<DragRenderPlan> dragRenderSummary() const { return std::nullopt; }
+    // The dragged bar item has left the bar and the drag goes on outside it.
+    virtual bool isOnExcursion() const { return false; }
 };
 
 // The hover tower, as far as a Space change dismisses it.

@@ -1,0 +1,408 @@
+// Placing the bar's item views for a pass.
+#include "Vorlane/Render/ItemViewPlacement.h"
+
+#include "Engine/Geometry/HoverGeometry.h"
+#include "Engine/Layout/FlexArrangement.h"
+#include "Hosting/Interaction/DropRepositionMapping.h"
+#include "Hosting/Interaction/ExcursionExclusion.h"
+#include "Hosting/Interaction/PassMotionTiming.h"
+#include "Hosting/Interaction/PerMonitorSurfaceManager.h"
+#include "Hosting/Interaction/PixelSnapCompensation.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Transaction.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+namespace vorlane {
+
+namespace {
+
+// The hover lift glides to its new offset over this long, whatever the pass's duration.
+constexpr double hoverLiftGlideDuration = 0.18;
+// Rounding two origins to whole points moves the length between them by at most this much.
+constexpr double twoRoundingsReach = 1.0;
+
+bool isContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+// The run cut to the entries at `keeping` (ascending indices below the run's count); each kept
+// item but the last keeps the pair gap that followed it.
+ItemViewPlacement::Run keepingIndices(const ItemViewPlacement::Run& run,
+                                      const std::vector<std::int64_t>& keeping) {
+    ItemViewPlacement::Run kept;
+    for (const std::int64_t index : keeping) {
+        const auto i = static_cast<std::size_t>(index);
+        kept.mains.push_back(run.mains[i]);
+        kept.views.push_back(run.views[i]);
+        kept.sizes.push_back(run.sizes[i]);
+    }
+    kept.pairGaps = ExcursionExclusion::pairGaps(keeping, run.pairGaps);
+    return kept;
+}
+
+std::size_t runCount(const ItemViewPlacement::Run& run) {
+    return std::min({run.mains.size(), run.views.size(), run.sizes.size()});
+}
+
+} // namespace
+
+double ItemViewPlacement::trailingMainLength(MainAlign justify, double arrangedLength,
+                                             double firstStart, double lastStart,
+                                             double arrangementLength) {
+    double length = arrangedLength;
+    if (justify == MainAlign::center || justify == MainAlign::space) {
+        const double corrected =
+            PixelSnapCompensation::correctedTrailingWidth(firstStart, lastStart, arrangementLength);
+        // Also false for NaN: the arranged length stays.
+        if (std::abs(corrected - arrangedLength) <= twoRoundingsReach) {
+            length = corrected;
+        }
+    }
+    return length > 0 ? length : 0.0;
+}
+
+std::pair<double, double> ItemViewPlacement::overlaps(const std::vector<double>& pairGaps,
+                                                      std::size_t index, std::size_t count) {
+    const auto overlapAt = [&pairGaps](std::size_t gap) {
+        return gap < pairGaps.size() && pairGaps[gap] <= 0 ? -pairGaps[gap] : 0.0;
+    };
+    const double leading = index > 0 ? overlapAt(index - 1) : 0.0;
+    const double trailing = index + 1 < count ? overlapAt(index) : 0.0;
+    return {leading, trailing};
+}
+
+std::vector<platform::Rect> ItemViewPlacement::placedFrames(const Arrangement& arrangement) {
+    const std::size_t count = std::min(arrangement.mains.size(), arrangement.sizes.size());
+    const bool vertical = arrangement.vertical;
+    std::vector<platform::Size> extents;
+    extents.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double main = arrangement.mains[i];
+        const platform::Size drawn = arrangement.sizes[i];
+        extents.push_back(vertical ? platform::Size{drawn.width, main}
+                                   : platform::Size{main, drawn.height});
+    }
+    FlexBox bar;
+    bar.direction = vertical ? Axis::column : Axis::row;
+    bar.gap = arrangement.walkGap;
+    bar.padding.leadingMain = arrangement.endPad;
+    bar.padding.trailingMain = arrangement.endPad;
+    bar.padding.leadingCross = 0;
+    bar.padding.trailingCross = 0;
+    bar.align = CrossAlign::center;
+    bar.justify = arrangement.justify;
+    // The children only carry the extents handed to the arrangement; their leaves are never
+    // measured.
+    bar.children.assign(count, FlexChild{0, FlexContent::leaf(Leaf::label(""))});
+    const FlexArrangement arranged =
+        arrange(bar, arrangement.length, extents, arrangement.pairGaps);
+
+    std::vector<platform::Rect> frames;
+    const std::size_t placed = std::min(count, arranged.frames.size());
+    frames.reserve(placed);
+    for (std::size_t i = 0; i < placed; ++i) {
+        const platform::Rect& frame = arranged.frames[i];
+        const double mainStart = vertical ? frame.minY() : frame.minX();
+        const double mainLength = vertical ? frame.height() : frame.width();
+        const double cross = vertical ? extents[i].width : extents[i].height;
+        const double crossOffset = std::max((arrangement.thickness - cross) * 0.5, 0.0);
+        frames.push_back(vertical ? platform::Rect{{crossOffset, mainStart}, {cross, mainLength}}
+                                  : platform::Rect{{mainStart, crossOffset}, {mainLength, cross}});
+    }
+    if (!frames.empty()) {
+        const auto mainStartOf = [vertical](const platform::Rect& r) {
+            return vertical ? r.minY() : r.minX();
+        };
+        platform::Rect& last = frames.back();
+        const double length =
+            trailingMainLength(arrangement.justify, vertical ? last.height() : last.width(),
+                               mainStartOf(frames.front()), mainStartOf(last), arrangement.length);
+        if (vertical) {
+            last.size.height = length;
+        } else {
+            last.size.width = length;
+        }
+    }
+    return frames;
+}
+
+double ItemViewPlacement::passMotionDuration(RenderCoordinator& coordinator,
+                                             const std::optional<SettledLayout>& layout) {
+    platform::assertMainThread("RenderCoordinator.passMotionDuration");
+    bool containerChanged = false;
+    if (layout) {
+        const auto& previous = coordinator.state().previousDisplayedFrames;
+        const std::size_t count =
+            std::min(layout->placementViews.size(), layout->placementSizes.size());
+        for (std::size_t i = 0; i < count && !containerChanged; ++i) {
+            const BoxItemView& view = *layout->placementViews[i];
+            if (!isContainerView(view)) {
+                continue;
+            }
+            const auto found = previous.find(view.identity());
+            if (found != previous.end()) {
+                containerChanged =
+                    PassMotionTiming::extentChanged(found->second.size, layout->placementSizes[i]);
+            }
+        }
+    }
+    bool spanChanged = false;
+    if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
+        if (const auto span = chrome->spanTransition()) {
+            spanChanged = PassMotionTiming::spanChanged(span->first, span->second);
+        }
+    }
+    const double duration = PassMotionTiming::passDuration(containerChanged, spanChanged);
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
+                           ">container=" + (containerChanged ? "changed" : "same") +
+                           ">span=" + (spanChanged ? "changed" : "same"));
+    }
+    return duration;
+}
+
+HoverField ItemViewPlacement::hoverRisePeakLift(const RenderCoordinator& coordinator) {
+    if (ItemLookSettings::hoverEffect(coordinator) != HoverEffect::rise) {
+        return HoverField::identity();
+    }
+    using Chrome = BundledChromeStrategyExtension;
+    const double itemSize = coordinator.currentChrome().itemSize;
+    const auto magnitude =
+        ItemLookSettings::stored(coordinator, ItemLookSettings::chromeOwner(),
+                                 std::string(Chrome::hoverRiseMagnitudeConfigKey));
+    return HoverField::lift(HoverLiftCurve{Chrome::hoverRisePeakLift(magnitude, itemSize),
+                                           2 * std::max(itemSize, 0.0)});
+}
+
+void ItemViewPlacement::restackItemViews(const std::optional<ItemIdentity>& identity,
+                                         const std::vector<std::shared_ptr<BoxItemView>>& views,
+                                         platform::View& container) {
+    if (views.empty()) {
+        return;
+    }
+    std::int64_t anchor = 0;
+    if (identity) {
+        const auto found = std::find_if(views.begin(), views.end(), [&](const auto& view) {
+            return view->identity() == *identity;
+        });
+        if (found != views.end()) {
+            anchor = found - views.begin();
+        }
+    }
+    for (const std::int64_t index :
+         OverlapZOrder::order(static_cast<std::int64_t>(views.size()), anchor)) {
+        container.addSubview(views[static_cast<std::size_t>(index)]);
+    }
+}
+
+ItemViewPlacement::Run ItemViewPlacement::excludingExcursion(const RenderCoordinator& coordinator,
+                                                             Run run) {
+    const auto& drag = *coordinator.dependencies().inputRouter;
+    if (!drag.isOnExcursion()) {
+        return run;
+    }
+    const auto summary = drag.dragRenderSummary();
+    if (!summary || !summary->hiddenIdentity) {
+        return run;
+    }
+    const ItemIdentity& withheld = *summary->hiddenIdentity;
+    const auto& state = coordinator.state();
+    if (!state.foldedGridIndices.empty()) {
+        const std::int64_t host = state.foldedGridIndices.front();
+        if (host >= 0 && host < static_cast<std::int64_t>(state.itemViews.size()) &&
+            state.itemViews[static_cast<std::size_t>(host)]->identity() == withheld) {
+            return run;
+        }
+    }
+    const std::size_t count = runCount(run);
+    std::vector<DropRepositionMapping::RenderedItem> rendered;
+    rendered.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        rendered.push_back({run.views[i]->identity(), run.views[i]->section(), 0, 0});
+    }
+    const auto remaining = ExcursionExclusion::excluding(withheld, rendered);
+    std::unordered_set<ItemIdentity> surviving;
+    for (const auto& item : remaining) {
+        surviving.insert(item.identity);
+    }
+    std::vector<std::int64_t> keeping;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (surviving.contains(run.views[i]->identity())) {
+            keeping.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+    return keepingIndices(run, keeping);
+}
+
+ItemViewPlacement::Run ItemViewPlacement::excludingFolded(const RenderCoordinator& coordinator,
+                                                          Run run) {
+    const auto& state = coordinator.state();
+    const auto& folded = state.foldedGridIndices;
+    std::unordered_set<const BoxItemView*> inside;
+    for (std::size_t k = 1; k < folded.size(); ++k) {
+        const std::int64_t index = folded[k];
+        if (index >= 0 && index < static_cast<std::int64_t>(state.itemViews.size()) &&
+            index != folded.front()) {
+            inside.insert(state.itemViews[static_cast<std::size_t>(index)].get());
+        }
+    }
+    if (inside.empty()) {
+        return run;
+    }
+    const std::size_t count = runCount(run);
+    std::vector<std::int64_t> keeping;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!inside.contains(run.views[i].get())) {
+            keeping.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+    if (keeping.size() == count) {
+        return run;
+    }
+    return keepingIndices(run, keeping);
+}
+
+void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
+                                       const std::optional<SettledLayout>& layout,
+                                       platform::View& container, double) {
+    platform::assertMainThread("RenderCoordinator.placeItemViews");
+    auto& state = coordinator.state();
+    state.basePlacedFrames.clear();
+    if (!layout) {
+        return;
+    }
+    const ChromeConfig chrome = coordinator.currentChrome();
+    double length = coordinator.dependencies().stages->mainAxisAvailability(coordinator);
+    if (chrome.sizing == ChromeSizing::contentHugging) {
+        length = std::min(length, layout->contentExtent);
+    }
+    const double thickness = coordinator.barThickness();
+    for (const auto& view : state.itemViews) {
+        view->setHidden(true);
+    }
+    if (layout->placementViews.empty()) {
+        applyItemMotion(coordinator, {});
+        return;
+    }
+
+    Run run{layout->placementMains, layout->placementViews, layout->placementSizes,
+            layout->walkPairGaps};
+    run = excludingFolded(coordinator, excludingExcursion(coordinator, std::move(run)));
+    const std::size_t count = runCount(run);
+    const bool vertical = coordinator.isVertical();
+    Arrangement arrangement;
+    arrangement.mains.assign(run.mains.begin(), run.mains.begin() + std::ptrdiff_t(count));
+    arrangement.sizes.assign(run.sizes.begin(), run.sizes.begin() + std::ptrdiff_t(count));
+    arrangement.walkGap = layout->walkGap;
+    arrangement.pairGaps = run.pairGaps;
+    arrangement.endPad = chrome.endPad;
+    arrangement.justify = ItemLookSettings::justify(coordinator);
+    arrangement.length = length;
+    arrangement.thickness = thickness;
+    arrangement.vertical = vertical;
+    const std::vector<platform::Rect> placed = placedFrames(arrangement);
+    const std::size_t n = placed.size();
+    std::vector<std::shared_ptr<BoxItemView>> views(run.views.begin(),
+                                                    run.views.begin() + std::ptrdiff_t(n));
+
+    // Reserves: the part of each view its neighbours do not overlap, where its wash may show.
+    for (std::size_t i = 0; i < n; ++i) {
+        BoxItemView& view = *views[i];
+        const auto [leading, trailing] = overlaps(run.pairGaps, i, n);
+        view.washReserveFrame = coordinator.mainAxisInsetRect(leading, trailing, placed[i].size);
+        platform::Transaction::withoutActions([&view] { view.layoutFillLayers(); });
+    }
+
+    // Stacking: only while views overlap or rise under the pointer.
+    const HoverField lift = hoverRisePeakLift(coordinator);
+    if (state.barOverlapActive || (state.hoverFieldCursor && !lift.isIdentity())) {
+        if (state.raisedOverlapIdentity &&
+            std::none_of(views.begin(), views.end(), [&](const auto& view) {
+                return view->identity() == *state.raisedOverlapIdentity;
+            })) {
+            state.raisedOverlapIdentity.reset();
+        }
+        restackItemViews(state.raisedOverlapIdentity, views, container);
+    }
+
+    const DockEdge edge = coordinator.edge();
+    const std::vector<double> offsets =
+        BarGeometry::hoverLiftOffsets(placed, state.hoverFieldCursor, lift, edge);
+    std::unordered_map<ItemIdentity, platform::Rect> targets;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::shared_ptr<BoxItemView>& view = views[i];
+        view->setHidden(false);
+        view->setAutoresizingMask(platform::kViewNotSizable);
+        targets.insert_or_assign(view->identity(), placed[i]);
+        view->hoverLiftOrientation = edge.orientation;
+        if (offsets[i] != view->hoverLiftOffset) {
+            view->hoverLiftOffset = offsets[i];
+            platform::Transaction::animateViews(platform::seconds(hoverLiftGlideDuration),
+                                                platform::TimingFunction::easeOut(),
+                                                [&view] { view->applyPlacedHoverLift(); });
+        }
+        state.basePlacedFrames.insert_or_assign(view->identity(), placed[i]);
+    }
+    applyItemMotion(coordinator, std::move(targets));
+}
+
+void ItemViewPlacement::applyItemMotion(RenderCoordinator& coordinator,
+                                        std::unordered_map<ItemIdentity, platform::Rect> frames) {
+    auto& state = coordinator.state();
+    const bool vertical = coordinator.isVertical();
+    if (const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary()) {
+        if (summary->hiddenIdentity) {
+            const auto withheld =
+                std::find_if(state.itemViews.begin(), state.itemViews.end(), [&](const auto& v) {
+                    return v->identity() == *summary->hiddenIdentity;
+                });
+            if (withheld != state.itemViews.end()) {
+                (*withheld)->setHidden(true);
+            }
+            frames.erase(*summary->hiddenIdentity);
+        }
+        for (const auto& [identity, offset] : summary->shiftOffsets) {
+            const auto found = frames.find(identity);
+            if (offset == 0 || found == frames.end()) {
+                continue;
+            }
+            if (vertical) {
+                found->second.origin.y += offset;
+            } else {
+                found->second.origin.x += offset;
+            }
+        }
+    }
+    std::unordered_map<ItemIdentity, BoxItemView*> byIdentity;
+    for (const auto& view : state.itemViews) {
+        byIdentity.emplace(view->identity(), view.get());
+    }
+    for (const auto& [identity, target] : frames) {
+        const auto found = byIdentity.find(identity);
+        if (found == byIdentity.end()) {
+            continue;
+        }
+        BoxItemView& view = *found->second;
+        platform::Transaction::withoutActions([&view, &target = target] {
+            view.setFrame(target);
+            view.layoutFillLayers();
+        });
+    }
+    for (const auto& [identity, target] : frames) {
+        state.previousDisplayedFrames.insert_or_assign(identity, target);
+    }
+    std::erase_if(state.previousDisplayedFrames,
+                  [&byIdentity](const auto& entry) { return !byIdentity.contains(entry.first); });
+}
+
+} // namespace vorlane
