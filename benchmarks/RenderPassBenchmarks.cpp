@@ -6,6 +6,7 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <QGuiApplication>
@@ -177,5 +178,24 @@ void BM_RenderPassOneItemChanged(benchmark::State& state) {
     state.counters["views"] = double(bar.coordinator->state().itemViews.size());
 }
 BENCHMARK(BM_RenderPassOneItemChanged)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Placement alone over the settled layout of the last pass: every view placed along the bar and
+// its frame set. With overlap on, every view is also re-stacked around the raised one.
+void BM_ItemViewPlacement(benchmark::State& state) {
+    Bar bar(static_cast<int>(state.range(0)));
+    auto& render = bar.coordinator->state();
+    render.barOverlapActive = state.range(1) != 0;
+    const auto container = bar.coordinator->dependencies().substrate->itemContainerView();
+    const auto layout = render.lastSettledLayout;
+    for (auto _ : state) {
+        ItemViewPlacement::placeItemViews(*bar.coordinator, layout, *container, 0.18);
+    }
+    state.counters["views"] = double(render.basePlacedFrames.size());
+}
+BENCHMARK(BM_ItemViewPlacement)
+    ->Args({100, 0})
+    ->Args({400, 0})
+    ->Args({400, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Placing the bar's item views: along and across the bar with every justification and edge, the
 // trailing length correction, overlaps and their reserves and stacking, the hover rise, group
 // containers, folded items, the drag gap and the pass's motion duration.
+#include "Hosting/Interaction/DropGapPreview.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/ItemLookSettings.h"
@@ -741,6 +742,33 @@ TEST_F(PlacementTest, ADragHidesItsItemInPlaceAndShiftsTheOthersToOpenTheGap) {
     const auto& shown = coordinator->state().previousDisplayedFrames;
     EXPECT_EQ(shown.at(views()[2]->identity()), (Rect{{54, 4}, {36, 36}}));
     EXPECT_EQ(shown.at(views()[1]->identity()), draggedBefore);
+}
+
+TEST_F(PlacementTest, DraggingTheFirstItemPastTheLastOpensTheGapAtTheEnd) {
+    barHost->metrics.visibleFrame = {{0, 0}, {300, 300}};
+    setSetting(ItemLookSettings::flexLayoutOwner(), "justify", "start");
+    showItems(3);
+    place(layoutOf(views()));
+    // The bar as drawn, and the preview of the first item held over the last one.
+    std::vector<DropRepositionMapping::RenderedItem> rendered;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Rect frame = views()[i]->frame();
+        rendered.push_back(
+            {views()[i]->identity(), views()[i]->section(), frame.minX(), frame.maxX()});
+    }
+    DragPhase phase;
+    phase.draggedRef = DragPhase::DraggedRef{views()[0]->identity()};
+    phase.layout = DropGapPreview::layout(DropGapPreview::Drag::item(views()[0]->identity(), 36),
+                                          120, rendered, 8);
+    ASSERT_TRUE(phase.layout.reposition);
+    EXPECT_EQ(phase.layout.reposition->ordinal, 2);
+    placementDrag->summary = DragComposer::plan(phase);
+    place(layoutOf(views()));
+    // The two others close the hole the dragged item left; the slot opens after them.
+    EXPECT_TRUE(views()[0]->isHidden());
+    EXPECT_EQ(views()[1]->frame(), (Rect{{10, 4}, {36, 36}}));
+    EXPECT_EQ(views()[2]->frame(), (Rect{{54, 4}, {36, 36}}));
+    EXPECT_EQ(views()[0]->frame(), (Rect{{10, 4}, {36, 36}}));
 }
 
 TEST_F(PlacementTest, OnAVerticalBarTheGapOpensAlongY) {
