@@ -145,6 +145,7 @@ makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInpu
     d.inputBindings = controller.bindings();
     d.workspace = inputs.workspace;
     d.stages = std::make_shared<BarRenderStages>();
+    d.windows = controller.services().windows;
     d.executor = &executor;
     auto coordinator = RenderCoordinator::create(std::move(d));
     chrome->setCoordinator(coordinator);

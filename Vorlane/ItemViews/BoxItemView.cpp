@@ -6,6 +6,8 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/Transaction.h"
+#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/ItemViews/ItemBadgeViews.h"
 
 #include <algorithm>
 #include <chrono>
@@ -134,6 +136,7 @@ void BoxItemView::applyResolvedBox(const ResolvedBox& box) {
     resolvedBox_ = box;
     rebuildLeafViews(box);
     rebuildCaptionStrip(box);
+    ItemBadgeViews::placeBadges(*this, box.decoration.badges);
     placeMeter();
     if (closeButton_) {
         addSubview(closeButton_);
@@ -398,6 +401,11 @@ bool BoxItemView::accessibilityPerformPress() {
         return true;
     }
     return false;
+}
+
+void BoxItemView::viewDidChangeEffectiveAppearance() {
+    View::viewDidChangeEffectiveAppearance();
+    IndicatorBandView::tintIndicatorLayers(*this);
 }
 
 BoxItemContentView::BoxItemContentView() = default;

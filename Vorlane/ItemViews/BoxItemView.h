@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Geometry/HoverStyles.h"
+#include "Engine/Geometry/IndicatorGeometry.h"
 #include "Engine/Geometry/IndicatorStyles.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/FlexBox.h"
@@ -75,6 +76,8 @@ public:
     struct PlacedBadge {
         CodableBadge badge;
         std::shared_ptr<platform::View> view;
+        // The text field or image view inside `view`; none for dots.
+        std::shared_ptr<platform::View> glyph;
     };
 
     // A press on a view that may become a drag-out: where it began (window coordinates) and
@@ -206,6 +209,13 @@ public:
     void applyPlacedHoverLift() { applyHoverLift(); }
     std::function<void()> onAccessibilityActivate;
 
+    // The multiplicity slot marks, one layer per slot, and the run they were laid out from (an
+    // empty run for a segmented style without one); drawn by IndicatorBandView.
+    std::vector<std::shared_ptr<platform::Layer>> multiplicitySlotLayers;
+    std::optional<BarGeometry::IndicatorSlotRun> multiplicitySegmentRun;
+    // Re-tints the indicator and slot marks in the new appearance.
+    void viewDidChangeEffectiveAppearance() override;
+
     // The view's layers and pieces, for the parts of the program that draw on them.
     const std::shared_ptr<BoxItemContentView>& contentView() const { return contentView_; }
     const std::shared_ptr<platform::Layer>& fillLayer() const { return fillLayer_; }
@@ -255,6 +265,10 @@ public:
     static platform::Font labelFont();
 
 private:
+    // The marks in the indicator band and the badges are drawn by their own units.
+    friend class IndicatorBandView;
+    friend class ItemBadgeViews;
+
     void installLayers();
     void install();
     void rebuildLeafViews(const ResolvedBox& box);

@@ -7,6 +7,8 @@
 #include "Engine/Layout/FlexArrangement.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/UI/Transaction.h"
+#include "Vorlane/ItemViews/IndicatorBandView.h"
+#include "Vorlane/ItemViews/ItemBadgeViews.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,7 @@ void BoxItemView::layout() {
     fitLabels(leafViews_, leafShapes_, ownBounds.width());
     layoutCaptionStrip();
     layoutCloseChip();
+    ItemBadgeViews::layoutBadges(*this);
     layoutMeter();
 
     platform::Transaction::begin();
@@ -86,6 +89,7 @@ void BoxItemView::layout() {
         const double roundness = platform::clampToBand(*parameters_.fillCornerRoundness, 0.0, 1.0);
         fillLayer_->setCornerRadius(side * roundness * 0.5);
     }
+    IndicatorBandView::layoutActiveIndicator(*this);
     applyHoverLift();
     platform::Transaction::commit();
 }

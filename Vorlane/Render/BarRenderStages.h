@@ -26,6 +26,11 @@ public:
     platform::Task<std::map<std::string, std::vector<SourceItem>>>
     expandWindowSets(RenderCoordinator& coordinator, std::vector<SourceItem> items) override;
     void markActiveItem(RenderCoordinator& coordinator) override;
+    // Draws the active marks of a group container's members on the container; the active mark
+    // calls it with the members in subview order, their flags already set. The hook of the
+    // member views: until they draw members' marks, it leaves the container as it is.
+    void placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,
+                                const std::vector<std::shared_ptr<BoxItemView>>& members);
 
     // Sizing under pressure (BarRenderStagesSizing.cpp).
     void prepareCompaction(RenderCoordinator& coordinator, double available) override;

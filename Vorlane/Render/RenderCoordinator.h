@@ -25,6 +25,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Sources/Windows/WindowService.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostImageProvider.h"
@@ -90,6 +91,9 @@ struct RenderCoordinatorDependencies {
     // Names of running applications for accessibility labels; may be null.
     std::shared_ptr<platform::Workspace> workspace;
     std::shared_ptr<RenderStages> stages;
+    // The window list and focus order the active mark follows; may be null (nothing is then
+    // frontmost).
+    std::shared_ptr<WindowService> windows;
     // Runs the coalescing window and the Space-change refresh.
     platform::Executor* executor = nullptr;
 };

@@ -1,0 +1,178 @@
+// The active flags, the window-set ordinals and the window sets behind them.
+#include "Vorlane/Render/ActiveItemMark.h"
+
+#include "Engine/Geometry/IndicatorStyles.h"
+#include "Engine/Model/CapabilityKeys.h"
+#include "Hosting/Interaction/ActiveItemMarking.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskGroup.h"
+#include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Common/SourceItemList.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <exception>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+bool isContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+// Sets the flag and asks for layout only when it changes, so an unchanged bar does no layout.
+void setActive(BoxItemView& view, bool active) {
+    if (view.isActive() == active) {
+        return;
+    }
+    view.setActive(active);
+    view.setNeedsLayout(true);
+}
+
+platform::Task<std::pair<std::string, std::vector<SourceItem>>>
+fetchWindowSet(std::string id, CapabilitySet capabilities) {
+    std::vector<SourceItem> windows;
+    try {
+        auto answer =
+            co_await capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable);
+        if (answer) {
+            windows = std::move(*answer);
+        }
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception& failure) {
+        platform::debugLog("item " + id + " could not list its windows: " + failure.what());
+    }
+    co_return std::pair{std::move(id), std::move(windows)};
+}
+
+} // namespace
+
+std::optional<ItemIdentity> ActiveItemMark::frontmostWindow(const RenderCoordinator& coordinator) {
+    const auto& windows = coordinator.dependencies().windows;
+    if (!windows) {
+        return std::nullopt;
+    }
+    auto order = windows->focusOrder();
+    if (order.empty()) {
+        return std::nullopt;
+    }
+    return std::move(order.front());
+}
+
+std::optional<std::string>
+ActiveItemMark::frontmostApplicationTrait(const RenderCoordinator& coordinator,
+                                          const std::optional<ItemIdentity>& frontmost) {
+    const auto host = coordinator.host();
+    const auto& windows = coordinator.dependencies().windows;
+    if (!frontmost || !host || !host->groupedActive() || !windows) {
+        return std::nullopt;
+    }
+    for (const auto& window : windows->currentWindows()) {
+        if (window.identity == *frontmost) {
+            return "app:" + window.ownerBundleID;
+        }
+    }
+    return std::nullopt;
+}
+
+void ActiveItemMark::markActiveItem(RenderCoordinator& coordinator,
+                                    const MemberMarks& memberMarks) {
+    platform::assertMainThread("RenderCoordinator.markActiveItem");
+    const auto frontmost = frontmostWindow(coordinator);
+    const auto appTrait = frontmostApplicationTrait(coordinator, frontmost);
+    const std::string active = activeTrait;
+    // A copy: the member marks may not change the list, but nothing here depends on that.
+    const auto views = coordinator.state().itemViews;
+    for (const auto& view : views) {
+        setActive(*view, ActiveItemMarking::isActive(view->identity(), view->traits(), frontmost,
+                                                     active, appTrait));
+        if (!isContainerView(*view)) {
+            continue;
+        }
+        // Members are judged without the application trait: in grouped mode only the member
+        // that is the frontmost window itself is active.
+        std::vector<std::shared_ptr<BoxItemView>> members;
+        for (const auto& subview : view->subviews()) {
+            if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+                setActive(*member, ActiveItemMarking::isActive(member->identity(), member->traits(),
+                                                               frontmost, active, std::nullopt));
+                members.push_back(std::move(member));
+            }
+        }
+        if (memberMarks) {
+            memberMarks(*view, members);
+        }
+    }
+    stampWindowSetOrdinals(coordinator, frontmost);
+}
+
+void ActiveItemMark::stampWindowSetOrdinals(RenderCoordinator& coordinator,
+                                            const std::optional<ItemIdentity>& frontmost) {
+    auto& state = coordinator.state();
+    const std::string active = activeTrait;
+    const std::size_t count = std::min(state.itemViews.size(), state.itemViewSourceItems.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<WindowSetOrdinal::Member> members;
+        if (const auto found = state.expandedWindowSets.find(state.itemViewSourceItems[i].id);
+            found != state.expandedWindowSets.end()) {
+            for (const auto& window : found->second) {
+                members.push_back({window.identity, window.traits});
+            }
+        }
+        const auto resolved = WindowSetOrdinal::resolve(members, frontmost, active, std::nullopt);
+        const BoxItemView::WindowSetOrdinal ordinal{resolved.slotCount, resolved.activeIndex};
+        BoxItemView& view = *state.itemViews[i];
+        const bool changed = view.windowSetOrdinal != ordinal;
+        view.windowSetOrdinal = ordinal;
+        if (changed) {
+            view.setNeedsLayout(true);
+        }
+    }
+}
+
+bool ActiveItemMark::standsForWindowSet(const SourceItem& item) {
+    if (item.identity.token.starts_with("group:space:")) {
+        return false;
+    }
+    for (const auto flavour : {GroupFlavour::memberStrip, GroupFlavour::overlap}) {
+        if (const auto trait = GroupsProducer::flavourTrait(flavour);
+            trait && textSetContains(item.traits, *trait)) {
+            return false;
+        }
+    }
+    const auto windows = WindowCountTraits::count(item.traits);
+    return windows && *windows > 1;
+}
+
+platform::Task<std::map<std::string, std::vector<SourceItem>>>
+ActiveItemMark::expandWindowSets(std::shared_ptr<RenderCoordinator> coordinator,
+                                 std::vector<SourceItem> items) {
+    platform::assertMainThread("RenderCoordinator.expandWindowSets");
+    std::map<std::string, std::vector<SourceItem>> sets;
+    if (!drawsSlotRun(ItemLookSettings::multiplicityStyle(*coordinator))) {
+        co_return sets;
+    }
+    platform::TaskGroup<std::pair<std::string, std::vector<SourceItem>>> group(
+        coordinator->executor());
+    for (const auto& item : items) {
+        if (!standsForWindowSet(item)) {
+            continue;
+        }
+        group.spawn([id = item.id, capabilities = item.capabilities] {
+            return fetchWindowSet(id, capabilities);
+        });
+    }
+    while (auto answer = co_await group.next()) {
+        sets[answer->first] = std::move(answer->second);
+    }
+    co_return sets;
+}
+
+} // namespace vorlane
