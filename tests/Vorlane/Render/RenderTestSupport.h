@@ -204,7 +204,8 @@ protected:
         d.towerController = tower;
         d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
         d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
-        d.stages = std::make_shared<RestingRenderStages>();
+        d.stages = stages ? stages : std::make_shared<RestingRenderStages>();
+        d.windows = windows;
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(barHost);
@@ -254,6 +255,10 @@ protected:
     std::shared_ptr<ScriptedHostImages> hostImages = std::make_shared<ScriptedHostImages>();
     std::shared_ptr<FakeHost> barHost = std::make_shared<FakeHost>();
     std::shared_ptr<RenderCoordinator> coordinator;
+    // Set before build(): the stages (resting when null) and the window list the active mark
+    // follows (none when null).
+    std::shared_ptr<RenderStages> stages;
+    std::shared_ptr<WindowService> windows;
 };
 
 } // namespace vorlane::test_support
