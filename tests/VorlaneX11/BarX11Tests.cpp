@@ -22,6 +22,7 @@
 #include "Platform/X11/X11Desktop.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
+#include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -146,7 +147,8 @@ protected:
         d.inputRouter = std::make_shared<NoBarDrag>();
         d.chromeCoordinator = chrome;
         d.workspace = desktop;
-        d.stages = std::make_shared<RestingRenderStages>();
+        d.stages = stages;
+        d.windows = windows;
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(barHost);
@@ -253,6 +255,7 @@ protected:
     std::shared_ptr<BottomEdgeChrome> chrome;
     std::shared_ptr<BottomEdgeHost> barHost;
     std::shared_ptr<HostLeafMeasurer> leafMeasurer;
+    std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
     std::shared_ptr<RenderCoordinator> coordinator;
     std::vector<std::unique_ptr<ChildProcess>> clients;
 };
@@ -308,6 +311,133 @@ TEST_F(BarX11Test, TheBarShowsOneItemPerRunningApplicationWithItsIconAndFollowsW
     ASSERT_TRUE(refreshOnce());
     EXPECT_EQ(bundles(), both);
     screenshot("bar-after-close.png");
+}
+
+// An item source of the test's own: one item whose look carries a green count badge at the top
+// trailing corner of its icon.
+class BadgedItemSource final : public ItemSource {
+public:
+    static inline const CodableColor green{0.1, 0.75, 0.2, 1};
+
+    std::string id() const override { return "app.test.badges"; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
+        SourceItem item = SourceItem::forTest("badged", ItemIdentity{"bundle:org.example.Badged"},
+                                              Placement{"primary", ItemPlacement::end()}, {});
+        RenderAttributes look;
+        look.image = ImageRef::systemSymbol("macwindow");
+        look.badges.emplace_back(BadgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::end},
+                                 false, "", CodableBadge::Value::text("3", green),
+                                 BadgeLookDeclaration(BadgeLook::value));
+        item.render = RenderSpec::composed(std::move(look));
+        co_return std::vector<SourceItem>{std::move(item)};
+    }
+};
+
+// A rectangle of a view's own coordinates as pixels of the panel's screenshot (top-down rows).
+QRect shotRect(const platform::View& view, const platform::Rect& rect, const QImage& shot) {
+    const platform::Rect inWindow = view.convertToWindow(rect);
+    return QRect(static_cast<int>(std::floor(inWindow.minX())),
+                 static_cast<int>(std::floor(shot.height() - inWindow.maxY())),
+                 static_cast<int>(std::ceil(inWindow.width())),
+                 static_cast<int>(std::ceil(inWindow.height())));
+}
+
+// How many pixels of `area` (all of the shot when empty) pass the test.
+int countPixels(const QImage& shot, QRect area, const std::function<bool(const QColor&)>& test) {
+    area = area.isEmpty() ? shot.rect() : area.intersected(shot.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += test(shot.pixelColor(x, y));
+        }
+    }
+    return count;
+}
+
+bool badgeGreen(const QColor& pixel) {
+    return pixel.alpha() > 200 && std::abs(pixel.red() - 26) < 16 &&
+           std::abs(pixel.green() - 191) < 16 && std::abs(pixel.blue() - 51) < 16;
+}
+
+// The label colour of the light appearance, as the indicator draws it.
+bool markInk(const QColor& pixel) {
+    return pixel.alpha() > 150 && pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60;
+}
+
+TEST_F(BarX11Test, ASourcesBadgeShowsAtItsCornerAndTheFrontmostWindowCarriesTheActiveMark) {
+    const auto badges = std::make_shared<BadgedItemSource>();
+    const auto registration = resolution->sources().registerSource(badges);
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "Bar test terminal"}));
+    const std::uint32_t probe = startClient({"--title", "Probe one", "--class", "probe,Probe"});
+    ASSERT_NE(probe, 0u);
+
+    const auto viewOf = [this](const std::function<bool(const SourceItem&)>& match) {
+        const auto& state = coordinator->state();
+        for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+            if (i < state.itemViewSourceItems.size() && match(state.itemViewSourceItems[i])) {
+                return state.itemViews[i];
+            }
+        }
+        return std::shared_ptr<BoxItemView>();
+    };
+    const auto applicationView = [&](const std::string& bundle) {
+        return viewOf(
+            [&](const SourceItem& item) { return test_support::applicationOf(item) == bundle; });
+    };
+    const auto badged = [&] {
+        return viewOf([](const SourceItem& item) { return item.id == "badged"; });
+    };
+    ASSERT_TRUE(runUntil([&] {
+        world->refreshTick(executor.wallNow());
+        coordinator->refreshCoalesced();
+        return badged() && showsIcon(test_support::probeEntry) &&
+               showsIcon(test_support::terminalEntry);
+    })) << describe();
+
+    // The probe's window comes to the front, as a click on it would bring it: the world sees
+    // the new focus and the mark moves to the probe's item, as the shell does on a tick.
+    ChildProcess activate({"xdotool", "windowactivate", "--sync", std::to_string(probe)});
+    ASSERT_EQ(activate.waitForExit(10s), std::optional<int>(0));
+    ASSERT_TRUE(runUntil([&] {
+        world->refreshTick(executor.wallNow());
+        stages->markActiveItem(*coordinator);
+        const auto view = applicationView(test_support::probeEntry);
+        return view && view->isActive();
+    })) << describe();
+    const auto probeView = applicationView(test_support::probeEntry);
+    const auto terminalView = applicationView(test_support::terminalEntry);
+    ASSERT_TRUE(probeView && terminalView);
+    EXPECT_FALSE(terminalView->isActive());
+    EXPECT_FALSE(badged()->isActive());
+
+    const QImage shot = screenshot("bar-badge-and-active-mark.png");
+
+    // The badge: green fills its pill, which sits on the icon's top trailing corner, and no
+    // green is drawn anywhere else.
+    const auto item = badged();
+    ASSERT_EQ(item->placedBadges().size(), 1u);
+    const auto& badge = *item->placedBadges()[0].view;
+    ASSERT_FALSE(badge.isHidden());
+    const auto icon = item->imageView();
+    ASSERT_NE(icon, nullptr);
+    const QRect badgeArea = shotRect(badge, badge.bounds(), shot);
+    const QRect iconArea = shotRect(*icon, icon->bounds(), shot);
+    EXPECT_GT(badgeArea.center().x(), iconArea.center().x());
+    EXPECT_LT(badgeArea.center().y(), iconArea.center().y()) << "above the icon's middle";
+    EXPECT_GT(countPixels(shot, badgeArea, badgeGreen), badgeArea.width() * badgeArea.height() / 3);
+    EXPECT_EQ(countPixels(shot, {}, badgeGreen),
+              countPixels(shot, badgeArea.adjusted(-1, -1, 1, 1), badgeGreen));
+    EXPECT_LT(badgeArea.right(), iconArea.right() + badgeArea.width());
+
+    // The active mark: a dark dot in the band under the probe's icon, none under the terminal's.
+    const auto& indicator = probeView->activeIndicatorLayer()->model();
+    ASSERT_FALSE(indicator.hidden);
+    const QRect markArea = shotRect(*probeView, indicator.frame, shot);
+    EXPECT_GT(countPixels(shot, markArea, markInk), 0) << "the mark is drawn";
+    const QRect underTerminal = shotRect(*terminalView, indicator.frame, shot);
+    EXPECT_EQ(countPixels(shot, underTerminal.adjusted(-2, -2, 2, 2), markInk), 0);
+    EXPECT_TRUE(terminalView->activeIndicatorLayer()->model().hidden);
 }
 
 } // namespace
