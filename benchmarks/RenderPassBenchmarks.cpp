@@ -2,10 +2,12 @@
 // lowering each into its box, asking the dirty gate and bringing the item views in line (reuse by
 // identity, placement at rest). Two cases at 100, 200 and 400 items: nothing changed since the
 // last pass (the gate answers clean and no view is touched), and one item's look changed (the
-// pass is dirty and every view is reused with its new box).
+// pass is dirty and every view is reused with its new box). The active mark at the same sizes:
+// moving the focus from one window to another, and a tick on which nothing moved.
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
+#include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -110,8 +112,29 @@ SourceItem applicationItem(int index, const std::string& title) {
     return item;
 }
 
+// The focus order the active mark follows; the verbs do nothing.
+class FocusOrder final : public WindowService {
+public:
+    std::vector<WindowInfo> currentWindows() const override { return {}; }
+    std::vector<ItemIdentity> focusOrder() const override { return focus; }
+    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
+        co_return std::nullopt;
+    }
+    platform::Task<void> minimize(ItemIdentity) override { co_return; }
+    platform::Task<void> close(ItemIdentity) override { co_return; }
+    platform::Task<void> raise(ItemIdentity) override { co_return; }
+    platform::Task<void> hide(ItemIdentity) override { co_return; }
+    platform::Task<void> reveal(ItemIdentity) override { co_return; }
+    platform::Task<void> move(ItemIdentity, platform::Point) override { co_return; }
+    platform::Task<void> resize(ItemIdentity, platform::Size) override { co_return; }
+    platform::Task<void> arrange(ItemIdentity, platform::Rect) override { co_return; }
+    platform::Task<void> newWindow(ItemIdentity) override { co_return; }
+    std::vector<ItemIdentity> focus;
+};
+
 struct Bar {
-    explicit Bar(int count) {
+    explicit Bar(int count, std::shared_ptr<RenderStages> stages = nullptr,
+                 std::shared_ptr<WindowService> windows = nullptr) {
         ensureGuiApplication();
         platform::setMainExecutor(&executor);
         host = ResolutionHost::create(std::make_shared<InOrderLayout>(),
@@ -130,7 +153,8 @@ struct Bar {
         d.leafMeasurer = leafMeasurer;
         d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
         d.inputRouter = std::make_shared<NoBarDrag>();
-        d.stages = std::make_shared<RestingRenderStages>();
+        d.stages = stages ? std::move(stages) : std::make_shared<RestingRenderStages>();
+        d.windows = std::move(windows);
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(screen);
@@ -199,3 +223,30 @@ BENCHMARK(BM_ItemViewPlacement)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+void BM_MarkActiveItemFocusMoves(benchmark::State& state) {
+    const auto focus = std::make_shared<FocusOrder>();
+    const auto stages = std::make_shared<BarRenderStages>();
+    Bar bar(static_cast<int>(state.range(0)), stages, focus);
+    const ItemIdentity first{"window:org.example.App1:1"};
+    const ItemIdentity second{"window:org.example.App2:1"};
+    int round = 0;
+    for (auto _ : state) {
+        focus->focus = {round++ % 2 == 0 ? first : second};
+        stages->markActiveItem(*bar.coordinator);
+    }
+    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+}
+BENCHMARK(BM_MarkActiveItemFocusMoves)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+void BM_MarkActiveItemNothingMoved(benchmark::State& state) {
+    const auto focus = std::make_shared<FocusOrder>();
+    focus->focus = {ItemIdentity{"window:org.example.App1:1"}};
+    const auto stages = std::make_shared<BarRenderStages>();
+    Bar bar(static_cast<int>(state.range(0)), stages, focus);
+    for (auto _ : state) {
+        stages->markActiveItem(*bar.coordinator);
+    }
+    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+}
+BENCHMARK(BM_MarkActiveItemNothingMoved)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
