@@ -30,6 +30,15 @@ const platform::RawTextTable<InteractionAction>& actionTable() {
     return table;
 }
 
+const platform::RawTextTable<InteractionOverrideChoice>& choiceTable() {
+    static const platform::RawTextTable<InteractionOverrideChoice> table(
+        "InteractionOverrideChoice", {{InteractionOverrideChoice::useDefault, "default"},
+                                      {InteractionOverrideChoice::activate, "activate"},
+                                      {InteractionOverrideChoice::cycle, "cycle"},
+                                      {InteractionOverrideChoice::doNothing, "none"}});
+    return table;
+}
+
 } // namespace
 
 const std::string& rawValue(InteractionScope value) {
@@ -111,5 +120,134 @@ std::optional<std::string> InteractionBindings::settingsKey(InteractionScope sco
     }
     return "binding." + rawValue(scope) + "." + rawValue(vector);
 }
+
+SettingsBag InteractionBindings::draining(SettingsBag bag) {
+    bag.values.erase(std::string(retiredChildScrollKey));
+    return bag;
+}
+
+const std::string& rawValue(InteractionOverrideChoice value) {
+    return choiceTable().toString(value);
+}
+std::optional<InteractionOverrideChoice> parseInteractionOverrideChoice(std::string_view text) {
+    return choiceTable().parse(text);
+}
+const std::vector<InteractionOverrideChoice>& allInteractionOverrideChoices() {
+    static const std::vector<InteractionOverrideChoice> cases{
+        InteractionOverrideChoice::useDefault, InteractionOverrideChoice::activate,
+        InteractionOverrideChoice::cycle, InteractionOverrideChoice::doNothing};
+    return cases;
+}
+
+std::optional<InteractionAction> resolved(InteractionOverrideChoice choice,
+                                          std::optional<InteractionAction> defaultAction) {
+    switch (choice) {
+    case InteractionOverrideChoice::useDefault:
+        return defaultAction;
+    case InteractionOverrideChoice::activate:
+        return InteractionAction::activate;
+    case InteractionOverrideChoice::cycle:
+        return InteractionAction::cycle;
+    case InteractionOverrideChoice::doNothing:
+        return std::nullopt;
+    }
+    return defaultAction;
+}
+
+namespace GroupInteractionOverrides {
+
+std::optional<std::string> key(InteractionScope scope, InteractionVector vector) {
+    if (vector != InteractionVector::click) {
+        return std::nullopt;
+    }
+    if (scope == InteractionScope::child) {
+        return std::string(childClickKey);
+    }
+    if (scope == InteractionScope::container) {
+        return std::string(containerClickKey);
+    }
+    return std::nullopt;
+}
+
+InteractionOverrideChoice choice(InteractionScope scope, InteractionVector vector,
+                                 const SettingsBag& knobs) {
+    const auto knob = key(scope, vector);
+    if (!knob) {
+        return InteractionOverrideChoice::useDefault;
+    }
+    const auto found = knobs.values.find(*knob);
+    if (found == knobs.values.end()) {
+        return InteractionOverrideChoice::useDefault;
+    }
+    const auto text = found->second.asText();
+    if (!text) {
+        return InteractionOverrideChoice::useDefault;
+    }
+    return parseInteractionOverrideChoice(*text).value_or(InteractionOverrideChoice::useDefault);
+}
+
+std::optional<InteractionAction> action(InteractionScope scope, InteractionVector vector,
+                                        const SettingsBag& knobs,
+                                        std::optional<InteractionAction> globalDefault) {
+    return resolved(choice(scope, vector, knobs), globalDefault);
+}
+
+SettingsBag migratingRetiredClickCyclesWindows(SettingsBag knobs) {
+    const auto found = knobs.values.find(std::string(retiredClickCyclesWindowsKey));
+    if (found == knobs.values.end()) {
+        return knobs;
+    }
+    const auto cycles = found->second.asBool();
+    if (!cycles) {
+        return knobs;
+    }
+    knobs.values.erase(found);
+    const std::string child(childClickKey);
+    if (knobs.values.count(child) == 0) {
+        knobs.values.emplace(child, SettingsValue::text(*cycles ? "cycle" : "activate"));
+    }
+    return knobs;
+}
+
+} // namespace GroupInteractionOverrides
+
+namespace InteractionScopeClassifier {
+
+InteractionScope scope(bool isMemberOfContainer, bool vendsExpandable, bool vendsActivate,
+                       InteractionVector vector) {
+    if (isMemberOfContainer) {
+        return vector == InteractionVector::click ? InteractionScope::child
+                                                  : InteractionScope::container;
+    }
+    if (vendsActivate || !vendsExpandable) {
+        return InteractionScope::topLevel;
+    }
+    return InteractionScope::container;
+}
+
+} // namespace InteractionScopeClassifier
+
+namespace InteractionDispatchDecision {
+
+std::optional<InteractionAction> action(InteractionScope scope, InteractionVector vector,
+                                        const InteractionBindings& bindings,
+                                        const SettingsBag& overrides) {
+    const auto slot = bindings.action(scope, vector);
+    return GroupInteractionOverrides::action(scope, vector, overrides, slot);
+}
+
+std::vector<ItemIdentity> activationTargets(const ItemIdentity& ownIdentity, bool vendsOwnActivate,
+                                            const std::vector<ItemIdentity>& memberIdentities) {
+    if (!vendsOwnActivate && !memberIdentities.empty()) {
+        return memberIdentities;
+    }
+    return {ownIdentity};
+}
+
+GestureDirection direction(GestureDirection raw, bool inverted) {
+    return inverted ? opposite(raw) : raw;
+}
+
+} // namespace InteractionDispatchDecision
 
 } // namespace vorlane

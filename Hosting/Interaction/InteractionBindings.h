@@ -4,6 +4,10 @@
 // extension, which shows them as a matrix on its page.
 #pragma once
 
+#include "Engine/Configuration/SettingsBag.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Surface/GestureDirection.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +64,72 @@ struct InteractionBindings {
     // "binding." + scope + "." + vector; none for the two pairs without a slot.
     static std::optional<std::string> settingsKey(InteractionScope scope, InteractionVector vector);
 
+    // A key of an earlier format, removed from stored settings.
+    static constexpr std::string_view retiredChildScrollKey = "binding.child.scroll";
+    // The bag without the retired key (unchanged when it has none).
+    static SettingsBag draining(SettingsBag bag);
+
     bool operator==(const InteractionBindings&) const = default;
 };
+
+// What a user group may store for a click on its members or on its chrome: "default",
+// "activate", "cycle", "none".
+enum class InteractionOverrideChoice { useDefault, activate, cycle, doNothing };
+
+const std::string& rawValue(InteractionOverrideChoice value);
+std::optional<InteractionOverrideChoice> parseInteractionOverrideChoice(std::string_view text);
+const std::vector<InteractionOverrideChoice>& allInteractionOverrideChoices();
+// useDefault keeps the default; activate and cycle give that action; doNothing gives none.
+std::optional<InteractionAction> resolved(InteractionOverrideChoice choice,
+                                          std::optional<InteractionAction> defaultAction);
+
+// The click overrides a user group keeps in its knobs.
+namespace GroupInteractionOverrides {
+
+inline constexpr std::string_view childClickKey = "binding.child.click";
+inline constexpr std::string_view containerClickKey = "binding.container.click";
+// A Boolean knob of an earlier format.
+inline constexpr std::string_view retiredClickCyclesWindowsKey = "click-cycles-windows";
+
+// The knob of a click on a member or on the chrome; none otherwise.
+std::optional<std::string> key(InteractionScope scope, InteractionVector vector);
+// The stored choice; useDefault for scrolls, the other scopes, a missing key, a value that is no
+// text and a text that names no choice.
+InteractionOverrideChoice choice(InteractionScope scope, InteractionVector vector,
+                                 const SettingsBag& knobs);
+std::optional<InteractionAction> action(InteractionScope scope, InteractionVector vector,
+                                        const SettingsBag& knobs,
+                                        std::optional<InteractionAction> globalDefault);
+// Drops a Boolean "click-cycles-windows" and, unless the knobs hold a member click already,
+// stores "cycle" (true) or "activate" (false) in its place. Knobs without it, or with a value
+// that is no Boolean, come back unchanged.
+SettingsBag migratingRetiredClickCyclesWindows(SettingsBag knobs);
+
+} // namespace GroupInteractionOverrides
+
+namespace InteractionScopeClassifier {
+
+// A member: child for a click, container for a scroll (scrolling a member scrolls its group).
+// Otherwise topLevel for an item that activates itself or does not expand, container for one
+// that expands and has no activation of its own. The caller uses background over no item.
+InteractionScope scope(bool isMemberOfContainer, bool vendsExpandable, bool vendsActivate,
+                       InteractionVector vector);
+
+} // namespace InteractionScopeClassifier
+
+namespace InteractionDispatchDecision {
+
+// The bindings' slot, with a user group's click override for a click on a member or chrome.
+std::optional<InteractionAction> action(InteractionScope scope, InteractionVector vector,
+                                        const InteractionBindings& bindings,
+                                        const SettingsBag& overrides);
+// The members, in order, of an item that has members and no activation of its own; otherwise
+// the item itself alone.
+std::vector<ItemIdentity> activationTargets(const ItemIdentity& ownIdentity, bool vendsOwnActivate,
+                                            const std::vector<ItemIdentity>& memberIdentities);
+// The direction unchanged, or the other one when inverted.
+GestureDirection direction(GestureDirection raw, bool inverted);
+
+} // namespace InteractionDispatchDecision
 
 } // namespace vorlane
