@@ -19,4 +19,8 @@ bool isValidApplicationID(std::string_view applicationID) {
     return true;
 }
 
+std::vector<ApplicationAction> ApplicationDirectory::actions(const std::string&) const {
+    return {};
+}
+
 } // namespace vorlane::platform

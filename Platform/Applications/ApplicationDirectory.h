@@ -44,6 +44,15 @@ struct LaunchResult {
     std::string error;
 };
 
+// A command an application offers beside its plain launch (on Linux, an action of its desktop
+// entry), shown on its item menu as its own menu's rows.
+struct ApplicationAction {
+    std::string id;
+    std::string name;
+
+    bool operator==(const ApplicationAction&) const = default;
+};
+
 class ApplicationDirectory {
 public:
     virtual ~ApplicationDirectory() = default;
@@ -57,6 +66,10 @@ public:
     // Main thread: `handler` runs on the main thread after the applications folders change,
     // until the token is disposed.
     virtual std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) = 0;
+    // Safe from any thread and may read files, like lookup(). The actions the installed
+    // application offers, in its own order; empty when it offers none, is not installed, or the
+    // directory cannot tell (as this default says).
+    virtual std::vector<ApplicationAction> actions(const std::string& applicationID) const;
 };
 
 // A desktop-file id that can name a file: letters, digits, ".", "_" and "-", not starting with

@@ -206,6 +206,19 @@ std::optional<ApplicationIcon> DesktopEntryDirectory::loadIcon(const std::string
     return std::nullopt;
 }
 
+std::vector<ApplicationAction>
+DesktopEntryDirectory::actions(const std::string& applicationID) const {
+    std::vector<ApplicationAction> result;
+    const auto path = entryPath(applicationID);
+    if (!path) {
+        return result;
+    }
+    for (auto& action : readDesktopEntryActions(*path)) {
+        result.push_back(ApplicationAction{std::move(action.id), std::move(action.name)});
+    }
+    return result;
+}
+
 std::optional<InstalledApplicationEntry>
 DesktopEntryDirectory::lookup(const std::string& applicationID) const {
     const auto path = entryPath(applicationID);

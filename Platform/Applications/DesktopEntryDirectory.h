@@ -33,6 +33,8 @@ public:
     lookup(const std::string& applicationID) const override;
     LaunchResult launch(const std::string& applicationID) override;
     std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
+    // The actions of the identifier's desktop entry.
+    std::vector<ApplicationAction> actions(const std::string& applicationID) const override;
 
     // The desktop entry's path for the identifier, when there is one.
     std::optional<std::string> entryPath(const std::string& applicationID) const;

@@ -135,6 +135,20 @@ std::optional<DesktopEntryFields> readDesktopEntryFile(const std::string& path) 
     return fieldsOf(G_APP_INFO(info.get()));
 }
 
+std::vector<DesktopEntryActionFields> readDesktopEntryActions(const std::string& path) {
+    std::vector<DesktopEntryActionFields> actions;
+    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(path.c_str()));
+    if (!info) {
+        return actions;
+    }
+    const gchar* const* names = g_desktop_app_info_list_actions(info.get());
+    for (std::size_t index = 0; names && names[index]; ++index) {
+        OwnedText label(g_desktop_app_info_get_action_name(info.get(), names[index]));
+        actions.push_back(DesktopEntryActionFields{names[index], label ? label.get() : ""});
+    }
+    return actions;
+}
+
 std::vector<DesktopEntryFields> readInstalledDesktopEntries() {
     std::vector<DesktopEntryFields> entries;
     GList* all = g_app_info_get_all();

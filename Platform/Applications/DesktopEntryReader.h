@@ -39,6 +39,19 @@ struct DesktopEntryFields {
 
 // The entry in the file; absent when GIO cannot read it (nor find its program).
 std::optional<DesktopEntryFields> readDesktopEntryFile(const std::string& path);
+
+struct DesktopEntryActionFields {
+    // The action's key in the entry ("new-window").
+    std::string id;
+    // Its Name, as the entry gives it for the current language; empty when it has none.
+    std::string name;
+
+    bool operator==(const DesktopEntryActionFields&) const = default;
+};
+
+// The actions the entry in the file lists (its "Actions" key), in that order; empty when it
+// lists none or cannot be read.
+std::vector<DesktopEntryActionFields> readDesktopEntryActions(const std::string& path);
 // Every entry GIO finds on the data directories (XDG_DATA_HOME, XDG_DATA_DIRS), sorted by id;
 // ids holding ":" are left out.
 std::vector<DesktopEntryFields> readInstalledDesktopEntries();

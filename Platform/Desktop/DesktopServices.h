@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/MenuBarAccess.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Desktop/WindowServer.h"
@@ -18,6 +19,9 @@ struct DesktopServices {
     std::shared_ptr<Accessibility> accessibility;
     std::shared_ptr<Workspace> workspace;
     std::shared_ptr<WindowCapture> capture;
+    // Other applications' menu bars, off the main thread; null where the desktop cannot read
+    // them, and every application's menus then read as unreadable.
+    std::shared_ptr<MenuBarAccess> menus;
 };
 
 } // namespace vorlane::platform

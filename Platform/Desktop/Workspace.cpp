@@ -7,4 +7,28 @@ bool Workspace::activate(std::int32_t) {
     return false;
 }
 
+bool Workspace::hide(std::int32_t) {
+    return false;
+}
+
+bool Workspace::unhide(std::int32_t) {
+    return false;
+}
+
+bool Workspace::isHidden(std::int32_t) const {
+    return false;
+}
+
+bool Workspace::terminate(std::int32_t) {
+    return false;
+}
+
+bool Workspace::forceTerminate(std::int32_t) {
+    return false;
+}
+
+std::optional<std::string> Workspace::applicationVersion(std::int32_t) const {
+    return std::nullopt;
+}
+
 } // namespace vorlane::platform

@@ -66,6 +66,25 @@ public:
     // Brings the running application forward, as a click on it would; whether the desktop took
     // the request. A backend that cannot activate applications answers false.
     virtual bool activate(std::int32_t pid);
+
+    // The application verbs. A backend that cannot do one answers false (absent for a reading),
+    // as these defaults do.
+    // Takes the application's windows out of sight as the desktop allows (where there is no
+    // hiding of applications, they are minimized and remembered); whether anything was hidden.
+    virtual bool hide(std::int32_t pid);
+    // Shows again what hide() took out of sight; whether anything was shown.
+    virtual bool unhide(std::int32_t pid);
+    // Whether hide() hid the application and nothing has shown it since.
+    virtual bool isHidden(std::int32_t pid) const;
+    // Asks the application to quit (its windows are asked to close); whether the request went
+    // out. The application may still decline.
+    virtual bool terminate(std::int32_t pid);
+    // Ends the application at once; false when it is none of this desktop's, or the system
+    // refused.
+    virtual bool forceTerminate(std::int32_t pid);
+    // A text that changes when the application's program does (an upgrade); absent when it
+    // cannot be told.
+    virtual std::optional<std::string> applicationVersion(std::int32_t pid) const;
 };
 
 } // namespace vorlane::platform

@@ -52,6 +52,28 @@ SimulatedApplicationDirectory::lookup(const std::string& applicationID) const {
     return found->second;
 }
 
+void SimulatedApplicationDirectory::setActions(const std::string& applicationID,
+                                               std::vector<ApplicationAction> actions) {
+    const std::lock_guard guard(lock_);
+    actions_[applicationID] = std::move(actions);
+}
+
+std::size_t SimulatedApplicationDirectory::actionReads() const {
+    const std::lock_guard guard(lock_);
+    return actionReads_;
+}
+
+std::vector<ApplicationAction>
+SimulatedApplicationDirectory::actions(const std::string& applicationID) const {
+    const std::lock_guard guard(lock_);
+    ++actionReads_;
+    if (installed_.count(applicationID) == 0) {
+        return {};
+    }
+    const auto found = actions_.find(applicationID);
+    return found == actions_.end() ? std::vector<ApplicationAction>{} : found->second;
+}
+
 LaunchResult SimulatedApplicationDirectory::launch(const std::string& applicationID) {
     launches_.push_back(applicationID);
     LaunchResult result;

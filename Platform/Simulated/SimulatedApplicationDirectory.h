@@ -27,6 +27,10 @@ public:
     void announceChange();
     // A launch of the application fails with this text; empty lets it start.
     void setLaunchError(const std::string& applicationID, std::string error);
+    // The actions an installed application offers.
+    void setActions(const std::string& applicationID, std::vector<ApplicationAction> actions);
+    // How often the actions were read, for any application.
+    std::size_t actionReads() const;
 
     std::size_t lookupCount(const std::string& applicationID) const;
     // The identifiers launched, in order (failed launches included).
@@ -36,6 +40,8 @@ public:
     lookup(const std::string& applicationID) const override;
     LaunchResult launch(const std::string& applicationID) override;
     std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
+    // Safe from any thread; empty for an application that is not installed.
+    std::vector<ApplicationAction> actions(const std::string& applicationID) const override;
 
 private:
     SimulatedApplicationDirectory() = default;
@@ -44,6 +50,8 @@ private:
     std::map<std::string, InstalledApplicationEntry> installed_;
     mutable std::map<std::string, std::size_t> lookups_;
     std::map<std::string, std::string> launchErrors_;
+    std::map<std::string, std::vector<ApplicationAction>> actions_;
+    mutable std::size_t actionReads_ = 0;
     std::vector<std::string> launches_;
     std::map<std::uint64_t, std::function<void()>> handlers_;
     std::uint64_t nextHandler_ = 1;

@@ -850,6 +850,74 @@ bool SimulatedDesktop::activate(std::int32_t pid) {
     return known;
 }
 
+bool SimulatedDesktop::hide(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    const bool known = found != applications_.end();
+    record("hide", "application " + std::to_string(pid), "", known);
+    if (known) {
+        found->second.hidden = true;
+    }
+    return known;
+}
+
+bool SimulatedDesktop::unhide(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    const bool hidden = found != applications_.end() && found->second.hidden;
+    record("unhide", "application " + std::to_string(pid), "", hidden);
+    if (hidden) {
+        found->second.hidden = false;
+    }
+    return hidden;
+}
+
+bool SimulatedDesktop::isHidden(std::int32_t pid) const {
+    const auto found = applications_.find(pid);
+    return found != applications_.end() && found->second.hidden;
+}
+
+bool SimulatedDesktop::terminate(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    const bool known = found != applications_.end();
+    record("terminate", "application " + std::to_string(pid), "", known);
+    if (known && !found->second.declinesTermination) {
+        terminateApplication(pid);
+    }
+    return known;
+}
+
+bool SimulatedDesktop::forceTerminate(std::int32_t pid) {
+    const auto found = applications_.find(pid);
+    const bool ends = found != applications_.end() && !found->second.refusesForceTermination;
+    record("forceTerminate", "application " + std::to_string(pid), "", ends);
+    if (ends) {
+        terminateApplication(pid);
+    }
+    return ends;
+}
+
+std::optional<std::string> SimulatedDesktop::applicationVersion(std::int32_t pid) const {
+    const auto found = applications_.find(pid);
+    return found == applications_.end() ? std::nullopt : found->second.version;
+}
+
+void SimulatedDesktop::setDeclinesTermination(std::int32_t pid, bool declines) {
+    if (const auto found = applications_.find(pid); found != applications_.end()) {
+        found->second.declinesTermination = declines;
+    }
+}
+
+void SimulatedDesktop::setRefusesForceTermination(std::int32_t pid, bool refuses) {
+    if (const auto found = applications_.find(pid); found != applications_.end()) {
+        found->second.refusesForceTermination = refuses;
+    }
+}
+
+void SimulatedDesktop::setApplicationVersion(std::int32_t pid, std::optional<std::string> version) {
+    if (const auto found = applications_.find(pid); found != applications_.end()) {
+        found->second.version = std::move(version);
+    }
+}
+
 void SimulatedDesktop::announce(WorkspaceEvent event) {
     observers_.callEach(event);
 }

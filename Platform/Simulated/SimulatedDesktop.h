@@ -29,7 +29,8 @@ namespace vorlane::platform {
 
 // One thing the desktop was asked to do, in the order asked: "perform" (detail: the action),
 // "setAttribute" (detail: the attribute), "switchSpace", "capture", "setMessagingTimeout"
-// (detail: the timeout in milliseconds). `target` names what it was asked of ("window 12",
+// (detail: the timeout in milliseconds), "activate", "hide", "unhide", "terminate" and
+// "forceTerminate". `target` names what it was asked of ("window 12",
 // "application 40", "element 7", "space 3"). `accepted` tells whether the desktop carried it out.
 struct SimulatedAction {
     std::string verb;
@@ -119,6 +120,11 @@ public:
     void setResponding(std::int32_t pid, bool responding);
     // How often the application was probed for responsiveness.
     std::size_t probeCount(std::int32_t pid) const;
+    // An application that declines a request to quit keeps running.
+    void setDeclinesTermination(std::int32_t pid, bool declines);
+    // An application the system will not force to end.
+    void setRefusesForceTermination(std::int32_t pid, bool refuses);
+    void setApplicationVersion(std::int32_t pid, std::optional<std::string> version);
 
     // ---- Scripting: windows ----
     // Returns the window's number. Throws std::invalid_argument for an unknown pid or a number
@@ -221,6 +227,16 @@ public:
     observe(std::function<void(const WorkspaceEvent&)> handler) override;
     // Records "activate" (target "application <pid>") and makes it frontmost.
     bool activate(std::int32_t pid) override;
+    // Record "hide" and "unhide" and set or clear the application's hidden flag; false for an
+    // unknown application, and for unhiding one that is not hidden.
+    bool hide(std::int32_t pid) override;
+    bool unhide(std::int32_t pid) override;
+    bool isHidden(std::int32_t pid) const override;
+    // Records "terminate"; the application ends unless it declines.
+    bool terminate(std::int32_t pid) override;
+    // Records "forceTerminate"; the application ends unless the system refuses.
+    bool forceTerminate(std::int32_t pid) override;
+    std::optional<std::string> applicationVersion(std::int32_t pid) const override;
 
     // ---- Accessibility notifications ----
     // Minimizing and deminimizing a window (scripted or asked) posts "AXWindowMiniaturized" and
@@ -249,6 +265,10 @@ private:
         std::optional<std::uint32_t> focusedWindow;
         std::uint64_t element = 0;
         std::uint64_t menuBar = 0;
+        bool hidden = false;
+        bool declinesTermination = false;
+        bool refusesForceTermination = false;
+        std::optional<std::string> version;
     };
     struct Window {
         SimulatedWindowDescription description;

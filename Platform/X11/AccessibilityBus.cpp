@@ -272,6 +272,23 @@ std::optional<bool> AccessibilityBus::pressable(std::uint64_t element, Duration 
         timeout);
 }
 
+std::optional<bool> AccessibilityBus::enabled(std::uint64_t element, Duration timeout) {
+    return ask<bool>(
+        [element](State& state, std::optional<bool>& result) {
+            AtspiAccessible* object = state.object(element);
+            if (!object) {
+                return;
+            }
+            AtspiStateSet* states = atspi_accessible_get_state_set(object);
+            if (!states) {
+                return;
+            }
+            result = atspi_state_set_contains(states, ATSPI_STATE_SENSITIVE) != FALSE;
+            g_object_unref(states);
+        },
+        timeout);
+}
+
 bool AccessibilityBus::press(std::uint64_t element, Duration timeout) {
     auto result = std::make_shared<bool>(false);
     const bool finished = run(

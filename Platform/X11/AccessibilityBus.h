@@ -19,7 +19,8 @@
 
 namespace vorlane::platform::x11 {
 
-// Main thread only (the worker is internal). Element numbers are this reader's own, never 0.
+// Safe from any thread: calls queue for the one worker and wait for it at most their time-out.
+// Element numbers are this reader's own, never 0.
 class AccessibilityBus final {
 public:
     AccessibilityBus();
@@ -38,6 +39,8 @@ public:
     std::optional<std::vector<std::uint64_t>> children(std::uint64_t element, Duration timeout);
     // Whether the element can be pressed (it offers an action).
     std::optional<bool> pressable(std::uint64_t element, Duration timeout);
+    // Whether the element is enabled now (it is sensitive).
+    std::optional<bool> enabled(std::uint64_t element, Duration timeout);
     // Whether the press was accepted in time.
     bool press(std::uint64_t element, Duration timeout);
 

@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/X11/AccessibilityBus.h"
+#include "Platform/X11/X11MenuBarAccess.h"
 #include "Platform/X11/XcbConnection.h"
 
 #include <signal.h>
@@ -293,7 +294,8 @@ X11Desktop::~X11Desktop() = default;
 
 DesktopServices X11Desktop::services() {
     auto self = shared_from_this();
-    return DesktopServices{self, self, self, self, self};
+    (void)accessibilityBus();
+    return DesktopServices{self, self, self, self, self, std::make_shared<X11MenuBarAccess>(bus_)};
 }
 
 int X11Desktop::fileDescriptor() const {
@@ -1362,7 +1364,7 @@ std::optional<std::uint32_t> X11Desktop::windowNumber(const AccessibilityElement
 
 AccessibilityBus& X11Desktop::accessibilityBus() const {
     if (!bus_) {
-        bus_ = std::make_unique<AccessibilityBus>();
+        bus_ = std::make_shared<AccessibilityBus>();
     }
     return *bus_;
 }
@@ -1438,6 +1440,31 @@ X11Desktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
 
 bool X11Desktop::activate(std::int32_t pid) {
     return activateApplication(pid);
+}
+
+bool X11Desktop::hide(std::int32_t pid) {
+    return hideApplication(pid);
+}
+
+bool X11Desktop::unhide(std::int32_t pid) {
+    return unhideApplication(pid);
+}
+
+bool X11Desktop::isHidden(std::int32_t pid) const {
+    const auto found = application(pid);
+    return found && found->hidden;
+}
+
+bool X11Desktop::terminate(std::int32_t pid) {
+    return terminateApplication(pid);
+}
+
+bool X11Desktop::forceTerminate(std::int32_t pid) {
+    return forceTerminateApplication(pid);
+}
+
+std::optional<std::string> X11Desktop::applicationVersion(std::int32_t pid) const {
+    return versionFingerprint(pid);
 }
 
 bool X11Desktop::activateApplication(std::int32_t pid) {

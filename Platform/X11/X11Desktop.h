@@ -186,6 +186,14 @@ public:
     std::vector<RunningApplication> runningApplications() const override;
     // Activates the application's front window (activateApplication()).
     bool activate(std::int32_t pid) override;
+    // hideApplication(), unhideApplication(), the application's hidden flag,
+    // terminateApplication(), forceTerminateApplication() and versionFingerprint().
+    bool hide(std::int32_t pid) override;
+    bool unhide(std::int32_t pid) override;
+    bool isHidden(std::int32_t pid) const override;
+    bool terminate(std::int32_t pid) override;
+    bool forceTerminate(std::int32_t pid) override;
+    std::optional<std::string> applicationVersion(std::int32_t pid) const override;
     std::shared_ptr<Disposable>
     observe(std::function<void(const WorkspaceEvent&)> handler) override;
 
@@ -267,11 +275,12 @@ private:
     std::uint32_t desktopCount() const;
     bool needs(DesktopHint hint) const;
 
-    // Menus of other applications, read over the accessibility bus; made on first use.
+    // Menus of other applications, read over the accessibility bus; made on first use, and
+    // shared with the menu-bar readers of services().
     AccessibilityBus& accessibilityBus() const;
 
     std::unique_ptr<XcbConnection> connection_;
-    mutable std::unique_ptr<AccessibilityBus> bus_;
+    mutable std::shared_ptr<AccessibilityBus> bus_;
     DesktopEntries entries_;
     std::set<std::uint32_t> supported_;
     // Bottom to top, as the window manager stacks them.

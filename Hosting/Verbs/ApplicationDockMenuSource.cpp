@@ -1,0 +1,85 @@
+// An application's own menu rows, learned once per version and laid over its live menu bar.
+#include "Hosting/Verbs/ApplicationDockMenuSource.h"
+
+#include "Hosting/Verbs/MenuReadRace.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <utility>
+
+namespace vorlane {
+
+ApplicationDockMenuSource::ApplicationDockMenuSource(
+    std::shared_ptr<ApplicationMenuBarSwitch> menuBar,
+    std::shared_ptr<platform::ApplicationDirectory> applications,
+    std::shared_ptr<platform::Workspace> workspace, platform::Worker& worker,
+    platform::Executor& executor)
+    : menuBar_(std::move(menuBar)), applications_(std::move(applications)),
+      workspace_(std::move(workspace)), worker_(&worker), executor_(&executor) {}
+
+const std::set<std::string>& ApplicationDockMenuSource::desktopOwnTitles() {
+    static const std::set<std::string> titles;
+    return titles;
+}
+
+std::vector<ApplicationMenuEntry>
+ApplicationDockMenuSource::readOwnMenuRows(const platform::ApplicationDirectory& applications,
+                                           const std::string& bundleID) {
+    std::vector<ApplicationMenuEntry> rows;
+    for (const auto& action : applications.actions(bundleID)) {
+        rows.push_back(action.name.empty() ? ApplicationMenuEntry::separator()
+                                           : ApplicationMenuEntry::leaf(action.name, true));
+    }
+    return ApplicationMenuEntryFilter::strippingDuplicateTitles(rows, desktopOwnTitles());
+}
+
+std::string ApplicationDockMenuSource::applicationVersion(const std::string& bundleID) const {
+    if (workspace_) {
+        for (const auto& application : workspace_->runningApplications()) {
+            if (application.bundleID && *application.bundleID == bundleID) {
+                return workspace_->applicationVersion(application.pid).value_or("unknown");
+            }
+        }
+    }
+    return "unknown";
+}
+
+platform::Task<std::optional<ApplicationDockShape>>
+ApplicationDockMenuSource::learn(std::string bundleID, std::vector<ApplicationMenuEntry> menuBar,
+                                 std::string applicationVersion) {
+    platform::assertMainThread("ApplicationDockMenuSource.learn");
+    using Answer = std::optional<std::vector<ApplicationMenuEntry>>;
+    if (!applications_) {
+        co_return std::nullopt;
+    }
+    auto applications = applications_;
+    std::function<Answer()> body = [applications, bundleID]() -> Answer {
+        return readOwnMenuRows(*applications, bundleID);
+    };
+    const Answer dockRows = co_await raceAgainstTimer<Answer>(*worker_, *executor_, std::move(body),
+                                                              learningTimeout, std::nullopt);
+    if (!dockRows) {
+        co_return std::nullopt;
+    }
+    co_return ApplicationDockShapeAlignment::shape(*dockRows, menuBar, applicationVersion);
+}
+
+platform::Task<std::optional<std::vector<ApplicationDockShapedRow>>>
+ApplicationDockMenuSource::rows(std::string bundleID, ApplicationDockShapeStore store) {
+    platform::assertMainThread("ApplicationDockMenuSource.rows");
+    const auto menuBar = co_await menuBar_->rawMenus(bundleID);
+    if (!menuBar) {
+        co_return std::nullopt;
+    }
+    const std::string version = applicationVersion(bundleID);
+    if (const auto stored = store.shape(bundleID, version)) {
+        co_return ApplicationDockShapeAlignment::rows(*stored, *menuBar);
+    }
+    const auto learned = co_await learn(bundleID, *menuBar, version);
+    if (!learned) {
+        co_return std::nullopt;
+    }
+    store.record(*learned, bundleID);
+    co_return ApplicationDockShapeAlignment::rows(*learned, *menuBar);
+}
+
+} // namespace vorlane
