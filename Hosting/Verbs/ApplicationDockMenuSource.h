@@ -46,6 +46,8 @@ public:
     // The version of the first running application with the identifier, "unknown" when it
     // cannot be told; read afresh on every call.
     std::string applicationVersion(const std::string& bundleID) const;
+    // The reader and presser of menu bars the rows press through.
+    const std::shared_ptr<ApplicationMenuBarSwitch>& menuBar() const { return menuBar_; }
 
     // The synchronous read of an application's own menu rows: its actions as enabled leaves
     // (one without a name is a separator), without the rows of the desktop's own (none on

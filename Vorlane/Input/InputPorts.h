@@ -1,0 +1,185 @@
+// What the input router reaches outside itself, each as a small interface: the bar controller
+// that owns it (settings, interaction bindings, item lookups, the render coordinator's content
+// container and item views, user groups, the settings coordinator's menu readings), the item
+// views it hit-tests, the hover towers, the verb router and the focus cursor. The controller
+// and the views implement them; tests pass recording doubles.
+#pragma once
+
+#include "Engine/Commands/MenuContribution.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/TextSet.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Engine/Surface/GestureDirection.h"
+#include "Hosting/Interaction/InteractionBindings.h"
+#include "Hosting/Interaction/ItemMenuRowVisibility.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/UI/View.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane::input {
+
+// The border an item shows while a drag hovers it.
+enum class DragMark { none, grouping, takesDrop, refusesDrop };
+
+// What the router reads of one bar item view.
+struct ItemViewFacts {
+    ItemIdentity identity;
+    std::string section;
+    std::vector<std::string> capabilityKeys;
+    TextSet traits;
+    // It has a granted container box, a fold-host footprint or a declared container footprint;
+    // its members are the item views among its subviews.
+    bool isGroupContainer = false;
+    // It carries the active-item mark now.
+    bool carriesActiveMark = false;
+
+    bool vends(std::string_view key) const;
+};
+
+// Tells item views from other views and reads and marks them. Main thread only.
+class ItemViewInspector {
+public:
+    virtual ~ItemViewInspector() = default;
+    // None for a view that is no item view.
+    virtual std::optional<ItemViewFacts> facts(const platform::View& view) const = 0;
+    virtual DragMark dragMark(const platform::View& view) const = 0;
+    // Sets the mark and repaints the item's fill.
+    virtual void setDragMark(platform::View& view, DragMark mark) = 0;
+};
+
+// The rows of the bar step entries, as the settings history presents them now.
+struct BarStepPresentation {
+    bool showsBack = false;
+    bool showsForward = false;
+    bool canStepBack = false;
+    bool canStepForward = false;
+    std::string stepBackMenuTitle;
+    std::string stepForwardMenuTitle;
+};
+
+// The bar controller as the router sees it, held weakly. Main thread only.
+class InputRouterHost {
+public:
+    virtual ~InputRouterHost() = default;
+
+    // A stored setting as text (the settings store's reader of `owner`); none when never set.
+    virtual std::optional<std::string> setting(const std::string& owner,
+                                               const std::string& key) const = 0;
+    // The bar's main axis runs vertically (a left or right edge).
+    virtual bool isVertical() const = 0;
+    // The bar groups windows by application.
+    virtual bool groupedActive() const = 0;
+    // The stored interaction binding for the scope and vector, with the user group's override
+    // for clicks on a member or chrome; none means "do nothing".
+    virtual std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& groupToken) = 0;
+    // The item behind an identity, from the render coordinator's sources (members of expanded
+    // groups included, searched under the container when one is given) or by resolving.
+    virtual platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) = 0;
+    // The resolution brought up to date, then the resolved item with the identity.
+    virtual platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) = 0;
+    // The labels of the bar's items (and their members) that belong to the application.
+    virtual platform::Task<std::set<std::string>>
+    resolvedTitlesForBundleID(std::string bundleID) = 0;
+
+    // The render coordinator's content container (the bar host view); null before the bar is
+    // built and after it is torn down.
+    virtual std::shared_ptr<platform::View> contentContainer() const = 0;
+    // The number of the window the container is shown in; none without one.
+    virtual std::optional<std::uint64_t> contentWindowNumber() const = 0;
+    // The top-level item views, in bar order.
+    virtual std::vector<std::shared_ptr<platform::View>> itemViews() const = 0;
+    // The member lists the render coordinator keeps for an expanded group container.
+    virtual std::vector<std::vector<SourceItem>>
+    expandedMemberLists(const ItemIdentity& container) = 0;
+    // One render pass; true when it ran.
+    virtual platform::Task<bool> refresh() = 0;
+    // Whether a bar drag is in flight (the drag machine has a session).
+    virtual bool isDragActive() const = 0;
+
+    // The settings coordinator's readings for the menus.
+    virtual ItemMenuRowVisibility itemMenuRowVisibility() const = 0;
+    virtual void setApplicationMenuUnreadable(bool unreadable) = 0;
+    virtual BarStepPresentation barStepPresentation() const = 0;
+
+    // User groups.
+    virtual std::optional<std::string> userGroupName(const std::string& groupToken) const = 0;
+    virtual void renameUserGroup(const std::string& groupToken, const std::string& name) = 0;
+    virtual void ungroupUserGroup(const std::string& groupToken) = 0;
+    // Removes the member; the follow-up, when there is one, finishes the removal later.
+    virtual std::function<platform::Task<void>()>
+    removeUserGroupMember(const std::string& groupToken, const std::string& memberToken) = 0;
+
+    // Opens the item look editor for an item its source owns.
+    virtual void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) = 0;
+};
+
+// Which source owns an item, and the menu contributions of the extensions: what the router reads
+// of the resolution host.
+class ItemOwnership {
+public:
+    virtual ~ItemOwnership() = default;
+    // The source whose last poll gave an item with the identity; none when no source owns it.
+    virtual std::optional<std::string> sourceID(const ItemIdentity& identity) const = 0;
+    // The registered menu contributions, earliest first.
+    virtual std::vector<std::shared_ptr<MenuContribution>> menuContributions() const = 0;
+};
+
+// The hover towers, as clicks and scrolls close them.
+class TowerControl {
+public:
+    virtual ~TowerControl() = default;
+    // The next hover must dwell again.
+    virtual void clearWarm() = 0;
+    // Closes an open tower unless its dismissal is suspended.
+    virtual void dismissTowerIfOpen() = 0;
+    // Activates a window of a tower (the group window menu's rows).
+    virtual void activateChild(const ItemIdentity& identity) = 0;
+};
+
+// Carries out item verbs: the built-in handlers, the application verbs, otherwise the item's
+// own capability. Main thread only.
+class VerbInvoking {
+public:
+    virtual ~VerbInvoking() = default;
+    // `item` none: the router finds the live item itself.
+    virtual platform::Task<void> invoke(std::string verb, ItemIdentity identity,
+                                        std::optional<SourceItem> item) = 0;
+    // Absent until a force quit ran; then whether the last one succeeded.
+    virtual std::optional<bool> lastForceQuitSucceeded() const = 0;
+    // The row title and order of a capability key on an item.
+    virtual std::string title(const std::string& key, const ItemIdentity& identity) const = 0;
+    virtual std::int64_t baselineOrder(const std::string& key) const = 0;
+    virtual bool trashIsEmpty() const = 0;
+};
+
+// One slot the keyboard focus can move over.
+struct FocusSlot {
+    ItemIdentity identity;
+    bool isFocusable = false;
+    bool operator==(const FocusSlot&) const = default;
+};
+
+// The keyboard focus cursor over bar items, stepped by background scrolls.
+class FocusStepping {
+public:
+    virtual ~FocusStepping() = default;
+    // Places an unset cursor on the slot with `current` first, then moves one focusable slot in
+    // the direction; the slot reached, or none.
+    virtual std::optional<ItemIdentity> step(GestureDirection direction,
+                                             const std::vector<FocusSlot>& slots,
+                                             const std::optional<ItemIdentity>& current) = 0;
+    virtual VerbInvoking& verbs() = 0;
+};
+
+} // namespace vorlane::input

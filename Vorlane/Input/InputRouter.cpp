@@ -1,0 +1,258 @@
+// The input router itself: its making, the event monitors, the click monitor's dispatch, the drag
+// state the render pass reads, and the helpers the routing shares.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane::input {
+
+bool ItemViewFacts::vends(std::string_view key) const {
+    for (const auto& each : capabilityKeys) {
+        if (each == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
+                                                 std::weak_ptr<InputRouterHost> host) {
+    if (!services.resolution || !services.verbs || !services.bindings ||
+        !services.gestureBindings || !services.barSurfaceBindings || !services.windows ||
+        !services.focusRouter || !services.commands || !services.towers || !services.views ||
+        !services.monitors || !services.executor || !services.menuPresenter ||
+        !services.alertPresenter) {
+        throw std::invalid_argument("the input router needs every one of its services");
+    }
+    auto router =
+        std::shared_ptr<InputRouter>(new InputRouter(std::move(services), std::move(host)));
+    std::weak_ptr<InputRouter> weak = router;
+    router->confirmForceQuit = [weak](const std::string& name) {
+        const auto self = weak.lock();
+        return self && self->confirmForceQuitDialog(name);
+    };
+    router->reportForceQuitRefused = [weak](const std::string& name) {
+        if (const auto self = weak.lock()) {
+            self->reportForceQuitRefusedDialog(name);
+        }
+    };
+    return router;
+}
+
+InputRouter::InputRouter(InputRouterServices services, std::weak_ptr<InputRouterHost> host)
+    : services_(std::move(services)), host_(std::move(host)), scrollAccumulator_(1) {}
+
+InputRouter::~InputRouter() {
+    tearDown();
+}
+
+// ---- Monitors ----
+
+void InputRouter::installClickMonitor() {
+    platform::assertMainThread("InputRouter.installClickMonitor");
+    if (clickMonitor_) {
+        return;
+    }
+    std::weak_ptr<InputRouter> weak = weak_from_this();
+    clickMonitor_ = services_.monitors->addLocalMonitor(
+        clickMonitorMask, [weak](const platform::Event& event) -> std::optional<platform::Event> {
+            platform::assertMainThread("InputRouter.clickMonitor");
+            if (const auto router = weak.lock()) {
+                return router->routeClickMonitorEvent(event);
+            }
+            return event;
+        });
+}
+
+void InputRouter::installScrollMonitors() {
+    platform::assertMainThread("InputRouter.installScrollMonitors");
+    std::weak_ptr<InputRouter> weak = weak_from_this();
+    if (!scrollMonitor_) {
+        scrollMonitor_ = services_.monitors->addLocalMonitor(
+            scrollMonitorMask,
+            [weak](const platform::Event& event) -> std::optional<platform::Event> {
+                platform::assertMainThread("InputRouter.scrollMonitor");
+                if (const auto router = weak.lock()) {
+                    router->handleScroll(event);
+                }
+                return event;
+            });
+    }
+    if (!globalScrollMonitor_) {
+        globalScrollMonitor_ = services_.monitors->addGlobalMonitor(
+            scrollMonitorMask, [weak](const platform::Event& event) {
+                platform::assertMainThread("InputRouter.globalScrollMonitor");
+                if (const auto router = weak.lock()) {
+                    router->handleScroll(event);
+                }
+            });
+    }
+}
+
+void InputRouter::installOverlapMoveMonitors() {
+    platform::assertMainThread("InputRouter.installOverlapMoveMonitors");
+    std::weak_ptr<InputRouter> weak = weak_from_this();
+    const auto hover = [weak] {
+        const auto router = weak.lock();
+        if (router && router->services_.overlapHover) {
+            router->services_.overlapHover(router->services_.monitors->mouseLocation());
+        }
+    };
+    if (!overlapMoveMonitor_) {
+        overlapMoveMonitor_ = services_.monitors->addLocalMonitor(
+            moveMonitorMask,
+            [hover](const platform::Event& event) -> std::optional<platform::Event> {
+                platform::assertMainThread("InputRouter.moveMonitor");
+                hover();
+                return event;
+            });
+    }
+    if (!overlapGlobalMoveMonitor_) {
+        overlapGlobalMoveMonitor_ =
+            services_.monitors->addGlobalMonitor(moveMonitorMask, [hover](const platform::Event&) {
+                platform::assertMainThread("InputRouter.globalMoveMonitor");
+                hover();
+            });
+    }
+}
+
+void InputRouter::tearDown() {
+    for (auto* monitor : {&clickMonitor_, &scrollMonitor_, &globalScrollMonitor_,
+                          &overlapMoveMonitor_, &overlapGlobalMoveMonitor_}) {
+        if (*monitor) {
+            (*monitor)->dispose();
+        }
+        monitor->reset();
+    }
+}
+
+platform::Event InputRouter::routeClickMonitorEvent(const platform::Event& event) {
+    using platform::EventType;
+    switch (event.type) {
+    case EventType::leftMouseDown:
+    case EventType::otherMouseDown:
+        handlePress(event);
+        break;
+    case EventType::leftMouseUp:
+    case EventType::otherMouseUp:
+        handleRelease(event);
+        break;
+    case EventType::leftMouseDragged:
+    case EventType::otherMouseDragged:
+        handlePressDrag(event);
+        break;
+    default:
+        break;
+    }
+    return event;
+}
+
+// ---- Drag state ----
+
+std::optional<DragPhase> InputRouter::dragRenderState() const {
+    if (const auto& session = dragSession_.machine.session) {
+        DragPhase phase;
+        if (session->draggedRef) {
+            phase.draggedRef = DragPhase::DraggedRef{
+                session->draggedRef->identity, session->draggedRef->sourceID == spacesSourceID};
+        }
+        phase.pendingAcceptDropRemoval = dragSession_.pendingAcceptDropRemoval;
+        phase.layout = session->layout;
+        phase.settleOrigins = dragSession_.settleOrigins;
+        return phase;
+    }
+    if (!dragSession_.settleOrigins.empty()) {
+        DragPhase phase;
+        phase.layout = DropGapPreview::Layout::empty();
+        phase.settleOrigins = dragSession_.settleOrigins;
+        return phase;
+    }
+    return std::nullopt;
+}
+
+std::optional<DragRenderPlan> InputRouter::dragRenderSummary() const {
+    const auto phase = dragRenderState();
+    if (!phase) {
+        return std::nullopt;
+    }
+    return DragComposer::plan(*phase);
+}
+
+// ---- Shared helpers ----
+
+std::optional<ItemViewFacts> InputRouter::viewFacts(const platform::View* view) const {
+    if (!view) {
+        return std::nullopt;
+    }
+    return services_.views->facts(*view);
+}
+
+bool InputRouter::isGroupContainer(const platform::View* view) const {
+    const auto facts = viewFacts(view);
+    return facts && facts->isGroupContainer;
+}
+
+std::shared_ptr<platform::View>
+InputRouter::superItemView(const std::shared_ptr<platform::View>& view) const {
+    if (!view || !view->superview() || !viewFacts(view->superview())) {
+        return nullptr;
+    }
+    return view->superview()->shared_from_this();
+}
+
+std::optional<ItemFacts> InputRouter::itemFacts(const std::shared_ptr<platform::View>& view) const {
+    const auto facts = viewFacts(view.get());
+    if (!facts) {
+        return std::nullopt;
+    }
+    ItemFacts item;
+    item.id = facts->identity.token;
+    item.identity = facts->identity;
+    item.section = facts->section;
+    item.capabilityKeys = TextSet(facts->capabilityKeys.begin(), facts->capabilityKeys.end());
+    item.traits = facts->traits;
+    return item;
+}
+
+std::optional<std::string> InputRouter::setting(std::string_view owner,
+                                                std::string_view key) const {
+    const auto owner_ = host();
+    if (!owner_) {
+        return std::nullopt;
+    }
+    return owner_->setting(std::string(owner), std::string(key));
+}
+
+bool InputRouter::isOnBarWindow(const platform::Event& event,
+                                const std::shared_ptr<platform::View>& container) const {
+    const auto owner = host();
+    if (!owner || !container) {
+        return false;
+    }
+    const auto window = owner->contentWindowNumber();
+    const bool eventHasWindow = event.windowNumber != 0;
+    if (!window) {
+        return !eventHasWindow;
+    }
+    return eventHasWindow && event.windowNumber == *window;
+}
+
+void InputRouter::refreshUnlessDragging() {
+    const auto owner = host();
+    if (!owner || owner->isDragActive() || dragSession_.machine.isActive()) {
+        return;
+    }
+    auto refresh = [](std::weak_ptr<InputRouterHost> weak) -> platform::Task<void> {
+        if (const auto strong = weak.lock()) {
+            (void)co_await strong->refresh();
+        }
+    };
+    platform::spawn(*services_.executor, refresh, std::weak_ptr<InputRouterHost>(owner)).detach();
+}
+
+} // namespace vorlane::input

@@ -1,0 +1,321 @@
+// The one object of the program that turns the pointer's events on the bar into actions. It owns
+// the event monitors, keeps the press in progress, and routes: presses, releases and clicks to
+// the bound verbs or the interaction bindings, scroll steps to the items' windows or the Space
+// tiles, right clicks to the item, group, user-group or bar menus (completed with the
+// application's own commands, its recent documents and the bar step rows). One per bar
+// controller, which holds it and is its host (held weakly).
+#pragma once
+
+#include "Engine/Commands/CommandRegistryHost.h"
+#include "Engine/Commands/MenuEntry.h"
+#include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
+#include "Engine/Contributions/GestureBindingUnionRegistry.h"
+#include "Engine/Contributions/InputBindingUnionRegistry.h"
+#include "Engine/Model/ItemFacts.h"
+#include "Engine/Rendering/ViewFactoryBinding.h"
+#include "Engine/Surface/BarSurfaceBinding.h"
+#include "Engine/Surface/ModifierSet.h"
+#include "Engine/Surface/PointerButton.h"
+#include "Hosting/Interaction/DocumentWorkspace.h"
+#include "Hosting/Interaction/DragComposer.h"
+#include "Hosting/Interaction/PressDragGesture.h"
+#include "Hosting/Interaction/RecentDocumentsMenu.h"
+#include "Hosting/Interaction/ScrollStepAccumulator.h"
+#include "Hosting/Verbs/ApplicationDockMenuSource.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Events.h"
+#include "Platform/UI/Menus.h"
+#include "Sources/Grouping/GroupContextMenu.h"
+#include "Sources/Windows/WindowService.h"
+#include "Vorlane/Input/DragSession.h"
+#include "Vorlane/Input/InputPorts.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::input {
+
+// What the router is built with. Every pointer must be set except where a field says otherwise.
+struct InputRouterServices {
+    std::shared_ptr<ItemOwnership> resolution;
+    std::shared_ptr<VerbInvoking> verbs;
+    std::shared_ptr<InputBindingUnionRegistry> bindings;
+    std::shared_ptr<GestureBindingUnionRegistry> gestureBindings;
+    std::shared_ptr<BarSurfaceBindingUnionRegistry> barSurfaceBindings;
+    // Its focus order gives the frontmost window first.
+    std::shared_ptr<WindowService> windows;
+    std::shared_ptr<FocusStepping> focusRouter;
+    std::shared_ptr<CommandRegistryHost> commands;
+    std::shared_ptr<TowerControl> towers;
+    std::shared_ptr<ItemViewInspector> views;
+    // The bar's frame on the screen (bottom-left, y up), without the panel's growth reserve;
+    // none before it has one.
+    std::function<std::optional<platform::Rect>()> barFrame;
+    // The bar is slid off its edge, withdrawn or made transparent; may be empty (never).
+    std::function<bool()> isBarConcealed;
+    platform::EventMonitors* monitors = nullptr;
+    platform::Executor* executor = nullptr;
+    std::shared_ptr<platform::MenuPresenter> menuPresenter;
+    std::shared_ptr<platform::AlertPresenter> alertPresenter;
+    // The application's own commands (may be null: no such rows) and the store of their shapes.
+    std::shared_ptr<ApplicationDockMenuSource> dockMenus;
+    std::shared_ptr<platform::UserDefaults> dockShapeDefaults;
+    // The recent document URLs of an application, most recent first (may be empty: none), and
+    // whether a file is at a URL's path now.
+    std::function<std::vector<std::string>(const std::string& bundleID)> recentDocumentURLs;
+    std::function<bool(const std::string& fileURL)> fileExists;
+    std::shared_ptr<DocumentWorkspace> documents;
+    // The localized name of the first running application with an identifier; none when none
+    // runs or it has no name.
+    std::function<std::optional<std::string>(const std::string& bundleID)> runningApplicationName;
+    // Brings this program forward before it shows an alert (may be empty).
+    std::function<void()> activateSelf;
+    // Starts an item drag once a press moves beyond the click circle (may be empty: no drag).
+    std::function<void(const std::shared_ptr<platform::View>& view, const platform::Event& event,
+                       platform::Point pressOrigin)>
+        beginReorderDrag;
+    // The pointer over the bar, for the overlap hover (may be empty).
+    std::function<void(platform::Point screenLocation)> overlapHover;
+    // Which live views the render resolver may make for a member's title.
+    std::shared_ptr<ViewFactoryBinding> viewFactories;
+};
+
+// Main thread only. Made through create(): every monitor handler, menu row and task holds it
+// weakly and does nothing once it is gone.
+class InputRouter final : public std::enable_shared_from_this<InputRouter> {
+public:
+    static constexpr std::uint64_t clickMonitorMask = 0xE000046;
+    static constexpr std::uint64_t scrollMonitorMask = 0x400000;
+    static constexpr std::uint64_t moveMonitorMask = 0x20;
+    static constexpr double movementThreshold = 4.0;
+    static constexpr std::string_view spacesSourceID = "app.vorlane.spacessource";
+    static constexpr std::string_view groupMembershipOwner = "app.vorlane.group-membership";
+    static constexpr std::string_view hostSettingsOwner = "app.vorlane.host";
+    static constexpr std::string_view spacesOwner = "app.vorlane.spaces";
+    static constexpr std::string_view settingsCommand = "app.vorlane.bar.settings";
+    static constexpr std::string_view stepBackCommand = "app.vorlane.settings.undo";
+    static constexpr std::string_view stepForwardCommand = "app.vorlane.settings.redo";
+
+    // The press in progress.
+    struct PressTracking {
+        std::weak_ptr<platform::View> view;
+        PressDragGesture gesture;
+        PointerButton button = PointerButton::primary;
+        ModifierSet modifiers;
+    };
+
+    // What a click or scroll on an item view acts on.
+    struct ResolvedInteractionPoint {
+        InteractionScope scope = InteractionScope::topLevel;
+        ItemIdentity target;
+        std::optional<ItemIdentity> container;
+        std::optional<std::string> groupIdentityToken;
+        bool operator==(const ResolvedInteractionPoint&) const = default;
+    };
+
+    // The menu a right click resolved to.
+    struct ContextMenu {
+        std::shared_ptr<platform::Menu> menu;
+        bool isItemMenu = false;
+        std::optional<std::string> bundleID;
+    };
+
+    static std::shared_ptr<InputRouter> create(InputRouterServices services,
+                                               std::weak_ptr<InputRouterHost> host);
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // Asks before a force quit (true goes on), and tells that the system refused one. Their
+    // defaults are the two alerts below; tests and probes replace them.
+    std::function<bool(const std::string& applicationName)> confirmForceQuit;
+    std::function<void(const std::string& applicationName)> reportForceQuitRefused;
+
+    // ---- Monitors ----
+    // The local click monitor (left and other buttons; right clicks come through the panel's
+    // reinjection), unless one is installed.
+    void installClickMonitor();
+    // A local and a global monitor each, unless the field holds one already.
+    void installScrollMonitors();
+    void installOverlapMoveMonitors();
+    // Removes all five monitors; a press in progress, the interaction chain and the drag state
+    // stay.
+    void tearDown();
+    bool hasClickMonitor() const { return clickMonitor_ != nullptr; }
+    bool hasScrollMonitors() const { return scrollMonitor_ && globalScrollMonitor_; }
+    bool hasMoveMonitors() const { return overlapMoveMonitor_ && overlapGlobalMoveMonitor_; }
+    // The click monitor's handler: presses, drags and releases of the left and other buttons;
+    // returns the event unchanged.
+    platform::Event routeClickMonitorEvent(const platform::Event& event);
+
+    // ---- Drag state for the render pass ----
+    std::optional<DragPhase> dragRenderState() const;
+    std::optional<DragRenderPlan> dragRenderSummary() const;
+    DragSession& dragSession() { return dragSession_; }
+
+    // ---- Clicks ----
+    void handlePress(const platform::Event& event);
+    void handlePressDrag(const platform::Event& event);
+    void handleRelease(const platform::Event& event);
+    // Invokes the verb on the item; "activate" goes through the interaction bindings.
+    void performClick(const std::string& verb, const std::shared_ptr<platform::View>& view);
+    // The view a drag takes: the enclosing group container when the press escalates.
+    std::shared_ptr<platform::View> dragTargetView(const std::shared_ptr<platform::View>& pressed,
+                                                   bool escalate) const;
+    const std::optional<PressTracking>& pressTracking() const { return pressTracking_; }
+
+    // ---- Hit testing ----
+    // The item view under an event of the bar's window (a member before its container).
+    std::shared_ptr<platform::View> itemView(const platform::Event& event) const;
+    // The front-most visible top-level item view whose frame holds the point (bar host
+    // coordinates).
+    std::shared_ptr<platform::View> topLevelItemView(platform::Point point) const;
+    std::shared_ptr<platform::View> topLevelItemView(const ItemIdentity& identity) const;
+    // A visible member of a group container under a point of the container's superview.
+    std::shared_ptr<platform::View> memberView(const std::shared_ptr<platform::View>& container,
+                                               platform::Point point) const;
+    std::vector<std::shared_ptr<platform::View>>
+    memberViews(const std::shared_ptr<platform::View>& view) const;
+    ResolvedInteractionPoint resolveInteractionPoint(const std::shared_ptr<platform::View>& view,
+                                                     InteractionVector vector) const;
+    bool isSpacesTile(const ItemIdentity& identity) const;
+    // Marks the item taking (or refusing) a file drop; at most one item carries such a mark.
+    void markDropTarget(const std::shared_ptr<platform::View>& view, FileDropMark mark);
+    void markGroupingTarget(const std::optional<ItemIdentity>& previous,
+                            const std::optional<ItemIdentity>& next);
+
+    // ---- Interaction actions ----
+    // The item targets an activation reaches: the item itself when it activates itself, else
+    // its members (two levels deep), else the item.
+    static platform::Task<std::vector<ItemIdentity>> activationTargets(SourceItem item);
+    static platform::Task<std::vector<SourceItem>> expandedMembers(SourceItem item);
+    // The last interaction started; each new one waits for it.
+    const std::optional<platform::TaskCompletion<void>>& interactionTask() const {
+        return interactionTask_;
+    }
+
+    // ---- Scrolls ----
+    void handleScroll(const platform::Event& event);
+    double scrollMainAxisDelta(const platform::Event& event) const;
+    void backgroundScrollStep(GestureDirection direction, ModifierSet modifiers);
+    std::vector<FocusSlot> spaceFocusSlots() const;
+    const ScrollStepAccumulator& scrollAccumulator() const { return scrollAccumulator_; }
+
+    // ---- Item menus ----
+    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts);
+    // What a row does: a command is dispatched; a capability is invoked on the item (a force
+    // quit after its confirmation).
+    void performMenuRow(const std::string& key, bool isCommand, const ItemIdentity& identity);
+    void openCustomizeItem(const ItemIdentity& identity);
+    // The localized name of the running application, else the identifier itself.
+    std::string displayName(const std::string& bundleID) const;
+    // The default alerts.
+    bool confirmForceQuitDialog(const std::string& applicationName);
+    void reportForceQuitRefusedDialog(const std::string& applicationName);
+
+    // ---- Right clicks ----
+    void handleRightClick(const platform::Event& event);
+    ContextMenu resolveContextMenu(const platform::Event& event);
+    std::optional<std::string> barSurfaceCommand(PointerButton button, ModifierSet modifiers) const;
+    std::shared_ptr<platform::Menu> buildBarMenu();
+    static const std::vector<BarSurfaceBinding>& defaultBarSurfaceBindings();
+
+    // ---- Application rows and step entries ----
+    static platform::Task<void> appendApplicationMenus(std::weak_ptr<InputRouter> router,
+                                                       std::shared_ptr<platform::Menu> menu,
+                                                       std::optional<std::string> bundleID);
+    void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
+    void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
+
+    // ---- Group menus ----
+    static platform::Task<void> presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
+                                                       std::shared_ptr<platform::View> view,
+                                                       platform::Event event,
+                                                       std::shared_ptr<platform::View> container);
+    static platform::Task<void> presentUserGroupMenu(std::weak_ptr<InputRouter> router,
+                                                     ItemIdentity group, platform::Event event,
+                                                     std::shared_ptr<platform::View> container);
+    std::shared_ptr<platform::Menu> buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
+                                                         const ItemIdentity& group);
+    std::shared_ptr<platform::Menu>
+    buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries, const ItemIdentity& group,
+                       const std::vector<MenuEntry>& verbRows,
+                       const std::optional<ItemIdentity>& applicationIdentity);
+    std::vector<MenuEntry> applicationVerbRows(const ItemIdentity& identity) const;
+    void renameUserGroup(const std::string& groupToken);
+    // The identity "group:app:" + the one application the members name; none for none or
+    // several.
+    static std::optional<ItemIdentity>
+    resolvedApplicationIdentity(const std::vector<ItemIdentity>& members);
+
+    const InputRouterServices& services() const { return services_; }
+
+private:
+    InputRouter(InputRouterServices services, std::weak_ptr<InputRouterHost> host);
+
+    std::shared_ptr<InputRouterHost> host() const { return host_.lock(); }
+    std::optional<ItemFacts> itemFacts(const std::shared_ptr<platform::View>& view) const;
+    std::optional<ItemViewFacts> viewFacts(const platform::View* view) const;
+    std::shared_ptr<platform::View>
+    superItemView(const std::shared_ptr<platform::View>& view) const;
+    bool isGroupContainer(const platform::View* view) const;
+    // Whether the event's window is the bar's content window (or both have none).
+    bool isOnBarWindow(const platform::Event& event,
+                       const std::shared_ptr<platform::View>& container) const;
+    std::optional<std::string> setting(std::string_view owner, std::string_view key) const;
+    void startInteraction(InteractionAction action, const ResolvedInteractionPoint& point,
+                          bool forward);
+    void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
+               const std::shared_ptr<platform::View>& container);
+    platform::MenuItem applicationMenuItem(const ApplicationMenuEntry& entry,
+                                           const std::string& bundleID, MenuBarPath path);
+    platform::MenuItem recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& rows,
+                                           const std::string& bundleID);
+    void dispatchCommandLater(const std::string& commandID);
+    void refreshUnlessDragging();
+
+    static platform::Task<void>
+    performInteraction(std::optional<platform::TaskCompletion<void>> previous,
+                       std::weak_ptr<InputRouter> router, InteractionAction action,
+                       InteractionScope scope, ItemIdentity target,
+                       std::optional<ItemIdentity> container, bool forward);
+    static platform::Task<void> invokeVerb(std::weak_ptr<InputRouter> router, std::string verb,
+                                           ItemIdentity identity);
+    static platform::Task<void> invokeMenuCapability(std::weak_ptr<InputRouter> router,
+                                                     std::string key, ItemIdentity identity,
+                                                     bool confirmed);
+    static platform::Task<void> dispatchMenuCommand(std::weak_ptr<InputRouter> router,
+                                                    std::string commandID);
+    static platform::Task<void> presentContextMenu(std::weak_ptr<InputRouter> router,
+                                                   ContextMenu resolved, platform::Event event,
+                                                   std::shared_ptr<platform::View> container);
+    static platform::Task<void> runBackgroundVerb(std::shared_ptr<InputRouter> router,
+                                                  std::string verb, ItemIdentity identity);
+    static platform::Task<std::vector<SourceItem>> groupMembers(SourceItem item);
+    static platform::Task<std::optional<SourceItem>>
+    liveGroupItem(std::weak_ptr<InputRouter> router, std::shared_ptr<platform::View> view);
+    std::vector<GroupContextMenu::Member>
+    memberTitles(const std::vector<SourceItem>& members) const;
+
+    InputRouterServices services_;
+    std::weak_ptr<InputRouterHost> host_;
+    std::shared_ptr<platform::Disposable> clickMonitor_;
+    std::shared_ptr<platform::Disposable> scrollMonitor_;
+    std::shared_ptr<platform::Disposable> globalScrollMonitor_;
+    std::shared_ptr<platform::Disposable> overlapMoveMonitor_;
+    std::shared_ptr<platform::Disposable> overlapGlobalMoveMonitor_;
+    ScrollStepAccumulator scrollAccumulator_;
+    std::optional<platform::TaskCompletion<void>> interactionTask_;
+    std::optional<PressTracking> pressTracking_;
+    DragSession dragSession_;
+};
+
+} // namespace vorlane::input

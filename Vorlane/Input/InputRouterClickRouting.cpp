@@ -1,0 +1,181 @@
+// Presses, releases and clicks on the bar: a release within 4 points of its press is a click
+// and invokes the verb the item's bindings give for the button and modifiers; a press that moves
+// further becomes a drag of the item, or of its whole group when it was held long enough first.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Surface/BindingResolver.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Input/InputEvents.h"
+
+#include <chrono>
+
+namespace vorlane::input {
+
+namespace {
+
+double secondsOf(platform::MonotonicInstant instant) {
+    return std::chrono::duration<double>(instant.time_since_epoch()).count();
+}
+
+} // namespace
+
+PointerButton pointerButtonOf(const platform::Event& event) {
+    using platform::EventType;
+    switch (event.type) {
+    case EventType::otherMouseDown:
+    case EventType::otherMouseUp:
+    case EventType::otherMouseDragged:
+        return PointerButton::middle;
+    case EventType::rightMouseDown:
+    case EventType::rightMouseUp:
+    case EventType::rightMouseDragged:
+        return PointerButton::secondary;
+    default:
+        return PointerButton::primary;
+    }
+}
+
+ModifierSet modifiersOf(std::uint64_t flags) {
+    ModifierSet held;
+    if (flags & platform::modifier::shift) {
+        held = held | ModifierSet::shift;
+    }
+    if (flags & platform::modifier::control) {
+        held = held | ModifierSet::control;
+    }
+    if (flags & platform::modifier::option) {
+        held = held | ModifierSet::option;
+    }
+    if (flags & platform::modifier::command) {
+        held = held | ModifierSet::command;
+    }
+    return held;
+}
+
+void InputRouter::handlePress(const platform::Event& event) {
+    platform::assertMainThread("InputRouter.handlePress");
+    const auto view = itemView(event);
+    if (!view) {
+        pressTracking_.reset();
+        return;
+    }
+    const double uptime = secondsOf(services_.executor->now());
+    std::optional<double> hold;
+    if (host()) {
+        hold = GroupMembershipExtension::groupDragHoldSeconds(
+            setting(groupMembershipOwner, GroupMembershipExtension::groupDragHoldConfigKey));
+    }
+    pressTracking_ = PressTracking{
+        view, PressDragGesture{event.locationInWindow, movementThreshold, uptime, hold},
+        pointerButtonOf(event), modifiersOf(event.modifierFlags)};
+}
+
+std::shared_ptr<platform::View>
+InputRouter::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool escalate) const {
+    if (escalate) {
+        const auto container = superItemView(pressed);
+        if (container && isGroupContainer(container.get())) {
+            if (const auto facts = viewFacts(container.get())) {
+                platform::debugLog("press held past the hold: dragging the whole group " +
+                                   facts->identity.token);
+            }
+            return container;
+        }
+    }
+    return pressed;
+}
+
+void InputRouter::handlePressDrag(const platform::Event& event) {
+    platform::assertMainThread("InputRouter.handlePressDrag");
+    if (!pressTracking_) {
+        return;
+    }
+    const auto view = pressTracking_->view.lock();
+    if (!view) {
+        return;
+    }
+    if (pressTracking_->gesture.phase(event.locationInWindow) == PressResolution::pending) {
+        return;
+    }
+    const PressTracking press = *pressTracking_;
+    pressTracking_.reset();
+    // Movement is measured once, as the pointer leaves the click circle: a press that waited out
+    // the hold and then moved drags the group, one that moved at once drags the member.
+    const bool escalate =
+        press.gesture.escalation(secondsOf(services_.executor->now())) == DragEscalation::enclosing;
+    const auto target = dragTargetView(view, escalate);
+    if (services_.beginReorderDrag) {
+        services_.beginReorderDrag(target, event, press.gesture.origin);
+    }
+}
+
+void InputRouter::handleRelease(const platform::Event& event) {
+    platform::assertMainThread("InputRouter.handleRelease");
+    if (!pressTracking_) {
+        return;
+    }
+    const PressTracking press = *pressTracking_;
+    pressTracking_.reset();
+    const auto view = press.view.lock();
+    if (!view) {
+        return;
+    }
+    if (press.gesture.release(event.locationInWindow) == PressResolution::drag) {
+        return;
+    }
+    const auto facts = itemFacts(view);
+    if (!facts) {
+        return;
+    }
+    const auto verb = BindingResolver::resolve(press.button, press.modifiers, *facts,
+                                               services_.bindings->unionList());
+    if (!verb) {
+        platform::debugLog("click on item hit no input binding");
+        return;
+    }
+    performClick(*verb, view);
+}
+
+void InputRouter::performClick(const std::string& verb,
+                               const std::shared_ptr<platform::View>& view) {
+    platform::assertMainThread("InputRouter.performClick");
+    const auto facts = viewFacts(view.get());
+    if (!facts) {
+        return;
+    }
+    if (verb != "activate") {
+        platform::debugLog("click received on bar item, invoking verb " + verb);
+        platform::spawn(*services_.executor, &InputRouter::invokeVerb, weak_from_this(), verb,
+                        facts->identity)
+            .detach();
+        return;
+    }
+    const auto point = resolveInteractionPoint(view, InteractionVector::click);
+    std::optional<InteractionAction> action;
+    if (const auto owner = host()) {
+        action = owner->resolveInteractionAction(point.scope, InteractionVector::click,
+                                                 point.groupIdentityToken);
+    }
+    platform::debugLog("click resolved scope " + rawValue(point.scope) + ", action " +
+                       (action ? rawValue(*action) : std::string("nil")));
+    if (!action) {
+        return;
+    }
+    services_.towers->clearWarm();
+    services_.towers->dismissTowerIfOpen();
+    startInteraction(*action, point, true);
+}
+
+platform::Task<void> InputRouter::invokeVerb(std::weak_ptr<InputRouter> router, std::string verb,
+                                             ItemIdentity identity) {
+    const auto self = router.lock();
+    if (!self) {
+        co_return;
+    }
+    const auto verbs = self->services_.verbs;
+    co_await verbs->invoke(std::move(verb), std::move(identity), std::nullopt);
+}
+
+} // namespace vorlane::input

@@ -1,0 +1,346 @@
+// The menus of groups: an application group's window menu (its windows, then Quit and Force
+// Quit), and a user group's management menu (rename, ungroup, remove a member, then the verbs of
+// the one application its members belong to).
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Rendering/RenderResolver.h"
+#include "Hosting/Verbs/ApplicationKeepMenu.h"
+#include "Hosting/Verbs/ApplicationVerb.h"
+#include "Hosting/Verbs/ApplicationVerbsMenu.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/SourceItemList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace vorlane::input {
+
+namespace {
+
+constexpr std::string_view primarySection = "primary";
+
+std::string trimmed(const std::string& text) {
+    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
+    auto end = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+    return begin < end ? std::string(begin, end) : std::string();
+}
+
+std::optional<std::string> appTrait(const TextSet& traits) {
+    for (const auto& trait : traits) {
+        if (trait.starts_with("app:")) {
+            return trait.substr(4);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ItemIdentity>
+InputRouter::resolvedApplicationIdentity(const std::vector<ItemIdentity>& members) {
+    std::set<std::string> bundles;
+    for (const auto& member : members) {
+        if (const auto bundle = ApplicationKeepMenu::bundleID(member)) {
+            bundles.insert(*bundle);
+        }
+    }
+    if (bundles.size() != 1) {
+        return std::nullopt;
+    }
+    return ItemIdentity{"group:app:" + *bundles.begin()};
+}
+
+std::vector<GroupContextMenu::Member>
+InputRouter::memberTitles(const std::vector<SourceItem>& members) const {
+    std::vector<GroupContextMenu::Member> result;
+    const NoViewFactories none;
+    const ViewFactoryBinding& factories = services_.viewFactories
+                                              ? *services_.viewFactories
+                                              : static_cast<const ViewFactoryBinding&>(none);
+    for (const auto& member : members) {
+        std::string title;
+        const auto resolved = RenderResolver::resolve(member.render, factories);
+        if (const auto* attributes = resolved.as<ResolvedRender::Attributes>()) {
+            title = attributes->attributes.label.value_or("");
+        }
+        result.push_back(GroupContextMenu::Member{std::move(title), member.identity.token});
+    }
+    return result;
+}
+
+platform::Task<std::vector<SourceItem>> InputRouter::groupMembers(SourceItem item) {
+    try {
+        co_return (
+            co_await item.capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable))
+            .value_or(std::vector<SourceItem>{});
+    } catch (const std::exception&) {
+        co_return std::vector<SourceItem>{};
+    }
+}
+
+platform::Task<std::optional<SourceItem>>
+InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
+                           std::shared_ptr<platform::View> view) {
+    std::shared_ptr<InputRouterHost> owner;
+    std::optional<ItemViewFacts> facts;
+    {
+        const auto self = router.lock();
+        owner = self ? self->host() : nullptr;
+        if (!owner) {
+            co_return std::nullopt;
+        }
+        facts = self->viewFacts(view.get());
+    }
+    if (!facts) {
+        co_return std::nullopt;
+    }
+    if (auto found = co_await owner->resolvedSourceItem(facts->identity)) {
+        co_return found;
+    }
+    const auto self = router.lock();
+    if (!self || !view->superview()) {
+        co_return std::nullopt;
+    }
+    const auto container = self->viewFacts(view->superview());
+    if (!container || !container->isGroupContainer) {
+        co_return std::nullopt;
+    }
+    for (const auto& list : owner->expandedMemberLists(container->identity)) {
+        for (const auto& member : list) {
+            if (member.identity.token == facts->identity.token) {
+                co_return member;
+            }
+        }
+    }
+    co_return std::nullopt;
+}
+
+std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& identity) const {
+    platform::assertMainThread("InputRouter.applicationVerbRows");
+    std::shared_ptr<MenuContribution> verbs;
+    for (const auto& contribution : services_.resolution->menuContributions()) {
+        if (std::dynamic_pointer_cast<ApplicationVerbsMenu>(contribution)) {
+            verbs = contribution;
+            break;
+        }
+    }
+    if (!verbs) {
+        return {};
+    }
+    ItemFacts facts;
+    facts.id = identity.token;
+    facts.identity = identity;
+    facts.section = std::string(primarySection);
+    std::optional<ItemMenuRowVisibility> visibility;
+    if (const auto owner = host()) {
+        visibility = owner->itemMenuRowVisibility();
+    }
+    std::vector<MenuEntry> rows;
+    for (auto& row : verbs->entries(facts)) {
+        if (!visibility || visibility->shows(row)) {
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+std::shared_ptr<platform::Menu>
+InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
+                                  const ItemIdentity& group) {
+    auto menu = std::make_shared<platform::Menu>();
+    const auto towers = services_.towers;
+    for (const auto& entry : entries) {
+        if (const auto* window = entry.as<GroupMenuEntry::ActivateWindow>()) {
+            const ItemIdentity target{window->identityToken};
+            menu->addItem(platform::MenuItem::row(
+                window->title, [towers, target] { towers->activateChild(target); }));
+        } else if (entry.as<GroupMenuEntry::Separator>()) {
+            menu->addItem(platform::MenuItem::separator());
+        }
+    }
+    const auto quit = ApplicationVerbs::capabilityKey(ApplicationVerb::quit);
+    const auto forceQuit = ApplicationVerbs::capabilityKey(ApplicationVerb::forceQuit);
+    bool leadingSeparator = false;
+    std::weak_ptr<InputRouter> weak = weak_from_this();
+    for (const auto& row : applicationVerbRows(group)) {
+        const auto* capability = row.action.as<MenuAction::Capability>();
+        if (!capability || (capability->key != quit && capability->key != forceQuit)) {
+            continue;
+        }
+        if (!leadingSeparator && !menu->items().empty()) {
+            menu->addItem(platform::MenuItem::separator());
+            leadingSeparator = true;
+        } else if (row.precededBySeparator) {
+            menu->addItem(platform::MenuItem::separator());
+        }
+        const std::string key = capability->key;
+        menu->addItem(platform::MenuItem::row(row.title, [weak, key, group] {
+            if (const auto router = weak.lock()) {
+                router->performMenuRow(key, false, group);
+            }
+        }));
+    }
+    return menu;
+}
+
+std::shared_ptr<platform::Menu>
+InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
+                                const ItemIdentity& group, const std::vector<MenuEntry>& verbRows,
+                                const std::optional<ItemIdentity>& applicationIdentity) {
+    auto menu = std::make_shared<platform::Menu>();
+    std::weak_ptr<InputRouter> weak = weak_from_this();
+    const std::string groupToken = group.token;
+    for (const auto& entry : entries) {
+        if (entry.as<GroupMenuEntry::Rename>()) {
+            menu->addItem(platform::MenuItem::row("Rename\u2026", [weak, groupToken] {
+                if (const auto router = weak.lock()) {
+                    router->renameUserGroup(groupToken);
+                }
+            }));
+        } else if (entry.as<GroupMenuEntry::Ungroup>()) {
+            menu->addItem(platform::MenuItem::row("Ungroup", [weak, groupToken] {
+                const auto router = weak.lock();
+                if (const auto owner = router ? router->host() : nullptr) {
+                    owner->ungroupUserGroup(groupToken);
+                }
+            }));
+        } else if (entry.as<GroupMenuEntry::Separator>()) {
+            menu->addItem(platform::MenuItem::separator());
+        } else if (const auto* remove = entry.as<GroupMenuEntry::RemoveMember>()) {
+            const std::string member = remove->identityToken;
+            menu->addItem(
+                platform::MenuItem::row("Remove " + remove->title, [weak, groupToken, member] {
+                    const auto router = weak.lock();
+                    const auto owner = router ? router->host() : nullptr;
+                    if (!owner) {
+                        return;
+                    }
+                    if (auto followUp = owner->removeUserGroupMember(groupToken, member)) {
+                        platform::spawn(*router->services_.executor, std::move(followUp)).detach();
+                    }
+                }));
+        }
+    }
+    if (applicationIdentity && !verbRows.empty()) {
+        if (!menu->items().empty()) {
+            menu->addItem(platform::MenuItem::separator());
+        }
+        for (const auto& row : verbRows) {
+            if (row.precededBySeparator && !menu->items().empty()) {
+                menu->addItem(platform::MenuItem::separator());
+            }
+            const bool isCommand = row.action.is<MenuAction::Command>();
+            const std::string key = ItemMenuRowVisibility::rowKey(row);
+            const ItemIdentity target = *applicationIdentity;
+            menu->addItem(platform::MenuItem::row(row.title, [weak, key, isCommand, target] {
+                if (const auto router = weak.lock()) {
+                    router->performMenuRow(key, isCommand, target);
+                }
+            }));
+        }
+    }
+    return menu;
+}
+
+platform::Task<void>
+InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
+                                    std::shared_ptr<platform::View> view, platform::Event event,
+                                    std::shared_ptr<platform::View> container) {
+    if (!router.lock()) {
+        co_return;
+    }
+    const auto item = co_await liveGroupItem(router, view);
+    if (!item) {
+        platform::debugLog("no live group item matched, no menu");
+        co_return;
+    }
+    std::optional<std::string> bundleID;
+    if (const auto self = router.lock(); self && self->host()) {
+        bundleID = appTrait(item->traits);
+    }
+    if (!bundleID) {
+        platform::debugLog("group carries no app trait, no menu");
+        co_return;
+    }
+    const auto members = co_await groupMembers(*item);
+    auto self = router.lock();
+    if (!self) {
+        co_return;
+    }
+    const auto menu = self->buildGroupWindowMenu(
+        GroupContextMenu::entries(self->memberTitles(members)), item->identity);
+    co_await appendApplicationMenus(router, menu, bundleID);
+    self = router.lock();
+    if (!self) {
+        co_return;
+    }
+    self->appendRecentDocuments(*menu, bundleID);
+    self->appendBarStepItems(*menu, true);
+    platform::debugLog("popping menu (" + std::to_string(menu->items().size()) + " entries)");
+    self->popUp(menu, event, container);
+}
+
+platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter> router,
+                                                       ItemIdentity group, platform::Event event,
+                                                       std::shared_ptr<platform::View> container) {
+    std::shared_ptr<InputRouterHost> owner;
+    if (const auto self = router.lock()) {
+        owner = self->host();
+    } else {
+        co_return;
+    }
+    const auto item = owner ? co_await owner->resolvedSourceItem(group) : std::nullopt;
+    if (!item) {
+        platform::debugLog("no live user group item matched, no menu");
+        co_return;
+    }
+    const auto members = co_await groupMembers(*item);
+    const auto self = router.lock();
+    if (!self) {
+        co_return;
+    }
+    std::vector<ItemIdentity> memberIdentities;
+    for (const auto& member : members) {
+        memberIdentities.push_back(member.identity);
+    }
+    const auto application =
+        members.empty() ? std::nullopt : resolvedApplicationIdentity(memberIdentities);
+    const auto verbRows =
+        application ? self->applicationVerbRows(*application) : std::vector<MenuEntry>{};
+    const auto menu =
+        self->buildUserGroupMenu(GroupContextMenu::managementEntries(self->memberTitles(members)),
+                                 group, verbRows, application);
+    self->appendBarStepItems(*menu, true);
+    platform::debugLog("popping menu (" + std::to_string(menu->items().size()) + " entries)");
+    self->popUp(menu, event, container);
+}
+
+void InputRouter::renameUserGroup(const std::string& groupToken) {
+    platform::assertMainThread("InputRouter.renameUserGroup");
+    const auto owner = host();
+    platform::Alert alert;
+    alert.messageText = "Rename Group";
+    alert.buttons = {platform::AlertButton{"Rename", false},
+                     platform::AlertButton{"Cancel", false}};
+    alert.textField = owner ? owner->userGroupName(groupToken).value_or("") : std::string();
+    if (services_.activateSelf) {
+        services_.activateSelf();
+    }
+    const auto response = services_.alertPresenter->runModal(alert);
+    if (response.button != 0) {
+        return;
+    }
+    const std::string name = trimmed(response.text);
+    if (name.empty()) {
+        return;
+    }
+    if (const auto current = host()) {
+        current->renameUserGroup(groupToken, name);
+    }
+}
+
+} // namespace vorlane::input

@@ -1,0 +1,173 @@
+// Scrolling over the bar: wheel and trackpad deltas along the main axis become steps; a step over
+// an item cycles its windows (or does what the scroll binding says), a step over the empty bar
+// moves to the neighbouring Space tile and invokes the gesture binding's verb on it.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Surface/BindingResolver.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Input/InputEvents.h"
+
+#include <cmath>
+
+namespace vorlane::input {
+
+namespace {
+
+std::string directionName(GestureDirection direction) {
+    return direction == GestureDirection::mainEnd ? "mainEnd" : "mainStart";
+}
+
+} // namespace
+
+void InputRouter::handleScroll(const platform::Event& event) {
+    platform::assertMainThread("InputRouter.handleScroll");
+    // Only scrolls over the bar as it shows now count: a concealed bar (slid off, withdrawn or
+    // transparent) takes none, so scrolling a document at the screen edge never steps anything.
+    if (services_.isBarConcealed && services_.isBarConcealed()) {
+        return;
+    }
+    const auto frame = services_.barFrame ? services_.barFrame() : std::nullopt;
+    if (!frame || !frame->contains(services_.monitors->mouseLocation())) {
+        return;
+    }
+    if (event.phase & platform::scrollphase::began) {
+        scrollAccumulator_.reset();
+    }
+    std::int64_t sensitivity = 1;
+    if (host()) {
+        sensitivity = GroupMembershipExtension::scrollSensitivity(
+            setting(groupMembershipOwner, GroupMembershipExtension::scrollSensitivityKey));
+    }
+    if (sensitivity != scrollAccumulator_.sensitivity()) {
+        scrollAccumulator_ = ScrollStepAccumulator(sensitivity);
+    }
+    auto ticks =
+        scrollAccumulator_.feed(scrollMainAxisDelta(event), event.hasPreciseScrollingDeltas,
+                                event.momentumPhase != platform::scrollphase::none);
+    if (ticks.empty()) {
+        return;
+    }
+    if (host()) {
+        const auto natural =
+            setting(groupMembershipOwner, GroupMembershipExtension::naturalScrollDirectionKey);
+        const bool inverted = natural && *natural == "false";
+        for (auto& tick : ticks) {
+            tick = InteractionDispatchDecision::direction(tick, inverted);
+        }
+    }
+    const auto view = itemView(event);
+    if (view) {
+        const auto point = resolveInteractionPoint(view, InteractionVector::scroll);
+        std::optional<InteractionAction> action;
+        if (const auto owner = host()) {
+            action = owner->resolveInteractionAction(point.scope, InteractionVector::scroll,
+                                                     point.groupIdentityToken);
+        }
+        platform::debugLog("scroll resolved scope " + rawValue(point.scope) + ", action " +
+                           (action ? rawValue(*action) : std::string("nil")) + ", " +
+                           std::to_string(ticks.size()) + " tick(s)");
+        if (!action) {
+            return;
+        }
+        for (const auto tick : ticks) {
+            services_.towers->clearWarm();
+            services_.towers->dismissTowerIfOpen();
+            startInteraction(*action, point, tick == GestureDirection::mainEnd);
+        }
+        return;
+    }
+    const ModifierSet modifiers = modifiersOf(event.modifierFlags);
+    for (const auto tick : ticks) {
+        backgroundScrollStep(tick, modifiers);
+    }
+}
+
+double InputRouter::scrollMainAxisDelta(const platform::Event& event) const {
+    const auto owner = host();
+    if (!owner) {
+        return 0.0;
+    }
+    const bool vertical = owner->isVertical();
+    const double primary = vertical ? event.scrollingDeltaY : event.scrollingDeltaX;
+    const double secondary = vertical ? event.scrollingDeltaX : event.scrollingDeltaY;
+    // A plain vertical wheel drives a horizontal bar.
+    const double delta = std::fabs(secondary) > std::fabs(primary) ? secondary : primary;
+    return event.isDirectionInvertedFromDevice ? -delta : delta;
+}
+
+std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
+    std::vector<FocusSlot> slots;
+    const auto owner = host();
+    if (!owner) {
+        return slots;
+    }
+    for (const auto& view : owner->itemViews()) {
+        const auto facts = viewFacts(view.get());
+        if (facts && isSpacesTile(facts->identity)) {
+            slots.push_back(FocusSlot{facts->identity, facts->vends(CapabilityKeys::activate)});
+        }
+    }
+    return slots;
+}
+
+void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet modifiers) {
+    platform::assertMainThread("InputRouter.backgroundScrollStep");
+    const auto owner = host();
+    if (!owner) {
+        return;
+    }
+    const auto switches = setting(spacesOwner, "switchSpacesOnScroll");
+    if (switches && *switches == "false") {
+        return;
+    }
+    const auto bindings = services_.gestureBindings->unionList();
+    const auto match = BindingResolver::match(direction, modifiers, bindings);
+    if (!match) {
+        return;
+    }
+    const std::string verb = bindings[*match].invokes;
+    const auto slots = spaceFocusSlots();
+    // The frontmost window when it is one of the tiles; otherwise the tile carrying the active
+    // mark (the current Space), so a step starts from where the user is.
+    std::optional<ItemIdentity> current;
+    const auto order = services_.windows->focusOrder();
+    if (!order.empty()) {
+        for (const auto& slot : slots) {
+            if (slot.identity == order.front()) {
+                current = slot.identity;
+            }
+        }
+    }
+    if (!current) {
+        for (const auto& view : owner->itemViews()) {
+            const auto facts = viewFacts(view.get());
+            if (facts && facts->carriesActiveMark && isSpacesTile(facts->identity)) {
+                current = facts->identity;
+                break;
+            }
+        }
+    }
+    if (!current && !order.empty()) {
+        current = order.front();
+    }
+    const auto next = services_.focusRouter->step(direction, slots, current);
+    if (!next) {
+        return;
+    }
+    platform::debugLog("background scroll step " + directionName(direction) + " resolved key " +
+                       verb + ", cycling focus to " + next->token);
+    platform::spawn(*services_.executor, &InputRouter::runBackgroundVerb, shared_from_this(), verb,
+                    *next)
+        .detach();
+}
+
+platform::Task<void> InputRouter::runBackgroundVerb(std::shared_ptr<InputRouter> router,
+                                                    std::string verb, ItemIdentity identity) {
+    auto& verbs = router->services_.focusRouter->verbs();
+    co_await verbs.invoke(std::move(verb), std::move(identity), std::nullopt);
+}
+
+} // namespace vorlane::input

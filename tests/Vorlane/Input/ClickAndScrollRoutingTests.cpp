@@ -1,0 +1,429 @@
+// The input router's click, hit-testing, interaction and scroll routing: presses within the
+// click circle invoke the bound verb, activations go through the interaction bindings and cycle
+// a group's windows, scroll steps cycle or move between Space tiles, and the monitors pass every
+// event on.
+#include "tests/Vorlane/Input/InputTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane::input {
+namespace {
+
+using test_support::FakeItemView;
+using test_support::groupItem;
+using test_support::plainItem;
+using test_support::viewFacts;
+using Type = platform::EventType;
+using Direction = GestureDirection;
+
+class ClickRoutingTest : public test_support::RouterFixture {
+protected:
+    void SetUp() override {
+        RouterFixture::SetUp();
+        (void)bindings->registerBindings(
+            {InputBinding{PointerButton::primary, ModifierSet{}, "activate", std::nullopt},
+             InputBinding{PointerButton::middle, ModifierSet{}, "app.vorlane.window.close",
+                          std::nullopt},
+             InputBinding{PointerButton::primary, ModifierSet::shift, "shifted", std::nullopt}});
+        item = addView(viewFacts("window:org.example.Editor:7", {"activate"}), {{10, 4}, {48, 48}});
+    }
+
+    std::shared_ptr<FakeItemView> item;
+};
+
+TEST_F(ClickRoutingTest, AReleaseWithinFourPointsIsAClickAndInvokesTheBoundVerb) {
+    router->routeClickMonitorEvent(mouse(Type::otherMouseDown, {20, 20}));
+    router->routeClickMonitorEvent(mouse(Type::otherMouseUp, {24, 20}));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked,
+              std::vector<std::string>{"app.vorlane.window.close window:org.example.Editor:7"});
+
+    verbs->invoked.clear();
+    router->routeClickMonitorEvent(mouse(Type::otherMouseDown, {20, 20}));
+    router->routeClickMonitorEvent(mouse(Type::otherMouseUp, {24.01, 20}));
+    executor.runUntilIdle();
+    EXPECT_TRUE(verbs->invoked.empty());
+    EXPECT_FALSE(router->pressTracking().has_value());
+    EXPECT_TRUE(drags.empty());
+}
+
+TEST_F(ClickRoutingTest, ModifiersCountExceptCapsLockAndRightClicksNeverArrive) {
+    click({20, 20}, Type::leftMouseDown, platform::modifier::shift | platform::modifier::capsLock);
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"shifted window:org.example.Editor:7"});
+    router->routeClickMonitorEvent(mouse(Type::rightMouseDown, {20, 20}));
+    EXPECT_FALSE(router->pressTracking().has_value());
+}
+
+TEST_F(ClickRoutingTest, AnActivateClickGoesThroughTheInteractionBindingsAndClosesTheTower) {
+    host->items["window:org.example.Editor:7"] = plainItem("window:org.example.Editor:7");
+    click({20, 20});
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"activate window:org.example.Editor:7"});
+    EXPECT_EQ(towers->calls, (std::vector<std::string>{"clearWarm", "dismiss"}));
+
+    // A binding that says do nothing activates nothing and leaves an open tower open.
+    verbs->invoked.clear();
+    towers->calls.clear();
+    host->bindings.topLevelClick.reset();
+    click({20, 20});
+    executor.runUntilIdle();
+    EXPECT_TRUE(verbs->invoked.empty());
+    EXPECT_TRUE(towers->calls.empty());
+}
+
+TEST_F(ClickRoutingTest, ClicksAndPressesOutsideTheBarsWindowHitNothing) {
+    host->windowNumber = 42;
+    auto elsewhere = mouse(Type::leftMouseDown, {20, 20});
+    elsewhere.windowNumber = 7;
+    router->routeClickMonitorEvent(elsewhere);
+    EXPECT_FALSE(router->pressTracking().has_value());
+    auto noWindow = mouse(Type::leftMouseDown, {20, 20});
+    noWindow.windowNumber = 0;
+    EXPECT_EQ(router->itemView(noWindow), nullptr);
+    EXPECT_NE(router->itemView(mouse(Type::leftMouseDown, {20, 20})), nullptr);
+}
+
+class GroupPressTest : public ClickRoutingTest {
+protected:
+    void SetUp() override {
+        ClickRoutingTest::SetUp();
+        group = addView(viewFacts("group:app:org.example.Viewer", {"expandable"}, {}, true),
+                        {{100, 4}, {120, 56}});
+        member = addMember(group, viewFacts("window:org.example.Viewer:1", {"activate"}),
+                           {{4, 4}, {48, 48}});
+    }
+
+    // Presses the member, waits `held` seconds, then moves 10 points.
+    void pressAndMove(double held) {
+        router->routeClickMonitorEvent(mouse(Type::leftMouseDown, {110, 20}));
+        executor.advanceBy(
+            std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(held)));
+        router->routeClickMonitorEvent(mouse(Type::leftMouseDragged, {112, 21}));
+        router->routeClickMonitorEvent(mouse(Type::leftMouseDragged, {120, 20}));
+    }
+
+    std::shared_ptr<FakeItemView> group;
+    std::shared_ptr<FakeItemView> member;
+};
+
+TEST_F(GroupPressTest, TheHoldDecidesWhetherADragTakesTheMemberOrTheWholeGroup) {
+    struct Case {
+        std::optional<std::string> stored;
+        double held;
+        std::string dragged;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0.39, "window:org.example.Viewer:1"},
+        {std::nullopt, 0.4, "group:app:org.example.Viewer"},
+        {"0", 0.0, "group:app:org.example.Viewer"},
+        {"2.5", 1.99, "window:org.example.Viewer:1"},
+        {"2.5", 2.0, "group:app:org.example.Viewer"},
+        {"soon", 0.41, "group:app:org.example.Viewer"},
+    };
+    for (const auto& each : cases) {
+        drags.clear();
+        if (each.stored) {
+            host->settings["app.vorlane.group-membership/group-drag-hold-seconds"] = *each.stored;
+        } else {
+            host->settings.erase("app.vorlane.group-membership/group-drag-hold-seconds");
+        }
+        pressAndMove(each.held);
+        EXPECT_EQ(drags, std::vector<std::string>{each.dragged})
+            << each.stored.value_or("(none)") << " after " << each.held;
+        EXPECT_FALSE(router->pressTracking().has_value());
+    }
+    // A plain item never takes more than itself.
+    drags.clear();
+    router->routeClickMonitorEvent(mouse(Type::leftMouseDown, {20, 20}));
+    executor.advanceBy(std::chrono::seconds(5));
+    router->routeClickMonitorEvent(mouse(Type::leftMouseDragged, {40, 20}));
+    EXPECT_EQ(drags, std::vector<std::string>{"window:org.example.Editor:7"});
+}
+
+TEST_F(GroupPressTest, HitTestingFindsMembersBeforeGroupsAndSkipsHiddenViews) {
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), member);
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {200, 20})), group);
+    member->setHidden(true);
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), group);
+    // A hidden view in front never takes the hit from the one behind.
+    const auto front = addView(viewFacts("window:front:1", {"activate"}), {{0, 0}, {600, 64}});
+    front->setHidden(true);
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {20, 20})), item);
+    EXPECT_EQ(router->memberViews(group).size(), 1u);
+    EXPECT_TRUE(router->memberViews(item).empty());
+}
+
+TEST_F(GroupPressTest, InteractionPointsOfMembersChromeAndPlainItems) {
+    using Point = InputRouter::ResolvedInteractionPoint;
+    const ItemIdentity groupID{"group:app:org.example.Viewer"};
+    const ItemIdentity memberID{"window:org.example.Viewer:1"};
+    EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::click),
+              (Point{InteractionScope::child, memberID, groupID, groupID.token}));
+    EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::scroll),
+              (Point{InteractionScope::container, groupID, std::nullopt, groupID.token}));
+    EXPECT_EQ(router->resolveInteractionPoint(group, InteractionVector::click),
+              (Point{InteractionScope::container, groupID, std::nullopt, groupID.token}));
+    EXPECT_EQ(router->resolveInteractionPoint(item, InteractionVector::click),
+              (Point{InteractionScope::topLevel, ItemIdentity{"window:org.example.Editor:7"},
+                     std::nullopt, std::nullopt}));
+}
+
+// ---- Interaction actions ----
+
+class CycleTest : public GroupPressTest {
+protected:
+    void SetUp() override {
+        GroupPressTest::SetUp();
+        host->items["group:app:org.example.Viewer"] = groupItem(
+            "group:app:org.example.Viewer", {plainItem("w:A"), plainItem("w:B"), plainItem("w:C")});
+    }
+    std::string clickGroup() {
+        verbs->invoked.clear();
+        click({200, 20});
+        executor.runUntilIdle();
+        return verbs->invoked.empty() ? "" : verbs->invoked.back();
+    }
+};
+
+TEST_F(CycleTest, ClickingAGroupsChromeStepsThroughItsWindowsAndWraps) {
+    windows->order = {ItemIdentity{"w:B"}};
+    EXPECT_EQ(clickGroup(), "activate w:C");
+    EXPECT_EQ(clickGroup(), "activate w:A");
+    windows->order = {ItemIdentity{"elsewhere"}};
+    EXPECT_EQ(clickGroup(), "activate w:A");
+    windows->order.clear();
+    EXPECT_EQ(clickGroup(), "activate w:A");
+}
+
+TEST_F(CycleTest, ScrollingBackwardStepsToThePreviousWindow) {
+    host->settings["app.vorlane.group-membership/natural-scroll-direction"] = "false";
+    windows->order = {ItemIdentity{"w:B"}};
+    pointer = {200, 20};
+    router->handleScroll(scroll({200, 20}, 1.0, 0, false));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"activate w:A"});
+    windows->order = {ItemIdentity{"elsewhere"}};
+    router->handleScroll(scroll({200, 20}, 1.0, 0, false));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.back(), "activate w:C");
+}
+
+TEST_F(CycleTest, GroupsOfApplicationsExpandTwoLevelsAndSelfActivatorsStandForThemselves) {
+    host->items["group:app:org.example.Viewer"] =
+        groupItem("group:app:org.example.Viewer",
+                  {groupItem("app:1", {plainItem("w:1a"), plainItem("w:1b")}),
+                   groupItem("app:2", {plainItem("w:2a"), plainItem("w:2b")})});
+    std::vector<std::string> seen;
+    for (int step = 0; step < 5; ++step) {
+        seen.push_back(clickGroup());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"activate w:1a", "activate w:1b", "activate w:2a",
+                                              "activate w:2b", "activate w:1a"}));
+
+    auto self = groupItem("group:app:org.example.Viewer", {plainItem("w:x")});
+    self.capabilities.vend(
+        CapabilityKeys::activate,
+        std::function<platform::Task<void>()>([]() -> platform::Task<void> { co_return; }));
+    host->items["group:app:org.example.Viewer"] = self;
+    EXPECT_EQ(clickGroup(), "activate group:app:org.example.Viewer");
+    // Without a source item a cycle still activates the target itself.
+    host->items.clear();
+    EXPECT_EQ(clickGroup(), "activate group:app:org.example.Viewer");
+}
+
+TEST_F(CycleTest, QuickScrollTicksActOneAfterAnotherEachSeeingTheLastOnesResult) {
+    windows->order = {ItemIdentity{"w:A"}};
+    pointer = {200, 20};
+    router->handleScroll(scroll({200, 20}, 60.0, 0, true));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked,
+              (std::vector<std::string>{"activate w:B", "activate w:C", "activate w:A",
+                                        "activate w:B", "activate w:C"}));
+    // Each step closed an open tower first.
+    EXPECT_EQ(std::count(towers->calls.begin(), towers->calls.end(), "dismiss"), 5);
+}
+
+// ---- Scroll routing ----
+
+class ScrollRoutingTest : public CycleTest {};
+
+TEST_F(ScrollRoutingTest, PreciseDeltasMakeStepsAndANewGestureDropsTheRemainder) {
+    windows->order = {ItemIdentity{"w:A"}};
+    pointer = {200, 20};
+    router->handleScroll(scroll({200, 20}, 30.0, 0, true));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 2u);
+    EXPECT_DOUBLE_EQ(router->scrollAccumulator().tickRemainder(), 6.0);
+    router->handleScroll(scroll({200, 20}, 6.0, 0, true, platform::scrollphase::began));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 2u);
+    // Momentum after the fingers lift adds nothing.
+    auto momentum = scroll({200, 20}, 400.0, 0, true);
+    momentum.momentumPhase = platform::scrollphase::changed;
+    router->handleScroll(momentum);
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 2u);
+}
+
+TEST_F(ScrollRoutingTest, AConcealedBarOrAPointerOffTheBarTakesNoScroll) {
+    pointer = {200, 20};
+    concealed = true;
+    router->handleScroll(scroll({200, 20}, 0, 3.0, false));
+    concealed = false;
+    pointer = {200, 80};
+    router->handleScroll(scroll({200, 20}, 0, 3.0, false));
+    barFrame.reset();
+    pointer = {200, 20};
+    router->handleScroll(scroll({200, 20}, 0, 3.0, false));
+    executor.runUntilIdle();
+    EXPECT_TRUE(verbs->invoked.empty());
+    EXPECT_EQ(router->scrollAccumulator().stepRemainder(), 0);
+}
+
+TEST_F(ScrollRoutingTest, SensitivityGathersWheelClicksAndAChangeStartsAfresh) {
+    host->settings["app.vorlane.group-membership/scroll-sensitivity"] = "3";
+    pointer = {200, 20};
+    for (int wheel = 0; wheel < 2; ++wheel) {
+        router->handleScroll(scroll({200, 20}, 0, 1.0, false));
+    }
+    executor.runUntilIdle();
+    EXPECT_TRUE(verbs->invoked.empty());
+    host->settings["app.vorlane.group-membership/scroll-sensitivity"] = "2";
+    router->handleScroll(scroll({200, 20}, 0, 1.0, false));
+    executor.runUntilIdle();
+    EXPECT_TRUE(verbs->invoked.empty());
+    router->handleScroll(scroll({200, 20}, 0, 1.0, false));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 1u);
+}
+
+TEST_F(ScrollRoutingTest, TheMainAxisTakesTheLargerDeltaAndFollowsTheDevice) {
+    EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 0.0, -3.0, false)), -3.0);
+    EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 2.0, 2.0, false)), 2.0);
+    auto inverted = scroll({0, 0}, 5.0, 1.0, true);
+    inverted.isDirectionInvertedFromDevice = true;
+    EXPECT_EQ(router->scrollMainAxisDelta(inverted), -5.0);
+    host->vertical = true;
+    EXPECT_EQ(router->scrollMainAxisDelta(scroll({0, 0}, 1.0, 4.0, false)), 4.0);
+}
+
+class BackgroundScrollTest : public test_support::RouterFixture {
+protected:
+    void SetUp() override {
+        RouterFixture::SetUp();
+        for (int space = 1; space <= 3; ++space) {
+            const std::string token = "space:" + std::to_string(space);
+            ownership->owners[token] = "app.vorlane.spacessource";
+            auto facts = viewFacts(token, {"activate"});
+            facts.carriesActiveMark = space == 2;
+            addView(facts, {{100.0 + 40 * space, 4}, {32, 32}});
+        }
+        (void)gestures->registerBindings(
+            {GestureBinding{Direction::mainEnd, ModifierSet{}, "app.vorlane.space.next"},
+             GestureBinding{Direction::mainStart, ModifierSet{}, "app.vorlane.space.previous"}});
+        pointer = {20, 20};
+    }
+};
+
+TEST_F(BackgroundScrollTest, AScrollOverTheEmptyBarMovesFromTheCurrentSpaceTile) {
+    router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next space:3"});
+    router->handleScroll(scroll({20, 20}, 0, -1.0, false));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.back(), "app.vorlane.space.previous space:2");
+}
+
+TEST_F(BackgroundScrollTest, TheSettingAndTheGestureBindingsGateBackgroundSteps) {
+    host->settings["app.vorlane.spaces/switchSpacesOnScroll"] = "false";
+    router->handleScroll(scroll({20, 20}, 0, 1.0, false));
+    host->settings["app.vorlane.spaces/switchSpacesOnScroll"] = "true";
+    // Held modifiers the bindings do not name never disqualify them; the bindings need none.
+    auto withCommand = scroll({20, 20}, 0, 1.0, false);
+    withCommand.modifierFlags = platform::modifier::command;
+    router->handleScroll(withCommand);
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next space:3"});
+}
+
+// ---- Monitors ----
+
+TEST_F(ClickRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEventOn) {
+    auto& monitors = platform::EventMonitors::shared();
+    const auto localBefore = monitors.localMonitorCount();
+    const auto globalBefore = monitors.globalMonitorCount();
+    router->installClickMonitor();
+    router->installScrollMonitors();
+    router->installScrollMonitors();
+    router->installOverlapMoveMonitors();
+    router->installOverlapMoveMonitors();
+    EXPECT_EQ(monitors.localMonitorCount(), localBefore + 3);
+    EXPECT_EQ(monitors.globalMonitorCount(), globalBefore + 2);
+
+    const auto press = mouse(Type::otherMouseDown, {20, 20});
+    EXPECT_EQ(monitors.filterLocal(press), press);
+    EXPECT_TRUE(router->pressTracking().has_value());
+    const auto release = mouse(Type::otherMouseUp, {20, 20});
+    EXPECT_EQ(monitors.filterLocal(release), release);
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 1u);
+
+    router->tearDown();
+    router->tearDown();
+    EXPECT_FALSE(router->hasClickMonitor() || router->hasScrollMonitors() ||
+                 router->hasMoveMonitors());
+    EXPECT_EQ(monitors.localMonitorCount(), localBefore);
+    EXPECT_EQ(monitors.globalMonitorCount(), globalBefore);
+    (void)monitors.filterLocal(mouse(Type::otherMouseDown, {20, 20}));
+    (void)monitors.filterLocal(mouse(Type::otherMouseUp, {20, 20}));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 1u);
+}
+
+TEST_F(ClickRoutingTest, TheDragStateIsNoneUntilADragOrASettleIsUnderWay) {
+    EXPECT_EQ(router->dragRenderState(), std::nullopt);
+    EXPECT_EQ(router->dragRenderSummary(), std::nullopt);
+    router->dragSession().settleOrigins[ItemIdentity{"a"}] = platform::Rect{{1, 2}, {3, 4}};
+    const auto settling = router->dragRenderSummary();
+    ASSERT_TRUE(settling);
+    EXPECT_EQ(settling->hiddenIdentity, std::nullopt);
+    EXPECT_TRUE(settling->shiftOffsets.empty());
+    EXPECT_EQ(settling->settleOrigins.size(), 1u);
+
+    router->dragSession().machine.session =
+        DragMachine::Session{DropGapPreview::Drag::refused(),
+                             DropGapPreview::Layout::empty(),
+                             DroppedItemRef{"app.vorlane.spacessource", ItemIdentity{"space:2"}},
+                             std::nullopt,
+                             {},
+                             std::nullopt};
+    EXPECT_EQ(router->dragRenderSummary()->hiddenIdentity, std::nullopt);
+    router->dragSession().pendingAcceptDropRemoval = ItemIdentity{"doc"};
+    EXPECT_EQ(router->dragRenderSummary()->hiddenIdentity, ItemIdentity{"doc"});
+}
+
+TEST_F(ClickRoutingTest, DropMarksStayOnOneItemAndTheSettingHidesThem) {
+    const auto other =
+        addView(viewFacts("bundle:org.example.Other", {"activate"}), {{100, 4}, {48, 48}});
+    router->markDropTarget(item, FileDropMark::accepts);
+    router->markDropTarget(item, FileDropMark::refuses);
+    EXPECT_EQ(item->mark, DragMark::takesDrop);
+    router->markDropTarget(other, FileDropMark::refuses);
+    EXPECT_EQ(item->mark, DragMark::none);
+    EXPECT_EQ(other->mark, DragMark::refusesDrop);
+    host->settings["app.vorlane.host/showDropTargetMark"] = "false";
+    router->markDropTarget(item, FileDropMark::accepts);
+    EXPECT_EQ(other->mark, DragMark::none);
+    EXPECT_EQ(item->mark, DragMark::none);
+
+    router->markGroupingTarget(std::nullopt, ItemIdentity{"bundle:org.example.Other"});
+    EXPECT_EQ(other->mark, DragMark::grouping);
+    router->markGroupingTarget(ItemIdentity{"bundle:org.example.Other"},
+                               ItemIdentity{"window:org.example.Editor:7"});
+    EXPECT_EQ(other->mark, DragMark::none);
+    EXPECT_EQ(item->mark, DragMark::grouping);
+}
+
+} // namespace
+} // namespace vorlane::input

@@ -1,0 +1,317 @@
+// Doubles for the input router: item views with scripted facts, a bar controller host that
+// answers from tables, recording verbs and towers, a window service with a scripted focus order,
+// and a fixture that builds a router over them on virtual time.
+#pragma once
+
+#include "Engine/Commands/CommandRegistryHost.h"
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Resolution/NoArgs.h"
+#include "Hosting/Interaction/InteractionBindings.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Events.h"
+#include "Platform/UI/Menus.h"
+#include "Sources/Common/SourceItemList.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/VerbRouter.h"
+
+#include "tests/Support/ExecutorFixture.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane::input::test_support {
+
+// An item view whose facts the test sets.
+class FakeItemView final : public platform::View {
+public:
+    FakeItemView(ItemViewFacts facts, platform::Rect frame)
+        : platform::View(frame), facts(std::move(facts)) {}
+    ItemViewFacts facts;
+    DragMark mark = DragMark::none;
+    int repaints = 0;
+};
+
+class FakeInspector final : public ItemViewInspector {
+public:
+    std::optional<ItemViewFacts> facts(const platform::View& view) const override {
+        if (const auto* item = dynamic_cast<const FakeItemView*>(&view)) {
+            return item->facts;
+        }
+        return std::nullopt;
+    }
+    DragMark dragMark(const platform::View& view) const override {
+        const auto* item = dynamic_cast<const FakeItemView*>(&view);
+        return item ? item->mark : DragMark::none;
+    }
+    void setDragMark(platform::View& view, DragMark mark) override {
+        if (auto* item = dynamic_cast<FakeItemView*>(&view)) {
+            item->mark = mark;
+            ++item->repaints;
+        }
+    }
+};
+
+inline ItemViewFacts viewFacts(const std::string& token, std::vector<std::string> keys,
+                               TextSet traits = {}, bool container = false) {
+    ItemViewFacts facts;
+    facts.identity = ItemIdentity{token};
+    facts.section = "primary";
+    facts.capabilityKeys = std::move(keys);
+    facts.traits = std::move(traits);
+    facts.isGroupContainer = container;
+    return facts;
+}
+
+// A source item that lists `members` under "expandable" and optionally activates itself.
+inline SourceItem groupItem(const std::string& token, std::vector<SourceItem> members,
+                            TextSet traits = {}) {
+    auto item = SourceItem::forTest(token, ItemIdentity{token},
+                                    Placement{"primary", ItemPlacement::end()}, std::move(traits));
+    auto shared = std::make_shared<const std::vector<SourceItem>>(std::move(members));
+    item.capabilities.vend<NoArgs, std::vector<SourceItem>>(
+        CapabilityKeys::expandable,
+        [shared](NoArgs) -> platform::Task<std::vector<SourceItem>> { co_return *shared; });
+    return item;
+}
+
+inline SourceItem plainItem(const std::string& token, TextSet traits = {}) {
+    return SourceItem::forTest(token, ItemIdentity{token},
+                               Placement{"primary", ItemPlacement::end()}, std::move(traits));
+}
+
+class FakeHost final : public InputRouterHost {
+public:
+    std::optional<std::string> setting(const std::string& owner,
+                                       const std::string& key) const override {
+        const auto found = settings.find(owner + "/" + key);
+        return found == settings.end() ? std::nullopt : std::optional(found->second);
+    }
+    bool isVertical() const override { return vertical; }
+    bool groupedActive() const override { return grouped; }
+    std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& token) override {
+        SettingsBag overrides;
+        if (token) {
+            if (const auto found = groupKnobs.find(*token); found != groupKnobs.end()) {
+                overrides = found->second;
+            }
+        }
+        return InteractionDispatchDecision::action(scope, vector, bindings, overrides);
+    }
+    platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
+        lookups.push_back(identity.token + (container ? " in " + container->token : ""));
+        const auto found = items.find(identity.token);
+        co_return found == items.end() ? std::nullopt : std::optional(found->second);
+    }
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override {
+        const auto found = items.find(identity.token);
+        co_return found == items.end() ? std::nullopt : std::optional(found->second);
+    }
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override {
+        const auto found = titles.find(bundleID);
+        co_return found == titles.end() ? std::set<std::string>{} : found->second;
+    }
+    std::shared_ptr<platform::View> contentContainer() const override { return container; }
+    std::optional<std::uint64_t> contentWindowNumber() const override { return windowNumber; }
+    std::vector<std::shared_ptr<platform::View>> itemViews() const override {
+        return container ? container->subviews() : std::vector<std::shared_ptr<platform::View>>{};
+    }
+    std::vector<std::vector<SourceItem>> expandedMemberLists(const ItemIdentity& group) override {
+        const auto found = memberLists.find(group.token);
+        return found == memberLists.end() ? std::vector<std::vector<SourceItem>>{} : found->second;
+    }
+    platform::Task<bool> refresh() override {
+        ++refreshes;
+        co_return true;
+    }
+    bool isDragActive() const override { return dragActive; }
+    ItemMenuRowVisibility itemMenuRowVisibility() const override { return visibility; }
+    void setApplicationMenuUnreadable(bool unreadable) override { menuUnreadable = unreadable; }
+    BarStepPresentation barStepPresentation() const override { return steps; }
+    std::optional<std::string> userGroupName(const std::string& token) const override {
+        const auto found = groupNames.find(token);
+        return found == groupNames.end() ? std::nullopt : std::optional(found->second);
+    }
+    void renameUserGroup(const std::string& token, const std::string& name) override {
+        groupCalls.push_back("rename " + token + " to " + name);
+    }
+    void ungroupUserGroup(const std::string& token) override {
+        groupCalls.push_back("ungroup " + token);
+    }
+    std::function<platform::Task<void>()>
+    removeUserGroupMember(const std::string& group, const std::string& member) override {
+        groupCalls.push_back("remove " + member + " from " + group);
+        return [this, member]() -> platform::Task<void> {
+            groupCalls.push_back("completed removal of " + member);
+            co_return;
+        };
+    }
+    void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) override {
+        customized.push_back(sourceID + " " + identity.token);
+    }
+
+    std::map<std::string, std::string> settings;
+    bool vertical = false;
+    bool grouped = false;
+    InteractionBindings bindings = InteractionBindings::standard();
+    std::map<std::string, SettingsBag> groupKnobs;
+    std::map<std::string, SourceItem> items;
+    std::map<std::string, std::set<std::string>> titles;
+    std::map<std::string, std::vector<std::vector<SourceItem>>> memberLists;
+    std::shared_ptr<platform::View> container =
+        std::make_shared<platform::View>(platform::Rect{{0, 0}, {600, 64}});
+    std::optional<std::uint64_t> windowNumber;
+    std::vector<std::string> lookups;
+    int refreshes = 0;
+    bool dragActive = false;
+    ItemMenuRowVisibility visibility;
+    std::optional<bool> menuUnreadable;
+    BarStepPresentation steps;
+    std::map<std::string, std::string> groupNames;
+    std::vector<std::string> groupCalls;
+    std::vector<std::string> customized;
+};
+
+// Records every verb; an activation makes its target the frontmost window, as the desktop would.
+class RecordingVerbs final : public VerbInvoking {
+public:
+    platform::Task<void> invoke(std::string verb, ItemIdentity identity,
+                                std::optional<SourceItem>) override {
+        invoked.push_back(verb + " " + identity.token);
+        if (verb == "activate" && frontmost) {
+            frontmost->insert(frontmost->begin(), identity);
+        }
+        if (verb == "app.vorlane.applicationverbs.forceQuit") {
+            lastForceQuit = forceQuitSucceeds;
+        }
+        co_return;
+    }
+    std::optional<bool> lastForceQuitSucceeded() const override { return lastForceQuit; }
+    std::string title(const std::string& key, const ItemIdentity& identity) const override {
+        return VerbRouter::rowTitle(key, identity);
+    }
+    std::int64_t baselineOrder(const std::string& key) const override {
+        return VerbRouter::rowOrder(key);
+    }
+    bool trashIsEmpty() const override { return trashEmpty; }
+
+    std::vector<std::string> invoked;
+    std::vector<ItemIdentity>* frontmost = nullptr;
+    bool forceQuitSucceeds = true;
+    std::optional<bool> lastForceQuit;
+    bool trashEmpty = true;
+};
+
+class FocusOrderWindows final : public WindowService {
+public:
+    std::vector<WindowInfo> currentWindows() const override { return {}; }
+    std::vector<ItemIdentity> focusOrder() const override { return order; }
+    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
+        co_return std::nullopt;
+    }
+    platform::Task<void> minimize(ItemIdentity w) override {
+        calls.push_back("minimize " + w.token);
+        co_return;
+    }
+    platform::Task<void> close(ItemIdentity w) override {
+        calls.push_back("close " + w.token);
+        co_return;
+    }
+    platform::Task<void> raise(ItemIdentity w) override {
+        calls.push_back("raise " + w.token);
+        co_return;
+    }
+    platform::Task<void> hide(ItemIdentity) override { co_return; }
+    platform::Task<void> reveal(ItemIdentity) override { co_return; }
+    platform::Task<void> move(ItemIdentity, platform::Point) override { co_return; }
+    platform::Task<void> resize(ItemIdentity, platform::Size) override { co_return; }
+    platform::Task<void> arrange(ItemIdentity, platform::Rect) override { co_return; }
+    platform::Task<void> newWindow(ItemIdentity) override { co_return; }
+
+    std::vector<ItemIdentity> order;
+    std::vector<std::string> calls;
+};
+
+class RecordingTowers final : public TowerControl {
+public:
+    void clearWarm() override { calls.push_back("clearWarm"); }
+    void dismissTowerIfOpen() override { calls.push_back("dismiss"); }
+    void activateChild(const ItemIdentity& identity) override {
+        calls.push_back("activateChild " + identity.token);
+    }
+    std::vector<std::string> calls;
+};
+
+class FakeOwnership final : public ItemOwnership {
+public:
+    std::optional<std::string> sourceID(const ItemIdentity& identity) const override {
+        const auto found = owners.find(identity.token);
+        return found == owners.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::vector<std::shared_ptr<MenuContribution>> menuContributions() const override {
+        return contributions;
+    }
+    std::map<std::string, std::string> owners;
+    std::vector<std::shared_ptr<MenuContribution>> contributions;
+};
+
+// A router over the doubles, its host holding a bar container without a window.
+class RouterFixture : public vorlane::test_support::ExecutorFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds a top-level item view to the bar container.
+    std::shared_ptr<FakeItemView> addView(ItemViewFacts facts, platform::Rect frame);
+    // Adds a member view inside a container view (frame in the container's bounds).
+    std::shared_ptr<FakeItemView> addMember(const std::shared_ptr<FakeItemView>& container,
+                                            ItemViewFacts facts, platform::Rect frame);
+
+    platform::Event mouse(platform::EventType type, platform::Point at,
+                          std::uint64_t modifiers = 0) const;
+    platform::Event scroll(platform::Point at, double deltaX, double deltaY, bool precise,
+                           unsigned phase = platform::scrollphase::none) const;
+    // A click: press and release at the same point.
+    void click(platform::Point at, platform::EventType down = platform::EventType::leftMouseDown,
+               std::uint64_t modifiers = 0);
+    std::vector<std::string> titles(const platform::Menu& menu) const;
+
+    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+    std::shared_ptr<RecordingVerbs> verbs = std::make_shared<RecordingVerbs>();
+    std::shared_ptr<FocusOrderWindows> windows = std::make_shared<FocusOrderWindows>();
+    std::shared_ptr<RecordingTowers> towers = std::make_shared<RecordingTowers>();
+    std::shared_ptr<FakeOwnership> ownership = std::make_shared<FakeOwnership>();
+    std::shared_ptr<InputBindingUnionRegistry> bindings =
+        std::make_shared<InputBindingUnionRegistry>();
+    std::shared_ptr<GestureBindingUnionRegistry> gestures =
+        std::make_shared<GestureBindingUnionRegistry>();
+    std::shared_ptr<BarSurfaceBindingUnionRegistry> surfaceBindings =
+        std::make_shared<BarSurfaceBindingUnionRegistry>();
+    std::shared_ptr<CommandRegistryHost> commands =
+        std::make_shared<CommandRegistryHost>("app.vorlane");
+    std::shared_ptr<platform::ScriptedMenuPresenter> menus =
+        std::make_shared<platform::ScriptedMenuPresenter>();
+    std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
+        std::make_shared<platform::ScriptedAlertPresenter>();
+    std::shared_ptr<FocusCursor> focus;
+    std::optional<platform::Rect> barFrame = platform::Rect{{0, 0}, {600, 64}};
+    bool concealed = false;
+    platform::Point pointer{10, 10};
+    std::vector<std::string> drags;
+    std::map<std::string, std::string> runningNames;
+    std::map<std::string, std::vector<std::string>> recentDocuments;
+    std::set<std::string> existingFiles;
+    std::shared_ptr<ApplicationDockMenuSource> dockMenus;
+    std::shared_ptr<platform::UserDefaults> dockDefaults;
+    std::shared_ptr<InputRouter> router;
+
+    InputRouterServices services();
+};
+
+} // namespace vorlane::input::test_support
