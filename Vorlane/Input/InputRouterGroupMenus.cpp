@@ -293,7 +293,10 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
     } else {
         co_return;
     }
-    const auto item = owner ? co_await owner->resolvedSourceItem(group) : std::nullopt;
+    std::optional<SourceItem> item;
+    if (owner) {
+        item = co_await owner->resolvedSourceItem(group);
+    }
     if (!item) {
         platform::debugLog("no live user group item matched, no menu");
         co_return;
