@@ -84,7 +84,12 @@ platform::Task<Value> raceAgainstTimer(platform::Worker& worker, platform::Execu
     auto timer = executor.schedule(
         timeout, [race, timeoutValue]() mutable { race->deliver(std::move(timeoutValue)); });
     (void)timer;
-    co_return co_await race->awaitResult();
+    // While this waits, the race belongs to the read and the timer alone: when both are dropped
+    // undelivered (their worker or executor went away), the race goes and takes this wait with
+    // it, instead of the two keeping each other alive.
+    MenuReadRace<Value>* waiting = race.get();
+    race.reset();
+    co_return co_await waiting->awaitResult();
 }
 
 } // namespace vorlane

@@ -1,10 +1,11 @@
 // A tiny X11 program whose windows carry exactly the properties a test asks for, for the live
 // desktop's integration tests and benchmark. It prints "window <id>" for each window once the
 // windows are mapped, draws stripes (so captures see varied content), answers pings, and exits
-// when its last window is closed through WM_DELETE_WINDOW.
+// when its last window is closed through WM_DELETE_WINDOW. With --ignore-close it refuses every
+// close request, printing "ignored close" for each, as a hung or stubborn program would.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
-//                 [--count N] [--no-pid] [FILE]
+//                 [--count N] [--no-pid] [--ignore-close] [FILE]
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     std::string type = "normal";
     int count = 1;
     bool withPid = true;
+    bool ignoresClose = false;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
             count = std::atoi(argv[++index]);
         } else if (argument == "--no-pid") {
             withPid = false;
+        } else if (argument == "--ignore-close") {
+            ignoresClose = true;
         } else if (argument.rfind("--", 0) != 0) {
             // A file to open: the window is titled with its name, exactly as it came.
             const auto slash = argument.rfind('/');
@@ -176,7 +180,11 @@ int main(int argc, char** argv) {
             xcb_flush(connection);
         } else if (kind == XCB_CLIENT_MESSAGE) {
             auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-            if (message->type == protocols && message->data.data32[0] == deleteWindow) {
+            if (message->type == protocols && message->data.data32[0] == deleteWindow &&
+                ignoresClose) {
+                std::printf("ignored close\n");
+                std::fflush(stdout);
+            } else if (message->type == protocols && message->data.data32[0] == deleteWindow) {
                 xcb_destroy_window(connection, message->window);
                 windows.erase(message->window);
                 xcb_flush(connection);

@@ -218,6 +218,27 @@ TEST_F(MenuRaceTest, TheFirstDeliveryWinsAndALateOneIsDropped) {
     EXPECT_EQ(finish(std::move(failing)), -1);
 }
 
+// A read whose worker went away (its job dropped unrun) and whose timer's executor went away
+// too: the wait is let go of, not kept alive by the race it waits on.
+TEST_F(MenuRaceTest, AWaitNobodyCanAnswerIsLetGo) {
+    struct DroppingWorker final : platform::Worker {
+        void submit(std::function<void()>) override {}
+    } worker;
+    auto watched = std::make_shared<int>(3);
+    const std::weak_ptr<int> watch = watched;
+    {
+        auto timers = std::make_unique<platform::ManualExecutor>();
+        auto answer = raceAgainstTimer<std::shared_ptr<int>>(
+            worker, *timers, [] { return std::shared_ptr<int>(); }, std::chrono::milliseconds(400),
+            std::move(watched));
+        timers.reset();
+        executor.runUntilIdle();
+        EXPECT_FALSE(answer.isReady());
+    }
+    executor.runUntilIdle();
+    EXPECT_TRUE(watch.expired());
+}
+
 // ---- Reading and pressing menu bars ----
 
 class MenuBarSwitchTest : public test_support::ExecutorFixture {
