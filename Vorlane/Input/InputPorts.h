@@ -12,6 +12,7 @@
 #include "Engine/Surface/GestureDirection.h"
 #include "Hosting/Interaction/InteractionBindings.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/View.h"
@@ -53,16 +54,6 @@ public:
     virtual DragMark dragMark(const platform::View& view) const = 0;
     // Sets the mark and repaints the item's fill.
     virtual void setDragMark(platform::View& view, DragMark mark) = 0;
-};
-
-// The rows of the bar step entries, as the settings history presents them now.
-struct BarStepPresentation {
-    bool showsBack = false;
-    bool showsForward = false;
-    bool canStepBack = false;
-    bool canStepForward = false;
-    std::string stepBackMenuTitle;
-    std::string stepForwardMenuTitle;
 };
 
 // The bar controller as the router sees it, held weakly. Main thread only.
@@ -110,7 +101,9 @@ public:
     // The settings coordinator's readings for the menus.
     virtual ItemMenuRowVisibility itemMenuRowVisibility() const = 0;
     virtual void setApplicationMenuUnreadable(bool unreadable) = 0;
-    virtual BarStepPresentation barStepPresentation() const = 0;
+    // The step controls as the settings history and the live keymap present them now, for the
+    // step-back and step-forward commands ("app.vorlane.settings.undo" and ".redo").
+    virtual SettingsStepPresentation barStepPresentation() const = 0;
 
     // User groups.
     virtual std::optional<std::string> userGroupName(const std::string& groupToken) const = 0;

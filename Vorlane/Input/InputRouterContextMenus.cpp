@@ -8,6 +8,7 @@
 #include "Engine/Commands/MenuContributionApplication.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Surface/BindingResolver.h"
+#include "Hosting/Settings/BarStepEntries.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Platform/Logging/DebugLog.h"
@@ -497,20 +498,19 @@ void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
     if (!owner) {
         return;
     }
-    const auto reach = setting(hostSettingsOwner, "barStepReach");
-    if (reach && *reach == "itemMenu") {
-        if (!isItemMenu) {
-            return;
-        }
-    } else if (!(reach && *reach == "bothMenus")) {
-        if (isItemMenu) {
-            return;
-        }
-    }
-    const auto presentation = owner->barStepPresentation();
-    if (!presentation.showsBack && !presentation.showsForward) {
+    const auto reach =
+        BarStepReaches::resolved(setting(hostSettingsOwner, BarStepReaches::configKey));
+    if (!BarStepReaches::carries(reach,
+                                 isItemMenu ? BarStepMenuSurface::item : BarStepMenuSurface::bar)) {
         return;
     }
+    const auto visibility = BarStepEntryVisibility::resolved(
+        setting(hostSettingsOwner, BarStepEntryVisibility::showBackConfigKey),
+        setting(hostSettingsOwner, BarStepEntryVisibility::showForwardConfigKey));
+    if (!visibility.showsAny()) {
+        return;
+    }
+    const auto presentation = owner->barStepPresentation();
     menu.setAutoenablesItems(false);
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());
@@ -525,11 +525,12 @@ void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
         item.enabled = enabled;
         menu.addItem(std::move(item));
     };
-    if (presentation.showsBack) {
-        stepRow(presentation.stepBackMenuTitle, presentation.canStepBack, stepBackCommand);
+    if (visibility.showBack) {
+        stepRow(presentation.stepBackMenuTitle(), presentation.canStepBack, stepBackCommand);
     }
-    if (presentation.showsForward) {
-        stepRow(presentation.stepForwardMenuTitle, presentation.canStepForward, stepForwardCommand);
+    if (visibility.showForward) {
+        stepRow(presentation.stepForwardMenuTitle(), presentation.canStepForward,
+                stepForwardCommand);
     }
 }
 

@@ -133,7 +133,7 @@ public:
     bool isDragActive() const override { return dragActive; }
     ItemMenuRowVisibility itemMenuRowVisibility() const override { return visibility; }
     void setApplicationMenuUnreadable(bool unreadable) override { menuUnreadable = unreadable; }
-    BarStepPresentation barStepPresentation() const override { return steps; }
+    SettingsStepPresentation barStepPresentation() const override { return steps; }
     std::optional<std::string> userGroupName(const std::string& token) const override {
         const auto found = groupNames.find(token);
         return found == groupNames.end() ? std::nullopt : std::optional(found->second);
@@ -172,7 +172,7 @@ public:
     bool dragActive = false;
     ItemMenuRowVisibility visibility;
     std::optional<bool> menuUnreadable;
-    BarStepPresentation steps;
+    SettingsStepPresentation steps;
     std::map<std::string, std::string> groupNames;
     std::vector<std::string> groupCalls;
     std::vector<std::string> customized;

@@ -250,8 +250,10 @@ TEST_F(RightClickTest, GroupsGetTheirOwnMenusAndOtherWindowsNone) {
 }
 
 TEST_F(RightClickTest, StepRowsFollowTheirReachAndVisibility) {
-    host->steps = BarStepPresentation{
-        true, true, true, false, "Step Back: the item you moved", "Step Forward"};
+    host->steps.canStepBack = true;
+    host->steps.stepBackName = "the item you moved";
+    host->settings["app.vorlane.host/barStepShowBack"] = "true";
+    host->settings["app.vorlane.host/barStepShowForward"] = "true";
     const auto barMenu = [&] {
         menus->chooseNext({});
         rightClick({550, 20});
@@ -262,8 +264,7 @@ TEST_F(RightClickTest, StepRowsFollowTheirReachAndVisibility) {
         rightClick({20, 20});
         return titles(menus->shown().back().menu);
     };
-    const std::vector<std::string> steps{"-", "Step Back: the item you moved",
-                                         "Step Forward (off)"};
+    const std::vector<std::string> steps{"-", "Undo the item you moved", "Redo Change (off)"};
     auto withSteps = [](std::vector<std::string> rows, const std::vector<std::string>& tail) {
         rows.insert(rows.end(), tail.begin(), tail.end());
         return rows;
@@ -279,8 +280,10 @@ TEST_F(RightClickTest, StepRowsFollowTheirReachAndVisibility) {
     EXPECT_EQ(barMenu(), withSteps(bar, steps));
     host->settings["app.vorlane.host/barStepReach"] = "somewhere";
     EXPECT_EQ(itemMenu(), item);
-    host->steps.showsBack = false;
-    host->steps.showsForward = false;
+    // Only the exact text "true" shows an entry.
+    host->settings["app.vorlane.host/barStepShowForward"] = "TRUE";
+    EXPECT_EQ(barMenu(), withSteps(bar, {"-", "Undo the item you moved"}));
+    host->settings.erase("app.vorlane.host/barStepShowBack");
     EXPECT_EQ(barMenu(), bar);
 }
 
