@@ -43,7 +43,7 @@ std::optional<DesktopEntryFields> readDesktopEntryFile(const std::string& path);
 struct DesktopEntryActionFields {
     // The action's key in the entry ("new-window").
     std::string id;
-    // Its Name, as the entry gives it for the current language; empty when it has none.
+    // Its Name, as the entry gives it for the current language ("Unnamed" when it has none).
     std::string name;
 
     bool operator==(const DesktopEntryActionFields&) const = default;

@@ -6,6 +6,7 @@
 
 #include "Engine/Model/ItemIdentity.h"
 #include "Hosting/Interaction/DragMachine.h"
+#include "Hosting/Verbs/ApplicationFileDrop.h"
 #include "Platform/Geometry/Geometry.h"
 
 #include <map>
@@ -14,9 +15,6 @@
 #include <unordered_map>
 
 namespace vorlane::input {
-
-// What the drop marks say for a file drag over an application item.
-enum class FileDropMark { unmarked, accepts, refuses };
 
 struct DragSession {
     DragMachine machine;
@@ -27,7 +25,7 @@ struct DragSession {
     // The one item carrying a takes-drop or refuses-drop border.
     std::optional<ItemIdentity> dropMarkedIdentity;
     // The file-drop verdict per identity token for the current drag; emptied when it ends.
-    std::map<std::string, FileDropMark> dropMarkVerdicts;
+    std::map<std::string, ApplicationFileDrop::Mark> dropMarkVerdicts;
     // The identity an item drag is anchored on (a member's container for a member drag).
     std::optional<ItemIdentity> itemDragAnchorIdentity;
 };

@@ -188,7 +188,8 @@ public:
                                                      InteractionVector vector) const;
     bool isSpacesTile(const ItemIdentity& identity) const;
     // Marks the item taking (or refusing) a file drop; at most one item carries such a mark.
-    void markDropTarget(const std::shared_ptr<platform::View>& view, FileDropMark mark);
+    void markDropTarget(const std::shared_ptr<platform::View>& view,
+                        ApplicationFileDrop::Mark mark);
     void markGroupingTarget(const std::optional<ItemIdentity>& previous,
                             const std::optional<ItemIdentity>& next);
 

@@ -136,13 +136,14 @@ bool InputRouter::isSpacesTile(const ItemIdentity& identity) const {
     return owner && *owner == spacesSourceID;
 }
 
-void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view, FileDropMark mark) {
+void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
+                                 ApplicationFileDrop::Mark mark) {
     platform::assertMainThread("InputRouter.markDropTarget");
-    FileDropMark effective = mark;
+    ApplicationFileDrop::Mark effective = mark;
     if (host()) {
         const auto stored = setting(hostSettingsOwner, "showDropTargetMark");
         if (stored && *stored == "false") {
-            effective = FileDropMark::unmarked;
+            effective = ApplicationFileDrop::Mark::unmarked;
         }
     }
     const auto clearMarked = [this] {
@@ -153,7 +154,7 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view, Fi
             services_.views->setDragMark(*marked, DragMark::none);
         }
     };
-    if (effective != FileDropMark::unmarked && view) {
+    if (effective != ApplicationFileDrop::Mark::unmarked && view) {
         const auto facts = viewFacts(view.get());
         if (!facts) {
             return;
@@ -162,8 +163,9 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view, Fi
             return;
         }
         clearMarked();
-        const DragMark shown =
-            effective == FileDropMark::accepts ? DragMark::takesDrop : DragMark::refusesDrop;
+        const DragMark shown = effective == ApplicationFileDrop::Mark::accepts
+                                   ? DragMark::takesDrop
+                                   : DragMark::refusesDrop;
         if (services_.views->dragMark(*view) != shown) {
             services_.views->setDragMark(*view, shown);
         }

@@ -59,7 +59,9 @@ public:
                   testClient + " --class stubborn,Stubborn --ignore-close\n");
         write(applications / "org.example.MenuPeer.desktop",
               "[Desktop Entry]\nType=Application\nName=Menu Peer\nExec=" + menuPeer +
-                  "\nActions=open;nowhere;\n\n[Desktop Action open]\nName=Open\nExec=/bin/true\n\n"
+                  "\nActions=open;paste;nowhere;\n\n[Desktop Action "
+                  "open]\nName=Open\nExec=/bin/true\n\n"
+                  "[Desktop Action paste]\nName=Paste\nExec=/bin/true\n\n"
                   "[Desktop Action nowhere]\nName=Not On Its Menus\nExec=/bin/true\n");
         ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
@@ -442,8 +444,13 @@ TEST_F(InputX11Test, AnApplicationsOwnCommandsArePressedOnItsMenuBar) {
     }
     ASSERT_NE(std::find(rows.begin(), rows.end(), "Open"), rows.end())
         << "rows: " << testing::PrintToString(rows);
-    // The action with no counterpart on the menu bar is left out.
+    // The action with no counterpart on the menu bar is left out; one whose menu-bar command
+    // cannot be chosen now shows disabled.
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "Not On Its Menus"), 0);
+    const auto& menu = menus->shown().back().menu;
+    ASSERT_NE(menu.item("Paste"), nullptr);
+    EXPECT_FALSE(menu.isEnabled(*menu.item("Paste")));
+    EXPECT_TRUE(menu.isEnabled(*menu.item("Open")));
 
     chooseFromMenu(10, {"Open"});
     EXPECT_EQ(nextLine(peer, 10s), "chose Open");

@@ -1,5 +1,6 @@
 // A Qt program with a menu bar, for reading another application's menus over the accessibility
-// bus: prints "window <id>" once shown and "chose <item>" when an item is chosen.
+// bus: prints "window <id>" once shown and "chose <item>" when an item is chosen. Its Edit
+// menu's "Paste" is disabled.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
     QMenu* file = window.menuBar()->addMenu("File");
     file->addAction("Open", [&] { chose("Open"); });
     file->addAction("Quit", [&] { QApplication::quit(); });
-    window.menuBar()->addMenu("Edit")->addAction("Copy", [&] { chose("Copy"); });
+    QMenu* edit = window.menuBar()->addMenu("Edit");
+    edit->addAction("Copy", [&] { chose("Copy"); });
+    // A command that cannot be chosen now.
+    edit->addAction("Paste", [&] { chose("Paste"); })->setEnabled(false);
     window.resize(320, 200);
     window.show();
     std::printf("window %llu\n", static_cast<unsigned long long>(window.winId()));

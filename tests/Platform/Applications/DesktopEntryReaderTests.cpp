@@ -71,6 +71,23 @@ TEST_F(DesktopEntryReaderFileTest, ReadsTheFieldsOfAThemedAndOfAFileIcon) {
         write("missing.desktop", "Name=Missing\nExec=/nonexistent/vorlane-program\n")));
 }
 
+TEST_F(DesktopEntryReaderFileTest, ReadsTheActionsTheEntryListsInItsOrder) {
+    const auto entry = write("actions.desktop",
+                             "Name=Editor\nExec=/usr/bin/touch\nActions=window;private;unnamed;\n\n"
+                             "[Desktop Action window]\nName=New Window\nExec=/usr/bin/touch\n\n"
+                             "[Desktop Action private]\nName=New Private Window\n"
+                             "Exec=/usr/bin/touch\n\n"
+                             "[Desktop Action unnamed]\nExec=/usr/bin/touch\n");
+    EXPECT_EQ(readDesktopEntryActions(entry.string()),
+              (std::vector<DesktopEntryActionFields>{{"window", "New Window"},
+                                                     {"private", "New Private Window"},
+                                                     {"unnamed", "Unnamed"}}));
+    EXPECT_TRUE(readDesktopEntryActions(
+                    write("plain.desktop", "Name=Plain\nExec=/usr/bin/touch\n").string())
+                    .empty());
+    EXPECT_TRUE(readDesktopEntryActions((scratch.path() / "absent.desktop").string()).empty());
+}
+
 TEST_F(DesktopEntryReaderFileTest, LaunchesWithFilesAsArgumentsAndNoShell) {
     const auto out = scratch.path() / "out";
     fs::create_directories(out);

@@ -406,14 +406,14 @@ TEST_F(ClickRoutingTest, TheDragStateIsNoneUntilADragOrASettleIsUnderWay) {
 TEST_F(ClickRoutingTest, DropMarksStayOnOneItemAndTheSettingHidesThem) {
     const auto other =
         addView(viewFacts("bundle:org.example.Other", {"activate"}), {{100, 4}, {48, 48}});
-    router->markDropTarget(item, FileDropMark::accepts);
-    router->markDropTarget(item, FileDropMark::refuses);
+    router->markDropTarget(item, ApplicationFileDrop::Mark::accepts);
+    router->markDropTarget(item, ApplicationFileDrop::Mark::refuses);
     EXPECT_EQ(item->mark, DragMark::takesDrop);
-    router->markDropTarget(other, FileDropMark::refuses);
+    router->markDropTarget(other, ApplicationFileDrop::Mark::refuses);
     EXPECT_EQ(item->mark, DragMark::none);
     EXPECT_EQ(other->mark, DragMark::refusesDrop);
     host->settings["app.vorlane.host/showDropTargetMark"] = "false";
-    router->markDropTarget(item, FileDropMark::accepts);
+    router->markDropTarget(item, ApplicationFileDrop::Mark::accepts);
     EXPECT_EQ(other->mark, DragMark::none);
     EXPECT_EQ(item->mark, DragMark::none);
 
