@@ -242,4 +242,12 @@ ExtensionCandidate groupingSource(const std::string& id, const std::string& sour
     });
 }
 
+ExtensionCandidate applicationVerbs(const std::string& id, ApplicationVerbsMenu::StateReader state,
+                                    ApplicationKeepMenu::IsKept isKept) {
+    return candidate<ApplicationVerbsExtension>(
+        std::make_shared<ApplicationVerbsExtension>(id, state, isKept), [id, state, isKept] {
+            return std::make_shared<ApplicationVerbsExtension>(id, state, isKept);
+        });
+}
+
 } // namespace vorlane::BundledExtensionCandidates

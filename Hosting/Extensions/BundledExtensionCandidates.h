@@ -3,6 +3,8 @@
 // features whose extension types exist in the tree are here.
 #pragma once
 
+#include "Hosting/Verbs/ApplicationVerbsExtension.h"
+
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Model/TextSet.h"
@@ -88,6 +90,9 @@ ExtensionCandidate flexLayout(const std::string& id);
 ExtensionCandidate chrome(const std::string& id, ChromeConfig config);
 ExtensionCandidate groupingSource(const std::string& id, const std::string& sourceID,
                                   std::shared_ptr<GroupingStrategy> strategy);
+// The "Application Commands" extension over the application states and the kept launchers.
+ExtensionCandidate applicationVerbs(const std::string& id, ApplicationVerbsMenu::StateReader state,
+                                    ApplicationKeepMenu::IsKept isKept);
 
 } // namespace BundledExtensionCandidates
 

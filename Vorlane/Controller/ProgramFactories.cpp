@@ -23,8 +23,10 @@ constexpr double hostImageScale = 2;
 } // namespace
 
 BundledBuiltInCandidates::BundledBuiltInCandidates(
-    std::shared_ptr<FileProbe> files, std::shared_ptr<RecentApplicationsReader> recentApplications)
-    : files_(std::move(files)), recentApplications_(std::move(recentApplications)) {}
+    std::shared_ptr<FileProbe> files, std::shared_ptr<RecentApplicationsReader> recentApplications,
+    ApplicationVerbsMenu::StateReader applicationState)
+    : files_(std::move(files)), recentApplications_(std::move(recentApplications)),
+      applicationState_(std::move(applicationState)) {}
 
 std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const BuiltInRequest& r) {
     namespace bundled = BundledExtensionCandidates;
@@ -82,10 +84,14 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
         return bundled::flexLayout(r.id);
     case BuiltInFeature::chrome:
         return bundled::chrome(r.id, r.chrome.value_or(ChromeConfig{}));
+    case BuiltInFeature::applicationVerbs:
+        if (applicationState_) {
+            return bundled::applicationVerbs(r.id, applicationState_, r.isKept);
+        }
+        return std::nullopt;
     case BuiltInFeature::materials:
     case BuiltInFeature::previews:
     case BuiltInFeature::focus:
-    case BuiltInFeature::applicationVerbs:
         return std::nullopt;
     }
     return std::nullopt;
@@ -178,8 +184,9 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         return std::make_shared<LivePanelSubstrate>(std::move(substrate));
     };
     factories.sections = [] { return std::make_shared<HostedSections>(); };
-    factories.candidates = [files = inputs.files, recent = inputs.recentApplications] {
-        return std::make_shared<BundledBuiltInCandidates>(files, recent);
+    factories.candidates = [files = inputs.files, recent = inputs.recentApplications,
+                            state = inputs.applicationState] {
+        return std::make_shared<BundledBuiltInCandidates>(files, recent, state);
     };
     factories.scanner = [](const ScannerInputs& inputs) -> std::shared_ptr<ExtensionScanning> {
         return std::make_shared<ExtensionScanner>(

@@ -6,6 +6,7 @@
 
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
@@ -23,13 +24,16 @@ namespace vorlane {
 // others (they load as "not built").
 class BundledBuiltInCandidates final : public BuiltInCandidates {
 public:
+    // Without `applicationState` the application commands load as not built.
     BundledBuiltInCandidates(std::shared_ptr<FileProbe> files,
-                             std::shared_ptr<RecentApplicationsReader> recentApplications);
+                             std::shared_ptr<RecentApplicationsReader> recentApplications,
+                             ApplicationVerbsMenu::StateReader applicationState = {});
     std::optional<ExtensionCandidate> candidate(const BuiltInRequest& request) override;
 
 private:
     std::shared_ptr<FileProbe> files_;
     std::shared_ptr<RecentApplicationsReader> recentApplications_;
+    ApplicationVerbsMenu::StateReader applicationState_;
 };
 
 // The stores of the host's life, in this order: the declared stores assessed into the damage
@@ -52,6 +56,9 @@ struct ProgramFactoryInputs {
     std::shared_ptr<platform::Workspace> workspace;
     // The panel's surroundings; empty ones are the program's (PanelDisplayAccess gates display).
     BarPanelSubstrate::Services panelServices;
+    // Whether an application runs and is hidden, for the application commands; empty loads
+    // them as not built.
+    ApplicationVerbsMenu::StateReader applicationState;
 };
 
 // The render coordinator over the controller's panel (which must be the bar panel substrate the

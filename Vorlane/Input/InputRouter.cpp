@@ -69,6 +69,14 @@ void InputRouter::installClickMonitor() {
         });
 }
 
+void InputRouter::setClickMonitor(std::shared_ptr<platform::Disposable> token) {
+    platform::assertMainThread("InputRouter.setClickMonitor");
+    if (clickMonitor_ && clickMonitor_ != token) {
+        clickMonitor_->dispose();
+    }
+    clickMonitor_ = std::move(token);
+}
+
 void InputRouter::installScrollMonitors() {
     platform::assertMainThread("InputRouter.installScrollMonitors");
     std::weak_ptr<InputRouter> weak = weak_from_this();

@@ -143,6 +143,9 @@ public:
     // The local click monitor (left and other buttons; right clicks come through the panel's
     // reinjection), unless one is installed.
     void installClickMonitor();
+    // Keeps a click monitor its owner installed (null when the system gave none), disposing the
+    // one held before.
+    void setClickMonitor(std::shared_ptr<platform::Disposable> token);
     // A local and a global monitor each, unless the field holds one already.
     void installScrollMonitors();
     void installOverlapMoveMonitors();

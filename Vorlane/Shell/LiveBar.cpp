@@ -200,13 +200,22 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     services.extensionsDirectory = ExtensionDirectory::url();
     services.executor = &executor_;
 
+    // The application commands read whether an application runs and is hidden.
+    applicationVerbs_ = ApplicationVerbBehavior::create(
+        desktop.workspace, desktop.accessibility, nullptr, static_cast<std::int32_t>(getpid()));
+    const std::weak_ptr<ApplicationVerbBehavior> verbs = applicationVerbs_;
+    const auto applicationState = [verbs](const std::string& bundleID) {
+        const auto behavior = verbs.lock();
+        return behavior ? behavior->state(bundleID) : ApplicationVerbsMenu::ApplicationState{};
+    };
     controller_ = BarController::create(
         screen, std::move(services),
         programFactories(ProgramFactoryInputs{std::make_shared<LiveFileProbe>(),
                                               std::make_shared<LiveRecentApplicationsStore>(),
                                               index,
                                               desktop.workspace,
-                                              {}},
+                                              {},
+                                              applicationState},
                          executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
     return std::make_shared<ControllerPortAdapter>(controller_, executor_);

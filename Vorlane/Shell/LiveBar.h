@@ -5,6 +5,7 @@
 
 #include "Hosting/Services/MinimizedWindowLedger.h"
 #include "Hosting/Services/WindowControl.h"
+#include "Hosting/Verbs/ApplicationVerbBehavior.h"
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Vorlane/Controller/BarController.h"
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<DesktopOpener> opener_;
     std::unique_ptr<SystemTrashSoundPlayer> sounds_;
     std::shared_ptr<UnresponsivenessMonitor> unresponsiveness_;
+    std::shared_ptr<ApplicationVerbBehavior> applicationVerbs_;
     std::shared_ptr<BarController> controller_;
 };
 

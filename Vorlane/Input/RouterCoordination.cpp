@@ -1,0 +1,92 @@
+// The router behind the render coordination's drag port and the controller's input port.
+#include "Vorlane/Input/RouterCoordination.h"
+
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+namespace vorlane::input {
+
+bool RouterRenderDrag::isDragActive() const {
+    const auto router = router_.lock();
+    return router && router->dragSession().machine.isActive();
+}
+
+std::int64_t RouterRenderDrag::nextApplyTicket() {
+    const auto router = router_.lock();
+    return router ? router->dragSession().machine.nextApplyTicket() : 0;
+}
+
+bool RouterRenderDrag::admitsApplyTicket(std::int64_t ticket) const {
+    const auto router = router_.lock();
+    return !router || router->dragSession().machine.admitsApplyTicket(ticket);
+}
+
+bool RouterRenderDrag::hasSettleOrigins() const {
+    const auto router = router_.lock();
+    return router && !router->dragSession().settleOrigins.empty();
+}
+
+bool RouterRenderDrag::hasDragRenderState() const {
+    const auto router = router_.lock();
+    return router && router->dragRenderState().has_value();
+}
+
+void RouterRenderDrag::updateOverlapHover(platform::Point screenLocation) {
+    const auto router = router_.lock();
+    if (router && router->services().overlapHover) {
+        router->services().overlapHover(screenLocation);
+    }
+}
+
+void RouterRenderDrag::performClick(const std::string& verb, BoxItemView& view) {
+    if (const auto router = router_.lock()) {
+        router->performClick(verb, view.shared_from_this());
+    }
+}
+
+void RouterInputRouting::setHost(std::weak_ptr<BarController> host) {
+    router_ = make_ ? make_(std::move(host)) : nullptr;
+}
+
+bool RouterInputRouting::isDragActive() const {
+    return router_ && router_->dragSession().machine.isActive();
+}
+
+std::optional<platform::Event>
+RouterInputRouting::handleClickMonitorEvent(const platform::Event& event) {
+    if (!router_) {
+        return event;
+    }
+    return router_->routeClickMonitorEvent(event);
+}
+
+void RouterInputRouting::handleReinjectedRightClick(const platform::Event& event) {
+    if (router_) {
+        router_->handleRightClick(event);
+    }
+}
+
+void RouterInputRouting::setClickMonitor(std::shared_ptr<platform::Disposable> token) {
+    if (router_) {
+        router_->setClickMonitor(std::move(token));
+    }
+}
+
+void RouterInputRouting::installScrollMonitors() {
+    if (router_) {
+        router_->installScrollMonitors();
+    }
+}
+
+void RouterInputRouting::installOverlapMoveMonitors() {
+    if (router_) {
+        router_->installOverlapMoveMonitors();
+    }
+}
+
+void RouterInputRouting::teardown() {
+    if (router_) {
+        router_->tearDown();
+    }
+}
+
+} // namespace vorlane::input

@@ -1,0 +1,143 @@
+// The router among its neighbours: it hit-tests and marks the render coordination's own item
+// views, it answers the render pass's drag questions and takes an item view's accessibility
+// press through its click path, and the bar controller drives it as its input coordinator.
+#include "Vorlane/Input/BoxItemViewInspector.h"
+#include "Vorlane/Input/RouterCoordination.h"
+
+#include "tests/Vorlane/Input/InputTestSupport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vorlane::input {
+namespace {
+
+using Type = platform::EventType;
+
+class NoMeasure final : public LeafExtentResolving {
+public:
+    ExtentDeclaration extent(const Leaf&, Axis) const override {
+        return ExtentDeclaration::constant({0, 0});
+    }
+};
+
+class RouterCoordinationTest : public test_support::RouterFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            app = std::make_unique<QApplication>(argc, argv);
+        }
+    }
+    static void TearDownTestSuite() { app.reset(); }
+
+    void SetUp() override {
+        RouterFixture::SetUp();
+        auto s = services();
+        s.views = std::make_shared<BoxItemViewInspector>();
+        router = InputRouter::create(s, host);
+        (void)bindings->registerBindings(
+            {InputBinding{PointerButton::primary, ModifierSet{}, "activate", std::nullopt}});
+    }
+
+    std::shared_ptr<BoxItemView> itemView(const std::string& token, std::vector<std::string> keys,
+                                          platform::Rect frame) {
+        BoxItemView::Parameters parameters;
+        parameters.identity = ItemIdentity{token};
+        parameters.capabilityKeys = std::move(keys);
+        parameters.section = "primary";
+        parameters.measurer = std::make_shared<NoMeasure>();
+        auto view = BoxItemView::make(std::move(parameters));
+        view->setFrame(frame);
+        return view;
+    }
+
+    static inline int argc = 1;
+    static inline char name[] = "VorlaneTests";
+    static inline char* argv[] = {name, nullptr};
+    static inline std::unique_ptr<QApplication> app;
+};
+
+TEST_F(RouterCoordinationTest, TheRenderPassesItemViewsAreHitTestedMarkedAndClicked) {
+    const auto group =
+        itemView("group:app:org.example.Viewer", {"expandable"}, {{100, 4}, {120, 56}});
+    group->grantedContainerBox = platform::Size{120, 56};
+    const auto member = itemView("window:org.example.Viewer:1", {"activate"}, {{4, 4}, {48, 48}});
+    group->addSubview(member);
+    host->container->addSubview(group);
+    const auto plain = itemView("bundle:org.example.Editor", {"activate"}, {{10, 4}, {48, 48}});
+    plain->setActive(true);
+    host->container->addSubview(plain);
+
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), member);
+    EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::click).scope,
+              InteractionScope::child);
+    const auto facts = BoxItemViewInspector().facts(*plain);
+    ASSERT_TRUE(facts);
+    EXPECT_TRUE(facts->carriesActiveMark);
+    EXPECT_FALSE(facts->isGroupContainer);
+
+    router->markGroupingTarget(std::nullopt, ItemIdentity{"bundle:org.example.Editor"});
+    EXPECT_EQ(plain->dragMark(), BoxItemView::DragMark::grouping);
+    router->markDropTarget(plain, ApplicationFileDrop::Mark::refuses);
+    EXPECT_EQ(plain->dragMark(), BoxItemView::DragMark::refusesDrop);
+
+    // An accessibility press on the view goes through the router's click path.
+    RouterRenderDrag drag(router);
+    host->items["bundle:org.example.Editor"] = test_support::plainItem("bundle:org.example.Editor");
+    drag.performClick("activate", *plain);
+    drag.performClick("app.vorlane.window.close", *member);
+    executor.runUntilIdle();
+    // The two run as tasks of their own, in no promised order.
+    std::sort(verbs->invoked.begin(), verbs->invoked.end());
+    EXPECT_EQ(verbs->invoked,
+              (std::vector<std::string>{"activate bundle:org.example.Editor",
+                                        "app.vorlane.window.close window:org.example.Viewer:1"}));
+}
+
+TEST_F(RouterCoordinationTest, TheRenderPassReadsTheRoutersDragState) {
+    RouterRenderDrag drag(router);
+    EXPECT_FALSE(drag.isDragActive());
+    EXPECT_FALSE(drag.hasDragRenderState());
+    const auto ticket = drag.nextApplyTicket();
+    EXPECT_TRUE(drag.admitsApplyTicket(ticket));
+    EXPECT_FALSE(drag.admitsApplyTicket(ticket - 1));
+    router->dragSession().settleOrigins[ItemIdentity{"a"}] = platform::Rect{};
+    EXPECT_TRUE(drag.hasSettleOrigins());
+    EXPECT_TRUE(drag.hasDragRenderState());
+    router.reset();
+    EXPECT_FALSE(drag.isDragActive());
+    EXPECT_FALSE(drag.hasSettleOrigins());
+}
+
+TEST_F(RouterCoordinationTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHost) {
+    std::shared_ptr<InputRouter> made;
+    RouterInputRouting routing([&](std::weak_ptr<BarController>) {
+        made = InputRouter::create(services(), host);
+        return made;
+    });
+    const auto press = mouse(Type::otherMouseDown, {20, 20});
+    EXPECT_EQ(routing.handleClickMonitorEvent(press), press) << "no router yet: passed on";
+    routing.setHost({});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(routing.router(), made);
+
+    auto& monitors = platform::EventMonitors::shared();
+    const auto before = monitors.localMonitorCount();
+    routing.setClickMonitor(monitors.addLocalMonitor(
+        InputRouter::clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
+    routing.setClickMonitor(monitors.addLocalMonitor(
+        InputRouter::clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
+    EXPECT_EQ(monitors.localMonitorCount(), before + 1) << "the first token was let go";
+    routing.installScrollMonitors();
+    routing.installOverlapMoveMonitors();
+    EXPECT_TRUE(made->hasScrollMonitors() && made->hasMoveMonitors());
+    routing.teardown();
+    EXPECT_EQ(monitors.localMonitorCount(), before);
+    EXPECT_FALSE(routing.isDragActive());
+}
+
+} // namespace
+} // namespace vorlane::input
