@@ -178,6 +178,12 @@ public:
     const std::shared_ptr<GroupingStrategyRegistry>& grouping() const { return grouping_; }
     const std::shared_ptr<CompactionStrategyRegistry>& compaction() const { return compaction_; }
     const std::shared_ptr<InputBindingUnionRegistry>& bindings() const { return bindings_; }
+    const std::shared_ptr<GestureBindingUnionRegistry>& gestureBindings() const {
+        return gestureBindings_;
+    }
+    const std::shared_ptr<BarSurfaceBindingUnionRegistry>& barSurfaceBindings() const {
+        return barSurfaceBindings_;
+    }
     const std::shared_ptr<BadgeKindUnionRegistry>& badgeKinds() const { return badgeKindRegistry_; }
     const std::shared_ptr<CommandRegistryHost>& commands() const { return commands_; }
     const std::shared_ptr<LaunchingStateStore>& launchingStateStore() const {

@@ -144,8 +144,12 @@ makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInpu
     d.settings = controller.settings();
     d.chrome = controller.chrome();
     d.renderOverrideStore = controller.renderOverrideStore();
-    // No input routing yet: nothing drags, and the apply tickets are this machine's.
-    d.inputRouter = std::make_shared<NoBarDrag>();
+    if (inputs.input) {
+        d.inputRouter = input::programRenderDrag(controller.weak_from_this());
+    } else {
+        // No input routing: nothing drags, and the apply tickets are this machine's.
+        d.inputRouter = std::make_shared<NoBarDrag>();
+    }
     d.chromeCoordinator = chrome;
     d.badgeKinds = controller.badgeKinds();
     d.inputBindings = controller.bindings();
@@ -195,7 +199,13 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
     };
     factories.chrome = [](BarController&) { return std::make_shared<IdleChromeCoordinator>(); };
     factories.tower = [](BarController&) { return std::make_shared<IdleTowerCoordinator>(); };
-    factories.inputRouter = [](BarController&) { return std::make_shared<IdleInputRouter>(); };
+    factories.inputRouter = [input = inputs.input,
+                             &executor](BarController&) -> std::shared_ptr<InputRouting> {
+        if (input) {
+            return input::makeProgramInputRouting(*input, executor);
+        }
+        return std::make_shared<IdleInputRouter>();
+    };
     factories.settings = [&executor](BarController&) {
         return std::make_shared<SettingsBridge>(executor);
     };

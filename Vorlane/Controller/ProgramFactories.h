@@ -1,7 +1,8 @@
 // What the program builds the bar controller from today: the built-in candidates of the
 // features whose extensions exist, the host-lifetime stores read from the support folder, and
 // the makers of every coordinator (the real ones as they land, the interim ones until then): the
-// bar's panel is the bar panel substrate and its render coordinator the real one.
+// bar's panel is the bar panel substrate, its render coordinator the real one, and its input
+// router the real one when the inputs carry the router's live services.
 #pragma once
 
 #include "Hosting/Services/InstalledApplicationIndex.h"
@@ -13,6 +14,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Input/ProgramInputRouter.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <filesystem>
@@ -59,13 +61,16 @@ struct ProgramFactoryInputs {
     // Whether an application runs and is hidden, for the application commands; empty loads
     // them as not built.
     ApplicationVerbsMenu::StateReader applicationState;
+    // The input router's live services; without them nothing on the bar answers the pointer.
+    std::optional<input::ProgramInputServices> input;
 };
 
 // The render coordinator over the controller's panel (which must be the bar panel substrate the
 // program's panel maker made), resolution host, settings, chrome strategies, input bindings,
 // badge kinds and render override store, with the interim edge chrome and the bar's render
-// stages. The index's change callback is chained: whatever was subscribed still runs first, then
-// the coordinator takes the new icons in.
+// stages; its drag port is the controller's input router when the inputs carry its services. The
+// index's change callback is chained: whatever was subscribed still runs first, then the
+// coordinator takes the new icons in.
 std::shared_ptr<RenderCoordinatorAdapter>
 makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInputs& inputs,
                              platform::Executor& executor);

@@ -6,39 +6,40 @@
 namespace vorlane::input {
 
 bool RouterRenderDrag::isDragActive() const {
-    const auto router = router_.lock();
+    const auto router = this->router();
     return router && router->dragSession().machine.isActive();
 }
 
 std::int64_t RouterRenderDrag::nextApplyTicket() {
-    const auto router = router_.lock();
-    return router ? router->dragSession().machine.nextApplyTicket() : 0;
+    const auto router = this->router();
+    return router ? router->dragSession().machine.nextApplyTicket() : idle_.nextApplyTicket();
 }
 
 bool RouterRenderDrag::admitsApplyTicket(std::int64_t ticket) const {
-    const auto router = router_.lock();
-    return !router || router->dragSession().machine.admitsApplyTicket(ticket);
+    const auto router = this->router();
+    return router ? router->dragSession().machine.admitsApplyTicket(ticket)
+                  : idle_.admitsApplyTicket(ticket);
 }
 
 bool RouterRenderDrag::hasSettleOrigins() const {
-    const auto router = router_.lock();
+    const auto router = this->router();
     return router && !router->dragSession().settleOrigins.empty();
 }
 
 bool RouterRenderDrag::hasDragRenderState() const {
-    const auto router = router_.lock();
+    const auto router = this->router();
     return router && router->dragRenderState().has_value();
 }
 
 void RouterRenderDrag::updateOverlapHover(platform::Point screenLocation) {
-    const auto router = router_.lock();
+    const auto router = this->router();
     if (router && router->services().overlapHover) {
         router->services().overlapHover(screenLocation);
     }
 }
 
 void RouterRenderDrag::performClick(const std::string& verb, BoxItemView& view) {
-    if (const auto router = router_.lock()) {
+    if (const auto router = this->router()) {
         router->performClick(verb, view.shared_from_this());
     }
 }

@@ -15,7 +15,14 @@ namespace vorlane::input {
 
 class RouterRenderDrag final : public RenderDragPort {
 public:
-    explicit RouterRenderDrag(std::weak_ptr<InputRouter> router) : router_(std::move(router)) {}
+    // Finds the router at each call; null answers as no router.
+    using Finder = std::function<std::shared_ptr<InputRouter>()>;
+
+    explicit RouterRenderDrag(std::weak_ptr<InputRouter> router)
+        : find_([router = std::move(router)] { return router.lock(); }) {}
+    // For a router made after the render coordination (the controller makes its router when it
+    // becomes the router's host, after every coordinator is made).
+    explicit RouterRenderDrag(Finder find) : find_(std::move(find)) {}
 
     bool isDragActive() const override;
     std::int64_t nextApplyTicket() override;
@@ -26,7 +33,11 @@ public:
     void performClick(const std::string& verb, BoxItemView& view) override;
 
 private:
-    std::weak_ptr<InputRouter> router_;
+    std::shared_ptr<InputRouter> router() const { return find_ ? find_() : nullptr; }
+
+    Finder find_;
+    // The tickets while there is no router, so the render pass's applies stay ordered.
+    DragMachine idle_;
 };
 
 // The controller's input coordinator over a router made once the controller is its host.

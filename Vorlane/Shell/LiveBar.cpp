@@ -24,6 +24,9 @@
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Menus.h"
+#include "Platform/X11/DesktopEntries.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
@@ -31,6 +34,12 @@
 #include <unistd.h>
 
 namespace vorlane::shell {
+namespace {
+
+// How long a reveal in the file manager waits for its answer.
+constexpr int revealTimeoutMilliseconds = 2000;
+
+} // namespace
 
 ControllerPortAdapter::ControllerPortAdapter(std::shared_ptr<BarController> controller,
                                              platform::Executor& executor)
@@ -208,15 +217,29 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
         const auto behavior = verbs.lock();
         return behavior ? behavior->state(bundleID) : ApplicationVerbsMenu::ApplicationState{};
     };
+    // Clicks, scrolls and right clicks on the bar: the verbs over the live desktop, Qt's menus
+    // and alerts, and the applications' own commands from their desktop entries and menu bars.
+    input::ProgramInputServices input;
+    input.applications = applicationVerbs_;
+    input.workspace = desktop.workspace;
+    input.menuPresenter = std::make_shared<platform::QtMenuPresenter>();
+    input.alertPresenter = std::make_shared<platform::QtAlertPresenter>();
+    input.applicationDirectory = directory;
+    input.menuBars = desktop.menus;
+    input.menuWorker = &menuWorkers_;
+    input.documents = std::make_shared<LiveDocumentWorkspace>(
+        directory, fileWorker_, [](const std::vector<std::string>& paths) {
+            return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
+        });
+    ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
+                                std::make_shared<LiveRecentApplicationsStore>(),
+                                index,
+                                desktop.workspace,
+                                {},
+                                applicationState,
+                                std::move(input)};
     controller_ = BarController::create(
-        screen, std::move(services),
-        programFactories(ProgramFactoryInputs{std::make_shared<LiveFileProbe>(),
-                                              std::make_shared<LiveRecentApplicationsStore>(),
-                                              index,
-                                              desktop.workspace,
-                                              {},
-                                              applicationState},
-                         executor_),
+        screen, std::move(services), programFactories(std::move(inputs), executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
     return std::make_shared<ControllerPortAdapter>(controller_, executor_);
 }

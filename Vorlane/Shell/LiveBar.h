@@ -83,6 +83,8 @@ private:
     platform::WorkerPool fileWorker_{1};
     platform::WorkerPool ejectWorker_{1};
     platform::WorkerPool indexWorker_{1};
+    // Reads other applications' menus for the item menus; a hung application holds one.
+    platform::WorkerPool menuWorkers_{2};
     ChosenDesktop desktop_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     platform::Executor& executor_;

@@ -7,6 +7,7 @@
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Alerts.h"
+#include "Platform/UI/Events.h"
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -48,7 +49,11 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     const auto desktop = shell::chooseDesktop();
     std::shared_ptr<shell::LiveBar> live;
     std::shared_ptr<shell::AppDelegate> delegate;
+    // The program's own windows' pointer and key events, through the event monitors (the bar's
+    // clicks, scrolls and right clicks reach its input router this way).
+    std::unique_ptr<platform::LiveEventInput> input;
     const int status = platform::runMainLoop([&](platform::Executor& executor) {
+        input = std::make_unique<platform::LiveEventInput>();
         shell::ShellDependencies deps;
         deps.environment = shell::processEnvironment();
         deps.executor = &executor;
@@ -88,6 +93,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     }
     delegate.reset();
     live.reset();
+    input.reset();
     return status;
 }
 

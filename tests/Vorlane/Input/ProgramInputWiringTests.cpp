@@ -1,0 +1,242 @@
+// The program's input router under the bar controller, with the program's panel and render
+// makers over the controller harness's doubles: a click in the panel's window on a drawn item
+// runs the item's activation through the controller's click monitor; the stored interaction
+// binding decides what a click does; a right click reaches the item menu through the panel's
+// reinjection and its row runs; an accessibility press goes through the same router; the host
+// reads and changes user groups on the controller's store.
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Resolution/SectionModel.h"
+#include "Hosting/Services/InstalledApplicationIndex.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Menus.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Input/ProgramInputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
+#include "tests/Vorlane/Controller/ControllerFakes.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::ControllerHarness;
+
+class NoRecentApplications final : public RecentApplicationsReader {
+public:
+    platform::Task<std::vector<std::string>> recentBundleIDs() override {
+        co_return std::vector<std::string>{};
+    }
+};
+
+class ProgramInputWiring : public ControllerHarness {
+protected:
+    static void SetUpTestSuite() { test_support::GuiApplication::acquire(); }
+    static void TearDownTestSuite() { test_support::GuiApplication::release(); }
+
+    void TearDown() override {
+        if (controller) {
+            controller->stop();
+        }
+        ControllerHarness::TearDown();
+    }
+
+    // An item that records its activations.
+    SourceItem item(const std::string& id, const std::string& token) {
+        SourceItem made = test_support::sourceItem(id, token, "primary", ItemPlacement::end());
+        made.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"), std::nullopt);
+        made.capabilities.vend(CapabilityKeys::activate,
+                               std::function<platform::Task<void>()>(
+                                   [activated = activated, id]() -> platform::Task<void> {
+                                       activated->push_back(id);
+                                       co_return;
+                                   }));
+        return made;
+    }
+
+    // The harness's doubles, with the program's panel, render and input makers.
+    void build() {
+        input::ProgramInputServices live;
+        live.applications = ApplicationVerbBehavior::create(desktop, desktop, nullptr, 1);
+        live.workspace = desktop;
+        live.menuPresenter = menus;
+        live.alertPresenter = alerts;
+        live.menuWorker = &worker;
+        auto program = programFactories(
+            ProgramFactoryInputs{nullptr,
+                                 std::make_shared<NoRecentApplications>(),
+                                 index,
+                                 desktop,
+                                 BarPanelSubstrate::Services{[] { return true; }, nullptr},
+                                 {},
+                                 live},
+            executor);
+        auto f = factories();
+        f.substrate = program.substrate;
+        f.render = program.render;
+        f.inputRouter = program.inputRouter;
+        controller = BarController::create(
+            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
+            services(), std::move(f), [] {}, [] {},
+            [this](const std::string& name) { return variable(name); });
+        controller->resolution()->applySections(
+            SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"});
+        tokens.push_back(controller->resolution()->sources().registerSource(source));
+        controller->start();
+        executor.runUntilIdle();
+    }
+
+    std::shared_ptr<BarPanelSubstrate> panel() const {
+        return dynamic_cast<LivePanelSubstrate&>(*controller->substrate()).substrate();
+    }
+    std::shared_ptr<BoxItemView> view(const std::string& token) const {
+        for (const auto& view : panel()->itemContainerView()->subviews()) {
+            if (auto item = std::dynamic_pointer_cast<BoxItemView>(view);
+                item && item->identity().token == token) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    // The middle of the item's view in the panel window's points.
+    platform::Point middleOf(const std::string& token) const {
+        const auto shown = view(token);
+        EXPECT_NE(shown, nullptr) << token << " is not drawn";
+        if (!shown) {
+            return {};
+        }
+        const auto bounds = shown->bounds();
+        return shown->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
+    }
+    void click(const std::string& token, int button = 0) {
+        platform::ScriptedEvents events(panel()->windowNumber());
+        events.click(middleOf(token), button);
+        executor.runUntilIdle();
+    }
+    input::ControllerInputHost host() const { return input::ControllerInputHost(controller); }
+
+    std::shared_ptr<std::vector<std::string>> activated =
+        std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
+    platform::InlineWorker worker;
+    std::shared_ptr<InstalledApplicationIndex> index = InstalledApplicationIndex::create(
+        platform::SimulatedApplicationDirectory::create(), worker, executor);
+    std::shared_ptr<platform::ScriptedMenuPresenter> menus =
+        std::make_shared<platform::ScriptedMenuPresenter>();
+    std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
+        std::make_shared<platform::ScriptedAlertPresenter>();
+    std::shared_ptr<test_support::ScriptedSource> source =
+        std::make_shared<test_support::ScriptedSource>(
+            "app.test.source", false,
+            std::vector<SourceItem>{item("a", "window:a:1"), item("b", "window:b:2")});
+    std::vector<std::shared_ptr<platform::Disposable>> tokens;
+};
+
+TEST_F(ProgramInputWiring, AClickInThePanelOnADrawnItemRunsItsActivation) {
+    build();
+    const auto* routing = dynamic_cast<input::RouterInputRouting*>(controller->inputRouter().get());
+    ASSERT_NE(routing, nullptr) << "the program's input coordinator is the router";
+    ASSERT_NE(routing->router(), nullptr) << "made when the controller became its host";
+    EXPECT_TRUE(routing->router()->hasClickMonitor());
+    EXPECT_TRUE(routing->router()->hasScrollMonitors());
+
+    click("window:b:2");
+    EXPECT_EQ(*activated, (std::vector<std::string>{"b"}));
+    click("window:a:1");
+    EXPECT_EQ(*activated, (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(ProgramInputWiring, TheStoredBindingDecidesWhatAClickDoes) {
+    build();
+    SettingsBag bag;
+    bag.values.emplace("binding.topLevel.click", SettingsValue::text("none"));
+    controller->settings()->seed(bag, builtin::groupMembership);
+    click("window:a:1");
+    EXPECT_TRUE(activated->empty()) << "a click bound to nothing does nothing";
+    EXPECT_EQ(host().resolveInteractionAction(InteractionScope::topLevel, InteractionVector::click,
+                                              std::nullopt),
+              std::nullopt);
+    EXPECT_EQ(host().resolveInteractionAction(InteractionScope::topLevel, InteractionVector::scroll,
+                                              std::nullopt),
+              InteractionAction::cycle)
+        << "a slot the settings leave alone keeps its shipped binding";
+}
+
+TEST_F(ProgramInputWiring, ARightClickShowsTheItemMenuThroughThePanelAndItsRowRuns) {
+    build();
+    menus->chooseNext({"Activate"});
+    click("window:b:2", 1);
+    ASSERT_EQ(menus->shown().size(), 1u) << "the panel's reinjection reached the router";
+    std::vector<std::string> titles;
+    for (const auto& row : menus->shown().front().menu.items()) {
+        titles.push_back(row.title);
+    }
+    EXPECT_EQ(titles.front(), "Activate");
+    EXPECT_EQ(*activated, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(ProgramInputWiring, AnAccessibilityPressGoesThroughTheRouter) {
+    build();
+    const auto shown = view("window:a:1");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->accessibilityPerformPress());
+    executor.runUntilIdle();
+    EXPECT_EQ(*activated, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(ProgramInputWiring, TheHostReadsAndChangesUserGroupsOnTheControllersStore) {
+    build();
+    SettingsBag knobs;
+    knobs.values.emplace("binding.child.click", SettingsValue::text("cycle"));
+    controller->userGroupStore()->save(UserGroupRecord{
+        "group:usergroup:A",
+        "Work",
+        {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}, ItemIdentity{"window:c:3"}},
+        GroupFlavour::memberStrip,
+        knobs});
+    auto reader = host();
+    EXPECT_EQ(reader.userGroupName("group:usergroup:A"), "Work");
+    EXPECT_EQ(reader.resolveInteractionAction(InteractionScope::child, InteractionVector::click,
+                                              std::string("group:usergroup:A")),
+              InteractionAction::cycle)
+        << "the group's knob overrides the members' click";
+    EXPECT_EQ(reader.resolveInteractionAction(InteractionScope::child, InteractionVector::click,
+                                              std::nullopt),
+              InteractionAction::activate);
+
+    reader.renameUserGroup("group:usergroup:A", "Play");
+    EXPECT_EQ(reader.userGroupName("group:usergroup:A"), "Play");
+    (void)reader.removeUserGroupMember("group:usergroup:A", "window:c:3");
+    ASSERT_EQ(controller->userGroupStore()->records().size(), 1u);
+    EXPECT_EQ(controller->userGroupStore()->records().front().memberIdentities.size(), 2u);
+    reader.ungroupUserGroup("group:usergroup:A");
+    EXPECT_TRUE(controller->userGroupStore()->records().empty());
+    EXPECT_EQ(reader.userGroupName("group:usergroup:A"), std::nullopt);
+    executor.runUntilIdle();
+}
+
+TEST_F(ProgramInputWiring, WithoutTheControllerTheHostAnswersNothing) {
+    input::ControllerInputHost orphan{std::weak_ptr<BarController>()};
+    EXPECT_EQ(orphan.setting("app.vorlane.host", "showRecentDocuments"), std::nullopt);
+    EXPECT_EQ(orphan.contentContainer(), nullptr);
+    EXPECT_TRUE(orphan.itemViews().empty());
+    EXPECT_EQ(orphan.contentWindowNumber(), std::nullopt);
+    EXPECT_FALSE(orphan.isDragActive());
+    EXPECT_EQ(orphan.resolveInteractionAction(InteractionScope::topLevel, InteractionVector::click,
+                                              std::nullopt),
+              std::nullopt);
+}
+
+} // namespace
+} // namespace vorlane
