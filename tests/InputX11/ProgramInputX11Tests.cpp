@@ -1,0 +1,375 @@
+// The bar program's own entry on a real X server with a window manager
+// (scripts/with-x11-desktop), driven by the pointer the way a user drives it: xdotool moves the
+// server's pointer onto an item, a menu row or an alert's button and presses a button there. A
+// left click activates the terminal's window (_NET_ACTIVE_WINDOW); a right click opens the item
+// menu as a real Qt menu, whose rows hide the terminal, show it again, keep it on the bar and quit
+// it; its launcher's item then starts it again; a program that refuses to close survives Quit and
+// ends on Force Quit only once the confirmation is answered. A program of its own, since the
+// entry makes its own application object.
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/LiveBar.h"
+#include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+
+const std::string testClient = VORLANE_X11_TEST_CLIENT;
+
+[[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
+    new test_support::ScratchApplications("vorlane-program-input-x11-tests", testClient));
+
+std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
+    const auto port =
+        std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
+    return port ? port->controller() : nullptr;
+}
+
+// The first line a command prints, once it has ended.
+std::optional<std::string> firstLine(std::vector<std::string> command) {
+    ChildProcess process(std::move(command));
+    auto line = process.readLine(3s);
+    (void)process.waitForExit(3s);
+    return line;
+}
+
+// xdotool without --sync on moves: a move onto the spot the pointer already is on never reports
+// done. The server runs a client's requests in order, so the press lands where the move went.
+void xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    ChildProcess process(std::move(arguments));
+    (void)process.waitForExit(3s);
+}
+
+void pointerClick(int x, int y, int button) {
+    xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+std::optional<std::string> activeWindow() {
+    return firstLine({"xdotool", "getactivewindow"});
+}
+
+// "Normal", "Iconic" or "Withdrawn" as the window's WM_STATE says; none without one.
+std::optional<std::string> windowState(const std::string& window) {
+    const auto state = firstLine({"sh", "-c", "xprop -id " + window + " WM_STATE | sed -n 2p"});
+    if (!state) {
+        return std::nullopt;
+    }
+    for (const auto* name : {"Normal", "Iconic", "Withdrawn"}) {
+        if (state->find(name) != std::string::npos) {
+            return std::string(name);
+        }
+    }
+    return std::nullopt;
+}
+
+const RenderCoordinator& renderOf(BarController& bar) {
+    return *dynamic_cast<RenderCoordinatorAdapter&>(*bar.renderCoordinator()).coordinator();
+}
+
+// The middle of the first drawn item the predicate accepts, on the screen in the X server's
+// pixels (top left, y down); none while the bar does not show one.
+std::optional<std::pair<int, int>>
+itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& accepts) {
+    const auto& state = renderOf(bar).state();
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        if (!accepts(state.itemViewSourceItems[i])) {
+            continue;
+        }
+        const auto& view = state.itemViews[i];
+        const auto bounds = view->bounds();
+        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+        if (!middle) {
+            return std::nullopt;
+        }
+        const double height = bar.screen().frame.height();
+        return std::pair{static_cast<int>(std::lround(middle->x)),
+                         static_cast<int>(std::lround(height - middle->y))};
+    }
+    return std::nullopt;
+}
+
+// An item of one of the application's windows (or the group named after it).
+std::function<bool(const SourceItem&)> windowItemOf(const std::string& application) {
+    return [application](const SourceItem& item) {
+        return !item.identity.token.starts_with(KeptApplications::pinPrefix) &&
+               test_support::applicationOf(item) == application;
+    };
+}
+
+// The application's launcher item, kept on the bar.
+std::function<bool(const SourceItem&)> launcherItemOf(const std::string& application) {
+    return [application](const SourceItem& item) {
+        return item.identity.token == KeptApplications::pinIdentity(application).token;
+    };
+}
+
+QMenu* openMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+std::vector<std::string> rowsOf(QMenu& menu) {
+    std::vector<std::string> rows;
+    for (auto* action : menu.actions()) {
+        rows.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    }
+    return rows;
+}
+
+// Presses the open menu's enabled row of that title with the pointer; false without one.
+bool pressMenuRow(const std::string& title) {
+    auto* menu = openMenu();
+    if (!menu) {
+        return false;
+    }
+    for (auto* action : menu->actions()) {
+        if (action->text().toStdString() == title && action->isEnabled()) {
+            const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
+            pointerClick(middle.x(), middle.y(), 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+QWidget* openAlert() {
+    auto* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == "alert" ? modal : nullptr;
+}
+
+// Presses the open alert's button of that title with the pointer; false without one.
+bool pressAlertButton(const std::string& title) {
+    auto* alert = openAlert();
+    if (!alert) {
+        return false;
+    }
+    for (auto* button : alert->findChildren<QAbstractButton*>()) {
+        if (button->text().toStdString() == title && button->isVisible()) {
+            const auto middle = button->mapToGlobal(button->rect().center());
+            pointerClick(middle.x(), middle.y(), 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One step of the script: `act` is tried on each turn until it could act, then `done` is read on
+// each turn until it holds. Each step has its own limit.
+struct Step {
+    std::string name;
+    std::function<bool()> act;
+    std::function<bool()> done;
+};
+
+TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ChildProcess terminal({"xterm", "-title", "Program input terminal"});
+    // The probe refuses every close request, as a hung or stubborn program would.
+    ChildProcess probe(
+        {testClient, "--title", "Probe one", "--class", "probe,Probe", "--ignore-close"});
+    const auto line = probe.readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+    const std::string probeWindow = line->substr(7);
+
+    const auto& terminalApp = test_support::terminalEntry;
+    const auto& probeApp = test_support::probeEntry;
+    std::shared_ptr<BarController> bar;
+    std::optional<std::string> terminalWindow;
+    std::vector<std::string> terminalMenu;
+    std::vector<std::string> launched;
+    std::optional<int> terminalExit;
+    std::optional<int> probeExit;
+    bool probeRanWhileAsked = false;
+
+    const auto click = [&](const std::function<bool(const SourceItem&)>& item, int button) {
+        const auto at = bar ? itemOnScreen(*bar, item) : std::nullopt;
+        if (at) {
+            pointerClick(at->first, at->second, button);
+        }
+        return at.has_value();
+    };
+    const auto kept = [&](const std::string& application) {
+        return KeptApplications::isKept(
+            bar->membershipStore()->current(builtin::launcherSource, ContextKey{}), application);
+    };
+    // Opens the item's menu with a right click, then presses the row.
+    const auto menuSteps = [&](const std::string& what,
+                               const std::function<bool(const SourceItem&)>& item,
+                               const std::string& row, std::function<bool()> done) {
+        return std::vector<Step>{
+            {"open the menu of " + what + " for " + row, [=] { return click(item, 3); },
+             [] { return openMenu() != nullptr; }},
+            {"press " + row + " on the menu of " + what, [=] { return pressMenuRow(row); },
+             std::move(done)},
+        };
+    };
+
+    std::vector<Step> script;
+    const auto add = [&script](std::vector<Step> steps) {
+        script.insert(script.end(), steps.begin(), steps.end());
+    };
+    add({{"wait for both applications on the bar", [] { return true; },
+          [&] {
+              return test_support::applicationsOn(renderOf(*bar)) ==
+                     std::vector<std::string>{probeApp, terminalApp};
+          }},
+         {"make the probe's window active",
+          [&] {
+              xdotool({"windowactivate", "--sync", probeWindow});
+              return true;
+          },
+          [&] { return activeWindow() == probeWindow; }},
+         {"click the terminal's item", [&] { return click(windowItemOf(terminalApp), 1); },
+          [&] {
+              const auto active = activeWindow();
+              if (!active || *active == probeWindow ||
+                  firstLine({"xdotool", "getwindowpid", *active}) !=
+                      std::to_string(terminal.pid())) {
+                  return false;
+              }
+              terminalWindow = active;
+              return true;
+          }}});
+    add(menuSteps("the terminal", windowItemOf(terminalApp), "Hide", [&] {
+        if (auto* menu = openMenu(); menu && terminalMenu.empty()) {
+            terminalMenu = rowsOf(*menu);
+        }
+        return !openMenu() && windowState(*terminalWindow) == "Iconic";
+    }));
+    add(menuSteps("the terminal", windowItemOf(terminalApp), "Show",
+                  [&] { return !openMenu() && windowState(*terminalWindow) == "Normal"; }));
+    add(menuSteps("the terminal", windowItemOf(terminalApp), "Keep on the bar",
+                  [&] { return !openMenu() && kept(terminalApp); }));
+    add(menuSteps("the terminal", windowItemOf(terminalApp), "Quit", [&] {
+        terminalExit = terminal.waitForExit(0ms);
+        return terminalExit.has_value();
+    }));
+    add({{"click the terminal's launcher", [&] { return click(launcherItemOf(terminalApp), 1); },
+          [&] {
+              const auto found = firstLine({"xdotool", "search", "--class", "XTerm"});
+              if (!found) {
+                  return false;
+              }
+              if (const auto pid = firstLine({"xdotool", "getwindowpid", *found})) {
+                  launched.push_back(*pid);
+              }
+              return true;
+          }}});
+    add(menuSteps("the probe", windowItemOf(probeApp), "Quit",
+                  [&] { return probe.readLine(20ms) == "ignored close"; }));
+    add(menuSteps("the probe", windowItemOf(probeApp), "Force Quit", [&] {
+        probeRanWhileAsked = !probe.waitForExit(0ms).has_value();
+        return openAlert() != nullptr;
+    }));
+    add({{"confirm the force quit", [] { return pressAlertButton("Force Quit"); },
+          [&] {
+              probeExit = probe.waitForExit(0ms);
+              return probeExit.has_value();
+          }}});
+
+    std::size_t next = 0;
+    bool acted = false;
+    std::string stoppedAt;
+    std::string lastShown;
+    std::unique_ptr<QTimer> watch;
+    char name[] = "Vorlane";
+    char* argv[] = {name, nullptr};
+    const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
+        bar = controllerOf(delegate);
+        if (!bar) {
+            stoppedAt = "the program made no bar controller";
+            delegate.requestQuit();
+            return;
+        }
+        auto stepDeadline = std::chrono::steady_clock::now() + 30s;
+        watch = std::make_unique<QTimer>();
+        // Each turn of the timer (which also turns inside an open menu's or alert's own loop)
+        // takes the script one step further once the last one's effect showed.
+        QObject::connect(watch.get(), &QTimer::timeout, [&, stepDeadline]() mutable {
+            if (next == script.size()) {
+                return;
+            }
+            lastShown = test_support::describe(renderOf(*bar));
+            const auto now = std::chrono::steady_clock::now();
+            if (now > stepDeadline) {
+                stoppedAt =
+                    script[next].name + (acted ? " (acted, no effect)" : " (could not act)");
+                next = script.size();
+                watch->stop();
+                // An open menu or alert would hold the loop the quit must end.
+                if (auto* menu = openMenu()) {
+                    menu->close();
+                }
+                if (auto* alert = openAlert()) {
+                    alert->close();
+                }
+                // The controller must go with the program's application object.
+                bar.reset();
+                delegate.requestQuit();
+                return;
+            }
+            auto& step = script[next];
+            if (!acted) {
+                acted = step.act();
+                return;
+            }
+            if (!step.done()) {
+                return;
+            }
+            ++next;
+            acted = false;
+            stepDeadline = now + 15s;
+            if (next == script.size()) {
+                watch->stop();
+                bar.reset();
+                delegate.requestQuit();
+            }
+        });
+        watch->start(100);
+    });
+    watch.reset();
+    for (const auto& pid : launched) {
+        ::kill(std::stoi(pid), SIGTERM);
+    }
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    const auto has = [](const std::vector<std::string>& rows, const std::string& row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    EXPECT_TRUE(has(terminalMenu, "Quit") && has(terminalMenu, "Force Quit") &&
+                has(terminalMenu, "Keep on the bar"))
+        << "the running terminal's menu lacks its application rows";
+    EXPECT_TRUE(terminalExit.has_value()) << "Quit did not end the terminal";
+    EXPECT_EQ(launched.size(), 1u) << "the launcher's item did not start the terminal";
+    EXPECT_TRUE(probeRanWhileAsked) << "the probe ended before its force quit was confirmed";
+    EXPECT_EQ(probeExit, 128 + SIGKILL) << "Force Quit did not kill the probe";
+}
+
+} // namespace
+} // namespace vorlane
