@@ -47,6 +47,22 @@ TEST_F(ClickRoutingTest, AReleaseWithinFourPointsIsAClickAndInvokesTheBoundVerb)
     EXPECT_TRUE(drags.empty());
 }
 
+TEST_F(ClickRoutingTest, PointsAreReadInTheItemContainerSoTheGrowthReserveTakesNone) {
+    // The panel's growth reserve below a top-edge bar puts the item container 40 points up its
+    // window: a press over the item lands 40 points higher in the window than in the container.
+    host->container->setFrame({{0, 40}, {600, 64}});
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {20, 60})), item);
+    EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {20, 20})), nullptr)
+        << "a press in the reserve is on no item";
+    router->routeClickMonitorEvent(mouse(Type::otherMouseDown, {20, 60}));
+    router->routeClickMonitorEvent(mouse(Type::otherMouseUp, {20, 60}));
+    router->routeClickMonitorEvent(mouse(Type::otherMouseDown, {20, 20}));
+    router->routeClickMonitorEvent(mouse(Type::otherMouseUp, {20, 20}));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked,
+              std::vector<std::string>{"app.vorlane.window.close window:org.example.Editor:7"});
+}
+
 TEST_F(ClickRoutingTest, ModifiersCountExceptCapsLockAndRightClicksNeverArrive) {
     click({20, 20}, Type::leftMouseDown, platform::modifier::shift | platform::modifier::capsLock);
     executor.runUntilIdle();
