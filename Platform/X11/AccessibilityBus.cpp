@@ -25,7 +25,11 @@ struct AccessibilityBus::State {
     bool ready() {
         if (!initialised) {
             initialised = true;
-            available = atspi_init() >= 0;
+            // atspi_init answers 2 when it reaches no accessibility bus (no session bus, as on a
+            // bare X server), and any later call then ends the process; 1 means someone in this
+            // process initialised it already, which says nothing about the bus.
+            const int status = atspi_init();
+            available = status == 0 || (status == 1 && atspi_get_a11y_bus() != nullptr);
         }
         return available;
     }
