@@ -200,7 +200,8 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
     const auto& probeApp = test_support::probeEntry;
     std::shared_ptr<BarController> bar;
     std::optional<std::string> terminalWindow;
-    std::vector<std::string> terminalMenu;
+    // The rows of each menu opened, in turn.
+    std::vector<std::vector<std::string>> menus;
     std::vector<std::string> launched;
     std::optional<int> terminalExit;
     std::optional<int> probeExit;
@@ -223,7 +224,13 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
                                const std::string& row, std::function<bool()> done) {
         return std::vector<Step>{
             {"open the menu of " + what + " for " + row, [=] { return click(item, 3); },
-             [] { return openMenu() != nullptr; }},
+             [&menus] {
+                 auto* menu = openMenu();
+                 if (menu) {
+                     menus.push_back(rowsOf(*menu));
+                 }
+                 return menu != nullptr;
+             }},
             {"press " + row + " on the menu of " + what, [=] { return pressMenuRow(row); },
              std::move(done)},
         };
@@ -255,12 +262,8 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
               terminalWindow = active;
               return true;
           }}});
-    add(menuSteps("the terminal", windowItemOf(terminalApp), "Hide", [&] {
-        if (auto* menu = openMenu(); menu && terminalMenu.empty()) {
-            terminalMenu = rowsOf(*menu);
-        }
-        return !openMenu() && windowState(*terminalWindow) == "Iconic";
-    }));
+    add(menuSteps("the terminal", windowItemOf(terminalApp), "Hide",
+                  [&] { return !openMenu() && windowState(*terminalWindow) == "Iconic"; }));
     add(menuSteps("the terminal", windowItemOf(terminalApp), "Show",
                   [&] { return !openMenu() && windowState(*terminalWindow) == "Normal"; }));
     add(menuSteps("the terminal", windowItemOf(terminalApp), "Keep on the bar",
@@ -362,9 +365,12 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
     const auto has = [](const std::vector<std::string>& rows, const std::string& row) {
         return std::find(rows.begin(), rows.end(), row) != rows.end();
     };
-    EXPECT_TRUE(has(terminalMenu, "Quit") && has(terminalMenu, "Force Quit") &&
-                has(terminalMenu, "Keep on the bar"))
+    const auto terminalMenu = menus.empty() ? std::vector<std::string>{} : menus.front();
+    EXPECT_TRUE(has(terminalMenu, "Hide") && has(terminalMenu, "Quit") &&
+                has(terminalMenu, "Force Quit") && has(terminalMenu, "Keep on the bar"))
         << "the running terminal's menu lacks its application rows";
+    // The menu opened for Quit, once the terminal was kept.
+    EXPECT_TRUE(menus.size() > 3 && has(menus[3], "Stop keeping it on the bar"));
     EXPECT_TRUE(terminalExit.has_value()) << "Quit did not end the terminal";
     EXPECT_EQ(launched.size(), 1u) << "the launcher's item did not start the terminal";
     EXPECT_TRUE(probeRanWhileAsked) << "the probe ended before its force quit was confirmed";
