@@ -10,7 +10,7 @@
 
 namespace vorlane::platform {
 
-int runMainLoop(const std::function<void(Executor&)>& start) {
+int runMainLoop(const std::function<void(Executor&)>& start, const std::function<void()>& finish) {
     assertMainThread("runMainLoop");
     if (QCoreApplication::instance() == nullptr) {
         throw std::logic_error("runMainLoop needs an application object");
@@ -19,6 +19,9 @@ int runMainLoop(const std::function<void(Executor&)>& start) {
     setMainExecutor(&executor);
     executor.post([&executor, &start] { start(executor); });
     const int status = QCoreApplication::exec();
+    if (finish) {
+        finish();
+    }
     setMainExecutor(nullptr);
     return status;
 }

@@ -9,10 +9,13 @@
 namespace vorlane::platform {
 
 // Needs a Qt application object on the calling (main) thread. Installs a QtExecutor as the main
-// executor, runs `start` on the loop's first turn, turns the loop until quitMainLoop is called and
-// answers its status; the executor is uninstalled (and work still queued dropped) before
-// returning.
-int runMainLoop(const std::function<void(Executor&)>& start);
+// executor, runs `start` on the loop's first turn, turns the loop until quitMainLoop is called,
+// then runs `finish` (when given) with the executor still installed, and answers the loop's
+// status; the executor is uninstalled (and work still queued dropped) before returning. Whatever
+// runs work off the main thread for the loop's tasks is ended in `finish`, so that work ending
+// meanwhile still finds the executor to hand its result to.
+int runMainLoop(const std::function<void(Executor&)>& start,
+                const std::function<void()>& finish = {});
 
 // Ends the running main loop with `status` once the current work returns.
 void quitMainLoop(int status);

@@ -52,7 +52,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The program's own windows' pointer and key events, through the event monitors (the bar's
     // clicks, scrolls and right clicks reach its input router this way).
     std::unique_ptr<platform::LiveEventInput> input;
-    const int status = platform::runMainLoop([&](platform::Executor& executor) {
+    const auto start = [&](platform::Executor& executor) {
         input = std::make_unique<platform::LiveEventInput>();
         shell::ShellDependencies deps;
         deps.environment = shell::processEnvironment();
@@ -87,14 +87,18 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         if (started) {
             started(*delegate);
         }
-    });
-    if (delegate) {
-        delegate->willTerminate();
-    }
-    delegate.reset();
-    live.reset();
-    input.reset();
-    return status;
+    };
+    // Ended while the loop's executor is still there: the live services' workers finish the work
+    // they hold, and its results are handed to that executor rather than to a freed one.
+    const auto finish = [&] {
+        if (delegate) {
+            delegate->willTerminate();
+        }
+        delegate.reset();
+        live.reset();
+        input.reset();
+    };
+    return platform::runMainLoop(start, finish);
 }
 
 } // namespace vorlane
