@@ -4,10 +4,12 @@
 // left click activates the terminal's window (_NET_ACTIVE_WINDOW); a right click opens the item
 // menu as a real Qt menu, whose rows hide the terminal, show it again, keep it on the bar and quit
 // it; its launcher's item then starts it again; a program that refuses to close survives Quit and
-// ends on Force Quit only once the confirmation is answered. A program of its own, since the
-// entry makes its own application object.
+// ends on Force Quit only once the confirmation is answered; a wheel step over the empty bar
+// moves to another desktop. A program of its own, since the entry makes its own application
+// object.
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -120,6 +123,32 @@ std::function<bool(const SourceItem&)> windowItemOf(const std::string& applicati
         return !item.identity.token.starts_with(KeptApplications::pinPrefix) &&
                test_support::applicationOf(item) == application;
     };
+}
+
+// A spot on the bar left of its first item, on the screen in the X server's pixels; none while
+// the bar leaves no room there.
+std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
+    const auto* panel = dynamic_cast<LivePanelSubstrate*>(bar.substrate().get());
+    if (!panel) {
+        return std::nullopt;
+    }
+    const auto frame = panel->substrate()->currentFrame();
+    double firstItem = frame.maxX();
+    for (const auto& view : renderOf(bar).state().itemViews) {
+        if (const auto origin = view->convertToScreen(view->bounds().origin)) {
+            firstItem = std::min(firstItem, origin->x);
+        }
+    }
+    if (firstItem - frame.minX() < 8) {
+        return std::nullopt;
+    }
+    const double height = bar.screen().frame.height();
+    return std::pair{static_cast<int>(std::lround((frame.minX() + firstItem) / 2)),
+                     static_cast<int>(std::lround(height - frame.midY()))};
+}
+
+std::optional<std::string> currentDesktop() {
+    return firstLine({"xprop", "-root", "_NET_CURRENT_DESKTOP"});
 }
 
 // The application's launcher item, kept on the bar.
@@ -294,6 +323,21 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
               probeExit = probe.waitForExit(0ms);
               return probeExit.has_value();
           }}});
+    // Last, since it leaves the desktop the programs run on: a wheel step over the empty bar
+    // moves to another desktop.
+    std::optional<std::string> desktopBefore;
+    add({{"scroll over the empty bar",
+          [&] {
+              const auto at = emptyBarSpot(*bar);
+              desktopBefore = currentDesktop();
+              if (!at || !desktopBefore) {
+                  return false;
+              }
+              xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+                       "5"});
+              return true;
+          },
+          [&] { return currentDesktop() != desktopBefore; }}});
 
     std::size_t next = 0;
     bool acted = false;
