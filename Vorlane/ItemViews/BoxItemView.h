@@ -208,6 +208,8 @@ public:
     // the translation glides there.
     void applyPlacedHoverLift() { applyHoverLift(); }
     std::function<void()> onAccessibilityActivate;
+    // A container's marks of its active members, one per member view, on the view's own layer.
+    std::vector<std::shared_ptr<platform::Layer>> memberActiveIndicatorLayers;
 
     // The multiplicity slot marks, one layer per slot, and the run they were laid out from (an
     // empty run for a segmented style without one); drawn by IndicatorBandView.

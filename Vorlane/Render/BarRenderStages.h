@@ -3,7 +3,12 @@
 // answers as the resting stages do.
 #pragma once
 
+#include "Hosting/Focus/FrameMotionPolicy.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderStages.h"
+
+#include <unordered_set>
 
 namespace vorlane {
 
@@ -21,6 +26,26 @@ public:
     void clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view) override;
     std::optional<ResolvedBox> memberContainerBox(RenderCoordinator& coordinator,
                                                   const SourceItem& item) override;
+    // The fold host's plan over the folded items (compaction's item cap calls it).
+    std::optional<GroupMemberPlan> planFoldHostMembers(RenderCoordinator& coordinator,
+                                                       const std::vector<SourceItem>& folded,
+                                                       double available);
+    // The member views of every container brought in line with its plan and glided; the members
+    // that glided from a release origin (the motion step calls it after the items' own glide).
+    std::unordered_set<ItemIdentity> glideMembers(RenderCoordinator& coordinator,
+                                                  const FrameMotionPolicy::Frames& releaseOrigins,
+                                                  double duration);
+    // Member views of the withheld and the flying item hidden, the others shown (after the glide,
+    // and while a drag moves over the bar).
+    void updateMemberViewVisibility(RenderCoordinator& coordinator);
+    // The lists placement walks, without the dragged item while it is away on an excursion.
+    PlacementLists excludingExcursion(RenderCoordinator& coordinator, PlacementLists lists);
+    // The marks of a container's active members, their views' active flags already set (the
+    // active mark step calls it for each container).
+    void placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,
+                                const std::vector<std::shared_ptr<BoxItemView>>& members);
+    // The strategies members are laid out with, the standard ones unless replaced.
+    MemberLayoutRegistry& memberLayoutRegistry() { return memberPlanner_.registry(); }
 
     // Window sets and the active item's mark (BarRenderStagesMarks.cpp).
     platform::Task<std::map<std::string, std::vector<SourceItem>>>
@@ -47,6 +72,9 @@ public:
 private:
     // What each stage answers until its own code is there.
     RestingRenderStages resting_;
+
+    // Group member plans.
+    GroupMemberPlanner memberPlanner_;
 };
 
 } // namespace vorlane

@@ -1,34 +1,63 @@
-// Group member plans of the bar's render stages.
+// Group member plans and member views of the bar's render stages.
 #include "Vorlane/Render/BarRenderStages.h"
 
 #include "Engine/Rendering/ResolvedBox.h"
+
+#include <utility>
 
 namespace vorlane {
 
 void BarRenderStages::invalidateForMemberChanges(RenderCoordinator& coordinator,
                                                  const std::vector<SourceItem>& items) {
-    resting_.invalidateForMemberChanges(coordinator, items);
+    GroupMemberPlanner::invalidateForMemberChanges(coordinator, items);
 }
 
 void BarRenderStages::declareMemberPlan(RenderCoordinator& coordinator, BoxItemView& view,
                                         const SourceItem& item) {
-    resting_.declareMemberPlan(coordinator, view, item);
+    memberPlanner_.declareMemberPlan(coordinator, view, item);
 }
 
 std::optional<GroupMemberPlan> BarRenderStages::planMembers(RenderCoordinator& coordinator,
                                                             const SourceItem& item,
                                                             std::optional<double> availableExtent,
                                                             double gap, bool resolvesGap) {
-    return resting_.planMembers(coordinator, item, availableExtent, gap, resolvesGap);
+    return memberPlanner_.planMembers(coordinator, item, availableExtent, gap, resolvesGap);
 }
 
 void BarRenderStages::clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view) {
-    resting_.clearMemberPlans(coordinator, view);
+    GroupMemberPlanner::clearMemberPlans(coordinator, view);
 }
 
 std::optional<ResolvedBox> BarRenderStages::memberContainerBox(RenderCoordinator& coordinator,
                                                                const SourceItem& item) {
-    return resting_.memberContainerBox(coordinator, item);
+    return GroupMemberPlanner::memberContainerBox(coordinator, item);
+}
+
+std::optional<GroupMemberPlan>
+BarRenderStages::planFoldHostMembers(RenderCoordinator& coordinator,
+                                     const std::vector<SourceItem>& folded, double available) {
+    return memberPlanner_.planFoldHostMembers(coordinator, folded, available);
+}
+
+std::unordered_set<ItemIdentity>
+BarRenderStages::glideMembers(RenderCoordinator& coordinator,
+                              const FrameMotionPolicy::Frames& releaseOrigins, double duration) {
+    return MemberViews::glideMembers(coordinator, releaseOrigins, duration);
+}
+
+void BarRenderStages::updateMemberViewVisibility(RenderCoordinator& coordinator) {
+    MemberViews::updateMemberViewVisibility(coordinator);
+}
+
+PlacementLists BarRenderStages::excludingExcursion(RenderCoordinator& coordinator,
+                                                   PlacementLists lists) {
+    return MemberViews::excludingExcursion(coordinator, std::move(lists));
+}
+
+void BarRenderStages::placeMemberActiveMarks(
+    RenderCoordinator& coordinator, BoxItemView& container,
+    const std::vector<std::shared_ptr<BoxItemView>>& members) {
+    MemberViews::placeMemberActiveMarks(coordinator, container, members);
 }
 
 } // namespace vorlane

@@ -166,6 +166,13 @@ std::optional<ResolvedBox> ItemViewBuilder::lowerItem(RenderCoordinator& coordin
             return container;
         }
     }
+    return lowerOwnLook(coordinator, item, labelSuppressed, iconSide, survivingCorners);
+}
+
+std::optional<ResolvedBox>
+ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& item,
+                              bool labelSuppressed, std::optional<double> iconSide,
+                              const BadgeCornerSurvival& survivingCorners) {
     const ChromeConfig chrome = coordinator.currentChrome();
     const EffectiveLook look = effectiveLook(coordinator, item);
     ResolvedBox box = RenderLowering::lowerToBox(

@@ -48,6 +48,13 @@ public:
                                                 std::optional<double> iconSide,
                                                 const BadgeCornerSurvival& survivingCorners);
 
+    // The item lowered from its own look, as lowerItem lowers an item that is not member-laid,
+    // whether or not it is: a group folded into another container draws as itself.
+    static std::optional<ResolvedBox> lowerOwnLook(RenderCoordinator& coordinator,
+                                                   const SourceItem& item, bool labelSuppressed,
+                                                   std::optional<double> iconSide,
+                                                   const BadgeCornerSurvival& survivingCorners);
+
     // A new view of the item with its box applied, not yet in any container; none when the item
     // draws nothing.
     static std::shared_ptr<BoxItemView> makeItemView(RenderCoordinator& coordinator,

@@ -5,6 +5,7 @@
 
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Strategies/Members/MemberLayout.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,15 +44,6 @@ struct SettledLayout {
     double contentExtent = 0;
 };
 
-// One member of a group laid out inside the group's container.
-struct MemberArrangement {
-    platform::Rect frame;
-    std::int64_t zOrder = 0;
-    double scale = 1;
-
-    bool operator==(const MemberArrangement&) const = default;
-};
-
 // The members a member-laid group draws, their frames in the container and the container's size,
 // and what the members looked like when the plan was made.
 struct GroupMemberPlan {
@@ -59,6 +51,8 @@ struct GroupMemberPlan {
     std::vector<MemberArrangement> arrangements;
     platform::Size totalSize;
     std::vector<std::string> fingerprint;
+
+    bool operator==(const GroupMemberPlan&) const = default;
 };
 
 // What the sizing took from one item.

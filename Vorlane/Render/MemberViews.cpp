@@ -1,0 +1,438 @@
+// Member views of containers: sync, glide, visibility while dragging and the marks of active
+// members.
+#include "Vorlane/Render/MemberViews.h"
+
+#include "Engine/Extensions/Identity.h"
+#include "Engine/Geometry/IndicatorGeometry.h"
+#include "Hosting/Interaction/ExcursionExclusion.h"
+#include "Hosting/Interaction/MemberMotionResolution.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Appearance.h"
+#include "Platform/UI/Transaction.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+// The layer key under which a view's frame glides.
+constexpr const char* frameAnimationKey = "frame";
+
+std::unordered_map<ItemIdentity, std::vector<FrameMotionPolicy::Motion>>& traceTable() {
+    static std::unordered_map<ItemIdentity, std::vector<FrameMotionPolicy::Motion>> table;
+    return table;
+}
+
+bool isContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+// The direct subviews that are item views, in subview order.
+std::vector<std::shared_ptr<BoxItemView>> memberSubviews(const BoxItemView& container) {
+    std::vector<std::shared_ptr<BoxItemView>> members;
+    for (const auto& subview : container.subviews()) {
+        if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            members.push_back(std::move(member));
+        }
+    }
+    return members;
+}
+
+double positiveScale(double scale) {
+    return scale > 0 ? scale : 1.0;
+}
+
+void setBoundsSize(BoxItemView& view, platform::Size size) {
+    view.setBounds(platform::Rect{view.bounds().origin, size});
+}
+
+// Where the view is seen now becomes the model at `frame`: a glide still running would otherwise
+// go on showing its own values, and the next glide would start from there instead.
+void commitStartingFrame(BoxItemView& view, const platform::Rect& frame) {
+    view.layer()->removeAnimation(frameAnimationKey);
+    view.setFrame(frame);
+}
+
+double roundHalfAway(double value) {
+    return std::round(value);
+}
+
+// The cross coordinate of the container's icon edge on the side of `sign`: its first image leaf's
+// far edge for a positive sign, its near edge otherwise; the fallback or 0 without an image.
+double iconEdgeCoordinate(const BoxItemView& view, double fallback, double sign,
+                          Orientation orientation) {
+    for (const auto& leaf : view.leafViews()) {
+        if (std::dynamic_pointer_cast<platform::ImageView>(leaf)) {
+            const platform::Rect frame = leaf->frame();
+            if (orientation == Orientation::vertical) {
+                return sign > 0 ? frame.maxX() : frame.minX();
+            }
+            return sign > 0 ? frame.maxY() : frame.minY();
+        }
+    }
+    return sign > 0 ? fallback : 0.0;
+}
+
+} // namespace
+
+void MemberMotionTrace::watch(const ItemIdentity& identity) {
+    traceTable().try_emplace(identity);
+}
+
+void MemberMotionTrace::record(const ItemIdentity& identity,
+                               const FrameMotionPolicy::Motion& motion) {
+    auto& table = traceTable();
+    const auto found = table.find(identity);
+    if (found != table.end() && found->second.size() < capacity) {
+        found->second.push_back(motion);
+    }
+}
+
+std::optional<std::vector<FrameMotionPolicy::Motion>>
+MemberMotionTrace::decisions(const ItemIdentity& identity) {
+    const auto& table = traceTable();
+    const auto found = table.find(identity);
+    if (found == table.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void MemberMotionTrace::reset() {
+    traceTable().clear();
+}
+
+std::vector<std::shared_ptr<BoxItemView>> MemberViews::syncMemberViews(
+    RenderCoordinator& coordinator, BoxItemView& container, const std::vector<SourceItem>& members,
+    const std::vector<MemberArrangement>& arrangements, const std::vector<SourceItem>& wallMembers,
+    platform::Point offset, MemberLowering lowering) {
+    std::unordered_map<ItemIdentity, std::shared_ptr<BoxItemView>> existing;
+    for (auto& view : memberSubviews(container)) {
+        existing.try_emplace(view->identity(), std::move(view));
+    }
+    const double innerSide = GroupMemberPlanner::lengths(coordinator, wallMembers).innerSide;
+    std::vector<std::shared_ptr<BoxItemView>> kept;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const SourceItem& member = members[i];
+        std::shared_ptr<BoxItemView> view;
+        if (const auto found = existing.find(member.identity); found != existing.end()) {
+            view = found->second;
+        }
+        const auto lower = [&]() {
+            return lowering == MemberLowering::ownLook
+                       ? ItemViewBuilder::lowerOwnLook(coordinator, member, false, innerSide,
+                                                       BadgeCornerSurvival::all())
+                       : ItemViewBuilder::lowerItem(coordinator, member, false, innerSide,
+                                                    BadgeCornerSurvival::all());
+        };
+        if (view) {
+            if (const auto box = lower()) {
+                view->applyResolvedBox(*box);
+            }
+        } else {
+            view = ItemViewBuilder::makeItemView(coordinator, member, false, false, innerSide);
+            if (view && lowering == MemberLowering::ownLook) {
+                // A group folded into the host draws its own look, not its empty container.
+                const auto box = lower();
+                if (box) {
+                    view->applyResolvedBox(*box);
+                } else {
+                    view.reset();
+                }
+            }
+            if (!view) {
+                continue;
+            }
+        }
+        // Adding moves a view to the front: members stack in member order, the last frontmost.
+        container.addSubview(view);
+        if (i < arrangements.size()) {
+            const MemberArrangement& arrangement = arrangements[i];
+            const platform::Rect frame = arrangement.frame.offsetBy(offset.x, offset.y);
+            const double scale = positiveScale(arrangement.scale);
+            view->setFrame(frame);
+            setBoundsSize(*view, {frame.width() / scale, frame.height() / scale});
+        }
+        kept.push_back(std::move(view));
+    }
+    for (const auto& view : memberSubviews(container)) {
+        if (std::find(kept.begin(), kept.end(), view) == kept.end()) {
+            view->removeFromSuperview();
+        }
+    }
+    return kept;
+}
+
+FrameMotionPolicy::Frames MemberViews::memberTargetFrames(const GroupMemberPlan& plan) {
+    FrameMotionPolicy::Frames frames;
+    const std::size_t count = std::min(plan.members.size(), plan.arrangements.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        frames.insert_or_assign(plan.members[i].identity, plan.arrangements[i].frame);
+    }
+    return frames;
+}
+
+double MemberViews::memberScale(const GroupMemberPlan& plan, const ItemIdentity& identity) {
+    const std::size_t count = std::min(plan.members.size(), plan.arrangements.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (plan.members[i].identity == identity) {
+            return plan.arrangements[i].scale;
+        }
+    }
+    return 1.0;
+}
+
+std::unordered_set<ItemIdentity>
+MemberViews::glideMembers(RenderCoordinator& coordinator,
+                          const FrameMotionPolicy::Frames& releaseOrigins, double duration) {
+    platform::assertMainThread("RenderCoordinator.glideMembers");
+    const bool reduce = platform::SystemAppearance::shared().reduceMotion();
+    auto& drag = *coordinator.dependencies().inputRouter;
+    auto& state = coordinator.state();
+    std::unordered_set<ItemIdentity> used;
+    // The list is copied: building member views must not disturb the walk.
+    const auto containers = state.itemViews;
+    for (const auto& container : containers) {
+        if (!isContainerView(*container) || container->isHidden()) {
+            continue;
+        }
+        const auto shown = GroupMemberPlanner::shownPlan(coordinator, container->identity());
+        if (!shown) {
+            continue;
+        }
+        const GroupMemberPlan& plan = shown->plan;
+        const auto views = syncMemberViews(coordinator, *container, plan.members, plan.arrangements,
+                                           plan.members, {0, 0}, shown->lowering);
+        const FrameMotionPolicy::Frames targets = memberTargetFrames(plan);
+        FrameMotionPolicy::Frames previous;
+        if (const auto found = state.previousDisplayedMemberFrames.find(container->identity());
+            found != state.previousDisplayedMemberFrames.end()) {
+            previous = found->second;
+        }
+        const platform::Point origin = container->frame().origin;
+        const auto decisions =
+            MemberMotionResolution::decisions(previous, targets, releaseOrigins, origin, reduce);
+        for (const auto& [identity, decision] : decisions) {
+            MemberMotionTrace::record(identity, decision);
+        }
+        std::vector<std::pair<std::shared_ptr<BoxItemView>, platform::Rect>> moves;
+        std::vector<std::shared_ptr<BoxItemView>> appearing;
+        for (const auto& member : views) {
+            const auto target = targets.find(member->identity());
+            const auto decision = decisions.find(member->identity());
+            if (target == targets.end() || decision == decisions.end()) {
+                continue;
+            }
+            if (const auto* move = decision->second.as<FrameMotionPolicy::Motion::Move>()) {
+                const double scale = positiveScale(memberScale(plan, member->identity()));
+                commitStartingFrame(*member, move->from);
+                setBoundsSize(*member, {move->from.width() / scale, move->from.height() / scale});
+                moves.emplace_back(member, target->second);
+                if (releaseOrigins.contains(member->identity())) {
+                    used.insert(member->identity());
+                }
+                if (drag.flyingIdentity() == member->identity()) {
+                    drag.retargetSettleFlight(target->second.offsetBy(origin.x, origin.y),
+                                              duration);
+                }
+            } else if (decision->second.as<FrameMotionPolicy::Motion::Appear>()) {
+                member->setAlpha(0);
+                appearing.push_back(member);
+            }
+        }
+        if (!moves.empty() || !appearing.empty()) {
+            platform::Transaction::animateViews(platform::seconds(duration),
+                                                platform::TimingFunction::easeOut(), [&] {
+                                                    for (const auto& [member, target] : moves) {
+                                                        member->setFrame(target);
+                                                    }
+                                                    for (const auto& member : appearing) {
+                                                        member->setAlpha(1);
+                                                    }
+                                                });
+        }
+        state.previousDisplayedMemberFrames[container->identity()] = targets;
+    }
+    return used;
+}
+
+std::optional<ItemIdentity> MemberViews::withheldIdentity(const RenderCoordinator& coordinator) {
+    const auto drag = coordinator.dependencies().inputRouter->memberDragRenderState();
+    if (!drag) {
+        return std::nullopt;
+    }
+    if (drag->pendingAcceptDropRemoval) {
+        return drag->pendingAcceptDropRemoval;
+    }
+    static const std::string spacesSource = std::string(Identity::hostNamespace) + ".spacessource";
+    if (drag->draggedIdentity && drag->draggedSourceID != spacesSource) {
+        return drag->draggedIdentity;
+    }
+    return std::nullopt;
+}
+
+void MemberViews::updateMemberViewVisibility(RenderCoordinator& coordinator) {
+    const auto withheld = withheldIdentity(coordinator);
+    const auto flying = coordinator.dependencies().inputRouter->flyingIdentity();
+    for (const auto& container : coordinator.state().itemViews) {
+        if (!isContainerView(*container)) {
+            continue;
+        }
+        for (const auto& member : memberSubviews(*container)) {
+            member->setHidden(member->identity() == withheld || member->identity() == flying);
+        }
+    }
+}
+
+void MemberViews::hideDraggedItemView(RenderCoordinator& coordinator) {
+    const auto withheld = withheldIdentity(coordinator);
+    if (!withheld) {
+        return;
+    }
+    for (const auto& view : coordinator.state().itemViews) {
+        if (view->identity() == *withheld) {
+            view->setHidden(true);
+            return;
+        }
+    }
+}
+
+PlacementLists MemberViews::excludingExcursion(const RenderCoordinator& coordinator,
+                                               PlacementLists lists) {
+    const auto drag = coordinator.dependencies().inputRouter->memberDragRenderState();
+    const auto withheld = withheldIdentity(coordinator);
+    if (!drag || !drag->excursion || !withheld) {
+        lists.count = lists.views.size();
+        return lists;
+    }
+    const auto& state = coordinator.state();
+    if (!state.foldedGridIndices.empty()) {
+        const auto host = state.foldedGridIndices.front();
+        if (host >= 0 && static_cast<std::size_t>(host) < state.itemViews.size() &&
+            state.itemViews[static_cast<std::size_t>(host)]->identity() == *withheld) {
+            lists.count = lists.views.size();
+            return lists;
+        }
+    }
+    std::vector<DropRepositionMapping::RenderedItem> rendered;
+    rendered.reserve(lists.views.size());
+    for (const auto& view : lists.views) {
+        rendered.push_back({view->identity(), view->section(), 0, 0});
+    }
+    std::unordered_set<ItemIdentity> surviving;
+    for (const auto& item : ExcursionExclusion::excluding(*withheld, rendered)) {
+        surviving.insert(item.identity);
+    }
+    std::vector<std::int64_t> keeping;
+    for (std::size_t k = 0; k < lists.views.size(); ++k) {
+        if (surviving.contains(lists.views[k]->identity())) {
+            keeping.push_back(static_cast<std::int64_t>(k));
+        }
+    }
+    PlacementLists kept;
+    for (const auto index : keeping) {
+        const auto k = static_cast<std::size_t>(index);
+        if (k < lists.mains.size()) {
+            kept.mains.push_back(lists.mains[k]);
+        }
+        kept.views.push_back(lists.views[k]);
+        if (k < lists.sizes.size()) {
+            kept.sizes.push_back(lists.sizes[k]);
+        }
+    }
+    kept.pairGaps = ExcursionExclusion::pairGaps(keeping, lists.pairGaps);
+    kept.count = keeping.size();
+    return kept;
+}
+
+bool MemberViews::membersShareOneLine(const RenderCoordinator& coordinator,
+                                      const std::vector<std::shared_ptr<BoxItemView>>& views) {
+    if (views.empty()) {
+        return true;
+    }
+    const bool vertical = coordinator.host() && coordinator.isVertical();
+    const platform::Rect first = views.front()->frame();
+    return std::all_of(views.begin(), views.end(), [&](const auto& view) {
+        const platform::Rect frame = view->frame();
+        return vertical ? frame.minX() == first.minX() && frame.width() == first.width()
+                        : frame.minY() == first.minY() && frame.height() == first.height();
+    });
+}
+
+void MemberViews::placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,
+                                         const std::vector<std::shared_ptr<BoxItemView>>& members) {
+    platform::assertMainThread("RenderCoordinator.placeMemberActiveMarks");
+    const auto& layer = container.layer();
+    if (!layer) {
+        return;
+    }
+    const std::size_t n = members.size();
+    auto& marks = container.memberActiveIndicatorLayers;
+    const auto band = coordinator.activeIndicatorBand();
+    platform::Transaction::withoutActions([&] {
+        while (marks.size() > n) {
+            marks.back()->removeFromSuperlayer();
+            marks.pop_back();
+        }
+        while (marks.size() < n) {
+            auto mark = platform::Layer::make();
+            mark->setBackgroundColor(
+                platform::SystemAppearance::shared().color(platform::SystemColor::label));
+            mark->setHidden(true);
+            layer->addSublayer(mark);
+            marks.push_back(std::move(mark));
+        }
+        if (band.style == ActiveIndicatorStyle::hidden ||
+            !membersShareOneLine(coordinator, members)) {
+            for (const auto& mark : marks) {
+                mark->setHidden(true);
+            }
+            return;
+        }
+        const bool vertical = band.edge.orientation == Orientation::vertical;
+        const platform::Rect bounds = container.bounds();
+        const double crossExtent = vertical ? bounds.width() : bounds.height();
+        const double direction =
+            BarGeometry::activeIndicatorCrossSign(band.edge, band.towardCenter);
+        double thickness = band.thicknessFraction < 1
+                               ? band.thickness * std::max(band.thicknessFraction, 0.0)
+                               : band.thickness;
+        thickness = std::min(std::max(thickness, 1.0), 4.0);
+        const double markThickness = roundHalfAway(thickness);
+        const double iconEdge =
+            iconEdgeCoordinate(container, crossExtent, direction, band.edge.orientation);
+        const double outerEdge = direction > 0 ? crossExtent + band.thickness : -band.thickness;
+        const double crossStart = (outerEdge + iconEdge) / 2 - markThickness / 2;
+        for (std::size_t j = 0; j < marks.size(); ++j) {
+            const auto& mark = marks[j];
+            if (j >= n || !members[j]->isActive() || members[j]->isHidden()) {
+                mark->setHidden(true);
+                continue;
+            }
+            const platform::Rect frame = members[j]->frame();
+            const double mainExtent = vertical ? frame.height() : frame.width();
+            const double mainMid = vertical ? frame.midY() : frame.midX();
+            const double wanted = band.style == ActiveIndicatorStyle::dot
+                                      ? markThickness
+                                      : BarGeometry::activeIndicatorBarLength(
+                                            mainExtent, band.barWidthFraction, markThickness);
+            const double length = std::min(wanted, mainExtent);
+            const double mainStart = roundHalfAway(mainMid - length / 2);
+            mark->setFrame(vertical
+                               ? platform::Rect{{crossStart, mainStart}, {markThickness, length}}
+                               : platform::Rect{{mainStart, crossStart}, {length, markThickness}});
+            mark->setCornerRadius(markThickness / 2);
+            mark->setHidden(false);
+        }
+    });
+}
+
+} // namespace vorlane

@@ -1,0 +1,99 @@
+// The members of container items on screen: one small item view per member inside the group's
+// own view, kept in line with the member plan, gliding from where they were shown to where the
+// plan puts them and fading in when new; hidden while dragged; and the marks of active members.
+#pragma once
+
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Focus/FrameMotionPolicy.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/RenderRecords.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+namespace vorlane {
+
+class BoxItemView;
+class RenderCoordinator;
+
+// The member motion decisions that self-check probes watch: only identities entered are
+// recorded, at most `capacity` decisions each, for the life of the process.
+class MemberMotionTrace final {
+public:
+    static constexpr std::size_t capacity = 16;
+
+    MemberMotionTrace() = delete;
+
+    // Starts watching an identity (keeping what it recorded so far).
+    static void watch(const ItemIdentity& identity);
+    // Appends a decision to a watched identity that holds fewer than `capacity`.
+    static void record(const ItemIdentity& identity, const FrameMotionPolicy::Motion& motion);
+    // The decisions recorded; none for an identity not watched.
+    static std::optional<std::vector<FrameMotionPolicy::Motion>>
+    decisions(const ItemIdentity& identity);
+    // Forgets every identity.
+    static void reset();
+};
+
+// The lists placement walks, before or after the dragged item is left out.
+struct PlacementLists {
+    std::vector<double> mains;
+    std::vector<std::shared_ptr<BoxItemView>> views;
+    std::vector<platform::Size> sizes;
+    std::vector<double> pairGaps;
+    std::size_t count = 0;
+};
+
+class MemberViews final {
+public:
+    MemberViews() = delete;
+
+    // Brings every shown container's member views in line with its plan and glides them: from a
+    // release origin (bar content coordinates) when one lies 2 points or more away, else from
+    // where they were last shown; new members fade in; a container shown for the first time and
+    // everything under reduce motion snap. Answers the members that glided from a release origin.
+    static std::unordered_set<ItemIdentity>
+    glideMembers(RenderCoordinator& coordinator, const FrameMotionPolicy::Frames& releaseOrigins,
+                 double duration);
+
+    // One view per member that can have one, reused by identity, re-lowered (or made) at the inner
+    // side of the wall members, stacked in member order and framed at its arrangement moved by
+    // the offset, drawn at the arrangement's scale; other item views in the container go.
+    static std::vector<std::shared_ptr<BoxItemView>>
+    syncMemberViews(RenderCoordinator& coordinator, BoxItemView& container,
+                    const std::vector<SourceItem>& members,
+                    const std::vector<MemberArrangement>& arrangements,
+                    const std::vector<SourceItem>& wallMembers, platform::Point offset,
+                    MemberLowering lowering = MemberLowering::asItem);
+
+    // Each member's arrangement frame by identity (paired by index; a later duplicate wins).
+    static FrameMotionPolicy::Frames memberTargetFrames(const GroupMemberPlan& plan);
+    // The arrangement scale of the first member with the identity; 1 when there is none.
+    static double memberScale(const GroupMemberPlan& plan, const ItemIdentity& identity);
+
+    // The item a drag withholds from the bar: one an accepted drop still has to remove, else the
+    // dragged item unless it is a Space; none without a drag render state.
+    static std::optional<ItemIdentity> withheldIdentity(const RenderCoordinator& coordinator);
+    // Member views of the withheld or flying item are hidden, every other member view shown.
+    static void updateMemberViewVisibility(RenderCoordinator& coordinator);
+    // Hides the first top-level view of the withheld item.
+    static void hideDraggedItemView(RenderCoordinator& coordinator);
+    // During an excursion, the lists without the dragged item, each remaining item keeping the pair
+    // gap that followed it; unchanged otherwise, and when the dragged item is the fold host.
+    static PlacementLists excludingExcursion(const RenderCoordinator& coordinator,
+                                             PlacementLists lists);
+
+    // The marks of the active members of a container, one layer per member view, on the side of
+    // the band's direction, when the members share one line; hidden otherwise.
+    static void placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,
+                                       const std::vector<std::shared_ptr<BoxItemView>>& members);
+    // Whether the views stand in one row along the bar (same cross origin and extent).
+    static bool membersShareOneLine(const RenderCoordinator& coordinator,
+                                    const std::vector<std::shared_ptr<BoxItemView>>& views);
+};
+
+} // namespace vorlane

@@ -1,0 +1,147 @@
+// A render fixture with the bar's own render stages and a drag double that answers the member
+// views' questions, and builders of groups whose members a test can change between refreshes.
+#pragma once
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Sources/Common/SourceItemList.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "Vorlane/Render/BarRenderStages.h"
+#include "tests/Vorlane/Render/RenderTestSupport.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane::test_support {
+
+// The drag state the member views read, scripted by the test.
+class MembersDragDouble final : public RenderDragPort {
+public:
+    bool isDragActive() const override { return false; }
+    std::int64_t nextApplyTicket() override { return ++latest; }
+    bool admitsApplyTicket(std::int64_t ticket) const override { return ticket == latest; }
+    bool hasSettleOrigins() const override { return false; }
+    bool hasDragRenderState() const override { return renderState.has_value(); }
+    void updateOverlapHover(platform::Point) override {}
+    void performClick(const std::string&, BoxItemView&) override {}
+    std::optional<MemberDragRenderState> memberDragRenderState() const override {
+        return renderState;
+    }
+    std::optional<ItemIdentity> flyingIdentity() const override { return flying; }
+    void retargetSettleFlight(const platform::Rect& target, double duration) override {
+        retargets.emplace_back(target, duration);
+    }
+
+    std::int64_t latest = 0;
+    std::optional<MemberDragRenderState> renderState;
+    std::optional<ItemIdentity> flying;
+    std::vector<std::pair<platform::Rect, double>> retargets;
+};
+
+inline const std::string& memberStripTrait() {
+    static const std::string trait = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+    return trait;
+}
+
+inline const std::string& overlapTrait() {
+    static const std::string trait = *GroupsProducer::flavourTrait(GroupFlavour::overlap);
+    return trait;
+}
+
+inline SourceItem membersWindow(const std::string& token, const std::string& bundle,
+                                TextSet extraTraits = {}) {
+    TextSet traits = std::move(extraTraits);
+    traits.insert("app:" + bundle);
+    return iconItem(token, token, ImageRef::systemSymbol("macwindow"), std::nullopt,
+                    std::move(traits));
+}
+
+inline platform::Task<std::vector<SourceItem>> membersNow(std::vector<SourceItem> members) {
+    co_return members;
+}
+
+// A group whose "expandable" capability answers what `members` holds when asked.
+inline SourceItem membersGroup(const std::string& id, const std::string& token, TextSet traits,
+                               std::shared_ptr<std::vector<SourceItem>> members) {
+    SourceItem item =
+        iconItem(id, token, ImageRef::systemSymbol("square.grid.2x2"), std::nullopt, traits);
+    CapabilitySet capabilities;
+    capabilities.vend<NoArgs, std::vector<SourceItem>>(
+        CapabilityKeys::expandable, [members](NoArgs) { return membersNow(*members); });
+    item.capabilities = std::move(capabilities);
+    return item;
+}
+
+class MembersFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        rebuildWithBarStages();
+    }
+
+    // The base fixture's coordinator, made over the bar's stages and the member drag double.
+    void rebuildWithBarStages() {
+        coordinator.reset();
+        RenderCoordinatorDependencies d;
+        d.substrate = substrate;
+        d.resolution = host;
+        d.images = std::make_shared<HostImageProvider>(hostImages);
+        d.measure = measure;
+        d.leafMeasurer = leafMeasurer;
+        d.settings = settings;
+        d.chrome = chromeRegistry;
+        d.focusRouter = focus;
+        d.dragDestination = dragDestination;
+        d.renderOverrideStore = renderOverrides;
+        d.inputRouter = memberDrag;
+        d.chromeCoordinator = chrome;
+        d.towerController = tower;
+        d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
+        d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
+        d.stages = stages;
+        d.executor = &executor;
+        coordinator = RenderCoordinator::create(std::move(d));
+        coordinator->setHost(barHost);
+    }
+
+    void setStoredSetting(const std::string& owner, const std::string& key, std::string value) {
+        auto bag = settings->bag(owner);
+        bag.values[key] = SettingsValue::text(std::move(value));
+        settings->seed(bag, owner);
+    }
+
+    std::shared_ptr<BoxItemView> viewOf(const std::string& token) const {
+        for (const auto& view : coordinator->state().itemViews) {
+            if (view->identity().token == token) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::vector<std::shared_ptr<BoxItemView>> memberViewsOf(const BoxItemView& container) {
+        std::vector<std::shared_ptr<BoxItemView>> members;
+        for (const auto& subview : container.subviews()) {
+            if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+                members.push_back(std::move(member));
+            }
+        }
+        return members;
+    }
+
+    static std::vector<std::string>
+    tokensOf(const std::vector<std::shared_ptr<BoxItemView>>& views) {
+        std::vector<std::string> tokens;
+        for (const auto& view : views) {
+            tokens.push_back(view->identity().token);
+        }
+        return tokens;
+    }
+
+    std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
+    std::shared_ptr<MembersDragDouble> memberDrag = std::make_shared<MembersDragDouble>();
+};
+
+} // namespace vorlane::test_support
