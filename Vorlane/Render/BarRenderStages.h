@@ -30,6 +30,8 @@ public:
     std::optional<GroupMemberPlan> planFoldHostMembers(RenderCoordinator& coordinator,
                                                        const std::vector<SourceItem>& folded,
                                                        double available);
+    // The empty container with the item's fills, for the fold host to show in place of its item.
+    ResolvedBox foldHostContainerBox(RenderCoordinator& coordinator, const SourceItem& item);
     // The member views of every container brought in line with its plan and glided; the members
     // that glided from a release origin (the motion step calls it after the items' own glide).
     std::unordered_set<ItemIdentity> glideMembers(RenderCoordinator& coordinator,

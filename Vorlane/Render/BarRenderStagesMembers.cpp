@@ -39,6 +39,11 @@ BarRenderStages::planFoldHostMembers(RenderCoordinator& coordinator,
     return memberPlanner_.planFoldHostMembers(coordinator, folded, available);
 }
 
+ResolvedBox BarRenderStages::foldHostContainerBox(RenderCoordinator& coordinator,
+                                                  const SourceItem& item) {
+    return GroupMemberPlanner::containerBox(coordinator, item);
+}
+
 std::unordered_set<ItemIdentity>
 BarRenderStages::glideMembers(RenderCoordinator& coordinator,
                               const FrameMotionPolicy::Frames& releaseOrigins, double duration) {

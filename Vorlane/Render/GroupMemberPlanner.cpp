@@ -359,6 +359,11 @@ std::optional<ResolvedBox> GroupMemberPlanner::memberContainerBox(RenderCoordina
     if (!memberLayoutFlavour(item) || drawnMembers(coordinator, item).empty()) {
         return std::nullopt;
     }
+    return containerBox(coordinator, item);
+}
+
+ResolvedBox GroupMemberPlanner::containerBox(RenderCoordinator& coordinator,
+                                             const SourceItem& item) {
     static const FlexBox memberContainerFlexBox = [] {
         FlexBox box;
         box.direction = Axis::row;

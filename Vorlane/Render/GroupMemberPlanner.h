@@ -111,6 +111,9 @@ public:
     // opacity and border of its composed look; none for any other item.
     static std::optional<ResolvedBox> memberContainerBox(RenderCoordinator& coordinator,
                                                          const SourceItem& item);
+    // The empty container with the look of any item, whether it lays out members or not: what the
+    // fold host shows in place of its own item.
+    static ResolvedBox containerBox(RenderCoordinator& coordinator, const SourceItem& item);
 
     // The plan the identity's container shows, and whether it is a fold host's (its members are
     // then drawn from their own look).

@@ -333,6 +333,13 @@ TEST_F(GroupMemberPlannerTest, TheContainerBoxIsEmptyAndTakesTheFillsOfAComposed
               BoxDecoration{});
     coordinator->state().expandedGroups.clear();
     EXPECT_FALSE(GroupMemberPlanner::memberContainerBox(*coordinator, group));
+
+    // A fold host that is no group shows the same empty container with its own fills.
+    SourceItem plain = membersWindow("window:ed:1", "ed");
+    plain.render = RenderSpec::composed(attributes);
+    const ResolvedBox host = stages->foldHostContainerBox(*coordinator, plain);
+    EXPECT_TRUE(host.box.children.empty());
+    EXPECT_EQ(host.decoration.restFill, attributes.background);
 }
 
 class GroupMemberPassTest : public GroupMemberPlannerTest {

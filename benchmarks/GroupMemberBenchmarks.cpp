@@ -1,0 +1,186 @@
+// Speed of group members in the render pass: a bar of member-laid groups refreshed when nothing
+// changed (the member check lowers every member), when one member's look changed (the pass starts
+// over and every plan is declared again), and the member glide of every container once settled.
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Platform/Scheduling/ManualExecutor.h"
+#include "Sources/Common/SourceItemList.h"
+#include "Sources/Grouping/GroupsProducer.h"
+#include "Vorlane/Render/BarRenderStages.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vorlane;
+
+constexpr int membersPerGroup = 6;
+
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "VorlaneBenchmarks";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        static QGuiApplication app(argc, argv);
+    }
+}
+
+class GroupSource final : public ItemSource {
+public:
+    std::string id() const override { return "app.bench.groups"; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
+        co_return items_;
+    }
+    std::vector<SourceItem> items_;
+};
+
+class GroupLayout final : public LayoutManager {
+public:
+    std::vector<ResolvedSlot> resolve(const std::vector<PlacedItem>& items,
+                                      const SectionModel&) override {
+        std::vector<ResolvedSlot> placed;
+        std::int64_t position = 0;
+        for (const auto& item : items) {
+            placed.push_back({item.id, "primary", position++});
+        }
+        return placed;
+    }
+};
+
+class GroupContainer final : public BarPanelSubstratePort {
+public:
+    std::shared_ptr<platform::View> itemContainerView() const override { return container; }
+    std::shared_ptr<platform::View> contentContainerView() const override { return container; }
+    platform::Rect currentFrame() const override { return {{0, 0}, {1440, 44}}; }
+    void setContainerAccessibilityChildren(
+        const std::vector<std::shared_ptr<platform::View>>&) override {}
+    void displayIfNeeded() override {}
+    std::shared_ptr<platform::View> container =
+        std::make_shared<platform::View>(platform::Rect{{0, 0}, {1440, 44}});
+};
+
+class GroupScreen final : public RenderHostPort {
+public:
+    DockEdge edge() const override { return DockEdge{}; }
+    bool groupedActive() const override { return false; }
+    ScreenMetrics screen() const override {
+        return ScreenMetrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
+    }
+    std::optional<std::string> userGroupName(const ItemIdentity&) const override {
+        return std::nullopt;
+    }
+    void settleLoadDissolutions() override {}
+};
+
+platform::Task<std::vector<SourceItem>> answer(std::shared_ptr<std::vector<SourceItem>> members) {
+    co_return *members;
+}
+
+struct GroupBar {
+    explicit GroupBar(int groups) {
+        ensureGuiApplication();
+        platform::setMainExecutor(&executor);
+        host = ResolutionHost::create(std::make_shared<GroupLayout>(),
+                                      SectionModel{{SectionSpec{"primary"}}, "primary"},
+                                      std::make_shared<CoalescingWindow>());
+        const std::string strip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+        for (int g = 0; g < groups; ++g) {
+            auto list = std::make_shared<std::vector<SourceItem>>();
+            for (int m = 0; m < membersPerGroup; ++m) {
+                const std::string token =
+                    "window:org.example.App" + std::to_string(g) + ":" + std::to_string(m);
+                SourceItem member = SourceItem::forTest(
+                    token, ItemIdentity{token}, Placement{"primary", ItemPlacement::end()},
+                    TextSet{"app:org.example.App" + std::to_string(g)});
+                member.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+                list->push_back(std::move(member));
+            }
+            SourceItem group = SourceItem::forTest(
+                "group" + std::to_string(g), ItemIdentity{"group:usergroup:" + std::to_string(g)},
+                Placement{"primary", ItemPlacement::end()}, TextSet{strip});
+            group.render = RenderSpec::icon(ImageRef::systemSymbol("folder"));
+            CapabilitySet capabilities;
+            capabilities.vend<NoArgs, std::vector<SourceItem>>(
+                CapabilityKeys::expandable, [list](NoArgs) { return answer(list); });
+            group.capabilities = std::move(capabilities);
+            source->items_.push_back(std::move(group));
+            members.push_back(list);
+        }
+        token = host->sources().registerSource(source);
+        const auto leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2);
+        RenderCoordinatorDependencies d;
+        d.substrate = std::make_shared<GroupContainer>();
+        d.resolution = host;
+        d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
+        d.leafMeasurer = leafMeasurer;
+        d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
+        d.inputRouter = std::make_shared<NoBarDrag>();
+        d.stages = stages;
+        d.executor = &executor;
+        coordinator = RenderCoordinator::create(std::move(d));
+        coordinator->setHost(screen);
+        refresh();
+        stages->glideMembers(*coordinator, {}, 0);
+    }
+    ~GroupBar() {
+        coordinator.reset();
+        platform::setMainExecutor(nullptr);
+    }
+
+    void refresh() {
+        auto task = coordinator->refresh();
+        executor.runUntilIdle();
+        benchmark::DoNotOptimize(task.result());
+    }
+
+    platform::ManualExecutor executor;
+    std::shared_ptr<ResolutionHost> host;
+    std::shared_ptr<GroupSource> source = std::make_shared<GroupSource>();
+    std::vector<std::shared_ptr<std::vector<SourceItem>>> members;
+    std::shared_ptr<platform::Disposable> token;
+    std::shared_ptr<GroupScreen> screen = std::make_shared<GroupScreen>();
+    std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
+    std::shared_ptr<RenderCoordinator> coordinator;
+};
+
+void BM_GroupMembersNothingChanged(benchmark::State& state) {
+    GroupBar bar(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bar.refresh();
+    }
+    state.counters["members"] = double(state.range(0) * membersPerGroup);
+}
+BENCHMARK(BM_GroupMembersNothingChanged)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupMembersOneMemberChanged(benchmark::State& state) {
+    GroupBar bar(static_cast<int>(state.range(0)));
+    auto& member = (*bar.members[bar.members.size() / 2])[0];
+    const RenderSpec original = member.render;
+    const RenderSpec changed = RenderSpec::icon(ImageRef::systemSymbol("doc"));
+    int round = 0;
+    for (auto _ : state) {
+        member.render = round++ % 2 == 0 ? changed : original;
+        bar.refresh();
+    }
+    state.counters["members"] = double(state.range(0) * membersPerGroup);
+}
+BENCHMARK(BM_GroupMembersOneMemberChanged)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupMembersGlideSettled(benchmark::State& state) {
+    GroupBar bar(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bar.stages->glideMembers(*bar.coordinator, {}, 0.18));
+    }
+    state.counters["members"] = double(state.range(0) * membersPerGroup);
+}
+BENCHMARK(BM_GroupMembersGlideSettled)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+} // namespace
