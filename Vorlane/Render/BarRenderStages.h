@@ -40,8 +40,6 @@ public:
     // Member views of the withheld and the flying item hidden, the others shown (after the glide,
     // and while a drag moves over the bar).
     void updateMemberViewVisibility(RenderCoordinator& coordinator);
-    // The lists placement walks, without the dragged item while it is away on an excursion.
-    PlacementLists excludingExcursion(RenderCoordinator& coordinator, PlacementLists lists);
     // The marks of a container's active members, their views' active flags already set (the
     // active mark step calls it for each container).
     void placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,

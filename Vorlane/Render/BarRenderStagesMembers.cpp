@@ -3,8 +3,6 @@
 
 #include "Engine/Rendering/ResolvedBox.h"
 
-#include <utility>
-
 namespace vorlane {
 
 void BarRenderStages::invalidateForMemberChanges(RenderCoordinator& coordinator,
@@ -52,11 +50,6 @@ BarRenderStages::glideMembers(RenderCoordinator& coordinator,
 
 void BarRenderStages::updateMemberViewVisibility(RenderCoordinator& coordinator) {
     MemberViews::updateMemberViewVisibility(coordinator);
-}
-
-PlacementLists BarRenderStages::excludingExcursion(RenderCoordinator& coordinator,
-                                                   PlacementLists lists) {
-    return MemberViews::excludingExcursion(coordinator, std::move(lists));
 }
 
 void BarRenderStages::placeMemberActiveMarks(

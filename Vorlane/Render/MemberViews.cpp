@@ -2,9 +2,7 @@
 // members.
 #include "Vorlane/Render/MemberViews.h"
 
-#include "Engine/Extensions/Identity.h"
 #include "Engine/Geometry/IndicatorGeometry.h"
-#include "Hosting/Interaction/ExcursionExclusion.h"
 #include "Hosting/Interaction/MemberMotionResolution.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
@@ -265,18 +263,8 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
 }
 
 std::optional<ItemIdentity> MemberViews::withheldIdentity(const RenderCoordinator& coordinator) {
-    const auto drag = coordinator.dependencies().inputRouter->memberDragRenderState();
-    if (!drag) {
-        return std::nullopt;
-    }
-    if (drag->pendingAcceptDropRemoval) {
-        return drag->pendingAcceptDropRemoval;
-    }
-    static const std::string spacesSource = std::string(Identity::hostNamespace) + ".spacessource";
-    if (drag->draggedIdentity && drag->draggedSourceID != spacesSource) {
-        return drag->draggedIdentity;
-    }
-    return std::nullopt;
+    const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary();
+    return summary ? summary->hiddenIdentity : std::nullopt;
 }
 
 void MemberViews::updateMemberViewVisibility(RenderCoordinator& coordinator) {
@@ -303,54 +291,6 @@ void MemberViews::hideDraggedItemView(RenderCoordinator& coordinator) {
             return;
         }
     }
-}
-
-PlacementLists MemberViews::excludingExcursion(const RenderCoordinator& coordinator,
-                                               PlacementLists lists) {
-    const auto drag = coordinator.dependencies().inputRouter->memberDragRenderState();
-    const auto withheld = withheldIdentity(coordinator);
-    if (!drag || !drag->excursion || !withheld) {
-        lists.count = lists.views.size();
-        return lists;
-    }
-    const auto& state = coordinator.state();
-    if (!state.foldedGridIndices.empty()) {
-        const auto host = state.foldedGridIndices.front();
-        if (host >= 0 && static_cast<std::size_t>(host) < state.itemViews.size() &&
-            state.itemViews[static_cast<std::size_t>(host)]->identity() == *withheld) {
-            lists.count = lists.views.size();
-            return lists;
-        }
-    }
-    std::vector<DropRepositionMapping::RenderedItem> rendered;
-    rendered.reserve(lists.views.size());
-    for (const auto& view : lists.views) {
-        rendered.push_back({view->identity(), view->section(), 0, 0});
-    }
-    std::unordered_set<ItemIdentity> surviving;
-    for (const auto& item : ExcursionExclusion::excluding(*withheld, rendered)) {
-        surviving.insert(item.identity);
-    }
-    std::vector<std::int64_t> keeping;
-    for (std::size_t k = 0; k < lists.views.size(); ++k) {
-        if (surviving.contains(lists.views[k]->identity())) {
-            keeping.push_back(static_cast<std::int64_t>(k));
-        }
-    }
-    PlacementLists kept;
-    for (const auto index : keeping) {
-        const auto k = static_cast<std::size_t>(index);
-        if (k < lists.mains.size()) {
-            kept.mains.push_back(lists.mains[k]);
-        }
-        kept.views.push_back(lists.views[k]);
-        if (k < lists.sizes.size()) {
-            kept.sizes.push_back(lists.sizes[k]);
-        }
-    }
-    kept.pairGaps = ExcursionExclusion::pairGaps(keeping, lists.pairGaps);
-    kept.count = keeping.size();
-    return kept;
 }
 
 bool MemberViews::membersShareOneLine(const RenderCoordinator& coordinator,

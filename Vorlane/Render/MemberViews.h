@@ -39,15 +39,6 @@ public:
     static void reset();
 };
 
-// The lists placement walks, before or after the dragged item is left out.
-struct PlacementLists {
-    std::vector<double> mains;
-    std::vector<std::shared_ptr<BoxItemView>> views;
-    std::vector<platform::Size> sizes;
-    std::vector<double> pairGaps;
-    std::size_t count = 0;
-};
-
 class MemberViews final {
 public:
     MemberViews() = delete;
@@ -75,17 +66,13 @@ public:
     // The arrangement scale of the first member with the identity; 1 when there is none.
     static double memberScale(const GroupMemberPlan& plan, const ItemIdentity& identity);
 
-    // The item a drag withholds from the bar: one an accepted drop still has to remove, else the
-    // dragged item unless it is a Space; none without a drag render state.
+    // The item a drag keeps out of the bar (one an accepted drop still has to remove, else the
+    // dragged item unless it is a Space); none without a drag render state.
     static std::optional<ItemIdentity> withheldIdentity(const RenderCoordinator& coordinator);
     // Member views of the withheld or flying item are hidden, every other member view shown.
     static void updateMemberViewVisibility(RenderCoordinator& coordinator);
     // Hides the first top-level view of the withheld item.
     static void hideDraggedItemView(RenderCoordinator& coordinator);
-    // During an excursion, the lists without the dragged item, each remaining item keeping the pair
-    // gap that followed it; unchanged otherwise, and when the dragged item is the fold host.
-    static PlacementLists excludingExcursion(const RenderCoordinator& coordinator,
-                                             PlacementLists lists);
 
     // The marks of the active members of a container, one layer per member view, on the side of
     // the band's direction, when the members share one line; hidden otherwise.

@@ -52,18 +52,6 @@ public:
     virtual std::shared_ptr<platform::View> autoHideLeaveTracker() const = 0;
 };
 
-// What a drag in flight shows of itself to the group member views: the item an accepted drop is
-// still to remove, the dragged item and the source it comes from, and whether it is away from its
-// place on an excursion.
-struct MemberDragRenderState {
-    std::optional<ItemIdentity> pendingAcceptDropRemoval;
-    std::optional<ItemIdentity> draggedIdentity;
-    std::optional<std::string> draggedSourceID;
-    bool excursion = false;
-
-    bool operator==(const MemberDragRenderState&) const = default;
-};
-
 // What the pass reads of a bar drag, and the apply tickets that order overlapping refreshes.
 class RenderDragPort {
 public:
@@ -90,10 +78,7 @@ public:
     // The dragged bar item has left the bar and the drag goes on outside it.
     virtual bool isOnExcursion() const { return false; }
 
-    // Group member views. None without a drag render state.
-    virtual std::optional<MemberDragRenderState> memberDragRenderState() const {
-        return std::nullopt;
-    }
+    // Group member views.
     // The item the settle courier is flying to its place, if any.
     virtual std::optional<ItemIdentity> flyingIdentity() const { return std::nullopt; }
     // Sends the courier's flier to a new target (bar content coordinates) over `duration` s.

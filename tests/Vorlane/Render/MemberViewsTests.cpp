@@ -1,7 +1,6 @@
 // Member views on screen: placed at once the first time, gliding and fading in afterwards, snapping
-// under reduce motion, settling from a release origin, hidden while dragged, left out of placement
-// during an excursion, the marks of active members, and the watched motion records.
-#include "Engine/Extensions/Identity.h"
+// under reduce motion, settling from a release origin, hidden while dragged, the marks of active
+// members, and the watched motion records.
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "tests/Vorlane/Render/MembersTestSupport.h"
@@ -192,45 +191,37 @@ TEST_F(MemberViewsTest, AGlideRestartsFromTheReleaseOriginEvenWhileAnotherRuns) 
     EXPECT_EQ(released->layer()->presentation().frame, release);
 }
 
-TEST_F(MemberViewsTest, DraggedMembersAreHiddenButADraggedSpaceHidesNothing) {
+TEST_F(MemberViewsTest, TheWithheldAndTheFlyingMembersAreHiddenAndEveryOtherShown) {
     showSpace({"window:ed:1", "window:ed:2"});
-    const std::string spaces = std::string(Identity::hostNamespace) + ".spacessource";
+    const auto withholding = [](const char* token) {
+        DragRenderPlan plan;
+        if (token) {
+            plan.hiddenIdentity = ItemIdentity{token};
+        }
+        return plan;
+    };
     struct Case {
         const char* name;
-        std::optional<MemberDragRenderState> drag;
+        std::optional<DragRenderPlan> drag;
         std::optional<std::string> flying;
         std::vector<bool> hidden;
-        std::optional<std::string> withheld;
     };
     const std::vector<Case> cases{
-        {"no drag", std::nullopt, std::nullopt, {false, false}, std::nullopt},
-        {"a member dragged out",
-         MemberDragRenderState{std::nullopt, ItemIdentity{"window:ed:2"}, "app.test.source", false},
-         std::nullopt,
-         {false, true},
-         "window:ed:2"},
-        {"a Space dragged",
-         MemberDragRenderState{std::nullopt, ItemIdentity{"window:ed:1"}, spaces, false},
-         std::nullopt,
-         {false, false},
-         std::nullopt},
-        {"an accepted drop still to remove",
-         MemberDragRenderState{ItemIdentity{"window:ed:1"}, ItemIdentity{"window:ed:2"},
-                               "app.test.source", false},
-         std::nullopt,
-         {true, false},
-         "window:ed:1"},
-        {"the courier's flight", std::nullopt, "window:ed:1", {true, false}, std::nullopt},
+        {"no drag", std::nullopt, std::nullopt, {false, false}},
+        {"a member dragged out", withholding("window:ed:2"), std::nullopt, {false, true}},
+        // A dragged Space withholds nothing.
+        {"nothing withheld", withholding(nullptr), std::nullopt, {false, false}},
+        {"the courier's flight", std::nullopt, "window:ed:1", {true, false}},
+        {"both", withholding("window:ed:2"), "window:ed:1", {true, true}},
+        {"over again", std::nullopt, std::nullopt, {false, false}},
     };
     for (const auto& c : cases) {
-        memberDrag->renderState = c.drag;
+        memberDrag->summary = c.drag;
         memberDrag->flying =
             c.flying ? std::optional<ItemIdentity>(ItemIdentity{*c.flying}) : std::nullopt;
         stages->updateMemberViewVisibility(*coordinator);
         EXPECT_EQ(member("window:ed:1")->isHidden(), c.hidden[0]) << c.name;
         EXPECT_EQ(member("window:ed:2")->isHidden(), c.hidden[1]) << c.name;
-        const auto withheld = MemberViews::withheldIdentity(*coordinator);
-        EXPECT_EQ(withheld ? std::optional(withheld->token) : std::nullopt, c.withheld) << c.name;
     }
 }
 
@@ -239,55 +230,12 @@ TEST_F(MemberViewsTest, HidingTheDraggedItemHidesItsTopLevelView) {
     const auto plain = viewOf("window:term:1");
     MemberViews::hideDraggedItemView(*coordinator);
     EXPECT_FALSE(plain->isHidden());
-    memberDrag->renderState =
-        MemberDragRenderState{std::nullopt, ItemIdentity{"window:term:1"}, "app.test.source", true};
+    DragRenderPlan plan;
+    plan.hiddenIdentity = ItemIdentity{"window:term:1"};
+    memberDrag->summary = plan;
     MemberViews::hideDraggedItemView(*coordinator);
     EXPECT_TRUE(plain->isHidden());
     EXPECT_FALSE(container()->isHidden());
-}
-
-TEST_F(MemberViewsTest, DuringAnExcursionTheDraggedItemIsLeftOutOfPlacement) {
-    source->setItems({membersWindow("window:a:1", "a"), membersWindow("window:b:1", "b"),
-                      membersWindow("window:c:1", "c"), membersWindow("window:d:1", "d")});
-    ASSERT_TRUE(refresh());
-    const auto& views = coordinator->state().itemViews;
-    ASSERT_EQ(views.size(), 4u);
-    const PlacementLists full{
-        {10, 20, 30, 40}, views, {{10, 1}, {20, 2}, {30, 3}, {40, 4}}, {1, 2, 3}, 0};
-    const auto dragging = [&](const char* token, bool excursion) {
-        return MemberDragRenderState{std::nullopt, ItemIdentity{token}, "app.test.source",
-                                     excursion};
-    };
-
-    memberDrag->renderState = dragging("window:b:1", true);
-    auto kept = stages->excludingExcursion(*coordinator, full);
-    EXPECT_EQ(kept.mains, (std::vector<double>{10, 30, 40}));
-    EXPECT_EQ(tokensOf(kept.views),
-              (std::vector<std::string>{"window:a:1", "window:c:1", "window:d:1"}));
-    EXPECT_EQ(kept.sizes, (std::vector<platform::Size>{{10, 1}, {30, 3}, {40, 4}}));
-    // Each remaining item but the last keeps the gap that followed it.
-    EXPECT_EQ(kept.pairGaps, (std::vector<double>{1, 3}));
-    EXPECT_EQ(kept.count, 3u);
-
-    struct Unchanged {
-        const char* name;
-        std::optional<MemberDragRenderState> drag;
-        std::vector<std::int64_t> folded;
-    };
-    const std::vector<Unchanged> unchanged{
-        {"no drag", std::nullopt, {}},
-        {"not on an excursion", dragging("window:b:1", false), {}},
-        {"the fold host dragged", dragging("window:c:1", true), {2, 3}},
-    };
-    for (const auto& c : unchanged) {
-        memberDrag->renderState = c.drag;
-        coordinator->state().foldedGridIndices = c.folded;
-        kept = stages->excludingExcursion(*coordinator, full);
-        EXPECT_EQ(kept.mains, full.mains) << c.name;
-        EXPECT_EQ(kept.views, full.views) << c.name;
-        EXPECT_EQ(kept.pairGaps, full.pairGaps) << c.name;
-        EXPECT_EQ(kept.count, 4u) << c.name;
-    }
 }
 
 class MemberActiveMarksTest : public MemberViewsTest {

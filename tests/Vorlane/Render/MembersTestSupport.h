@@ -23,19 +23,17 @@ public:
     std::int64_t nextApplyTicket() override { return ++latest; }
     bool admitsApplyTicket(std::int64_t ticket) const override { return ticket == latest; }
     bool hasSettleOrigins() const override { return false; }
-    bool hasDragRenderState() const override { return renderState.has_value(); }
+    bool hasDragRenderState() const override { return summary.has_value(); }
     void updateOverlapHover(platform::Point) override {}
     void performClick(const std::string&, BoxItemView&) override {}
-    std::optional<MemberDragRenderState> memberDragRenderState() const override {
-        return renderState;
-    }
+    std::optional<DragRenderPlan> dragRenderSummary() const override { return summary; }
     std::optional<ItemIdentity> flyingIdentity() const override { return flying; }
     void retargetSettleFlight(const platform::Rect& target, double duration) override {
         retargets.emplace_back(target, duration);
     }
 
     std::int64_t latest = 0;
-    std::optional<MemberDragRenderState> renderState;
+    std::optional<DragRenderPlan> summary;
     std::optional<ItemIdentity> flying;
     std::vector<std::pair<platform::Rect, double>> retargets;
 };
