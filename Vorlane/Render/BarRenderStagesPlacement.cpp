@@ -3,6 +3,7 @@
 
 #include "Engine/Rendering/ResolvedBox.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
+#include "Vorlane/Render/RenderCoordinator.h"
 
 namespace vorlane {
 
@@ -15,6 +16,12 @@ void BarRenderStages::placeItemViews(RenderCoordinator& coordinator,
                                      const std::optional<SettledLayout>& layout,
                                      platform::View& container, double duration) {
     ItemViewPlacement::placeItemViews(coordinator, layout, container, duration);
+    // The members follow their containers over the same duration, released ones from where the
+    // drag let them go.
+    const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary();
+    glideMembers(coordinator, summary ? summary->settleOrigins : FrameMotionPolicy::Frames{},
+                 duration);
+    updateMemberViewVisibility(coordinator);
 }
 
 } // namespace vorlane

@@ -363,6 +363,26 @@ TEST_F(GroupMemberPassTest, AGroupShowsItsContainerAndDeclaresItsPlan) {
     EXPECT_FALSE(viewOf("window:term:1")->declaredContainerFootprint);
 }
 
+TEST_F(GroupMemberPassTest, EveryPassBringsTheMembersOnScreenInsideTheirContainer) {
+    source->setItems({membersWindow("window:term:1", "term"), group});
+    ASSERT_TRUE(refresh());
+    const auto view = viewOf("group:usergroup:1");
+    ASSERT_FALSE(view->isHidden());
+    const auto shown = memberViewsOf(*view);
+    ASSERT_EQ(tokensOf(shown), (std::vector<std::string>{"window:ed:1", "window:ed:2"}));
+    const auto& plan = coordinator->state().declaredMemberPlans.at(group.identity);
+    EXPECT_EQ(shown[1]->frame(), plan.arrangements[1].frame);
+
+    // A member dragged out is hidden in its container by the next pass.
+    DragRenderPlan dragging;
+    dragging.hiddenIdentity = ItemIdentity{"window:ed:2"};
+    memberDrag->summary = dragging;
+    coordinator->state().renderDirtyGate = ResolvedRenderDirtyGate{};
+    ASSERT_TRUE(refresh());
+    EXPECT_FALSE(memberViewsOf(*view)[0]->isHidden());
+    EXPECT_TRUE(memberViewsOf(*view)[1]->isHidden());
+}
+
 TEST_F(GroupMemberPassTest, MemberChangesStartThePassOverAndAnUnchangedBarLeavesTheGateAlone) {
     source->setItems({group});
     ASSERT_TRUE(refresh());
