@@ -30,6 +30,9 @@ public:
     std::optional<GroupMemberPlan> planFoldHostMembers(RenderCoordinator& coordinator,
                                                        const std::vector<SourceItem>& folded,
                                                        double available);
+    // Undoes the previous pass's fold on a view whose item is a group, keeping its own plans (the
+    // compaction reset; clearMemberPlans for a host that is no group).
+    void clearFoldHostPlan(RenderCoordinator& coordinator, BoxItemView& view);
     // The empty container with the item's fills, for the fold host to show in place of its item.
     ResolvedBox foldHostContainerBox(RenderCoordinator& coordinator, const SourceItem& item);
     // The member views of every container brought in line with its plan and glided; the members

@@ -37,6 +37,10 @@ BarRenderStages::planFoldHostMembers(RenderCoordinator& coordinator,
     return memberPlanner_.planFoldHostMembers(coordinator, folded, available);
 }
 
+void BarRenderStages::clearFoldHostPlan(RenderCoordinator& coordinator, BoxItemView& view) {
+    GroupMemberPlanner::clearFoldHostPlan(coordinator, view);
+}
+
 ResolvedBox BarRenderStages::foldHostContainerBox(RenderCoordinator& coordinator,
                                                   const SourceItem& item) {
     return GroupMemberPlanner::containerBox(coordinator, item);

@@ -337,6 +337,17 @@ void GroupMemberPlanner::clearMemberPlans(RenderCoordinator& coordinator, BoxIte
     view.memberActiveIndicatorLayers.clear();
 }
 
+void GroupMemberPlanner::clearFoldHostPlan(RenderCoordinator& coordinator, BoxItemView& view) {
+    auto& state = coordinator.state();
+    if (!view.foldHostFootprint && !state.foldHostMemberPlans.contains(view.identity())) {
+        return;
+    }
+    view.foldHostFootprint.reset();
+    state.foldHostMemberPlans.erase(view.identity());
+    // The frames were the folded items'; the group's own members start afresh.
+    state.previousDisplayedMemberFrames.erase(view.identity());
+}
+
 bool GroupMemberPlanner::memberFramesOverlap(const RenderCoordinator& coordinator,
                                              const ItemIdentity& identity) {
     const auto plan = coordinator.memberPlan(identity);

@@ -104,6 +104,9 @@ public:
     // Drops the view's container sizes, its plans in every table, its last member frames and its
     // member views.
     static void clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view);
+    // Undoes a fold on the view (its fold-host footprint, plan and last member frames) and keeps
+    // its own declared and granted plans: a group that hosted the fold shows its own members again.
+    static void clearFoldHostPlan(RenderCoordinator& coordinator, BoxItemView& view);
     // Whether two member frames of the identity's plan intersect.
     static bool memberFramesOverlap(const RenderCoordinator& coordinator,
                                     const ItemIdentity& identity);

@@ -551,6 +551,29 @@ TEST_F(FoldHostTest, AFoldHostThatIsAGroupShowsTheFoldNotItsOwnMembers) {
     EXPECT_TRUE(host->foldHostFootprint);
 }
 
+TEST_F(FoldHostTest, UndoingTheFoldGivesAGroupHostItsOwnMembersBack) {
+    buildFoldedBar();
+    fold();
+    auto& state = coordinator->state();
+    const auto host = state.itemViews[8];
+    stages->glideMembers(*coordinator, {}, 0.2);
+    ASSERT_EQ(memberViewsOf(*host).size(), 4u);
+
+    stages->clearFoldHostPlan(*coordinator, *host);
+    EXPECT_FALSE(host->foldHostFootprint);
+    EXPECT_FALSE(state.foldHostMemberPlans.contains(group.identity));
+    EXPECT_EQ(coordinator->memberPlan(group.identity),
+              state.declaredMemberPlans.at(group.identity));
+    EXPECT_EQ(coordinator->viewExtent(*host, 36), *host->declaredContainerFootprint);
+    stages->glideMembers(*coordinator, {}, 0.2);
+    EXPECT_EQ(tokensOf(memberViewsOf(*host)),
+              (std::vector<std::string>{"window:ed:1", "window:ed:2"}));
+    // Every member of its own starts afresh, placed at once.
+    for (const auto& member : memberViewsOf(*host)) {
+        EXPECT_FALSE(member->layer()->hasAnimations());
+    }
+}
+
 TEST_F(FoldHostTest, AFoldHostThatIsAGroupDoesNotStartEveryPassOver) {
     buildFoldedBar();
     fold();
