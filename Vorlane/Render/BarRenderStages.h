@@ -43,10 +43,6 @@ public:
     // Member views of the withheld and the flying item hidden, the others shown (after the glide,
     // and while a drag moves over the bar).
     void updateMemberViewVisibility(RenderCoordinator& coordinator);
-    // The marks of a container's active members, their views' active flags already set (the
-    // active mark step calls it for each container).
-    void placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,
-                                const std::vector<std::shared_ptr<BoxItemView>>& members);
     // The strategies members are laid out with, the standard ones unless replaced.
     MemberLayoutRegistry& memberLayoutRegistry() { return memberPlanner_.registry(); }
 
@@ -55,8 +51,8 @@ public:
     expandWindowSets(RenderCoordinator& coordinator, std::vector<SourceItem> items) override;
     void markActiveItem(RenderCoordinator& coordinator) override;
     // Draws the active marks of a group container's members on the container; the active mark
-    // calls it with the members in subview order, their flags already set. The hook of the
-    // member views: until they draw members' marks, it leaves the container as it is.
+    // calls it with the members in subview order, their flags already set (defined with the
+    // member views, BarRenderStagesMembers.cpp).
     void placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItemView& container,
                                 const std::vector<std::shared_ptr<BoxItemView>>& members);
 

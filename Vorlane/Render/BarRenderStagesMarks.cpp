@@ -25,9 +25,4 @@ void BarRenderStages::markActiveItem(RenderCoordinator& coordinator) {
         });
 }
 
-void BarRenderStages::placeMemberActiveMarks(RenderCoordinator&, BoxItemView&,
-                                             const std::vector<std::shared_ptr<BoxItemView>>&) {
-    // The member views draw their members' marks on the container; nothing is drawn before.
-}
-
 } // namespace vorlane

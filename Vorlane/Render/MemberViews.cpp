@@ -8,6 +8,7 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -57,26 +58,6 @@ void setBoundsSize(BoxItemView& view, platform::Size size) {
 void commitStartingFrame(BoxItemView& view, const platform::Rect& frame) {
     view.layer()->removeAnimation(frameAnimationKey);
     view.setFrame(frame);
-}
-
-double roundHalfAway(double value) {
-    return std::round(value);
-}
-
-// The cross coordinate of the container's icon edge on the side of `sign`: its first image leaf's
-// far edge for a positive sign, its near edge otherwise; the fallback or 0 without an image.
-double iconEdgeCoordinate(const BoxItemView& view, double fallback, double sign,
-                          Orientation orientation) {
-    for (const auto& leaf : view.leafViews()) {
-        if (std::dynamic_pointer_cast<platform::ImageView>(leaf)) {
-            const platform::Rect frame = leaf->frame();
-            if (orientation == Orientation::vertical) {
-                return sign > 0 ? frame.maxX() : frame.minX();
-            }
-            return sign > 0 ? frame.maxY() : frame.minY();
-        }
-    }
-    return sign > 0 ? fallback : 0.0;
 }
 
 } // namespace
@@ -342,13 +323,9 @@ void MemberViews::placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItem
         const double crossExtent = vertical ? bounds.width() : bounds.height();
         const double direction =
             BarGeometry::activeIndicatorCrossSign(band.edge, band.towardCenter);
-        double thickness = band.thicknessFraction < 1
-                               ? band.thickness * std::max(band.thicknessFraction, 0.0)
-                               : band.thickness;
-        thickness = std::min(std::max(thickness, 1.0), 4.0);
-        const double markThickness = roundHalfAway(thickness);
-        const double iconEdge =
-            iconEdgeCoordinate(container, crossExtent, direction, band.edge.orientation);
+        const double markThickness = IndicatorBandView::markThickness(band);
+        const double iconEdge = IndicatorBandView::iconEdgeCoordinate(
+            container, crossExtent, direction, band.edge.orientation);
         const double outerEdge = direction > 0 ? crossExtent + band.thickness : -band.thickness;
         const double crossStart = (outerEdge + iconEdge) / 2 - markThickness / 2;
         for (std::size_t j = 0; j < marks.size(); ++j) {
@@ -365,7 +342,7 @@ void MemberViews::placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItem
                                       : BarGeometry::activeIndicatorBarLength(
                                             mainExtent, band.barWidthFraction, markThickness);
             const double length = std::min(wanted, mainExtent);
-            const double mainStart = roundHalfAway(mainMid - length / 2);
+            const double mainStart = std::round(mainMid - length / 2);
             mark->setFrame(vertical
                                ? platform::Rect{{crossStart, mainStart}, {markThickness, length}}
                                : platform::Rect{{mainStart, crossStart}, {length, markThickness}});
