@@ -4,6 +4,7 @@
 // edge, each with its icon from the icon theme. A screenshot of the panel is kept under the build
 // folder.
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Hosting/Services/Grants.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Sources/Common/SourceItemList.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
@@ -438,6 +440,93 @@ TEST_F(BarX11Test, ASourcesBadgeShowsAtItsCornerAndTheFrontmostWindowCarriesTheA
     const QRect underTerminal = shotRect(*terminalView, indicator.frame, shot);
     EXPECT_EQ(countPixels(shot, underTerminal.adjusted(-2, -2, 2, 2), markInk), 0);
     EXPECT_TRUE(terminalView->activeIndicatorLayer()->model().hidden);
+}
+
+// An item source of the test's own: one Space group whose two members fill orange behind their
+// icons.
+class MemberGroupSource final : public ItemSource {
+public:
+    static inline const CodableColor orange{0.95, 0.5, 0.05, 1};
+
+    std::string id() const override { return "app.test.members"; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
+        SourceItem group = SourceItem::forTest("space9", ItemIdentity{"group:space:9"},
+                                               Placement{"primary", ItemPlacement::end()}, {});
+        group.render = RenderSpec::icon(ImageRef::systemSymbol("square.grid.2x2"));
+        CapabilitySet capabilities;
+        capabilities.vend<NoArgs, std::vector<SourceItem>>(CapabilityKeys::expandable,
+                                                           [](NoArgs) { return members(); });
+        group.capabilities = std::move(capabilities);
+        co_return std::vector<SourceItem>{std::move(group)};
+    }
+
+private:
+    static platform::Task<std::vector<SourceItem>> members() {
+        std::vector<SourceItem> members;
+        for (const char* token : {"window:org.example.One:1", "window:org.example.Two:1"}) {
+            SourceItem member = SourceItem::forTest(token, ItemIdentity{token},
+                                                    Placement{"primary", ItemPlacement::end()}, {});
+            RenderAttributes look;
+            look.image = ImageRef::systemSymbol("macwindow");
+            look.background = orange;
+            member.render = RenderSpec::composed(std::move(look));
+            members.push_back(std::move(member));
+        }
+        co_return members;
+    }
+};
+
+bool memberOrange(const QColor& pixel) {
+    return pixel.alpha() > 200 && std::abs(pixel.red() - 242) < 16 &&
+           std::abs(pixel.green() - 128) < 16 && std::abs(pixel.blue() - 13) < 16;
+}
+
+TEST_F(BarX11Test, AGroupDrawnAsAContainerShowsItsMembersInsideIt) {
+    const auto groups = std::make_shared<MemberGroupSource>();
+    const auto registration = resolution->sources().registerSource(groups);
+    const auto container = [this]() -> std::shared_ptr<BoxItemView> {
+        for (const auto& view : coordinator->state().itemViews) {
+            if (view->identity().token == "group:space:9") {
+                return view;
+            }
+        }
+        return nullptr;
+    };
+    const auto members = [&] {
+        std::vector<std::shared_ptr<BoxItemView>> views;
+        if (const auto view = container()) {
+            for (const auto& subview : view->subviews()) {
+                if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+                    views.push_back(std::move(member));
+                }
+            }
+        }
+        return views;
+    };
+    ASSERT_TRUE(runUntil([&] {
+        coordinator->refreshCoalesced();
+        return members().size() == 2;
+    })) << describe();
+
+    const QImage shot = screenshot("bar-group-members.png");
+    const auto view = container();
+    ASSERT_FALSE(view->isHidden());
+    const QRect containerArea = shotRect(*view, view->bounds(), shot);
+    const auto shown = members();
+    // Each member draws its fill in its own cell inside the container (its icon covers much of
+    // it), and no orange lies outside the container.
+    for (const auto& member : shown) {
+        const QRect cell = shotRect(*member, member->bounds(), shot);
+        EXPECT_TRUE(containerArea.adjusted(-1, -1, 1, 1).contains(cell))
+            << member->identity().token;
+        EXPECT_GT(countPixels(shot, cell, memberOrange), cell.width() * cell.height() / 10)
+            << member->identity().token;
+    }
+    EXPECT_LT(shotRect(*shown[0], shown[0]->bounds(), shot).right(),
+              shotRect(*shown[1], shown[1]->bounds(), shot).left())
+        << "side by side along the bar";
+    EXPECT_EQ(countPixels(shot, {}, memberOrange),
+              countPixels(shot, containerArea.adjusted(-1, -1, 1, 1), memberOrange));
 }
 
 } // namespace
