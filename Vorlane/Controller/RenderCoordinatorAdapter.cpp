@@ -47,6 +47,21 @@ std::optional<std::string> ControllerRenderHost::userGroupName(const ItemIdentit
     return std::nullopt;
 }
 
+std::optional<std::vector<CompactionPipelineEntry>>
+ControllerRenderHost::compactionPipeline() const {
+    if (const auto controller = controller_.lock()) {
+        return controller->compactionPipeline();
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<CompactionStrategyRegistry> ControllerRenderHost::compactionRegistry() const {
+    if (const auto controller = controller_.lock()) {
+        return controller->compaction();
+    }
+    return nullptr;
+}
+
 RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator)
     : coordinator_(std::move(coordinator)) {
     if (!coordinator_) {

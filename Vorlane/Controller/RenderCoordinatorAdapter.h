@@ -41,6 +41,9 @@ public:
     // Groups the store dissolved at load are settled by the user group operations, which are not
     // built: nothing is settled here.
     void settleLoadDissolutions() override {}
+    // The controller's reconciled pipeline and its strategy registry; none once it is gone.
+    std::optional<std::vector<CompactionPipelineEntry>> compactionPipeline() const override;
+    std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const override;
 
 private:
     std::weak_ptr<BarController> controller_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Hosting/Focus/FrameMotionPolicy.h"
+#include "Vorlane/Render/CompactionUnderPressure.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderStages.h"
@@ -57,10 +58,18 @@ public:
                                 const std::vector<std::shared_ptr<BoxItemView>>& members);
 
     // Sizing under pressure (BarRenderStagesSizing.cpp).
+    // Undoes the previous pass's compaction, then folds the items past the cap when it is on.
     void prepareCompaction(RenderCoordinator& coordinator, double available) override;
+    // The pressure solve, written to the debug log.
     BarSizing solveBarSizing(RenderCoordinator& coordinator, double available) override;
     void applyBarSizing(RenderCoordinator& coordinator, const BarSizing& sizing) override;
+    // The screen's visible length along the bar's edge less twice the edge inset; 0 without a
+    // bar controller.
     double mainAxisAvailability(RenderCoordinator& coordinator) override;
+    // Plans the fold host's members for the item cap; until it is given, it plans none and the
+    // bar never folds.
+    FoldHostPlanner foldHostPlanner = [](RenderCoordinator&, const std::vector<SourceItem>&,
+                                         double) { return std::optional<GroupMemberPlan>(); };
 
     // Placement and motion (BarRenderStagesPlacement.cpp).
     double passMotionDuration(RenderCoordinator& coordinator,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/CompactionPipeline.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Hosting/Interaction/DragComposer.h"
@@ -21,6 +22,7 @@
 namespace vorlane {
 
 class BoxItemView;
+class CompactionStrategyRegistry;
 
 // The bar panel: its item container (where item views live), its content view and frame.
 class BarPanelSubstratePort {
@@ -111,6 +113,15 @@ public:
     virtual std::optional<std::string> userGroupName(const ItemIdentity& identity) const = 0;
     // Settles the user groups dissolved when the stored state was loaded.
     virtual void settleLoadDissolutions() = 0;
+
+    // Compaction: the steps in the user's order with their switches, and the registered
+    // strategies. A host without them answers none, and the bar takes the default steps.
+    virtual std::optional<std::vector<CompactionPipelineEntry>> compactionPipeline() const {
+        return std::nullopt;
+    }
+    virtual std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const {
+        return nullptr;
+    }
 };
 
 // A drag machine that no drag drives, for a bar whose input routing does not exist yet: it only

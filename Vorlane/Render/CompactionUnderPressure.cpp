@@ -1,0 +1,149 @@
+// The per-pass compaction reset, the item cap's fold and the sizing's debug line.
+#include "Vorlane/Render/CompactionUnderPressure.h"
+
+#include "Engine/Layout/SizeSolving.h"
+#include "Hosting/Interaction/CompactionStrategy.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/NumberText.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderStages.h"
+
+#include <cmath>
+
+namespace vorlane {
+
+namespace {
+
+bool isContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+void applyIfChanged(BoxItemView& view, const ResolvedBox& box) {
+    if (!view.resolvedBox() || !(*view.resolvedBox() == box)) {
+        view.applyResolvedBox(box);
+    }
+}
+
+} // namespace
+
+void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinator,
+                                                   RenderStages& stages) {
+    platform::assertMainThread("RenderCoordinator.resetCompactionState");
+    auto& state = coordinator.state();
+    state.itemDegradations.clear();
+    state.foldedGridIndices.clear();
+    state.barOverlapActive = false;
+
+    ItemSizeSolver solver(coordinator);
+    state.hoverReserveCache.clear();
+    for (const auto& item : state.itemViewSourceItems) {
+        state.hoverReserveCache.push_back(solver.reservesHoverRoom(item, false, std::nullopt));
+    }
+
+    const std::size_t count = std::min(state.itemViews.size(), state.itemViewSourceItems.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        BoxItemView& view = *state.itemViews[i];
+        if (!isContainerView(view)) {
+            continue;
+        }
+        const SourceItem& item = state.itemViewSourceItems[i];
+        if (!ItemSizeSolver::gapContext(item)) {
+            // Only a fold host is a container without being a group: it shows its own item again.
+            stages.clearMemberPlans(coordinator, view);
+            continue;
+        }
+        // A member-laid group keeps its own plans; when it hosted the fold, it loses the fold's
+        // footprint and plan and shows its own container again.
+        const bool hostedFold =
+            view.foldHostFootprint || state.foldHostMemberPlans.contains(view.identity());
+        if (!hostedFold) {
+            continue;
+        }
+        view.foldHostFootprint.reset();
+        state.foldHostMemberPlans.erase(view.identity());
+        if (const auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
+                                                        BadgeCornerSurvival::all())) {
+            applyIfChanged(view, *box);
+        }
+    }
+}
+
+void CompactionUnderPressure::applyItemCap(RenderCoordinator& coordinator, double available,
+                                           const FoldHostPlanner& planner) {
+    platform::assertMainThread("RenderCoordinator.applyItemCap");
+    auto& state = coordinator.state();
+    const auto pipeline = ItemSizeSolver::compactionPipeline(coordinator);
+    if (!ItemSizeSolver::isCompactionStepEnabled(HardItemCapCompactionStrategy::strategyID,
+                                                 pipeline)) {
+        return;
+    }
+    const std::size_t count = state.itemViews.size();
+    if (count != state.itemViewSourceItems.size() || count <= keptItemCount || !planner) {
+        return;
+    }
+    const std::vector<SourceItem> folded(
+        state.itemViewSourceItems.begin() + std::ptrdiff_t(keptItemCount),
+        state.itemViewSourceItems.end());
+    auto plan = planner(coordinator, folded, available);
+    if (!plan) {
+        return;
+    }
+    BoxItemView& host = *state.itemViews[keptItemCount];
+    applyIfChanged(host, foldHostBox(coordinator, state.itemViewSourceItems[keptItemCount]));
+    // The fold wins over whatever the host's own item would show: a grant of its own members
+    // would take precedence over the fold's plan.
+    host.grantedContainerBox.reset();
+    state.grantedMemberPlans.erase(host.identity());
+    host.foldHostFootprint = plan->totalSize;
+    state.foldHostMemberPlans.insert_or_assign(host.identity(), std::move(*plan));
+    for (std::size_t i = keptItemCount; i < count; ++i) {
+        state.foldedGridIndices.push_back(static_cast<std::int64_t>(i));
+    }
+}
+
+std::string CompactionUnderPressure::sizingLine(RenderCoordinator& coordinator,
+                                                const BarSizing& sizing, double available) {
+    const double total =
+        SizeSolve::totalMain(sizing.drawnSizes, coordinator.barAxis(), [&sizing](std::int64_t i) {
+            const auto index = static_cast<std::size_t>(i);
+            return i >= 0 && index < sizing.pairGaps.size() ? sizing.pairGaps[index] : sizing.gap;
+        });
+    const double icon = std::trunc(sizing.iconSide);
+    return "SIZE:scalar=" + platform::formatFixed(sizing.scalar, 3) +
+           ">icon=" + platform::formatFixed(icon, 0) +
+           ">gap=" + platform::formatFixed(sizing.gap, 1) +
+           ">labels=" + (sizing.labelsDropped ? "dropped" : "kept") +
+           (available < total ? ">condensed" : ">fit");
+}
+
+void CompactionUnderPressure::logSizing(RenderCoordinator& coordinator, const BarSizing& sizing,
+                                        double available) {
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog(sizingLine(coordinator, sizing, available));
+    }
+}
+
+ResolvedBox CompactionUnderPressure::foldHostBox(const RenderCoordinator& coordinator,
+                                                 const SourceItem& host) {
+    ResolvedBox box;
+    box.box.direction = Axis::row;
+    box.box.gap = 0;
+    box.box.align = CrossAlign::center;
+    box.box.justify = MainAlign::start;
+    const RenderSpec spec = ItemViewBuilder::effectiveRenderSpec(coordinator, host);
+    if (const auto* composed = spec.as<RenderSpec::Composed>()) {
+        const RenderAttributes& a = composed->attributes;
+        box.decoration.restFill = a.background;
+        box.decoration.background = a.background;
+        box.decoration.foreground = a.foreground;
+        box.decoration.border = a.border;
+    }
+    box.decoration.opacity = 1;
+    return box;
+}
+
+} // namespace vorlane
