@@ -85,9 +85,9 @@ void CompactionUnderPressure::applyItemCap(RenderCoordinator& coordinator, doubl
     if (count != state.itemViewSourceItems.size() || count <= keptItemCount || !planner) {
         return;
     }
-    const std::vector<SourceItem> folded(
-        state.itemViewSourceItems.begin() + std::ptrdiff_t(keptItemCount),
-        state.itemViewSourceItems.end());
+    const std::vector<SourceItem> folded(state.itemViewSourceItems.begin() +
+                                             std::ptrdiff_t(keptItemCount),
+                                         state.itemViewSourceItems.end());
     auto plan = planner(coordinator, folded, available);
     if (!plan) {
         return;

@@ -78,9 +78,9 @@ double totalWithGaps(const BarSizing& sizing, Axis axis) {
 }
 
 double stackOverlapFraction(const RenderCoordinator& coordinator) {
-    return GroupingSettingsExtension::resolvedStackOverlapFraction(ItemLookSettings::stored(
-        coordinator, owner(".grouping.settings"),
-        std::string(GroupingSettingsExtension::stackOverlapSettingsKey)));
+    return GroupingSettingsExtension::resolvedStackOverlapFraction(
+        ItemLookSettings::stored(coordinator, owner(".grouping.settings"),
+                                 std::string(GroupingSettingsExtension::stackOverlapSettingsKey)));
 }
 
 GapContextDefaults memberGapDefaults(const RenderCoordinator& coordinator) {
@@ -242,7 +242,8 @@ bool ItemSizeSolver::isContainerView(std::size_t index) const {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
 
-platform::Size ItemSizeSolver::measuredExtent(const ResolvedBox& box, const ItemIdentity& identity) {
+platform::Size ItemSizeSolver::measuredExtent(const ResolvedBox& box,
+                                              const ItemIdentity& identity) {
     return coordinator_.boxExtent(box.box, identity, chrome_.itemSize);
 }
 
@@ -422,8 +423,8 @@ double ItemSizeSolver::pairGap(std::size_t index, double scalar) const {
     const PairGapKind kind = pairGapKind(index);
     if (kind != PairGapKind::wall) {
         if (kind == PairGapKind::travelling && gaps_.tightenSpacing) {
-            gap = pad * GapLever::modifier(scalar, chrome.gapModifier, gaps_.gapMinimum,
-                                           leverBoundary);
+            gap = pad *
+                  GapLever::modifier(scalar, chrome.gapModifier, gaps_.gapMinimum, leverBoundary);
         }
         if (gap < 0) {
             return gap;
@@ -548,10 +549,9 @@ std::optional<BarSizing> ItemSizeSolver::sizingCandidate(bool labelsDropped, boo
     BarSizing sizing;
     sizing.scalar = scalar;
     sizing.iconSide = iconSideAt(scalar);
-    const double modifier =
-        tightenSpacing
-            ? GapLever::modifier(scalar, chrome.gapModifier, gaps_.gapMinimum, leverBoundary)
-            : chrome.gapModifier;
+    const double modifier = tightenSpacing ? GapLever::modifier(scalar, chrome.gapModifier,
+                                                                gaps_.gapMinimum, leverBoundary)
+                                           : chrome.gapModifier;
     sizing.gap = sizing.iconSide * padFraction * modifier;
     sizing.restingIconSide = std::floor(chrome.itemSize);
     sizing.labelsDropped = labelsDropped;
@@ -655,8 +655,7 @@ void ItemSizeSolver::applyContainerSizing(std::size_t index, const BarSizing& si
     auto& state = coordinator_.state();
     const SourceItem& item = state.itemViewSourceItems[index];
     const auto context = gapContext(item);
-    if (!context || drawnMembers(coordinator_, item).empty() ||
-        index >= sizing.drawnSizes.size()) {
+    if (!context || drawnMembers(coordinator_, item).empty() || index >= sizing.drawnSizes.size()) {
         return;
     }
     const auto& stages = coordinator_.dependencies().stages;

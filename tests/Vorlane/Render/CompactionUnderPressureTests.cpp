@@ -1,0 +1,232 @@
+// Compaction in a pass: the reset of the previous pass's compaction, the item cap folding the
+// items from the ninth on into one host, the host showing the fold whatever its own item is, and
+// the "SIZE:" line.
+#include "Vorlane/Render/CompactionUnderPressure.h"
+
+#include "Vorlane/Render/SettledLayoutSolver.h"
+#include "tests/Vorlane/Render/SizingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using sizing_test_support::SizingFixture;
+
+const std::string capStep(HardItemCapCompactionStrategy::strategyID);
+
+std::vector<std::string> ids(int from, int to) {
+    std::vector<std::string> list;
+    for (int i = from; i < to; ++i) {
+        list.push_back("i" + std::to_string(i));
+    }
+    return list;
+}
+
+class CompactionTest : public SizingFixture {
+protected:
+    std::optional<SettledLayout> settle() {
+        return SettledLayoutSolver::computeSettledLayout(*coordinator);
+    }
+    BoxItemView& view(std::size_t index) { return *coordinator->state().itemViews.at(index); }
+};
+
+struct CapCase {
+    const char* name;
+    int items;
+    bool capOn;
+    std::vector<std::int64_t> folded;
+    bool plannerAsked;
+};
+
+class ItemCapTest : public CompactionTest, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(ItemCapTest, FoldsTheItemsFromTheNinthOnIntoTheNinth) {
+    const CapCase& c = GetParam();
+    setStep(capStep, c.capOn);
+    showIcons(c.items);
+    plannerCalls.clear();
+    const auto layout = settle();
+    ASSERT_TRUE(layout);
+    const auto& state = coordinator->state();
+    EXPECT_EQ(state.foldedGridIndices, c.folded);
+    ASSERT_EQ(plannerCalls.size(), c.plannerAsked ? 1u : 0u);
+    if (c.folded.empty()) {
+        EXPECT_EQ(layout->placementViews.size(), std::size_t(c.items));
+        EXPECT_TRUE(state.foldHostMemberPlans.empty());
+        return;
+    }
+    // The planner is handed the folded items and the length the items may use.
+    EXPECT_EQ(plannerCalls[0].foldedIDs, ids(8, c.items));
+    EXPECT_EQ(plannerCalls[0].available, 1440 - 2 * 10);
+    // Eight items and the host are placed; the host at the fold's footprint.
+    ASSERT_EQ(layout->placementViews.size(), 9u);
+    EXPECT_EQ(layout->placementViews[8], state.itemViews[8]);
+    EXPECT_EQ(layout->placementSizes[8], foldFootprint);
+    EXPECT_EQ(view(8).foldHostFootprint, foldFootprint);
+    const auto plan = coordinator->memberPlan(view(8).identity());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->members.size(), std::size_t(c.items - 8));
+    // The host shows the empty container, fully opaque.
+    ASSERT_TRUE(view(8).resolvedBox());
+    EXPECT_TRUE(view(8).resolvedBox()->box.children.empty());
+    EXPECT_EQ(view(8).resolvedBox()->decoration.opacity, 1);
+    // Only the items before the fold and the host take room and a gap on the bar.
+    const double content = 8 * 36 + foldFootprint.width + 8 * 8 + 2 * 10;
+    EXPECT_EQ(layout->contentExtent, content);
+    EXPECT_EQ(layout->walkPairGaps.size(), 8u);
+    for (std::size_t i = 9; i < std::size_t(c.items); ++i) {
+        EXPECT_FALSE(state.itemDegradations.contains(std::int64_t(i)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ItemCapTest,
+    ::testing::Values(CapCase{"EightItemsNeverFold", 8, true, {}, false},
+                      CapCase{"NineItemsHostHoldsItself", 9, true, {8}, true},
+                      CapCase{"TwelveItemsHostHoldsTheLastFour", 12, true, {8, 9, 10, 11}, true},
+                      CapCase{"CapOffNeverFolds", 12, false, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompactionTest, TheCapIsOffWithoutAHostPipeline) {
+    showIcons(12);
+    EXPECT_TRUE(coordinator->state().foldedGridIndices.empty());
+    EXPECT_TRUE(plannerCalls.empty());
+}
+
+TEST_F(CompactionTest, WithoutAPlanTheBarStaysUnfolded) {
+    setStep(capStep, true);
+    plannerAnswers = false;
+    showIcons(12);
+    const auto layout = settle();
+    ASSERT_TRUE(layout);
+    EXPECT_FALSE(plannerCalls.empty());
+    EXPECT_TRUE(coordinator->state().foldedGridIndices.empty());
+    EXPECT_EQ(layout->placementViews.size(), 12u);
+    EXPECT_FALSE(view(8).foldHostFootprint);
+}
+
+TEST_F(CompactionTest, AViewCountThatDiffersFromTheItemsNeverFolds) {
+    setStep(capStep, true);
+    showIcons(12);
+    auto& state = coordinator->state();
+    state.itemViewSourceItems.pop_back();
+    plannerCalls.clear();
+    stages->bar.prepareCompaction(*coordinator, 500);
+    EXPECT_TRUE(plannerCalls.empty());
+    EXPECT_TRUE(state.foldedGridIndices.empty());
+}
+
+TEST_F(CompactionTest, TurningTheCapOffClearsTheFormerHost) {
+    setStep(capStep, true);
+    showIcons(12);
+    ASSERT_TRUE(view(8).foldHostFootprint);
+    setStep(capStep, false);
+    const auto layout = settle();
+    ASSERT_TRUE(layout);
+    const auto& state = coordinator->state();
+    EXPECT_TRUE(state.foldedGridIndices.empty());
+    EXPECT_FALSE(view(8).foldHostFootprint);
+    EXPECT_TRUE(state.foldHostMemberPlans.empty());
+    EXPECT_FALSE(coordinator->memberPlan(view(8).identity()));
+    // It shows its own item again, at its own size.
+    ASSERT_TRUE(view(8).resolvedBox());
+    EXPECT_FALSE(view(8).resolvedBox()->box.children.empty());
+    EXPECT_EQ(layout->placementViews.size(), 12u);
+    EXPECT_EQ(layout->placementSizes[8], (platform::Size{36, 36}));
+}
+
+TEST_F(CompactionTest, TheResetUndoesThePreviousPassesDegradationsAndOverlap) {
+    showIcons(3);
+    auto& state = coordinator->state();
+    state.itemDegradations[1] = ItemDegradation{true, 20.0};
+    state.foldedGridIndices = {1, 2};
+    state.barOverlapActive = true;
+    state.hoverReserveCache = {true};
+    CompactionUnderPressure::resetCompactionState(*coordinator, *stages);
+    EXPECT_TRUE(state.itemDegradations.empty());
+    EXPECT_TRUE(state.foldedGridIndices.empty());
+    EXPECT_FALSE(state.barOverlapActive);
+    // Under the rise effect nothing reserves hover room; one flag per item.
+    EXPECT_EQ(state.hoverReserveCache, std::vector<bool>(3, false));
+    setSetting("app.vorlane.chrome", "hover-effect", "default");
+    CompactionUnderPressure::resetCompactionState(*coordinator, *stages);
+    EXPECT_EQ(state.hoverReserveCache, std::vector<bool>(3, true));
+}
+
+// The host is a Space group with members of its own: the fold still wins. It is measured by the
+// fold's footprint, not from its members, is granted nothing of its own, and the plan that counts
+// for it is the fold's.
+TEST_F(CompactionTest, AMemberLaidHostShowsTheFoldAndGetsItsOwnPlansBackAfterwards) {
+    setStep(capStep, true);
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 8; ++i) {
+        items.push_back(icon(i));
+    }
+    SourceItem group = test_support::sourceItem("g", "group:space:1");
+    group.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+    items.push_back(group);
+    for (int i = 9; i < 12; ++i) {
+        items.push_back(icon(i));
+    }
+    show(items);
+    auto& state = coordinator->state();
+    state.expandedGroups["g"] = {icon(20), icon(21)};
+    // The group's own plan, as the pass declared it and the last sizing granted it.
+    stages->declareMemberPlan(*coordinator, view(8), group);
+    ASSERT_TRUE(view(8).declaredContainerFootprint);
+    view(8).grantedContainerBox = platform::Size{80, 36};
+    state.grantedMemberPlans[view(8).identity()] =
+        *stages->planMembers(*coordinator, group, std::nullopt, 4, false);
+
+    const auto layout = settle();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(state.foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10, 11}));
+    ASSERT_EQ(plannerCalls.back().foldedIDs, (std::vector<std::string>{"g", "i9", "i10", "i11"}));
+    EXPECT_FALSE(view(8).grantedContainerBox);
+    EXPECT_FALSE(state.grantedMemberPlans.contains(view(8).identity()));
+    const auto plan = coordinator->memberPlan(view(8).identity());
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->members.size(), 4u);
+    EXPECT_EQ(plan->members[3].id, "i11");
+    ASSERT_TRUE(state.lastSettledLayout);
+    EXPECT_EQ(layout->placementSizes[8], foldFootprint);
+    EXPECT_EQ(layout->placementMains[8], foldFootprint.width);
+
+    // The cap turned off: the group keeps its declared plan and shows its own members again.
+    setStep(capStep, false);
+    const auto after = settle();
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(view(8).foldHostFootprint);
+    EXPECT_FALSE(state.foldHostMemberPlans.contains(view(8).identity()));
+    const auto own = coordinator->memberPlan(view(8).identity());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->members.size(), 2u);
+    EXPECT_EQ(after->placementViews.size(), 12u);
+}
+
+TEST_F(CompactionTest, TheSizeLineTellsTheScalarIconGapLabelsAndFit) {
+    showIcons(3);
+    BarSizing sizing;
+    sizing.scalar = 1;
+    sizing.iconSide = 36;
+    sizing.gap = 8;
+    sizing.drawnSizes.assign(3, {36, 36});
+    sizing.pairGaps = {8};
+    // The missing second pair gap counts as the sizing's gap: 3 × 36 + 2 × 8 = 124.
+    EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, sizing, 124),
+              "SIZE:scalar=1.000>icon=36>gap=8.0>labels=kept>fit");
+    sizing.scalar = 0.125;
+    sizing.iconSide = 22.9;
+    sizing.gap = -3.25;
+    sizing.labelsDropped = true;
+    // 3 × 36 + 8 − 3.25 = 112.75.
+    EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, sizing, 112.5),
+              "SIZE:scalar=0.125>icon=22>gap=-3.2>labels=dropped>condensed");
+}
+
+} // namespace
+} // namespace vorlane

@@ -1,0 +1,306 @@
+// The bar's items sized under pressure: the schedule of gaps, icons and labels over the length
+// the bar may use, with each step switched on and off, protected sections, the fallback sizing
+// and the views taking the sizing.
+#include "Vorlane/Render/ItemSizeSolver.h"
+
+#include "Vorlane/Render/SettledLayoutSolver.h"
+#include "tests/Vorlane/Render/SizingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using sizing_test_support::SizingFixture;
+
+const std::string overlapStep(OverlapCompactionStrategy::strategyID);
+const std::string shrinkStep(ShrinkIconsCompactionStrategy::strategyID);
+const std::string labelsStep(RemoveLabelsCompactionStrategy::strategyID);
+
+class ItemSizeSolverTest : public SizingFixture {};
+
+// Ten bare icons of 36 points in one section, default chrome (gap 8) and the default tightest
+// gap modifier −3.375: from 1 to 0.5 the gap falls from 8 to −27 at 36-point icons; below 0.5
+// the icons fall to 18 points with a gap of −3.375 × their pad. Totals: 432 at rest, 353.25 at
+// 0.875, 274.5 at 0.75, 117 at 0.5, 102.375 at 0.375, 87.75 at 0.25, 58.5 at 0.
+struct ScheduleCase {
+    const char* name;
+    bool tighten;
+    bool shrink;
+    double available;
+    double scalar;
+    double iconSide;
+    double gap;
+    bool fits;
+};
+
+class PressureScheduleTest : public ItemSizeSolverTest,
+                             public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(PressureScheduleTest, SettlesAtTheLargestScalarThatFits) {
+    const ScheduleCase& c = GetParam();
+    setStep(overlapStep, c.tighten);
+    setStep(shrinkStep, c.shrink);
+    showIcons(10);
+    const BarSizing sizing = solve(c.available);
+    EXPECT_DOUBLE_EQ(sizing.scalar, c.scalar);
+    EXPECT_NEAR(sizing.iconSide, c.iconSide, 1e-9);
+    EXPECT_NEAR(sizing.gap, c.gap, 1e-9);
+    EXPECT_EQ(sizing.restingIconSide, 36);
+    EXPECT_FALSE(sizing.labelsDropped);
+    ASSERT_EQ(sizing.drawnSizes.size(), 10u);
+    for (const auto& size : sizing.drawnSizes) {
+        EXPECT_NEAR(size.width, c.iconSide, 1e-9);
+        EXPECT_NEAR(size.height, c.iconSide, 1e-9);
+    }
+    ASSERT_EQ(sizing.pairGaps.size(), 9u);
+    for (const double gap : sizing.pairGaps) {
+        EXPECT_NEAR(gap, c.gap, 1e-9);
+    }
+    const double total = 10 * c.iconSide + 9 * c.gap;
+    EXPECT_EQ(total <= c.available + 1e-9, c.fits);
+    EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, sizing, c.available)
+                  .ends_with(c.fits ? ">fit" : ">condensed"),
+              true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, PressureScheduleTest,
+    ::testing::Values(
+        ScheduleCase{"AtRest", true, true, 500, 1, 36, 8, true},
+        ScheduleCase{"ExactlyAtRest", true, true, 432, 1, 36, 8, true},
+        ScheduleCase{"GapsTightenFirst", true, true, 400, 0.875, 36, -0.75, true},
+        ScheduleCase{"GapsOverlap", true, true, 300, 0.75, 36, -9.5, true},
+        ScheduleCase{"GapsAtTheirMinimum", true, true, 120, 0.5, 36, -27, true},
+        ScheduleCase{"IconsShrinkBelowTheBoundary", true, true, 100, 0.25, 27, -20.25, true},
+        ScheduleCase{"MostCompressedStillOverflows", true, true, 50, 0, 18, -13.5, false},
+        // Without tightening the gaps stay at 2/9 of the icon: 12 icon sides in all.
+        ScheduleCase{"ShrinkOnlyKeepsProportionalGaps", false, true, 300, 0.125, 22.5, 5, true},
+        ScheduleCase{"ShrinkOnlyOverflows", false, true, 100, 0, 18, 4, false},
+        // Without shrinking the icons stay at 36 whatever the pressure.
+        ScheduleCase{"TightenOnly", true, false, 300, 0.75, 36, -9.5, true},
+        ScheduleCase{"TightenOnlyOverflows", true, false, 100, 0, 36, -27, false},
+        // Neither: every declaration is the resting size.
+        ScheduleCase{"NeitherStepAnswersScalarZeroAtRest", false, false, 100, 0, 36, 8, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemSizeSolverTest, AnEmptyBarSettlesAtRestAndFitsAnyLength) {
+    showIcons(0);
+    const BarSizing sizing = solve(0);
+    EXPECT_EQ(sizing.scalar, 1);
+    EXPECT_TRUE(sizing.drawnSizes.empty());
+    EXPECT_TRUE(sizing.pairGaps.empty());
+    coordinator->state().barOverlapActive = true;
+    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    EXPECT_FALSE(coordinator->state().barOverlapActive);
+}
+
+TEST_F(ItemSizeSolverTest, ATighterGapMinimumLetsTheBarSettleHigher) {
+    showIcons(10);
+    // The stored minimum is clamped to the chrome's band: −3.5 at the lowest.
+    setSetting("app.vorlane.compaction", "gap-minimum", "-10");
+    EXPECT_NEAR(solve(120).gap, 36 * 2.0 / 9.0 * -3.5, 1e-9);
+    // A minimum of 0 never overlaps: the gaps close to 0 at 0.5, and icons shrink below it.
+    setSetting("app.vorlane.compaction", "gap-minimum", "0");
+    const BarSizing sizing = solve(360);
+    EXPECT_DOUBLE_EQ(sizing.scalar, 0.5);
+    EXPECT_NEAR(sizing.gap, 0, 1e-9);
+    // An unreadable text takes the default.
+    setSetting("app.vorlane.compaction", "gap-minimum", " 1");
+    EXPECT_NEAR(solve(120).gap, -27, 1e-9);
+}
+
+TEST_F(ItemSizeSolverTest, LabelsDropOnlyWhenTheBarDoesNotFitWithThem) {
+    chromeStrategy->config.showsItemLabels = true;
+    showIcons(10, "Abcdefgh");
+    // With its label an item is at least the label's 80 points wide.
+    const BarSizing roomy = solve(2000);
+    EXPECT_FALSE(roomy.labelsDropped);
+    EXPECT_EQ(roomy.scalar, 1);
+    EXPECT_GE(roomy.drawnSizes[0].width, 80);
+
+    const BarSizing tight = solve(400);
+    EXPECT_TRUE(tight.labelsDropped);
+    EXPECT_DOUBLE_EQ(tight.scalar, 0.875);
+    EXPECT_NEAR(tight.drawnSizes[0].width, 36, 1e-9);
+    EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, tight, 400),
+              "SIZE:scalar=0.875>icon=36>gap=-0.8>labels=dropped>fit");
+
+    // Dropped and still too long: the dropped sizing is answered, condensed.
+    const BarSizing overflowing = solve(50);
+    EXPECT_TRUE(overflowing.labelsDropped);
+    EXPECT_EQ(overflowing.scalar, 0);
+    EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, overflowing, 50),
+              "SIZE:scalar=0.000>icon=18>gap=-13.5>labels=dropped>condensed");
+}
+
+TEST_F(ItemSizeSolverTest, WithHideLabelsOffLabelsAreNeverDropped) {
+    chromeStrategy->config.showsItemLabels = true;
+    setStep(labelsStep, false);
+    showIcons(10, "Abcdefgh");
+    const BarSizing sizing = solve(50);
+    EXPECT_FALSE(sizing.labelsDropped);
+    EXPECT_EQ(sizing.scalar, 0);
+    EXPECT_GE(sizing.drawnSizes[0].width, 80);
+}
+
+TEST_F(ItemSizeSolverTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDropTheirs) {
+    chromeStrategy->config.showsItemLabels = true;
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 9; ++i) {
+        items.push_back(icon(i, "primary", "Abcdefgh"));
+    }
+    // A folder whose picture cannot be had: only its label draws it.
+    items.push_back(test_support::iconItem("note", "note:1",
+                                           ImageRef::hostImage("folder-icon:/missing"), "Note"));
+    show(items);
+    ASSERT_EQ(coordinator->state().itemViews.size(), 10u);
+
+    const BarSizing sizing = solve(400);
+    EXPECT_TRUE(sizing.labelsDropped);
+    EXPECT_NEAR(sizing.drawnSizes[0].width, 36, 1e-9);
+    // "Note" at ten points a character.
+    EXPECT_GE(sizing.drawnSizes[9].width, 40);
+
+    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    const auto& degradations = coordinator->state().itemDegradations;
+    EXPECT_TRUE(degradations.at(0).labelSuppressed);
+    EXPECT_FALSE(degradations.at(9).labelSuppressed);
+    ASSERT_TRUE(coordinator->state().itemViews[9]->resolvedBox());
+    EXPECT_FALSE(flattenedLeaves(coordinator->state().itemViews[9]->resolvedBox()->box).empty());
+}
+
+TEST_F(ItemSizeSolverTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
+    setSetting("app.vorlane.layout.flex", "protectedSections", "[\"launchers\"]");
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(icon(i, "launchers"));
+    }
+    for (int i = 3; i < 10; ++i) {
+        items.push_back(icon(i, "primary"));
+    }
+    show(items);
+    // At 0.375: launchers 3 × 36 with frozen gaps 2 × 7, a wall of 7, seven icons of 31.5 with
+    // six gaps of −23.625: 207.75.
+    const BarSizing sizing = solve(210);
+    EXPECT_DOUBLE_EQ(sizing.scalar, 0.375);
+    EXPECT_NEAR(sizing.iconSide, 31.5, 1e-9);
+    EXPECT_EQ(sizing.drawnSizes[0].width, 36);
+    EXPECT_EQ(sizing.drawnSizes[2].width, 36);
+    EXPECT_NEAR(sizing.drawnSizes[3].width, 31.5, 1e-9);
+    EXPECT_NEAR(sizing.pairGaps[0], 7, 1e-9);
+    EXPECT_NEAR(sizing.pairGaps[1], 7, 1e-9);
+    EXPECT_NEAR(sizing.pairGaps[2], 7, 1e-9);
+    EXPECT_NEAR(sizing.pairGaps[3], -23.625, 1e-9);
+
+    ItemSizeSolver solver(*coordinator);
+    EXPECT_EQ(solver.pairGapKind(0), PairGapKind::frozen);
+    EXPECT_EQ(solver.pairGapKind(2), PairGapKind::wall);
+    EXPECT_EQ(solver.pairGapKind(3), PairGapKind::travelling);
+    EXPECT_EQ(solver.pairGapKind(9), PairGapKind::wall);
+
+    solver.applyBarSizing(sizing);
+    const auto& degradations = coordinator->state().itemDegradations;
+    EXPECT_EQ(degradations.at(0).iconSide, 36);
+    EXPECT_EQ(degradations.at(5).iconSide, 31.5);
+    EXPECT_TRUE(coordinator->state().barOverlapActive);
+}
+
+TEST_F(ItemSizeSolverTest, WithoutAHostNothingIsProtected) {
+    setSetting("app.vorlane.layout.flex", "protectedSections", "[\"launchers\"]");
+    show({icon(0, "launchers"), icon(1, "launchers")});
+    coordinator->setHost({});
+    EXPECT_TRUE(ItemSizeSolver::protectedSections(*coordinator).empty());
+    EXPECT_EQ(ItemSizeSolver(*coordinator).pairGapKind(0), PairGapKind::travelling);
+    EXPECT_EQ(ItemSizeSolver::compactionPipeline(*coordinator),
+              ItemSizeSolver::defaultCompactionPipeline());
+}
+
+TEST_F(ItemSizeSolverTest, AnItemThatCannotBeMeasuredFallsBackToTheRestingSizing) {
+    showIcons(3);
+    auto& state = coordinator->state();
+    // A view without a source item cannot declare a size.
+    state.itemViews.push_back(state.itemViews[0]);
+    const BarSizing sizing = solve(20);
+    EXPECT_EQ(sizing.scalar, 1);
+    EXPECT_EQ(sizing.iconSide, 36);
+    EXPECT_EQ(sizing.gap, 8);
+    EXPECT_EQ(sizing.drawnSizes, (std::vector<platform::Size>(4, {36, 36})));
+    EXPECT_EQ(sizing.pairGaps, (std::vector<double>(3, 8)));
+    EXPECT_FALSE(sizing.labelsDropped);
+}
+
+TEST_F(ItemSizeSolverTest, ApplyingASizingShrinksTheViewsAndBringsThemBack) {
+    showIcons(10);
+    ItemSizeSolver(*coordinator).applyBarSizing(solve(100));
+    const auto& state = coordinator->state();
+    EXPECT_EQ(state.settledIconSideCache, 27);
+    EXPECT_EQ(state.itemViews[4]->sizingScalar, 0.25);
+    EXPECT_EQ(state.itemDegradations.at(4), (ItemDegradation{false, 27.0}));
+    const auto leaves = flattenedLeaves(state.itemViews[4]->resolvedBox()->box);
+    ASSERT_FALSE(leaves.empty());
+    ASSERT_TRUE(leaves[0].as<Leaf::Image>());
+    EXPECT_EQ(leaves[0].as<Leaf::Image>()->size, 27);
+    EXPECT_TRUE(state.barOverlapActive);
+
+    ItemSizeSolver(*coordinator).applyBarSizing(solve(1000));
+    EXPECT_EQ(flattenedLeaves(state.itemViews[4]->resolvedBox()->box)[0].as<Leaf::Image>()->size,
+              std::nullopt);
+    EXPECT_FALSE(state.barOverlapActive);
+}
+
+TEST_F(ItemSizeSolverTest, ARenderPassSettlesTheBarThroughTheStages) {
+    showIcons(10);
+    // 120 points for the items: the gaps are at their minimum.
+    sizingHost->metrics.visibleFrame.size.width = 120 + 2 * 10;
+    chrome->answersNewFrame = false;
+    const auto layout = SettledLayoutSolver::computeSettledLayout(*coordinator);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->placementMains, std::vector<double>(10, 36));
+    EXPECT_EQ(layout->walkPairGaps, std::vector<double>(9, -27));
+    EXPECT_EQ(coordinator->state().settledIconSideCache, 36);
+    EXPECT_TRUE(coordinator->state().barOverlapActive);
+}
+
+TEST_F(ItemSizeSolverTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLength) {
+    SourceItem group = test_support::sourceItem("g", "group:space:1");
+    group.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+    show({icon(0), group});
+    auto& state = coordinator->state();
+    state.expandedGroups["g"] = {icon(10), icon(11), icon(12)};
+    ItemSizeSolver solver(*coordinator);
+    // Inset: the wall 8 × 1 clamped into the container pads 2 … 4; members at 36 − 8 = 28, four
+    // points apart: 3 × 28 + 2 × 4 + 2 × 4 wide, 28 + 8 high.
+    EXPECT_EQ(solver.containerInset(state.expandedGroups["g"], 36), 4);
+    EXPECT_EQ(solver.measureItem(1, false, 36, 8), (platform::Size{100, 36}));
+
+    BarSizing sizing = solve(1000);
+    ASSERT_EQ(sizing.drawnSizes.size(), 2u);
+    EXPECT_EQ(sizing.drawnSizes[1], (platform::Size{100, 36}));
+    // A group is a container: the gap before it is a wall.
+    EXPECT_EQ(sizing.pairGaps[0], 8);
+    state.itemViews[1]->declaredContainerFootprint = platform::Size{60, 20};
+    solver.applyBarSizing(sizing);
+    EXPECT_EQ(state.itemViews[1]->grantedContainerBox, (platform::Size{100, 36}));
+    const auto plan = coordinator->memberPlan(state.itemViews[1]->identity());
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->arrangements.size(), 3u);
+    EXPECT_EQ(plan->arrangements[0].frame, (platform::Rect{{4, 4}, {28, 28}}));
+    EXPECT_EQ(plan->arrangements[2].frame, (platform::Rect{{68, 4}, {28, 28}}));
+    EXPECT_EQ(stages->planGaps.back(), (std::pair<double, bool>{4, false}));
+
+    // A drawn length below the members' gaps and insets leaves no room, never a negative one.
+    sizing.drawnSizes[1] = {10, 36};
+    solver.applyBarSizing(sizing);
+    const auto squeezed = coordinator->memberPlan(state.itemViews[1]->identity());
+    ASSERT_TRUE(squeezed);
+    for (const auto& arrangement : squeezed->arrangements) {
+        EXPECT_EQ(arrangement.frame.width(), 0);
+    }
+}
+
+} // namespace
+} // namespace vorlane

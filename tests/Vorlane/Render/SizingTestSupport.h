@@ -1,0 +1,210 @@
+// A render fixture whose coordinator runs the bar's own sizing and compaction stages, over a
+// host that answers a compaction pipeline and registry, with a scripted fold-host planner and a
+// scripted group planner.
+#pragma once
+
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Vorlane/Render/BarRenderStages.h"
+#include "Vorlane/Render/ItemSizeSolver.h"
+#include "tests/Vorlane/Render/RenderTestSupport.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::sizing_test_support {
+
+class SizingFakeHost final : public RenderHostPort {
+public:
+    DockEdge edge() const override { return dockEdge; }
+    bool groupedActive() const override { return false; }
+    ScreenMetrics screen() const override { return metrics; }
+    std::optional<std::string> userGroupName(const ItemIdentity&) const override {
+        return std::nullopt;
+    }
+    void settleLoadDissolutions() override {}
+    std::optional<std::vector<CompactionPipelineEntry>> compactionPipeline() const override {
+        return pipeline;
+    }
+    std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const override {
+        return registry;
+    }
+
+    DockEdge dockEdge{Orientation::horizontal, CrossSide::end};
+    ScreenMetrics metrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
+    std::optional<std::vector<CompactionPipelineEntry>> pipeline;
+    std::shared_ptr<CompactionStrategyRegistry> registry;
+};
+
+// The bar's stages, with the group planner answered from the expanded groups: each member a
+// 20-point cell in one row.
+class SizingFakeStages final : public RenderStages {
+public:
+    void invalidateForMemberChanges(RenderCoordinator& c,
+                                    const std::vector<SourceItem>& items) override {
+        bar.invalidateForMemberChanges(c, items);
+    }
+    void declareMemberPlan(RenderCoordinator& c, BoxItemView& view,
+                           const SourceItem& item) override {
+        if (auto plan = planMembers(c, item, std::nullopt, 0, true)) {
+            view.declaredContainerFootprint = plan->totalSize;
+            view.grantedContainerBox.reset();
+            c.state().grantedMemberPlans.erase(item.identity);
+            c.state().declaredMemberPlans.insert_or_assign(item.identity, std::move(*plan));
+        } else {
+            bar.declareMemberPlan(c, view, item);
+        }
+    }
+    std::optional<GroupMemberPlan> planMembers(RenderCoordinator& c, const SourceItem& item,
+                                               std::optional<double>, double gap,
+                                               bool resolvesGap) override {
+        const auto members = ItemSizeSolver::drawnMembers(c, item);
+        if (members.empty()) {
+            return std::nullopt;
+        }
+        planGaps.emplace_back(gap, resolvesGap);
+        GroupMemberPlan plan;
+        plan.members = members;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            plan.arrangements.push_back(
+                MemberArrangement{{{20.0 * double(i), 0}, {20, 20}}, std::int64_t(i), 1});
+        }
+        plan.totalSize = {20.0 * double(members.size()), 20};
+        return plan;
+    }
+    void clearMemberPlans(RenderCoordinator& c, BoxItemView& view) override {
+        bar.clearMemberPlans(c, view);
+    }
+    std::optional<ResolvedBox> memberContainerBox(RenderCoordinator& c,
+                                                  const SourceItem& item) override {
+        return bar.memberContainerBox(c, item);
+    }
+    platform::Task<std::map<std::string, std::vector<SourceItem>>>
+    expandWindowSets(RenderCoordinator& c, std::vector<SourceItem> items) override {
+        return bar.expandWindowSets(c, std::move(items));
+    }
+    void prepareCompaction(RenderCoordinator& c, double available) override {
+        bar.prepareCompaction(c, available);
+    }
+    BarSizing solveBarSizing(RenderCoordinator& c, double available) override {
+        return bar.solveBarSizing(c, available);
+    }
+    void applyBarSizing(RenderCoordinator& c, const BarSizing& sizing) override {
+        bar.applyBarSizing(c, sizing);
+    }
+    double mainAxisAvailability(RenderCoordinator& c) override {
+        return bar.mainAxisAvailability(c);
+    }
+    double passMotionDuration(RenderCoordinator& c,
+                              const std::optional<SettledLayout>& layout) override {
+        return bar.passMotionDuration(c, layout);
+    }
+    void placeItemViews(RenderCoordinator& c, const std::optional<SettledLayout>& layout,
+                        platform::View& container, double duration) override {
+        bar.placeItemViews(c, layout, container, duration);
+    }
+    void markActiveItem(RenderCoordinator& c) override { bar.markActiveItem(c); }
+
+    BarRenderStages bar;
+    std::vector<std::pair<double, bool>> planGaps;
+};
+
+// What the scripted fold-host planner was asked.
+struct SizingPlannerCall {
+    std::vector<std::string> foldedIDs;
+    double available = 0;
+};
+
+class SizingFixture : public test_support::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        stages->bar.foldHostPlanner = [this](RenderCoordinator&,
+                                             const std::vector<SourceItem>& folded,
+                                             double available) -> std::optional<GroupMemberPlan> {
+            SizingPlannerCall call;
+            for (const auto& item : folded) {
+                call.foldedIDs.push_back(item.id);
+            }
+            call.available = available;
+            plannerCalls.push_back(call);
+            if (!plannerAnswers) {
+                return std::nullopt;
+            }
+            GroupMemberPlan plan;
+            plan.members = folded;
+            plan.totalSize = foldFootprint;
+            return plan;
+        };
+        RenderCoordinatorDependencies d;
+        d.substrate = substrate;
+        d.resolution = host;
+        d.images = std::make_shared<HostImageProvider>(hostImages);
+        d.measure = measure;
+        d.leafMeasurer = leafMeasurer;
+        d.settings = settings;
+        d.chrome = chromeRegistry;
+        d.focusRouter = focus;
+        d.dragDestination = dragDestination;
+        d.renderOverrideStore = renderOverrides;
+        d.inputRouter = drag;
+        d.chromeCoordinator = chrome;
+        d.towerController = tower;
+        d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
+        d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
+        d.stages = stages;
+        d.executor = &executor;
+        coordinator = RenderCoordinator::create(std::move(d));
+        coordinator->setHost(sizingHost);
+    }
+
+    // The default steps with one switched.
+    void setStep(std::string_view id, bool enabled) {
+        auto pipeline = sizingHost->pipeline.value_or(ItemSizeSolver::defaultCompactionPipeline());
+        for (auto& entry : pipeline) {
+            if (entry.strategyID == id) {
+                entry.enabled = enabled;
+            }
+        }
+        sizingHost->pipeline = pipeline;
+    }
+
+    void setSetting(const std::string& owner, const std::string& key, std::string value) {
+        auto bag = settings->bag(owner);
+        bag.values[key] = SettingsValue::text(std::move(value));
+        settings->seed(bag, owner);
+    }
+
+    static SourceItem icon(int index, std::string section = "primary",
+                           std::optional<std::string> title = std::nullopt) {
+        return test_support::iconItem(
+            "i" + std::to_string(index), "window:i:" + std::to_string(index),
+            ImageRef::systemSymbol("macwindow"), std::move(title), {}, std::move(section));
+    }
+
+    void show(std::vector<SourceItem> items) {
+        source->setItems(std::move(items));
+        ASSERT_TRUE(refresh());
+    }
+
+    void showIcons(int count, std::optional<std::string> title = std::nullopt) {
+        std::vector<SourceItem> items;
+        for (int i = 0; i < count; ++i) {
+            items.push_back(icon(i, "primary", title));
+        }
+        show(std::move(items));
+    }
+
+    BarSizing solve(double available) {
+        return ItemSizeSolver(*coordinator).solveBarSizing(available);
+    }
+
+    std::shared_ptr<SizingFakeStages> stages = std::make_shared<SizingFakeStages>();
+    std::shared_ptr<SizingFakeHost> sizingHost = std::make_shared<SizingFakeHost>();
+    std::vector<SizingPlannerCall> plannerCalls;
+    bool plannerAnswers = true;
+    platform::Size foldFootprint{64, 40};
+};
+
+} // namespace vorlane::sizing_test_support
