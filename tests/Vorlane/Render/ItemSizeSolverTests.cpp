@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -209,6 +211,17 @@ TEST_F(ItemSizeSolverTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     EXPECT_TRUE(coordinator->state().barOverlapActive);
 }
 
+TEST_F(ItemSizeSolverTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) {
+    chromeStrategy->config.gapModifier = 0;
+    show({icon(0, "launchers"), icon(1, "primary")});
+    // Under the rise effect nothing reserves room: the wall is the pad, 8.
+    EXPECT_NEAR(solve(1000).pairGaps[0], 8, 1e-9);
+    // Under the standard effect both bare icons lift by a tenth of 36: 8 − 2 × 3.6.
+    setSetting("app.vorlane.chrome", "hover-effect", "default");
+    EXPECT_NEAR(solve(1000).pairGaps[0], 0.8, 1e-9);
+    EXPECT_EQ(coordinator->state().hoverReserveCache, (std::vector<bool>{true, true}));
+}
+
 TEST_F(ItemSizeSolverTest, WithoutAHostNothingIsProtected) {
     setSetting("app.vorlane.layout.flex", "protectedSections", "[\"launchers\"]");
     show({icon(0, "launchers"), icon(1, "launchers")});
@@ -300,6 +313,72 @@ TEST_F(ItemSizeSolverTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLengt
     for (const auto& arrangement : squeezed->arrangements) {
         EXPECT_EQ(arrangement.frame.width(), 0);
     }
+}
+
+class BadgedItemsTest : public ItemSizeSolverTest {
+protected:
+    void SetUp() override {
+        ItemSizeSolverTest::SetUp();
+        BadgeKindDescriptor count;
+        count.kind = "count";
+        count.extensionID = "app.test";
+        count.label = "Count";
+        count.defaultTint = CodableColor{1, 0, 0, 1};
+        kindToken = badgeKinds->registerKind(count);
+    }
+
+    // An icon with a "3" at each of the given corners.
+    static SourceItem badged(int index, std::vector<BadgeCorner> corners) {
+        RenderAttributes attributes;
+        attributes.image = ImageRef::systemSymbol("macwindow");
+        for (const auto& corner : corners) {
+            attributes.badges.emplace_back(corner, false, "count", CodableBadge::Value::text("3"),
+                                           BadgeLookDeclaration{});
+        }
+        SourceItem item = icon(index);
+        item.render = RenderSpec::composed(attributes);
+        return item;
+    }
+
+    std::shared_ptr<platform::Disposable> kindToken;
+};
+
+using End = BadgeCorner::AxisEnd;
+
+TEST_F(BadgedItemsTest, FacingBadgesWidenTheGapAndASingleOneDoesNot) {
+    chromeStrategy->config.gapModifier = 0.125;
+    show({badged(0, {{End::end, End::start}}), badged(1, {{End::start, End::start}}), icon(2)});
+    const BarSizing sizing = solve(1000);
+    ASSERT_EQ(sizing.pairGaps.size(), 2u);
+    // Two 17.64-point badges (0.49 of 36) overhanging by half, less the corner's diagonal pull.
+    const double pull = 36 * 0.42 * (1 - std::sqrt(0.5));
+    EXPECT_NEAR(sizing.pairGaps[0], 2 * (0.5 * 36 * 0.49 - pull), 1e-9);
+    // Item 1's badge faces item 0 only; towards item 2 the resting gap of 1 stays.
+    EXPECT_NEAR(sizing.pairGaps[1], 1, 1e-9);
+}
+
+TEST_F(BadgedItemsTest, AnItemOverlappingItsPredecessorLosesItsBadgesUnderTheOverlapStep) {
+    show({badged(0, {{End::end, End::start}}), badged(1, {{End::end, End::end}})});
+    BarSizing sizing = solve(1000);
+    sizing.pairGaps = {-5};
+    const auto badgesOf = [this](std::size_t index) {
+        return coordinator->state().itemViews[index]->resolvedBox()->decoration.badges.size();
+    };
+    // Without the step registered every corner survives.
+    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    EXPECT_EQ(badgesOf(1), 1u);
+
+    sizingHost->registry = std::make_shared<CompactionStrategyRegistry>();
+    auto token =
+        sizingHost->registry->registerStrategy(std::make_shared<OverlapCompactionStrategy>());
+    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    EXPECT_EQ(badgesOf(0), 1u);
+    EXPECT_EQ(badgesOf(1), 0u);
+
+    // Apart again, it shows its badge.
+    sizing.pairGaps = {2};
+    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    EXPECT_EQ(badgesOf(1), 1u);
 }
 
 } // namespace

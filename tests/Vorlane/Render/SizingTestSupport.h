@@ -151,7 +151,7 @@ protected:
         d.inputRouter = drag;
         d.chromeCoordinator = chrome;
         d.towerController = tower;
-        d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
+        d.badgeKinds = badgeKinds;
         d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
         d.stages = stages;
         d.executor = &executor;
@@ -200,6 +200,7 @@ protected:
         return ItemSizeSolver(*coordinator).solveBarSizing(available);
     }
 
+    std::shared_ptr<BadgeKindUnionRegistry> badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
     std::shared_ptr<SizingFakeStages> stages = std::make_shared<SizingFakeStages>();
     std::shared_ptr<SizingFakeHost> sizingHost = std::make_shared<SizingFakeHost>();
     std::vector<SizingPlannerCall> plannerCalls;
