@@ -2,8 +2,10 @@
 // lowering each into its box, asking the dirty gate and bringing the item views in line (reuse by
 // identity, placement at rest). Two cases at 100, 200 and 400 items: nothing changed since the
 // last pass (the gate answers clean and no view is touched), and one item's look changed (the
-// pass is dirty and every view is reused with its new box). The active mark at the same sizes:
-// moving the focus from one window to another, and a tick on which nothing moved.
+// pass is dirty and every view is reused with its new box). The same two cases run with the bar's
+// own stages, whose sizing solves the pressure schedule: 100 items overflow the 1420 points the
+// bar may use, so every dirty pass measures each item at the sampled scalars. The active mark at
+// the same sizes: moving the focus from one window to another, and a tick on which nothing moved.
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
@@ -179,17 +181,30 @@ struct Bar {
     std::shared_ptr<RenderCoordinator> coordinator;
 };
 
-void BM_RenderPassNothingChanged(benchmark::State& state) {
-    Bar bar(static_cast<int>(state.range(0)));
+void runNothingChanged(benchmark::State& state, std::shared_ptr<RenderStages> stages) {
+    Bar bar(static_cast<int>(state.range(0)), std::move(stages));
     for (auto _ : state) {
         bar.refresh();
     }
     state.counters["views"] = double(bar.coordinator->state().itemViews.size());
 }
+
+void BM_RenderPassNothingChanged(benchmark::State& state) {
+    runNothingChanged(state, nullptr);
+}
 BENCHMARK(BM_RenderPassNothingChanged)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderPassOneItemChanged(benchmark::State& state) {
-    Bar bar(static_cast<int>(state.range(0)));
+void BM_BarStagesRenderPassNothingChanged(benchmark::State& state) {
+    runNothingChanged(state, std::make_shared<BarRenderStages>());
+}
+BENCHMARK(BM_BarStagesRenderPassNothingChanged)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
+
+void runOneItemChanged(benchmark::State& state, std::shared_ptr<RenderStages> stages) {
+    Bar bar(static_cast<int>(state.range(0)), std::move(stages));
     auto& item = bar.source->items_[bar.source->items_.size() / 2];
     const RenderSpec original = item.render;
     const RenderSpec changed = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
@@ -200,8 +215,24 @@ void BM_RenderPassOneItemChanged(benchmark::State& state) {
         bar.refresh();
     }
     state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+    if (const auto& icon = bar.coordinator->state().settledIconSideCache) {
+        state.counters["iconSide"] = *icon;
+    }
+}
+
+void BM_RenderPassOneItemChanged(benchmark::State& state) {
+    runOneItemChanged(state, nullptr);
 }
 BENCHMARK(BM_RenderPassOneItemChanged)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+void BM_BarStagesRenderPassOneItemChanged(benchmark::State& state) {
+    runOneItemChanged(state, std::make_shared<BarRenderStages>());
+}
+BENCHMARK(BM_BarStagesRenderPassOneItemChanged)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
 
 // Placement alone over the settled layout of the last pass: every view placed along the bar and
 // its frame set. With overlap on, every view is also re-stacked around the raised one.

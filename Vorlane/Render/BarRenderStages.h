@@ -13,6 +13,8 @@
 
 namespace vorlane {
 
+class ItemSizeSolver;
+
 class BarRenderStages final : public RenderStages {
 public:
     // Group member plans (BarRenderStagesMembers.cpp).
@@ -83,6 +85,10 @@ private:
 
     // Group member plans.
     GroupMemberPlanner memberPlanner_;
+
+    // The solver of the sizing just solved, handed to its application in the same pass so the
+    // items lowered for the solve are not lowered again.
+    std::shared_ptr<ItemSizeSolver> passSolver_;
 };
 
 } // namespace vorlane

@@ -16,13 +16,19 @@ void BarRenderStages::prepareCompaction(RenderCoordinator& coordinator, double a
 }
 
 BarSizing BarRenderStages::solveBarSizing(RenderCoordinator& coordinator, double available) {
-    BarSizing sizing = ItemSizeSolver(coordinator).solveBarSizing(available);
+    passSolver_ = std::make_shared<ItemSizeSolver>(coordinator);
+    BarSizing sizing = passSolver_->solveBarSizing(available);
     CompactionUnderPressure::logSizing(coordinator, sizing, available);
     return sizing;
 }
 
 void BarRenderStages::applyBarSizing(RenderCoordinator& coordinator, const BarSizing& sizing) {
-    ItemSizeSolver(coordinator).applyBarSizing(sizing);
+    // The settled layout applies right after solving; any other caller gets a fresh solver.
+    std::shared_ptr<ItemSizeSolver> solver = std::move(passSolver_);
+    if (!solver || !solver->solves(coordinator)) {
+        solver = std::make_shared<ItemSizeSolver>(coordinator);
+    }
+    solver->applyBarSizing(sizing);
 }
 
 double BarRenderStages::mainAxisAvailability(RenderCoordinator& coordinator) {

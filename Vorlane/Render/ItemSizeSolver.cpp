@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace vorlane {
@@ -91,6 +92,20 @@ GapContextDefaults memberGapDefaults(const RenderCoordinator& coordinator) {
     return defaults;
 }
 
+// An image and no label with text: the item is drawn as a bare icon.
+bool drawsBareIcon(const ResolvedBox& box) {
+    bool hasImage = false;
+    for (const auto& leaf : flattenedLeaves(box.box)) {
+        if (leaf.is<Leaf::Image>()) {
+            hasImage = true;
+        }
+        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
+            return false;
+        }
+    }
+    return hasImage;
+}
+
 } // namespace
 
 ItemSizeSolver::ItemSizeSolver(RenderCoordinator& coordinator)
@@ -108,6 +123,40 @@ ItemSizeSolver::ItemSizeSolver(RenderCoordinator& coordinator)
         }
     }
     measured_.resize(state.itemViews.size());
+    lowered_.resize(state.itemViewSourceItems.size());
+    sourceItemsSeen_ = state.itemViewSourceItems.data();
+}
+
+bool ItemSizeSolver::solves(const RenderCoordinator& coordinator) const {
+    const auto& state = coordinator.state();
+    return &coordinator == &coordinator_ && state.itemViewSourceItems.data() == sourceItemsSeen_ &&
+           state.itemViewSourceItems.size() == lowered_.size() &&
+           state.itemViews.size() == measured_.size();
+}
+
+std::optional<GapContext> ItemSizeSolver::itemContext(std::size_t index) const {
+    const auto& items = coordinator_.state().itemViewSourceItems;
+    if (!contexts_) {
+        contexts_.emplace();
+        contexts_->reserve(items.size());
+        for (const auto& item : items) {
+            contexts_->push_back(gapContext(item));
+        }
+    }
+    return index < contexts_->size() ? (*contexts_)[index] : std::nullopt;
+}
+
+const std::optional<ItemSizeSolver::Lowered>& ItemSizeSolver::baseLowering(std::size_t index,
+                                                                           bool labelsDropped) {
+    BaseLowering& entry = lowered_[index];
+    const int mode = labelsDropped ? 1 : 0;
+    if (!entry.known[mode]) {
+        entry.lowered[mode] =
+            lowerForSizing(coordinator_, coordinator_.state().itemViewSourceItems[index],
+                           labelsDropped, std::nullopt, BadgeCornerSurvival::all());
+        entry.known[mode] = true;
+    }
+    return entry.lowered[mode];
 }
 
 // MARK: Settings and switches
@@ -242,9 +291,8 @@ bool ItemSizeSolver::isContainerView(std::size_t index) const {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
 
-platform::Size ItemSizeSolver::measuredExtent(const ResolvedBox& box,
-                                              const ItemIdentity& identity) {
-    return coordinator_.boxExtent(box.box, identity, chrome_.itemSize);
+platform::Size ItemSizeSolver::measuredExtent(const FlexBox& box, const ItemIdentity& identity) {
+    return coordinator_.boxExtent(box, identity, chrome_.itemSize);
 }
 
 std::optional<platform::Size> ItemSizeSolver::measureItem(std::size_t index, bool labelsDropped,
@@ -260,37 +308,34 @@ std::optional<platform::Size> ItemSizeSolver::measureItem(std::size_t index, boo
     if (view.foldHostFootprint) {
         return *view.foldHostFootprint;
     }
-    if (gapContext(item)) {
-        const auto members = drawnMembers(coordinator_, item);
-        if (!members.empty()) {
-            const double inset = containerInset(members, iconSide);
-            const double inner = std::max(iconSide - 2 * inset, smallestMemberSide);
-            const auto sizes = measureMembers(members, labelsDropped, inner);
-            const double gap = GapResolution::gap(*gapContext(item), pad, iconSide, inner,
-                                                  memberGapDefaults(coordinator_));
-            const MemberLayout line =
-                MemberAxisArrangement::singleLine(sizes, coordinator_.edge(), gap, 1);
-            return platform::Size{line.totalSize.width + 2 * inset,
-                                  line.totalSize.height + 2 * inset};
-        }
-    }
-    // Every sample at one side measures the same box: keep it for the pass.
+    // Every sample at one side measures the same box: keep it for the pass (groups, which
+    // depend on the pad too, are never kept).
     auto& known = measured_[index];
     for (const auto& entry : known) {
         if (entry.labelsDropped == labelsDropped && entry.side == iconSide) {
             return entry.size;
         }
     }
-    std::optional<platform::Size> size;
-    if (const auto lowered = lowerForSizing(coordinator_, item, labelsDropped, std::nullopt,
-                                            BadgeCornerSurvival::all())) {
-        if (chrome_.itemSize > iconSide) {
-            ResolvedBox sized = lowered->box;
-            sized.box = withIconSide(sized.box, iconSide);
-            size = measuredExtent(sized, item.identity);
-        } else {
-            size = measuredExtent(lowered->box, item.identity);
+    if (const auto context = itemContext(index)) {
+        const auto members = drawnMembers(coordinator_, item);
+        if (!members.empty()) {
+            const double inset = containerInset(members, iconSide);
+            const double inner = std::max(iconSide - 2 * inset, smallestMemberSide);
+            const auto sizes = measureMembers(members, labelsDropped, inner);
+            const double gap =
+                GapResolution::gap(*context, pad, iconSide, inner, memberGapDefaults(coordinator_));
+            const MemberLayout line =
+                MemberAxisArrangement::singleLine(sizes, coordinator_.edge(), gap, 1);
+            return platform::Size{line.totalSize.width + 2 * inset,
+                                  line.totalSize.height + 2 * inset};
         }
+    }
+    std::optional<platform::Size> size;
+    if (const auto& lowered = baseLowering(index, labelsDropped)) {
+        // A shrunk box is never the one an extent tracker holds: it is measured afresh.
+        size = chrome_.itemSize > iconSide
+                   ? measuredExtent(withIconSide(lowered->box.box, iconSide), ItemIdentity{})
+                   : measuredExtent(lowered->box.box, item.identity);
     }
     known.push_back(MeasuredSide{labelsDropped, iconSide, size});
     return size;
@@ -303,7 +348,7 @@ std::vector<platform::Size> ItemSizeSolver::measureMembers(const std::vector<Sou
     for (const auto& member : members) {
         if (const auto lowered = lowerForSizing(coordinator_, member, labelsDropped, side,
                                                 BadgeCornerSurvival::all())) {
-            sizes.push_back(measuredExtent(lowered->box, member.identity));
+            sizes.push_back(measuredExtent(lowered->box.box, member.identity));
         } else {
             sizes.push_back({side, side});
         }
@@ -318,19 +363,7 @@ bool ItemSizeSolver::reservesHoverRoom(const SourceItem& item, bool labelSuppres
     }
     const auto lowered =
         lowerForSizing(coordinator_, item, labelSuppressed, iconSide, BadgeCornerSurvival::all());
-    if (!lowered) {
-        return false;
-    }
-    bool hasImage = false;
-    for (const auto& leaf : flattenedLeaves(lowered->box.box)) {
-        if (leaf.is<Leaf::Image>()) {
-            hasImage = true;
-        }
-        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
-            return false;
-        }
-    }
-    return hasImage;
+    return lowered && drawsBareIcon(lowered->box);
 }
 
 std::vector<bool> ItemSizeSolver::hoverReserveFlags(bool labelsDropped) {
@@ -343,7 +376,8 @@ std::vector<bool> ItemSizeSolver::hoverReserveFlags(bool labelsDropped) {
             continue;
         }
         const bool suppressed = labelsDropped && !isProtected(items[i]);
-        flags.push_back(reservesHoverRoom(items[i], suppressed, std::nullopt));
+        const auto& lowered = baseLowering(i, suppressed);
+        flags.push_back(lowered && drawsBareIcon(lowered->box));
     }
     return flags;
 }
@@ -369,10 +403,8 @@ std::vector<std::unordered_map<BadgeCorner, CodableBadge>> ItemSizeSolver::badge
     for (std::size_t i = 0; i < state.itemViewSourceItems.size(); ++i) {
         std::unordered_map<BadgeCorner, CodableBadge> corners;
         if (i < state.itemViews.size() && !isContainerView(i) && !isFoldedAway(i)) {
-            if (const auto box =
-                    ItemViewBuilder::lowerItem(coordinator_, state.itemViewSourceItems[i], false,
-                                               std::nullopt, BadgeCornerSurvival::all())) {
-                for (const auto& badge : box->decoration.badges) {
+            if (const auto& lowered = baseLowering(i, false)) {
+                for (const auto& badge : lowered->box.decoration.badges) {
                     corners.insert_or_assign(badge.corner(), badge);
                 }
             }
@@ -399,17 +431,32 @@ std::optional<PairSide> ItemSizeSolver::pairSide(std::size_t index) const {
         return std::nullopt;
     }
     const SourceItem& item = state.itemViewSourceItems[index];
-    const bool container = gapContext(item) ? true : (foldHost_ && *foldHost_ == index);
+    const bool container = itemContext(index) ? true : (foldHost_ && *foldHost_ == index);
     return PairSide{item.placement.section, container, isProtected(item)};
 }
 
-PairGapKind ItemSizeSolver::pairGapKind(std::size_t index) const {
-    const auto leading = pairSide(index);
-    const auto trailing = pairSide(index + 1);
-    if (!leading || !trailing) {
-        return PairGapKind::wall;
+void ItemSizeSolver::preparePairKinds() const {
+    if (pairKinds_) {
+        return;
     }
-    return SectionPressurePolicy::kind(*leading, *trailing);
+    const std::size_t count = coordinator_.state().itemViewSourceItems.size();
+    std::vector<std::optional<PairSide>> sides;
+    sides.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        sides.push_back(pairSide(i));
+    }
+    std::vector<PairGapKind> kinds;
+    kinds.reserve(count);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        kinds.push_back(SectionPressurePolicy::kind(*sides[i], *sides[i + 1]));
+    }
+    pairKinds_ = std::move(kinds);
+}
+
+PairGapKind ItemSizeSolver::pairGapKind(std::size_t index) const {
+    preparePairKinds();
+    // The last item and anything past it have no neighbour: a wall.
+    return index < pairKinds_->size() ? (*pairKinds_)[index] : PairGapKind::wall;
 }
 
 double ItemSizeSolver::pairGap(std::size_t index, double scalar) const {
@@ -471,24 +518,10 @@ double ItemSizeSolver::pairGap(std::size_t index, double scalar) const {
 
 // MARK: Solving
 
-std::optional<BarSizing> ItemSizeSolver::sizingCandidate(bool labelsDropped, bool shrinkIcons,
-                                                         bool tightenSpacing,
-                                                         const ChromeConfig& chrome,
-                                                         double available) {
-    auto& state = coordinator_.state();
-    const std::vector<double> scalars = PressureSchedule::sampledScalars(sampleSteps);
-    const double floor = shrinkIcons ? shrunkIconFloor : 1.0;
-    std::vector<ExtentFunction::Breakpoint> icon;
-    icon.reserve(scalars.size());
-    for (const double s : scalars) {
-        const double side = chrome.itemSize * IconScaleLever::scale(s, floor, leverBoundary);
-        icon.emplace_back(s, platform::Size{side, side});
-    }
-    gaps_.chrome = chrome;
-    gaps_.tightenSpacing = tightenSpacing;
-    gaps_.gapMinimum = gapMinimum(coordinator_);
-    gaps_.icon = ExtentFunction(std::move(icon));
-
+std::optional<std::vector<ExtentDeclaration>>
+ItemSizeSolver::declarations(bool labelsDropped, bool tightenSpacing, const ChromeConfig& chrome,
+                             const std::vector<double>& scalars) {
+    const auto& state = coordinator_.state();
     std::vector<SizingNode> nodes;
     nodes.reserve(state.itemViews.size());
     bool declared = true;
@@ -530,22 +563,66 @@ std::optional<BarSizing> ItemSizeSolver::sizingCandidate(bool labelsDropped, boo
     for (const auto& node : nodes) {
         elements.push_back(&node);
     }
-    const auto declarations = SizeDeclarationGate::declare(elements);
-    if (!declarations || !declared) {
+    if (!declared) {
         return std::nullopt;
     }
-    state.hoverReserveCache = hoverReserveFlags(labelsDropped);
-    gaps_.badges = badgesByCorner();
-    gaps_.lookPolicy = ItemLookSettings::badgeLookPolicy(coordinator_);
-    gaps_.badgeSize = ItemLookSettings::badgeSize(coordinator_);
-    gaps_.colorPolicy = ItemLookSettings::badgeColorPolicy(coordinator_);
+    return SizeDeclarationGate::declare(elements);
+}
+
+std::optional<BarSizing> ItemSizeSolver::sizingCandidate(bool labelsDropped, bool shrinkIcons,
+                                                         bool tightenSpacing,
+                                                         const ChromeConfig& chrome,
+                                                         double available) {
+    auto& state = coordinator_.state();
+    const std::vector<double> scalars = PressureSchedule::sampledScalars(sampleSteps);
+    const double floor = shrinkIcons ? shrunkIconFloor : 1.0;
+    std::vector<ExtentFunction::Breakpoint> icon;
+    icon.reserve(scalars.size());
+    for (const double s : scalars) {
+        const double side = chrome.itemSize * IconScaleLever::scale(s, floor, leverBoundary);
+        icon.emplace_back(s, platform::Size{side, side});
+    }
+    gaps_.chrome = chrome;
+    gaps_.tightenSpacing = tightenSpacing;
+    gaps_.gapMinimum = gapMinimum(coordinator_);
+    gaps_.icon = ExtentFunction(std::move(icon));
+
+    // From the boundary up every icon keeps its resting side, and the solve tries the scalars
+    // from the top down: a bar that settles there is answered from the samples at or above the
+    // boundary alone, and only a bar that does not gets measured at the shrunk sides. The
+    // answer is the same, since an item never grows as its icons shrink.
+    std::vector<std::vector<double>> phases;
+    if (shrinkIcons) {
+        std::vector<double> upper;
+        std::copy_if(scalars.begin(), scalars.end(), std::back_inserter(upper),
+                     [](double s) { return s >= leverBoundary; });
+        phases.push_back(std::move(upper));
+    }
+    phases.push_back(scalars);
 
     const Axis axis = coordinator_.barAxis();
-    const SizeSolveResult solved = SizeSolve::solve(
-        *declarations, axis,
-        [this](std::int64_t i, double s) { return pairGap(static_cast<std::size_t>(i), s); },
-        available);
-    const double scalar = solved.scalar;
+    std::optional<SizeSolveResult> solved;
+    for (std::size_t phase = 0; phase < phases.size() && !solved; ++phase) {
+        const auto declared = declarations(labelsDropped, tightenSpacing, chrome, phases[phase]);
+        if (!declared) {
+            return std::nullopt;
+        }
+        if (phase == 0) {
+            state.hoverReserveCache = hoverReserveFlags(labelsDropped);
+            gaps_.badges = badgesByCorner();
+            gaps_.lookPolicy = ItemLookSettings::badgeLookPolicy(coordinator_);
+            gaps_.badgeSize = ItemLookSettings::badgeSize(coordinator_);
+            gaps_.colorPolicy = ItemLookSettings::badgeColorPolicy(coordinator_);
+        }
+        SizeSolveResult result = SizeSolve::solve(
+            *declared, axis,
+            [this](std::int64_t i, double s) { return pairGap(static_cast<std::size_t>(i), s); },
+            available);
+        if (phase + 1 == phases.size() || result.scalar >= leverBoundary) {
+            solved = std::move(result);
+        }
+    }
+    const double scalar = solved->scalar;
     BarSizing sizing;
     sizing.scalar = scalar;
     sizing.iconSide = iconSideAt(scalar);
@@ -555,8 +632,8 @@ std::optional<BarSizing> ItemSizeSolver::sizingCandidate(bool labelsDropped, boo
     sizing.gap = sizing.iconSide * padFraction * modifier;
     sizing.restingIconSide = std::floor(chrome.itemSize);
     sizing.labelsDropped = labelsDropped;
-    sizing.drawnSizes = solved.sizes;
-    for (std::size_t i = 0; i + 1 < solved.sizes.size(); ++i) {
+    sizing.drawnSizes = std::move(solved->sizes);
+    for (std::size_t i = 0; i + 1 < sizing.drawnSizes.size(); ++i) {
         sizing.pairGaps.push_back(pairGap(i, scalar));
     }
     return sizing;
@@ -636,7 +713,7 @@ void ItemSizeSolver::applyBarSizing(const BarSizing& sizing) {
         }
         const bool overlaps = i > 0 && i - 1 < sizing.pairGaps.size() && sizing.pairGaps[i - 1] < 0;
         const BadgeCornerSurvival& corners = overlaps ? overlapCorners : BadgeCornerSurvival::all();
-        const auto lowered = lowerForSizing(coordinator_, item, suppressed, side, corners);
+        const auto lowered = loweredForView(i, suppressed, side, corners);
         if (!lowered) {
             continue;
         }
@@ -651,10 +728,27 @@ void ItemSizeSolver::applyBarSizing(const BarSizing& sizing) {
         std::any_of(sizing.pairGaps.begin(), sizing.pairGaps.end(), [](double g) { return g < 0; });
 }
 
+std::optional<ItemSizeSolver::Lowered>
+ItemSizeSolver::loweredForView(std::size_t index, bool labelsDropped, double iconSide,
+                               const BadgeCornerSurvival& corners) {
+    // The resting lowering with every corner serves as long as no badge could be lost to the
+    // corners; only the image sides differ.
+    const auto& base = baseLowering(index, labelsDropped);
+    if (base && (corners == BadgeCornerSurvival::all() || base->box.decoration.badges.empty())) {
+        Lowered lowered = *base;
+        if (chrome_.itemSize > iconSide) {
+            lowered.box.box = withIconSide(lowered.box.box, iconSide);
+        }
+        return lowered;
+    }
+    return lowerForSizing(coordinator_, coordinator_.state().itemViewSourceItems[index],
+                          labelsDropped, iconSide, corners);
+}
+
 void ItemSizeSolver::applyContainerSizing(std::size_t index, const BarSizing& sizing) {
     auto& state = coordinator_.state();
     const SourceItem& item = state.itemViewSourceItems[index];
-    const auto context = gapContext(item);
+    const auto context = itemContext(index);
     if (!context || drawnMembers(coordinator_, item).empty() || index >= sizing.drawnSizes.size()) {
         return;
     }

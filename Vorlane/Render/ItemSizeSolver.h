@@ -53,6 +53,9 @@ public:
 
     explicit ItemSizeSolver(RenderCoordinator& coordinator);
 
+    // Made for this coordinator, and its items are still those it was made over.
+    bool solves(const RenderCoordinator& coordinator) const;
+
     // The first label mode whose sizing fits, else the last one solved, else the resting sizing.
     BarSizing solveBarSizing(double available);
     // One solve with labels kept or dropped; none when some item cannot declare a size.
@@ -125,7 +128,17 @@ private:
         double side = 0;
         std::optional<platform::Size> size;
     };
+    // An item lowered once per label mode at its resting icon side with every badge corner.
+    struct BaseLowering {
+        bool known[2] = {false, false};
+        std::optional<Lowered> lowered[2];
+    };
 
+    // One declaration per item sampled at the scalars; none when an item has none.
+    std::optional<std::vector<ExtentDeclaration>> declarations(bool labelsDropped,
+                                                               bool tightenSpacing,
+                                                               const ChromeConfig& chrome,
+                                                               const std::vector<double>& scalars);
     double iconSideAt(double scalar) const;
     bool hoverFlag(std::size_t index) const;
     bool isProtected(const SourceItem& item) const;
@@ -134,9 +147,18 @@ private:
     bool isFoldedAway(std::size_t index) const;
     bool isContainerView(std::size_t index) const;
     void applyContainerSizing(std::size_t index, const BarSizing& sizing);
-    platform::Size measuredExtent(const ResolvedBox& box, const ItemIdentity& identity);
+    const std::optional<Lowered>& baseLowering(std::size_t index, bool labelsDropped);
+    // The item's view lowered at an icon side with the corners that keep their badges.
+    std::optional<Lowered> loweredForView(std::size_t index, bool labelsDropped, double iconSide,
+                                          const BadgeCornerSurvival& corners);
+    std::optional<GapContext> itemContext(std::size_t index) const;
+    // Each item's side of a pair and the kind of each pair, worked out once per solver.
+    void preparePairKinds() const;
+    platform::Size measuredExtent(const FlexBox& box, const ItemIdentity& identity);
 
     RenderCoordinator& coordinator_;
+    // The item list the solver was made over: a new pass installs a new one.
+    const SourceItem* sourceItemsSeen_ = nullptr;
     ChromeConfig chrome_;
     HoverEffect hoverEffect_;
     std::set<std::string> protected_;
@@ -144,6 +166,9 @@ private:
     std::optional<std::size_t> foldHost_;
     CandidateGaps gaps_;
     std::vector<std::vector<MeasuredSide>> measured_;
+    std::vector<BaseLowering> lowered_;
+    mutable std::optional<std::vector<PairGapKind>> pairKinds_;
+    mutable std::optional<std::vector<std::optional<GapContext>>> contexts_;
 };
 
 } // namespace vorlane
