@@ -234,6 +234,24 @@ BENCHMARK(BM_BarStagesRenderPassOneItemChanged)
     ->Arg(400)
     ->Unit(benchmark::kMicrosecond);
 
+// Sizing alone, as the settled layout runs it: the compaction reset, the pressure solve and the
+// sizing pushed into the views. Over 1420 points 100 items settle at 0.5 (gaps at their minimum,
+// icons at rest), 200 and 400 below it (icons shrunk, measured at every sampled side).
+void BM_BarSizing(benchmark::State& state) {
+    const auto stages = std::make_shared<BarRenderStages>();
+    Bar bar(static_cast<int>(state.range(0)), stages);
+    const double available = 1420;
+    for (auto _ : state) {
+        stages->prepareCompaction(*bar.coordinator, available);
+        const BarSizing sizing = stages->solveBarSizing(*bar.coordinator, available);
+        stages->applyBarSizing(*bar.coordinator, sizing);
+        benchmark::DoNotOptimize(sizing.scalar);
+    }
+    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+    state.counters["iconSide"] = bar.coordinator->state().settledIconSideCache.value_or(0);
+}
+BENCHMARK(BM_BarSizing)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 // Placement alone over the settled layout of the last pass: every view placed along the bar and
 // its frame set. With overlap on, every view is also re-stacked around the raised one.
 void BM_ItemViewPlacement(benchmark::State& state) {

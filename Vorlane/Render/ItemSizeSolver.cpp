@@ -333,9 +333,16 @@ std::optional<platform::Size> ItemSizeSolver::measureItem(std::size_t index, boo
     std::optional<platform::Size> size;
     if (const auto& lowered = baseLowering(index, labelsDropped)) {
         // A shrunk box is never the one an extent tracker holds: it is measured afresh.
-        size = chrome_.itemSize > iconSide
-                   ? measuredExtent(withIconSide(lowered->box.box, iconSide), ItemIdentity{})
-                   : measuredExtent(lowered->box.box, item.identity);
+        if (chrome_.itemSize > iconSide) {
+            size = measuredExtent(withIconSide(lowered->box.box, iconSide), ItemIdentity{});
+        } else if (!isContainerView(index) && view.resolvedBox() &&
+                   view.resolvedBox()->box == lowered->box.box) {
+            // The view shows this very box: its extent tracker keeps the measurement for the
+            // passes to come.
+            size = coordinator_.viewExtent(view, chrome_.itemSize);
+        } else {
+            size = measuredExtent(lowered->box.box, item.identity);
+        }
     }
     known.push_back(MeasuredSide{labelsDropped, iconSide, size});
     return size;

@@ -3,12 +3,16 @@
 // the "SIZE:" line.
 #include "Vorlane/Render/CompactionUnderPressure.h"
 
+#include "Platform/Logging/DebugLog.h"
 #include "Vorlane/Render/SettledLayoutSolver.h"
 #include "tests/Vorlane/Render/SizingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -226,6 +230,31 @@ TEST_F(CompactionTest, TheSizeLineTellsTheScalarIconGapLabelsAndFit) {
     // 3 × 36 + 8 − 3.25 = 112.75.
     EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, sizing, 112.5),
               "SIZE:scalar=0.125>icon=22>gap=-3.2>labels=dropped>condensed");
+}
+
+TEST_F(CompactionTest, ASolveWritesItsSizeLineOnlyWhileDebugLogging) {
+    showIcons(10);
+    const char* was = std::getenv("VORLANE_DEBUG");
+    const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    std::vector<std::string> lines;
+    const auto previous =
+        platform::setDebugLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    ::unsetenv("VORLANE_DEBUG");
+    platform::rereadLoggingEnvironment();
+    stages->bar.solveBarSizing(*coordinator, 120);
+    EXPECT_TRUE(lines.empty());
+    ::setenv("VORLANE_DEBUG", "1", 1);
+    platform::rereadLoggingEnvironment();
+    stages->bar.solveBarSizing(*coordinator, 120);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[vorlane] SIZE:scalar=0.500>icon=36>gap=-27.0>labels=kept>fit"}));
+    if (saved) {
+        ::setenv("VORLANE_DEBUG", saved->c_str(), 1);
+    } else {
+        ::unsetenv("VORLANE_DEBUG");
+    }
+    platform::rereadLoggingEnvironment();
+    platform::setDebugLogSink(previous);
 }
 
 } // namespace
