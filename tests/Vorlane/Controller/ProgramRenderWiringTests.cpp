@@ -14,6 +14,7 @@
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemSizeSolver.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
@@ -213,6 +214,25 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostIsTheController) {
     EXPECT_TRUE(host->groupedActive());
     controller->setGroupedActive(false);
     EXPECT_FALSE(host->groupedActive());
+}
+
+TEST_F(ProgramRenderWiring, TheCoordinatorsHostHandsOnTheControllersCompactionSteps) {
+    buildWithProgramMakers();
+    const auto host = render().coordinator()->host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
+    EXPECT_EQ(host->compactionRegistry(), controller->compaction());
+    // Before the controller starts no step is registered: every badge corner survives.
+    EXPECT_EQ(ItemSizeSolver::overlapSurvivingCorners(*render().coordinator()),
+              BadgeCornerSurvival::all());
+    controller->start();
+    executor.runUntilIdle();
+    EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
+    EXPECT_EQ(ItemSizeSolver::compactionPipeline(*render().coordinator()),
+              controller->compactionPipeline());
+    // The overlap step registered by the controller takes every badge off an overlapping item.
+    EXPECT_EQ(ItemSizeSolver::overlapSurvivingCorners(*render().coordinator()),
+              BadgeCornerSurvival::noneSurviving());
 }
 
 } // namespace
