@@ -68,10 +68,12 @@ public:
     // The screen's visible length along the bar's edge less twice the edge inset; 0 without a
     // bar controller.
     double mainAxisAvailability(RenderCoordinator& coordinator) override;
-    // Plans the fold host's members for the item cap; until it is given, it plans none and the
-    // bar never folds.
-    FoldHostPlanner foldHostPlanner = [](RenderCoordinator&, const std::vector<SourceItem>&,
-                                         double) { return std::optional<GroupMemberPlan>(); };
+    // Plans the fold host's members for the item cap: the member step's fold-host plan (a test
+    // may hand its own). The stages are held by one shared pointer and never copied, so `this`
+    // outlives the planner.
+    FoldHostPlanner foldHostPlanner =
+        [this](RenderCoordinator& coordinator, const std::vector<SourceItem>& folded,
+               double available) { return planFoldHostMembers(coordinator, folded, available); };
 
     // Placement and motion (BarRenderStagesPlacement.cpp).
     double passMotionDuration(RenderCoordinator& coordinator,

@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizeSolver.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -63,8 +64,7 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
         if (!hostedFold) {
             continue;
         }
-        view.foldHostFootprint.reset();
-        state.foldHostMemberPlans.erase(view.identity());
+        GroupMemberPlanner::clearFoldHostPlan(coordinator, view);
         if (const auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
                                                         BadgeCornerSurvival::all())) {
             applyIfChanged(view, *box);
@@ -127,21 +127,10 @@ void CompactionUnderPressure::logSizing(RenderCoordinator& coordinator, const Ba
     }
 }
 
-ResolvedBox CompactionUnderPressure::foldHostBox(const RenderCoordinator& coordinator,
+ResolvedBox CompactionUnderPressure::foldHostBox(RenderCoordinator& coordinator,
                                                  const SourceItem& host) {
-    ResolvedBox box;
-    box.box.direction = Axis::row;
-    box.box.gap = 0;
-    box.box.align = CrossAlign::center;
-    box.box.justify = MainAlign::start;
-    const RenderSpec spec = ItemViewBuilder::effectiveRenderSpec(coordinator, host);
-    if (const auto* composed = spec.as<RenderSpec::Composed>()) {
-        const RenderAttributes& a = composed->attributes;
-        box.decoration.restFill = a.background;
-        box.decoration.background = a.background;
-        box.decoration.foreground = a.foreground;
-        box.decoration.border = a.border;
-    }
+    // The member step's empty container with the host's fills, always opaque.
+    ResolvedBox box = GroupMemberPlanner::containerBox(coordinator, host);
     box.decoration.opacity = 1;
     return box;
 }

@@ -45,7 +45,7 @@ public:
                                   double available);
     // The empty container the fold host shows, filled as the host item's own look asks, fully
     // opaque.
-    static ResolvedBox foldHostBox(const RenderCoordinator& coordinator, const SourceItem& host);
+    static ResolvedBox foldHostBox(RenderCoordinator& coordinator, const SourceItem& host);
 };
 
 } // namespace vorlane

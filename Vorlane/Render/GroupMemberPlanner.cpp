@@ -30,20 +30,6 @@ std::string settingsOwner(std::string_view suffix) {
     return std::string(Identity::hostNamespace) + std::string(suffix);
 }
 
-GapContext gapContext(MemberLayoutFlavour flavour) {
-    switch (flavour) {
-    case MemberLayoutFlavour::userGroup:
-        return GapContext::userGroup;
-    case MemberLayoutFlavour::spaceGroup:
-        return GapContext::spaceGroup;
-    case MemberLayoutFlavour::compactionFold:
-        return GapContext::compactionFold;
-    case MemberLayoutFlavour::appStack:
-        return GapContext::appStack;
-    }
-    return GapContext::userGroup;
-}
-
 std::optional<ResolvedBox> lowerMember(RenderCoordinator& coordinator, const SourceItem& member,
                                        std::optional<double> iconSide, MemberLowering lowering) {
     return lowering == MemberLowering::ownLook
@@ -108,6 +94,20 @@ std::vector<SourceItem> GroupMemberPlanner::drawnMembers(const RenderCoordinator
             coordinator, ItemLookSettings::fullscreenOwner(),
             std::string(FullscreenSignifierExtension::minimizedPlacementConfigKey)));
     return MinimizedFold::apply(found->second, placement).drawn;
+}
+
+GapContext GroupMemberPlanner::gapContext(MemberLayoutFlavour flavour) {
+    switch (flavour) {
+    case MemberLayoutFlavour::userGroup:
+        return GapContext::userGroup;
+    case MemberLayoutFlavour::spaceGroup:
+        return GapContext::spaceGroup;
+    case MemberLayoutFlavour::compactionFold:
+        return GapContext::compactionFold;
+    case MemberLayoutFlavour::appStack:
+        return GapContext::appStack;
+    }
+    return GapContext::userGroup;
 }
 
 bool GroupMemberPlanner::reservesHoverRoom(RenderCoordinator& coordinator, const SourceItem& item,

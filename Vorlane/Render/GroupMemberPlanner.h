@@ -51,6 +51,8 @@ public:
     // A "group:space:" identity is a Space group; else the member-strip flavour trait a user
     // group, else the overlap trait an application stack; anything else lays out no members.
     static std::optional<MemberLayoutFlavour> memberLayoutFlavour(const SourceItem& item);
+    // The gap context the members of that kind of container are spaced in.
+    static GapContext gapContext(MemberLayoutFlavour flavour);
     // The expanded members of a member-laid item, less its minimized windows when those fold into
     // the application (never all of them); empty for any other item.
     static std::vector<SourceItem> drawnMembers(const RenderCoordinator& coordinator,

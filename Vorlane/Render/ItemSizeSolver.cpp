@@ -15,6 +15,7 @@
 #include "Sources/Windows/MinimizedFold.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -229,34 +230,14 @@ BadgeCornerSurvival ItemSizeSolver::overlapSurvivingCorners(const RenderCoordina
 // MARK: Items
 
 std::optional<GapContext> ItemSizeSolver::gapContext(const SourceItem& item) {
-    static const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
-    static const std::string overlap = *GroupsProducer::flavourTrait(GroupFlavour::overlap);
-    if (item.identity.token.starts_with("group:space:")) {
-        return GapContext::spaceGroup;
-    }
-    if (textSetContains(item.traits, memberStrip)) {
-        return GapContext::userGroup;
-    }
-    if (textSetContains(item.traits, overlap)) {
-        return GapContext::appStack;
-    }
-    return std::nullopt;
+    const auto flavour = GroupMemberPlanner::memberLayoutFlavour(item);
+    return flavour ? std::optional<GapContext>(GroupMemberPlanner::gapContext(*flavour))
+                   : std::nullopt;
 }
 
 std::vector<SourceItem> ItemSizeSolver::drawnMembers(const RenderCoordinator& coordinator,
                                                      const SourceItem& item) {
-    if (!gapContext(item)) {
-        return {};
-    }
-    const auto& groups = coordinator.state().expandedGroups;
-    const auto found = groups.find(item.id);
-    if (found == groups.end() || found->second.empty()) {
-        return {};
-    }
-    const auto placement = ItemLookSettings::minimizedWindowsFoldIntoApplication(coordinator)
-                               ? MinimizedWindowPlacement::foldsIntoApplication
-                               : MinimizedWindowPlacement::keepsPlace;
-    return MinimizedFold::apply(found->second, placement).drawn;
+    return GroupMemberPlanner::drawnMembers(coordinator, item);
 }
 
 std::optional<ItemSizeSolver::Lowered>
@@ -365,12 +346,7 @@ std::vector<platform::Size> ItemSizeSolver::measureMembers(const std::vector<Sou
 
 bool ItemSizeSolver::reservesHoverRoom(const SourceItem& item, bool labelSuppressed,
                                        std::optional<double> iconSide) {
-    if (hoverEffect_ != HoverEffect::standard) {
-        return false;
-    }
-    const auto lowered =
-        lowerForSizing(coordinator_, item, labelSuppressed, iconSide, BadgeCornerSurvival::all());
-    return lowered && drawsBareIcon(lowered->box);
+    return GroupMemberPlanner::reservesHoverRoom(coordinator_, item, labelSuppressed, iconSide);
 }
 
 std::vector<bool> ItemSizeSolver::hoverReserveFlags(bool labelsDropped) {
@@ -390,17 +366,7 @@ std::vector<bool> ItemSizeSolver::hoverReserveFlags(bool labelsDropped) {
 }
 
 double ItemSizeSolver::containerInset(const std::vector<SourceItem>& members, double iconSide) {
-    int count = 0;
-    if (!members.empty()) {
-        count += reservesHoverRoom(members.front(), false, std::nullopt) ? 1 : 0;
-        count += reservesHoverRoom(members.back(), false, std::nullopt) ? 1 : 0;
-    }
-    const double lift =
-        hoverEffect_ == HoverEffect::standard ? hoverReserveFraction * iconSide : 0.0;
-    const double wall = std::max(iconSide * padFraction * chrome_.wallMinimum - lift * count, 0.0);
-    const double lo = std::max(chrome_.containerPadMinimum, 0.0);
-    const double hi = std::max(lo, chrome_.containerPadMaximum);
-    return std::min(std::max(lo, wall), hi);
+    return GroupMemberPlanner::containerInset(coordinator_, members, iconSide);
 }
 
 std::vector<std::unordered_map<BadgeCorner, CodableBadge>> ItemSizeSolver::badgesByCorner() {
