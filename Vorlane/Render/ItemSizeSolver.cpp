@@ -30,6 +30,8 @@ namespace vorlane {
 namespace {
 
 constexpr double padFraction = ChromeConfig::defaultGapProportion;
+// Far below a point, far above the rounding noise of sums of a few dozen lengths.
+constexpr double roomTolerance = 1e-6;
 
 std::string owner(std::string_view suffix) {
     return std::string(Identity::hostNamespace) + std::string(suffix);
@@ -737,7 +739,11 @@ void ItemSizeSolver::applyContainerSizing(std::size_t index, const BarSizing& si
     const Axis axis = coordinator_.barAxis();
     std::vector<platform::Size> sizes = measureMembers(plan->members, sizing.labelsDropped, inner);
     const double drawnMain = mainOf(sizing.drawnSizes[index], axis);
-    const double room = std::floor(drawnMain - memberGap * double(sizes.size() - 1) - 2 * inset);
+    // Rounded down to a whole point, but a room a hair below one is that point: the drawn length
+    // holds the same gaps and walls, and taking fractional gaps back out of it must not cost a
+    // member a point at rest.
+    const double room =
+        std::floor(drawnMain - memberGap * double(sizes.size() - 1) - 2 * inset + roomTolerance);
     std::vector<double> mains;
     mains.reserve(sizes.size());
     for (const auto& size : sizes) {

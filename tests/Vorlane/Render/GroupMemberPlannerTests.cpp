@@ -2,10 +2,14 @@
 // of container with its gap and fingerprint, the three plan tables and their precedence, the
 // member check before the dirty gate, and the fold host over items that are groups themselves.
 #include "Engine/Extensions/Identity.h"
+#include "Hosting/Interaction/CompactionStrategy.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Vorlane/Render/CompactionUnderPressure.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/ItemSizeSolver.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "tests/Vorlane/Render/MembersTestSupport.h"
+#include "tests/Vorlane/Render/SizingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@ using test_support::overlapTrait;
 // and no hover room reserved, the container's inset is 4, members are 28 points and the bar's gap
 // is 8.
 constexpr double defaultInner = 28.0;
+constexpr double defaultInset = 4.0;
 constexpr double defaultBarGap = 36.0 * 2.0 / 9.0;
 
 CodableBadge countBadge(std::string text) {
@@ -348,6 +353,30 @@ protected:
         std::make_shared<std::vector<SourceItem>>(std::vector<SourceItem>{
             membersWindow("window:ed:1", "ed"), membersWindow("window:ed:2", "ed")});
     SourceItem group = membersGroup("g", "group:usergroup:1", {memberStripTrait()}, members);
+
+    // At rest with room to spare the sizing grants the declared layout unchanged (the same
+    // members, sizes and gap) inside the container's walls: every frame moved in by the inset,
+    // the container the declared footprint plus a wall on each side.
+    void expectGrantedAtRest(const BoxItemView& view) const {
+        const auto& state = coordinator->state();
+        ASSERT_TRUE(state.declaredMemberPlans.contains(group.identity));
+        ASSERT_TRUE(state.grantedMemberPlans.contains(group.identity));
+        const auto& declared = state.declaredMemberPlans.at(group.identity);
+        const auto& granted = state.grantedMemberPlans.at(group.identity);
+        EXPECT_EQ(granted.members, declared.members);
+        EXPECT_EQ(granted.fingerprint, declared.fingerprint);
+        ASSERT_EQ(granted.arrangements.size(), declared.arrangements.size());
+        for (std::size_t i = 0; i < granted.arrangements.size(); ++i) {
+            EXPECT_EQ(granted.arrangements[i].frame,
+                      declared.arrangements[i].frame.offsetBy(defaultInset, defaultInset))
+                << i;
+        }
+        const platform::Size walled{declared.totalSize.width + 2 * defaultInset,
+                                    declared.totalSize.height + 2 * defaultInset};
+        EXPECT_EQ(granted.totalSize, walled);
+        EXPECT_EQ(view.grantedContainerBox, walled);
+        EXPECT_EQ(coordinator->viewExtent(view, 36), walled);
+    }
 };
 
 TEST_F(GroupMemberPassTest, AGroupShowsItsContainerAndDeclaresItsPlan) {
@@ -358,9 +387,18 @@ TEST_F(GroupMemberPassTest, AGroupShowsItsContainerAndDeclaresItsPlan) {
     const auto& plans = coordinator->state().declaredMemberPlans;
     ASSERT_TRUE(plans.contains(group.identity));
     EXPECT_EQ(view->declaredContainerFootprint, plans.at(group.identity).totalSize);
+    // Declared from the chrome's lengths before any sizing: two 28-point members a user group's
+    // gap apart (the bar's gap scaled by inner side over icon side), no walls.
+    EXPECT_DOUBLE_EQ(plans.at(group.identity).totalSize.width,
+                     2 * defaultInner + defaultBarGap * defaultInner / 36);
+    EXPECT_DOUBLE_EQ(plans.at(group.identity).totalSize.height, defaultInner);
     EXPECT_TRUE(view->resolvedBox()->box.children.empty());
-    EXPECT_EQ(coordinator->memberPlan(group.identity), plans.at(group.identity));
+    // The pass's sizing grants the group its length: the granted plan is the one that counts.
+    expectGrantedAtRest(*view);
+    EXPECT_EQ(coordinator->memberPlan(group.identity),
+              coordinator->state().grantedMemberPlans.at(group.identity));
     EXPECT_FALSE(viewOf("window:term:1")->declaredContainerFootprint);
+    EXPECT_FALSE(viewOf("window:term:1")->grantedContainerBox);
 }
 
 TEST_F(GroupMemberPassTest, EveryPassBringsTheMembersOnScreenInsideTheirContainer) {
@@ -370,8 +408,10 @@ TEST_F(GroupMemberPassTest, EveryPassBringsTheMembersOnScreenInsideTheirContaine
     ASSERT_FALSE(view->isHidden());
     const auto shown = memberViewsOf(*view);
     ASSERT_EQ(tokensOf(shown), (std::vector<std::string>{"window:ed:1", "window:ed:2"}));
-    const auto& plan = coordinator->state().declaredMemberPlans.at(group.identity);
-    EXPECT_EQ(shown[1]->frame(), plan.arrangements[1].frame);
+    const auto& declared = coordinator->state().declaredMemberPlans.at(group.identity);
+    EXPECT_EQ(shown[1]->frame(),
+              declared.arrangements[1].frame.offsetBy(defaultInset, defaultInset));
+    EXPECT_EQ(shown[1]->frame(), coordinator->memberPlan(group.identity)->arrangements[1].frame);
 
     // A member dragged out is hidden in its container by the next pass.
     DragRenderPlan dragging;
@@ -381,6 +421,39 @@ TEST_F(GroupMemberPassTest, EveryPassBringsTheMembersOnScreenInsideTheirContaine
     ASSERT_TRUE(refresh());
     EXPECT_FALSE(memberViewsOf(*view)[0]->isHidden());
     EXPECT_TRUE(memberViewsOf(*view)[1]->isHidden());
+}
+
+TEST_F(GroupMemberPassTest, AtRestEveryGroupIsGrantedItsDeclaredMembersWhateverTheirCount) {
+    // A user group's gap (8 × 28 / 36) is no whole number: the sum of the members' lengths must
+    // not lose a point to rounding noise when the room is taken back out of the drawn length.
+    struct Case {
+        const char* name;
+        const std::string* trait;
+        int count;
+    };
+    const std::vector<Case> cases{
+        {"strip of 1", &memberStripTrait(), 1}, {"strip of 2", &memberStripTrait(), 2},
+        {"strip of 3", &memberStripTrait(), 3}, {"strip of 4", &memberStripTrait(), 4},
+        {"strip of 6", &memberStripTrait(), 6}, {"stack of 3", &overlapTrait(), 3},
+        {"stack of 5", &overlapTrait(), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        members->clear();
+        for (int i = 0; i < c.count; ++i) {
+            members->push_back(membersWindow("window:ed:" + std::to_string(i), "ed"));
+        }
+        group = membersGroup("g", "group:usergroup:1", {*c.trait}, members);
+        source->setItems({membersWindow("window:term:1", "term"), group});
+        ASSERT_TRUE(refresh());
+        const auto view = viewOf("group:usergroup:1");
+        ASSERT_NE(view, nullptr);
+        expectGrantedAtRest(*view);
+        for (const auto& arrangement :
+             coordinator->state().grantedMemberPlans.at(group.identity).arrangements) {
+            EXPECT_EQ(arrangement.frame.size, (platform::Size{defaultInner, defaultInner}));
+        }
+    }
 }
 
 TEST_F(GroupMemberPassTest, MemberChangesStartThePassOverAndAnUnchangedBarLeavesTheGateAlone) {
@@ -494,18 +567,29 @@ protected:
         ASSERT_EQ(folded.size(), 4u);
     }
 
-    // What the compaction step does with the plan when it folds.
+    // The compaction step's item cap, switched on, folds the bar the pass has just sized: the
+    // group at index 8 then holds the grant of its own members from that pass.
     void fold() {
         auto& state = coordinator->state();
-        auto plan = stages->planFoldHostMembers(*coordinator, folded, 1000);
-        ASSERT_TRUE(plan);
-        const auto host = state.itemViews[8];
-        host->foldHostFootprint = plan->totalSize;
-        state.foldHostMemberPlans[host->identity()] = std::move(*plan);
-        state.foldedGridIndices = {8, 9, 10, 11};
+        ASSERT_TRUE(state.grantedMemberPlans.contains(group.identity));
+        auto steps = ItemSizeSolver::defaultCompactionPipeline();
+        for (auto& step : steps) {
+            if (step.strategyID == HardItemCapCompactionStrategy::strategyID) {
+                step.enabled = true;
+            }
+        }
+        capHost->pipeline = steps;
+        coordinator->setHost(capHost);
+        CompactionUnderPressure::applyItemCap(*coordinator, 1000, stages->foldHostPlanner);
+        ASSERT_EQ(state.foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10, 11}));
+        ASSERT_TRUE(state.foldHostMemberPlans.contains(group.identity));
+        EXPECT_EQ(state.foldHostMemberPlans.at(group.identity),
+                  stages->planFoldHostMembers(*coordinator, folded, 1000));
     }
 
     std::vector<SourceItem> folded;
+    std::shared_ptr<sizing_test_support::SizingFakeHost> capHost =
+        std::make_shared<sizing_test_support::SizingFakeHost>();
 };
 
 TEST_F(FoldHostTest, AGroupAmongTheFoldedItemsIsMeasuredAndDrawnFromItsOwnLook) {
@@ -533,6 +617,9 @@ TEST_F(FoldHostTest, AFoldHostThatIsAGroupShowsTheFoldNotItsOwnMembers) {
     ASSERT_EQ(host->identity(), group.identity);
     // The host's own declared plan stays beside the fold's but does not count.
     ASSERT_TRUE(state.declaredMemberPlans.contains(group.identity));
+    // Nor does the grant of its own members from the pass before the fold: it would win.
+    EXPECT_FALSE(state.grantedMemberPlans.contains(group.identity));
+    EXPECT_FALSE(host->grantedContainerBox);
     EXPECT_EQ(coordinator->memberPlan(group.identity),
               state.foldHostMemberPlans.at(group.identity));
     EXPECT_EQ(coordinator->viewExtent(*host, 36), *host->foldHostFootprint);

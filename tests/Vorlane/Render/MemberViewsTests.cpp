@@ -40,8 +40,9 @@ protected:
         MembersFixture::TearDown();
     }
 
-    // A Space group of the given windows (a mini grid: 28-point members 32 points apart) after a
-    // plain window, rendered and glided once.
+    // A Space group of the given windows (a mini grid: 28-point members 32 points apart, inside
+    // the 4-point walls the sizing grants the container) after a plain window, rendered and
+    // glided once.
     void showSpace(std::vector<std::string> tokens) {
         for (const auto& token : tokens) {
             members->push_back(membersWindow(token, "ed"));
@@ -62,7 +63,7 @@ protected:
         return nullptr;
     }
 
-    static platform::Rect cell(int index) { return {{32.0 * index, 0}, {28, 28}}; }
+    static platform::Rect cell(int index) { return {{4 + 32.0 * index, 4}, {28, 28}}; }
 
     std::shared_ptr<std::vector<SourceItem>> members = std::make_shared<std::vector<SourceItem>>();
     SourceItem space = membersGroup("s", "group:space:1", {}, members);
@@ -110,8 +111,9 @@ TEST_F(MemberViewsTest, AnAddedMemberFadesInWhileTheOthersGlideToTheirNewPlaces)
 
     executor.advanceBy(platform::seconds(passDuration / 2));
     const double halfway = first->layer()->presentation().frame.minX();
-    EXPECT_GT(halfway, 16.0) << "ease-out is past the middle at half time";
-    EXPECT_LT(halfway, 32.0);
+    EXPECT_GT(halfway, (cell(0).minX() + cell(1).minX()) / 2)
+        << "ease-out is past the middle at half time";
+    EXPECT_LT(halfway, cell(1).minX());
     EXPECT_GT(added->layer()->presentation().opacity, 0.5);
     EXPECT_LT(added->layer()->presentation().opacity, 1.0);
 
@@ -259,9 +261,11 @@ TEST_F(MemberActiveMarksTest, ActiveMembersInOneRowGetMarksOfTheirStyle) {
         std::vector<platform::Rect> marks;
     };
     const std::vector<Case> cases{
-        {"dot", {{{13, -6.5}, {3, 3}}, {{77, -6.5}, {3, 3}}}},
-        // 28 × 0.45 = 12.6, rounded to 13; its start 14 - 6.5 rounded away from zero.
-        {"bar", {{{8, -6.5}, {13, 3}}, {{72, -6.5}, {13, 3}}}},
+        // Centred on the members at 4 to 32 and 68 to 96: 18 - 1.5 and 82 - 1.5 rounded away
+        // from zero.
+        {"dot", {{{17, -6.5}, {3, 3}}, {{81, -6.5}, {3, 3}}}},
+        // 28 × 0.45 = 12.6, rounded to 13; its start 18 - 6.5 rounded away from zero.
+        {"bar", {{{12, -6.5}, {13, 3}}, {{76, -6.5}, {13, 3}}}},
     };
     views[0]->setActive(true);
     views[2]->setActive(true);
