@@ -443,7 +443,8 @@ TEST_F(BarX11Test, ASourcesBadgeShowsAtItsCornerAndTheFrontmostWindowCarriesTheA
 }
 
 // An item source of the test's own: one Space group whose two members fill orange behind their
-// icons.
+// icons, after a plain item. The container's own box is empty and adds nothing to the bar's
+// thickness: without the plain item the panel would be no thicker than its cross pads.
 class MemberGroupSource final : public ItemSource {
 public:
     static inline const CodableColor orange{0.95, 0.5, 0.05, 1};
@@ -457,7 +458,10 @@ public:
         capabilities.vend<NoArgs, std::vector<SourceItem>>(CapabilityKeys::expandable,
                                                            [](NoArgs) { return members(); });
         group.capabilities = std::move(capabilities);
-        co_return std::vector<SourceItem>{std::move(group)};
+        SourceItem plain = SourceItem::forTest("plain9", ItemIdentity{"app.test.plain"},
+                                               Placement{"primary", ItemPlacement::end()}, {});
+        plain.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+        co_return std::vector<SourceItem>{std::move(plain), std::move(group)};
     }
 
 private:
