@@ -661,6 +661,32 @@ TEST_F(FoldHostTest, UndoingTheFoldGivesAGroupHostItsOwnMembersBack) {
     }
 }
 
+TEST_F(FoldHostTest, WithTheCapOffTheNextSizingGrantsAGroupHostItsOwnMembersAgain) {
+    buildFoldedBar();
+    fold();
+    auto& state = coordinator->state();
+    const auto host = state.itemViews[8];
+    stages->glideMembers(*coordinator, {}, 0.2);
+    ASSERT_EQ(memberViewsOf(*host).size(), 4u);
+
+    // The settled layout's compaction and sizing, in their order, with the cap switched off.
+    for (auto& step : *capHost->pipeline) {
+        step.enabled = step.strategyID != HardItemCapCompactionStrategy::strategyID;
+    }
+    stages->prepareCompaction(*coordinator, 1000);
+    EXPECT_TRUE(state.foldedGridIndices.empty());
+    EXPECT_FALSE(host->foldHostFootprint);
+    EXPECT_FALSE(state.foldHostMemberPlans.contains(group.identity));
+    stages->applyBarSizing(*coordinator, stages->solveBarSizing(*coordinator, 1000));
+
+    expectGrantedAtRest(*host);
+    EXPECT_EQ(coordinator->memberPlan(group.identity), state.grantedMemberPlans.at(group.identity));
+    stages->glideMembers(*coordinator, {}, 0.2);
+    EXPECT_EQ(tokensOf(memberViewsOf(*host)),
+              (std::vector<std::string>{"window:ed:1", "window:ed:2"}));
+    EXPECT_TRUE(host->resolvedBox()->box.children.empty()) << "its own empty container";
+}
+
 TEST_F(FoldHostTest, AFoldHostThatIsAGroupDoesNotStartEveryPassOver) {
     buildFoldedBar();
     fold();
