@@ -1,5 +1,5 @@
 // What the end-to-end bar tests on a real X server share: the desktop entries and icons of the
-// two test applications in scratch folders standing in for the user's and the system's, and
+// test applications in scratch folders standing in for the user's and the system's, and
 // readings of what the render coordinator shows on the panel.
 #pragma once
 
@@ -31,6 +31,24 @@ inline const QColor probeColor(40, 80, 220);
 inline const std::string terminalEntry = "org.example.Terminal.desktop";
 inline const std::string probeEntry = "org.example.Probe.desktop";
 
+// Twelve more applications for a crowded bar: org.example.App01 to org.example.App12, whose
+// windows carry the class "appNN,AppNN", each with an icon of its own hue.
+inline constexpr int numberedApplicationCount = 12;
+inline std::string numberedApplication(int number) {
+    return std::string(number < 10 ? "App0" : "App") + std::to_string(number);
+}
+inline std::string numberedEntry(int number) {
+    return "org.example." + numberedApplication(number) + ".desktop";
+}
+inline std::string numberedClass(int number) {
+    std::string instance = numberedApplication(number);
+    instance[0] = 'a';
+    return instance + "," + numberedApplication(number);
+}
+inline QColor numberedColor(int number) {
+    return QColor::fromHsv((number * 360 / (numberedApplicationCount + 1)) % 360, 200, 200);
+}
+
 // Desktop entries and icons of the test applications in a scratch data folder that stands in for
 // the system's, and a scratch configuration folder (GIO reads the folders once per process, so
 // they are set before any test runs).
@@ -55,6 +73,14 @@ public:
                   testClient_ + " --class probe,Probe\nStartupWMClass=Probe\n");
         paintIcon(icons / "org.example.Terminal.png", terminalColor);
         paintIcon(icons / "org.example.Probe.png", probeColor);
+        for (int number = 1; number <= numberedApplicationCount; ++number) {
+            const std::string name = numberedApplication(number);
+            write(applications / numberedEntry(number),
+                  "[Desktop Entry]\nType=Application\nName=Example " + name +
+                      "\nIcon=org.example." + name + "\nExec=" + testClient_ + " --class " +
+                      numberedClass(number) + "\nStartupWMClass=" + name + "\n");
+            paintIcon(icons / ("org.example." + name + ".png"), numberedColor(number));
+        }
         ::setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);

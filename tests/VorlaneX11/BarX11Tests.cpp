@@ -92,6 +92,12 @@ public:
         return std::nullopt;
     }
     void settleLoadDissolutions() override {}
+    std::optional<std::vector<CompactionPipelineEntry>> compactionPipeline() const override {
+        return pipeline;
+    }
+
+    // The user's compaction steps; none takes the default ones.
+    std::optional<std::vector<CompactionPipelineEntry>> pipeline;
 
 private:
     ScreenMetrics screen_;
@@ -130,7 +136,7 @@ protected:
 
         const auto primary = platform::QtScreens().primary();
         ASSERT_TRUE(primary);
-        screen = ScreenMetrics{primary->frame, primary->frame};
+        screen = barScreen(ScreenMetrics{primary->frame, primary->frame});
         substrate = std::make_shared<BarPanelSubstrate>(
             DockEdge{}, screen, RenderCoordinator::defaultThickness(),
             BarPanelSubstrate::Services{[] { return true; }, nullptr});
@@ -187,6 +193,9 @@ protected:
         substrate.reset();
         platform::setMainExecutor(nullptr);
     }
+
+    // The screen the bar stands on: the primary one, unless a test narrows it.
+    virtual ScreenMetrics barScreen(ScreenMetrics primary) { return primary; }
 
     // Runs the event loop until `condition` holds, at most `limit`.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 15s) {
@@ -321,18 +330,26 @@ class BadgedItemSource final : public ItemSource {
 public:
     static inline const CodableColor green{0.1, 0.75, 0.2, 1};
 
+    explicit BadgedItemSource(ItemPlacement placement = ItemPlacement::end(),
+                              BadgeCorner corner = BadgeCorner{BadgeCorner::AxisEnd::end,
+                                                               BadgeCorner::AxisEnd::end})
+        : placement_(std::move(placement)), corner_(corner) {}
+
     std::string id() const override { return "app.test.badges"; }
     platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
         SourceItem item = SourceItem::forTest("badged", ItemIdentity{"bundle:org.example.Badged"},
-                                              Placement{"primary", ItemPlacement::end()}, {});
+                                              Placement{"primary", placement_}, {});
         RenderAttributes look;
         look.image = ImageRef::systemSymbol("macwindow");
-        look.badges.emplace_back(BadgeCorner{BadgeCorner::AxisEnd::end, BadgeCorner::AxisEnd::end},
-                                 false, "", CodableBadge::Value::text("3", green),
+        look.badges.emplace_back(corner_, false, "", CodableBadge::Value::text("3", green),
                                  BadgeLookDeclaration(BadgeLook::value));
         item.render = RenderSpec::composed(std::move(look));
         co_return std::vector<SourceItem>{std::move(item)};
     }
+
+private:
+    ItemPlacement placement_;
+    BadgeCorner corner_;
 };
 
 // A rectangle of a view's own coordinates as pixels of the panel's screenshot (top-down rows).
@@ -449,10 +466,13 @@ class MemberGroupSource final : public ItemSource {
 public:
     static inline const CodableColor orange{0.95, 0.5, 0.05, 1};
 
+    explicit MemberGroupSource(ItemPlacement placement = ItemPlacement::end())
+        : placement_(std::move(placement)) {}
+
     std::string id() const override { return "app.test.members"; }
     platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
         SourceItem group = SourceItem::forTest("space9", ItemIdentity{"group:space:9"},
-                                               Placement{"primary", ItemPlacement::end()}, {});
+                                               Placement{"primary", placement_}, {});
         group.render = RenderSpec::icon(ImageRef::systemSymbol("square.grid.2x2"));
         CapabilitySet capabilities;
         capabilities.vend<NoArgs, std::vector<SourceItem>>(CapabilityKeys::expandable,
@@ -478,6 +498,8 @@ private:
         }
         co_return members;
     }
+
+    ItemPlacement placement_;
 };
 
 bool memberOrange(const QColor& pixel) {
@@ -531,6 +553,249 @@ TEST_F(BarX11Test, AGroupDrawnAsAContainerShowsItsMembersInsideIt) {
         << "side by side along the bar";
     EXPECT_EQ(countPixels(shot, {}, memberOrange),
               countPixels(shot, containerArea.adjusted(-1, -1, 1, 1), memberOrange));
+}
+
+// A bar far too narrow for its items at rest: thirty windows of the twelve numbered
+// applications, with a badged item and a Space group of the test's own at its leading end.
+class CrowdedBarX11Test : public BarX11Test {
+protected:
+    static constexpr double narrowWidth = 300;
+
+    ScreenMetrics barScreen(ScreenMetrics primary) override {
+        primary.frame.size.width = narrowWidth;
+        primary.visibleFrame.size.width = narrowWidth;
+        return primary;
+    }
+
+    // One refresh that renders; a refresh overtaken by a coalesced one renders nothing and is
+    // run again.
+    bool renderedRefresh() {
+        return runUntil([&] { return refreshOnce(); });
+    }
+
+    std::shared_ptr<BoxItemView> viewWithToken(const std::string& token) const {
+        for (const auto& view : coordinator->state().itemViews) {
+            if (view->identity().token == token) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+    static std::vector<std::shared_ptr<BoxItemView>> memberViews(const BoxItemView& container) {
+        std::vector<std::shared_ptr<BoxItemView>> views;
+        for (const auto& subview : container.subviews()) {
+            if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+                views.push_back(std::move(member));
+            }
+        }
+        return views;
+    }
+    // The indices of the window items on the bar.
+    std::vector<std::size_t> windowIndices() const {
+        std::vector<std::size_t> found;
+        const auto& items = coordinator->state().itemViewSourceItems;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].identity.token.rfind("window:org.example.App", 0) == 0) {
+                found.push_back(i);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAndBadge) {
+    using test_support::numberedClass;
+    using test_support::numberedEntry;
+    const auto badges = std::make_shared<BadgedItemSource>(
+        ItemPlacement::start(),
+        BadgeCorner{BadgeCorner::AxisEnd::start, BadgeCorner::AxisEnd::end});
+    const auto badgeRegistration = resolution->sources().registerSource(badges);
+    const auto groups = std::make_shared<MemberGroupSource>(
+        ItemPlacement::after(ItemIdentity{"bundle:org.example.Badged"}));
+    const auto groupRegistration = resolution->sources().registerSource(groups);
+
+    // Thirty windows: three each of the first six applications, two each of the other six.
+    std::vector<std::vector<std::uint32_t>> windowsOf(test_support::numberedApplicationCount + 1);
+    std::size_t windowCount = 0;
+    for (int number = 1; number <= test_support::numberedApplicationCount; ++number) {
+        const int count = number <= 6 ? 3 : 2;
+        clients.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{testClient, "--class", numberedClass(number), "--title",
+                                     "Crowd " + test_support::numberedApplication(number),
+                                     "--count", std::to_string(count)}));
+        for (int k = 0; k < count; ++k) {
+            const auto line = clients.back()->readLine(10s);
+            ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << numberedClass(number);
+            windowsOf[static_cast<std::size_t>(number)].push_back(
+                static_cast<std::uint32_t>(std::stoul(line->substr(7))));
+            ++windowCount;
+        }
+    }
+    ASSERT_EQ(windowCount, 30u);
+
+    const auto everyIconShown = [&] {
+        for (int number = 1; number <= test_support::numberedApplicationCount; ++number) {
+            if (!showsIcon(numberedEntry(number))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(runUntil(
+        [&] {
+            world->refreshTick(executor.wallNow());
+            coordinator->refreshCoalesced();
+            const auto group = viewWithToken("group:space:9");
+            return windowIndices().size() == 30 && viewWithToken("bundle:org.example.Badged") &&
+                   group && memberViews(*group).size() == 2 && everyIconShown();
+        },
+        20s))
+        << describe();
+    ASSERT_TRUE(renderedRefresh());
+
+    // Cap off (the default steps): every item stays on the bar, the gaps have turned into
+    // overlap and the icons have shrunk below the resting side.
+    const auto& state = coordinator->state();
+    ASSERT_EQ(state.itemViews.size(), 32u) << describe();
+    EXPECT_TRUE(state.foldedGridIndices.empty());
+    EXPECT_TRUE(state.barOverlapActive);
+    const double resting = RenderCoordinator::defaultThickness();
+    ASSERT_TRUE(state.settledIconSideCache);
+    const double crowdedSide = *state.settledIconSideCache;
+    EXPECT_LT(crowdedSide, resting);
+    for (const std::size_t index : windowIndices()) {
+        const auto degradation = state.itemDegradations.find(static_cast<std::int64_t>(index));
+        ASSERT_NE(degradation, state.itemDegradations.end()) << index;
+        ASSERT_TRUE(degradation->second.iconSide) << index;
+        EXPECT_LT(*degradation->second.iconSide, resting) << index;
+        const auto& view = state.itemViews[index];
+        EXPECT_FALSE(view->isHidden()) << index;
+        EXPECT_LT(view->frame().size.width, resting) << view->identity().token;
+        const auto icon = view->imageView();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_LT(icon->frame().size.width, resting) << view->identity().token;
+    }
+    QImage shot = screenshot("bar-crowded.png");
+    for (int number = 1; number <= test_support::numberedApplicationCount; ++number) {
+        EXPECT_TRUE(test_support::showsColour(shot, test_support::numberedColor(number)))
+            << numberedEntry(number);
+    }
+
+    // The Space group draws its two members inside its container.
+    {
+        const auto group = viewWithToken("group:space:9");
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(group->isHidden());
+        const QRect containerArea = shotRect(*group, group->bounds(), shot);
+        const auto members = memberViews(*group);
+        ASSERT_EQ(members.size(), 2u);
+        for (const auto& member : members) {
+            EXPECT_FALSE(member->isHidden());
+            EXPECT_TRUE(containerArea.adjusted(-1, -1, 1, 1)
+                            .contains(shotRect(*member, member->bounds(), shot)))
+                << member->identity().token;
+        }
+    }
+
+    // The badge on the leading top corner of the first item: nothing overlaps that side.
+    {
+        const auto item = viewWithToken("bundle:org.example.Badged");
+        ASSERT_EQ(item->placedBadges().size(), 1u);
+        const auto& badge = *item->placedBadges()[0].view;
+        ASSERT_FALSE(badge.isHidden());
+        const auto icon = item->imageView();
+        ASSERT_NE(icon, nullptr);
+        const QRect badgeArea = shotRect(badge, badge.bounds(), shot);
+        const QRect iconArea = shotRect(*icon, icon->bounds(), shot);
+        EXPECT_LT(badgeArea.center().x(), iconArea.center().x()) << "on the leading side";
+        EXPECT_LT(badgeArea.center().y(), iconArea.center().y()) << "above the icon's middle";
+        EXPECT_GT(countPixels(shot, badgeArea, badgeGreen),
+                  badgeArea.width() * badgeArea.height() / 3);
+        EXPECT_EQ(countPixels(shot, {}, badgeGreen),
+                  countPixels(shot, badgeArea.adjusted(-1, -1, 1, 1), badgeGreen));
+    }
+
+    // The second window of the third application comes to the front: its item carries the
+    // mark, and no other item does.
+    const std::uint32_t front = windowsOf[3][1];
+    const std::string frontToken = "window:" + numberedEntry(3) + ":" + std::to_string(front);
+    ChildProcess activate({"xdotool", "windowactivate", "--sync", std::to_string(front)});
+    ASSERT_EQ(activate.waitForExit(10s), std::optional<int>(0));
+    ASSERT_TRUE(runUntil([&] {
+        world->refreshTick(executor.wallNow());
+        stages->markActiveItem(*coordinator);
+        const auto view = viewWithToken(frontToken);
+        // The view lays its mark out on its next layout pass.
+        return view && view->isActive() && !view->activeIndicatorLayer()->model().hidden;
+    })) << describe();
+    for (const auto& view : state.itemViews) {
+        EXPECT_EQ(view->isActive(), view->identity().token == frontToken) << view->identity().token;
+    }
+    {
+        const auto view = viewWithToken(frontToken);
+        const auto& indicator = view->activeIndicatorLayer()->model();
+        ASSERT_FALSE(indicator.hidden);
+        shot = screenshot("bar-crowded-active.png");
+        EXPECT_GT(countPixels(shot, shotRect(*view, indicator.frame, shot), markInk), 0)
+            << "the mark is drawn";
+    }
+
+    // Cap on. The step list is not part of what the bar compares to skip a pass, so the fold
+    // comes with the next change of items: applications 4 to 12 quit, leaving the nine windows
+    // of the first three and eleven items. The items from the ninth on (the third
+    // application's windows, the frontmost among them) fold into the ninth, which shows them
+    // as its members in a footprint of its own, and the eight before it have room to grow.
+    barHost->pipeline =
+        std::vector<CompactionPipelineEntry>{{"app.vorlane.compaction.overlap", true},
+                                             {"app.vorlane.compaction.shrink-icons", true},
+                                             {"app.vorlane.compaction.remove-labels", true},
+                                             {"app.vorlane.compaction.hard-item-cap", true}};
+    clients.resize(3);
+    ASSERT_TRUE(runUntil([&] {
+        world->refreshTick(executor.wallNow());
+        coordinator->refreshCoalesced();
+        return state.itemViews.size() == 11 && !state.foldedGridIndices.empty();
+    })) << describe();
+    EXPECT_EQ(state.foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10}));
+    const auto& host = state.itemViews[8];
+    ASSERT_TRUE(host->foldHostFootprint) << describe();
+    EXPECT_FALSE(host->isHidden());
+    EXPECT_NEAR(host->frame().size.width, host->foldHostFootprint->width, 0.5);
+    EXPECT_NEAR(host->frame().size.height, host->foldHostFootprint->height, 0.5);
+    const auto plan = state.foldHostMemberPlans.find(host->identity());
+    ASSERT_NE(plan, state.foldHostMemberPlans.end());
+    EXPECT_EQ(plan->second.members.size(), 3u);
+    for (std::size_t index = 9; index < 11; ++index) {
+        EXPECT_TRUE(state.itemViews[index]->isHidden()) << state.itemViews[index]->identity().token;
+    }
+    for (std::size_t index = 0; index <= 8; ++index) {
+        EXPECT_FALSE(state.itemViews[index]->isHidden())
+            << state.itemViews[index]->identity().token;
+    }
+    ASSERT_TRUE(state.settledIconSideCache);
+    EXPECT_GT(*state.settledIconSideCache, crowdedSide) << "nine items press less than 32";
+
+    shot = screenshot("bar-folded.png");
+    const QRect hostArea = shotRect(*host, host->bounds(), shot);
+    const auto folded = memberViews(*host);
+    ASSERT_EQ(folded.size(), 3u);
+    EXPECT_EQ(
+        std::count_if(folded.begin(), folded.end(),
+                      [&](const auto& member) { return member->identity().token == frontToken; }),
+        1);
+    for (const auto& member : folded) {
+        EXPECT_FALSE(member->isHidden()) << member->identity().token;
+        EXPECT_TRUE(
+            hostArea.adjusted(-1, -1, 1, 1).contains(shotRect(*member, member->bounds(), shot)))
+            << member->identity().token;
+        // The frontmost window's member carries the mark inside the host, no other does.
+        EXPECT_EQ(member->isActive(), member->identity().token == frontToken)
+            << member->identity().token;
+    }
+    const auto badged = viewWithToken("bundle:org.example.Badged");
+    ASSERT_EQ(badged->placedBadges().size(), 1u);
+    const auto& badge = *badged->placedBadges()[0].view;
+    EXPECT_GT(countPixels(shot, shotRect(badge, badge.bounds(), shot), badgeGreen), 0);
 }
 
 } // namespace
