@@ -466,8 +466,11 @@ class MemberGroupSource final : public ItemSource {
 public:
     static inline const CodableColor orange{0.95, 0.5, 0.05, 1};
 
-    explicit MemberGroupSource(ItemPlacement placement = ItemPlacement::end())
-        : placement_(std::move(placement)) {}
+    // With `withPlainItem` false, the group alone (on a bar whose other items give it its
+    // thickness).
+    explicit MemberGroupSource(ItemPlacement placement = ItemPlacement::end(),
+                               bool withPlainItem = true)
+        : placement_(std::move(placement)), withPlainItem_(withPlainItem) {}
 
     std::string id() const override { return "app.test.members"; }
     platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
@@ -481,6 +484,9 @@ public:
         SourceItem plain = SourceItem::forTest("plain9", ItemIdentity{"app.test.plain"},
                                                Placement{"primary", ItemPlacement::end()}, {});
         plain.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+        if (!withPlainItem_) {
+            co_return std::vector<SourceItem>{std::move(group)};
+        }
         co_return std::vector<SourceItem>{std::move(plain), std::move(group)};
     }
 
@@ -500,6 +506,7 @@ private:
     }
 
     ItemPlacement placement_;
+    bool withPlainItem_;
 };
 
 bool memberOrange(const QColor& pixel) {
@@ -611,7 +618,7 @@ TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAn
         BadgeCorner{BadgeCorner::AxisEnd::start, BadgeCorner::AxisEnd::end});
     const auto badgeRegistration = resolution->sources().registerSource(badges);
     const auto groups = std::make_shared<MemberGroupSource>(
-        ItemPlacement::after(ItemIdentity{"bundle:org.example.Badged"}));
+        ItemPlacement::after(ItemIdentity{"bundle:org.example.Badged"}), false);
     const auto groupRegistration = resolution->sources().registerSource(groups);
 
     // Thirty windows: three each of the first six applications, two each of the other six.
