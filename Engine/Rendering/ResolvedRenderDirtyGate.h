@@ -7,6 +7,7 @@
 #include "Engine/Geometry/HoverStyles.h"
 #include "Engine/Geometry/IndicatorStyles.h"
 #include "Engine/Layout/Axis.h"
+#include "Engine/Layout/CompactionPipeline.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Layout/FlexBox.h"
 #include "Engine/Layout/LeafExtents.h"
@@ -17,6 +18,7 @@
 #include "Platform/Geometry/Geometry.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ struct ResolvedRenderSignature {
     SegmentDivisionStyle segmentDivisionStyle = SegmentDivisionStyle::fit;
     SectionBoundaryStyle sectionBoundaryStyle = SectionBoundaryStyle::hidden;
     double sectionBoundaryThicknessPoints = 0;
+    // What the sizing under pressure reads besides the items: the compaction steps with their
+    // switches, the tightest gap and the protected sections (a bar whose stages read none leaves
+    // them empty).
+    std::vector<CompactionPipelineEntry> compactionSteps;
+    double compactionGapMinimum = 0;
+    std::set<std::string> protectedSections;
 
     // Field by field in declaration order, stopping at the first difference: the lists element
     // by element (the same items in another order differ), numbers numerically (0 equals -0, and

@@ -68,6 +68,9 @@ public:
     // The screen's visible length along the bar's edge less twice the edge inset; 0 without a
     // bar controller.
     double mainAxisAvailability(RenderCoordinator& coordinator) override;
+    // The compaction steps, the tightest gap and the protected sections.
+    void signSizingInputs(const RenderCoordinator& coordinator,
+                          ResolvedRenderSignature& signature) const override;
     // Plans the fold host's members for the item cap: the member step's fold-host plan (a test
     // may hand its own). The stages are held by one shared pointer and never copied, so `this`
     // outlives the planner.

@@ -3,6 +3,7 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Rendering/ResolvedBox.h"
+#include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Render/CompactionUnderPressure.h"
 #include "Vorlane/Render/ItemSizeSolver.h"
@@ -29,6 +30,13 @@ void BarRenderStages::applyBarSizing(RenderCoordinator& coordinator, const BarSi
         solver = std::make_shared<ItemSizeSolver>(coordinator);
     }
     solver->applyBarSizing(sizing);
+}
+
+void BarRenderStages::signSizingInputs(const RenderCoordinator& coordinator,
+                                       ResolvedRenderSignature& signature) const {
+    signature.compactionSteps = ItemSizeSolver::compactionPipeline(coordinator);
+    signature.compactionGapMinimum = ItemSizeSolver::gapMinimum(coordinator);
+    signature.protectedSections = ItemSizeSolver::protectedSections(coordinator);
 }
 
 double BarRenderStages::mainAxisAvailability(RenderCoordinator& coordinator) {

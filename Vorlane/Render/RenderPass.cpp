@@ -87,6 +87,7 @@ ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinat
                                          : SectionBoundaryStyle::hidden;
     signature.sectionBoundaryThicknessPoints =
         ItemLookSettings::sectionBoundaryThickness(coordinator);
+    coordinator.dependencies().stages->signSizingInputs(coordinator, signature);
     return signature;
 }
 

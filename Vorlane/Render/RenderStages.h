@@ -19,6 +19,7 @@ namespace vorlane {
 class BoxItemView;
 class RenderCoordinator;
 struct ResolvedBox;
+struct ResolvedRenderSignature;
 
 class RenderStages {
 public:
@@ -60,6 +61,10 @@ public:
 
     // The active item's mark.
     virtual void markActiveItem(RenderCoordinator& coordinator) = 0;
+
+    // Adds to the pass's signature what the sizing reads besides the items, so changing it makes
+    // the next pass dirty; the resting sizing reads nothing more.
+    virtual void signSizingInputs(const RenderCoordinator&, ResolvedRenderSignature&) const {}
 };
 
 class RestingRenderStages final : public RenderStages {

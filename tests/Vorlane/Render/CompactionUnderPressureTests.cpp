@@ -143,6 +143,19 @@ TEST_F(CompactionTest, TurningTheCapOffClearsTheFormerHost) {
     EXPECT_EQ(layout->placementSizes[8], (platform::Size{36, 36}));
 }
 
+// Switching a compaction step is enough for the next refresh to apply it, with the same items.
+TEST_F(CompactionTest, SwitchingAStepAloneMakesTheNextPassApplyIt) {
+    showIcons(12);
+    ASSERT_TRUE(coordinator->state().foldedGridIndices.empty());
+    setStep(capStep, true);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->state().foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10, 11}));
+    setStep(capStep, false);
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(coordinator->state().foldedGridIndices.empty());
+    EXPECT_FALSE(view(8).foldHostFootprint);
+}
+
 TEST_F(CompactionTest, TheResetUndoesThePreviousPassesDegradationsAndOverlap) {
     showIcons(3);
     auto& state = coordinator->state();

@@ -105,6 +105,10 @@ public:
         bar.placeItemViews(c, layout, container, duration);
     }
     void markActiveItem(RenderCoordinator& c) override { bar.markActiveItem(c); }
+    void signSizingInputs(const RenderCoordinator& c,
+                          ResolvedRenderSignature& signature) const override {
+        bar.signSizingInputs(c, signature);
+    }
 
     BarRenderStages bar;
     std::vector<std::pair<double, bool>> planGaps;
