@@ -1,9 +1,6 @@
-// Two small models the input router and the render pass lean on. The press-drag gesture tells,
-// from the record of a mouse-down, whether a press is still pending, has become a drag or ends
-// as a click, and whether a press held long enough drags the pressed item's enclosing group. The
-// pressure schedule turns one sizing scalar, from 1 (everything at rest) down to 0 (the most
-// compact the bar may be), into a gap and an icon scale: the upper half tightens the gaps, the
-// lower half shrinks the icons.
+// The press-drag gesture the input router leans on: from the record of a mouse-down, whether a
+// press is still pending, has become a drag or ends as a click, and whether a press held long
+// enough drags the pressed item's enclosing group.
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
@@ -38,35 +35,5 @@ struct PressDragGesture {
 private:
     bool moved(platform::Point at) const;
 };
-
-namespace PressureSchedule {
-
-// The scalar at which tightening the gaps ends and shrinking the icons begins.
-inline constexpr double segmentBoundary = 0.5;
-inline constexpr int quantizationSteps = 8;
-
-// i / n for i = 0 ... n, with n raised to at least 1: both ends always included.
-std::vector<double> sampledScalars(int steps);
-// How far the scalar (clamped to 0...1) has fallen from `from` to `to` (to below from): 0 at or
-// above from, 1 at or below to, and 1 when from - to is not positive.
-double progress(double at, double from, double to);
-
-} // namespace PressureSchedule
-
-namespace GapLever {
-
-// The resting gap at scalar 1, falling linearly to min(resting, minimum) at the boundary and
-// staying there below it.
-double modifier(double at, double resting, double minimum, double boundary);
-
-} // namespace GapLever
-
-namespace IconScaleLever {
-
-// Full size from the boundary up, falling linearly to the floor (clamped to 0...1) at scalar 0;
-// a boundary of 0 or less never shrinks.
-double scale(double at, double floor, double boundary);
-
-} // namespace IconScaleLever
 
 } // namespace vorlane

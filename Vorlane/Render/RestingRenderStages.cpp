@@ -1,12 +1,11 @@
 // The resting stages of the render pass: sizing at rest, placement in one line, no member plans.
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Layout/FlexArrangement.h"
-#include "Hosting/Interaction/PassMotionTiming.h"
-#include "Platform/Logging/DebugLog.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderStages.h"
 
@@ -108,36 +107,7 @@ double RestingRenderStages::mainAxisAvailability(RenderCoordinator& coordinator)
 
 double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
                                                const std::optional<SettledLayout>& layout) {
-    bool containerChanged = false;
-    if (layout) {
-        const auto& previous = coordinator.state().previousDisplayedFrames;
-        const std::size_t count =
-            std::min(layout->placementViews.size(), layout->placementSizes.size());
-        for (std::size_t i = 0; i < count && !containerChanged; ++i) {
-            const BoxItemView& view = *layout->placementViews[i];
-            if (!isContainerView(view)) {
-                continue;
-            }
-            const auto found = previous.find(view.identity());
-            if (found != previous.end()) {
-                containerChanged =
-                    PassMotionTiming::extentChanged(found->second.size, layout->placementSizes[i]);
-            }
-        }
-    }
-    bool spanChanged = false;
-    if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
-        if (const auto span = chrome->spanTransition()) {
-            spanChanged = PassMotionTiming::spanChanged(span->first, span->second);
-        }
-    }
-    const double duration = PassMotionTiming::passDuration(containerChanged, spanChanged);
-    if (platform::debugLoggingEnabled()) {
-        platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
-                           ">container=" + (containerChanged ? "changed" : "same") +
-                           ">span=" + (spanChanged ? "changed" : "same"));
-    }
-    return duration;
+    return ItemViewPlacement::passMotionDuration(coordinator, layout);
 }
 
 void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,

@@ -7,6 +7,7 @@
 #include "Hosting/Interaction/InteractionBindings.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Hosting/Interaction/PressDragGesture.h"
+#include "Hosting/Interaction/PressureSchedule.h"
 #include "Hosting/Interaction/ScrollStepAccumulator.h"
 
 #include <gtest/gtest.h>
