@@ -1,6 +1,8 @@
 // File drops on application items.
 #include "Hosting/Verbs/ApplicationFileDrop.h"
 
+#include "Sources/Files/FileUrl.h"
+
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -27,29 +29,6 @@ Mark mark(bool declaresApplication, std::int64_t payloadCount, std::int64_t open
 }
 
 } // namespace ApplicationFileDrop
-
-namespace {
-
-// A file URL for a local path, with the characters a URL cannot hold escaped.
-std::string fileURL(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
-        if (plain) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 0xF];
-        }
-    }
-    return url;
-}
-
-} // namespace
 
 ApplicationFileDropBehavior::ApplicationFileDropBehavior(Services services)
     : services_(std::move(services)) {}
@@ -101,7 +80,7 @@ platform::Task<bool> ApplicationFileDropBehavior::open(std::vector<std::string> 
     }
     bool all = true;
     for (const auto& path : paths) {
-        if (!co_await documents->open(fileURL(path), *application)) {
+        if (!co_await documents->open(FileUrl::fromPath(path), *application)) {
             all = false;
         }
     }

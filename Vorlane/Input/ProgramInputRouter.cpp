@@ -1,6 +1,8 @@
 // The program's input router over the bar controller.
 #include "Vorlane/Input/ProgramInputRouter.h"
 
+#include "Sources/Files/FileUrl.h"
+
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
@@ -49,41 +51,6 @@ std::optional<UserGroupRecord> userGroup(const UserGroupStore& store, const std:
         return record.identityToken == token;
     });
     return found == records.end() ? std::nullopt : std::optional(*found);
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The local path of a "file://" URL, percent escapes decoded; none for any other URL.
-std::optional<std::string> fileURLPath(const std::string& url) {
-    constexpr std::string_view scheme = "file://";
-    if (url.rfind(scheme, 0) != 0) {
-        return std::nullopt;
-    }
-    std::string path;
-    for (std::size_t i = scheme.size(); i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size()) {
-            const int high = hexDigit(url[i + 1]);
-            const int low = hexDigit(url[i + 2]);
-            if (high >= 0 && low >= 0) {
-                path.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        path.push_back(url[i]);
-    }
-    return path;
 }
 
 } // namespace
@@ -371,7 +338,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
         s.dockShapeDefaults = controller->services().defaults;
         s.recentDocumentURLs = services.recentDocumentURLs;
         s.fileExists = [](const std::string& url) {
-            const auto path = fileURLPath(url);
+            const auto path = FileUrl::path(url);
             std::error_code error;
             return path && std::filesystem::exists(*path, error);
         };

@@ -1,6 +1,8 @@
 // Item verbs and the focus cursor.
 #include "Vorlane/Input/VerbRouter.h"
 
+#include "Sources/Files/FileUrl.h"
+
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/NoResult.h"
 #include "Hosting/Services/WindowControl.h"
@@ -17,26 +19,6 @@
 #include <utility>
 
 namespace vorlane::input {
-
-namespace {
-
-// A file URL for a local path, with the characters a URL cannot hold escaped.
-std::string fileURL(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 0xF];
-        }
-    }
-    return url;
-}
-
-} // namespace
 
 std::shared_ptr<VerbRouter> VerbRouter::create(Services services) {
     if (!services.findItem || !services.windows) {
@@ -107,7 +89,7 @@ platform::Task<void> VerbRouter::run(std::shared_ptr<VerbRouter> self, std::stri
             path = FolderSource::path(identity);
         }
         if (path) {
-            services.documents->reveal(fileURL(*path));
+            services.documents->reveal(FileUrl::fromPath(*path));
             co_return;
         }
     }

@@ -48,20 +48,6 @@ private:
     std::optional<ExtentDeclaration> declaration_;
 };
 
-// The box with every top-level image leaf drawn at `side`, as the lowering does for an icon side
-// below the item size.
-FlexBox withIconSide(const FlexBox& box, double side) {
-    FlexBox sized = box;
-    for (auto& child : sized.children) {
-        if (const auto* leaf = child.content.as<Leaf>()) {
-            if (const auto* image = leaf->as<Leaf::Image>()) {
-                child.content = FlexContent::leaf(Leaf::image(image->image, side));
-            }
-        }
-    }
-    return sized;
-}
-
 double mainOf(platform::Size size, Axis axis) {
     return axis == Axis::row ? size.width : size.height;
 }
@@ -317,7 +303,8 @@ std::optional<platform::Size> ItemSizeSolver::measureItem(std::size_t index, boo
     if (const auto& lowered = baseLowering(index, labelsDropped)) {
         // A shrunk box is never the one an extent tracker holds: it is measured afresh.
         if (chrome_.itemSize > iconSide) {
-            size = measuredExtent(withIconSide(lowered->box.box, iconSide), ItemIdentity{});
+            size = measuredExtent(ItemViewBuilder::withIconSide(lowered->box.box, iconSide),
+                                  ItemIdentity{});
         } else if (!isContainerView(index) && view.resolvedBox() &&
                    view.resolvedBox()->box == lowered->box.box) {
             // The view shows this very box: its extent tracker keeps the measurement for the
@@ -712,7 +699,7 @@ ItemSizeSolver::loweredForView(std::size_t index, bool labelsDropped, double ico
     if (base && (corners == BadgeCornerSurvival::all() || base->box.decoration.badges.empty())) {
         Lowered lowered = *base;
         if (chrome_.itemSize > iconSide) {
-            lowered.box.box = withIconSide(lowered.box.box, iconSide);
+            lowered.box.box = ItemViewBuilder::withIconSide(lowered.box.box, iconSide);
         }
         return lowered;
     }

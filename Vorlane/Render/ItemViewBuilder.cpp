@@ -82,19 +82,6 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
     return look;
 }
 
-// The box with every image leaf among its children given `side` as its size.
-FlexBox withIconSide(const FlexBox& box, double side) {
-    FlexBox sized = box;
-    for (auto& child : sized.children) {
-        if (const auto* leaf = child.content.as<Leaf>()) {
-            if (const auto* image = leaf->as<Leaf::Image>()) {
-                child.content = FlexContent::leaf(Leaf::image(image->image, side));
-            }
-        }
-    }
-    return sized;
-}
-
 bool isDrawable(const RenderCoordinator& coordinator, const FlexBox& box) {
     std::optional<ImageRef> firstImage;
     bool hasLabel = false;
@@ -179,7 +166,7 @@ ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& 
         look.spec, ItemArrangement{coordinator.barAxis(), 6.0},
         chrome.showsItemLabels && !labelSuppressed, survivingCorners, look.literalKinds);
     if (iconSide && chrome.itemSize > *iconSide) {
-        box.box = withIconSide(box.box, *iconSide);
+        box.box = ItemViewBuilder::withIconSide(box.box, *iconSide);
     }
     if (!isDrawable(coordinator, box.box)) {
         return std::nullopt;
@@ -441,6 +428,18 @@ ItemViewBuilder::makeStandaloneItemView(RenderCoordinator& coordinator, const st
     view->layoutSubtreeIfNeeded();
     view->setHovered(true);
     return view;
+}
+
+FlexBox ItemViewBuilder::withIconSide(const FlexBox& box, double side) {
+    FlexBox sized = box;
+    for (auto& child : sized.children) {
+        if (const auto* leaf = child.content.as<Leaf>()) {
+            if (const auto* image = leaf->as<Leaf::Image>()) {
+                child.content = FlexContent::leaf(Leaf::image(image->image, side));
+            }
+        }
+    }
+    return sized;
 }
 
 } // namespace vorlane

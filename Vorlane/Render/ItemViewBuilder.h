@@ -36,6 +36,9 @@ public:
     // badges moved to their configured corners.
     static RenderSpec effectiveRenderSpec(const RenderCoordinator& coordinator,
                                           const SourceItem& item);
+    // The box with every image leaf among its top-level children drawn at `side`, as the
+    // lowering does for an icon side below the item size.
+    static FlexBox withIconSide(const FlexBox& box, double side);
 
     // The resolved box the item draws, or none when it draws nothing: a member-laid group with
     // members gets its container box; any other item is lowered along the bar's axis with labels

@@ -3,6 +3,7 @@
 #include "Engine/Layout/FlexArrangement.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
@@ -28,14 +29,7 @@ void RestingRenderStages::declareMemberPlan(RenderCoordinator& coordinator, BoxI
 }
 
 void RestingRenderStages::clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view) {
-    auto& state = coordinator.state();
-    view.declaredContainerFootprint.reset();
-    view.foldHostFootprint.reset();
-    view.grantedContainerBox.reset();
-    state.declaredMemberPlans.erase(view.identity());
-    state.foldHostMemberPlans.erase(view.identity());
-    state.grantedMemberPlans.erase(view.identity());
-    state.previousDisplayedMemberFrames.erase(view.identity());
+    GroupMemberPlanner::clearMemberPlans(coordinator, view);
 }
 
 std::optional<ResolvedBox> RestingRenderStages::memberContainerBox(RenderCoordinator&,
