@@ -10,15 +10,15 @@ namespace vorlane {
 namespace {
 
 std::vector<std::string> splitAtColons(const std::string& text) {
-    std::vector<std::string> pieces;
+    std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {
         const auto colon = text.find(':', start);
         if (colon == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
+            fields.push_back(text.substr(start));
+            return fields;
         }
-        pieces.push_back(text.substr(start, colon - start));
+        fields.push_back(text.substr(start, colon - start));
         start = colon + 1;
     }
 }
@@ -49,14 +49,14 @@ std::vector<MenuEntry> ApplicationKeepMenu::entries(const ItemFacts& facts) {
 }
 
 std::optional<std::string> ApplicationKeepMenu::bundleID(const ItemIdentity& identity) {
-    const auto pieces = splitAtColons(identity.token);
+    const auto fields = splitAtColons(identity.token);
     std::optional<std::string> found;
-    if (pieces.size() == 2 && pieces[0] == "bundle") {
-        found = pieces[1];
-    } else if (pieces.size() == 3 && pieces[0] == "window") {
-        found = pieces[1];
-    } else if (pieces.size() == 3 && pieces[0] == "group" && pieces[1] == "app") {
-        found = pieces[2];
+    if (fields.size() == 2 && fields[0] == "bundle") {
+        found = fields[1];
+    } else if (fields.size() == 3 && fields[0] == "window") {
+        found = fields[1];
+    } else if (fields.size() == 3 && fields[0] == "group" && fields[1] == "app") {
+        found = fields[2];
     }
     if (found && found->empty()) {
         return std::nullopt;

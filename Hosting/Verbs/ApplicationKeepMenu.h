@@ -32,7 +32,7 @@ public:
     std::vector<MenuEntry> entries(const ItemFacts& facts) override;
 
     // The application an identity names: "bundle:" + id, "window:" + id + ":" + number, or
-    // "group:app:" + id (split at every ":", empty pieces kept); none for every other shape
+    // "group:app:" + id (split at every ":", empty fields kept); none for every other shape
     // and for an empty identifier.
     static std::optional<std::string> bundleID(const ItemIdentity& identity);
     static std::string title(bool isKept);

@@ -9,7 +9,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Strategies/Towers/HoverTowerChildOrder.h"
 #include "Strategies/Towers/HoverTowerOptions.h"
-#include "Strategies/Towers/HoverTowerPreviewAspect.h"
+#include "Strategies/Towers/HoverTowerPreviewShape.h"
 
 #include <cstdint>
 #include <optional>

@@ -46,9 +46,9 @@ struct ItemViewFacts {
 };
 
 // Tells item views from other views and reads and marks them. Main thread only.
-class ItemViewInspector {
+class ItemViewReader {
 public:
-    virtual ~ItemViewInspector() = default;
+    virtual ~ItemViewReader() = default;
     // None for a view that is no item view.
     virtual std::optional<ItemViewFacts> facts(const platform::View& view) const = 0;
     virtual DragMark dragMark(const platform::View& view) const = 0;

@@ -55,7 +55,7 @@ struct InputRouterServices {
     std::shared_ptr<FocusStepping> focusRouter;
     std::shared_ptr<CommandRegistryHost> commands;
     std::shared_ptr<TowerControl> towers;
-    std::shared_ptr<ItemViewInspector> views;
+    std::shared_ptr<ItemViewReader> views;
     // The bar's frame on the screen (bottom-left, y up), without the panel's growth reserve;
     // none before it has one.
     std::function<std::optional<platform::Rect>()> barFrame;

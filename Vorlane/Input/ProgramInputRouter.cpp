@@ -11,7 +11,7 @@
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
-#include "Vorlane/Input/BoxItemViewInspector.h"
+#include "Vorlane/Input/BoxItemViewReader.h"
 #include "Vorlane/Input/PanelBinding.h"
 #include "Vorlane/Input/ResolutionOwnership.h"
 #include "Vorlane/Input/VerbRouter.h"
@@ -321,7 +321,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
         s.focusRouter = std::make_shared<FocusCursor>(verbs);
         s.commands = controller->commands();
         s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
-        s.views = std::make_shared<BoxItemViewInspector>();
+        s.views = std::make_shared<BoxItemViewReader>();
         if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(controller->substrate().get())) {
             bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
         }

@@ -35,13 +35,13 @@ const ContextKey unscoped{};
 
 // The look with its decorations and override, and the badge kinds whose corner the user pinned.
 struct EffectiveLook {
-    RenderSpec spec;
+    RenderSpec render;
     BadgeKinds literalKinds;
 };
 
 EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceItem& item) {
     const auto& deps = coordinator.dependencies();
-    RenderSpec spec = item.render;
+    RenderSpec render = item.render;
     if (item.render.is<RenderSpec::Icon>() || item.render.is<RenderSpec::Composed>()) {
         const auto& decorated = deps.resolution->decoratedAttributesByID();
         if (const auto found = decorated.find(item.id); found != decorated.end()) {
@@ -50,13 +50,14 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
                 source && deps.renderOverrideStore) {
                 userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
             }
-            spec = RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
+            render =
+                RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
         }
     }
-    EffectiveLook look{std::move(spec), {}};
+    EffectiveLook look{std::move(render), {}};
     // Badges live in composed attributes and in a live view's fallback.
-    const auto* composed = look.spec.as<RenderSpec::Composed>();
-    const auto* live = look.spec.as<RenderSpec::LiveView>();
+    const auto* composed = look.render.as<RenderSpec::Composed>();
+    const auto* live = look.render.as<RenderSpec::LiveView>();
     if ((!composed && !live) || !deps.badgeKinds) {
         return look;
     }
@@ -77,8 +78,8 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
                                               ItemLookSettings::badgeCornerPlacements(coordinator));
     attributes.badges = std::move(placed.badges);
     look.literalKinds = std::move(placed.literalKinds);
-    look.spec = composed ? RenderSpec::composed(std::move(attributes))
-                         : RenderSpec::liveView(live->factoryKey, std::move(attributes));
+    look.render = composed ? RenderSpec::composed(std::move(attributes))
+                           : RenderSpec::liveView(live->factoryKey, std::move(attributes));
     return look;
 }
 
@@ -140,7 +141,7 @@ expandOne(std::string id, CapabilitySet capabilities) {
 
 RenderSpec ItemViewBuilder::effectiveRenderSpec(const RenderCoordinator& coordinator,
                                                 const SourceItem& item) {
-    return effectiveLook(coordinator, item).spec;
+    return effectiveLook(coordinator, item).render;
 }
 
 std::optional<ResolvedBox> ItemViewBuilder::lowerItem(RenderCoordinator& coordinator,
@@ -163,7 +164,7 @@ ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& 
     const ChromeConfig chrome = coordinator.currentChrome();
     const EffectiveLook look = effectiveLook(coordinator, item);
     ResolvedBox box = RenderLowering::lowerToBox(
-        look.spec, ItemArrangement{coordinator.barAxis(), 6.0},
+        look.render, ItemArrangement{coordinator.barAxis(), 6.0},
         chrome.showsItemLabels && !labelSuppressed, survivingCorners, look.literalKinds);
     if (iconSide && chrome.itemSize > *iconSide) {
         box.box = ItemViewBuilder::withIconSide(box.box, *iconSide);

@@ -152,7 +152,7 @@ protected:
         s.focusRouter = std::make_shared<FocusCursor>(verbs);
         s.commands = std::make_shared<CommandRegistryHost>("app.vorlane");
         s.towers = std::make_shared<test_support::RecordingTowers>();
-        s.views = std::make_shared<test_support::FakeInspector>();
+        s.views = std::make_shared<test_support::FakeViewReader>();
         s.barFrame = [] { return std::optional(platform::Rect{{0, 0}, {1280, 64}}); };
         s.monitors = &platform::EventMonitors::shared();
         s.executor = &executor;

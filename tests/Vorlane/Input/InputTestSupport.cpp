@@ -14,7 +14,7 @@ InputRouterServices RouterFixture::services() {
     s.focusRouter = focus;
     s.commands = commands;
     s.towers = towers;
-    s.views = std::make_shared<FakeInspector>();
+    s.views = std::make_shared<FakeViewReader>();
     s.barFrame = [this] { return barFrame; };
     s.isBarConcealed = [this] { return concealed; };
     s.monitors = &platform::EventMonitors::shared();

@@ -35,7 +35,7 @@ public:
     int repaints = 0;
 };
 
-class FakeInspector final : public ItemViewInspector {
+class FakeViewReader final : public ItemViewReader {
 public:
     std::optional<ItemViewFacts> facts(const platform::View& view) const override {
         if (const auto* item = dynamic_cast<const FakeItemView*>(&view)) {

@@ -1,7 +1,7 @@
 // The router among its neighbours: it hit-tests and marks the render coordination's own item
 // views, it answers the render pass's drag questions and takes an item view's accessibility
 // press through its click path, and the bar controller drives it as its input coordinator.
-#include "Vorlane/Input/BoxItemViewInspector.h"
+#include "Vorlane/Input/BoxItemViewReader.h"
 #include "Vorlane/Input/RouterCoordination.h"
 
 #include "tests/Vorlane/Input/InputTestSupport.h"
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         RouterFixture::SetUp();
         auto s = services();
-        s.views = std::make_shared<BoxItemViewInspector>();
+        s.views = std::make_shared<BoxItemViewReader>();
         router = InputRouter::create(s, host);
         (void)bindings->registerBindings(
             {InputBinding{PointerButton::primary, ModifierSet{}, "activate", std::nullopt}});
@@ -74,7 +74,7 @@ TEST_F(RouterCoordinationTest, TheRenderPassesItemViewsAreHitTestedMarkedAndClic
     EXPECT_EQ(router->itemView(mouse(Type::leftMouseDown, {110, 20})), member);
     EXPECT_EQ(router->resolveInteractionPoint(member, InteractionVector::click).scope,
               InteractionScope::child);
-    const auto facts = BoxItemViewInspector().facts(*plain);
+    const auto facts = BoxItemViewReader().facts(*plain);
     ASSERT_TRUE(facts);
     EXPECT_TRUE(facts->carriesActiveMark);
     EXPECT_FALSE(facts->isGroupContainer);

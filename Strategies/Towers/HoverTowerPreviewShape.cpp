@@ -1,5 +1,5 @@
 // Reading a preview aspect from its stored text.
-#include "Strategies/Towers/HoverTowerPreviewAspect.h"
+#include "Strategies/Towers/HoverTowerPreviewShape.h"
 
 #include "Platform/Text/NumberText.h"
 

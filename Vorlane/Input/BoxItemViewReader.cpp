@@ -1,9 +1,9 @@
 // Reading and marking BoxItemViews for the router.
-#include "Vorlane/Input/BoxItemViewInspector.h"
+#include "Vorlane/Input/BoxItemViewReader.h"
 
 namespace vorlane::input {
 
-std::optional<ItemViewFacts> BoxItemViewInspector::facts(const platform::View& view) const {
+std::optional<ItemViewFacts> BoxItemViewReader::facts(const platform::View& view) const {
     const auto* item = dynamic_cast<const BoxItemView*>(&view);
     if (!item) {
         return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<ItemViewFacts> BoxItemViewInspector::facts(const platform::View& v
     return facts;
 }
 
-DragMark BoxItemViewInspector::dragMark(const platform::View& view) const {
+DragMark BoxItemViewReader::dragMark(const platform::View& view) const {
     const auto* item = dynamic_cast<const BoxItemView*>(&view);
     if (!item) {
         return DragMark::none;
@@ -38,7 +38,7 @@ DragMark BoxItemViewInspector::dragMark(const platform::View& view) const {
     return DragMark::none;
 }
 
-void BoxItemViewInspector::setDragMark(platform::View& view, DragMark mark) {
+void BoxItemViewReader::setDragMark(platform::View& view, DragMark mark) {
     auto* item = dynamic_cast<BoxItemView*>(&view);
     if (!item) {
         return;

@@ -9,7 +9,7 @@
 
 namespace vorlane::input {
 
-class BoxItemViewInspector final : public ItemViewInspector {
+class BoxItemViewReader final : public ItemViewReader {
 public:
     std::optional<ItemViewFacts> facts(const platform::View& view) const override;
     DragMark dragMark(const platform::View& view) const override;
