@@ -9,8 +9,7 @@
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/RenderCoordinator.h"
-
-#include <QGuiApplication>
+#include "benchmarks/RenderBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,64 +20,9 @@
 namespace {
 
 using namespace vorlane;
+using namespace vorlane::render_bench;
 
 constexpr int membersPerGroup = 6;
-
-void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
-    }
-}
-
-class GroupSource final : public ItemSource {
-public:
-    std::string id() const override { return "app.bench.groups"; }
-    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
-        co_return items_;
-    }
-    std::vector<SourceItem> items_;
-};
-
-class GroupLayout final : public LayoutManager {
-public:
-    std::vector<ResolvedSlot> resolve(const std::vector<PlacedItem>& items,
-                                      const SectionModel&) override {
-        std::vector<ResolvedSlot> placed;
-        std::int64_t position = 0;
-        for (const auto& item : items) {
-            placed.push_back({item.id, "primary", position++});
-        }
-        return placed;
-    }
-};
-
-class GroupContainer final : public BarPanelSubstratePort {
-public:
-    std::shared_ptr<platform::View> itemContainerView() const override { return container; }
-    std::shared_ptr<platform::View> contentContainerView() const override { return container; }
-    platform::Rect currentFrame() const override { return {{0, 0}, {1440, 44}}; }
-    void setContainerAccessibilityChildren(
-        const std::vector<std::shared_ptr<platform::View>>&) override {}
-    void displayIfNeeded() override {}
-    std::shared_ptr<platform::View> container =
-        std::make_shared<platform::View>(platform::Rect{{0, 0}, {1440, 44}});
-};
-
-class GroupScreen final : public RenderHostPort {
-public:
-    DockEdge edge() const override { return DockEdge{}; }
-    bool groupedActive() const override { return false; }
-    ScreenMetrics screen() const override {
-        return ScreenMetrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
-    }
-    std::optional<std::string> userGroupName(const ItemIdentity&) const override {
-        return std::nullopt;
-    }
-    void settleLoadDissolutions() override {}
-};
 
 platform::Task<std::vector<SourceItem>> answer(std::shared_ptr<std::vector<SourceItem>> members) {
     co_return *members;
@@ -88,7 +32,7 @@ struct GroupBar {
     explicit GroupBar(int groups) {
         ensureGuiApplication();
         platform::setMainExecutor(&executor);
-        host = ResolutionHost::create(std::make_shared<GroupLayout>(),
+        host = ResolutionHost::create(std::make_shared<InOrderLayout>(),
                                       SectionModel{{SectionSpec{"primary"}}, "primary"},
                                       std::make_shared<CoalescingWindow>());
         const std::string strip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
@@ -117,7 +61,7 @@ struct GroupBar {
         token = host->sources().registerSource(source);
         const auto leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2);
         RenderCoordinatorDependencies d;
-        d.substrate = std::make_shared<GroupContainer>();
+        d.substrate = std::make_shared<Container>();
         d.resolution = host;
         d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
         d.leafMeasurer = leafMeasurer;
@@ -143,10 +87,10 @@ struct GroupBar {
 
     platform::ManualExecutor executor;
     std::shared_ptr<ResolutionHost> host;
-    std::shared_ptr<GroupSource> source = std::make_shared<GroupSource>();
+    std::shared_ptr<FixedSource> source = std::make_shared<FixedSource>("app.bench.groups");
     std::vector<std::shared_ptr<std::vector<SourceItem>>> members;
     std::shared_ptr<platform::Disposable> token;
-    std::shared_ptr<GroupScreen> screen = std::make_shared<GroupScreen>();
+    std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
     std::shared_ptr<RenderCoordinator> coordinator;
 };

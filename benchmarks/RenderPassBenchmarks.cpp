@@ -12,8 +12,7 @@
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 #include "Vorlane/Render/RenderCoordinator.h"
-
-#include <QGuiApplication>
+#include "benchmarks/RenderBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,64 +24,7 @@
 namespace {
 
 using namespace vorlane;
-
-void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
-    }
-}
-
-// Answers its items at once.
-class FixedSource final : public ItemSource {
-public:
-    std::string id() const override { return "app.bench.source"; }
-    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
-        co_return items_;
-    }
-    std::vector<SourceItem> items_;
-};
-
-// Every item in the primary section in the order given.
-class InOrderLayout final : public LayoutManager {
-public:
-    std::vector<ResolvedSlot> resolve(const std::vector<PlacedItem>& items,
-                                      const SectionModel&) override {
-        std::vector<ResolvedSlot> placed;
-        std::int64_t position = 0;
-        for (const auto& item : items) {
-            placed.push_back({item.id, "primary", position++});
-        }
-        return placed;
-    }
-};
-
-class Container final : public BarPanelSubstratePort {
-public:
-    std::shared_ptr<platform::View> itemContainerView() const override { return container; }
-    std::shared_ptr<platform::View> contentContainerView() const override { return container; }
-    platform::Rect currentFrame() const override { return {{0, 0}, {1440, 44}}; }
-    void setContainerAccessibilityChildren(
-        const std::vector<std::shared_ptr<platform::View>>&) override {}
-    void displayIfNeeded() override {}
-    std::shared_ptr<platform::View> container =
-        std::make_shared<platform::View>(platform::Rect{{0, 0}, {1440, 44}});
-};
-
-class Screen final : public RenderHostPort {
-public:
-    DockEdge edge() const override { return DockEdge{}; }
-    bool groupedActive() const override { return false; }
-    ScreenMetrics screen() const override {
-        return ScreenMetrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
-    }
-    std::optional<std::string> userGroupName(const ItemIdentity&) const override {
-        return std::nullopt;
-    }
-    void settleLoadDissolutions() override {}
-};
+using namespace vorlane::render_bench;
 
 class ApplicationIcons final : public HostImageSources {
 public:
@@ -175,7 +117,7 @@ struct Bar {
 
     platform::ManualExecutor executor;
     std::shared_ptr<ResolutionHost> host;
-    std::shared_ptr<FixedSource> source = std::make_shared<FixedSource>();
+    std::shared_ptr<FixedSource> source = std::make_shared<FixedSource>("app.bench.source");
     std::shared_ptr<platform::Disposable> token;
     std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     std::shared_ptr<RenderCoordinator> coordinator;

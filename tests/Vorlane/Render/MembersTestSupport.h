@@ -82,24 +82,9 @@ protected:
     // The base fixture's coordinator, made over the bar's stages and the member drag double.
     void rebuildWithBarStages() {
         coordinator.reset();
-        RenderCoordinatorDependencies d;
-        d.substrate = substrate;
-        d.resolution = host;
-        d.images = std::make_shared<HostImageProvider>(hostImages);
-        d.measure = measure;
-        d.leafMeasurer = leafMeasurer;
-        d.settings = settings;
-        d.chrome = chromeRegistry;
-        d.focusRouter = focus;
-        d.dragDestination = dragDestination;
-        d.renderOverrideStore = renderOverrides;
+        RenderCoordinatorDependencies d = dependencies();
         d.inputRouter = memberDrag;
-        d.chromeCoordinator = chrome;
-        d.towerController = tower;
-        d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
-        d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
         d.stages = stages;
-        d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(barHost);
     }

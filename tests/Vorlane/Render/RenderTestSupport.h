@@ -188,6 +188,13 @@ protected:
     void build() {
         leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2, metrics);
         measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
+        coordinator = RenderCoordinator::create(dependencies());
+        coordinator->setHost(barHost);
+    }
+
+    // The coordinator's dependencies over this fixture's doubles, with the resting stages unless
+    // `stages` is set.
+    RenderCoordinatorDependencies dependencies() {
         RenderCoordinatorDependencies d;
         d.substrate = substrate;
         d.resolution = host;
@@ -207,8 +214,7 @@ protected:
         d.stages = stages ? stages : std::make_shared<RestingRenderStages>();
         d.windows = windows;
         d.executor = &executor;
-        coordinator = RenderCoordinator::create(std::move(d));
-        coordinator->setHost(barHost);
+        return d;
     }
 
     // Runs a refresh to its end on virtual time.

@@ -141,24 +141,9 @@ protected:
             plan.totalSize = foldFootprint;
             return plan;
         };
-        RenderCoordinatorDependencies d;
-        d.substrate = substrate;
-        d.resolution = host;
-        d.images = std::make_shared<HostImageProvider>(hostImages);
-        d.measure = measure;
-        d.leafMeasurer = leafMeasurer;
-        d.settings = settings;
-        d.chrome = chromeRegistry;
-        d.focusRouter = focus;
-        d.dragDestination = dragDestination;
-        d.renderOverrideStore = renderOverrides;
-        d.inputRouter = drag;
-        d.chromeCoordinator = chrome;
-        d.towerController = tower;
+        RenderCoordinatorDependencies d = dependencies();
         d.badgeKinds = badgeKinds;
-        d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
         d.stages = stages;
-        d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(sizingHost);
     }
