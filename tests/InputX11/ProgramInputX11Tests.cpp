@@ -307,9 +307,12 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
               if (!found) {
                   return false;
               }
-              if (const auto pid = firstLine({"xdotool", "getwindowpid", *found})) {
-                  launched.push_back(*pid);
+              // The window may be mapped before it names its process: wait for that too.
+              const auto pid = firstLine({"xdotool", "getwindowpid", *found});
+              if (!pid) {
+                  return false;
               }
+              launched.push_back(*pid);
               return true;
           }}});
     add(menuSteps("the probe", windowItemOf(probeApp), "Quit",
