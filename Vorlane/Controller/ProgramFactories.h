@@ -13,8 +13,8 @@
 #include "Sources/Files/FileProbe.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/ProgramInputRouter.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
-#include "Vorlane/Input/ProgramInputRouter.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <filesystem>

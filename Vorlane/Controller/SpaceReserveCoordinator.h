@@ -10,7 +10,7 @@
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/Executor.h"
-#include "Vorlane/Shell/ShellPorts.h"
+#include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <cstdint>
 #include <functional>

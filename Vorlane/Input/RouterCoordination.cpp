@@ -1,4 +1,4 @@
-// The router behind the render coordination's drag port and the controller's input port.
+// The router behind the render coordination's drag port.
 #include "Vorlane/Input/RouterCoordination.h"
 
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -41,52 +41,6 @@ void RouterRenderDrag::updateOverlapHover(platform::Point screenLocation) {
 void RouterRenderDrag::performClick(const std::string& verb, BoxItemView& view) {
     if (const auto router = this->router()) {
         router->performClick(verb, view.shared_from_this());
-    }
-}
-
-void RouterInputRouting::setHost(std::weak_ptr<BarController> host) {
-    router_ = make_ ? make_(std::move(host)) : nullptr;
-}
-
-bool RouterInputRouting::isDragActive() const {
-    return router_ && router_->dragSession().machine.isActive();
-}
-
-std::optional<platform::Event>
-RouterInputRouting::handleClickMonitorEvent(const platform::Event& event) {
-    if (!router_) {
-        return event;
-    }
-    return router_->routeClickMonitorEvent(event);
-}
-
-void RouterInputRouting::handleReinjectedRightClick(const platform::Event& event) {
-    if (router_) {
-        router_->handleRightClick(event);
-    }
-}
-
-void RouterInputRouting::setClickMonitor(std::shared_ptr<platform::Disposable> token) {
-    if (router_) {
-        router_->setClickMonitor(std::move(token));
-    }
-}
-
-void RouterInputRouting::installScrollMonitors() {
-    if (router_) {
-        router_->installScrollMonitors();
-    }
-}
-
-void RouterInputRouting::installOverlapMoveMonitors() {
-    if (router_) {
-        router_->installOverlapMoveMonitors();
-    }
-}
-
-void RouterInputRouting::teardown() {
-    if (router_) {
-        router_->tearDown();
     }
 }
 

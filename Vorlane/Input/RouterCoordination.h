@@ -1,10 +1,8 @@
-// The input router as its neighbours reach it: the render coordination reads the drag state
-// through it and sends an item view's accessibility press through its click path; the bar
-// controller drives it as its input coordinator (monitors, right clicks, teardown). Both hold
-// the router weakly and do nothing once it is gone.
+// The input router as the render coordination reaches it: the render pass reads the drag state
+// through it and sends an item view's accessibility press through its click path. It holds the
+// router weakly and does nothing once it is gone.
 #pragma once
 
-#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Render/RenderPorts.h"
 
@@ -38,32 +36,6 @@ private:
     Finder find_;
     // The tickets while there is no router, so the render pass's applies stay ordered.
     DragMachine idle_;
-};
-
-// The controller's input coordinator over a router made once the controller is its host.
-class RouterInputRouting final : public InputRouting {
-public:
-    using Maker = std::function<std::shared_ptr<InputRouter>(std::weak_ptr<BarController>)>;
-
-    explicit RouterInputRouting(Maker make) : make_(std::move(make)) {}
-
-    void setHost(std::weak_ptr<BarController> host) override;
-    bool isDragActive() const override;
-    std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override;
-    void handleReinjectedRightClick(const platform::Event& event) override;
-    void setClickMonitor(std::shared_ptr<platform::Disposable> token) override;
-    void installScrollMonitors() override;
-    void installOverlapMoveMonitors() override;
-    // Drops on the bar are not routed yet: the drag destination has nothing to bind.
-    void bindDragDestination() override {}
-    void teardown() override;
-    void clearTowerChildDragSource() override {}
-
-    const std::shared_ptr<InputRouter>& router() const { return router_; }
-
-private:
-    Maker make_;
-    std::shared_ptr<InputRouter> router_;
 };
 
 } // namespace vorlane::input

@@ -10,9 +10,9 @@
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/ProbeLaunch.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Probes/ProbeRouterPort.h"
 #include "Vorlane/Probes/ProbeStoreIsolation.h"
 #include "Vorlane/Probes/ProbeTable.h"
-#include "Vorlane/Shell/ShellPorts.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,14 +1,15 @@
 // What the application delegate reaches outside itself: the bar controller, the screen-space
-// reserve, the minimized-window ledger, the grants, the status item, launch at login and the
-// application object. Each is a small interface so the shell runs (and is tested) before the
-// real objects exist; the null implementations do what the shell expects when the object is
-// missing.
+// reserve, the minimized-window ledger, the grants, the status item, launch at login, the
+// application object and the probe router. Each is a small interface so the shell runs (and is
+// tested) before the real objects exist; the null implementations do what the shell expects
+// when the object is missing. The ports that areas below the shell implement or hand on (the
+// controller's, the reserve's, the probe router's) are declared in those areas.
 #pragma once
 
-#include "Engine/Geometry/ScreenMetrics.h"
-#include "Engine/Layout/DockEdge.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Menus.h"
+#include "Vorlane/Controller/ShellFacingPorts.h"
+#include "Vorlane/Probes/ProbeRouterPort.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,69 +18,6 @@
 #include <string>
 
 namespace vorlane::shell {
-
-enum class BarPresenceMode { alwaysShown, autoHide, neverShown };
-
-// The bar controller as the shell sees it. Refresh calls render now; the shell itself keeps
-// them away while a drag is in flight.
-class BarControllerPort {
-public:
-    virtual ~BarControllerPort() = default;
-
-    virtual void start() = 0;
-    virtual void stop() = 0;
-    // Waits for a pending preset apply, writes the configuration and the bar state, then calls
-    // `done` (on the main thread, possibly later).
-    virtual void shutdown(std::function<void()> done) = 0;
-
-    virtual bool isDragActive() const = 0;
-    virtual void refreshAndFlush() = 0;
-    virtual void refreshOpenTower() = 0;
-    virtual void refreshUnlessDragging() = 0;
-    virtual void refreshFromSpaceChange() = 0;
-    virtual void markActiveItem() = 0;
-
-    virtual void noteWillLaunch(const std::string& bundleID) = 0;
-    virtual void noteLaunchEnded(const std::string& bundleID) = 0;
-    virtual void setJustLaunchedPID(std::int32_t pid) = 0;
-    virtual void focusApplicationActivated(std::int32_t pid) = 0;
-    virtual void updateScreen(const ScreenMetrics& screen) = 0;
-    virtual void setGrouping(bool grouped) = 0;
-    // Shows again every application focus mode hid; called when quitting.
-    virtual void revealFocusHiddenApplications() = 0;
-
-    // What the reserve reads.
-    virtual DockEdge edge() const = 0;
-    // A chrome setting of the bar, read as a Bool that is true when missing.
-    virtual bool chromeSetting(const std::string& key) const = 0;
-    // The presence mode for the current Space's context (normal or full screen).
-    virtual BarPresenceMode currentPresenceMode() const = 0;
-    // The reserved zone from the resolved chrome; absent when it gives none.
-    virtual std::optional<platform::Rect> reservedZone(const ScreenMetrics& screen) const = 0;
-};
-
-// Keeps other applications' windows out of the bar's strip.
-class ReserveCoordinatorPort {
-public:
-    virtual ~ReserveCoordinatorPort() = default;
-    bool enabled = false;
-    DockEdge currentEdge;
-    std::optional<platform::Rect> currentZone;
-    bool respectsDeliberateDrag = true;
-    std::optional<std::int32_t> subscribeRetryPID;
-    int subscribeFailureCount = 0;
-
-    virtual void subscribeToFrontmost() = 0;
-    virtual void reserveFrontmostWindow() = 0;
-    virtual void unsubscribe() = 0;
-};
-
-class NullReserveCoordinator final : public ReserveCoordinatorPort {
-public:
-    void subscribeToFrontmost() override {}
-    void reserveFrontmostWindow() override {}
-    void unsubscribe() override {}
-};
 
 // The ledger of minimized windows.
 class MinimizedLedgerPort {
@@ -166,18 +104,6 @@ public:
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;
     // Ends the event loop with the status, once the current work returns.
     virtual void terminate(int status) = 0;
-};
-
-// Decides whether a probe takes the whole launch before the shell's own probe chain is asked.
-class ProbeRouterPort {
-public:
-    virtual ~ProbeRouterPort() = default;
-    virtual bool takesLaunch() = 0;
-};
-
-class NullProbeRouter final : public ProbeRouterPort {
-public:
-    bool takesLaunch() override { return false; }
 };
 
 } // namespace vorlane::shell

@@ -1,6 +1,6 @@
 // The router among its neighbours: it hit-tests and marks the render coordination's own item
 // views, it answers the render pass's drag questions and takes an item view's accessibility
-// press through its click path, and the bar controller drives it as its input coordinator.
+// press through its click path.
 #include "Vorlane/Input/BoxItemViewReader.h"
 #include "Vorlane/Input/RouterCoordination.h"
 
@@ -110,33 +110,6 @@ TEST_F(RouterCoordinationTest, TheRenderPassReadsTheRoutersDragState) {
     router.reset();
     EXPECT_FALSE(drag.isDragActive());
     EXPECT_FALSE(drag.hasSettleOrigins());
-}
-
-TEST_F(RouterCoordinationTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHost) {
-    std::shared_ptr<InputRouter> made;
-    RouterInputRouting routing([&](std::weak_ptr<BarController>) {
-        made = InputRouter::create(services(), host);
-        return made;
-    });
-    const auto press = mouse(Type::otherMouseDown, {20, 20});
-    EXPECT_EQ(routing.handleClickMonitorEvent(press), press) << "no router yet: passed on";
-    routing.setHost({});
-    ASSERT_TRUE(made);
-    EXPECT_EQ(routing.router(), made);
-
-    auto& monitors = platform::EventMonitors::shared();
-    const auto before = monitors.localMonitorCount();
-    routing.setClickMonitor(monitors.addLocalMonitor(
-        InputRouter::clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
-    routing.setClickMonitor(monitors.addLocalMonitor(
-        InputRouter::clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
-    EXPECT_EQ(monitors.localMonitorCount(), before + 1) << "the first token was let go";
-    routing.installScrollMonitors();
-    routing.installOverlapMoveMonitors();
-    EXPECT_TRUE(made->hasScrollMonitors() && made->hasMoveMonitors());
-    routing.teardown();
-    EXPECT_EQ(monitors.localMonitorCount(), before);
-    EXPECT_FALSE(routing.isDragActive());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/RouterCoordination.h"
 #include "Vorlane/Render/RenderCoordinator.h"

@@ -1,5 +1,5 @@
 // The program's input router over the bar controller.
-#include "Vorlane/Input/ProgramInputRouter.h"
+#include "Vorlane/Controller/ProgramInputRouter.h"
 
 #include "Sources/Files/FileUrl.h"
 

@@ -1,0 +1,39 @@
+// The bar controller's input coordinator: it makes the input router once the controller is its
+// host and drives it (monitors, right clicks, teardown); without a router every call does
+// nothing and a click event passes on.
+#pragma once
+
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Input/InputRouter.h"
+
+#include <functional>
+#include <memory>
+
+namespace vorlane::input {
+
+class RouterInputRouting final : public InputRouting {
+public:
+    using Maker = std::function<std::shared_ptr<InputRouter>(std::weak_ptr<BarController>)>;
+
+    explicit RouterInputRouting(Maker make) : make_(std::move(make)) {}
+
+    void setHost(std::weak_ptr<BarController> host) override;
+    bool isDragActive() const override;
+    std::optional<platform::Event> handleClickMonitorEvent(const platform::Event& event) override;
+    void handleReinjectedRightClick(const platform::Event& event) override;
+    void setClickMonitor(std::shared_ptr<platform::Disposable> token) override;
+    void installScrollMonitors() override;
+    void installOverlapMoveMonitors() override;
+    // Drops on the bar are not routed yet: the drag destination has nothing to bind.
+    void bindDragDestination() override {}
+    void teardown() override;
+    void clearTowerChildDragSource() override {}
+
+    const std::shared_ptr<InputRouter>& router() const { return router_; }
+
+private:
+    Maker make_;
+    std::shared_ptr<InputRouter> router_;
+};
+
+} // namespace vorlane::input

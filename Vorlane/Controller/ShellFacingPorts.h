@@ -1,0 +1,80 @@
+// The bar controller and the screen-space reserve as the shell drives them. They are declared
+// here, beside what implements them, so the shell above and the probes that reach the running
+// bar both include them downwards.
+#pragma once
+
+#include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Layout/DockEdge.h"
+#include "Platform/Geometry/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorlane::shell {
+
+enum class BarPresenceMode { alwaysShown, autoHide, neverShown };
+
+// The bar controller as the shell sees it. Refresh calls render now; the shell itself keeps
+// them away while a drag is in flight.
+class BarControllerPort {
+public:
+    virtual ~BarControllerPort() = default;
+
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    // Waits for a pending preset apply, writes the configuration and the bar state, then calls
+    // `done` (on the main thread, possibly later).
+    virtual void shutdown(std::function<void()> done) = 0;
+
+    virtual bool isDragActive() const = 0;
+    virtual void refreshAndFlush() = 0;
+    virtual void refreshOpenTower() = 0;
+    virtual void refreshUnlessDragging() = 0;
+    virtual void refreshFromSpaceChange() = 0;
+    virtual void markActiveItem() = 0;
+
+    virtual void noteWillLaunch(const std::string& bundleID) = 0;
+    virtual void noteLaunchEnded(const std::string& bundleID) = 0;
+    virtual void setJustLaunchedPID(std::int32_t pid) = 0;
+    virtual void focusApplicationActivated(std::int32_t pid) = 0;
+    virtual void updateScreen(const ScreenMetrics& screen) = 0;
+    virtual void setGrouping(bool grouped) = 0;
+    // Shows again every application focus mode hid; called when quitting.
+    virtual void revealFocusHiddenApplications() = 0;
+
+    // What the reserve reads.
+    virtual DockEdge edge() const = 0;
+    // A chrome setting of the bar, read as a Bool that is true when missing.
+    virtual bool chromeSetting(const std::string& key) const = 0;
+    // The presence mode for the current Space's context (normal or full screen).
+    virtual BarPresenceMode currentPresenceMode() const = 0;
+    // The reserved zone from the resolved chrome; absent when it gives none.
+    virtual std::optional<platform::Rect> reservedZone(const ScreenMetrics& screen) const = 0;
+};
+
+// Keeps other applications' windows out of the bar's strip.
+class ReserveCoordinatorPort {
+public:
+    virtual ~ReserveCoordinatorPort() = default;
+    bool enabled = false;
+    DockEdge currentEdge;
+    std::optional<platform::Rect> currentZone;
+    bool respectsDeliberateDrag = true;
+    std::optional<std::int32_t> subscribeRetryPID;
+    int subscribeFailureCount = 0;
+
+    virtual void subscribeToFrontmost() = 0;
+    virtual void reserveFrontmostWindow() = 0;
+    virtual void unsubscribe() = 0;
+};
+
+class NullReserveCoordinator final : public ReserveCoordinatorPort {
+public:
+    void subscribeToFrontmost() override {}
+    void reserveFrontmostWindow() override {}
+    void unsubscribe() override {}
+};
+
+} // namespace vorlane::shell
