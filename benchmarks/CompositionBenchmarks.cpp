@@ -4,9 +4,9 @@
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
+#include "Sources/Composition/GroupingSourceExtension.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Sources/Grouping/BySpaceGroupingStrategy.h"
-#include "Sources/Grouping/GroupingSourceExtension.h"
 #include "Sources/Grouping/GroupsProducer.h"
 
 #include <benchmark/benchmark.h>

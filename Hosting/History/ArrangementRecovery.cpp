@@ -1,5 +1,5 @@
 // The one-time recovery of arrangements left behind by older layouts.
-#include "Hosting/Stores/ArrangementRecovery.h"
+#include "Hosting/History/ArrangementRecovery.h"
 
 #include "Engine/Common/JsonCoding.h"
 #include "Hosting/History/HistoryStore.h"

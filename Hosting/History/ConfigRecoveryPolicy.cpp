@@ -1,5 +1,5 @@
 // Recovering a lost configuration from the retained versions, its line and its two switches.
-#include "Hosting/Stores/ConfigRecoveryPolicy.h"
+#include "Hosting/History/ConfigRecoveryPolicy.h"
 
 #include "Hosting/History/StoredDate.h"
 #include "Platform/Scheduling/MainThread.h"

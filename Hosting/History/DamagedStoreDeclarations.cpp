@@ -1,5 +1,5 @@
 // The configuration file's and the retained versions' damage declarations.
-#include "Hosting/Stores/DamagedStoreDeclarations.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistorySnapshotFilename.h"

@@ -1,5 +1,5 @@
 // Naming a bar gesture's change and making its history step.
-#include "Hosting/Interaction/BarGestureCommand.h"
+#include "Hosting/Stores/BarGestureCommand.h"
 
 #include <map>
 #include <set>

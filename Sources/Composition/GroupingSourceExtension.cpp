@@ -1,5 +1,5 @@
 // Building and registering the grouped-windows chain.
-#include "Sources/Grouping/GroupingSourceExtension.h"
+#include "Sources/Composition/GroupingSourceExtension.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
@@ -8,9 +8,9 @@
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Sources/Composition/WindowChainServices.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Sources/Grouping/WindowSourceUpstream.h"
-#include "Sources/Windows/WindowChainServices.h"
 
 #include <utility>
 

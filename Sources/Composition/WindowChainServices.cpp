@@ -1,5 +1,5 @@
 // Looking up the services of a window chain.
-#include "Sources/Windows/WindowChainServices.h"
+#include "Sources/Composition/WindowChainServices.h"
 
 #include "Sources/Common/MissingServiceError.h"
 #include "Sources/Common/SourceServiceKeys.h"

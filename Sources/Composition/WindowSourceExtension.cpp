@@ -1,5 +1,5 @@
 // Building and registering the window source chain.
-#include "Sources/Windows/WindowSourceExtension.h"
+#include "Sources/Composition/WindowSourceExtension.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
@@ -8,7 +8,7 @@
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Sources/Windows/WindowChainServices.h"
+#include "Sources/Composition/WindowChainServices.h"
 #include "Sources/Windows/WindowSource.h"
 
 #include <utility>

@@ -10,16 +10,16 @@
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Applications/LaunchingExtension.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
+#include "Sources/Composition/GroupingSourceExtension.h"
+#include "Sources/Composition/WindowSourceExtension.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Files/DocumentSourceExtension.h"
 #include "Sources/Files/FolderSourceExtension.h"
 #include "Sources/Files/LinkSourceExtension.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
-#include "Sources/Grouping/GroupingSourceExtension.h"
 #include "Sources/Trash/TrashSourceExtension.h"
 #include "Sources/Volumes/VolumeSourceExtension.h"
 #include "Sources/Windows/MinimizedMarkStyle.h"
-#include "Sources/Windows/WindowSourceExtension.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 namespace vorlane {

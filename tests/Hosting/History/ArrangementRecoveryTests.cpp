@@ -1,7 +1,7 @@
 // The one-time recovery of per-item edits and groups that older layouts kept outside the
 // bar-state file.
+#include "Hosting/History/ArrangementRecovery.h"
 #include "Hosting/History/HistoryStore.h"
-#include "Hosting/Stores/ArrangementRecovery.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Json/JsonWriter.h"

@@ -1,12 +1,12 @@
 // Recovering a lost configuration from the retained versions at launch, the status-menu line of
 // each outcome, and the two switches in user defaults.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/ConfigRecoveryPolicy.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/BundledPalette.h"
-#include "Hosting/Stores/ConfigRecoveryPolicy.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Hosting/Stores/DamagedStoreDeclarations.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 

@@ -1,12 +1,12 @@
 // The built-in palette and lockfile resolution, and the damage declarations of the configuration
 // file and the retained versions as the ledger runs them at launch.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistorySnapshotFilename.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Hosting/Stores/DamagedStoreDeclarations.h"
 #include "Platform/Json/JsonWriter.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"

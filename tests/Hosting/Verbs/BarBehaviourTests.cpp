@@ -1,8 +1,8 @@
 // The auto-hide leave policy, the pasteboard form of a dragged item, the gesture settle gate and
 // the bar gestures' history steps.
-#include "Hosting/Interaction/BarGestureCommand.h"
 #include "Hosting/Interaction/BarGestureSettleGate.h"
 #include "Hosting/Interaction/BarItemRefPayload.h"
+#include "Hosting/Stores/BarGestureCommand.h"
 #include "Hosting/Verbs/AutoHideLeavePolicy.h"
 
 #include <gtest/gtest.h>

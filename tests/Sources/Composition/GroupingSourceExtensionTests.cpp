@@ -1,7 +1,7 @@
 // The grouping source extension: its manifest and service lookups, and, loaded by the extension
 // loader into a resolution host, the grouped and sectioned bar it yields, following Space changes
 // and user-group edits until it is deactivated.
-#include "Sources/Grouping/GroupingSourceExtension.h"
+#include "Sources/Composition/GroupingSourceExtension.h"
 
 #include "Engine/Loading/LoadedContext.h"
 #include "Sources/Common/SourceServiceKeys.h"

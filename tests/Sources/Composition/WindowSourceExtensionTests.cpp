@@ -1,6 +1,6 @@
 // The window source extension: its manifest, the order and effect of its service lookups, the
 // chain it registers, and the Space-change subscription it keeps.
-#include "Sources/Windows/WindowSourceExtension.h"
+#include "Sources/Composition/WindowSourceExtension.h"
 
 #include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"

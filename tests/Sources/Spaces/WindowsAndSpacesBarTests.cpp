@@ -3,11 +3,11 @@
 // grouped bar list and the decorated looks.
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"
+#include "Sources/Composition/WindowSourceExtension.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Sources/Decorations/WindowCountBadgeDecoration.h"
 #include "Sources/Spaces/SpacesSourceExtension.h"
-#include "Sources/Windows/WindowSourceExtension.h"
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Sources/Support/BuiltInLoading.h"
