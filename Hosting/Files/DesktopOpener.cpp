@@ -1,37 +1,18 @@
-// GIO's default-handler launch, run on a worker.
+// The desktop's default-handler launch, run on a worker.
 #include "Hosting/Files/DesktopOpener.h"
 
-#include <gio/gio.h>
+#include "Platform/Files/DesktopHandlers.h"
 
 namespace vorlane {
 
 std::optional<std::string> fileURI(const std::string& absolutePath) {
-    if (absolutePath.empty() || absolutePath.front() != '/') {
-        return std::nullopt;
-    }
-    gchar* uri = g_filename_to_uri(absolutePath.c_str(), nullptr, nullptr);
-    if (uri == nullptr) {
-        return std::nullopt;
-    }
-    std::string result(uri);
-    g_free(uri);
-    return result;
+    return platform::fileURIOfPath(absolutePath);
 }
 
 namespace {
 
-bool launchDefault(const std::string& uri) {
-    GError* error = nullptr;
-    const gboolean launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
-    if (error != nullptr) {
-        g_error_free(error);
-        return false;
-    }
-    return launched != FALSE;
-}
-
 platform::Task<bool> openOffMain(platform::Worker* worker, std::string uri) {
-    auto launch = [uri = std::move(uri)] { return launchDefault(uri); };
+    auto launch = [uri = std::move(uri)] { return platform::openWithDefaultHandler(uri); };
     const bool opened = co_await platform::runOffMain(*worker, launch);
     co_return opened;
 }

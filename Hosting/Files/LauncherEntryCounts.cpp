@@ -1,33 +1,11 @@
-// Launcher-entry counts over GDBus.
+// Launcher-entry counts, kept from the bus's launcher-entry signals.
 #include "Hosting/Files/LauncherEntryCounts.h"
-
-#include <gio/gio.h>
 
 namespace vorlane {
 
 namespace {
 
 constexpr std::string_view kApplicationScheme = "application://";
-constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
-
-std::optional<std::int64_t> integerOf(GVariant* value) {
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64)) {
-        return g_variant_get_int64(value);
-    }
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32)) {
-        return g_variant_get_int32(value);
-    }
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) {
-        return g_variant_get_uint32(value);
-    }
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT64)) {
-        const auto wide = g_variant_get_uint64(value);
-        if (wide <= static_cast<guint64>(INT64_MAX)) {
-            return static_cast<std::int64_t>(wide);
-        }
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -73,129 +51,26 @@ std::map<std::string, std::int64_t> LauncherEntryCountBook::counts() const {
     return result;
 }
 
-struct LauncherEntryCountReader::State {
-    LauncherEntryCountBook book;
-    GDBusConnection* connection = nullptr;
-    GCancellable* cancellable = g_cancellable_new();
-    guint updateSubscription = 0;
-    guint ownerSubscription = 0;
-
-    ~State() {
-        g_cancellable_cancel(cancellable);
-        if (connection != nullptr) {
-            g_dbus_connection_signal_unsubscribe(connection, updateSubscription);
-            g_dbus_connection_signal_unsubscribe(connection, ownerSubscription);
-            g_object_unref(connection);
-        }
-        g_object_unref(cancellable);
-    }
-};
-
-namespace {
-
-using State = LauncherEntryCountReader::State;
-
-void onUpdate(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*,
-              GVariant* parameters, gpointer data) {
-    auto* state = static_cast<State*>(data);
-    if (sender == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv})"))) {
-        return;
-    }
-    const gchar* uri = nullptr;
-    GVariantIter* properties = nullptr;
-    g_variant_get(parameters, "(&sa{sv})", &uri, &properties);
-    LauncherEntryCountBook::Update update;
-    const gchar* key = nullptr;
-    GVariant* value = nullptr;
-    while (g_variant_iter_loop(properties, "{&sv}", &key, &value)) {
-        const std::string_view name(key);
-        if (name == "count") {
-            update.count = integerOf(value);
-        } else if (name == "count-visible" && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
-            update.countVisible = g_variant_get_boolean(value) != FALSE;
-        }
-    }
-    g_variant_iter_free(properties);
-    state->book.apply(sender, uri, update);
-}
-
-void onOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                    GVariant* parameters, gpointer data) {
-    auto* state = static_cast<State*>(data);
-    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) {
-        return;
-    }
-    const gchar* name = nullptr;
-    const gchar* oldOwner = nullptr;
-    const gchar* newOwner = nullptr;
-    g_variant_get(parameters, "(&s&s&s)", &name, &oldOwner, &newOwner);
-    if (newOwner[0] == '\0' && oldOwner[0] != '\0') {
-        state->book.senderLeft(oldOwner);
-    }
-}
-
-// Holds the state weakly: a reader destroyed before the connection is made lets it go.
-struct Pending {
-    std::weak_ptr<State> state;
-};
-
-void subscribe(State& state, GDBusConnection* connection) {
-    state.connection = connection;
-    state.updateSubscription = g_dbus_connection_signal_subscribe(
-        connection, nullptr, kInterface, "Update", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-        &onUpdate, &state, nullptr);
-    state.ownerSubscription = g_dbus_connection_signal_subscribe(
-        connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
-        "/org/freedesktop/DBus", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onOwnerChanged, &state,
-        nullptr);
-}
-
-void onConnected(GObject*, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, &error);
-    if (connection == nullptr) {
-        if (error != nullptr) {
-            g_error_free(error);
-        }
-        return;
-    }
-    auto state = pending->state.lock();
-    if (!state) {
-        g_object_unref(connection);
-        return;
-    }
-    subscribe(*state, connection);
-}
-
-} // namespace
-
 LauncherEntryCountReader::LauncherEntryCountReader(const std::string& busAddress)
-    : state_(std::make_shared<State>()) {
-    std::string address = busAddress;
-    if (address.empty()) {
-        gchar* session = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        if (session == nullptr) {
-            return;
-        }
-        address = session;
-        g_free(session);
-    }
-    g_dbus_connection_new_for_address(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, state_->cancellable, &onConnected, new Pending{state_});
+    : book_(std::make_unique<LauncherEntryCountBook>()) {
+    auto* book = book_.get();
+    platform::LauncherEntryHandlers handlers;
+    handlers.update = [book](const std::string& sender, std::string_view appURI,
+                             const platform::LauncherEntryUpdate& update) {
+        book->apply(sender, appURI, update);
+    };
+    handlers.senderLeft = [book](const std::string& sender) { book->senderLeft(sender); };
+    listener_ = std::make_unique<platform::LauncherEntryListener>(busAddress, std::move(handlers));
 }
 
 LauncherEntryCountReader::~LauncherEntryCountReader() = default;
 
 std::map<std::string, std::int64_t> LauncherEntryCountReader::counts() const {
-    return state_->book.counts();
+    return book_->counts();
 }
 
 bool LauncherEntryCountReader::isListening() const {
-    return state_->connection != nullptr;
+    return listener_->isListening();
 }
 
 } // namespace vorlane

@@ -5,6 +5,7 @@
 // and an application that leaves the bus takes its count with it.
 #pragma once
 
+#include "Platform/Bus/LauncherEntrySignals.h"
 #include "Sources/Decorations/NotificationBadgeService.h"
 
 #include <cstdint>
@@ -19,10 +20,7 @@ namespace vorlane {
 // The counts as the updates have set them. Main thread.
 class LauncherEntryCountBook {
 public:
-    struct Update {
-        std::optional<std::int64_t> count;
-        std::optional<bool> countVisible;
-    };
+    using Update = platform::LauncherEntryUpdate;
 
     // The desktop-file id of an "application://" URI; absent for any other text or an empty id.
     static std::optional<std::string> desktopFileId(std::string_view appURI);
@@ -44,9 +42,9 @@ private:
     std::map<std::string, Entry> entries_;
 };
 
-// Listens on a session bus. The connection is made without blocking, in the thread-default GLib
-// main context of the thread that creates the reader (the bar's main thread, whose event loop
-// runs that context); signals arrive there too.
+// Listens on a session bus through the platform's launcher-entry listener: the connection is made
+// without blocking on the thread that creates the reader (the bar's main thread), and signals
+// arrive there too.
 class LauncherEntryCountReader final : public NotificationBadgeService {
 public:
     // An empty address is the user's session bus.
@@ -59,10 +57,10 @@ public:
     // Whether the reader is connected and listening.
     bool isListening() const;
 
-    struct State;
-
 private:
-    std::shared_ptr<State> state_;
+    std::unique_ptr<LauncherEntryCountBook> book_;
+    // Declared last, so it goes first: its handlers write the book.
+    std::unique_ptr<platform::LauncherEntryListener> listener_;
 };
 
 } // namespace vorlane

@@ -2,9 +2,8 @@
 #include "Hosting/Files/LiveFolderService.h"
 
 #include "Hosting/Files/LiveDocumentService.h"
+#include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Text/UnicodeText.h"
-
-#include <gio/gio.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,26 +34,7 @@ struct DirCloser {
 } // namespace
 
 std::optional<std::string> contentKindByName(const std::string& name, bool isDirectory) {
-    gchar* type = nullptr;
-    if (isDirectory) {
-        type = g_strdup("inode/directory");
-    } else {
-        type = g_content_type_guess(name.c_str(), nullptr, 0, nullptr);
-    }
-    if (type == nullptr) {
-        return std::nullopt;
-    }
-    gchar* description = g_content_type_get_description(type);
-    g_free(type);
-    if (description == nullptr) {
-        return std::nullopt;
-    }
-    std::string result(description);
-    g_free(description);
-    if (result.empty()) {
-        return std::nullopt;
-    }
-    return result;
+    return platform::contentKindByName(name, isDirectory);
 }
 
 std::vector<FolderEntryDescriptor> readFolderEntries(const std::string& folder, std::size_t limit) {

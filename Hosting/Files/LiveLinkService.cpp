@@ -2,140 +2,13 @@
 #include "Hosting/Files/LiveLinkService.h"
 
 #include "Platform/Storage/AtomicFile.h"
-
-#include <QByteArray>
-#include <QXmlStreamReader>
+#include "Platform/Text/PropertyList.h"
 
 #include <exception>
 
 namespace vorlane {
 
 namespace {
-
-// Walks one property-list XML document, keeping to the limits.
-class PlistWalker {
-public:
-    PlistWalker(QXmlStreamReader& reader, const LinkFileLimits& limits)
-        : reader_(reader), limits_(limits) {}
-
-    // The "URL" string of the top-level dictionary; absent on any fault or other shape.
-    std::optional<std::string> topLevelURL() {
-        if (!nextElement() || reader_.name() != QLatin1String("plist")) {
-            return std::nullopt;
-        }
-        if (!nextElement() || reader_.name() != QLatin1String("dict")) {
-            return std::nullopt;
-        }
-        std::optional<std::string> url;
-        if (!walkDict(1, &url)) {
-            return std::nullopt;
-        }
-        // Nothing but the end of the plist element may follow.
-        if (nextElement() || reader_.hasError()) {
-            return std::nullopt;
-        }
-        return url;
-    }
-
-private:
-    // Moves to the next start element inside the current element; false at its end or a fault.
-    bool nextElement() {
-        while (!reader_.atEnd()) {
-            const auto token = reader_.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                return true;
-            }
-            if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::Invalid) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    bool countObject(std::size_t depth) {
-        ++objects_;
-        return objects_ <= limits_.maxObjects && depth <= limits_.maxDepth;
-    }
-
-    // At a <dict> start; reads to its end. With `url`, records its "URL" string value.
-    bool walkDict(std::size_t depth, std::optional<std::string>* url) {
-        if (!countObject(depth)) {
-            return false;
-        }
-        while (nextElement()) {
-            if (reader_.name() != QLatin1String("key")) {
-                return false;
-            }
-            const QString key = reader_.readElementText();
-            if (reader_.hasError() || !nextElement()) {
-                return false;
-            }
-            std::optional<std::string> text;
-            if (!walkValue(depth + 1, &text)) {
-                return false;
-            }
-            if (url != nullptr && key == QLatin1String("URL")) {
-                *url = text;
-            }
-        }
-        return !reader_.hasError();
-    }
-
-    // At a value's start element; reads to its end. `text` receives a <string>'s content.
-    bool walkValue(std::size_t depth, std::optional<std::string>* text) {
-        const auto name = reader_.name();
-        if (name == QLatin1String("dict")) {
-            return walkDict(depth, nullptr);
-        }
-        if (!countObject(depth)) {
-            return false;
-        }
-        if (name == QLatin1String("array")) {
-            while (nextElement()) {
-                if (!walkValue(depth + 1, nullptr)) {
-                    return false;
-                }
-            }
-            return !reader_.hasError();
-        }
-        if (name == QLatin1String("true") || name == QLatin1String("false")) {
-            reader_.readElementText();
-            return !reader_.hasError();
-        }
-        if (name == QLatin1String("string") || name == QLatin1String("integer") ||
-            name == QLatin1String("real") || name == QLatin1String("date") ||
-            name == QLatin1String("data")) {
-            const bool isString = name == QLatin1String("string");
-            const QString content = reader_.readElementText();
-            if (reader_.hasError()) {
-                return false;
-            }
-            if (isString && text != nullptr) {
-                *text = content.toStdString();
-            }
-            return true;
-        }
-        return false;
-    }
-
-    QXmlStreamReader& reader_;
-    const LinkFileLimits& limits_;
-    std::size_t objects_ = 0;
-};
-
-std::optional<std::string> fromPropertyList(std::string_view bytes, const LinkFileLimits& limits) {
-    QXmlStreamReader reader(
-        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    reader.setNamespaceProcessing(false);
-    // Declared entities may not inflate a small file into a large document.
-    reader.setEntityExpansionLimit(1024);
-    PlistWalker walker(reader, limits);
-    auto url = walker.topLevelURL();
-    if (reader.hasError()) {
-        return std::nullopt;
-    }
-    return url;
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -183,7 +56,8 @@ std::optional<std::string> linkAddressFromBytes(std::string_view bytes,
     }
     const auto firstVisible = trimmed(bytes.substr(0, 64));
     if (!firstVisible.empty() && firstVisible.front() == '<') {
-        return fromPropertyList(bytes, limits);
+        return platform::propertyListTopLevelString(
+            bytes, "URL", platform::PropertyListLimits{limits.maxDepth, limits.maxObjects});
     }
     return fromInternetShortcut(bytes);
 }

@@ -7,6 +7,7 @@
 
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Extensions/ServiceInvoking.h"
+#include "Platform/Bus/StatusNotifierWatcher.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Sources/StatusItems/StatusItemService.h"
 
@@ -38,11 +39,9 @@ public:
     platform::Task<ServiceInvocationResult>
     invokeService(std::string methodKey, std::vector<std::uint8_t> argument) override;
 
-    struct Bus;
-
 private:
     platform::Worker* worker_;
-    std::shared_ptr<Bus> bus_;
+    std::shared_ptr<platform::StatusNotifierWatcher> bus_;
 };
 
 } // namespace vorlane

@@ -2,9 +2,8 @@
 #include "Hosting/Files/LiveTrashService.h"
 
 #include "Hosting/Files/FreedesktopTrash.h"
+#include "Platform/Files/Trash.h"
 #include "Platform/Scheduling/MainThread.h"
-
-#include <gio/gio.h>
 
 #include <algorithm>
 
@@ -23,14 +22,7 @@ LiveTrashService::LiveTrashService(platform::Worker& worker, platform::Executor&
       setup_(std::move(setup)) {}
 
 bool LiveTrashService::systemTrashFile(const std::string& path) {
-    GFile* file = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    const gboolean moved = g_file_trash(file, nullptr, &error);
-    if (error != nullptr) {
-        g_error_free(error);
-    }
-    g_object_unref(file);
-    return moved != FALSE;
+    return platform::moveToTrash(path);
 }
 
 std::vector<std::string> LiveTrashService::liveVolumeTrashFolders() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Hosting/Files/DesktopOpener.h"
+#include "Platform/Files/Mounts.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/PollLoop.h"
 #include "Platform/Scheduling/Worker.h"
@@ -22,13 +23,7 @@
 namespace vorlane {
 
 // A mount as the volume monitor reports it.
-struct MountRecord {
-    std::optional<std::string> rootPath; // absent for a mount with no local path
-    std::string name;                    // the monitor's display name; may be empty
-    bool shadowed = false;               // another object stands for it in the file manager
-
-    bool operator==(const MountRecord&) const = default;
-};
+using MountRecord = platform::MountRecord;
 
 // The volumes to show, in the monitor's order: a mount with a local path other than "/" that is
 // not shadowed, named by its display name, else by its path's last component.

@@ -1,10 +1,10 @@
-// The recently-used bookmark file, through GLib's bookmark-file reader.
+// The recently-used bookmark file, through the platform's bookmark-file reader.
 #include "Hosting/Files/RecentItemsStores.h"
 
+#include "Platform/Applications/DesktopEntryReader.h"
+#include "Platform/Files/BookmarkFile.h"
+#include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Storage/AtomicFile.h"
-
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,44 +16,7 @@ namespace vorlane {
 
 namespace {
 
-struct BookmarkFileFree {
-    void operator()(GBookmarkFile* file) const { g_bookmark_file_free(file); }
-};
-using BookmarkFile = std::unique_ptr<GBookmarkFile, BookmarkFileFree>;
-
-BookmarkFile parse(std::string_view xbel) {
-    BookmarkFile file(g_bookmark_file_new());
-    GError* error = nullptr;
-    if (!g_bookmark_file_load_from_data(file.get(), xbel.data(), xbel.size(), &error)) {
-        if (error != nullptr) {
-            g_error_free(error);
-        }
-        return nullptr;
-    }
-    return file;
-}
-
-struct Use {
-    std::string key; // an application name, or a URI
-    std::string exec;
-    std::int64_t when = 0;
-};
-
-// When (seconds since the epoch) and with what command `name` last used `uri`; absent when
-// it never did.
-std::optional<Use> useOf(GBookmarkFile* file, const char* uri, const char* name) {
-    gchar* exec = nullptr;
-    guint count = 0;
-    GDateTime* stamp = nullptr;
-    if (!g_bookmark_file_get_application_info(file, uri, name, &exec, &count, &stamp, nullptr)) {
-        return std::nullopt;
-    }
-    Use use;
-    use.exec = exec != nullptr ? exec : "";
-    g_free(exec);
-    use.when = stamp != nullptr ? g_date_time_to_unix(stamp) : 0;
-    return use;
-}
+using Use = platform::BookmarkUse;
 
 std::optional<std::string> readCapped(const std::optional<std::string>& location) {
     if (!location) {
@@ -96,17 +59,18 @@ std::optional<std::string> recentlyUsedFileLocation() {
 }
 
 std::optional<std::string> desktopApplicationId(const std::string& name, const std::string&) {
-    gchar* lower = g_ascii_strdown(name.c_str(), -1);
-    const std::string lowered(lower);
-    g_free(lower);
+    std::string lowered = name;
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
     for (const std::string& candidate : {name, lowered}) {
         if (candidate.empty() || candidate.find('/') != std::string::npos) {
             continue;
         }
         const std::string id = candidate + ".desktop";
-        GDesktopAppInfo* info = g_desktop_app_info_new(id.c_str());
-        if (info != nullptr) {
-            g_object_unref(info);
+        if (platform::desktopEntryInstalled(id)) {
             return id;
         }
     }
@@ -116,37 +80,24 @@ std::optional<std::string> desktopApplicationId(const std::string& name, const s
 std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
                                                          const RecentApplicationResolver& resolve) {
     std::vector<std::string> result;
-    const auto file = parse(xbel);
-    if (!file) {
+    const auto uses = platform::readBookmarkUses(xbel);
+    if (!uses) {
         return result;
     }
     // Each application's latest use over every bookmark.
     std::vector<Use> latest;
-    gsize uriCount = 0;
-    gchar** uris = g_bookmark_file_get_uris(file.get(), &uriCount);
-    for (gsize i = 0; i < uriCount; ++i) {
-        gsize appCount = 0;
-        gchar** apps = g_bookmark_file_get_applications(file.get(), uris[i], &appCount, nullptr);
-        for (gsize j = 0; j < appCount; ++j) {
-            auto use = useOf(file.get(), uris[i], apps[j]);
-            if (!use) {
-                continue;
-            }
-            use->key = apps[j];
-            auto known = std::find_if(latest.begin(), latest.end(),
-                                      [&](const Use& u) { return u.key == use->key; });
-            if (known == latest.end()) {
-                latest.push_back(std::move(*use));
-            } else if (use->when > known->when) {
-                *known = std::move(*use);
-            }
+    for (const Use& use : *uses) {
+        auto known = std::find_if(latest.begin(), latest.end(),
+                                  [&](const Use& u) { return u.application == use.application; });
+        if (known == latest.end()) {
+            latest.push_back(use);
+        } else if (use.when > known->when) {
+            *known = use;
         }
-        g_strfreev(apps);
     }
-    g_strfreev(uris);
     sortNewestFirst(latest);
     for (const auto& use : latest) {
-        auto id = resolve(use.key, use.exec);
+        auto id = resolve(use.application, use.exec);
         if (id && std::find(result.begin(), result.end(), *id) == result.end()) {
             result.push_back(std::move(*id));
         }
@@ -157,27 +108,21 @@ std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
 std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
                                                       const std::string& name, std::size_t limit) {
     std::vector<std::string> result;
-    const auto file = parse(xbel);
-    if (!file) {
+    const auto all = platform::readBookmarkUses(xbel);
+    if (!all) {
         return result;
     }
     std::vector<Use> uses;
-    gsize uriCount = 0;
-    gchar** uris = g_bookmark_file_get_uris(file.get(), &uriCount);
-    for (gsize i = 0; i < uriCount; ++i) {
-        if (auto use = useOf(file.get(), uris[i], name.c_str())) {
-            use->key = uris[i];
-            uses.push_back(std::move(*use));
+    for (const Use& use : *all) {
+        if (use.application == name) {
+            uses.push_back(use);
         }
     }
-    g_strfreev(uris);
     sortNewestFirst(uses);
     const std::size_t examined = std::min(limit, uses.size());
     for (std::size_t i = 0; i < examined; ++i) {
-        gchar* path = g_filename_from_uri(uses[i].key.c_str(), nullptr, nullptr);
-        if (path != nullptr) {
-            result.emplace_back(path);
-            g_free(path);
+        if (auto path = platform::pathOfFileURI(uses[i].uri)) {
+            result.push_back(std::move(*path));
         }
     }
     return result;

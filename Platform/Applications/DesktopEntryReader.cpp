@@ -166,6 +166,11 @@ std::vector<DesktopEntryFields> readInstalledDesktopEntries() {
     return entries;
 }
 
+bool desktopEntryInstalled(const std::string& desktopID) {
+    const GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(desktopID.c_str()));
+    return info.get() != nullptr;
+}
+
 DesktopEntryLaunch launchDesktopEntryFile(const std::string& path,
                                           const DesktopEntryLaunchRequest& request) {
     GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(path.c_str()));

@@ -52,6 +52,8 @@ struct DesktopEntryActionFields {
 // The actions the entry in the file lists (its "Actions" key), in that order; empty when it
 // lists none or cannot be read.
 std::vector<DesktopEntryActionFields> readDesktopEntryActions(const std::string& path);
+// Whether GIO finds an entry of this desktop-file id ("xterm.desktop") on the data directories.
+bool desktopEntryInstalled(const std::string& desktopID);
 // Every entry GIO finds on the data directories (XDG_DATA_HOME, XDG_DATA_DIRS), sorted by id;
 // ids holding ":" are left out.
 std::vector<DesktopEntryFields> readInstalledDesktopEntries();
