@@ -1,15 +1,12 @@
-// The runner program's entry over QCoreApplication.
+// The runner program's entry over the platform's application object.
 #include "VorlaneRunner/RunnerEntry.h"
 
 #include "Platform/Scheduling/MainLoop.h"
 
-#include <QCoreApplication>
-
 namespace vorlane {
 
 int runRunnerProgram(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName("VorlaneRunner");
+    const platform::CoreApplication application(argc, argv, "VorlaneRunner");
     return platform::runMainLoop([](platform::Executor&) { platform::quitMainLoop(0); });
 }
 

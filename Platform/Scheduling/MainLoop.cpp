@@ -10,6 +10,18 @@
 
 namespace vorlane::platform {
 
+struct CoreApplication::Object {
+    Object(int& argc, char** argv) : application(argc, argv) {}
+    QCoreApplication application;
+};
+
+CoreApplication::CoreApplication(int& argc, char** argv, const std::string& name)
+    : object_(std::make_unique<Object>(argc, argv)) {
+    QCoreApplication::setApplicationName(QString::fromStdString(name));
+}
+
+CoreApplication::~CoreApplication() = default;
+
 int runMainLoop(const std::function<void(Executor&)>& start, const std::function<void()>& finish) {
     assertMainThread("runMainLoop");
     if (QCoreApplication::instance() == nullptr) {

@@ -5,8 +5,25 @@
 #include "Platform/Scheduling/Executor.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace vorlane::platform {
+
+// The application object of a program without windows (the runner), made on the main thread
+// before the main loop and kept until the program ends. `argc` and `argv` must outlive it.
+class CoreApplication final {
+public:
+    CoreApplication(int& argc, char** argv, const std::string& name);
+    ~CoreApplication();
+    CoreApplication(const CoreApplication&) = delete;
+    CoreApplication& operator=(const CoreApplication&) = delete;
+
+    struct Object;
+
+private:
+    std::unique_ptr<Object> object_;
+};
 
 // Needs a Qt application object on the calling (main) thread. Installs a QtExecutor as the main
 // executor, runs `start` on the loop's first turn, turns the loop until quitMainLoop is called,

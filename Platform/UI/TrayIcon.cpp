@@ -1,5 +1,5 @@
-// The status item over QSystemTrayIcon.
-#include "Vorlane/Shell/QtStatusItem.h"
+// The tray icon over QSystemTrayIcon.
+#include "Platform/UI/TrayIcon.h"
 
 #include "Platform/Logging/DebugLog.h"
 
@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-namespace vorlane::shell {
+namespace vorlane::platform {
 namespace {
 
 // A plain mark: a rounded bar with three items, legible on light and dark trays.
@@ -30,16 +30,16 @@ QIcon statusIcon() {
     return QIcon(pixmap);
 }
 
-void fill(QMenu& target, const platform::Menu& model) {
+void fill(QMenu& target, const Menu& model) {
     for (const auto& item : model.items()) {
         switch (item.kind) {
-        case platform::MenuItem::Kind::separator:
+        case MenuItem::Kind::separator:
             target.addSeparator();
             break;
-        case platform::MenuItem::Kind::sectionTitle:
+        case MenuItem::Kind::sectionTitle:
             target.addSection(QString::fromStdString(item.title));
             break;
-        case platform::MenuItem::Kind::row: {
+        case MenuItem::Kind::row: {
             auto* action = target.addAction(QString::fromStdString(item.title));
             action->setEnabled(model.isEnabled(item));
             if (item.action) {
@@ -59,32 +59,32 @@ void fill(QMenu& target, const platform::Menu& model) {
 
 } // namespace
 
-struct QtStatusItem::State {
+struct TrayIcon::State {
     std::unique_ptr<QSystemTrayIcon> icon;
     std::unique_ptr<QMenu> menu;
-    std::function<void(platform::Menu&)> buildMenu;
+    std::function<void(Menu&)> buildMenu;
 };
 
-QtStatusItem::QtStatusItem() : state_(std::make_unique<State>()) {}
+TrayIcon::TrayIcon() : state_(std::make_unique<State>()) {}
 
-QtStatusItem::~QtStatusItem() {
+TrayIcon::~TrayIcon() {
     remove();
 }
 
-bool QtStatusItem::trayAvailable() {
+bool TrayIcon::trayAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void QtStatusItem::install(std::function<void(platform::Menu&)> buildMenu) {
+void TrayIcon::install(std::function<void(Menu&)> buildMenu) {
     remove();
     state_->buildMenu = std::move(buildMenu);
     state_->menu = std::make_unique<QMenu>();
     state_->icon = std::make_unique<QSystemTrayIcon>(statusIcon());
-    state_->icon->setToolTip("Vorlane");
+    state_->icon->setToolTip(QCoreApplication::applicationName());
     auto* state = state_.get();
     QObject::connect(state_->menu.get(), &QMenu::aboutToShow, state_->menu.get(), [state] {
         state->menu->clear();
-        platform::Menu model;
+        Menu model;
         if (state->buildMenu) {
             state->buildMenu(model);
         }
@@ -93,17 +93,17 @@ void QtStatusItem::install(std::function<void(platform::Menu&)> buildMenu) {
     state_->icon->setContextMenu(state_->menu.get());
     state_->icon->show();
     if (!trayAvailable()) {
-        platform::debugLog("no system tray on this desktop; the status item is not shown");
+        debugLog("no system tray on this desktop; the status item is not shown");
     }
 }
 
-void QtStatusItem::setToolTip(const std::string& toolTip) {
+void TrayIcon::setToolTip(const std::string& toolTip) {
     if (state_->icon) {
         state_->icon->setToolTip(QString::fromStdString(toolTip));
     }
 }
 
-void QtStatusItem::remove() {
+void TrayIcon::remove() {
     if (state_->icon) {
         state_->icon->hide();
     }
@@ -112,8 +112,8 @@ void QtStatusItem::remove() {
     state_->buildMenu = nullptr;
 }
 
-bool QtStatusItem::isInstalled() const {
+bool TrayIcon::isInstalled() const {
     return state_->icon != nullptr;
 }
 
-} // namespace vorlane::shell
+} // namespace vorlane::platform

@@ -1,24 +1,30 @@
-// The status item as a tray icon (StatusNotifierItem, else the XEmbed tray), its menu built
-// from the UI kit's menu model each time it opens.
+// The program's status item as a tray icon (StatusNotifierItem, else the XEmbed tray), its menu
+// built from the menu model each time it opens.
 #pragma once
 
-#include "Vorlane/Shell/ShellPorts.h"
+#include "Platform/UI/Menus.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
-namespace vorlane::shell {
+namespace vorlane::platform {
 
-// Needs a QApplication.
-class QtStatusItem final : public StatusItemPort {
+// Needs the GUI application object. A row's action runs once the menu's own signal returns, so
+// a row that removes the icon (quitting) is safe.
+class TrayIcon final {
 public:
-    QtStatusItem();
-    ~QtStatusItem() override;
+    TrayIcon();
+    ~TrayIcon();
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
 
-    void install(std::function<void(platform::Menu&)> buildMenu) override;
-    void setToolTip(const std::string& toolTip) override;
-    void remove() override;
-    bool isInstalled() const override;
-    // Whether the desktop offers a tray to show the item in.
+    // Shows the icon; `buildMenu` fills the menu about to open. Installing again replaces it.
+    void install(std::function<void(Menu&)> buildMenu);
+    void setToolTip(const std::string& toolTip);
+    void remove();
+    bool isInstalled() const;
+    // Whether the desktop offers a tray to show the icon in.
     static bool trayAvailable();
 
     struct State;
@@ -27,4 +33,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace vorlane::shell
+} // namespace vorlane::platform

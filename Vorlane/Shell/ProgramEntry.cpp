@@ -1,4 +1,4 @@
-// The bar program's entry over QApplication.
+// The bar program's entry over the UI kit's application object.
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #include "Engine/Surface/PanelDisplayAccess.h"
@@ -7,15 +7,14 @@
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Alerts.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
-#include "Vorlane/Shell/QtStatusItem.h"
 #include "Vorlane/Shell/ShellWiring.h"
-
-#include <QApplication>
+#include "Vorlane/Shell/TrayStatusItem.h"
 
 #include <syslog.h>
 #include <unistd.h>
@@ -33,10 +32,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             probeLaunch, std::cout, probes::programIsolationInputs(probeLaunch))) {
         return *refused;
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Vorlane");
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
-    QApplication::setQuitOnLastWindowClosed(false);
+    const platform::GuiApplication application(argc, argv, "Vorlane",
+                                               {.quitOnLastWindowClosed = false});
     if (platform::debugLoggingEnabled()) {
         // A developer who asked for debug lines also sees them on the terminal that started the
         // program, which matters where no system log daemon runs (a headless session).
@@ -78,7 +76,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             return live->makeController(screen, std::move(callbacks));
         };
         deps.reserve = live->reserve();
-        deps.statusItem = std::make_shared<shell::QtStatusItem>();
+        deps.statusItem = std::make_shared<shell::TrayStatusItem>();
         deps.alerts = std::make_shared<platform::QtAlertPresenter>();
         deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);
         deps.minimizedLedger = live->minimizedLedger();
