@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# The layer check on a scratch copy of the tree: the copy as it is passes, and each kind of
+# include the check must refuse, planted alone in a new file, is refused with its own message
+# naming that file. A few includes the rules allow are planted too, and must pass, so the check
+# is not refusing more than it should.
+#
+# Usage: CheckLayersTests.sh <repository root>
+set -uo pipefail
+repo=${1:?usage: CheckLayersTests.sh <repository root>}
+check="$repo/scripts/check-layers"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for layer in Platform Engine Sources Strategies Hosting Vorlane VorlaneRunner; do
+  cp -a "$repo/$layer" "$scratch/"
+done
+
+failures=0
+passed=0
+report() { echo "FAILED: $1"; failures=$((failures + 1)); }
+
+# An existing header of a folder of the copy, to include from a plant.
+header() {
+  local found
+  found=$(cd "$scratch" && ls "$1"/*.h 2>/dev/null | head -n 1)
+  if [ -z "$found" ]; then
+    echo "no header in $1" >&2
+    return 1
+  fi
+  echo "$found"
+}
+
+output=$("$check" "$scratch" 2>&1)
+if [ $? -ne 0 ]; then
+  report "the copy as it is was refused:"
+  echo "$output"
+else
+  passed=$((passed + 1))
+fi
+
+# Plants a new file of the given lines; the folders it needed go with it in unplant.
+planted=()
+made=()
+plant() {
+  local file=$1
+  shift
+  local folder
+  folder=$(dirname "$scratch/$file")
+  if [ ! -d "$folder" ]; then
+    mkdir -p "$folder"
+    made+=("$folder")
+  fi
+  printf '%s\n' "$@" >"$scratch/$file"
+  planted+=("$scratch/$file")
+}
+unplant() {
+  rm -f "${planted[@]}"
+  [ ${#made[@]} -gt 0 ] && rm -rf "${made[@]}"
+  planted=()
+  made=()
+}
+
+# Every refused plant goes in together and the check runs once: each must be refused with its
+# own line, which names the planted file.
+names=()
+expectations=()
+# refused <case> <file> <expected part of its line (naming the file)> <line of the file>...
+refused() {
+  names+=("$1")
+  expectations+=("$3")
+  plant "$2" "${@:4}"
+}
+# Then the allowed plants alone, again in one run.
+accepted_names=()
+# accepted <case> <file> <line of the file>...
+accepted() {
+  accepted_names+=("$1")
+  local file=$2
+  shift 2
+  accepted_files+=("$file")
+  accepted_lines+=("$(printf '%s\n' "$@")")
+}
+accepted_files=()
+accepted_lines=()
+
+# A layer above, in each form an include can take.
+refused "quoted include of a higher layer" Engine/Model/PlantedUp.h \
+  "layer violation: Engine/Model/PlantedUp.h (Engine) includes Hosting" \
+  "#include \"$(header Hosting/Stores)\""
+refused "angle-bracket include of a higher layer" Engine/Model/PlantedBracket.h \
+  "layer violation: Engine/Model/PlantedBracket.h (Engine) includes Vorlane" \
+  "#include <$(header Vorlane/Shell)>"
+refused "relative include of a higher layer" Engine/Model/PlantedRelative.h \
+  "layer violation: Engine/Model/PlantedRelative.h (Engine) includes Vorlane" \
+  "#include \"../../$(header Vorlane/Shell)\""
+refused "relative include climbing to a higher layer from a program" \
+  VorlaneRunner/PlantedRelative.cpp \
+  "layer violation: VorlaneRunner/PlantedRelative.cpp (VorlaneRunner) includes Vorlane" \
+  "#include \"../$(header Vorlane/Shell)\""
+refused "a program including the other" VorlaneRunner/PlantedProgram.cpp \
+  "layer violation: VorlaneRunner/PlantedProgram.cpp (VorlaneRunner) includes Vorlane" \
+  "#include \"$(header Vorlane/Controller)\""
+refused "a pure layer including the UI kit" Sources/Common/PlantedKit.h \
+  "layer violation: Sources/Common/PlantedKit.h (Sources/Common) includes the UI kit" \
+  "#include \"$(header Platform/UI)\""
+refused "the UI kit including the live X11 desktop" Platform/UI/PlantedDesktop.cpp \
+  "layer violation: Platform/UI/PlantedDesktop.cpp (Platform/UI) includes the live X11 desktop" \
+  "#include \"$(header Platform/X11)\""
+refused "product code including the tests" Engine/Model/PlantedTests.cpp \
+  "layer violation: Engine/Model/PlantedTests.cpp (Engine) includes tests/" \
+  '#include "tests/Support/MainThreadViolations.h"'
+
+# Our own headers written any other way than in quotes from the root, even pointing down.
+refused "own header in angle brackets" Engine/Model/PlantedForm.h \
+  "include form: Engine/Model/PlantedForm.h" \
+  "#include <$(header Platform/Json)>"
+refused "own header beside the including file" Engine/Model/PlantedBeside.h \
+  "include form: Engine/Model/PlantedBeside.h" \
+  "#include \"$(basename "$(header Engine/Model)")\""
+
+# An area above, in every library that has areas.
+refused "Platform area above" Platform/Numbers/PlantedArea.h \
+  "area violation: Platform/Numbers/PlantedArea.h (Platform/Numbers) includes Platform/Simulated" \
+  "#include \"$(header Platform/Simulated)\""
+refused "Engine area above" Engine/Common/PlantedArea.h \
+  "area violation: Engine/Common/PlantedArea.h (Engine/Common) includes Engine/Loading" \
+  "#include \"$(header Engine/Loading)\""
+refused "Sources area above" Sources/Windows/PlantedArea.h \
+  "area violation: Sources/Windows/PlantedArea.h (Sources/Windows) includes Sources/Composition" \
+  "#include \"$(header Sources/Composition)\""
+refused "Strategies area above" Strategies/Layout/PlantedArea.h \
+  "area violation: Strategies/Layout/PlantedArea.h (Strategies/Layout) includes Strategies/Chrome" \
+  "#include \"$(header Strategies/Chrome)\""
+refused "Hosting area above" Hosting/Stores/PlantedArea.h \
+  "area violation: Hosting/Stores/PlantedArea.h (Hosting/Stores) includes Hosting/History" \
+  "#include \"$(header Hosting/History)\""
+refused "Vorlane area above" Vorlane/ItemViews/PlantedArea.h \
+  "area violation: Vorlane/ItemViews/PlantedArea.h (Vorlane/ItemViews) includes Vorlane/Shell" \
+  "#include \"$(header Vorlane/Shell)\""
+refused "relative include of an area above" Hosting/Stores/PlantedAreaRelative.h \
+  "area violation: Hosting/Stores/PlantedAreaRelative.h (Hosting/Stores) includes Hosting/History" \
+  "#include \"../History/$(basename "$(header Hosting/History)")\""
+refused "an area including a program's entry" Vorlane/Shell/PlantedEntry.cpp \
+  "area violation: Vorlane/Shell/PlantedEntry.cpp (Vorlane/Shell) includes Vorlane/PlantedEntry.h" \
+  '#include "Vorlane/PlantedEntry.h"'
+
+# Folders and files outside the listed areas.
+refused "a folder no order lists" Hosting/PlantedArea/Thing.h \
+  "area out of order: Hosting/PlantedArea is not listed in scripts/check-layers" \
+  "#pragma once"
+refused "a loose file in a library" Sources/PlantedLoose.h \
+  "area out of order: Sources/PlantedLoose.h lies outside every area of Sources" \
+  "#pragma once"
+
+# Third-party headers outside the part of Platform that links them.
+refused "Qt in Engine" Engine/Model/PlantedQt.cpp \
+  "third-party header outside its layer: Engine/Model/PlantedQt.cpp: #include <QString>" \
+  "#include <QString>"
+refused "Qt by module path in Hosting" Hosting/Files/PlantedQtPath.cpp \
+  "third-party header outside its layer: Hosting/Files/PlantedQtPath.cpp: #include <QtCore/QString>" \
+  "#include <QtCore/QString>"
+refused "Qt in quotes in Sources" Sources/Common/PlantedQtQuoted.cpp \
+  "third-party header outside its layer: Sources/Common/PlantedQtQuoted.cpp" \
+  '#include "QXmlStreamReader"'
+refused "GIO in Hosting" Hosting/Files/PlantedGio.cpp \
+  "third-party header outside its layer: Hosting/Files/PlantedGio.cpp: #include <gio/gio.h>" \
+  "#include <gio/gio.h>"
+refused "xcb in a program" Vorlane/Shell/PlantedXcb.cpp \
+  "third-party header outside its layer: Vorlane/Shell/PlantedXcb.cpp: #include <xcb/xcb.h>" \
+  "#include <xcb/xcb.h>"
+refused "a GUI module in the platform library" Platform/Scheduling/PlantedGui.cpp \
+  "third-party header outside its layer: Platform/Scheduling/PlantedGui.cpp: #include <QWindow>" \
+  "#include <QWindow>"
+refused "Qt in the live X11 desktop" Platform/X11/PlantedQt.cpp \
+  "third-party header outside its layer: Platform/X11/PlantedQt.cpp: #include <QString>" \
+  "#include <QString>"
+refused "a desktop xcb extension in the UI kit" Platform/UI/PlantedXinput.cpp \
+  "third-party header outside its layer: Platform/UI/PlantedXinput.cpp: #include <xcb/xinput.h>" \
+  "#include <xcb/xinput.h>"
+refused "ICU exposed by a platform header" Platform/Text/PlantedExposed.h \
+  "third-party header exposed: Platform/Text/PlantedExposed.h: #include <unicode/uchar.h>" \
+  "#include <unicode/uchar.h>"
+refused "a header of no known family" Engine/Model/PlantedUnknown.cpp \
+  "unknown header: Engine/Model/PlantedUnknown.cpp: #include <boost/optional.hpp>" \
+  "#include <boost/optional.hpp>"
+refused "an include of a computed name" Engine/Model/PlantedMacro.cpp \
+  "unreadable include: Engine/Model/PlantedMacro.cpp" \
+  "#define PLANTED <vector>" "#include PLANTED"
+
+# What the rules allow stays allowed.
+accepted "a GUI module in the UI kit" Platform/UI/PlantedGui.cpp "#include <QWindow>"
+accepted "GIO and Qt's XML reader in the platform library" Platform/Files/PlantedGio.cpp \
+  "#include <gio/gio.h>" "#include <QXmlStreamReader>"
+accepted "Hosting on the live X11 desktop" Hosting/Input/PlantedDesktop.cpp \
+  "#include \"$(header Platform/X11)\""
+accepted "standard, system and JSON headers anywhere" Engine/Model/PlantedStandard.h \
+  "#include <vector>" "#include <sys/stat.h>" "#include <unistd.h>" "#include <nlohmann/json.hpp>"
+accepted "an area below" Hosting/History/PlantedBelow.h "#include \"$(header Hosting/Stores)\""
+
+result=$("$check" "$scratch" 2>&1)
+status=$?
+unplant
+if [ $status -ne 1 ]; then
+  report "the planted violations: status $status, not 1"
+fi
+for index in "${!names[@]}"; do
+  if grep -qF -- "${expectations[$index]}" <<<"$result"; then
+    passed=$((passed + 1))
+  else
+    report "${names[$index]}: no line holding '${expectations[$index]}'"
+  fi
+done
+[ $failures -eq 0 ] || echo "$result"
+
+for index in "${!accepted_files[@]}"; do
+  plant "${accepted_files[$index]}" "${accepted_lines[$index]}"
+done
+result=$("$check" "$scratch" 2>&1)
+status=$?
+unplant
+if [ $status -ne 0 ]; then
+  report "includes the rules allow (${accepted_names[*]}): refused"
+  echo "$result"
+else
+  passed=$((passed + ${#accepted_names[@]}))
+fi
+
+echo "$passed passed, $failures failed"
+[ $failures -eq 0 ]
