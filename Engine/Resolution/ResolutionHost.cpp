@@ -398,6 +398,7 @@ std::vector<ResolvedSlot> ResolutionHost::finish() {
     ++resolutionCount_;
     std::vector<ResolvedSlot> slots = manager_->resolve(placedItems(false), sectionModel_);
     decoratedAttributesCache_ = decoratedLooks(slots);
+    lastSlots_ = slots;
     return slots;
 }
 

@@ -71,6 +71,9 @@ public:
     const std::unordered_map<std::string, RenderAttributes>& decoratedAttributesByID() const {
         return decoratedAttributesCache_;
     }
+    // The slots of the last finished pass or window flush, as the layout manager gave them; what
+    // a flush laid out reaches the bar through here, since the flush itself answers nothing.
+    const std::vector<ResolvedSlot>& lastSlots() const { return lastSlots_; }
     // The identifier of the earliest registered source whose last poll gave an item with this
     // identity.
     std::optional<std::string> sourceID(const ItemIdentity& identity) const;
@@ -148,6 +151,7 @@ private:
     DecorationUnionRegistry decorationRegistry_;
     MenuContributionUnionRegistry menuRegistry_;
     std::unordered_map<std::string, RenderAttributes> decoratedAttributesCache_;
+    std::vector<ResolvedSlot> lastSlots_;
     // sourceID()'s answers, built on first use after the registrations or their items changed.
     mutable std::optional<std::unordered_map<ItemIdentity, std::string>> sourceIndex_;
     OverrideStore overrideStore_;

@@ -392,10 +392,17 @@ void BarController::start() {
         chromeCoordinator_->applyPresence();
     }
     settingsCoordinator_->startCanvasWatchdog();
+    // Last, so the first refresh, which polls every source, runs before any pass of parked work.
+    watchPendingWork();
 }
 
 void BarController::stop() {
     platform::assertMainThread("BarController.stop");
+    // What the features signal while they are taken down asks for no pass.
+    if (pendingWorkToken_) {
+        pendingWorkToken_->dispose();
+        pendingWorkToken_.reset();
+    }
     settingsCoordinator_->cancelCanvasWatchdog();
     for (const auto& token : commandTokens_) {
         token->dispose();
@@ -571,6 +578,20 @@ std::optional<std::string> BarController::settingText(const std::string& extensi
 
 void BarController::captureGestureBaseline() {
     barGestureBaseline_ = currentBarState();
+}
+
+void BarController::watchPendingWork() {
+    const std::weak_ptr<RenderCoordinating> weakRender = renderCoordinator_;
+    const auto askForPass = [weakRender] {
+        if (const auto render = weakRender.lock()) {
+            render->refreshPendingWork();
+        }
+    };
+    pendingWorkToken_ = resolution_->onPendingWork(askForPass);
+    if (!resolution_->pendingSignals().empty() ||
+        !resolution_->pendingDecorationRefresh().empty()) {
+        askForPass();
+    }
 }
 
 } // namespace vorlane

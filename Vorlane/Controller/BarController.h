@@ -245,6 +245,10 @@ private:
     std::optional<std::string> settingText(const std::string& extensionID,
                                            const std::string& key) const;
     void captureGestureBaseline();
+    // Lets the resolution host's parked work reach the bar: each announcement asks the render
+    // coordinator for its coalesced pass, and work parked before the subscription is asked for
+    // at once.
+    void watchPendingWork();
 
     ScreenMetrics screen_;
     DockEdge edge_;
@@ -308,6 +312,8 @@ private:
     std::shared_ptr<SettingsCoordinating> settingsCoordinator_;
     std::shared_ptr<PresetCoordinating> presetCoordinator_;
     std::shared_ptr<RenderCoordinating> renderCoordinator_;
+    // The subscription to the resolution host's parked work, from start to stop.
+    std::shared_ptr<platform::Disposable> pendingWorkToken_;
 };
 
 } // namespace vorlane

@@ -46,6 +46,9 @@ public:
     virtual platform::Task<bool> refresh() = 0;
     // Starts a refresh on a later turn without waiting for it.
     virtual void refreshFromSpaceChange() = 0;
+    // Brings the resolution host's parked work (signalled sources, changed decorations) to the
+    // bar in one coalesced pass, however many signals asked for it.
+    virtual void refreshPendingWork() = 0;
     virtual void markActiveItem() = 0;
     virtual void flushDisplay() = 0;
     // Removes the item views and clears the caches.

@@ -95,6 +95,10 @@ void RenderCoordinatorAdapter::refreshFromSpaceChange() {
     coordinator_->refreshFromSpaceChange();
 }
 
+void RenderCoordinatorAdapter::refreshPendingWork() {
+    coordinator_->refreshPendingWork();
+}
+
 void RenderCoordinatorAdapter::markActiveItem() {
     coordinator_->dependencies().stages->markActiveItem(*coordinator_);
 }

@@ -62,6 +62,7 @@ public:
     // count first, then one line per item.
     platform::Task<bool> refresh() override;
     void refreshFromSpaceChange() override;
+    void refreshPendingWork() override;
     // The active mark is the render stages' to place.
     void markActiveItem() override;
     void flushDisplay() override;

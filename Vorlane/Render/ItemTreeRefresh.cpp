@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemTreeRefresh.h"
 
 #include "Engine/Model/ContextKey.h"
+#include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
 #include "Platform/Logging/DebugLog.h"
@@ -24,7 +25,8 @@ const ContextKey unscoped{};
 
 } // namespace
 
-platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coordinator) {
+platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coordinator,
+                                          RefreshScope scope) {
     platform::assertMainThread("RenderCoordinator.refresh");
     const auto& deps = coordinator->dependencies();
     const std::int64_t ticket = deps.inputRouter->nextApplyTicket();
@@ -38,7 +40,17 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     }
 
     const auto start = coordinator->executor().now();
-    std::vector<ResolvedSlot> slots = co_await deps.resolution->resolve();
+    // The previous source ids above are read before the parked work changes any source's items,
+    // so an identity that a signalled source replaced still finds its overrides.
+    if (scope != RefreshScope::everySource) {
+        co_await deps.resolution->window().closeWindow();
+    }
+    std::vector<ResolvedSlot> slots;
+    if (scope == RefreshScope::parkedWork) {
+        slots = deps.resolution->lastSlots();
+    } else {
+        slots = co_await deps.resolution->resolve();
+    }
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
     slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),

@@ -17,12 +17,24 @@ namespace vorlane {
 
 class RenderCoordinator;
 
+// Where a refresh's item slots come from.
+enum class RefreshScope {
+    // A pass over every source.
+    everySource,
+    // The resolution host's parked work alone: closing its coalescing window polls only the
+    // signalled sources (none when only decorations changed) and lays the items out again.
+    parkedWork,
+    // The parked work taken first, so none of it stays parked, then a pass over every source.
+    parkedWorkAndEverySource,
+};
+
 class ItemTreeRefresh final {
 public:
     ItemTreeRefresh() = delete;
 
     // True when this call rendered, false when a newer refresh took a ticket meanwhile.
-    static platform::Task<bool> run(std::shared_ptr<RenderCoordinator> coordinator);
+    static platform::Task<bool> run(std::shared_ptr<RenderCoordinator> coordinator,
+                                    RefreshScope scope = RefreshScope::everySource);
 
     // The resolution host's items by id as of its latest resolution; a step that resolves again
     // replaces them, so the items are copied out of the host once per resolution.

@@ -3,6 +3,7 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include "Engine/Layout/FlexArrangement.h"
+#include "Engine/Resolution/CoalescingWindow.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace vorlane {
 
@@ -77,6 +79,16 @@ platform::Task<bool> RenderCoordinator::refresh() {
 
 void RenderCoordinator::refreshCoalesced() {
     platform::assertMainThread("RenderCoordinator.refreshCoalesced");
+    coalescedEverySource_ = true;
+    requestCoalescedRefresh();
+}
+
+void RenderCoordinator::refreshPendingWork() {
+    platform::assertMainThread("RenderCoordinator.refreshPendingWork");
+    requestCoalescedRefresh();
+}
+
+void RenderCoordinator::requestCoalescedRefresh() {
     if (state_.coalescedRefreshWindow) {
         state_.pendingCoalescedRefresh = true;
         return;
@@ -86,8 +98,11 @@ void RenderCoordinator::refreshCoalesced() {
 
 void RenderCoordinator::openCoalescingWindow() {
     state_.pendingCoalescedRefresh = false;
+    const bool everySource = std::exchange(coalescedEverySource_, false);
     const std::weak_ptr<RenderCoordinator> weak = weak_from_this();
-    platform::spawn(executor(), [weak] { return runRefreshUnlessDragging(weak); }).detach();
+    platform::spawn(executor(), [weak, everySource] {
+        return runCoalescedRefresh(weak, everySource);
+    }).detach();
     state_.coalescedRefreshWindow = executor().schedule(coalescingWindow, [weak] {
         if (const auto self = weak.lock()) {
             self->closeCoalescingWindow();
@@ -102,13 +117,28 @@ void RenderCoordinator::closeCoalescingWindow() {
     }
 }
 
-platform::Task<void>
-RenderCoordinator::runRefreshUnlessDragging(std::weak_ptr<RenderCoordinator> weak) {
+platform::Task<void> RenderCoordinator::runCoalescedRefresh(std::weak_ptr<RenderCoordinator> weak,
+                                                            bool everySource) {
     const auto self = weak.lock();
-    if (!self || self->isDragActive()) {
+    if (!self) {
         co_return;
     }
-    co_await self->refresh();
+    const auto& host = self->dependencies_.resolution;
+    // Read when the refresh starts: an earlier refresh may have taken the work already.
+    const bool parked =
+        !host->pendingSignals().empty() || !host->pendingDecorationRefresh().empty();
+    if (self->isDragActive()) {
+        if (parked) {
+            co_await host->window().closeWindow();
+        }
+        co_return;
+    }
+    if (everySource) {
+        co_await ItemTreeRefresh::run(self, parked ? RefreshScope::parkedWorkAndEverySource
+                                                   : RefreshScope::everySource);
+    } else if (parked) {
+        co_await ItemTreeRefresh::run(self, RefreshScope::parkedWork);
+    }
 }
 
 platform::Task<bool> RenderCoordinator::refreshIfIdle() {

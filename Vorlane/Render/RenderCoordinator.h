@@ -150,6 +150,13 @@ public:
     // The first request of a quiet period refreshes at once; the requests of the next 100 ms
     // collapse into one refresh when that window closes. Dropped while a drag is active.
     void refreshCoalesced();
+    // The resolution host parked work (a signalled source, a changed decoration): it reaches the
+    // bar through the same window, as a refresh that closes the host's coalescing window and so
+    // polls only the signalled sources. A coalesced full refresh takes parked work with it, and a
+    // refresh that finds nothing parked any more draws nothing. During a drag the parked work is
+    // still taken and nothing is drawn: the host announces only newly parked work, so work left
+    // parked would hide the next change of the same source.
+    void refreshPendingWork();
     // false while a drag is active, else what refresh answers.
     platform::Task<bool> refreshIfIdle();
     // Dismisses the tower and starts a refresh that nobody waits for.
@@ -211,10 +218,16 @@ private:
 
     // What a measured extent depends on besides the box, for the extent trackers.
     LeafMeasuringContext leafMeasuringContext(double itemSize) const;
-    // Starts a refresh and opens a window of 100 ms that closes by itself.
+    // Opens the window now, or marks a refresh pending for its end.
+    void requestCoalescedRefresh();
+    // Starts a refresh of the gathered requests and opens a window of 100 ms that closes by
+    // itself.
     void openCoalescingWindow();
     void closeCoalescingWindow();
-    static platform::Task<void> runRefreshUnlessDragging(std::weak_ptr<RenderCoordinator> weak);
+    // Takes whatever work the resolution host has parked, and polls every source as well when
+    // `everySource`; without it and with nothing parked, draws nothing.
+    static platform::Task<void> runCoalescedRefresh(std::weak_ptr<RenderCoordinator> weak,
+                                                    bool everySource);
     static platform::Task<void> runSpaceChangeRefresh(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<void> runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<bool> runRefreshIfIdle(std::shared_ptr<RenderCoordinator> self);
@@ -222,6 +235,9 @@ private:
     RenderCoordinatorDependencies dependencies_;
     std::weak_ptr<RenderHostPort> host_;
     RenderState state_;
+    // Whether a request gathered since the last coalesced refresh started asked for every source
+    // to be polled (refreshCoalesced) rather than for parked work alone.
+    bool coalescedEverySource_ = false;
     std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
 };
 

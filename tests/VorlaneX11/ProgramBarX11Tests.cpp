@@ -1,8 +1,9 @@
 // The bar program as it starts, on a real X server with a window manager
 // (scripts/with-x11-desktop): its own entry builds the shell, the live services, the controller
 // and its makers, and the panel shows one item per running application along the bottom edge,
-// each with its icon from the icon theme. A program of its own, since the entry makes its own
-// application object. A screenshot of the panel is kept under the build folder.
+// each with its icon from the icon theme; a file moved to the trash from outside changes the
+// trash item's picture by itself. A program of its own, since the entry makes its own application
+// object. A screenshot of the panel is kept under the build folder.
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -19,6 +20,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +56,62 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
     return port ? port->controller() : nullptr;
 }
 
+const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
+    return dynamic_cast<const RenderCoordinatorAdapter&>(*bar.renderCoordinator());
+}
+
+struct ProgramRun {
+    int status = -1;
+    bool controllerFound = false;
+    bool reached = false;
+};
+
+// Runs the program and, on every turn of a 50 ms timer in its loop, calls `step` with its
+// controller until `step` answers true or `limit` passes; then asks the program to quit.
+ProgramRun runProgramUntil(std::chrono::seconds limit,
+                           const std::function<bool(BarController&)>& step) {
+    ProgramRun run;
+    std::unique_ptr<QTimer> watch;
+    char name[] = "Vorlane";
+    char* argv[] = {name, nullptr};
+    run.status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
+        run.controllerFound = controllerOf(delegate) != nullptr;
+        if (!run.controllerFound) {
+            delegate.requestQuit();
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        watch = std::make_unique<QTimer>();
+        QObject::connect(watch.get(), &QTimer::timeout, [&delegate, &run, &watch, &step, deadline] {
+            const auto bar = controllerOf(delegate);
+            run.reached = step(*bar);
+            if (!run.reached && std::chrono::steady_clock::now() < deadline) {
+                return;
+            }
+            watch->stop();
+            delegate.requestQuit();
+        });
+        watch->start(50);
+    });
+    watch.reset();
+    return run;
+}
+
+// The picture the trash item shows now; absent while the bar draws no trash item.
+std::optional<platform::Bitmap> trashPicture(const RenderCoordinator& coordinator) {
+    const auto& state = coordinator.state();
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        if (state.itemViewSourceItems[i].identity.token != "type:trash") {
+            continue;
+        }
+        const auto image = state.itemViews[i]->imageView();
+        if (image && image->image() && !image->image()->isNull()) {
+            return image->image()->bitmap();
+        }
+    }
+    return std::nullopt;
+}
+
 TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     // The two applications run before the bar starts, as they would on a user's desktop.
@@ -66,54 +126,27 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     const std::vector<std::string> both{test_support::probeEntry, test_support::terminalEntry};
     std::optional<Seen> seen;
     std::string lastShown;
-    bool controllerFound = false;
     // Checked on every turn of a timer while the program's loop runs, until the bar shows both
     // applications with their icons or the limit passes; either way the program is asked to quit.
-    std::unique_ptr<QTimer> watch;
-    char name[] = "Vorlane";
-    char* argv[] = {name, nullptr};
-    const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
-        const auto controller = controllerOf(delegate);
-        controllerFound = controller != nullptr;
-        if (!controller) {
-            delegate.requestQuit();
-            return;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        const bool ready = test_support::applicationsOn(coordinator) == both &&
+                           test_support::showsIcon(coordinator, test_support::probeEntry) &&
+                           test_support::showsIcon(coordinator, test_support::terminalEntry);
+        if (ready) {
+            auto& substrate = *dynamic_cast<LivePanelSubstrate&>(*bar.substrate()).substrate();
+            seen =
+                Seen{test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
+                     substrate.panel().frame(), bar.screen().visibleFrame,
+                     test_support::panelScreenshot(substrate, artifactFolder, "program-bar.png")};
         }
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        watch = std::make_unique<QTimer>();
-        QObject::connect(
-            watch.get(), &QTimer::timeout, [&delegate, &seen, &lastShown, &watch, &both, deadline] {
-                const auto bar = controllerOf(delegate);
-                const auto& render =
-                    dynamic_cast<RenderCoordinatorAdapter&>(*bar->renderCoordinator());
-                const RenderCoordinator& coordinator = *render.coordinator();
-                lastShown = test_support::describe(coordinator);
-                const bool ready =
-                    test_support::applicationsOn(coordinator) == both &&
-                    test_support::showsIcon(coordinator, test_support::probeEntry) &&
-                    test_support::showsIcon(coordinator, test_support::terminalEntry);
-                if (!ready && std::chrono::steady_clock::now() < deadline) {
-                    return;
-                }
-                watch->stop();
-                if (ready) {
-                    auto& substrate =
-                        *dynamic_cast<LivePanelSubstrate&>(*bar->substrate()).substrate();
-                    seen = Seen{test_support::applicationsOn(coordinator),
-                                substrate.panel().isVisible(), substrate.panel().frame(),
-                                bar->screen().visibleFrame,
-                                test_support::panelScreenshot(substrate, artifactFolder,
-                                                              "program-bar.png")};
-                }
-                delegate.requestQuit();
-            });
-        watch->start(50);
+        return ready;
     });
-    watch.reset();
     clients.clear();
 
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(controllerFound) << "the shell runs no bar controller";
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
     ASSERT_TRUE(seen) << "the bar never showed both applications with icons: " << lastShown;
     EXPECT_EQ(seen->applications, both) << "one item per running application";
     EXPECT_TRUE(seen->panelVisible);
@@ -124,6 +157,42 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     EXPECT_EQ(seen->panelFrame.height(), 36 + 2 * 4);
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::terminalColor));
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
+}
+
+TEST(ProgramBarX11, AFileMovedToTheTrashChangesTheTrashPictureWithNoOtherEvent) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // The trash of the scratch data folder the test environment set: never the user's.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(dataHome, nullptr);
+    const std::filesystem::path doomed = std::filesystem::path(dataHome) / "doomed.txt";
+    std::ofstream(doomed) << "moved to the trash by the test\n";
+
+    std::optional<platform::Bitmap> before;
+    std::optional<int> trashStatus;
+    std::string lastShown;
+    const auto run = runProgramUntil(30s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        const auto picture = trashPicture(coordinator);
+        if (!before) {
+            // The empty trash is on the bar: move the file in from outside the program, the
+            // way a file manager would, and do nothing else.
+            before = picture;
+            if (before) {
+                ChildProcess gio({"gio", "trash", doomed.string()});
+                trashStatus = gio.waitForExit(10s);
+            }
+            return false;
+        }
+        return picture && !(*picture == *before);
+    });
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    ASSERT_TRUE(before) << "the bar never drew the trash item: " << lastShown;
+    ASSERT_EQ(trashStatus, 0) << "gio could not move the file to the trash";
+    EXPECT_FALSE(std::filesystem::exists(doomed));
+    EXPECT_TRUE(run.reached) << "the trash item still shows the empty trash: " << lastShown;
 }
 
 } // namespace

@@ -82,6 +82,22 @@ TEST(CoalescingWindow, AnInvalidatedDecorationRedecoratesWithoutPolling) {
     EXPECT_EQ(f.host->decoratedAttributesByID().at("a").label, "*");
 }
 
+// A close answers nothing, so whoever draws after it reads what it laid out from the host.
+TEST(CoalescingWindow, TheSlotsOfTheLastFlushOrPassAreKept) {
+    HostFixture f;
+    auto a = f.add("A", false, {sourceItem("a", "tok.a")});
+    f.add("L", false, {sourceItem("l", "tok.l", "launchers")});
+    EXPECT_TRUE(f.host->lastSlots().empty()) << "nothing laid out yet";
+    EXPECT_EQ(f.resolve(), f.host->lastSlots());
+
+    a->setItems({sourceItem("a", "tok.a"), sourceItem("a2", "tok.a2")});
+    f.host->sources().signal("A");
+    f.close();
+    EXPECT_EQ(f.host->lastSlots(),
+              (std::vector<ResolvedSlot>{
+                  {"a", "primary", 0}, {"a2", "primary", 1}, {"l", "launchers", 0}}));
+}
+
 TEST(CoalescingWindow, ASignalledReaderGetsTheOrderOfTheCurrentItemsOfTheOthers) {
     HostFixture f;
     auto plain = f.add("A", false, {sourceItem("a", "tok.a")});

@@ -384,6 +384,8 @@ public:
         co_return true;
     }
     void refreshFromSpaceChange() override { note("refreshFromSpaceChange"); }
+    // Counted apart from the trace: sources may signal at any step of a start or stop.
+    void refreshPendingWork() override { ++pendingWorkRequests; }
     void markActiveItem() override { note("markActiveItem"); }
     void flushDisplay() override { note("flush"); }
     void teardown() override { note("teardown"); }
@@ -402,6 +404,7 @@ public:
         return true;
     }
 
+    int pendingWorkRequests = 0;
     double thickness = 52.0;
     std::optional<double> contentExtent;
     double mainAxisLength = 0.0;

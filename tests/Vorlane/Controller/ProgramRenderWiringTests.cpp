@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,52 @@ TEST_F(ProgramRenderWiring, ARefreshTheControllerAsksForReachesTheCoordinator) {
     ASSERT_TRUE(held.isReady());
     EXPECT_FALSE(held.result());
     EXPECT_EQ(shown().size(), 3u);
+}
+
+TEST_F(ProgramRenderWiring, ABurstOfSignalsReachesTheBarInOnePassWithNoRefreshAskedFor) {
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    ASSERT_EQ(shown().size(), 2u);
+    const auto passes = controller->resolution()->resolutionCount();
+
+    source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:2"),
+                      symbolItem("c", "window:c:3")});
+    for (int i = 0; i < 3; ++i) {
+        controller->resolution()->sources().signal("app.test.source");
+    }
+    executor.runUntilIdle();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"window:a:1", "window:b:2", "window:c:3"}));
+    EXPECT_EQ(controller->resolution()->resolutionCount(), passes + 1);
+    executor.advanceBy(std::chrono::seconds(1));
+    executor.runUntilIdle();
+    EXPECT_EQ(controller->resolution()->resolutionCount(), passes + 1);
+}
+
+TEST_F(ProgramRenderWiring, WorkParkedBeforeStartIsTakenSoLaterSignalsStillReachTheBar) {
+    buildWithProgramMakers();
+    controller->resolution()->sources().signal("app.test.source");
+    controller->start();
+    executor.runUntilIdle();
+    EXPECT_TRUE(controller->resolution()->pendingSignals().empty());
+
+    source->setItems({symbolItem("b", "window:b:2")});
+    controller->resolution()->sources().signal("app.test.source");
+    executor.advanceBy(std::chrono::seconds(1));
+    executor.runUntilIdle();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"window:b:2"}));
+}
+
+TEST_F(ProgramRenderWiring, AfterStopASignalAsksForNoPass) {
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    controller->stop();
+    const auto passes = controller->resolution()->resolutionCount();
+    controller->resolution()->sources().signal("app.test.source");
+    executor.advanceBy(std::chrono::seconds(1));
+    executor.runUntilIdle();
+    EXPECT_EQ(controller->resolution()->resolutionCount(), passes);
 }
 
 TEST_F(ProgramRenderWiring, AnIconResolutionRefreshesTheBarAndStillCallsTheEarlierListener) {
