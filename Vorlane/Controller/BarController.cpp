@@ -229,8 +229,7 @@ void BarController::build() {
     substrate_->setAccessibilityName("Vorlane");
 
     sectionRegistry_ = factories_.sections();
-    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(),
-                                         sectionRegistry_->assemble({}, MainAlign::center),
+    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(), assembledSections(),
                                          std::make_shared<CoalescingWindow>());
 
     HostLifetimeServices lifetime = factories_.hostLifetime(services_.spaces);
@@ -578,6 +577,15 @@ std::optional<std::string> BarController::settingText(const std::string& extensi
 
 void BarController::captureGestureBaseline() {
     barGestureBaseline_ = currentBarState();
+}
+
+SectionModel BarController::assembledSections() const {
+    // No stored section order is read yet; the sections sit in the middle of the bar.
+    return sectionRegistry_->assemble({}, MainAlign::center);
+}
+
+void BarController::applySectionModel() {
+    resolution_->applySections(assembledSections());
 }
 
 void BarController::watchPendingWork() {

@@ -219,7 +219,13 @@ private:
     // The built-in extensions, in the fixed load order.
     void loadBuiltInExtensions();
     void registerBuiltInLifecycleHooks();
+    // Loads the Spaces feature with its sections, then applies the section model.
     void loadSpaces();
+    void loadSpacesFeature();
+    // The section model as the section registry holds the sections now.
+    SectionModel assembledSections() const;
+    // Hands the resolution host that model; the next pass uses it.
+    void applySectionModel();
     void loadGroupingSettings();
     void registerGroupingStrategies();
     // The four built-in compaction strategies, for the life of the program.

@@ -59,6 +59,7 @@ void BarController::registerBuiltInLifecycleHooks() {
         [weak] {
             if (auto self = weak.lock()) {
                 self->sectionRegistry_->removeDeclarations(builtin::spaces);
+                self->applySectionModel();
             }
         },
         restore(BuiltInFeature::spaces));
@@ -371,6 +372,13 @@ void BarController::loadSourceFeature(BuiltInRequest request, const std::string&
 }
 
 void BarController::loadSpaces() {
+    loadSpacesFeature();
+    // Its sections came, or went with a failed load: the resolution host places the next pass's
+    // items into the sections as they stand now, not into the intake section.
+    applySectionModel();
+}
+
+void BarController::loadSpacesFeature() {
     sectionRegistry_->removeDeclarations(builtin::spaces);
     BuiltInRequest spaces = request(BuiltInFeature::spaces);
     const auto candidate = candidates_->candidate(spaces);

@@ -2,8 +2,9 @@
 // (scripts/with-x11-desktop): its own entry builds the shell, the live services, the controller
 // and its makers, and the panel shows one item per running application along the bottom edge,
 // each with its icon from the icon theme; a file moved to the trash from outside changes the
-// trash item's picture by itself. A program of its own, since the entry makes its own application
-// object. A screenshot of the panel is kept under the build folder.
+// trash item's picture by itself, and the Desktop items of the other desktops stand in the Spaces
+// sections. A program of its own, since the entry makes its own application object. A screenshot
+// of the panel is kept under the build folder.
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -193,6 +194,33 @@ TEST(ProgramBarX11, AFileMovedToTheTrashChangesTheTrashPictureWithNoOtherEvent) 
     ASSERT_EQ(trashStatus, 0) << "gio could not move the file to the trash";
     EXPECT_FALSE(std::filesystem::exists(doomed));
     EXPECT_TRUE(run.reached) << "the trash item still shows the empty trash: " << lastShown;
+}
+
+TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // Each Space item's identity and the section the last pass placed it in.
+    std::vector<std::pair<std::string, std::string>> placed;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        placed.clear();
+        const auto items = bar.resolution()->resolvedItemsByID();
+        for (const auto& slot : bar.resolution()->lastSlots()) {
+            const auto item = items.find(slot.id);
+            if (item != items.end() && item->second.identity.token.rfind("space:", 0) == 0) {
+                placed.emplace_back(item->second.identity.token, slot.section);
+            }
+        }
+        // The window manager keeps four desktops; the first is current and holds no window, so
+        // each of the other three has a Desktop item.
+        return placed.size() == 3;
+    });
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    ASSERT_TRUE(run.reached) << "the bar placed " << placed.size() << " Space items";
+    for (const auto& [identity, section] : placed) {
+        // Every other desktop comes after the current one.
+        EXPECT_EQ(section, "spaces.after") << identity;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The built-in features load in their fixed order, each failure only writes its line, item
 // sources pass the section declaration gate or are taken out, the Spaces sections are registered
-// before their gate, and the callbacks handed to features answer their fallbacks once the
-// controller is gone.
+// before their gate and placed into by the resolution host while the feature has them, and the
+// callbacks handed to features answer their fallbacks once the controller is gone.
 #include "Engine/Configuration/SettingsBag.h"
 #include "Engine/Surface/InputBinding.h"
 #include "Sources/Files/FolderPresentation.h"
@@ -342,6 +342,27 @@ TEST_F(BuiltInLoading, TurningSpacesOffWithdrawsItsSectionsAndOnRegistersThemAga
     scanner->inner()->enable(builtin::spaces);
     EXPECT_EQ(sections->registry().entries().size(), 5u);
     EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::spaces));
+}
+
+TEST_F(BuiltInLoading, SpaceItemsLandInTheSpacesSectionsWhileTheFeatureHasThem) {
+    build();
+    const auto spaceItems = std::make_shared<test_support::FixedSource>(
+        "org.example.desktops", std::vector<SourceItem>{SourceItem::forTest(
+                                    "desktop.3", ItemIdentity{"space:3"},
+                                    Placement{"spaces.after", ItemPlacement::end()}, {})});
+    const auto token = controller->resolution()->sources().registerSource(spaceItems);
+    const auto sectionOfTheSpaceItem = [&] {
+        const auto slots = finish(controller->resolution()->resolve());
+        return slots.size() == 1 ? slots.front().section : "no single slot";
+    };
+
+    controller->start();
+    EXPECT_EQ(sectionOfTheSpaceItem(), "spaces.after");
+    // Without the feature its sections are gone, and the item falls back to the intake section.
+    ASSERT_TRUE(scanner->inner()->disable(builtin::spaces));
+    EXPECT_EQ(sectionOfTheSpaceItem(), "primary");
+    scanner->inner()->enable(builtin::spaces);
+    EXPECT_EQ(sectionOfTheSpaceItem(), "spaces.after");
 }
 
 TEST_F(BuiltInLoading, TurningTheWindowSourcesOnAgainReloadsTheSources) {
