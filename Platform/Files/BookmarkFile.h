@@ -14,7 +14,8 @@ namespace vorlane::platform {
 struct BookmarkUse {
     std::string uri;
     std::string application; // the name the bookmark file gives the application
-    std::string exec;        // the command it was run with, unquoted; may be empty
+    std::string exec;        // the command it was run with, unquoted, the URI put in for its
+                             // placeholder; may be empty
     std::int64_t when = 0;   // seconds since the epoch; 0 when the file gives no time
 
     bool operator==(const BookmarkUse&) const = default;

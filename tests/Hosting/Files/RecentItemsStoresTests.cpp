@@ -3,6 +3,7 @@
 #include "Hosting/Files/RecentItemsStores.h"
 
 #include "tests/Hosting/Files/FileServiceTestSupport.h"
+#include "tests/Support/BookmarkFileText.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,29 +13,8 @@
 namespace vorlane {
 namespace {
 
-std::string bookmark(const std::string& href,
-                     const std::vector<std::pair<std::string, std::string>>& apps) {
-    std::string text = "<bookmark href=\"" + href +
-                       "\" added=\"2026-01-01T00:00:00Z\" modified=\"2026-01-01T00:00:00Z\" "
-                       "visited=\"2026-01-01T00:00:00Z\"><info><metadata "
-                       "owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
-                       "<bookmark:applications>";
-    for (const auto& [name, modified] : apps) {
-        text += "<bookmark:application name=\"" + name + "\" exec=\"&apos;" + name +
-                " %u&apos;\" modified=\"" + modified + "\" count=\"1\"/>";
-    }
-    return text + "</bookmark:applications></metadata></info></bookmark>";
-}
-
-std::string xbel(const std::vector<std::string>& bookmarks) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
-                       "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
-                       "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">";
-    for (const auto& b : bookmarks) {
-        text += b;
-    }
-    return text + "</xbel>";
-}
+using test_support::bookmark;
+using test_support::xbel;
 
 std::string at(int day) {
     return "2026-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "T10:00:00Z";
