@@ -35,10 +35,7 @@ std::vector<GestureDirection> ScrollStepAccumulator::feed(double mainAxisDelta, 
         tickRemainder_ -= whole * pointsPerTick;
         ticks = wholeTicks(whole);
     } else {
-        lineRemainder_ += mainAxisDelta;
-        const double whole = std::trunc(lineRemainder_);
-        lineRemainder_ -= whole;
-        ticks = wholeTicks(whole);
+        ticks = mainAxisDelta > 0.0 ? 1 : (mainAxisDelta < 0.0 ? -1 : 0);
     }
     if (ticks == 0) {
         return {};
@@ -54,7 +51,6 @@ std::vector<GestureDirection> ScrollStepAccumulator::feed(double mainAxisDelta, 
 
 void ScrollStepAccumulator::reset() {
     tickRemainder_ = 0.0;
-    lineRemainder_ = 0.0;
     stepRemainder_ = 0;
 }
 

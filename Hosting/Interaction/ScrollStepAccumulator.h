@@ -22,22 +22,21 @@ public:
 
     // The steps this event makes, in order: mainEnd for positive deltas, mainStart for negative
     // ones. Momentum gives none and changes nothing. A precise delta adds to the point remainder
-    // and makes a tick per whole 12 points either way. Wheel deltas count in lines: a fine wheel
-    // reports fractions of a line, which add up in a remainder of their own, so a tick comes per
-    // whole line and one notch never steps through several windows.
+    // and makes a tick per whole 12 points either way. A wheel event is one tick in the direction
+    // of its sign, whatever its size (a fast wheel's +3 lines included), so one notch never steps
+    // through several windows; the event translation already gathers a fine wheel's fractions
+    // into whole notches.
     std::vector<GestureDirection> feed(double mainAxisDelta, bool isPrecise, bool momentum);
     // Drops what has gathered; the sensitivity stays.
     void reset();
 
     std::int64_t sensitivity() const { return sensitivity_; }
     double tickRemainder() const { return tickRemainder_; }
-    double lineRemainder() const { return lineRemainder_; }
     std::int64_t stepRemainder() const { return stepRemainder_; }
 
 private:
     std::int64_t sensitivity_;
     double tickRemainder_ = 0.0;
-    double lineRemainder_ = 0.0;
     std::int64_t stepRemainder_ = 0;
 };
 

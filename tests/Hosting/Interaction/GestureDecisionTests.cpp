@@ -117,20 +117,26 @@ TEST(ScrollStepAccumulator, SensitivityGathersTicksIntoOneStep) {
     EXPECT_EQ(accumulator.sensitivity(), 3);
 }
 
-// A fine wheel reports fractions of a line per event: they add up, and a whole line makes one
-// tick, so a single notch never steps through several windows.
-TEST(ScrollStepAccumulator, FractionalWheelLinesAddUpToWholeTicks) {
-    ScrollStepAccumulator accumulator(1);
-    for (int event = 0; event < 7; ++event) {
-        EXPECT_TRUE(accumulator.feed(0.125, false, false).empty()) << event;
+// A wheel event is one tick whatever its size, so one fast notch never steps through several
+// windows and a small one still steps.
+TEST(ScrollStepAccumulator, EachWheelEventIsOneTickWhateverItsSize) {
+    const struct {
+        double lines;
+        std::vector<Direction> steps;
+    } cases[] = {
+        {3.0, {Direction::mainEnd}},     {1.0, {Direction::mainEnd}},
+        {0.125, {Direction::mainEnd}},   {-0.5, {Direction::mainStart}},
+        {-40.0, {Direction::mainStart}}, {0.0, {}},
+    };
+    for (const auto& c : cases) {
+        ScrollStepAccumulator accumulator(1);
+        EXPECT_EQ(accumulator.feed(c.lines, false, false), c.steps) << c.lines;
+        EXPECT_EQ(accumulator.stepRemainder(), 0) << c.lines;
     }
-    EXPECT_EQ(accumulator.feed(0.125, false, false), std::vector<Direction>{Direction::mainEnd});
-    EXPECT_DOUBLE_EQ(accumulator.lineRemainder(), 0.0);
-    EXPECT_TRUE(accumulator.feed(-0.5, false, false).empty());
-    EXPECT_EQ(accumulator.feed(-0.5, false, false), std::vector<Direction>{Direction::mainStart});
-    // Whole lines count one tick each.
-    EXPECT_EQ(ScrollStepAccumulator(1).feed(3.0, false, false).size(), 3u);
-    EXPECT_TRUE(ScrollStepAccumulator(1).feed(0.0, false, false).empty());
+    // At sensitivity 2, two events of any size make one step.
+    ScrollStepAccumulator accumulator(2);
+    EXPECT_TRUE(accumulator.feed(0.25, false, false).empty());
+    EXPECT_EQ(accumulator.feed(5.0, false, false), std::vector<Direction>{Direction::mainEnd});
 }
 
 TEST(ScrollStepAccumulator, MomentumAndNonFiniteDeltasNeverStepAndSensitivityIsClamped) {
