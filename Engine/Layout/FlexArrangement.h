@@ -44,8 +44,8 @@ double crossLength(platform::Size size, Axis axis);
 
 // The gap placed before each child slot: a child with no main length (0 or less) is empty and
 // gets none, the first non-empty child none, and every later non-empty child i pair gap i − 1
-// when `pairGaps` has that entry, else `gap`. Overflow resolution condenses by the same rule, so
-// its condensed lengths add up to the run arranged here.
+// when `pairGaps` has that entry, else `gap`. Overflow resolution counts every pair's gap, empty
+// slots' included, so a condensed run arranged here never ends past the axis.
 std::vector<double> gapsBefore(const std::vector<double>& mainLengths, double gap,
                                const std::optional<std::vector<double>>& pairGaps);
 

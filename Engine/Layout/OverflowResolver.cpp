@@ -1,17 +1,19 @@
 // Proportional condensing of a run of slots that does not fit its axis.
 #include "Engine/Layout/OverflowResolver.h"
 
-#include "Engine/Layout/FlexArrangement.h"
-
 namespace vorlane {
 
 std::vector<double> OverflowInput::effectiveGaps() const {
     if (slotExtents.size() < 2) {
         return {};
     }
-    // The arrangement's gap before each slot, shifted so entry k lies between slots k and k + 1.
-    const auto before = gapsBefore(slotExtents, gap, pairGaps);
-    return std::vector<double>(before.begin() + 1, before.end());
+    std::vector<double> gaps(slotExtents.size() - 1, gap);
+    if (pairGaps) {
+        for (std::size_t k = 0; k < gaps.size() && k < pairGaps->size(); ++k) {
+            gaps[k] = (*pairGaps)[k];
+        }
+    }
+    return gaps;
 }
 
 double OverflowInput::total() const {

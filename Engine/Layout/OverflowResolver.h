@@ -20,8 +20,10 @@ struct OverflowInput {
 
     bool operator==(const OverflowInput&) const = default;
 
-    // The gap before each slot after the first (n − 1 of them), by the arrangement's rule: an
-    // empty slot (no length, 0 or less) has no gap before it, nor does the first non-empty slot.
+    // One gap per neighbouring pair (n − 1 of them), taken by index: pair gap k when present,
+    // else `gap`. An empty slot still has its gaps on both sides, so a crowded run holding one
+    // condenses as if it were there; the arrangement, which drops them, then ends short of the
+    // axis rather than past it.
     std::vector<double> effectiveGaps() const;
     // The slots and effective gaps summed.
     double total() const;

@@ -1,5 +1,6 @@
-// Condensing a run of slots that does not fit its axis, with empty slots under the same gap rule
-// as the arrangement, so that the condensed run arranges to exactly the axis length.
+// Condensing a run of slots that does not fit its axis. Every neighbouring pair has its gap,
+// empty slots included, so the condensed run arranges to the axis or, beside an empty slot, short
+// of it, never past it.
 #include "Engine/Layout/OverflowResolver.h"
 
 #include "Engine/Layout/FlexArrangement.h"
@@ -56,23 +57,29 @@ TEST(OverflowResolver, FitsOrCondensesInOneProportion) {
          {},
          4,
          {}},
-        {"an empty slot has no gap before it",
+        {"an empty slot keeps its gaps on both sides",
          {{20, 0, 20}, 10, std::nullopt, 25},
          false,
-         {10, 0, 10},
-         5,
-         {0, 5}},
-        {"an empty slot first gives the first non-empty slot no gap",
+         {20 * 25.0 / 60, 0, 20 * 25.0 / 60},
+         10 * 25.0 / 60,
+         {10 * 25.0 / 60, 10 * 25.0 / 60}},
+        {"an empty slot first still has the gap after it",
          {{0, 20, 20}, 10, std::nullopt, 50},
-         true,
-         {},
-         0,
-         {}},
-        {"the total is floored at 0.0001",
-         {{0, 0}, 3, std::nullopt, -0.5},
          false,
-         {0, 0},
-         3 * -0.5 / 0.0001,
+         {0, 20 * 50.0 / 60, 20 * 50.0 / 60},
+         10 * 50.0 / 60,
+         {10 * 50.0 / 60, 10 * 50.0 / 60}},
+        {"pair gaps are taken by index, whichever slots are empty",
+         {{10, 0, 0, 10}, 9, std::vector<double>{1, 2}, 11},
+         false,
+         {10 * 11.0 / 32, 0, 0, 10 * 11.0 / 32},
+         9 * 11.0 / 32,
+         {1 * 11.0 / 32, 2 * 11.0 / 32, 9 * 11.0 / 32}},
+        {"the total is floored at 0.0001",
+         {{0.00001, 0}, 0, std::nullopt, -0.5},
+         false,
+         {-0.05, 0},
+         0,
          {0}},
     };
     for (const auto& test : cases) {
@@ -90,14 +97,25 @@ TEST(OverflowResolver, FitsOrCondensesInOneProportion) {
     }
 }
 
-TEST(OverflowResolver, CondensedRunsArrangeToExactlyTheAxis) {
-    // Empty slots anywhere in the run: arranged with the condensed gaps as pair gaps, the run
-    // ends at the axis, so nothing is cut off and no space is left over.
-    const std::vector<std::vector<double>> runs{
-        {20, 0, 20}, {0, 20, 20}, {20, 20, 0}, {0, 0, 30, 0, 15}, {12, 0, 0, 12, 7}};
-    for (const auto& run : runs) {
+TEST(OverflowResolver, CondensedRunsNeverArrangePastTheAxis) {
+    // Arranged with the condensed gaps as pair gaps, a run without empty slots ends at the axis;
+    // one with empty slots ends short of it by the condensed gaps the arrangement leaves out
+    // beside them, so nothing is cut off.
+    const std::vector<double> pairGaps{3, 4, 5, 6};
+    const struct {
+        std::vector<double> run;
+        std::vector<std::size_t> leftOutGaps;
+    } runs[] = {
+        {{20, 30, 20}, {}},
+        {{20, 0, 20}, {0}},
+        {{0, 20, 20}, {0}},
+        {{20, 20, 0}, {1}},
+        {{0, 0, 30, 0, 15}, {0, 1, 2}},
+        {{12, 0, 0, 12, 7}, {0, 1}},
+    };
+    for (const auto& test : runs) {
         for (const double axis : {10.0, 33.0, 41.5}) {
-            const OverflowInput input{run, 9, std::vector<double>{3, 4, 5, 6}, axis};
+            const OverflowInput input{test.run, 9, pairGaps, axis};
             const auto resolved = OverflowResolver::resolve(input);
             const auto* condensed = resolved.asCondensed();
             ASSERT_NE(condensed, nullptr);
@@ -105,11 +123,15 @@ TEST(OverflowResolver, CondensedRunsArrangeToExactlyTheAxis) {
             for (const double slot : condensed->slotExtents) {
                 extents.push_back({slot, 10});
             }
+            double leftOut = 0;
+            for (const std::size_t k : test.leftOutGaps) {
+                leftOut += condensed->pairGaps[k];
+            }
             FlexBox bar;
             bar.gap = condensed->gap;
             const auto arranged = arrange(bar, axis, extents, condensed->pairGaps);
-            EXPECT_NEAR(arranged.frames.back().maxX(), axis, 1e-9);
-            EXPECT_NEAR(arranged.mainExtent, axis, 1e-9);
+            EXPECT_NEAR(arranged.frames.back().maxX(), axis - leftOut, 1e-9)
+                << test.run.size() << " " << axis;
         }
     }
 }
