@@ -39,11 +39,13 @@ std::optional<std::int64_t> parseIndex(std::string_view text) {
     return platform::parseInt64(digits);
 }
 
-// The steps of a path, and for each step that begins a component the offset of that component
-// in the path: from there on, the rest of the path may be one member name of its own.
+// The steps of a path, and the offsets in the path of the components that start before each
+// step: the one that makes the step and any empty ones just before it (entry `steps.size()`
+// holds the empty components after the last step). From the start of any component on, the rest
+// of the path may be one member name of its own, of the object the next step is taken in.
 struct ParsedPath {
     std::vector<Step> steps;
-    std::vector<std::optional<std::size_t>> componentOffsets;
+    std::vector<std::vector<std::size_t>> componentStarts{1};
 };
 
 void appendComponent(std::string_view component, std::size_t offset, ParsedPath& parsed) {
@@ -61,17 +63,15 @@ void appendComponent(std::string_view component, std::size_t offset, ParsedPath&
         indexesFromTheEnd.push_back(*index);
         name = name.substr(0, open);
     }
-    const auto first = parsed.steps.size();
+    // An empty component makes no step, but where it starts a member name may still begin.
+    parsed.componentStarts.back().push_back(offset);
     if (!name.empty()) {
         parsed.steps.push_back(Step::member(std::string(name)));
     }
     for (auto index = indexesFromTheEnd.rbegin(); index != indexesFromTheEnd.rend(); ++index) {
         parsed.steps.push_back(Step::index(*index));
     }
-    parsed.componentOffsets.resize(parsed.steps.size());
-    if (parsed.steps.size() > first) {
-        parsed.componentOffsets[first] = offset;
-    }
+    parsed.componentStarts.resize(parsed.steps.size() + 1);
 }
 
 ParsedPath parsePath(std::string_view path) {
@@ -107,23 +107,34 @@ template <class J> struct Boundary {
 // How far a path leads into a document: `reached` when every step led on (then `value` is where
 // the path ends, inside `container`); otherwise `container` is the value at which step
 // `stoppedAt` led nowhere. `boundaries` are the objects met at component starts, shallowest
-// first.
+// first; `trailing` those at the start of empty components after the last step, in the value
+// the path reached.
 template <class J> struct Walk {
     bool reached = false;
     J* container = nullptr;
     J* value = nullptr;
     std::size_t stoppedAt = 0;
     std::vector<Boundary<J>> boundaries;
+    std::vector<Boundary<J>> trailing;
 };
+
+template <class J>
+void addBoundaries(J* object, std::string_view path, const std::vector<std::size_t>& starts,
+                   std::vector<Boundary<J>>& into) {
+    if (!object->is_object()) {
+        return;
+    }
+    for (const std::size_t start : starts) {
+        into.push_back({object, path.substr(start)});
+    }
+}
 
 template <class J> Walk<J> walk(J& document, std::string_view path, const ParsedPath& parsed) {
     Walk<J> result;
     const auto& steps = parsed.steps;
     J* current = &document;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (parsed.componentOffsets[i] && current->is_object()) {
-            result.boundaries.push_back({current, path.substr(*parsed.componentOffsets[i])});
-        }
+        addBoundaries(current, path, parsed.componentStarts[i], result.boundaries);
         J* next = nullptr;
         if (const auto* index = steps[i].as<Step::Index>()) {
             next = element(*current, index->index);
@@ -138,6 +149,7 @@ template <class J> Walk<J> walk(J& document, std::string_view path, const Parsed
         }
         current = next;
     }
+    addBoundaries(current, path, parsed.componentStarts[steps.size()], result.trailing);
     result.reached = true;
     result.value = current;
     result.stoppedAt = steps.size();
@@ -155,6 +167,10 @@ void removeAt(Json& document, std::string_view path) {
         return;
     }
     auto walked = walk(document, path, parsed);
+    // Inside the value the path reached, before that value itself goes.
+    for (const auto& boundary : walked.trailing) {
+        boundary.object->erase(std::string(boundary.rest));
+    }
     if (walked.reached) {
         if (const auto* index = steps.back().as<Step::Index>()) {
             walked.container->erase(static_cast<std::size_t>(index->index));

@@ -138,6 +138,17 @@ TEST(SharedConfigPartProjection, KeysWithBracketsOrEmptySegmentsAreRemovedByThei
               R"({"values":{"keep":4}})");
 }
 
+// A setting key that starts or ends with dots makes empty segments in its path; the member is
+// still removed by its written name, wherever the empty segments stand.
+TEST(SharedConfigPartProjection, KeysStartingOrEndingWithEmptySegmentsAreRemovedToo) {
+    const auto document = nlohmann::json::parse(
+        R"({"values":{"..1":1,".x":2,"y.":3,"keep":4},"..1":5,"a.b":{"c":6},"[0]":7,"k":8})");
+    EXPECT_EQ(narrowed(document, {"values...1", "values..x", "values.y."}),
+              R"({"..1":5,"[0]":7,"a.b":{"c":6},"k":8,"values":{"keep":4}})");
+    // Narrowed by every one of its top-level members, nothing is left.
+    EXPECT_EQ(narrowed(document, {"values", "..1", "a.b", "[0]", "k"}), "{}");
+}
+
 TEST(SharedConfigPartProjection, EntriesWhoseBagBecameEmptyAreCleared) {
     const auto document = nlohmann::json::parse(R"({"config":{"extensionSettings":[
         {"id":"a","settings":{"values":{"k":{"int":{"_0":1}}}}},
