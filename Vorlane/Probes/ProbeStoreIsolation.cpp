@@ -46,16 +46,26 @@ std::string refusalText(const std::string& reason) {
            ", so the process stops here before anything is written or deleted.";
 }
 
-// A new private folder named with a fresh UUID; the last name tried when none could be made.
-fs::path makeDefaultRoot(const fs::path& temporaryFolder) {
-    fs::path root;
+// A new private folder named with a fresh UUID, or, when none could be made, why not.
+struct DefaultRoot {
+    fs::path folder;
+    std::string failure;
+};
+
+DefaultRoot makeDefaultRoot(const fs::path& temporaryFolder) {
+    int failure = 0;
     for (int attempt = 0; attempt < defaultRootAttempts; ++attempt) {
-        root = temporaryFolder / ("vorlane-probe-default-" + platform::makeUuidString());
-        if (::mkdir(root.c_str(), 0700) == 0 || errno != EEXIST) {
+        const fs::path root =
+            temporaryFolder / ("vorlane-probe-default-" + platform::makeUuidString());
+        if (::mkdir(root.c_str(), 0700) == 0) {
+            return {root, {}};
+        }
+        failure = errno;
+        if (failure != EEXIST) {
             break;
         }
     }
-    return root;
+    return {{}, std::generic_category().message(failure)};
 }
 
 bool isEmptyFolder(const fs::path& folder) {
@@ -190,12 +200,28 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
         }
         if (!fs::exists(status)) {
             owned = fs::create_directories(root, error);
+            if (error) {
+                // Stores pointed into a folder that is not there would fail at their first
+                // write, or write somewhere no one looks.
+                result.outcome = ProbeIsolation::Outcome::refused;
+                result.refusal = refusalText("the probe store root \"" + root.string() +
+                                             "\" could not be made (" + error.message() + ")");
+                return result;
+            }
         } else {
             owned = fs::exists(root / probeRootMarker, error) || isEmptyFolder(root);
         }
     } else {
-        root = makeDefaultRoot(inputs.temporaryFolder);
-        owned = fs::is_directory(root, error);
+        auto made = makeDefaultRoot(inputs.temporaryFolder);
+        if (made.folder.empty()) {
+            result.outcome = ProbeIsolation::Outcome::refused;
+            result.refusal =
+                refusalText("no probe store root could be made in \"" +
+                            inputs.temporaryFolder.string() + "\" (" + made.failure + ")");
+            return result;
+        }
+        root = std::move(made.folder);
+        owned = true;
     }
     if (owned) {
         markRoot(root);

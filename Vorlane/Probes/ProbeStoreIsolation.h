@@ -55,7 +55,8 @@ void setProbeStoreIsolationOff(bool off);
 // absolute path) or a new private folder "vorlane-probe-default-<UUID>" in the temporary
 // folder; it is seeded, and every store whose redirection is unset is pointed at its entry in
 // the root. A set one is left alone, neither copied nor moved; the configuration is first
-// pointed at the file VORLANE_CONFIG_OVERRIDE_PATH names, as start-up would.
+// pointed at the file VORLANE_CONFIG_OVERRIDE_PATH names, as start-up would. A root that cannot
+// be made refuses the launch, so no store is ever pointed into a folder that is not there.
 ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs);
 
 // Copies the stores' current files into the root: files replace what the root holds, folders

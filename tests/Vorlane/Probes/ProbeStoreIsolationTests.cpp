@@ -283,6 +283,45 @@ TEST_F(ProbeStoreIsolationTest, UnsafeRootsAreRefusedBeforeAnythingIsWrittenOrDe
     EXPECT_TRUE(redirected.empty());
 }
 
+// A root that cannot be made refuses the launch rather than pointing the stores into a folder
+// that is not there.
+TEST_F(ProbeStoreIsolationTest, ARootThatCannotBeMadeIsRefused) {
+    write(elsewhere.path() / "a-file", "x");
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        fs::path temporaryFolder;
+    } cases[] = {
+        {"a default root in a missing temporary folder",
+         {{"VORLANE_VERIFY", ""}},
+         elsewhere.path() / "missing"},
+        {"a default root in a temporary folder that is a file",
+         {{"VORLANE_VERIFY", ""}},
+         elsewhere.path() / "a-file"},
+        {"a named root under a file",
+         {{"VORLANE_VERIFY", ""},
+          {"VORLANE_PROBE_STORE_ROOT", (elsewhere.path() / "a-file" / "root").string()}},
+         temporary.path()},
+    };
+    for (const auto& c : cases) {
+        auto given = inputs(c.environment);
+        given.temporaryFolder = c.temporaryFolder;
+        const auto result = isolateProbeLaunchStores(given);
+        EXPECT_EQ(result.outcome, ProbeIsolation::Outcome::refused) << c.name;
+        EXPECT_TRUE(result.refusal.starts_with("Vorlane refused to launch: ")) << c.name;
+        EXPECT_NE(result.refusal.find(c.temporaryFolder == temporary.path()
+                                          ? "could not be made"
+                                          : "no probe store root could be made"),
+                  std::string::npos)
+            << result.refusal;
+        for (const auto& [name, slot] : overrides) {
+            EXPECT_EQ(*slot, std::nullopt) << c.name << " " << name;
+        }
+        EXPECT_TRUE(redirected.empty()) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "missing"));
+}
+
 TEST_F(ProbeStoreIsolationTest, ARefusedRootIsShownEscaped) {
     const auto result = isolateProbeLaunchStores(
         inputs({{"VORLANE_VERIFY", ""}, {"VORLANE_PROBE_STORE_ROOT", "x\nOK VERIFY"}}));
