@@ -356,11 +356,13 @@ void BarController::start() {
     loadFeature(request(BuiltInFeature::shortcuts), "shortcuts extension load did not activate: ");
 
     const std::weak_ptr<InputRouting> weakInput = inputRouter_;
-    (void)substrate_->installRightClickReinjection([weakInput](const platform::Event& event) {
-        if (auto input = weakInput.lock()) {
-            input->handleReinjectedRightClick(event);
-        }
-    });
+    // Stopping removes the hook with the commands.
+    commandTokens_.push_back(
+        substrate_->installRightClickReinjection([weakInput](const platform::Event& event) {
+            if (auto input = weakInput.lock()) {
+                input->handleReinjectedRightClick(event);
+            }
+        }));
     inputRouter_->setClickMonitor(platform::EventMonitors::shared().addLocalMonitor(
         clickMonitorMask,
         [weakInput](const platform::Event& event) -> std::optional<platform::Event> {

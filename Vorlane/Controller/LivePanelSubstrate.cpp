@@ -1,6 +1,8 @@
 // The controller's panel over the bar panel substrate.
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 
+#include "Platform/Lifetime/Disposable.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -27,8 +29,13 @@ void LivePanelSubstrate::setBackgroundSurfaceCleared() {
 
 std::shared_ptr<platform::Disposable> LivePanelSubstrate::installRightClickReinjection(
     std::function<void(const platform::Event&)> handler) {
-    (void)substrate_->installRightClickReinjection(false, std::move(handler));
-    return std::make_shared<platform::NullDisposable>();
+    const auto reinjector = substrate_->installRightClickReinjection(false, std::move(handler));
+    return platform::makeRegistryToken<BarPanelSubstrate>(
+        substrate_, [installed = std::weak_ptr(reinjector)](BarPanelSubstrate& substrate) {
+            if (const auto reinjector = installed.lock()) {
+                substrate.removeRightClickReinjection(*reinjector);
+            }
+        });
 }
 
 void LivePanelSubstrate::setAccessibilityName(const std::string& name) {

@@ -22,8 +22,8 @@ public:
 
     void show() override;
     void setBackgroundSurfaceCleared() override;
-    // The panel keeps its reinjector for its life (automation reinjection off); the token is a
-    // null one.
+    // Installs the panel's reinjector (automation reinjection off), replacing an earlier one;
+    // disposing the token removes it and its monitor, unless a later one replaced it.
     std::shared_ptr<platform::Disposable>
     installRightClickReinjection(std::function<void(const platform::Event&)> handler) override;
     void setAccessibilityName(const std::string& name) override;

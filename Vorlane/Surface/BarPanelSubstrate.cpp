@@ -417,6 +417,12 @@ BarPanelSubstrate::installRightClickReinjection(bool automationReinjection,
     return reinjector_;
 }
 
+void BarPanelSubstrate::removeRightClickReinjection(const RightClickReinjector& installed) {
+    if (reinjector_.get() == &installed) {
+        reinjector_.reset();
+    }
+}
+
 std::shared_ptr<BarKeyboardNavigator>
 BarPanelSubstrate::installKeyboardNavigation(BarKeyboardNavigator::Handler handler) {
     keyboardNavigator_.reset();

@@ -198,6 +198,9 @@ public:
     std::shared_ptr<RightClickReinjector>
     installRightClickReinjection(bool automationReinjection, RightClickReinjector::Handler handler);
     const std::shared_ptr<RightClickReinjector>& reinjector() const { return reinjector_; }
+    // Removes the reinjector and its monitors when it is still the one installed; a later
+    // installation stays.
+    void removeRightClickReinjection(const RightClickReinjector& installed);
     std::shared_ptr<BarKeyboardNavigator>
     installKeyboardNavigation(BarKeyboardNavigator::Handler handler);
     void installKeyboardAccessHotkey(std::uint64_t modifierFlags, std::uint16_t keyCode,

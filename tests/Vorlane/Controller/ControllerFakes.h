@@ -182,7 +182,7 @@ public:
     installRightClickReinjection(std::function<void(const platform::Event&)> handler) override {
         trace_->push_back("substrate.rightClickReinjection");
         reinjected = std::move(handler);
-        return nullptr;
+        return std::make_shared<platform::NullDisposable>();
     }
     void setAccessibilityName(const std::string& name) override { accessibilityName = name; }
     std::optional<platform::Rect> contentWindowFrame() const override { return frame; }

@@ -3,6 +3,7 @@
 // monitors on the offscreen platform.
 #include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/UI/Events.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
@@ -208,6 +209,31 @@ TEST_F(KeyboardAndRightClickTest, ReplacingTheReinjectorRemovesTheEarliersMonito
     EXPECT_EQ(monitors.localMonitorCount(), 1u);
     ScriptedEvents(substrate->windowNumber()).click({50, 30}, 1);
     EXPECT_EQ(first, 0);
+}
+
+// The controller's panel hands out a token that removes the hook it installed, and only that
+// one: a token of an earlier installation leaves a later one in place.
+TEST_F(KeyboardAndRightClickTest, TheControllersTokenRemovesItsRightClickHook) {
+    auto shared = std::make_shared<BarPanelSubstrate>(
+        DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
+        BarPanelSubstrate::Services{.displayAllowed = [] { return true; }, .hotkeys = hotkeys});
+    shared->show();
+    const std::size_t monitorsBefore = monitors.localMonitorCount();
+    LivePanelSubstrate panel(shared);
+    int first = 0;
+    int second = 0;
+    const auto earlier = panel.installRightClickReinjection([&](const Event&) { ++first; });
+    const auto later = panel.installRightClickReinjection([&](const Event&) { ++second; });
+    earlier->dispose();
+    ScriptedEvents(shared->windowNumber()).click({50, 30}, 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1) << "an earlier token leaves the later hook";
+
+    later->dispose();
+    EXPECT_EQ(shared->reinjector(), nullptr);
+    EXPECT_EQ(monitors.localMonitorCount(), monitorsBefore);
+    ScriptedEvents(shared->windowNumber()).click({50, 30}, 1);
+    EXPECT_EQ(second, 1) << "the hook is gone";
 }
 
 } // namespace
