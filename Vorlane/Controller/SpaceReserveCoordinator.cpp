@@ -89,10 +89,18 @@ void SpaceReserveCoordinator::subscribeToFrontmost() {
             }
         });
     if (!observer) {
-        platform::debugLog("reserve observer create failed for pid " + std::to_string(pid));
+        // Once per application until it can be observed: its retries, and its next activations
+        // after the budget is spent, fail the same way and tell nothing new.
+        if (failingPIDs_.insert(pid).second) {
+            platform::debugLog("reserve observer create failed for pid " + std::to_string(pid) +
+                               ": the application cannot be observed (it does not answer, or "
+                               "the desktop posts no window notifications); retrying");
+        }
         scheduleSubscribeRetry(pid);
         return;
     }
+    failingPIDs_.erase(pid);
+    exhaustedPIDs_.erase(pid);
     observer_ = std::move(observer);
     observedPID_ = pid;
     subscribeFailureCount = 0;
@@ -111,8 +119,10 @@ void SpaceReserveCoordinator::unsubscribe() {
 void SpaceReserveCoordinator::scheduleSubscribeRetry(std::int32_t pid) {
     ++subscribeFailureCount;
     if (subscribeFailureCount > retryBudget) {
-        platform::debugLog("reserve observer subscribe retry budget exhausted for pid " +
-                           std::to_string(pid));
+        if (exhaustedPIDs_.insert(pid).second) {
+            platform::debugLog("reserve observer subscribe retry budget exhausted for pid " +
+                               std::to_string(pid));
+        }
         return;
     }
     const std::weak_ptr<SpaceReserveCoordinator> weak = weak_from_this();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace vorlane {
 
@@ -93,6 +94,9 @@ private:
     std::shared_ptr<platform::Disposable> observer_;
     std::optional<std::int32_t> observedPID_;
     platform::ScheduledWork retry_;
+    // The applications whose failure, and whose spent retry budget, the debug log already told.
+    std::set<std::int32_t> failingPIDs_;
+    std::set<std::int32_t> exhaustedPIDs_;
 };
 
 } // namespace vorlane

@@ -69,14 +69,18 @@ void WorldRefreshAdapter::start() {
     refresher_->start();
     if (platform::debugLoggingEnabled()) {
         std::weak_ptr<WorldRefresh> weak = refresher_;
-        heartbeat_ = executor_.repeating(std::chrono::seconds(1), [weak] {
+        const auto beat = [weak] {
             if (auto refresher = weak.lock()) {
                 platform::debugLog(std::string("world loop ") +
                                    (refresher->isRunning() ? "ticking" : "stopped") + ", " +
                                    std::to_string(refresher->model()->windowIDs().size()) +
                                    " windows known");
             }
-        });
+        };
+        // One line at once, so a developer sees the loop started, then one a minute: a line a
+        // second buries everything else in the log.
+        beat();
+        heartbeat_ = executor_.repeating(heartbeatPeriod, beat);
     }
 }
 

@@ -24,9 +24,12 @@ struct ChosenDesktop {
 // The live X11 desktop when the display has a window manager, else the simulated one.
 ChosenDesktop chooseDesktop();
 
-// The world refresher driven through the shell's port; every tick is noted in the debug log.
+// The world refresher driven through the shell's port. With debug lines on, the log notes that
+// the loop runs once at start and then once every `heartbeatPeriod`.
 class WorldRefreshAdapter final : public WorldPort {
 public:
+    static constexpr platform::Duration heartbeatPeriod = std::chrono::minutes(1);
+
     WorldRefreshAdapter(platform::DesktopServices desktop, platform::Executor& executor);
     // Over a model and enumerations the live services share.
     WorldRefreshAdapter(LiveDesktop live, std::shared_ptr<WorldModel> model,

@@ -195,6 +195,37 @@ TEST_F(SpaceReserve, RetriesARefusedObserverThreeTimesThenGivesUpUntilAskedAgain
     EXPECT_EQ(coordinator->subscribeFailureCount, 0);
 }
 
+// Retries that keep failing tell the log once why and once that they gave up: later
+// activations of the same application add nothing, one that could be observed in between is
+// news again.
+TEST_F(SpaceReserve, AFailingObserverIsLoggedOnceWithItsReasonAndOnceWhenItGivesUp) {
+    test_support::CapturedDebugLog log;
+    accessibility->refused = {editorPID};
+    desktop->activateApplication(editorPID);
+    for (int activation = 0; activation < 4; ++activation) {
+        coordinator->subscribeToFrontmost();
+        executor.advanceBy(std::chrono::seconds(5));
+    }
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(log.lines[0].starts_with("[vorlane] reserve observer create failed for pid 10: "))
+        << log.lines[0];
+    EXPECT_NE(log.lines[0].find("cannot be observed"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[1],
+              "[vorlane] reserve observer subscribe retry budget exhausted for pid 10");
+
+    accessibility->refused.clear();
+    coordinator->subscribeToFrontmost();
+    ASSERT_TRUE(coordinator->isObserving());
+    coordinator->unsubscribe();
+    accessibility->refused = {editorPID};
+    coordinator->subscribeToFrontmost();
+    executor.advanceBy(std::chrono::seconds(5));
+    ASSERT_EQ(log.lines.size(), 5u);
+    EXPECT_TRUE(log.lines[3].starts_with("[vorlane] reserve observer create failed for pid 10"));
+    EXPECT_EQ(log.lines[4],
+              "[vorlane] reserve observer subscribe retry budget exhausted for pid 10");
+}
+
 TEST_F(SpaceReserve, ARetryForAnApplicationNoLongerInQuestionDoesNothing) {
     accessibility->refused = {editorPID};
     desktop->activateApplication(editorPID);
