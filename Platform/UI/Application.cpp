@@ -18,4 +18,8 @@ GuiApplication::GuiApplication(int& argc, char** argv, const std::string& name, 
 
 GuiApplication::~GuiApplication() = default;
 
+bool GuiApplication::drawsOnXServer() const {
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
 } // namespace vorlane::platform

@@ -21,6 +21,10 @@ public:
     GuiApplication(const GuiApplication&) = delete;
     GuiApplication& operator=(const GuiApplication&) = delete;
 
+    // Whether the windows go to an X server's screen, rather than nowhere (the offscreen
+    // platform of the tests).
+    bool drawsOnXServer() const;
+
     struct Object;
 
 private:

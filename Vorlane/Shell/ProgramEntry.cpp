@@ -4,6 +4,8 @@
 #include "Engine/Surface/PanelDisplayAccess.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
+#include "Platform/Scheduling/TerminationSignals.h"
+#include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Alerts.h"
@@ -12,6 +14,7 @@
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/BarLock.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ShellWiring.h"
 #include "Vorlane/Shell/TrayStatusItem.h"
@@ -44,12 +47,33 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         });
     }
 
+    // One bar per desktop and user: a second start on the same display leaves at once, before it
+    // draws or writes anything. A probe launch keeps to its own scratch stores and is neither
+    // refused nor counted; a bar drawn off any display (the offscreen platform) is no bar on it.
+    std::unique_ptr<platform::InstanceLock> barLock;
+    if (!probes::isProbeLaunch(probeLaunch) && application.drawsOnXServer()) {
+        auto taken = shell::takeBarLock(shell::processEnvironment(), platform::runtimeDirectory(),
+                                        std::cout);
+        if (!taken) {
+            return 0;
+        }
+        barLock = std::move(*taken);
+    }
     const auto desktop = shell::chooseDesktop();
     std::shared_ptr<shell::LiveBar> live;
     std::shared_ptr<shell::AppDelegate> delegate;
     // The program's own windows' pointer and key events, through the event monitors (the bar's
     // clicks, scrolls and right clicks reach its input router this way).
     std::unique_ptr<platform::LiveEventInput> input;
+    // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
+    // what it started ended, status 0.
+    const platform::TerminationSignalWatch terminationWatch([&delegate](int) {
+        if (delegate) {
+            delegate->requestQuit();
+        } else {
+            platform::quitMainLoop(0);
+        }
+    });
     const auto start = [&](platform::Executor& executor) {
         input = std::make_unique<platform::LiveEventInput>();
         shell::ShellDependencies deps;
