@@ -336,8 +336,9 @@ std::uint16_t keyCodeOf(int qtKey, bool keypad) {
 
 } // namespace
 
-namespace detail {
+namespace {
 
+// Nothing for events that are not input, and for wheel input that makes no step yet.
 std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTranslator& wheel) {
     QEvent* qtEvent = &qtEventRef;
     std::optional<Event> event;
@@ -434,11 +435,43 @@ std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEventRef, WheelTrans
     return event;
 }
 
+// One wheel for the whole program: a wheel's fractional notches add up once, whichever window
+// they went to.
+WheelTranslator& programWheel() {
+    static WheelTranslator wheel;
+    return wheel;
+}
+
+} // namespace
+
+namespace detail {
+
+bool takeQtInput(QWindow& window, QEvent& qtEvent) {
+    auto& monitors = EventMonitors::shared();
+    const auto event = eventFromQt(window, qtEvent, programWheel());
+    if (!event) {
+        // Wheel input that makes no step yet is done with here: handing it on would let the
+        // window's own handling translate it a second time.
+        if (qtEvent.type() != QEvent::Wheel) {
+            return false;
+        }
+        QWindow* top = &window;
+        while (top->parent()) {
+            top = top->parent();
+        }
+        return monitors.isOwnWindow(std::uint64_t(top->winId()));
+    }
+    const bool registered = monitors.isOwnWindow(event->windowNumber);
+    if (!registered) {
+        return !monitors.filterLocal(*event).has_value();
+    }
+    (void)monitors.dispatch(*event);
+    return true;
+}
+
 } // namespace detail
 
 struct LiveEventInput::Filter final : public QObject {
-    WheelTranslator wheel;
-
     bool eventFilter(QObject* watched, QEvent* qtEvent) override {
         auto* window = qobject_cast<QWindow*>(watched);
         // Qt hands input to the window first and then, for widgets, to the widget: looking at
@@ -446,11 +479,7 @@ struct LiveEventInput::Filter final : public QObject {
         if (!window) {
             return false;
         }
-        const auto event = detail::eventFromQt(*window, *qtEvent, wheel);
-        if (!event) {
-            return false;
-        }
-        return !EventMonitors::shared().filterLocal(*event).has_value();
+        return detail::takeQtInput(*window, *qtEvent);
     }
 };
 

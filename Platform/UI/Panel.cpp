@@ -189,8 +189,9 @@ protected:
         default:
             break;
         }
-        if (auto converted = detail::eventFromQt(*this, *event, wheel_)) {
-            router_.route(*converted);
+        // Input reaches here only where no application filter took it first (the program's
+        // live input takes every input event of a registered window); it goes the same way.
+        if (detail::takeQtInput(*this, *event)) {
             return true;
         }
         return QWindow::event(event);
@@ -291,7 +292,6 @@ private:
     MouseRouter router_;
     DropRouter drops_;
     std::optional<std::uint64_t> foreignSequence_;
-    WheelTranslator wheel_;
     QBackingStore store_;
 };
 

@@ -4,14 +4,16 @@
 
 #include "Platform/UI/Events.h"
 
-#include <optional>
-
 class QEvent;
 class QWindow;
 
 namespace vorlane::platform::detail {
 
-// Nothing for events that are not input, and for wheel input that makes no step yet.
-std::optional<Event> eventFromQt(QWindow& window, QEvent& event, WheelTranslator& wheel);
+// Qt input of one of our windows, translated once (wheel input through the program's one wheel
+// translator): the local monitors run on it and, unless one swallows it, the window registered
+// under its number takes it. True when the Qt event was taken: swallowed, delivered, or wheel
+// input of a registered window that makes no step yet. Other events, and input of a window no
+// one registered that the monitors let go, stay Qt's.
+bool takeQtInput(QWindow& window, QEvent& event);
 
 } // namespace vorlane::platform::detail

@@ -20,6 +20,7 @@
 #include "Platform/UI/Events.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Common/SourceItemList.h"
+#include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 
@@ -363,14 +364,7 @@ void BarController::start() {
                 input->handleReinjectedRightClick(event);
             }
         }));
-    inputRouter_->setClickMonitor(platform::EventMonitors::shared().addLocalMonitor(
-        clickMonitorMask,
-        [weakInput](const platform::Event& event) -> std::optional<platform::Event> {
-            if (auto input = weakInput.lock()) {
-                return input->handleClickMonitorEvent(event);
-            }
-            return event;
-        }));
+    monitorBarClicks(inputRouter_, platform::EventMonitors::shared());
     inputRouter_->installScrollMonitors();
     inputRouter_->installOverlapMoveMonitors();
     inputRouter_->bindDragDestination();

@@ -40,8 +40,6 @@ namespace vorlane {
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
 class BarController final : public BarService, public std::enable_shared_from_this<BarController> {
 public:
-    // The mask of the click monitor: left and other mouse down, up and dragged.
-    static constexpr std::uint64_t clickMonitorMask = 0xE000046;
     // What the controller writes the bar state as.
     static constexpr std::int64_t barStateFormatVersion = 7;
 

@@ -53,22 +53,6 @@ InputRouter::~InputRouter() {
 
 // ---- Monitors ----
 
-void InputRouter::installClickMonitor() {
-    platform::assertMainThread("InputRouter.installClickMonitor");
-    if (clickMonitor_) {
-        return;
-    }
-    std::weak_ptr<InputRouter> weak = weak_from_this();
-    clickMonitor_ = services_.monitors->addLocalMonitor(
-        clickMonitorMask, [weak](const platform::Event& event) -> std::optional<platform::Event> {
-            platform::assertMainThread("InputRouter.clickMonitor");
-            if (const auto router = weak.lock()) {
-                return router->routeClickMonitorEvent(event);
-            }
-            return event;
-        });
-}
-
 void InputRouter::setClickMonitor(std::shared_ptr<platform::Disposable> token) {
     platform::assertMainThread("InputRouter.setClickMonitor");
     if (clickMonitor_ && clickMonitor_ != token) {

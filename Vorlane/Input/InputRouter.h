@@ -92,7 +92,6 @@ struct InputRouterServices {
 // weakly and does nothing once it is gone.
 class InputRouter final : public std::enable_shared_from_this<InputRouter> {
 public:
-    static constexpr std::uint64_t clickMonitorMask = 0xE000046;
     static constexpr std::uint64_t scrollMonitorMask = 0x400000;
     static constexpr std::uint64_t moveMonitorMask = 0x20;
     static constexpr double movementThreshold = 4.0;
@@ -140,11 +139,8 @@ public:
     std::function<void(const std::string& applicationName)> reportForceQuitRefused;
 
     // ---- Monitors ----
-    // The local click monitor (left and other buttons; right clicks come through the panel's
-    // reinjection), unless one is installed.
-    void installClickMonitor();
-    // Keeps a click monitor its owner installed (null when the system gave none), disposing the
-    // one held before.
+    // Keeps the click monitor the bar controller installed over this router (null when the
+    // system gave none), disposing the one held before.
     void setClickMonitor(std::shared_ptr<platform::Disposable> token);
     // A local and a global monitor each, unless the field holds one already.
     void installScrollMonitors();

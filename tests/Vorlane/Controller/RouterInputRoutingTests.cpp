@@ -1,6 +1,10 @@
 // The bar controller drives the input router as its input coordinator: it makes the router once
-// it is the host, then installs and lets go of the router's monitors through it.
+// it is the host, then installs and lets go of the router's monitors through it, and the
+// monitors pass every event on.
 #include "Vorlane/Controller/RouterInputRouting.h"
+
+#include "Vorlane/Controller/BarClickMonitor.h"
+#include "Vorlane/Input/InputEvents.h"
 
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
@@ -28,9 +32,9 @@ TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHos
     auto& monitors = platform::EventMonitors::shared();
     const auto before = monitors.localMonitorCount();
     routing.setClickMonitor(monitors.addLocalMonitor(
-        InputRouter::clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
+        clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
     routing.setClickMonitor(monitors.addLocalMonitor(
-        InputRouter::clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
+        clickMonitorMask, [](const platform::Event& e) { return std::optional(e); }));
     EXPECT_EQ(monitors.localMonitorCount(), before + 1) << "the first token was let go";
     routing.installScrollMonitors();
     routing.installOverlapMoveMonitors();
@@ -38,6 +42,46 @@ TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHos
     routing.teardown();
     EXPECT_EQ(monitors.localMonitorCount(), before);
     EXPECT_FALSE(routing.isDragActive());
+}
+
+TEST_F(RouterInputRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEventOn) {
+    (void)bindings->registerBindings({InputBinding{PointerButton::middle, ModifierSet{},
+                                                   "app.vorlane.window.close", std::nullopt}});
+    addView(test_support::viewFacts("window:org.example.Editor:7", {"activate"}),
+            {{10, 4}, {48, 48}});
+    const auto routing =
+        std::make_shared<RouterInputRouting>([&](std::weak_ptr<BarController>) { return router; });
+    routing->setHost({});
+
+    auto& monitors = platform::EventMonitors::shared();
+    const auto localBefore = monitors.localMonitorCount();
+    const auto globalBefore = monitors.globalMonitorCount();
+    monitorBarClicks(routing, monitors);
+    routing->installScrollMonitors();
+    routing->installScrollMonitors();
+    routing->installOverlapMoveMonitors();
+    routing->installOverlapMoveMonitors();
+    EXPECT_EQ(monitors.localMonitorCount(), localBefore + 3);
+    EXPECT_EQ(monitors.globalMonitorCount(), globalBefore + 2);
+
+    const auto press = mouse(Type::otherMouseDown, {20, 20});
+    EXPECT_EQ(monitors.filterLocal(press), press);
+    EXPECT_TRUE(router->pressTracking().has_value());
+    const auto release = mouse(Type::otherMouseUp, {20, 20});
+    EXPECT_EQ(monitors.filterLocal(release), release);
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 1u);
+
+    routing->teardown();
+    routing->teardown();
+    EXPECT_FALSE(router->hasClickMonitor() || router->hasScrollMonitors() ||
+                 router->hasMoveMonitors());
+    EXPECT_EQ(monitors.localMonitorCount(), localBefore);
+    EXPECT_EQ(monitors.globalMonitorCount(), globalBefore);
+    (void)monitors.filterLocal(mouse(Type::otherMouseDown, {20, 20}));
+    (void)monitors.filterLocal(mouse(Type::otherMouseUp, {20, 20}));
+    executor.runUntilIdle();
+    EXPECT_EQ(verbs->invoked.size(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The input router's click, hit-testing, interaction and scroll routing: presses within the
 // click circle invoke the bound verb, activations go through the interaction bindings and cycle
-// a group's windows, scroll steps cycle or move between Space tiles, and the monitors pass every
-// event on.
+// a group's windows, and scroll steps cycle or move between Space tiles.
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -361,40 +360,6 @@ TEST_F(BackgroundScrollTest, TheSettingAndTheGestureBindingsGateBackgroundSteps)
     router->handleScroll(withCommand);
     executor.runUntilIdle();
     EXPECT_EQ(verbs->invoked, std::vector<std::string>{"app.vorlane.space.next space:3"});
-}
-
-// ---- Monitors ----
-
-TEST_F(ClickRoutingTest, MonitorsInstallOnceTearDownCleanlyAndPassEveryEventOn) {
-    auto& monitors = platform::EventMonitors::shared();
-    const auto localBefore = monitors.localMonitorCount();
-    const auto globalBefore = monitors.globalMonitorCount();
-    router->installClickMonitor();
-    router->installScrollMonitors();
-    router->installScrollMonitors();
-    router->installOverlapMoveMonitors();
-    router->installOverlapMoveMonitors();
-    EXPECT_EQ(monitors.localMonitorCount(), localBefore + 3);
-    EXPECT_EQ(monitors.globalMonitorCount(), globalBefore + 2);
-
-    const auto press = mouse(Type::otherMouseDown, {20, 20});
-    EXPECT_EQ(monitors.filterLocal(press), press);
-    EXPECT_TRUE(router->pressTracking().has_value());
-    const auto release = mouse(Type::otherMouseUp, {20, 20});
-    EXPECT_EQ(monitors.filterLocal(release), release);
-    executor.runUntilIdle();
-    EXPECT_EQ(verbs->invoked.size(), 1u);
-
-    router->tearDown();
-    router->tearDown();
-    EXPECT_FALSE(router->hasClickMonitor() || router->hasScrollMonitors() ||
-                 router->hasMoveMonitors());
-    EXPECT_EQ(monitors.localMonitorCount(), localBefore);
-    EXPECT_EQ(monitors.globalMonitorCount(), globalBefore);
-    (void)monitors.filterLocal(mouse(Type::otherMouseDown, {20, 20}));
-    (void)monitors.filterLocal(mouse(Type::otherMouseUp, {20, 20}));
-    executor.runUntilIdle();
-    EXPECT_EQ(verbs->invoked.size(), 1u);
 }
 
 TEST_F(ClickRoutingTest, TheDragStateIsNoneUntilADragOrASettleIsUnderWay) {
