@@ -53,32 +53,107 @@ std::optional<UserGroupRecord> userGroup(const UserGroupStore& store, const std:
     return found == records.end() ? std::nullopt : std::optional(*found);
 }
 
+// The controller's own answers, over the controller held weakly.
+class ControllerBarQueries final : public InputBarQueries {
+public:
+    explicit ControllerBarQueries(std::weak_ptr<BarController> controller)
+        : controller_(std::move(controller)) {}
+
+    bool isVertical() const override {
+        const auto bar = controller_.lock();
+        return bar && bar->edge().orientation == Orientation::vertical;
+    }
+    bool groupedActive() const override {
+        const auto bar = controller_.lock();
+        return bar && bar->groupedActive();
+    }
+    platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
+        const auto bar = controller_.lock();
+        if (!bar) {
+            co_return std::nullopt;
+        }
+        co_return co_await bar->sourceItem(std::move(identity), std::move(container));
+    }
+    platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) override {
+        const auto bar = controller_.lock();
+        if (!bar) {
+            co_return std::nullopt;
+        }
+        co_return co_await bar->resolvedItem(std::move(identity));
+    }
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override {
+        const auto bar = controller_.lock();
+        if (!bar) {
+            co_return std::set<std::string>{};
+        }
+        co_return co_await bar->resolvedTitlesForBundleID(std::move(bundleID));
+    }
+    platform::Task<bool> refreshUnlessDragging() override {
+        const auto bar = controller_.lock();
+        if (!bar) {
+            co_return false;
+        }
+        co_return co_await bar->refreshUnlessDragging();
+    }
+    void userGroupsChanged() override {
+        const auto bar = controller_.lock();
+        if (!bar) {
+            return;
+        }
+        bar->scheduleConfigurationPersist();
+        platform::spawn(*bar->services().executor, &BarController::refreshUnlessDragging, bar)
+            .detach();
+    }
+
+private:
+    std::weak_ptr<BarController> controller_;
+};
+
 } // namespace
 
-std::optional<std::string> ControllerInputHost::setting(const std::string& owner,
-                                                        const std::string& key) const {
-    const auto bar = controller();
-    return bar ? bar->settings()->reader(owner)->string(key) : std::nullopt;
+InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& controller) {
+    InputHostPorts ports;
+    if (!controller) {
+        return ports;
+    }
+    ports.settings = controller->settings();
+    ports.userGroups = controller->userGroupStore();
+    if (const auto adapter =
+            std::dynamic_pointer_cast<RenderCoordinatorAdapter>(controller->renderCoordinator())) {
+        ports.render = adapter->coordinator();
+    }
+    if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(controller->substrate().get())) {
+        ports.panel = panel->substrate();
+    }
+    ports.bar = std::make_shared<ControllerBarQueries>(controller);
+    return ports;
 }
 
-bool ControllerInputHost::isVertical() const {
-    const auto bar = controller();
-    return bar && bar->edge().orientation == Orientation::vertical;
+std::optional<std::string> ProgramInputHost::setting(const std::string& owner,
+                                                     const std::string& key) const {
+    const auto settings = ports_.settings.lock();
+    return settings ? settings->reader(owner)->string(key) : std::nullopt;
 }
 
-bool ControllerInputHost::groupedActive() const {
-    const auto bar = controller();
+bool ProgramInputHost::isVertical() const {
+    const auto bar = ports_.bar;
+    return bar && bar->isVertical();
+}
+
+bool ProgramInputHost::groupedActive() const {
+    const auto bar = ports_.bar;
     return bar && bar->groupedActive();
 }
 
 std::optional<InteractionAction>
-ControllerInputHost::resolveInteractionAction(InteractionScope scope, InteractionVector vector,
-                                              const std::optional<std::string>& groupToken) {
-    const auto bar = controller();
-    if (!bar) {
+ProgramInputHost::resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                                           const std::optional<std::string>& groupToken) {
+    const auto settings = ports_.settings.lock();
+    if (!settings) {
         return std::nullopt;
     }
-    const auto stored = bar->settings()->reader(builtin::groupMembership);
+    const auto stored = settings->reader(builtin::groupMembership);
     auto bindings = InteractionBindings::standard();
     const auto slot = [&](InteractionScope s, InteractionVector v,
                           std::optional<InteractionAction>& field) {
@@ -97,8 +172,9 @@ ControllerInputHost::resolveInteractionAction(InteractionScope scope, Interactio
     slot(Scope::topLevel, Vector::scroll, bindings.topLevelScroll);
     slot(Scope::background, Vector::scroll, bindings.backgroundScroll);
     SettingsBag overrides;
-    if (groupToken) {
-        if (const auto group = userGroup(*bar->userGroupStore(), *groupToken)) {
+    const auto groups = ports_.userGroups.lock();
+    if (groupToken && groups) {
+        if (const auto group = userGroup(*groups, *groupToken)) {
             overrides = group->knobs;
         }
     }
@@ -106,8 +182,8 @@ ControllerInputHost::resolveInteractionAction(InteractionScope scope, Interactio
 }
 
 platform::Task<std::optional<SourceItem>>
-ControllerInputHost::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) {
-    const auto bar = controller();
+ProgramInputHost::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) {
+    const auto bar = ports_.bar;
     if (!bar) {
         co_return std::nullopt;
     }
@@ -115,8 +191,8 @@ ControllerInputHost::sourceItem(ItemIdentity identity, std::optional<ItemIdentit
 }
 
 platform::Task<std::optional<SourceItem>>
-ControllerInputHost::resolvedSourceItem(ItemIdentity identity) {
-    const auto bar = controller();
+ProgramInputHost::resolvedSourceItem(ItemIdentity identity) {
+    const auto bar = ports_.bar;
     if (!bar) {
         co_return std::nullopt;
     }
@@ -124,41 +200,31 @@ ControllerInputHost::resolvedSourceItem(ItemIdentity identity) {
 }
 
 platform::Task<std::set<std::string>>
-ControllerInputHost::resolvedTitlesForBundleID(std::string bundleID) {
-    const auto bar = controller();
+ProgramInputHost::resolvedTitlesForBundleID(std::string bundleID) {
+    const auto bar = ports_.bar;
     if (!bar) {
         co_return std::set<std::string>{};
     }
     co_return co_await bar->resolvedTitlesForBundleID(std::move(bundleID));
 }
 
-RenderCoordinator* ControllerInputHost::render() const {
-    const auto bar = controller();
-    if (!bar) {
-        return nullptr;
-    }
-    const auto* adapter = dynamic_cast<RenderCoordinatorAdapter*>(bar->renderCoordinator().get());
-    return adapter ? adapter->coordinator().get() : nullptr;
-}
-
-std::shared_ptr<platform::View> ControllerInputHost::contentContainer() const {
-    const auto* coordinator = render();
+std::shared_ptr<platform::View> ProgramInputHost::contentContainer() const {
+    const auto coordinator = ports_.render.lock();
     return coordinator ? coordinator->state().contentContainer.lock() : nullptr;
 }
 
-std::optional<std::uint64_t> ControllerInputHost::contentWindowNumber() const {
-    const auto bar = controller();
-    const auto* panel = bar ? dynamic_cast<LivePanelSubstrate*>(bar->substrate().get()) : nullptr;
+std::optional<std::uint64_t> ProgramInputHost::contentWindowNumber() const {
+    const auto panel = ports_.panel.lock();
     if (!panel) {
         return std::nullopt;
     }
-    const auto number = panel->substrate()->windowNumber();
+    const auto number = panel->windowNumber();
     return number == 0 ? std::nullopt : std::optional(number);
 }
 
-std::vector<std::shared_ptr<platform::View>> ControllerInputHost::itemViews() const {
+std::vector<std::shared_ptr<platform::View>> ProgramInputHost::itemViews() const {
     std::vector<std::shared_ptr<platform::View>> views;
-    if (const auto* coordinator = render()) {
+    if (const auto coordinator = ports_.render.lock()) {
         const auto& items = coordinator->state().itemViews;
         views.assign(items.begin(), items.end());
     }
@@ -166,9 +232,9 @@ std::vector<std::shared_ptr<platform::View>> ControllerInputHost::itemViews() co
 }
 
 std::vector<std::vector<SourceItem>>
-ControllerInputHost::expandedMemberLists(const ItemIdentity& container) {
+ProgramInputHost::expandedMemberLists(const ItemIdentity& container) {
     std::vector<std::vector<SourceItem>> lists;
-    if (const auto* coordinator = render()) {
+    if (const auto coordinator = ports_.render.lock()) {
         const auto& state = coordinator->state();
         for (const auto* kept : {&state.expandedGroups, &state.expandedWindowSets}) {
             if (const auto found = kept->find(container.token); found != kept->end()) {
@@ -179,25 +245,24 @@ ControllerInputHost::expandedMemberLists(const ItemIdentity& container) {
     return lists;
 }
 
-platform::Task<bool> ControllerInputHost::refresh() {
-    const auto bar = controller();
+platform::Task<bool> ProgramInputHost::refresh() {
+    const auto bar = ports_.bar;
     if (!bar) {
         co_return false;
     }
     co_return co_await bar->refreshUnlessDragging();
 }
 
-bool ControllerInputHost::isDragActive() const {
-    const auto bar = controller();
-    return bar && bar->inputRouter()->isDragActive();
+bool ProgramInputHost::isDragActive() const {
+    const auto router = router_.lock();
+    return router && router->dragSession().machine.isActive();
 }
 
-ItemMenuRowVisibility ControllerInputHost::itemMenuRowVisibility() const {
-    const auto bar = controller();
-    if (!bar) {
+ItemMenuRowVisibility ProgramInputHost::itemMenuRowVisibility() const {
+    const auto settings = ports_.settings.lock();
+    if (!settings) {
         return {};
     }
-    const auto& settings = bar->settings();
     const std::string hostOwner(InputRouter::hostSettingsOwner);
     const auto host = settings->reader(hostOwner);
     const auto verbs = settings->reader(builtin::applicationVerbs);
@@ -216,47 +281,46 @@ ItemMenuRowVisibility ControllerInputHost::itemMenuRowVisibility() const {
     });
 }
 
-std::optional<std::string> ControllerInputHost::userGroupName(const std::string& groupToken) const {
-    const auto bar = controller();
-    if (!bar) {
+std::optional<std::string> ProgramInputHost::userGroupName(const std::string& groupToken) const {
+    const auto groups = ports_.userGroups.lock();
+    if (!groups) {
         return std::nullopt;
     }
-    const auto group = userGroup(*bar->userGroupStore(), groupToken);
+    const auto group = userGroup(*groups, groupToken);
     return group ? std::optional(group->name) : std::nullopt;
 }
 
-void ControllerInputHost::changedUserGroups(BarController& bar) {
-    bar.scheduleConfigurationPersist();
-    platform::spawn(*bar.services().executor, &BarController::refreshUnlessDragging,
-                    bar.shared_from_this())
-        .detach();
+void ProgramInputHost::changedUserGroups() {
+    if (ports_.bar) {
+        ports_.bar->userGroupsChanged();
+    }
 }
 
-void ControllerInputHost::renameUserGroup(const std::string& groupToken, const std::string& name) {
-    const auto bar = controller();
-    auto group = bar ? userGroup(*bar->userGroupStore(), groupToken) : std::nullopt;
+void ProgramInputHost::renameUserGroup(const std::string& groupToken, const std::string& name) {
+    const auto groups = ports_.userGroups.lock();
+    auto group = groups ? userGroup(*groups, groupToken) : std::nullopt;
     if (!group || group->name == name) {
         return;
     }
     group->name = name;
-    bar->userGroupStore()->save(*group);
-    changedUserGroups(*bar);
+    groups->save(*group);
+    changedUserGroups();
 }
 
-void ControllerInputHost::ungroupUserGroup(const std::string& groupToken) {
-    const auto bar = controller();
-    if (!bar || !userGroup(*bar->userGroupStore(), groupToken)) {
+void ProgramInputHost::ungroupUserGroup(const std::string& groupToken) {
+    const auto groups = ports_.userGroups.lock();
+    if (!groups || !userGroup(*groups, groupToken)) {
         return;
     }
-    bar->userGroupStore()->remove(groupToken);
-    changedUserGroups(*bar);
+    groups->remove(groupToken);
+    changedUserGroups();
 }
 
 std::function<platform::Task<void>()>
-ControllerInputHost::removeUserGroupMember(const std::string& groupToken,
-                                           const std::string& memberToken) {
-    const auto bar = controller();
-    auto group = bar ? userGroup(*bar->userGroupStore(), groupToken) : std::nullopt;
+ProgramInputHost::removeUserGroupMember(const std::string& groupToken,
+                                        const std::string& memberToken) {
+    const auto groups = ports_.userGroups.lock();
+    auto group = groups ? userGroup(*groups, groupToken) : std::nullopt;
     if (!group) {
         return {};
     }
@@ -267,8 +331,8 @@ ControllerInputHost::removeUserGroupMember(const std::string& groupToken,
         return {};
     }
     // The store dissolves a group left with fewer than two members.
-    bar->userGroupStore()->save(*group);
-    changedUserGroups(*bar);
+    groups->save(*group);
+    changedUserGroups();
     return {};
 }
 
@@ -279,7 +343,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
         throw std::invalid_argument("the program's input router needs its live services");
     }
     // The host lives as long as the controller's input coordinator; the router holds it weakly.
-    auto host = std::make_shared<std::shared_ptr<ControllerInputHost>>();
+    auto host = std::make_shared<std::shared_ptr<ProgramInputHost>>();
     return std::make_shared<RouterInputRouting>([services = std::move(services), host, &executor](
                                                     std::weak_ptr<BarController> weakController)
                                                     -> std::shared_ptr<InputRouter> {
@@ -288,7 +352,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
         if (!controller) {
             return nullptr;
         }
-        *host = std::make_shared<ControllerInputHost>(weakController);
+        *host = std::make_shared<ProgramInputHost>(programInputHostPorts(controller));
 
         const auto verbs = VerbRouter::create(VerbRouter::Services{
             [weakController](ItemIdentity identity) -> platform::Task<std::optional<SourceItem>> {
@@ -353,7 +417,9 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             return std::nullopt;
         };
         s.activateSelf = services.activateSelf;
-        return InputRouter::create(std::move(s), *host);
+        auto router = InputRouter::create(std::move(s), *host);
+        (*host)->setRouter(router);
+        return router;
     });
 }
 

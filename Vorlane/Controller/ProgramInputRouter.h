@@ -1,10 +1,11 @@
-// The input router of the running program: the bar controller as its host (settings, the
-// interaction bindings of the group membership settings and of user groups, item lookups, the
-// render coordinator's item views, the bar panel), the live verbs over the desktop, the Qt menus
-// and alerts, and the applications' own commands read on a small pool of workers. The controller
-// makes it when it becomes its host; the render coordination reaches it through the controller.
+// The input router of the running program: its host made over the narrow parts it reads (the
+// settings and user group stores, the render coordinator's item views, the bar panel, the
+// controller's item lookups), the live verbs over the desktop, the Qt menus and alerts, and the
+// applications' own commands read on a small pool of workers. The controller makes it when it
+// becomes its host; the render coordination reaches it through the controller.
 #pragma once
 
+#include "Engine/Configuration/SettingsStore.h"
 #include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
 #include "Platform/Applications/ApplicationDirectory.h"
@@ -14,11 +15,13 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
+#include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/RouterCoordination.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <functional>
 #include <memory>
@@ -51,12 +54,48 @@ struct ProgramInputServices {
     std::function<void()> activateSelf;
 };
 
-// The bar controller as the router's host, held weakly: without it every reading answers its
-// empty value and every change does nothing.
-class ControllerInputHost final : public InputRouterHost {
+// What the router's host asks of the bar controller itself: its orientation and grouping, its
+// item lookups, a refresh, and a save with a refresh once user groups changed. The program's
+// answers hold the controller weakly; once it is gone every reading answers its empty value.
+class InputBarQueries {
 public:
-    explicit ControllerInputHost(std::weak_ptr<BarController> controller)
-        : controller_(std::move(controller)) {}
+    virtual ~InputBarQueries() = default;
+    virtual bool isVertical() const = 0;
+    virtual bool groupedActive() const = 0;
+    virtual platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) = 0;
+    virtual platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) = 0;
+    virtual platform::Task<std::set<std::string>>
+    resolvedTitlesForBundleID(std::string bundleID) = 0;
+    virtual platform::Task<bool> refreshUnlessDragging() = 0;
+    virtual void userGroupsChanged() = 0;
+};
+
+// The parts the router's host reads and changes, each handed to it when it is made and held
+// weakly (the controller's answers hold the controller weakly): the settings and user group stores,
+// the render coordinator (its content container, item views and expanded members), the bar's panel
+// (its window) and the controller's own answers.
+struct InputHostPorts {
+    std::weak_ptr<SettingsStore> settings;
+    std::weak_ptr<UserGroupStore> userGroups;
+    std::weak_ptr<RenderCoordinator> render;
+    std::weak_ptr<const BarPanelSubstrate> panel;
+    // Holds the controller weakly itself.
+    std::shared_ptr<InputBarQueries> bar;
+};
+
+// The ports of the program's host over a controller: its stores, its render coordinator when it
+// is the program's, its panel when it is the live one, and its answers.
+InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& controller);
+
+// The program's router host over its ports: a part that is gone answers its empty value, and a
+// change to it does nothing.
+class ProgramInputHost final : public InputRouterHost {
+public:
+    explicit ProgramInputHost(InputHostPorts ports) : ports_(std::move(ports)) {}
+
+    // The router whose drag state the host reports; none: no drag.
+    void setRouter(std::weak_ptr<InputRouter> router) { router_ = std::move(router); }
 
     std::optional<std::string> setting(const std::string& owner,
                                        const std::string& key) const override;
@@ -102,12 +141,11 @@ public:
     void openCustomizeItem(const std::string&, const ItemIdentity&) override {}
 
 private:
-    std::shared_ptr<BarController> controller() const { return controller_.lock(); }
-    // The render coordinator behind the controller's adapter; null when it is another one.
-    RenderCoordinator* render() const;
-    void changedUserGroups(BarController& controller);
+    // Saves the group and asks the controller for a save and a refresh.
+    void changedUserGroups();
 
-    std::weak_ptr<BarController> controller_;
+    InputHostPorts ports_;
+    std::weak_ptr<InputRouter> router_;
     bool applicationMenuUnreadable_ = false;
 };
 

@@ -124,7 +124,9 @@ protected:
         events.click(middleOf(token), button);
         executor.runUntilIdle();
     }
-    input::ControllerInputHost host() const { return input::ControllerInputHost(controller); }
+    input::ProgramInputHost host() const {
+        return input::ProgramInputHost(input::programInputHostPorts(controller));
+    }
 
     std::shared_ptr<std::vector<std::string>> activated =
         std::make_shared<std::vector<std::string>>();
@@ -227,7 +229,7 @@ TEST_F(ProgramInputWiring, TheHostReadsAndChangesUserGroupsOnTheControllersStore
 }
 
 TEST_F(ProgramInputWiring, WithoutTheControllerTheHostAnswersNothing) {
-    input::ControllerInputHost orphan{std::weak_ptr<BarController>()};
+    input::ProgramInputHost orphan{input::InputHostPorts{}};
     EXPECT_EQ(orphan.setting("app.vorlane.host", "showRecentDocuments"), std::nullopt);
     EXPECT_EQ(orphan.contentContainer(), nullptr);
     EXPECT_TRUE(orphan.itemViews().empty());
