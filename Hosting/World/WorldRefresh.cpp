@@ -64,10 +64,25 @@ void WorldRefresh::start() {
     if (isRunning()) {
         return;
     }
+    const std::weak_ptr<WorldRefresh> weak = weak_from_this();
+    changes_ = services_.desktop.windowServer->observeChanges([weak] {
+        if (const auto refresher = weak.lock()) {
+            refresher->queueTick();
+        }
+    });
+    if (changes_) {
+        queueTick();
+        return;
+    }
     pollTask_ = platform::spawn(*executor_, &WorldRefresh::runLoop, weak_from_this(), executor_);
 }
 
 void WorldRefresh::stop() {
+    if (changes_) {
+        changes_->dispose();
+        changes_.reset();
+    }
+    queuedTick_.cancel();
     pollTask_.cancel();
     pollTask_ = platform::TaskHandle<void>();
     verifyTask_.cancel();
@@ -75,7 +90,30 @@ void WorldRefresh::stop() {
 }
 
 bool WorldRefresh::isRunning() const {
-    return pollTask_.isValid() && !pollTask_.isFinished() && !pollTask_.isCancelled();
+    return changes_ != nullptr ||
+           (pollTask_.isValid() && !pollTask_.isFinished() && !pollTask_.isCancelled());
+}
+
+void WorldRefresh::queueTick() {
+    if (queuedTick_.isPending()) {
+        return;
+    }
+    const std::weak_ptr<WorldRefresh> weak = weak_from_this();
+    queuedTick_ = executor_->schedule(platform::Duration::zero(), [weak] {
+        const auto refresher = weak.lock();
+        if (!refresher || !refresher->changes_) {
+            return;
+        }
+        refresher->refreshTick(refresher->executor_->wallNow());
+        if (refresher->changes_ && refresher->holdsMissedWindow()) {
+            refresher->queueTick();
+        }
+    });
+}
+
+bool WorldRefresh::holdsMissedWindow() const {
+    return std::any_of(model_->windows.begin(), model_->windows.end(),
+                       [](const auto& entry) { return entry.second.absentTicks > 0; });
 }
 
 platform::Task<void> WorldRefresh::runLoop(std::weak_ptr<WorldRefresh> refresher,

@@ -1,6 +1,8 @@
-// Keeps the world model current: a tick every 125 ms re-reads the window list, the desktops'
-// windows, the full-screen Spaces and the focused window, and tells its owner when the active
-// window or the set of admitted windows changed. On edges (start-up, an activation, a Space
+// Keeps the world model current: a tick re-reads the window list, the desktops' windows, the
+// full-screen Spaces and the focused window, and tells its owner when the active window or the
+// set of admitted windows changed. Where the window server tells of its changes, a tick follows
+// each burst of them on the next turn and nothing is polled; elsewhere a tick comes every
+// 125 ms. On edges (start-up, an activation, a Space
 // change) an element-tree walk grades the windows on screen, and a capture pass then tells real
 // windows from phantom ones among those the walk left ungraded.
 #pragma once
@@ -40,7 +42,7 @@ struct WorldRefreshServices {
 // weakly, so releasing it ends both.
 class WorldRefresh final : public std::enable_shared_from_this<WorldRefresh> {
 public:
-    // The pause after each tick, measured from the tick's end: ticks never overlap.
+    // The pause after each polled tick, measured from the tick's end: ticks never overlap.
     static constexpr platform::Duration tickPause = std::chrono::milliseconds(125);
     static constexpr std::size_t captureCandidateLimit = 32;
     static constexpr std::int64_t homeLedgerCapacity = 256;
@@ -66,7 +68,8 @@ public:
     // when one shows up after none.
     std::function<void()> onActiveWindowChanged;
 
-    // Starts the loop (its first tick on the executor's next turn) unless one runs.
+    // Starts the loop (its first tick on the executor's next turn) unless one runs: ticks on
+    // the window server's changes where it tells of them, else the polling loop.
     void start();
     // Ends the loop and the capture pass; callable when nothing runs.
     void stop();
@@ -96,6 +99,11 @@ private:
         const std::unordered_map<std::string, std::vector<std::uint32_t>>& desktopWindows,
         const std::unordered_map<std::uint32_t, std::string>& titles);
     void scheduleCaptureVerify();
+    // Queues one tick on the executor's next turn unless one is queued.
+    void queueTick();
+    // Whether a window the last tick missed is still in the model: the next look removes it or
+    // keeps it, so a told refresher takes that look at once.
+    bool holdsMissedWindow() const;
 
     static platform::Task<void> runLoop(std::weak_ptr<WorldRefresh> refresher,
                                         platform::Executor* executor);
@@ -117,6 +125,9 @@ private:
     platform::TaskHandle<void> verifyTask_;
     FullscreenHomeLedger homeLedger_;
     platform::TaskHandle<void> pollTask_;
+    // Held while the window server tells of its changes.
+    std::shared_ptr<platform::Disposable> changes_;
+    platform::ScheduledWork queuedTick_;
 };
 
 } // namespace vorlane

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +50,14 @@ public:
 
     // In the window server's order (front to back); absent when the list cannot be read.
     virtual std::optional<std::vector<WindowListEntry>> windowList(WindowListScope scope) const = 0;
+
+    // Calls `handler` on the main thread after the desktop changed (a window mapped, closed,
+    // moved, retitled, activated, a desktop switched), once per burst of changes, until the
+    // token is disposed. Null where the window server does not tell: its readers poll it.
+    virtual std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) {
+        (void)handler;
+        return nullptr;
+    }
 };
 
 } // namespace vorlane::platform

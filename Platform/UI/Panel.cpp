@@ -1,6 +1,7 @@
 // Panels on Qt windows, with the X11 hints a bar needs.
 #include "Platform/UI/Panel.h"
 
+#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/Executor.h"
@@ -9,6 +10,7 @@
 #include "Platform/UI/QtAccessibility.h"
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
+#include "Platform/UI/ToolkitConnection.h"
 
 #include <QAccessible>
 #include <QBackingStore>
@@ -23,105 +25,14 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 
 namespace vorlane::platform {
 
 namespace {
-
-// The one place that talks to the X server directly, for what Qt has no words for.
-class X11 {
-public:
-    static xcb_connection_t* connection() {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-            return nullptr;
-        }
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        return x11 ? x11->connection() : nullptr;
-    }
-
-    static xcb_window_t root(xcb_connection_t* c) {
-        return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    }
-
-    // Interned once per name.
-    static xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
-        static std::map<std::string, xcb_atom_t> atoms;
-        if (auto found = atoms.find(name); found != atoms.end()) {
-            return found->second;
-        }
-        const auto cookie = xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.c_str());
-        xcb_atom_t value = XCB_ATOM_NONE;
-        if (auto* reply = xcb_intern_atom_reply(c, cookie, nullptr)) {
-            value = reply->atom;
-            std::free(reply);
-        }
-        atoms.emplace(name, value);
-        return value;
-    }
-
-    static void setAtoms(xcb_connection_t* c, xcb_window_t window, const char* property,
-                         const std::vector<xcb_atom_t>& values) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, property), XCB_ATOM_ATOM, 32,
-                            std::uint32_t(values.size()), values.data());
-    }
-
-    static void setCardinal(xcb_connection_t* c, xcb_window_t window, const char* property,
-                            std::uint32_t value) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom(c, property), XCB_ATOM_CARDINAL,
-                            32, 1, &value);
-    }
-
-    // Whether a compositing manager holds its selection on the first screen.
-    static bool compositing(xcb_connection_t* c) {
-        const auto cookie = xcb_get_selection_owner(c, atom(c, "_NET_WM_CM_S0"));
-        bool owned = false;
-        if (auto* reply = xcb_get_selection_owner_reply(c, cookie, nullptr)) {
-            owned = reply->owner != XCB_WINDOW_NONE;
-            std::free(reply);
-        }
-        return owned;
-    }
-
-    // Whether the window manager announces a hint in _NET_SUPPORTED.
-    static bool supported(xcb_connection_t* c, const char* hint) {
-        const auto wanted = atom(c, hint);
-        const auto cookie =
-            xcb_get_property(c, 0, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
-        bool found = false;
-        if (auto* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-            found = std::find(values, values + count, wanted) != values + count;
-            std::free(reply);
-        }
-        return found;
-    }
-
-    static void sendToRoot(xcb_connection_t* c, xcb_window_t window, const char* type,
-                           std::uint32_t d0, std::uint32_t d1, std::uint32_t d2) {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom(c, type);
-        event.data.data32[0] = d0;
-        event.data.data32[1] = d1;
-        event.data.data32[2] = d2;
-        xcb_send_event(c, 0, root(c),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&event));
-    }
-};
 
 QImage imageOf(const Bitmap& bitmap) {
     QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
@@ -131,6 +42,14 @@ QImage imageOf(const Bitmap& bitmap) {
 }
 
 } // namespace
+
+void* toolkitX11Connection() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
 
 // The Qt window behind a panel: it puts the panel's drawing on screen and hands mouse events
 // to the panel's views.
@@ -315,23 +234,12 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
     applyFlags();
     applyGeometry();
     native_->window->create();
-    if (auto* c = X11::connection()) {
-        // Read by the window manager when the window is mapped.
-        const auto id = xcb_window_t(native_->window->winId());
-        std::vector<xcb_atom_t> states;
-        if (style_.onEveryDesktop) {
-            states.push_back(X11::atom(c, "_NET_WM_STATE_STICKY"));
-            X11::setCardinal(c, id, "_NET_WM_DESKTOP", 0xFFFFFFFFu);
-        }
-        if (style_.ignoredByCycling) {
-            states.push_back(X11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR"));
-            states.push_back(X11::atom(c, "_NET_WM_STATE_SKIP_PAGER"));
-        }
-        if (style_.level == WindowLevel::floating) {
-            states.push_back(X11::atom(c, "_NET_WM_STATE_ABOVE"));
-        }
-        X11::setAtoms(c, id, "_NET_WM_STATE", states);
-        xcb_flush(c);
+    if (const auto system = panelWindowSystem()) {
+        PanelWindowStates states;
+        states.sticky = style_.onEveryDesktop;
+        states.skipsTaskbarAndPager = style_.ignoredByCycling;
+        states.above = style_.level == WindowLevel::floating;
+        system->declareStates(windowNumber(), states);
     }
     detail::registerAccessibleWindow(native_->window.get(), contentView_);
     registration_ = EventMonitors::shared().registerWindow(
@@ -423,42 +331,21 @@ bool Panel::isVisible() const {
 
 void Panel::orderAbove(std::uint64_t windowNumber) {
     assertMainThread("Panel.orderAbove");
-    auto* c = X11::connection();
-    if (!c) {
+    const auto system = panelWindowSystem();
+    if (!system) {
         if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
             native_->window->raise();
         }
         return;
     }
-    const auto id = xcb_window_t(native_->window->winId());
-    const auto sibling = xcb_window_t(windowNumber);
-    if (X11::supported(c, "_NET_RESTACK_WINDOW")) {
-        // A managed window is restacked by its manager: source 2 (a pager), mode Above.
-        X11::sendToRoot(c, id, "_NET_RESTACK_WINDOW", 2, sibling, XCB_STACK_MODE_ABOVE);
-    } else {
-        const std::uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
-        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
-                             values);
-    }
-    xcb_flush(c);
+    system->restack(this->windowNumber(), windowNumber, true);
 }
 
 void Panel::orderBelow(std::uint64_t windowNumber) {
     assertMainThread("Panel.orderBelow");
-    auto* c = X11::connection();
-    if (!c) {
-        return;
+    if (const auto system = panelWindowSystem()) {
+        system->restack(this->windowNumber(), windowNumber, false);
     }
-    const auto id = xcb_window_t(native_->window->winId());
-    const auto sibling = xcb_window_t(windowNumber);
-    if (X11::supported(c, "_NET_RESTACK_WINDOW")) {
-        X11::sendToRoot(c, id, "_NET_RESTACK_WINDOW", 2, sibling, XCB_STACK_MODE_BELOW);
-    } else {
-        const std::uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
-        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
-                             values);
-    }
-    xcb_flush(c);
 }
 
 DropRouter& Panel::dropRouter() {
@@ -503,7 +390,7 @@ void Panel::setAlphaValue(double alpha) {
     }
     const bool wasHidden = alpha_ <= 0.0;
     alpha_ = clamped;
-    if (X11::connection()) {
+    if (panelWindowSystem()) {
         // For a compositing manager; without one the shape below does the hiding.
         native_->window->setOpacity(alpha_);
     }
@@ -522,21 +409,16 @@ void Panel::makeKey() {
     }
     keyRequested_ = true;
     applyFlags();
-    auto* c = X11::connection();
-    if (!c) {
+    const auto system = panelWindowSystem();
+    if (!system) {
         native_->window->requestActivate();
         return;
     }
-    const auto id = xcb_window_t(native_->window->winId());
-    const auto cookie = xcb_get_input_focus(c);
-    if (auto* reply = xcb_get_input_focus_reply(c, cookie, nullptr)) {
-        previousFocus_ = reply->focus == id ? 0 : reply->focus;
-        std::free(reply);
-    }
+    const auto focused = system->focusedWindow();
+    previousFocus_ = focused == windowNumber() ? 0 : focused;
     // Directly, not through the window manager: a panel that does not activate the program is
     // no window it would hand the focus to.
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
-    xcb_flush(c);
+    system->focus(windowNumber());
 }
 
 void Panel::resignKey() {
@@ -546,40 +428,19 @@ void Panel::resignKey() {
     }
     keyRequested_ = false;
     const std::uint64_t previous = std::exchange(previousFocus_, 0);
-    auto* c = X11::connection();
-    if (c) {
-        const auto id = xcb_window_t(native_->window->winId());
-        bool holds = false;
-        if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-            holds = reply->focus == id;
-            std::free(reply);
-        }
-        if (holds) {
-            // Through the window manager, which knows whether that window is still there.
-            if (previous > 1 && X11::supported(c, "_NET_ACTIVE_WINDOW")) {
-                X11::sendToRoot(c, xcb_window_t(previous), "_NET_ACTIVE_WINDOW", 2,
-                                XCB_CURRENT_TIME, 0);
-            } else {
-                xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                                    XCB_CURRENT_TIME);
-            }
-        }
-        xcb_flush(c);
+    if (const auto system = panelWindowSystem();
+        system && system->focusedWindow() == windowNumber()) {
+        system->returnFocus(previous);
     }
     applyFlags();
 }
 
 bool Panel::isKey() const {
-    auto* c = X11::connection();
-    if (!c) {
+    const auto system = panelWindowSystem();
+    if (!system) {
         return keyRequested_;
     }
-    bool holds = false;
-    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-        holds = reply->focus == xcb_window_t(native_->window->winId());
-        std::free(reply);
-    }
-    return holds;
+    return system->focusedWindow() == windowNumber();
 }
 
 bool Panel::makeFirstResponder(const std::shared_ptr<View>& view) {
@@ -639,9 +500,9 @@ void Panel::display() {
     }
     Renderer::renderWindowInto(drawn_, *contentView_->layer(),
                                style_.opaque ? std::optional(SRGBColor{0, 0, 0, 1}) : std::nullopt);
-    auto* c = X11::connection();
-    const bool compositing = c && X11::compositing(c);
-    const bool mask = c && !compositing && (!style_.opaque || alpha_ <= 0.0);
+    const auto system = panelWindowSystem();
+    const bool compositing = system && system->compositing();
+    const bool mask = system && !compositing && (!style_.opaque || alpha_ <= 0.0);
     if (mask) {
         // Without a compositing manager the clear pixels would show black: cut the window to
         // what it draws. An empty region would lift the mask, so nothing drawn keeps one pixel
@@ -670,8 +531,8 @@ void Panel::display() {
         native_->masked = false;
     }
     native_->window->present();
-    if (c) {
-        xcb_flush(c);
+    if (system) {
+        system->flush();
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <deque>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -15,6 +18,7 @@ namespace {
 constexpr int readIntervalMilliseconds = 100;
 
 GlobalInputEvent::Kind kindOf(RawEvent::Kind kind) {
+    // windowGone never becomes an event.
     switch (kind) {
     case RawEvent::Kind::keyDown:
         return GlobalInputEvent::Kind::keyDown;
@@ -25,6 +29,7 @@ GlobalInputEvent::Kind kindOf(RawEvent::Kind kind) {
     case RawEvent::Kind::buttonUp:
         return GlobalInputEvent::Kind::buttonUp;
     case RawEvent::Kind::motion:
+    case RawEvent::Kind::windowGone:
         break;
     }
     return GlobalInputEvent::Kind::motion;
@@ -57,43 +62,179 @@ X11GlobalInputSource::~X11GlobalInputSource() {
     }
 }
 
-void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
-    while (!stopping_) {
-        const auto raw = connection_->nextRawEvent(readIntervalMilliseconds);
-        if (!raw) {
-            if (connection_->hasError()) {
-                return;
-            }
-            continue;
+namespace {
+
+// Tells, for raw events in their order, where each went and whether that window is ours,
+// without ever waiting on the server: each question is sent, and its answer collected on a
+// later turn of the reader. Motion that comes while a question is out is folded into one event,
+// and the owner of a window is asked once and remembered until the window is destroyed.
+class RawEventResolver {
+public:
+    RawEventResolver(XcbConnection& connection, std::int32_t ownPid)
+        : connection_(connection), ownPid_(ownPid) {}
+
+    void add(const RawEvent& raw) {
+        if (raw.kind == RawEvent::Kind::windowGone) {
+            owners_.erase(raw.window);
+            return;
+        }
+        // Only where the pointer is now is of use: one motion stands for a run of them.
+        if (raw.kind == RawEvent::Kind::motion && !waiting_.empty() &&
+            waiting_.back().kind == GlobalInputEvent::Kind::motion &&
+            (waiting_.size() > 1 || stage_ == Stage::idle)) {
+            waiting_.back().time = raw.time;
+            return;
         }
         GlobalInputEvent event;
-        event.kind = kindOf(raw->kind);
-        event.detail = raw->detail;
-        event.time = raw->time;
-        // The window the event goes to: the focus for keys, the window under the pointer for
-        // the rest (and for keys when the focus follows the pointer).
-        std::uint32_t target = 0;
-        const bool key = raw->kind == RawEvent::Kind::keyDown || raw->kind == RawEvent::Kind::keyUp;
-        if (key) {
-            target = connection_->inputFocus();
-        }
-        if (!key || target == 0) {
-            if (const auto pointer = connection_->pointer()) {
-                if (!key) {
-                    event.location = pointer->first;
+        event.kind = kindOf(raw.kind);
+        event.detail = raw.detail;
+        event.time = raw.time;
+        waiting_.push_back(event);
+    }
+
+    // Collects what has come and asks the next question; calls `deliver` for each event whose
+    // window is known and not ours. Whether anything moved on.
+    bool advance(const std::function<void(const GlobalInputEvent&)>& deliver) {
+        bool moved = false;
+        while (!waiting_.empty()) {
+            const Progress progress = step(waiting_.front());
+            if (progress == Progress::waiting) {
+                break;
+            }
+            moved = true;
+            if (progress == Progress::done) {
+                const auto event = waiting_.front();
+                waiting_.pop_front();
+                stage_ = Stage::idle;
+                const auto owner = owners_.find(event.window);
+                if (owner == owners_.end() || owner->second != ownPid_) {
+                    deliver(event);
                 }
-                target = target == 0 ? pointer->second : target;
             }
         }
-        if (connection_->creatorPid(target) == ownPid_) {
-            continue;
+        return moved;
+    }
+
+private:
+    enum class Stage { idle, focus, pointer, owner };
+    enum class Progress { waiting, moved, done };
+
+    Progress step(GlobalInputEvent& event) {
+        const bool key = event.kind == GlobalInputEvent::Kind::keyDown ||
+                         event.kind == GlobalInputEvent::Kind::keyUp;
+        switch (stage_) {
+        case Stage::idle:
+            // The window the event goes to: the focus for keys, the window under the pointer for
+            // the rest (and for keys when the focus follows the pointer).
+            if (key) {
+                stage_ = Stage::focus;
+                question_ = connection_.askFocus();
+            } else {
+                askPointer(connection_.root());
+            }
+            return Progress::moved;
+        case Stage::focus: {
+            const auto answer = connection_.focusAnswer(question_);
+            if (!answer) {
+                return Progress::waiting;
+            }
+            event.window = answer->value_or(0);
+            if (event.window == 0) {
+                askPointer(connection_.root());
+                return Progress::moved;
+            }
+            return askOwner(event);
         }
-        event.window = target;
+        case Stage::pointer: {
+            const auto answer = connection_.pointerAnswer(question_);
+            if (!answer) {
+                return Progress::waiting;
+            }
+            if (!*answer) {
+                // The window went while the pointer was followed down: the deepest one known.
+                return askOwner(event);
+            }
+            if (!key && asked_ == connection_.root()) {
+                event.location = (*answer)->location;
+            }
+            if ((*answer)->child != 0) {
+                event.window = (*answer)->child;
+                askPointer((*answer)->child);
+                return Progress::moved;
+            }
+            return askOwner(event);
+        }
+        case Stage::owner: {
+            const auto answer = connection_.creatorPidAnswer(question_);
+            if (!answer) {
+                return Progress::waiting;
+            }
+            owners_[event.window] = answer->value_or(0);
+            return Progress::done;
+        }
+        }
+        return Progress::done;
+    }
+
+    void askPointer(WindowID window) {
+        stage_ = Stage::pointer;
+        asked_ = window;
+        question_ = connection_.askPointer(window);
+    }
+
+    Progress askOwner(const GlobalInputEvent& event) {
+        if (event.window == 0 || owners_.count(event.window) != 0) {
+            return Progress::done;
+        }
+        // Remembered until the window is destroyed, so it is asked once.
+        connection_.followDestruction(event.window);
+        stage_ = Stage::owner;
+        question_ = connection_.askCreatorPid(event.window);
+        return Progress::moved;
+    }
+
+    XcbConnection& connection_;
+    std::int32_t ownPid_;
+    // In arrival order; the first is being resolved.
+    std::deque<GlobalInputEvent> waiting_;
+    Stage stage_ = Stage::idle;
+    Question question_;
+    WindowID asked_ = 0;
+    // The creating process of each window met, 0 when the server cannot tell.
+    std::unordered_map<WindowID, std::int32_t> owners_;
+};
+
+} // namespace
+
+void X11GlobalInputSource::read(std::weak_ptr<X11GlobalInputSource> self) {
+    RawEventResolver resolver(*connection_, ownPid_);
+    const auto deliver = [&](const GlobalInputEvent& event) {
         executor_->post([self, event] {
             if (const auto held = self.lock()) {
                 held->dispatch(event);
             }
         });
+    };
+    while (!stopping_) {
+        bool busy = false;
+        while (const auto raw = connection_->pollRawEvent(true)) {
+            resolver.add(*raw);
+            busy = true;
+        }
+        busy = resolver.advance(deliver) || busy;
+        if (connection_->hasError()) {
+            return;
+        }
+        if (busy) {
+            continue;
+        }
+        // Collecting a reply may have read events into xcb's queue, where the descriptor does
+        // not show them.
+        if (const auto raw = connection_->pollRawEvent(false)) {
+            resolver.add(*raw);
+            continue;
+        }
+        connection_->waitReadable(readIntervalMilliseconds);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/DescriptorWatch.h"
+#include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/X11/AccessibilityBus.h"
@@ -290,7 +292,9 @@ X11Desktop::X11Desktop(std::unique_ptr<XcbConnection> connection)
     connection_->watch({connection_->root()});
 }
 
-X11Desktop::~X11Desktop() = default;
+X11Desktop::~X11Desktop() {
+    livenessCheck_.cancel();
+}
 
 DesktopServices X11Desktop::services() {
     auto self = shared_from_this();
@@ -311,7 +315,6 @@ bool X11Desktop::needs(DesktopHint hint) const {
 }
 
 std::vector<std::string> X11Desktop::missingHints() const {
-    refresh();
     std::vector<std::string> missing;
     for (const auto hint : allHints) {
         if (!supports(hint)) {
@@ -323,14 +326,48 @@ std::vector<std::string> X11Desktop::missingHints() const {
 
 // ---- The cache ----
 
-void X11Desktop::refresh() const {
-    auto* self = const_cast<X11Desktop*>(this);
-    const auto now = std::chrono::steady_clock::now();
-    self->update(now - lastSocketRead_ >= socketReadInterval);
-}
-
 void X11Desktop::processEvents() {
     update(true);
+}
+
+bool X11Desktop::readFromMainLoop(Executor& executor) {
+    assertMainThread("X11Desktop.readFromMainLoop");
+    if (watch_) {
+        return true;
+    }
+    const std::weak_ptr<X11Desktop> weak = weak_from_this();
+    watch_ = watchReadable(
+        fileDescriptor(),
+        [weak] {
+            if (const auto desktop = weak.lock()) {
+                desktop->update(true);
+            }
+        },
+        [weak] {
+            // What a round trip read ahead sits in xcb's queue, and the descriptor is quiet.
+            if (const auto desktop = weak.lock()) {
+                desktop->update(false);
+            }
+        });
+    if (!watch_) {
+        return false;
+    }
+    executor_ = &executor;
+    // Requests sent before the watch began may have been answered already.
+    update(true);
+    return true;
+}
+
+std::shared_ptr<Disposable> X11Desktop::observeChanges(std::function<void()> handler) {
+    const std::uint64_t id = changeObservers_.add(std::move(handler));
+    return makeRegistryToken<X11Desktop>(
+        weak_from_this(), [id](X11Desktop& desktop) { desktop.changeObservers_.remove(id); });
+}
+
+bool X11Desktop::awaitsLaunchedProcess() const {
+    return std::any_of(applications_.begin(), applications_.end(), [&](const auto& entry) {
+        return entry.second.launchedByUs && windowsOf(entry.first).empty();
+    });
 }
 
 void X11Desktop::update(bool readSocket) {
@@ -339,9 +376,6 @@ void X11Desktop::update(bool readSocket) {
         return;
     }
     refreshing_ = true;
-    if (readSocket) {
-        lastSocketRead_ = std::chrono::steady_clock::now();
-    }
     if (!started_) {
         for (const auto name :
              {Atom::netSupported, Atom::netClientList, Atom::netClientListStacking,
@@ -355,14 +389,14 @@ void X11Desktop::update(bool readSocket) {
     fetchClients();
     fetchDirtyProperties();
     fetchGeometry();
+    const bool fetched = roundTrips_ != tripsBefore;
     // Applications follow the windows, so they are worked out again only when something was
-    // fetched, or now and then while a launched process has not shown a window yet.
+    // fetched, or now and then while a launched process has not shown a window yet (its end
+    // sends no event).
     const auto now = std::chrono::steady_clock::now();
     const bool awaitingLaunch =
-        std::any_of(applications_.begin(), applications_.end(),
-                    [](const auto& entry) { return entry.second.launchedByUs; }) &&
-        now - lastLivenessCheck_ >= livenessInterval;
-    if (roundTrips_ != tripsBefore || awaitingLaunch || !started_) {
+        awaitsLaunchedProcess() && now - lastLivenessCheck_ >= livenessInterval;
+    if (fetched || awaitingLaunch || !started_) {
         lastLivenessCheck_ = now;
         updateApplications();
         endShownStartups();
@@ -373,6 +407,17 @@ void X11Desktop::update(bool readSocket) {
     pendingEvents_.clear();
     for (auto& event : events) {
         announce(std::move(event));
+    }
+    if (fetched || !events.empty()) {
+        changeObservers_.callEach();
+    }
+    if (executor_ && !livenessCheck_.isPending() && awaitsLaunchedProcess()) {
+        const std::weak_ptr<X11Desktop> weak = weak_from_this();
+        livenessCheck_ = executor_->schedule(livenessInterval, [weak] {
+            if (const auto desktop = weak.lock()) {
+                desktop->update(true);
+            }
+        });
     }
 }
 
@@ -419,7 +464,6 @@ void X11Desktop::endShownStartups() {
 }
 
 bool X11Desktop::isLaunching(std::int32_t pid) const {
-    refresh();
     return std::any_of(startups_.begin(), startups_.end(),
                        [&](const Startup& startup) { return startup.pid == pid; });
 }
@@ -928,7 +972,6 @@ std::optional<std::string> X11Desktop::subrole(const Client& client) const {
 }
 
 std::optional<std::uint32_t> X11Desktop::activeWindow() const {
-    refresh();
     if (!needs(DesktopHint::activeWindow)) {
         return std::nullopt;
     }
@@ -936,13 +979,11 @@ std::optional<std::uint32_t> X11Desktop::activeWindow() const {
 }
 
 bool X11Desktop::isFullScreen(std::uint32_t window) const {
-    refresh();
     const Client* found = client(window);
     return found && hasState(*found, connection_->atom(Atom::netWmStateFullscreen));
 }
 
 bool X11Desktop::isMinimized(std::uint32_t window) const {
-    refresh();
     const Client* found = client(window);
     return found && hasState(*found, connection_->atom(Atom::netWmStateHidden));
 }
@@ -950,7 +991,6 @@ bool X11Desktop::isMinimized(std::uint32_t window) const {
 // ---- Window list ----
 
 std::optional<std::vector<WindowListEntry>> X11Desktop::windowList(WindowListScope scope) const {
-    refresh();
     if (!needs(DesktopHint::clientList) && !needs(DesktopHint::clientListStacking)) {
         return std::nullopt;
     }
@@ -986,7 +1026,6 @@ std::optional<std::vector<WindowListEntry>> X11Desktop::windowList(WindowListSco
 // ---- Spaces ----
 
 std::optional<std::vector<DisplaySpaces>> X11Desktop::managedDisplaySpaces() const {
-    refresh();
     // A tick asks for the Space list once per desktop; it is made once per change of the cache.
     if (spacesMemo_.first == roundTrips_ && spacesMemo_.second) {
         return spacesMemo_.second;
@@ -1064,7 +1103,6 @@ X11Desktop::spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) con
 }
 
 bool X11Desktop::switchToSpace(std::int64_t managedSpaceID) {
-    refresh();
     if (!needs(DesktopHint::currentDesktop) || managedSpaceID < 1 ||
         managedSpaceID > static_cast<std::int64_t>(desktopCount())) {
         return false;
@@ -1078,7 +1116,6 @@ bool X11Desktop::switchToSpace(std::int64_t managedSpaceID) {
 // ---- Window actions ----
 
 bool X11Desktop::activateWindow(std::uint32_t window) {
-    refresh();
     if (!client(window) || !needs(DesktopHint::activeWindow)) {
         return false;
     }
@@ -1089,7 +1126,6 @@ bool X11Desktop::activateWindow(std::uint32_t window) {
 }
 
 bool X11Desktop::iconifyWindow(std::uint32_t window) {
-    refresh();
     if (!client(window)) {
         return false;
     }
@@ -1100,7 +1136,6 @@ bool X11Desktop::iconifyWindow(std::uint32_t window) {
 }
 
 bool X11Desktop::closeWindow(std::uint32_t window) {
-    refresh();
     const Client* found = client(window);
     if (!found) {
         return false;
@@ -1121,7 +1156,6 @@ bool X11Desktop::closeWindow(std::uint32_t window) {
 
 bool X11Desktop::moveResizeWindow(std::uint32_t window, std::optional<Point> frameOrigin,
                                   std::optional<Size> clientSize) {
-    refresh();
     if (!client(window) || !needs(DesktopHint::moveResizeWindow) || (!frameOrigin && !clientSize)) {
         return false;
     }
@@ -1147,7 +1181,6 @@ bool X11Desktop::moveResizeWindow(std::uint32_t window, std::optional<Point> fra
 }
 
 bool X11Desktop::setFullScreen(std::uint32_t window, bool fullScreen) {
-    refresh();
     if (!client(window) || !needs(DesktopHint::wmState) || !needs(DesktopHint::wmStateFullscreen)) {
         return false;
     }
@@ -1158,7 +1191,6 @@ bool X11Desktop::setFullScreen(std::uint32_t window, bool fullScreen) {
 }
 
 std::optional<std::uint32_t> X11Desktop::ping(std::uint32_t window) {
-    refresh();
     const Client* found = client(window);
     if (!found || !contains(found->protocols, connection_->atom(Atom::netWmPing))) {
         return std::nullopt;
@@ -1170,7 +1202,6 @@ std::optional<std::uint32_t> X11Desktop::ping(std::uint32_t window) {
 }
 
 std::optional<std::uint32_t> X11Desktop::lastPingAnswered(std::uint32_t window) const {
-    refresh();
     const Client* found = client(window);
     return found ? found->pingAnswered : std::nullopt;
 }
@@ -1186,7 +1217,6 @@ AccessibilityElement X11Desktop::applicationElement(std::int32_t pid) {
 
 std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityElement& element,
                                                         std::string_view name) const {
-    refresh();
     if (kindOf(element) == applicationKind) {
         const auto pid = static_cast<std::int32_t>(valueOf(element));
         if (applications_.count(pid) == 0) {
@@ -1305,7 +1335,6 @@ std::vector<std::string> X11Desktop::actionNames(const AccessibilityElement& ele
         }
         return {};
     }
-    refresh();
     if (kindOf(element) == windowKind && client(valueOf(element)) &&
         needs(DesktopHint::activeWindow)) {
         return {std::string(ax::raise)};
@@ -1340,7 +1369,6 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
     }
     if (name == "AXSize" && std::holds_alternative<Size>(value)) {
         // The size asked is the frame's; the window manager sizes the client area.
-        refresh();
         const Client* found = client(window);
         if (!found) {
             return false;
@@ -1376,12 +1404,10 @@ void X11Desktop::setMessagingTimeout(Duration timeout) {
 // ---- Workspace ----
 
 std::optional<RunningApplication> X11Desktop::runningApplication(std::int32_t pid) const {
-    refresh();
     return running(pid);
 }
 
 std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
-    refresh();
     if (!frontmost_) {
         return std::nullopt;
     }
@@ -1399,7 +1425,6 @@ std::vector<RunningApplication> X11Desktop::runningApplications() const {
 }
 
 std::vector<X11Application> X11Desktop::applications() const {
-    refresh();
     std::vector<const Application*> ordered;
     for (const auto& [pid, application] : applications_) {
         ordered.push_back(&application);
@@ -1468,7 +1493,6 @@ std::optional<std::string> X11Desktop::applicationVersion(std::int32_t pid) cons
 }
 
 bool X11Desktop::activateApplication(std::int32_t pid) {
-    refresh();
     const auto windows = windowsOf(pid);
     if (windows.empty()) {
         return false;
@@ -1480,7 +1504,6 @@ bool X11Desktop::activateApplication(std::int32_t pid) {
 }
 
 bool X11Desktop::hideApplication(std::int32_t pid) {
-    refresh();
     const auto found = applications_.find(pid);
     if (found == applications_.end()) {
         return false;
@@ -1499,7 +1522,6 @@ bool X11Desktop::hideApplication(std::int32_t pid) {
 }
 
 bool X11Desktop::unhideApplication(std::int32_t pid) {
-    refresh();
     const auto found = applications_.find(pid);
     if (found == applications_.end() || found->second.hiddenWindows.empty()) {
         return false;
@@ -1518,7 +1540,6 @@ bool X11Desktop::unhideApplication(std::int32_t pid) {
 }
 
 bool X11Desktop::terminateApplication(std::int32_t pid) {
-    refresh();
     // Only a running application of this desktop is ever signalled, never ourselves.
     if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0) {
         return false;
@@ -1535,7 +1556,6 @@ bool X11Desktop::terminateApplication(std::int32_t pid) {
 }
 
 bool X11Desktop::forceTerminateApplication(std::int32_t pid) {
-    refresh();
     if (pid <= 0 || pid == ownPid_ || applications_.count(pid) == 0) {
         return false;
     }
@@ -1544,7 +1564,6 @@ bool X11Desktop::forceTerminateApplication(std::int32_t pid) {
 
 std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& desktopID,
                                                           const std::vector<std::string>& uris) {
-    refresh();
     const auto entry = entries_.entry(desktopID);
     // Startup notification: the id travels to the program (DESKTOP_STARTUP_ID), and "new:"
     // tells the window manager and every pager that a launch is under way.
@@ -1623,7 +1642,6 @@ bool X11Desktop::launchDesktopEntryAction(const std::string& desktopID, const st
 
 Task<std::optional<CapturedImage>> X11Desktop::captureImage(std::uint32_t windowNumber,
                                                             CaptureVariant variant) {
-    refresh();
     const Client* found = client(windowNumber);
     // Minimized windows and windows on other desktops are unmapped: they have no pixels (the
     // state is checked too, as the window manager sets it before it unmaps the frame).

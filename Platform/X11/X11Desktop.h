@@ -1,7 +1,8 @@
 // The live desktop on X11: the window list, desktops as Spaces, an element facade made from the
 // window manager's hints, the workspace of running applications and window pictures, all read
-// from a cache that the X server's events keep current. A read drains the queued events and
-// fetches only what changed, so a refresh tick costs no round trip per window.
+// from a cache that the X server's events keep current. The main loop reads the events as they
+// come and fetches only what changed, so a read costs no round trip and a change is known at
+// once.
 //
 // Where the window manager lacks a hint (it does not list it in _NET_SUPPORTED), the backend
 // says so through missingHints() and the reads and actions that need it fail, as they would
@@ -17,6 +18,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Executor.h"
 #include "Platform/X11/DesktopEntries.h"
 
 #include <chrono>
@@ -30,6 +32,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace vorlane::platform {
+class DescriptorWatch;
+}
 
 namespace vorlane::platform::x11 {
 
@@ -92,8 +98,17 @@ public:
     DesktopServices services();
 
     // ---- The cache ----
-    // Drains the queued events and brings the cache up to date; workspace observers are told
-    // of what changed. Every read does this first.
+    // Reads come from the cache and cost no round trip; the cache is brought up to date from
+    // the server's events, by the main loop once readFromMainLoop() is called, else by
+    // processEvents() and waitForEvents().
+    //
+    // From now on the main loop reads the connection: events are processed as they arrive, so
+    // workspace and change observers hear of a change at once, and a launched process that
+    // shows no window is checked on `executor` now and then. False when the calling thread
+    // has no event loop to read with.
+    bool readFromMainLoop(Executor& executor);
+    // Drains the queued events and brings the cache up to date; workspace and change observers
+    // are told of what changed.
     void processEvents();
     // Waits up to `timeout` for the server to send something, then processes it; whether
     // anything arrived. Tests wait for a change with this instead of sleeping.
@@ -160,6 +175,9 @@ public:
 
     // ---- WindowServer ----
     std::optional<std::vector<WindowListEntry>> windowList(WindowListScope scope) const override;
+    // After every update of the cache that fetched something or told workspace observers of
+    // an event.
+    std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
 
     // ---- SpaceServer ----
     std::optional<std::vector<DisplaySpaces>> managedDisplaySpaces() const override;
@@ -243,10 +261,10 @@ private:
         std::set<std::uint32_t> hiddenWindows;
     };
 
-    // The reads of an interface that is const drain events too: the cache is a mirror of the
-    // server, not state of this object's own.
-    void refresh() const;
+    // `readSocket` false looks only at what an earlier read left in xcb's queue.
     void update(bool readSocket);
+    // A process we launched lives on without a window: its end comes with no event.
+    bool awaitsLaunchedProcess() const;
     void drainEvents(bool readSocket);
     bool isRootProperty(std::uint32_t atom) const;
     bool isClientProperty(std::uint32_t atom) const;
@@ -298,6 +316,11 @@ private:
     bool refreshing_ = false;
     std::vector<WorkspaceEvent> pendingEvents_;
     HandlerList<WorkspaceEvent> observers_;
+    HandlerList<> changeObservers_;
+    // Set by readFromMainLoop().
+    std::unique_ptr<DescriptorWatch> watch_;
+    Executor* executor_ = nullptr;
+    ScheduledWork livenessCheck_;
     std::uint64_t roundTrips_ = 0;
     // The Space list as last made, with the round-trip count it was made at: every change of
     // the cache comes with a fetch, so an unchanged count means an unchanged list.
@@ -305,10 +328,6 @@ private:
     // How often a launched process without windows is checked for having ended.
     static constexpr std::chrono::milliseconds livenessInterval{500};
     std::chrono::steady_clock::time_point lastLivenessCheck_{};
-    // Reads within this long of the last look at the socket take only what is already queued:
-    // the many reads of one refresh tick see one state and cost no system call each.
-    static constexpr std::chrono::milliseconds socketReadInterval{1};
-    std::chrono::steady_clock::time_point lastSocketRead_{};
     std::uint32_t nextPing_ = 1;
     struct Startup {
         std::string id;

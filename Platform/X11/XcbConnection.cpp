@@ -4,6 +4,7 @@
 #include <xcb/composite.h>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xinput.h>
 
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace vorlane::platform::x11 {
 namespace {
@@ -88,6 +90,10 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_STARTUP_INFO_BEGIN",
     "_NET_STARTUP_INFO",
     "_NET_STARTUP_ID",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_RESTACK_WINDOW",
+    "_NET_WM_CM_S0",
 };
 
 // The longest property read: long enough for any title, class or window list in practice.
@@ -171,26 +177,44 @@ std::unique_ptr<XcbConnection> XcbConnection::open(const char* displayName) {
         return nullptr;
     }
     result->root_ = screens.data->root;
+    result->internAtoms();
+    return result;
+}
 
+std::unique_ptr<XcbConnection> XcbConnection::borrow(void* connection) {
+    auto* borrowed = static_cast<xcb_connection_t*>(connection);
+    if (!borrowed || xcb_connection_has_error(borrowed) != 0) {
+        return nullptr;
+    }
+    std::unique_ptr<XcbConnection> result(new XcbConnection());
+    result->connection_ = borrowed;
+    result->owned_ = false;
+    // The first screen, where a toolkit puts its windows by default.
+    result->root_ = xcb_setup_roots_iterator(xcb_get_setup(borrowed)).data->root;
+    result->internAtoms();
+    return result;
+}
+
+void XcbConnection::internAtoms() {
+    // Every name asked at once: one round trip for all of them.
     std::array<xcb_intern_atom_cookie_t, static_cast<std::size_t>(Atom::count)> cookies{};
     for (std::size_t index = 0; index < atomNames.size(); ++index) {
         cookies[index] =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(atomNames[index].size()),
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(atomNames[index].size()),
                             atomNames[index].data());
     }
     for (std::size_t index = 0; index < atomNames.size(); ++index) {
         Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookies[index], nullptr));
-        result->atoms_[index] = reply ? reply->atom : 0;
+            xcb_intern_atom_reply(connection_, cookies[index], nullptr));
+        atoms_[index] = reply ? reply->atom : 0;
     }
-    return result;
 }
 
 XcbConnection::~XcbConnection() {
     for (auto* event : held_) {
         std::free(event);
     }
-    if (connection_) {
+    if (connection_ && owned_) {
         xcb_disconnect(connection_);
     }
 }
@@ -518,6 +542,43 @@ void XcbConnection::mapWindow(WindowID window) {
     xcb_flush(connection_);
 }
 
+void XcbConnection::setProperty(WindowID window, AtomID property, AtomID type,
+                                const std::vector<std::uint32_t>& values) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+}
+
+void XcbConnection::configureStacking(WindowID window, WindowID sibling, bool above) {
+    const std::uint32_t values[] = {sibling, above ? std::uint32_t{XCB_STACK_MODE_ABOVE}
+                                                   : std::uint32_t{XCB_STACK_MODE_BELOW}};
+    xcb_configure_window(connection_, window,
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+}
+
+WindowID XcbConnection::inputFocus() {
+    Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    if (!reply || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root_) {
+        return 0;
+    }
+    return reply->focus;
+}
+
+void XcbConnection::setInputFocus(WindowID window) {
+    if (window == 0) {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            XCB_CURRENT_TIME);
+    } else {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    }
+}
+
+bool XcbConnection::selectionOwned(AtomID selection) {
+    Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, selection), nullptr));
+    return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
 bool XcbConnection::ensureComposite() {
     if (composite_) {
         return *composite_;
@@ -612,13 +673,18 @@ bool XcbConnection::selectRawInput() {
     return !error;
 }
 
-std::optional<RawEvent> XcbConnection::nextRawEvent(int milliseconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+std::optional<RawEvent> XcbConnection::pollRawEvent(bool readSocket) {
     for (;;) {
-        Reply<xcb_generic_event_t> event = nextEventBefore(*this, connection_, deadline);
+        Reply<xcb_generic_event_t> event(readSocket ? xcb_poll_for_event(connection_)
+                                                    : xcb_poll_for_queued_event(connection_));
         if (!event) {
             return std::nullopt;
+        }
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+            RawEvent gone;
+            gone.kind = RawEvent::Kind::windowGone;
+            gone.window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window;
+            return gone;
         }
         if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
             continue;
@@ -654,6 +720,96 @@ std::optional<RawEvent> XcbConnection::nextRawEvent(int milliseconds) {
         }
         return decoded;
     }
+}
+
+namespace {
+
+// The answer to a question once its reply came, read from the reply by `read`: absent while it
+// has not; absent inside for an error (or a broken connection).
+template <class T, class Read>
+auto answerOf(xcb_connection_t* connection, Question question, Read read)
+    -> std::optional<std::optional<decltype(read(std::declval<const T&>()))>> {
+    using Answer = decltype(read(std::declval<const T&>()));
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(connection, question.sequence, &reply, &error) == 0) {
+        return std::nullopt;
+    }
+    Reply<xcb_generic_error_t> heldError(error);
+    Reply<T> held(static_cast<T*>(reply));
+    if (!held) {
+        return std::optional<Answer>();
+    }
+    return std::optional<Answer>(read(*held));
+}
+
+// A request sent at once, its reply collected later.
+Question sent(xcb_connection_t* connection, unsigned int sequence) {
+    xcb_flush(connection);
+    return Question{sequence};
+}
+
+std::optional<std::int32_t> pidOf(const xcb_res_query_client_ids_reply_t& reply) {
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(&reply); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        // Each value begins with the client id it answers, whose mask says what the value is.
+        const auto* answered = reinterpret_cast<const xcb_res_client_id_spec_t*>(ids.data);
+        if ((answered->mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+            xcb_res_client_id_value_value_length(ids.data) >= 1) {
+            return static_cast<std::int32_t>(*xcb_res_client_id_value_value(ids.data));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Question XcbConnection::askPointer(WindowID window) {
+    return sent(connection_, xcb_query_pointer(connection_, window).sequence);
+}
+
+std::optional<std::optional<PointerStep>> XcbConnection::pointerAnswer(Question question) {
+    return answerOf<xcb_query_pointer_reply_t>(
+        connection_, question, [](const xcb_query_pointer_reply_t& answer) {
+            return PointerStep{
+                Point{static_cast<double>(answer.root_x), static_cast<double>(answer.root_y)},
+                answer.child};
+        });
+}
+
+Question XcbConnection::askFocus() {
+    return sent(connection_, xcb_get_input_focus(connection_).sequence);
+}
+
+std::optional<std::optional<WindowID>> XcbConnection::focusAnswer(Question question) {
+    return answerOf<xcb_get_input_focus_reply_t>(
+        connection_, question, [this](const xcb_get_input_focus_reply_t& answer) {
+            return answer.focus == XCB_INPUT_FOCUS_POINTER_ROOT || answer.focus == root_
+                       ? WindowID{0}
+                       : answer.focus;
+        });
+}
+
+Question XcbConnection::askCreatorPid(WindowID window) {
+    xcb_res_client_id_spec_t clientQuery{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    return sent(connection_, xcb_res_query_client_ids(connection_, 1, &clientQuery).sequence);
+}
+
+std::optional<std::optional<std::int32_t>> XcbConnection::creatorPidAnswer(Question question) {
+    const auto answer = answerOf<xcb_res_query_client_ids_reply_t>(
+        connection_, question,
+        [](const xcb_res_query_client_ids_reply_t& reply) { return pidOf(reply); });
+    if (!answer) {
+        return std::nullopt;
+    }
+    // No pid in the reply reads as a refusal.
+    return answer->value_or(std::nullopt);
+}
+
+void XcbConnection::followDestruction(WindowID window) {
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
 }
 
 std::vector<std::vector<std::uint8_t>> XcbConnection::modifierMapping() {
@@ -705,37 +861,6 @@ std::optional<KeyPress> XcbConnection::nextKeyPress(int milliseconds) {
     }
 }
 
-std::optional<std::pair<Point, WindowID>> XcbConnection::pointer() {
-    WindowID window = root_;
-    Point location;
-    // Down the tree to the deepest window under the pointer; the bound only guards a loop.
-    for (int depth = 0; depth < 16; ++depth) {
-        Reply<xcb_query_pointer_reply_t> reply(
-            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window), nullptr));
-        if (!reply) {
-            return std::nullopt;
-        }
-        if (depth == 0) {
-            location =
-                Point{static_cast<double>(reply->root_x), static_cast<double>(reply->root_y)};
-        }
-        if (reply->child == XCB_WINDOW_NONE) {
-            break;
-        }
-        window = reply->child;
-    }
-    return std::make_pair(location, window == root_ ? WindowID{0} : window);
-}
-
-WindowID XcbConnection::inputFocus() {
-    Reply<xcb_get_input_focus_reply_t> reply(
-        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    if (!reply || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root_) {
-        return 0;
-    }
-    return reply->focus;
-}
-
 std::optional<std::int32_t> XcbConnection::creatorPid(WindowID window) {
     if (window == 0) {
         return std::nullopt;
@@ -748,16 +873,7 @@ std::optional<std::int32_t> XcbConnection::creatorPid(WindowID window) {
     if (!reply) {
         return std::nullopt;
     }
-    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
-         xcb_res_client_id_value_next(&ids)) {
-        // Each value begins with the client id it answers, whose mask says what the value is.
-        const auto* answered = reinterpret_cast<const xcb_res_client_id_spec_t*>(ids.data);
-        if ((answered->mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-            xcb_res_client_id_value_value_length(ids.data) >= 1) {
-            return static_cast<std::int32_t>(*xcb_res_client_id_value_value(ids.data));
-        }
-    }
-    return std::nullopt;
+    return pidOf(*reply);
 }
 
 } // namespace vorlane::platform::x11

@@ -72,6 +72,10 @@ enum class Atom : std::size_t {
     netStartupInfoBegin,
     netStartupInfo,
     netStartupId,
+    netWmStateSticky,
+    netWmStateSkipPager,
+    netRestackWindow,
+    netWmCmS0,
     count,
 };
 
@@ -121,14 +125,30 @@ struct XEvent {
     std::uint8_t format = 0;
 };
 
-// One raw input event of the whole server (XInput2), before any window saw it.
+// One raw input event of the whole server (XInput2), before any window saw it; or the end of
+// a window the raw-input reader follows.
 struct RawEvent {
-    enum class Kind { keyDown, keyUp, buttonDown, buttonUp, motion };
+    enum class Kind { keyDown, keyUp, buttonDown, buttonUp, motion, windowGone };
     Kind kind = Kind::keyDown;
     // The key code or button number; 0 for motion.
     std::uint32_t detail = 0;
     // Server time in milliseconds.
     std::uint32_t time = 0;
+    // windowGone: the window destroyed.
+    std::uint32_t window = 0;
+};
+
+// A request sent without waiting for its reply, which is collected later.
+struct Question {
+    unsigned int sequence = 0;
+};
+
+// One step down the window tree under the pointer.
+struct PointerStep {
+    // In root coordinates.
+    Point location;
+    // The child of the asked window that holds the pointer; 0 when none.
+    std::uint32_t child = 0;
 };
 
 // A key press delivered to a grab of this connection.
@@ -151,6 +171,9 @@ class XcbConnection final {
 public:
     // Absent when the display cannot be reached.
     static std::unique_ptr<XcbConnection> open(const char* displayName);
+    // Over a connection another library opened and keeps (an xcb_connection_t): requests and
+    // replies only, for its events are that library's to read; it is never closed here.
+    static std::unique_ptr<XcbConnection> borrow(void* connection);
     ~XcbConnection();
     XcbConnection(const XcbConnection&) = delete;
     XcbConnection& operator=(const XcbConnection&) = delete;
@@ -185,6 +208,17 @@ public:
     // A client message to the window itself (WM_PROTOCOLS).
     void sendToWindow(WindowID window, AtomID type, std::array<std::uint32_t, 5> data);
     void mapWindow(WindowID window);
+    // Replaces a property of 32-bit items (`type` ATOM or CARDINAL, say).
+    void setProperty(WindowID window, AtomID property, AtomID type,
+                     const std::vector<std::uint32_t>& values);
+    // Restacks just above or below `sibling` without the window manager.
+    void configureStacking(WindowID window, WindowID sibling, bool above);
+    // The window with the keyboard focus, waited for; 0 when none or the pointer's root.
+    WindowID inputFocus();
+    // Gives the window the keyboard focus at once; 0 gives it to the pointer's root.
+    void setInputFocus(WindowID window);
+    // Whether some client owns the selection, waited for.
+    bool selectionOwned(AtomID selection);
     // Broadcasts a startup-notification message ("new: ID=...") to every client listening on
     // the root, in 20-byte pieces, the first of type _NET_STARTUP_INFO_BEGIN.
     void sendStartupMessage(const std::string& text);
@@ -198,16 +232,24 @@ public:
     // Asks for raw key, button and motion events of every device; false when the server has
     // no XInput 2.
     bool selectRawInput();
-    // The next raw event, waiting at most `milliseconds`; other events are dropped. Absent on
-    // time-out or a broken connection.
-    std::optional<RawEvent> nextRawEvent(int milliseconds);
-    // The pointer's position in root coordinates and the deepest window under it (0 when
-    // none).
-    std::optional<std::pair<Point, WindowID>> pointer();
-    // The window with the keyboard focus; 0 when none.
-    WindowID inputFocus();
-    // The process of the client that created the window (X-Resource extension); absent when
-    // the server cannot tell.
+    // The next raw event, or the end of a followed window, without waiting; other events are
+    // dropped. `readSocket` false looks only at what an earlier read already queued.
+    std::optional<RawEvent> pollRawEvent(bool readSocket);
+    // Questions the reader asks without waiting. Their answers: absent while the reply has not
+    // come; then the answer, absent inside when the server refused it (a window gone).
+    // The pointer's child of `window` (one step down from the root toward the deepest window).
+    Question askPointer(WindowID window);
+    std::optional<std::optional<PointerStep>> pointerAnswer(Question question);
+    // The window with the keyboard focus (0 inside when none).
+    Question askFocus();
+    std::optional<std::optional<WindowID>> focusAnswer(Question question);
+    // The process of the client that created the window (X-Resource extension).
+    Question askCreatorPid(WindowID window);
+    std::optional<std::optional<std::int32_t>> creatorPidAnswer(Question question);
+    // The window's destruction is reported by pollRawEvent() as windowGone.
+    void followDestruction(WindowID window);
+    // The process of the client that created the window (X-Resource extension), waited for;
+    // absent when the server cannot tell.
     std::optional<std::int32_t> creatorPid(WindowID window);
 
     // ---- Key grabs (a connection of its own, read on a worker thread) ----
@@ -236,7 +278,11 @@ private:
     bool ensureComposite();
     void ensureMessageWindow();
 
+    void internAtoms();
+
     xcb_connection_t* connection_ = nullptr;
+    // Borrowed connections are left open.
+    bool owned_ = true;
     WindowID root_ = 0;
     std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
     std::uint32_t lastTimestamp_ = 0;

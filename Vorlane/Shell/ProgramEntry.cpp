@@ -12,6 +12,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Screens.h"
+#include "Platform/UI/ToolkitConnection.h"
+#include "Platform/X11/X11PanelWindowSystem.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/BarLock.h"
@@ -59,6 +61,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         }
         barLock = std::move(*taken);
     }
+    // The panels' window-system requests go through the X11 backend, over Qt's own connection.
+    platform::setPanelWindowSystem(
+        platform::x11::X11PanelWindowSystem::over(platform::toolkitX11Connection()));
     const auto desktop = shell::chooseDesktop();
     std::shared_ptr<shell::LiveBar> live;
     std::shared_ptr<shell::AppDelegate> delegate;
@@ -75,6 +80,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         }
     });
     const auto start = [&](platform::Executor& executor) {
+        desktop.followMainLoop(executor);
         input = std::make_unique<platform::LiveEventInput>();
         shell::ShellDependencies deps;
         deps.environment = shell::processEnvironment();
@@ -120,7 +126,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         live.reset();
         input.reset();
     };
-    return platform::runMainLoop(start, finish);
+    const int status = platform::runMainLoop(start, finish);
+    platform::setPanelWindowSystem(nullptr);
+    return status;
 }
 
 } // namespace vorlane

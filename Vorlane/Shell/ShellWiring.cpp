@@ -8,6 +8,7 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
+#include "Platform/X11/X11Desktop.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,16 +18,22 @@ namespace vorlane::shell {
 
 ChosenDesktop chooseDesktop() {
     auto chosen = platform::x11::chooseDesktop();
-    std::shared_ptr<void> owner;
-    std::shared_ptr<platform::ResponsivenessProbe> probe;
+    ChosenDesktop result{chosen.services, nullptr, nullptr};
     if (chosen.live) {
-        owner = chosen.live;
-        probe = platform::x11::PingProbe::connect();
+        result.owner = chosen.live;
+        result.probe = platform::x11::PingProbe::connect();
+        result.followMainLoop = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
+                                    platform::Executor& executor) {
+            const auto live = weak.lock();
+            if (live && !live->readFromMainLoop(executor)) {
+                platform::debugLog("desktop: the main loop cannot read the X11 connection");
+            }
+        };
     } else {
-        owner = chosen.simulated;
-        probe = chosen.simulated;
+        result.owner = chosen.simulated;
+        result.probe = chosen.simulated;
     }
-    return ChosenDesktop{chosen.services, std::move(owner), std::move(probe)};
+    return result;
 }
 
 WorldRefreshAdapter::WorldRefreshAdapter(platform::DesktopServices desktop,

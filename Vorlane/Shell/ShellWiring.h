@@ -9,6 +9,7 @@
 #include "Platform/Desktop/DesktopServices.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
+#include <functional>
 #include <memory>
 
 namespace vorlane::shell {
@@ -19,6 +20,9 @@ struct ChosenDesktop {
     std::shared_ptr<void> owner;
     // Asks whether an application still answers; absent when none can be made.
     std::shared_ptr<platform::ResponsivenessProbe> probe;
+    // Once the main loop runs, it reads the desktop's events as they come (the live desktop);
+    // nothing for the simulated one.
+    std::function<void(platform::Executor&)> followMainLoop = [](platform::Executor&) {};
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one.

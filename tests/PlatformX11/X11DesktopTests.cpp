@@ -15,6 +15,10 @@
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -411,6 +416,57 @@ TEST_F(X11DesktopTest, NewWindowsReachTheWorldModelWithTheirApplicationIdentifie
         EXPECT_EQ(graded->quality, WindowQuality::standard);
         EXPECT_TRUE(isAdmitted(*graded));
     }
+}
+
+TEST_F(X11DesktopTest, WithTheWorldLoopsTimerHeldStillTheEventsBringWindowsInAndOut) {
+    // The program's loop reads the connection; the refresher's time never moves, so only a
+    // tick the desktop's events asked for can change the model.
+    // Made once and kept: the desktop's watch on the loop outlives this test's body.
+    static int argc = 1;
+    static char name[] = "PlatformX11Tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        new QCoreApplication(argc, argv);
+    }
+    ASSERT_TRUE(desktop->readFromMainLoop(executor));
+    int rosterChanges = 0;
+    refresher->onRosterChanged = [&] { ++rosterChanges; };
+    refresher->start();
+    executor.runUntilIdle();
+    const auto heldAt = executor.now();
+    const auto turnUntil = [&](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            // A real wait of the loop, which blocks until the server writes or the turn ends.
+            QEventLoop loop;
+            QTimer::singleShot(50ms, &loop, &QEventLoop::quit);
+            loop.exec();
+            executor.runUntilIdle();
+        }
+        return true;
+    };
+    const auto modelHolds = [&](const std::string& title) {
+        return std::any_of(model->windows.begin(), model->windows.end(),
+                           [&](const auto& entry) { return entry.second.title == title; });
+    };
+
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "Told by its events"}));
+    ASSERT_TRUE(turnUntil([&] { return modelHolds("Told by its events"); }));
+    EXPECT_GE(rosterChanges, 1);
+    EXPECT_EQ(executor.now(), heldAt) << "the refresher's timer moved";
+
+    const auto pid = clients.back()->pid();
+    const auto before = rosterChanges;
+    ASSERT_TRUE(desktop->terminateApplication(pid));
+    ASSERT_TRUE(turnUntil([&] { return !modelHolds("Told by its events"); }));
+    EXPECT_GT(rosterChanges, before);
+    EXPECT_EQ(executor.now(), heldAt) << "the refresher's timer moved";
+    EXPECT_EQ(executor.pendingCount(), 0u) << "a polling timer waits beside the told ticks";
+    refresher->stop();
 }
 
 TEST_F(X11DesktopTest, MinimizeRaiseMoveAndCloseAreCarriedOutAndReported) {

@@ -20,7 +20,9 @@
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
+#include "Platform/UI/ToolkitConnection.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11PanelWindowSystem.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
@@ -39,6 +41,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,9 @@ protected:
         }
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         platform::setMainExecutor(&executor);
+        // As the program does: panels ask the window system through the X11 backend.
+        platform::setPanelWindowSystem(
+            platform::x11::X11PanelWindowSystem::over(platform::toolkitX11Connection()));
 
         desktop = platform::x11::X11Desktop::connect();
         ASSERT_TRUE(desktop) << "no EWMH window manager on " << std::getenv("DISPLAY");
@@ -191,6 +197,7 @@ protected:
             substrate->hide();
         }
         substrate.reset();
+        platform::setPanelWindowSystem(nullptr);
         platform::setMainExecutor(nullptr);
     }
 

@@ -2,13 +2,16 @@
 // callbacks and exactly when they fire, the entry rules of the window list, Space membership and
 // full-screen homes.
 #include "Hosting/World/WorldRefresh.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +122,74 @@ TEST_F(WorldRefreshTest, ARestartedLoopComparesAgainstTheLastTickBeforeTheStop) 
     refresher->start();
     executor.runUntilIdle();
     EXPECT_EQ(rosterChanges, 1);
+}
+
+// The simulated desktop's window list behind a window server that tells of its changes, as the
+// live X11 one does.
+class ToldWindowServer final : public platform::WindowServer,
+                               public std::enable_shared_from_this<ToldWindowServer> {
+public:
+    explicit ToldWindowServer(std::shared_ptr<platform::WindowServer> list)
+        : list_(std::move(list)) {}
+
+    std::optional<std::vector<platform::WindowListEntry>>
+    windowList(platform::WindowListScope scope) const override {
+        return list_->windowList(scope);
+    }
+    std::shared_ptr<platform::Disposable> observeChanges(std::function<void()> handler) override {
+        const auto id = handlers_.add(std::move(handler));
+        return platform::makeRegistryToken<ToldWindowServer>(
+            weak_from_this(), [id](ToldWindowServer& server) { server.handlers_.remove(id); });
+    }
+    void tell() { handlers_.callEach(); }
+
+private:
+    std::shared_ptr<platform::WindowServer> list_;
+    platform::HandlerList<> handlers_;
+};
+
+TEST_F(WorldRefreshTest, ToldOfChangesItTicksOnEachBurstAndPollsNothing) {
+    auto services = desktop->services();
+    const auto told = std::make_shared<ToldWindowServer>(services.windowServer);
+    services.windowServer = told;
+    refresher = WorldRefresh::create(
+        model,
+        WorldRefreshServices{services, std::make_shared<WindowEnumeration>(services),
+                             std::make_shared<SpaceEnumeration>(services.spaces)},
+        executor);
+    refresher->onRosterChanged = [this] { ++rosterChanges; };
+    addWindow(editorPID, 1);
+    refresher->start();
+    EXPECT_TRUE(refresher->isRunning());
+    executor.runUntilIdle();
+    EXPECT_EQ(desktop->windowListReads(), 1u) << "a first tick on the next turn";
+    executor.advanceBy(10s);
+    EXPECT_EQ(desktop->windowListReads(), 1u) << "nothing is polled";
+    EXPECT_EQ(executor.pendingCount(), 0u);
+
+    // Time stands still from here: the changes alone bring the ticks.
+    addWindow(editorPID, 2);
+    told->tell();
+    told->tell();
+    executor.runUntilIdle();
+    EXPECT_EQ(desktop->windowListReads(), 2u) << "one tick for the burst";
+    EXPECT_EQ(model->windowIDs(), (std::set<std::uint32_t>{1, 2}));
+    EXPECT_EQ(rosterChanges, 1);
+
+    // A closed window is missed once, and looked for again at once rather than a period later.
+    desktop->removeWindow(2);
+    told->tell();
+    executor.runUntilIdle();
+    EXPECT_EQ(desktop->windowListReads(), 4u);
+    EXPECT_EQ(model->windowIDs(), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(rosterChanges, 2);
+    EXPECT_EQ(executor.pendingCount(), 0u);
+
+    refresher->stop();
+    EXPECT_FALSE(refresher->isRunning());
+    told->tell();
+    executor.runUntilIdle();
+    EXPECT_EQ(desktop->windowListReads(), 4u) << "a stopped refresher hears nothing";
 }
 
 TEST_F(WorldRefreshTest, ReleasingTheRefresherEndsItsLoop) {

@@ -5,6 +5,12 @@
 #include <QApplication>
 #include <QByteArray>
 
+#ifdef VORLANE_TEST_X11_PANELS
+#include "Platform/Desktop/PanelWindowSystem.h"
+#include "Platform/UI/ToolkitConnection.h"
+#include "Platform/X11/X11PanelWindowSystem.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,8 +28,16 @@ public:
 #endif
             app_ = std::make_unique<QApplication>(argc_, argv_);
         }
+#ifdef VORLANE_TEST_X11_PANELS
+        // As the program does: panels ask the window system through the X11 backend.
+        vorlane::platform::setPanelWindowSystem(vorlane::platform::x11::X11PanelWindowSystem::over(
+            vorlane::platform::toolkitX11Connection()));
+#endif
     }
     void TearDown() override {
+#ifdef VORLANE_TEST_X11_PANELS
+        vorlane::platform::setPanelWindowSystem(nullptr);
+#endif
         app_.reset();
     }
 

@@ -1,0 +1,55 @@
+// What the bar's own panels ask of the window system beyond what the toolkit says for them: the
+// states the window manager reads when it maps one, stacking beside another program's window,
+// the keyboard focus taken and given back directly, and whether a compositing manager blends
+// clear pixels. Window numbers are the toolkit's native ones (X window ids on X11).
+//
+// The UI kit reads the installed one; the X11 backend implements it over the toolkit's own
+// connection (so requests about a panel's window follow the toolkit's creating it), and the
+// program installs it at start. With none installed (offscreen), panels ask nothing of the
+// window system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace vorlane::platform {
+
+struct PanelWindowStates {
+    // On every desktop.
+    bool sticky = false;
+    // Out of the taskbar and the pager.
+    bool skipsTaskbarAndPager = false;
+    // Above ordinary windows.
+    bool above = false;
+
+    bool operator==(const PanelWindowStates&) const = default;
+};
+
+// Main thread only; nothing throws. A request about a window that is gone does nothing.
+class PanelWindowSystem {
+public:
+    virtual ~PanelWindowSystem() = default;
+
+    // Read by the window manager when the window is mapped.
+    virtual void declareStates(std::uint64_t window, const PanelWindowStates& states) = 0;
+    // Just above (or below) `sibling`: through the window manager where it restacks on request.
+    virtual void restack(std::uint64_t window, std::uint64_t sibling, bool above) = 0;
+    // The window with the keyboard focus; 0 when none (or the pointer's root).
+    virtual std::uint64_t focusedWindow() = 0;
+    // Gives `window` the keyboard focus directly, not through the window manager.
+    virtual void focus(std::uint64_t window) = 0;
+    // Hands the focus back to `previous` through the window manager, which knows whether it is
+    // still there; to the pointer's root when `previous` is 0 or the manager cannot.
+    virtual void returnFocus(std::uint64_t previous) = 0;
+    // Whether a compositing manager runs on the first screen.
+    virtual bool compositing() = 0;
+    // Sends what the toolkit and these calls queued.
+    virtual void flush() = 0;
+};
+
+// The installed window system, or null.
+std::shared_ptr<PanelWindowSystem> panelWindowSystem();
+// Null uninstalls.
+void setPanelWindowSystem(std::shared_ptr<PanelWindowSystem> system);
+
+} // namespace vorlane::platform

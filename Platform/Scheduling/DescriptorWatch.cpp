@@ -1,0 +1,43 @@
+// The descriptor watch over Qt's event dispatcher.
+#include "Platform/Scheduling/DescriptorWatch.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <QAbstractEventDispatcher>
+#include <QObject>
+#include <QSocketNotifier>
+
+namespace vorlane::platform {
+namespace {
+
+class ReadableWatch final : public DescriptorWatch {
+public:
+    ReadableWatch(int descriptor, QAbstractEventDispatcher& dispatcher,
+                  std::function<void()> onReadable, std::function<void()> beforeWait)
+        : notifier_(descriptor, QSocketNotifier::Read) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_,
+                         [onReadable = std::move(onReadable)] { onReadable(); });
+        QObject::connect(&dispatcher, &QAbstractEventDispatcher::aboutToBlock, &notifier_,
+                         [beforeWait = std::move(beforeWait)] { beforeWait(); });
+    }
+    // The notifier is the context of both connections: they go with it.
+    ~ReadableWatch() override { assertMainThread("ReadableWatch.end"); }
+
+private:
+    QSocketNotifier notifier_;
+};
+
+} // namespace
+
+std::unique_ptr<DescriptorWatch> watchReadable(int descriptor, std::function<void()> onReadable,
+                                               std::function<void()> beforeWait) {
+    assertMainThread("watchReadable");
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (descriptor < 0 || dispatcher == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<ReadableWatch>(descriptor, *dispatcher, std::move(onReadable),
+                                           std::move(beforeWait));
+}
+
+} // namespace vorlane::platform

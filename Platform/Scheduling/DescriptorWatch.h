@@ -1,0 +1,24 @@
+// A descriptor read from the main loop: a connection to another process (the X server) is
+// served as soon as it has something to say, instead of on the next timer.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace vorlane::platform {
+
+// A watch in force; destroying it ends it at once. Main thread only.
+class DescriptorWatch {
+public:
+    virtual ~DescriptorWatch() = default;
+};
+
+// While the watch lives, the main loop calls `onReadable` whenever `descriptor` has data to
+// read, and `beforeWait` each time it is about to wait for anything: a library that reads ahead
+// into a queue of its own (xcb does, while it waits for a reply) empties that queue there, since
+// the descriptor no longer says so. Null when the calling thread has no event loop to watch with
+// (a test that turns a ManualExecutor).
+std::unique_ptr<DescriptorWatch> watchReadable(int descriptor, std::function<void()> onReadable,
+                                               std::function<void()> beforeWait);
+
+} // namespace vorlane::platform

@@ -1,0 +1,109 @@
+// Panel requests through the one xcb layer.
+#include "Platform/X11/X11PanelWindowSystem.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/X11/XcbConnection.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vorlane::platform::x11 {
+namespace {
+
+// _NET_RESTACK_WINDOW and _NET_ACTIVE_WINDOW from a pager, which window managers honour.
+constexpr std::uint32_t pagerSource = 2;
+constexpr std::uint32_t stackAbove = 0;
+constexpr std::uint32_t stackBelow = 1;
+constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
+// Predefined atoms of the core protocol: the types of the properties written here.
+constexpr AtomID atomType = 4;
+constexpr AtomID cardinalType = 6;
+
+} // namespace
+
+std::shared_ptr<X11PanelWindowSystem> X11PanelWindowSystem::over(void* toolkitConnection) {
+    auto connection = XcbConnection::borrow(toolkitConnection);
+    if (!connection) {
+        return nullptr;
+    }
+    return std::shared_ptr<X11PanelWindowSystem>(new X11PanelWindowSystem(std::move(connection)));
+}
+
+X11PanelWindowSystem::X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection)
+    : connection_(std::move(connection)) {}
+
+X11PanelWindowSystem::~X11PanelWindowSystem() = default;
+
+bool X11PanelWindowSystem::supports(unsigned hintAtom) {
+    const auto supported = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)}});
+    if (!supported[0]) {
+        return false;
+    }
+    const auto hints = supported[0]->cardinals();
+    return std::find(hints.begin(), hints.end(), hintAtom) != hints.end();
+}
+
+void X11PanelWindowSystem::declareStates(std::uint64_t window, const PanelWindowStates& states) {
+    assertMainThread("X11PanelWindowSystem.declareStates");
+    const auto id = static_cast<WindowID>(window);
+    std::vector<std::uint32_t> atoms;
+    if (states.sticky) {
+        atoms.push_back(connection_->atom(Atom::netWmStateSticky));
+        connection_->setProperty(id, connection_->atom(Atom::netWmDesktop), cardinalType,
+                                 {allDesktops});
+    }
+    if (states.skipsTaskbarAndPager) {
+        atoms.push_back(connection_->atom(Atom::netWmStateSkipTaskbar));
+        atoms.push_back(connection_->atom(Atom::netWmStateSkipPager));
+    }
+    if (states.above) {
+        atoms.push_back(connection_->atom(Atom::netWmStateAbove));
+    }
+    connection_->setProperty(id, connection_->atom(Atom::netWmState), atomType, atoms);
+    connection_->flush();
+}
+
+void X11PanelWindowSystem::restack(std::uint64_t window, std::uint64_t sibling, bool above) {
+    assertMainThread("X11PanelWindowSystem.restack");
+    const auto id = static_cast<WindowID>(window);
+    const auto other = static_cast<WindowID>(sibling);
+    if (supports(connection_->atom(Atom::netRestackWindow))) {
+        // A managed window is restacked by its manager.
+        connection_->sendToRoot(id, connection_->atom(Atom::netRestackWindow),
+                                {pagerSource, other, above ? stackAbove : stackBelow, 0, 0});
+        return;
+    }
+    connection_->configureStacking(id, other, above);
+    connection_->flush();
+}
+
+std::uint64_t X11PanelWindowSystem::focusedWindow() {
+    return connection_->inputFocus();
+}
+
+void X11PanelWindowSystem::focus(std::uint64_t window) {
+    connection_->setInputFocus(static_cast<WindowID>(window));
+    connection_->flush();
+}
+
+void X11PanelWindowSystem::returnFocus(std::uint64_t previous) {
+    if (previous != 0 && supports(connection_->atom(Atom::netActiveWindow))) {
+        connection_->sendToRoot(static_cast<WindowID>(previous),
+                                connection_->atom(Atom::netActiveWindow),
+                                {pagerSource, 0, 0, 0, 0});
+        return;
+    }
+    connection_->setInputFocus(0);
+    connection_->flush();
+}
+
+bool X11PanelWindowSystem::compositing() {
+    return connection_->selectionOwned(connection_->atom(Atom::netWmCmS0));
+}
+
+void X11PanelWindowSystem::flush() {
+    connection_->flush();
+}
+
+} // namespace vorlane::platform::x11

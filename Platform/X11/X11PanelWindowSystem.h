@@ -1,0 +1,39 @@
+// The panels' window-system requests on X11, over the toolkit's own connection: the toolkit
+// creates a panel's window on that connection, so what is asked about the window here reaches
+// the server after its creation.
+#pragma once
+
+#include "Platform/Desktop/PanelWindowSystem.h"
+
+#include <memory>
+
+namespace vorlane::platform::x11 {
+
+class XcbConnection;
+
+class X11PanelWindowSystem final : public PanelWindowSystem {
+public:
+    // Over the toolkit's connection (an xcb_connection_t it keeps); null when there is none.
+    static std::shared_ptr<X11PanelWindowSystem> over(void* toolkitConnection);
+    ~X11PanelWindowSystem() override;
+    X11PanelWindowSystem(const X11PanelWindowSystem&) = delete;
+    X11PanelWindowSystem& operator=(const X11PanelWindowSystem&) = delete;
+
+    void declareStates(std::uint64_t window, const PanelWindowStates& states) override;
+    void restack(std::uint64_t window, std::uint64_t sibling, bool above) override;
+    std::uint64_t focusedWindow() override;
+    void focus(std::uint64_t window) override;
+    void returnFocus(std::uint64_t previous) override;
+    bool compositing() override;
+    void flush() override;
+
+private:
+    explicit X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection);
+    // Whether the window manager lists the hint in _NET_SUPPORTED (read each time: it may
+    // change window managers under us).
+    bool supports(unsigned hintAtom);
+
+    std::unique_ptr<XcbConnection> connection_;
+};
+
+} // namespace vorlane::platform::x11
