@@ -31,4 +31,8 @@ std::optional<std::string> Workspace::applicationVersion(std::int32_t) const {
     return std::nullopt;
 }
 
+std::optional<CapturedImage> Workspace::windowIcon(std::int32_t, int) const {
+    return std::nullopt;
+}
+
 } // namespace vorlane::platform

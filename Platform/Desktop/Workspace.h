@@ -1,6 +1,7 @@
 // Running applications and the workspace's notifications about them and about Space changes.
 #pragma once
 
+#include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Lifetime/Disposable.h"
 
 #include <cstdint>
@@ -85,6 +86,10 @@ public:
     // A text that changes when the application's program does (an upgrade); absent when it
     // cannot be told.
     virtual std::optional<std::string> applicationVersion(std::int32_t pid) const;
+    // The picture the application's windows carry for it, front window first: the largest of
+    // their sizes whose sides are at most `side` pixels (the smallest when every one is
+    // larger); absent when no window carries one or the backend cannot read them.
+    virtual std::optional<CapturedImage> windowIcon(std::int32_t pid, int side) const;
 };
 
 } // namespace vorlane::platform

@@ -1638,6 +1638,105 @@ bool X11Desktop::launchDesktopEntryAction(const std::string& desktopID, const st
     return entries_.launchAction(desktopID, action);
 }
 
+// ---- Window icons ----
+
+namespace {
+
+// The largest of the icons in a _NET_WM_ICON value (width, height, then width × height
+// non-premultiplied ARGB words, one icon after another) whose sides are at most `side`, else
+// the smallest; absent when the value holds no whole icon.
+std::optional<CapturedImage> iconOfSize(const std::vector<std::uint32_t>& words, int side) {
+    struct Found {
+        std::size_t at = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    std::optional<Found> fitting;
+    std::optional<Found> smallest;
+    const auto bound = static_cast<std::uint32_t>(std::max(side, 1));
+    for (std::size_t at = 0; at + 2 <= words.size();) {
+        const std::uint32_t width = words[at];
+        const std::uint32_t height = words[at + 1];
+        // A bound on each side keeps the product from overflowing.
+        if (width == 0 || height == 0 || width > 4096 || height > 4096 ||
+            words.size() - at - 2 < static_cast<std::size_t>(width) * height) {
+            break;
+        }
+        const Found found{at + 2, width, height};
+        const auto longer = std::max(width, height);
+        if (longer <= bound && (!fitting || longer > std::max(fitting->width, fitting->height))) {
+            fitting = found;
+        }
+        if (!smallest || longer < std::max(smallest->width, smallest->height)) {
+            smallest = found;
+        }
+        at += 2 + static_cast<std::size_t>(width) * height;
+    }
+    const auto chosen = fitting ? fitting : smallest;
+    if (!chosen) {
+        return std::nullopt;
+    }
+    CapturedImage image;
+    image.width = static_cast<int>(chosen->width);
+    image.height = static_cast<int>(chosen->height);
+    const std::size_t pixels = static_cast<std::size_t>(chosen->width) * chosen->height;
+    image.rgba.resize(pixels * 4);
+    for (std::size_t index = 0; index < pixels; ++index) {
+        const std::uint32_t argb = words[chosen->at + index];
+        const std::uint32_t alpha = argb >> 24;
+        const auto premultiplied = [&](std::uint32_t channel) {
+            return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+        };
+        std::uint8_t* out = image.rgba.data() + index * 4;
+        out[0] = premultiplied((argb >> 16) & 0xFF);
+        out[1] = premultiplied((argb >> 8) & 0xFF);
+        out[2] = premultiplied(argb & 0xFF);
+        out[3] = static_cast<std::uint8_t>(alpha);
+    }
+    return image;
+}
+
+// ICCCM's WM_HINTS: flags first; the icon pixmap is the fourth item, its mask the eighth.
+constexpr std::uint32_t iconPixmapHint = 1u << 2;
+constexpr std::uint32_t iconMaskHint = 1u << 5;
+// The longest _NET_WM_ICON read: a 512-pixel icon with its smaller sizes.
+constexpr std::uint32_t maximumIconWords = 1u << 19;
+
+} // namespace
+
+std::optional<CapturedImage> X11Desktop::windowIcon(std::int32_t pid, int side) const {
+    assertMainThread("X11Desktop.windowIcon");
+    const auto windows = windowsOf(pid);
+    if (windows.empty()) {
+        return std::nullopt;
+    }
+    std::vector<PropertyRequest> icons;
+    std::vector<PropertyRequest> hints;
+    for (const auto window : windows) {
+        icons.push_back(PropertyRequest{window, connection_->atom(Atom::netWmIcon)});
+        hints.push_back(PropertyRequest{window, connection_->atom(Atom::wmHints)});
+    }
+    for (const auto& value : connection_->properties(icons, maximumIconWords)) {
+        if (value) {
+            if (auto icon = iconOfSize(value->cardinals(), side)) {
+                return icon;
+            }
+        }
+    }
+    for (const auto& value : connection_->properties(hints)) {
+        const auto items = value ? value->cardinals() : std::vector<std::uint32_t>{};
+        if (items.size() < 4 || (items[0] & iconPixmapHint) == 0 || items[3] == 0) {
+            continue;
+        }
+        const std::uint32_t mask =
+            items.size() >= 8 && (items[0] & iconMaskHint) != 0 ? items[7] : 0;
+        if (auto icon = connection_->pixmapImage(items[3], mask)) {
+            return icon;
+        }
+    }
+    return std::nullopt;
+}
+
 // ---- Capture ----
 
 Task<std::optional<CapturedImage>> X11Desktop::captureImage(std::uint32_t windowNumber,

@@ -212,6 +212,9 @@ public:
     bool terminate(std::int32_t pid) override;
     bool forceTerminate(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
+    // _NET_WM_ICON of its windows, front first, else their WM_HINTS icon pixmap (one round trip
+    // or two per window asked; callers keep what they got).
+    std::optional<CapturedImage> windowIcon(std::int32_t pid, int side) const override;
     std::shared_ptr<Disposable>
     observe(std::function<void(const WorkspaceEvent&)> handler) override;
 

@@ -94,10 +94,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_WM_STATE_SKIP_PAGER",
     "_NET_RESTACK_WINDOW",
     "_NET_WM_CM_S0",
+    "_NET_WM_ICON",
+    "WM_HINTS",
 };
-
-// The longest property read: long enough for any title, class or window list in practice.
-constexpr std::uint32_t maximumPropertyWords = 1u << 16;
 
 } // namespace
 
@@ -232,12 +231,13 @@ void XcbConnection::flush() {
 }
 
 std::vector<std::optional<PropertyValue>>
-XcbConnection::properties(const std::vector<PropertyRequest>& requests) {
+XcbConnection::properties(const std::vector<PropertyRequest>& requests,
+                          std::uint32_t maximumWords) {
     std::vector<xcb_get_property_cookie_t> cookies;
     cookies.reserve(requests.size());
     for (const auto& request : requests) {
         cookies.push_back(xcb_get_property(connection_, 0, request.window, request.property,
-                                           XCB_GET_PROPERTY_TYPE_ANY, 0, maximumPropertyWords));
+                                           XCB_GET_PROPERTY_TYPE_ANY, 0, maximumWords));
     }
     std::vector<std::optional<PropertyValue>> values;
     values.reserve(requests.size());
@@ -577,6 +577,117 @@ bool XcbConnection::selectionOwned(AtomID selection) {
     Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, selection), nullptr));
     return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
+namespace {
+
+// The bits of a 1-bit image read in XY format: rows padded to the server's scanline unit, bits
+// in the server's order.
+class BitRows {
+public:
+    BitRows(const xcb_setup_t& setup, const std::uint8_t* data, std::size_t length, int width)
+        : data_(data), length_(length),
+          stride_(((static_cast<std::size_t>(width) + setup.bitmap_format_scanline_pad - 1) /
+                   setup.bitmap_format_scanline_pad) *
+                  setup.bitmap_format_scanline_pad / 8),
+          lowBitFirst_(setup.bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST) {}
+
+    bool fits(int height) const { return stride_ * static_cast<std::size_t>(height) <= length_; }
+    bool at(int x, int y) const {
+        const std::uint8_t byte = data_[stride_ * static_cast<std::size_t>(y) + x / 8];
+        const int bit = lowBitFirst_ ? x % 8 : 7 - x % 8;
+        return ((byte >> bit) & 1) != 0;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t length_;
+    std::size_t stride_;
+    bool lowBitFirst_;
+};
+
+} // namespace
+
+std::optional<CapturedImage> XcbConnection::pixmapImage(WindowID pixmap, WindowID mask) {
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, pixmap), nullptr));
+    if (!geometry || geometry->width == 0 || geometry->height == 0) {
+        return std::nullopt;
+    }
+    const int width = geometry->width;
+    const int height = geometry->height;
+    const bool bitmap = geometry->depth == 1;
+    const auto read = [&](WindowID drawable, bool oneBit) {
+        return Reply<xcb_get_image_reply_t>(xcb_get_image_reply(
+            connection_,
+            xcb_get_image(connection_,
+                          oneBit ? XCB_IMAGE_FORMAT_XY_PIXMAP : XCB_IMAGE_FORMAT_Z_PIXMAP, drawable,
+                          0, 0, static_cast<std::uint16_t>(width),
+                          static_cast<std::uint16_t>(height), oneBit ? 1u : ~0u),
+            nullptr));
+    };
+    const auto image = read(pixmap, bitmap);
+    if (!image) {
+        return std::nullopt;
+    }
+    const xcb_setup_t& setup = *xcb_get_setup(connection_);
+    const auto* data = xcb_get_image_data(image.get());
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    CapturedImage result;
+    result.width = width;
+    result.height = height;
+    result.rgba.resize(pixels * 4);
+    if (bitmap) {
+        const BitRows bits(setup, data, length, width);
+        if (!bits.fits(height)) {
+            return std::nullopt;
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t value = bits.at(x, y) ? 0 : 255;
+                std::uint8_t* out =
+                    result.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+                out[0] = out[1] = out[2] = value;
+                out[3] = 255;
+            }
+        }
+    } else if (geometry->depth == 24 || geometry->depth == 32) {
+        // 32 bits per pixel, little-endian: blue, green, red, alpha (premultiplied at depth 32).
+        if (length != pixels * 4) {
+            return std::nullopt;
+        }
+        for (std::size_t index = 0; index < pixels; ++index) {
+            const std::uint8_t* pixel = data + index * 4;
+            std::uint8_t* out = result.rgba.data() + index * 4;
+            out[0] = pixel[2];
+            out[1] = pixel[1];
+            out[2] = pixel[0];
+            out[3] = geometry->depth == 32 ? pixel[3] : 255;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (mask != 0) {
+        const auto shape = read(mask, true);
+        if (shape) {
+            const BitRows bits(setup, xcb_get_image_data(shape.get()),
+                               static_cast<std::size_t>(xcb_get_image_data_length(shape.get())),
+                               width);
+            if (bits.fits(height)) {
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        if (!bits.at(x, y)) {
+                            std::uint8_t* out =
+                                result.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+                            out[0] = out[1] = out[2] = out[3] = 0;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return result;
 }
 
 bool XcbConnection::ensureComposite() {

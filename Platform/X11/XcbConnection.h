@@ -76,6 +76,8 @@ enum class Atom : std::size_t {
     netWmStateSkipPager,
     netRestackWindow,
     netWmCmS0,
+    netWmIcon,
+    wmHints,
     count,
 };
 
@@ -186,9 +188,14 @@ public:
     bool hasError() const;
     void flush();
 
-    // Properties of many windows in one round trip, in request order.
+    // Properties of many windows in one round trip, in request order; each read up to
+    // `maximumWords` 32-bit words (the default covers any title, class or window list).
     std::vector<std::optional<PropertyValue>>
-    properties(const std::vector<PropertyRequest>& requests);
+    properties(const std::vector<PropertyRequest>& requests, std::uint32_t maximumWords = 1u << 16);
+    // The pixels of a pixmap (an icon of WM_HINTS) as premultiplied RGBA; a 1-bit one is black
+    // on white. Where `mask` (a 1-bit pixmap of the same size) is 0 the pixels are
+    // clear. Absent when the pixmap is gone or of a depth not read here.
+    std::optional<CapturedImage> pixmapImage(WindowID pixmap, WindowID mask);
     // Selects property and structure events on each window (substructure too on the root).
     void watch(const std::vector<WindowID>& windows);
     // The chain of parents of each window up to (not including) the root, nearest first; empty

@@ -6,6 +6,8 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -41,7 +43,42 @@ LiveHostImageSources::runningApplicationIcon(const std::string& bundleID) const 
         installedApplications_->warm(bundleID);
         return std::nullopt;
     }
-    return decodedIcon(bundleID);
+    if (auto icon = decodedIcon(bundleID)) {
+        return icon;
+    }
+    return windowIcon(bundleID, running);
+}
+
+std::optional<platform::Image>
+LiveHostImageSources::windowIcon(const std::string& bundleID,
+                                 const std::vector<platform::RunningApplication>& running) const {
+    if (const auto found = windowIcons_.find(bundleID); found != windowIcons_.end()) {
+        return found->second;
+    }
+    const int side = static_cast<int>(std::lround(pointSize_ * scale_));
+    std::optional<platform::CapturedImage> picture;
+    for (const auto& application : running) {
+        if (application.bundleID == bundleID) {
+            picture = workspace_->windowIcon(application.pid, side);
+            if (picture) {
+                break;
+            }
+        }
+    }
+    std::optional<platform::Image> image;
+    if (picture) {
+        platform::Bitmap bitmap = platform::Bitmap::blank(picture->width, picture->height, 1.0);
+        for (std::size_t index = 0; index < bitmap.pixels.size(); ++index) {
+            const std::uint8_t* pixel = picture->rgba.data() + index * 4;
+            bitmap.pixels[index] = std::uint32_t{pixel[3]} << 24 | std::uint32_t{pixel[0]} << 16 |
+                                   std::uint32_t{pixel[1]} << 8 | std::uint32_t{pixel[2]};
+        }
+        image = platform::Image(std::move(bitmap));
+        // Kept for the application's life in this process, as a theme icon is: windows seldom
+        // change their icon. None is not kept, so a window that names its icon late still gets it.
+        windowIcons_.emplace(bundleID, image);
+    }
+    return image;
 }
 
 std::optional<platform::Image>

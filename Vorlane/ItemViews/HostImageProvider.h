@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane {
 
@@ -17,7 +18,8 @@ class InstalledApplicationIndex;
 
 namespace platform {
 class Workspace;
-}
+struct RunningApplication;
+} // namespace platform
 
 // Where the provider's pictures come from.
 class HostImageSources {
@@ -37,8 +39,9 @@ public:
 // The live desktop's: the trash from the icon theme, application icons from the installed
 // application index (decoded once per icon file). A running application on X11 shows the icon of
 // its desktop entry: when the index has not looked it up yet, the lookup is started (off the main
-// thread) and the index's change callback tells when the icon is there. The UI kit draws no file
-// icons yet, so path icons answer none.
+// thread) and the index's change callback tells when the icon is there. One whose entry names no
+// icon of the theme (or that has no entry) shows the icon its windows carry, read once. The UI kit
+// draws no file icons yet, so path icons answer none.
 class LiveHostImageSources final : public HostImageSources {
 public:
     LiveHostImageSources(std::shared_ptr<InstalledApplicationIndex> installedApplications,
@@ -54,6 +57,10 @@ public:
 
 private:
     std::optional<platform::Image> decodedIcon(const std::string& bundleID) const;
+    // The icon the application's windows carry, for one the icon theme does not know.
+    std::optional<platform::Image>
+    windowIcon(const std::string& bundleID,
+               const std::vector<platform::RunningApplication>& running) const;
 
     std::shared_ptr<InstalledApplicationIndex> installedApplications_;
     std::shared_ptr<platform::Workspace> workspace_;
@@ -61,6 +68,8 @@ private:
     double scale_;
     // Decoded icons by file path; a file that cannot be read is remembered as none.
     mutable std::map<std::string, std::optional<platform::Image>> decoded_;
+    // Window icons by application identifier.
+    mutable std::map<std::string, std::optional<platform::Image>> windowIcons_;
 };
 
 // Main thread only.

@@ -469,6 +469,52 @@ TEST_F(X11DesktopTest, WithTheWorldLoopsTimerHeldStillTheEventsBringWindowsInAnd
     refresher->stop();
 }
 
+TEST_F(X11DesktopTest, AWindowsIconIsTheLargestOfItsSizesThatFitsElseItsSmallest) {
+    const auto client = startClient({"--title", "Iconic", "--icon", "16:ff0000", "--icon",
+                                     "64:0000ff", "--icon", "256:00ff00"});
+    ASSERT_NE(client.window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return desktop->application(client.process->pid()).has_value(); }));
+    struct Case {
+        int side;
+        int expectedSide;
+        std::array<std::uint8_t, 4> rgba;
+    };
+    const std::vector<Case> cases = {
+        {128, 64, {0, 0, 255, 255}},
+        {64, 64, {0, 0, 255, 255}},
+        {300, 256, {0, 255, 0, 255}},
+        {8, 16, {255, 0, 0, 255}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.side);
+        const auto icon = desktop->windowIcon(client.process->pid(), testCase.side);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->width, testCase.expectedSide);
+        EXPECT_EQ(icon->height, testCase.expectedSide);
+        ASSERT_EQ(icon->rgba.size(),
+                  std::size_t(testCase.expectedSide * testCase.expectedSide) * 4);
+        EXPECT_TRUE(std::equal(testCase.rgba.begin(), testCase.rgba.end(), icon->rgba.begin()));
+    }
+
+    // xclock carries only the older WM_HINTS icon: a bitmap drawn black where it is set, clear
+    // outside its mask.
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{"xclock"}));
+    const auto clock = clients.back()->pid();
+    ASSERT_TRUE(waitUntil([&] { return desktop->application(clock).has_value(); }));
+    const auto icon = desktop->windowIcon(clock, 128);
+    ASSERT_TRUE(icon);
+    ASSERT_GT(icon->width, 0);
+    ASSERT_EQ(icon->rgba.size(), std::size_t(icon->width * icon->height) * 4);
+    std::size_t black = 0;
+    std::size_t clear = 0;
+    for (std::size_t at = 0; at < icon->rgba.size(); at += 4) {
+        black += icon->rgba[at] == 0 && icon->rgba[at + 3] == 255 ? 1 : 0;
+        clear += icon->rgba[at + 3] == 0 ? 1 : 0;
+    }
+    EXPECT_GT(black, 0u);
+    EXPECT_GT(clear, 0u);
+}
+
 TEST_F(X11DesktopTest, MinimizeRaiseMoveAndCloseAreCarriedOutAndReported) {
     const auto alpha = startClient({"--title", "Alpha"});
     const auto beta = startClient({"--title", "Beta"});

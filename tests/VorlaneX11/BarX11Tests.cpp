@@ -390,6 +390,32 @@ bool markInk(const QColor& pixel) {
     return pixel.alpha() > 150 && pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60;
 }
 
+TEST_F(BarX11Test, AnApplicationTheIconThemeDoesNotKnowIsDrawnWithItsWindowsIcon) {
+    // xclock has no desktop entry and no theme icon; its window carries a WM_HINTS bitmap.
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{"xclock"}));
+    ASSERT_TRUE(runUntil([&] {
+        const auto shown = bundles();
+        return std::find(shown.begin(), shown.end(), "xclock") != shown.end() &&
+               showsIcon("xclock");
+    })) << describe();
+    // The window's own picture, not the dashed stand-in: black where the bitmap is set, clear
+    // outside its mask.
+    const auto& state = coordinator->state();
+    std::optional<platform::Image> drawn;
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        if (test_support::applicationOf(state.itemViewSourceItems[i]) == "xclock") {
+            drawn = state.itemViews[i]->imageView()->image();
+        }
+    }
+    ASSERT_TRUE(drawn);
+    const auto& pixels = drawn->bitmap().pixels;
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(),
+                            [](std::uint32_t argb) { return argb == 0xFF000000u; }));
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(),
+                            [](std::uint32_t argb) { return (argb >> 24) == 0; }));
+    screenshot("bar-window-icon.png");
+}
+
 TEST_F(BarX11Test, ASourcesBadgeShowsAtItsCornerAndTheFrontmostWindowCarriesTheActiveMark) {
     const auto badges = std::make_shared<BadgedItemSource>();
     const auto registration = resolution->sources().registerSource(badges);

@@ -5,7 +5,9 @@
 // close request, printing "ignored close" for each, as a hung or stubborn program would.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
-//                 [--count N] [--no-pid] [--ignore-close] [FILE]
+//                 [--count N] [--no-pid] [--ignore-close] [--icon SIDE:RRGGBB]... [FILE]
+//
+// Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     int count = 1;
     bool withPid = true;
     bool ignoresClose = false;
+    std::vector<std::uint32_t> icons;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
@@ -85,6 +88,17 @@ int main(int argc, char** argv) {
             withPid = false;
         } else if (argument == "--ignore-close") {
             ignoresClose = true;
+        } else if (argument == "--icon" && hasValue) {
+            const std::string value = argv[++index];
+            const auto colon = value.find(':');
+            const auto side = static_cast<std::uint32_t>(std::atoi(value.substr(0, colon).c_str()));
+            const auto colour = colon == std::string::npos
+                                    ? 0u
+                                    : static_cast<std::uint32_t>(std::strtoul(
+                                          value.substr(colon + 1).c_str(), nullptr, 16));
+            icons.push_back(side);
+            icons.push_back(side);
+            icons.insert(icons.end(), std::size_t{side} * side, 0xFF000000u | colour);
         } else if (argument.rfind("--", 0) != 0) {
             // A file to open: the window is titled with its name, exactly as it came.
             const auto slash = argument.rfind('/');
@@ -116,6 +130,7 @@ int main(int argc, char** argv) {
     const xcb_atom_t ping = intern(connection, "_NET_WM_PING");
     const xcb_atom_t gtkApplicationID = intern(connection, "_GTK_APPLICATION_ID");
     const xcb_atom_t startupID = intern(connection, "_NET_STARTUP_ID");
+    const xcb_atom_t netIcon = intern(connection, "_NET_WM_ICON");
     std::string typeName = "_NET_WM_WINDOW_TYPE_NORMAL";
     if (type == "dialog") {
         typeName = "_NET_WM_WINDOW_TYPE_DIALOG";
@@ -162,6 +177,9 @@ int main(int argc, char** argv) {
                          {static_cast<std::uint32_t>(::getpid())});
         }
         setCardinals(connection, window, windowType, XCB_ATOM_ATOM, {typeAtom});
+        if (!icons.empty()) {
+            setCardinals(connection, window, netIcon, XCB_ATOM_CARDINAL, icons);
+        }
         setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow, ping});
         xcb_map_window(connection, window);
         windows.insert(window);
