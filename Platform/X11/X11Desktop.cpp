@@ -339,9 +339,24 @@ bool X11Desktop::readFromMainLoop(Executor& executor) {
     watch_ = watchReadable(
         fileDescriptor(),
         [weak] {
-            if (const auto desktop = weak.lock()) {
-                desktop->update(true);
+            const auto desktop = weak.lock();
+            if (!desktop) {
+                return;
             }
+            if (desktop->connection_->hasError()) {
+                // A broken connection reads as readable for ever: stop watching it, once this
+                // call (inside the watch) has returned.
+                if (desktop->executor_ && !std::exchange(desktop->watchEnding_, true)) {
+                    debugLog("X11 desktop: the connection to the X server broke");
+                    desktop->executor_->post([weak] {
+                        if (const auto held = weak.lock()) {
+                            held->watch_.reset();
+                        }
+                    });
+                }
+                return;
+            }
+            desktop->update(true);
         },
         [weak] {
             // What a round trip read ahead sits in xcb's queue, and the descriptor is quiet.
@@ -356,6 +371,13 @@ bool X11Desktop::readFromMainLoop(Executor& executor) {
     // Requests sent before the watch began may have been answered already.
     update(true);
     return true;
+}
+
+void X11Desktop::stopReadingFromMainLoop() {
+    assertMainThread("X11Desktop.stopReadingFromMainLoop");
+    watch_.reset();
+    livenessCheck_.cancel();
+    executor_ = nullptr;
 }
 
 std::shared_ptr<Disposable> X11Desktop::observeChanges(std::function<void()> handler) {

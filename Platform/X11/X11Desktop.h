@@ -107,6 +107,9 @@ public:
     // shows no window is checked on `executor` now and then. False when the calling thread
     // has no event loop to read with.
     bool readFromMainLoop(Executor& executor);
+    // The main loop reads the connection no more (the program is ending: a server going away
+    // with it must not hold the loop in a round trip).
+    void stopReadingFromMainLoop();
     // Drains the queued events and brings the cache up to date; workspace and change observers
     // are told of what changed.
     void processEvents();
@@ -323,6 +326,7 @@ private:
     // Set by readFromMainLoop().
     std::unique_ptr<DescriptorWatch> watch_;
     Executor* executor_ = nullptr;
+    bool watchEnding_ = false;
     ScheduledWork livenessCheck_;
     std::uint64_t roundTrips_ = 0;
     // The Space list as last made, with the round-trip count it was made at: every change of

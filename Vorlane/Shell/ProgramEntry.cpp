@@ -72,7 +72,10 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     std::unique_ptr<platform::LiveEventInput> input;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0.
-    const platform::TerminationSignalWatch terminationWatch([&delegate](int) {
+    const platform::TerminationSignalWatch terminationWatch([&delegate, &desktop](int) {
+        // The signal may be the X server's end too (Ctrl-C reaches the whole group): no round
+        // trip to it may hold the loop while the bar ends.
+        desktop.stopFollowing();
         if (delegate) {
             delegate->requestQuit();
         } else {

@@ -29,6 +29,11 @@ ChosenDesktop chooseDesktop() {
                 platform::debugLog("desktop: the main loop cannot read the X11 connection");
             }
         };
+        result.stopFollowing = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)] {
+            if (const auto live = weak.lock()) {
+                live->stopReadingFromMainLoop();
+            }
+        };
     } else {
         result.owner = chosen.simulated;
         result.probe = chosen.simulated;

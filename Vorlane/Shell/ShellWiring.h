@@ -23,6 +23,8 @@ struct ChosenDesktop {
     // Once the main loop runs, it reads the desktop's events as they come (the live desktop);
     // nothing for the simulated one.
     std::function<void(platform::Executor&)> followMainLoop = [](platform::Executor&) {};
+    // Ends that reading, as the program ends on a signal that may take the X server too.
+    std::function<void()> stopFollowing = [] {};
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one.
