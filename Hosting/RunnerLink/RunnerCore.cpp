@@ -4,6 +4,7 @@
 #include "Engine/Resolution/DecorationApplication.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Engine/Resolution/WireLowering.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <exception>
@@ -70,6 +71,8 @@ platform::Task<CapabilityInvocationResult> invokeOn(RunnerCore::Sources sources,
             if (answer) {
                 co_return CapabilityInvocationResult::value(std::move(*answer));
             }
+        } catch (const platform::CancellationError&) {
+            throw;
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (...) {

@@ -3,6 +3,7 @@
 #include "Sources/Composition/CompositionProducer.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
@@ -52,6 +53,8 @@ platform::Task<std::vector<SourceItem>> composeItems(std::shared_ptr<ItemSource>
         try {
             members = co_await item.capabilities.invoke<std::vector<SourceItem>>(
                 CapabilityKeys::expandable);
+        } catch (const platform::CancellationError&) {
+            throw;
         } catch (const std::exception&) {
             // A member list that cannot be had counts as none.
             members.reset();

@@ -15,6 +15,7 @@
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
@@ -141,6 +142,8 @@ platform::Task<std::set<std::string>> titlesIn(std::shared_ptr<ResolutionHost> h
         try {
             members = co_await item.capabilities.invoke<std::vector<SourceItem>>(
                 CapabilityKeys::expandable);
+        } catch (const platform::CancellationError&) {
+            throw;
         } catch (const std::exception&) {
             members.reset();
         }

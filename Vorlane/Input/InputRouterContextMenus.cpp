@@ -12,6 +12,7 @@
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Input/InputEvents.h"
 
@@ -164,6 +165,8 @@ platform::Task<void> InputRouter::dispatchMenuCommand(std::weak_ptr<InputRouter>
     }
     try {
         (void)co_await commands->dispatch(std::move(commandID));
+    } catch (const platform::CancellationError&) {
+        throw;
     } catch (const std::exception&) {
         // A failing command is the command's own concern; the menu reports nothing.
     }

@@ -9,6 +9,7 @@
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
 
@@ -77,6 +78,8 @@ platform::Task<std::vector<SourceItem>> InputRouter::groupMembers(SourceItem ite
         co_return (
             co_await item.capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable))
             .value_or(std::vector<SourceItem>{});
+    } catch (const platform::CancellationError&) {
+        throw;
     } catch (const std::exception&) {
         co_return std::vector<SourceItem>{};
     }

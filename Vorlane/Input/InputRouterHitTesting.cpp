@@ -4,6 +4,7 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Hosting/Interaction/GroupClickCycle.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
 
@@ -213,6 +214,8 @@ platform::Task<std::vector<SourceItem>> InputRouter::expandedMembers(SourceItem 
         members =
             (co_await item.capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable))
                 .value_or(std::vector<SourceItem>{});
+    } catch (const platform::CancellationError&) {
+        throw;
     } catch (const std::exception&) {
         members.clear();
     }
@@ -226,6 +229,8 @@ platform::Task<std::vector<SourceItem>> InputRouter::expandedMembers(SourceItem 
             grandchildren = (co_await child.capabilities.invoke<std::vector<SourceItem>>(
                                  CapabilityKeys::expandable))
                                 .value_or(std::vector<SourceItem>{});
+        } catch (const platform::CancellationError&) {
+            throw;
         } catch (const std::exception&) {
             grandchildren.clear();
         }
@@ -262,8 +267,10 @@ InputRouter::performInteraction(std::optional<platform::TaskCompletion<void>> pr
         try {
             co_await *previous;
         } catch (const std::exception&) {
-            // The one before failed or was cancelled: this one still acts.
+            // The one before failed or was cancelled: this one still acts, unless it was
+            // cancelled itself while it waited.
         }
+        co_await platform::checkCancellation();
     }
     std::optional<SourceItem> item;
     {

@@ -8,6 +8,7 @@
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FolderSource.h"
@@ -117,6 +118,8 @@ platform::Task<void> VerbRouter::run(std::shared_ptr<VerbRouter> self, std::stri
     if (item && item->capabilities.hasHandler(verb)) {
         try {
             (void)co_await item->capabilities.invoke<NoResult>(verb);
+        } catch (const platform::CancellationError&) {
+            throw;
         } catch (const std::exception& error) {
             platform::debugLog("verb " + verb + " on " + identity.token +
                                " failed: " + error.what());

@@ -1,15 +1,20 @@
 // The runner's core: polling its extension's sources in order and leaving out what cannot cross,
 // the search for the item that answers a capability call (the named item's own handler when the
-// call names one), failures as text, and decorations applied for the host.
+// call names one), failures as text while a cancelled call stays cancelled, and decorations
+// applied for the host.
 #include "Hosting/RunnerLink/RunnerCore.h"
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/WireLowering.h"
 #include "Hosting/RunnerLink/LinkMessage.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
+#include "tests/Support/CancelWhileWaiting.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -55,6 +60,12 @@ std::vector<std::string> idsOf(const std::vector<WireSourceItem>& items) {
         ids.push_back(item.id);
     }
     return ids;
+}
+
+// Answers only after an hour of virtual time, so a test ends it by cancelling.
+platform::Task<test_support::Answer> answerAfterAnHour(platform::Executor* clock) {
+    co_await platform::sleepFor(*clock, std::chrono::hours(1));
+    co_return test_support::Answer{"slow", 1};
 }
 
 const OrderedItem kOrdered{"w1", ItemIdentity{"app:mail"}, "primary", TextSet{"app:mail"}};
@@ -203,6 +214,21 @@ TEST_F(RunnerCoreTest, AFailingHandlerAnswersWithItsTextAndStopsTheSearch) {
     const auto unreadable = finish(
         core.invoke(CapabilityInvocation{"open", LinkBytes{'{', '}'}, ItemIdentity{"id:a"}}));
     EXPECT_TRUE(unreadable.is<CapabilityInvocationResult::Failure>());
+}
+
+// A call given up while the handler is awaited ends as cancelled, never as the handler's failure.
+TEST_F(RunnerCoreTest, ACallCancelledWhileTheHandlerIsAwaitedEndsCancelledNotFailed) {
+    core.markExtensionLoaded();
+    platform::Executor* clock = &executor;
+    addSource("first", {itemWith("slow", "id:slow", offering("open", [clock](Probe) {
+                                     return answerAfterAnHour(clock);
+                                 }))});
+    auto handle = platform::spawn(executor, [this] {
+        return core.invoke(
+            CapabilityInvocation{"open", *writeLinkRecord(Probe{1}), ItemIdentity{"id:slow"}});
+    });
+    test_support::cancelWhileWaiting(executor, handle);
+    EXPECT_THROW(handle.result(), platform::CancellationError);
 }
 
 TEST_F(RunnerCoreTest, ACoreDestroyedMidCallLetsItsPollAndInvocationFinish) {
