@@ -4,6 +4,7 @@
 
 #include "Engine/Configuration/ItemPreferenceOverride.h"
 #include "Engine/Model/ContextKey.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Model/OverrideKey.h"
 #include "Platform/Json/JsonReader.h"
@@ -41,7 +42,7 @@ void fromJson(const platform::JsonReader& reader, ItemPreferenceEntry& out);
 class ItemPreferenceStore final {
 public:
     // The key under which the bar publishes this store to item sources.
-    static constexpr std::string_view serviceKey = "item-preferences";
+    static constexpr std::string_view serviceKey = HostServiceKeys::itemPreferences;
 
     ItemPreferenceStore() = default;
     ItemPreferenceStore(const ItemPreferenceStore&) = delete;

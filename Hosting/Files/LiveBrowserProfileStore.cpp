@@ -1,7 +1,11 @@
 // Browser profile marks from the live catalogue and window list.
 #include "Hosting/Files/LiveBrowserProfileStore.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
+
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace vorlane {
 
@@ -27,7 +31,10 @@ std::map<std::string, std::string> browserWindowTitles(const platform::WindowSer
     }
     std::map<std::int64_t, bool> isBrowser; // by process, asked once each
     for (const auto& window : *windows) {
-        if (!window.number || *window.number == 0 || !window.name || !window.ownerPID) {
+        // A window's identity holds a 32-bit number, so no other number could key a mark.
+        if (!window.number || *window.number <= 0 ||
+            *window.number > std::numeric_limits<std::uint32_t>::max() || !window.name ||
+            !window.ownerPID) {
             continue;
         }
         const std::int64_t pid = *window.ownerPID;
@@ -37,7 +44,8 @@ std::map<std::string, std::string> browserWindowTitles(const platform::WindowSer
             known = isBrowser.emplace(pid, app && app->bundleID == browserID).first;
         }
         if (known->second) {
-            titles["window:" + browserID + ":" + std::to_string(*window.number)] = *window.name;
+            titles[WindowIdentity::token(browserID, static_cast<std::uint32_t>(*window.number))] =
+                *window.name;
         }
     }
     return titles;

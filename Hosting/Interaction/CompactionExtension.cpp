@@ -2,7 +2,7 @@
 #include "Hosting/Interaction/CompactionExtension.h"
 
 #include "Engine/Configuration/ChromeConfig.h"
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 

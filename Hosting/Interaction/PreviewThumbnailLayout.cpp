@@ -1,6 +1,8 @@
 // Thumbnail fitting and the icon fallback.
 #include "Hosting/Interaction/PreviewThumbnailLayout.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -55,13 +57,7 @@ platform::Rect placed(platform::Size size, platform::Size in, PreviewBoxAlignmen
 namespace NonWindowPreviewProvider {
 
 std::optional<std::string> fallbackIconBundleID(const TextSet& traits) {
-    constexpr std::string_view prefix = "app:";
-    for (const auto& trait : traits) {
-        if (trait.starts_with(prefix)) {
-            return trait.substr(prefix.size());
-        }
-    }
-    return std::nullopt;
+    return AppTrait::bundleID(traits);
 }
 
 } // namespace NonWindowPreviewProvider

@@ -2,6 +2,7 @@
 // of requests.
 #include "Hosting/Services/LiveSpaceService.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Services/LiveWindowService.h"
 #include "Hosting/World/FullscreenSwitchActivationPolicy.h"
 #include "Platform/Logging/DebugLog.h"
@@ -220,8 +221,8 @@ platform::Task<void> LiveSpaceService::runSwitch(std::shared_ptr<LiveSpaceServic
             }
         }
     } else if (const auto recent = self->model_->mostRecentlyActiveWindow(target)) {
-        const std::string token = windowIdentityToken(recent->ownerBundleID, recent->cgWindowID);
-        if (const auto parts = parseWindowIdentity(token)) {
+        const std::string token = WindowIdentity::token(recent->ownerBundleID, recent->cgWindowID);
+        if (const auto parts = WindowIdentity::parse(token)) {
             self->control_.activateOwner(parts->windowNumber);
             self->control_.raiseByIdentity(token);
         }

@@ -2,6 +2,7 @@
 // elements.
 #include "Hosting/Services/LiveWindowService.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -41,7 +42,7 @@ std::vector<WindowInfo> windowInfos(const std::vector<WindowEntity>& entities, b
         }
         WindowInfo info;
         info.identity = ItemIdentity{
-            windowIdentityToken(entity.identity.ownerBundleID, entity.identity.cgWindowID)};
+            WindowIdentity::token(entity.identity.ownerBundleID, entity.identity.cgWindowID)};
         info.ownerBundleID = entity.identity.ownerBundleID;
         info.title = std::move(title);
         info.isFullScreen = false;
@@ -111,13 +112,13 @@ std::vector<ItemIdentity> LiveWindowService::focusOrder() const {
         if (!recent) {
             return {};
         }
-        return {ItemIdentity{windowIdentityToken(recent->ownerBundleID, recent->cgWindowID)}};
+        return {ItemIdentity{WindowIdentity::token(recent->ownerBundleID, recent->cgWindowID)}};
     }
     const auto focused = live_.windows->focusedWindow();
     if (!focused) {
         return {};
     }
-    return {ItemIdentity{windowIdentityToken(focused->second, focused->first)}};
+    return {ItemIdentity{WindowIdentity::token(focused->second, focused->first)}};
 }
 
 platform::Task<std::optional<std::string>> LiveWindowService::captureToken(ItemIdentity window) {
@@ -129,7 +130,7 @@ LiveWindowService::capture(std::shared_ptr<LiveWindowService> self, ItemIdentity
     if (!self->granted(GrantKind::screenCapture)) {
         co_return std::nullopt;
     }
-    const auto number = captureWindowNumber(window.token);
+    const auto number = WindowIdentity::captureNumber(window.token);
     if (!number) {
         co_return std::nullopt;
     }
@@ -172,7 +173,7 @@ platform::Task<void> LiveWindowService::raiseWindow(std::shared_ptr<LiveWindowSe
         co_return;
     }
     const auto physical = self->live_.spaces->currentSpaceID();
-    const auto number = captureWindowNumber(window.token);
+    const auto number = WindowIdentity::captureNumber(window.token);
     if (self->spaces_ && physical && number) {
         if (const auto target = self->model_->switchTargetSpaceID(*number, *physical)) {
             platform::debugLog("raise " + window.token + ": switching to space " + *target +
@@ -181,7 +182,7 @@ platform::Task<void> LiveWindowService::raiseWindow(std::shared_ptr<LiveWindowSe
         }
     }
     // The model may have changed while the switch ran; everything below reads afresh.
-    const auto parts = parseWindowIdentity(window.token);
+    const auto parts = WindowIdentity::parse(window.token);
     if (!parts) {
         co_return;
     }

@@ -3,8 +3,6 @@
 
 #include "Platform/Scheduling/MainThread.h"
 
-#include <charconv>
-#include <limits>
 #include <vector>
 
 namespace vorlane {
@@ -12,69 +10,7 @@ namespace {
 
 namespace ax = platform::accessibility_names;
 
-std::optional<std::uint32_t> parseDecimal32(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    for (const char character : text) {
-        if (character < '0' || character > '9') {
-            return std::nullopt;
-        }
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() ||
-        value > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
-
-std::vector<std::string_view> split(std::string_view text, bool keepEmpty) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(':', start);
-        const auto part = text.substr(start, at == std::string_view::npos ? at : at - start);
-        if (keepEmpty || !part.empty()) {
-            parts.push_back(part);
-        }
-        if (at == std::string_view::npos) {
-            return parts;
-        }
-        start = at + 1;
-    }
-}
-
 } // namespace
-
-std::optional<WindowIdentityParts> parseWindowIdentity(std::string_view token) {
-    const auto parts = split(token, true);
-    if (parts.size() != 3 || parts[0] != "window" || parts[1].empty()) {
-        return std::nullopt;
-    }
-    const auto number = parseDecimal32(parts[2]);
-    if (!number) {
-        return std::nullopt;
-    }
-    return WindowIdentityParts{std::string(parts[1]), *number};
-}
-
-std::string windowIdentityToken(std::string_view ownerBundleID, std::uint32_t windowNumber) {
-    std::string token = "window:";
-    token += ownerBundleID;
-    token += ':';
-    token += std::to_string(windowNumber);
-    return token;
-}
-
-std::optional<std::uint32_t> captureWindowNumber(std::string_view token) {
-    const auto parts = split(token, false);
-    if (parts.size() < 3 || parts.front() != "window") {
-        return std::nullopt;
-    }
-    return parseDecimal32(parts.back());
-}
 
 bool hasRealContent(const platform::CapturedImage& image) {
     constexpr int grid = 32;
@@ -126,7 +62,7 @@ WindowControl::element(const WindowIdentityParts& parts) {
 
 void WindowControl::minimizeByIdentity(std::string_view token) {
     platform::assertMainThread("WindowControl.minimizeByIdentity");
-    const auto parts = parseWindowIdentity(token);
+    const auto parts = WindowIdentity::parse(token);
     const auto found = parts ? element(*parts) : std::nullopt;
     if (found) {
         live_.desktop.accessibility->setAttribute(*found, ax::minimized,
@@ -136,7 +72,7 @@ void WindowControl::minimizeByIdentity(std::string_view token) {
 
 void WindowControl::closeByIdentity(std::string_view token) {
     platform::assertMainThread("WindowControl.closeByIdentity");
-    const auto parts = parseWindowIdentity(token);
+    const auto parts = WindowIdentity::parse(token);
     const auto found = parts ? element(*parts) : std::nullopt;
     if (!found) {
         return;
@@ -150,7 +86,7 @@ void WindowControl::closeByIdentity(std::string_view token) {
 
 bool WindowControl::raiseByIdentity(std::string_view token) {
     platform::assertMainThread("WindowControl.raiseByIdentity");
-    const auto parts = parseWindowIdentity(token);
+    const auto parts = WindowIdentity::parse(token);
     const auto found = parts ? element(*parts) : std::nullopt;
     if (!found) {
         return false;
@@ -164,7 +100,7 @@ bool WindowControl::raiseByIdentity(std::string_view token) {
 
 void WindowControl::focusWindowByIdentity(std::string_view token) {
     platform::assertMainThread("WindowControl.focusWindowByIdentity");
-    const auto parts = parseWindowIdentity(token);
+    const auto parts = WindowIdentity::parse(token);
     if (!parts) {
         return;
     }

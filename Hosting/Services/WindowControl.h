@@ -1,8 +1,9 @@
 // The verbs on one window named by its item identity ("window:" + application identifier + ":"
-// + window number), carried out through the owner's element tree, and the small readings of an
-// identity and a capture that the window and Space services share.
+// + window number, read by WindowIdentity::parse), carried out through the owner's element tree,
+// and the reading of a capture that the window and Space services share.
 #pragma once
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Desktop/DesktopServices.h"
@@ -23,20 +24,6 @@ struct LiveDesktop {
     std::shared_ptr<SpaceEnumeration> spaces;
 };
 
-struct WindowIdentityParts {
-    std::string ownerBundleID;
-    std::uint32_t windowNumber = 0;
-
-    bool operator==(const WindowIdentityParts&) const = default;
-};
-
-// Exactly three ":"-separated parts (empty parts kept): "window", a non-empty application
-// identifier, a decimal 32-bit window number.
-std::optional<WindowIdentityParts> parseWindowIdentity(std::string_view token);
-std::string windowIdentityToken(std::string_view ownerBundleID, std::uint32_t windowNumber);
-// The number a capture takes: the parts split at ":" with empty ones dropped, at least three, the
-// first "window", the last a decimal 32-bit number.
-std::optional<std::uint32_t> captureWindowNumber(std::string_view token);
 // Whether some sample of a 32 x 32 grid over the picture is not fully transparent; false for a
 // picture whose bytes do not match its size.
 bool hasRealContent(const platform::CapturedImage& image);

@@ -1,29 +1,12 @@
 // The keep-on-bar row and its setting.
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <utility>
 
 namespace vorlane {
-
-namespace {
-
-std::vector<std::string> splitAtColons(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const auto colon = text.find(':', start);
-        if (colon == std::string::npos) {
-            fields.push_back(text.substr(start));
-            return fields;
-        }
-        fields.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-}
-
-} // namespace
 
 ItemFilter activatableItems() {
     ItemFilter filter;
@@ -49,19 +32,7 @@ std::vector<MenuEntry> ApplicationKeepMenu::entries(const ItemFacts& facts) {
 }
 
 std::optional<std::string> ApplicationKeepMenu::bundleID(const ItemIdentity& identity) {
-    const auto fields = splitAtColons(identity.token);
-    std::optional<std::string> found;
-    if (fields.size() == 2 && fields[0] == "bundle") {
-        found = fields[1];
-    } else if (fields.size() == 3 && fields[0] == "window") {
-        found = fields[1];
-    } else if (fields.size() == 3 && fields[0] == "group" && fields[1] == "app") {
-        found = fields[2];
-    }
-    if (found && found->empty()) {
-        return std::nullopt;
-    }
-    return found;
+    return namedApplication(identity);
 }
 
 std::string ApplicationKeepMenu::title(bool isKept) {

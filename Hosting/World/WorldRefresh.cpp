@@ -1,6 +1,7 @@
 // The refresh loop and its tick, the edge walk and the capture passes.
 #include "Hosting/World/WorldRefresh.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -266,8 +267,7 @@ std::vector<FullscreenWindow> WorldRefresh::resolveFullscreen(
         }
         const std::uint32_t number = *summary.fullscreenWindowID;
         WindowInfo window;
-        window.identity =
-            ItemIdentity{"window:" + *application->bundleID + ":" + std::to_string(number)};
+        window.identity = WindowIdentity::identity(*application->bundleID, number);
         window.ownerBundleID = *application->bundleID;
         if (const auto title = titles.find(number); title != titles.end()) {
             window.title = title->second;

@@ -1,20 +1,17 @@
 // The one rule that turns the launcher membership into kept applications.
 #include "Sources/Applications/KeptApplications.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/MembershipStore.h"
 
 namespace vorlane::KeptApplications {
 
 ItemIdentity pinIdentity(std::string_view bundleID) {
-    return ItemIdentity{std::string(pinPrefix) + std::string(bundleID)};
+    return BundleIdentity::make(bundleID);
 }
 
 std::optional<std::string> pinnedBundleID(const ItemIdentity& identity) {
-    const std::string& token = identity.token;
-    if (!token.starts_with(pinPrefix) || token.size() == pinPrefix.size()) {
-        return std::nullopt;
-    }
-    return token.substr(pinPrefix.size());
+    return BundleIdentity::bundleID(identity.token);
 }
 
 std::string bundleID(const ItemIdentity& identity) {

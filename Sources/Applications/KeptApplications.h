@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/MembershipOverride.h"
 
@@ -16,7 +17,7 @@
 
 namespace vorlane::KeptApplications {
 
-inline constexpr std::string_view pinPrefix = "bundle:";
+inline constexpr std::string_view pinPrefix = BundleIdentity::prefix;
 
 // "bundle:" and the bundle identifier: what keeping an application pins.
 ItemIdentity pinIdentity(std::string_view bundleID);

@@ -1,11 +1,10 @@
 // Activating the launcher extension and its settings page.
 #include "Sources/Applications/LauncherExtension.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 
 #include <utility>
 
@@ -23,7 +22,7 @@ LauncherExtension::LauncherExtension(std::string id, std::string sourceID,
 void LauncherExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("LauncherExtension.activate");
     auto apps =
-        requireHostService<AppService, LauncherActivationError>(*context, SourceServiceKeys::apps);
+        requireHostService<AppService, LauncherActivationError>(*context, HostServiceKeys::apps);
     auto membership = requireHostService<MembershipReader, LauncherActivationError>(
         *context, HostServiceKeys::membership);
     auto source = LauncherSource::create(sourceID_, std::move(apps), std::move(membership),

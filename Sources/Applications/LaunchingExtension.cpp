@@ -1,12 +1,11 @@
 // Activating the launching extension.
 #include "Sources/Applications/LaunchingExtension.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Applications/LaunchingSource.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 
 #include <utility>
 
@@ -21,7 +20,7 @@ LaunchingExtension::LaunchingExtension(std::string id, std::string sourceID)
 void LaunchingExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("LaunchingExtension.activate");
     auto apps =
-        requireHostService<AppService, LaunchingActivationError>(*context, SourceServiceKeys::apps);
+        requireHostService<AppService, LaunchingActivationError>(*context, HostServiceKeys::apps);
     auto membership = requireHostService<MembershipReader, LaunchingActivationError>(
         *context, HostServiceKeys::membership);
     auto launching = requireHostService<LaunchingService, LaunchingActivationError>(

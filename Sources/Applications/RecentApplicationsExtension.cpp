@@ -1,12 +1,11 @@
 // Activating the recent-applications extension and its settings page.
 #include "Sources/Applications/RecentApplicationsExtension.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Applications/RecentApplicationsSource.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Common/StoredSettingText.h"
 
 #include <utility>
@@ -25,7 +24,7 @@ RecentApplicationsExtension::RecentApplicationsExtension(
 void RecentApplicationsExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("RecentApplicationsExtension.activate");
     auto apps = requireHostService<AppService, RecentApplicationsActivationError>(
-        *context, SourceServiceKeys::apps);
+        *context, HostServiceKeys::apps);
     auto membership = requireHostService<MembershipReader, RecentApplicationsActivationError>(
         *context, HostServiceKeys::membership);
     RecentApplicationsSource::create(sourceID_, std::move(apps), reader_, std::move(membership),

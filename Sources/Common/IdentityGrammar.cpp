@@ -1,5 +1,4 @@
-// Building and parsing the window and group identity tokens and the traits that carry states and
-// window counts.
+// The traits that carry states and window counts.
 #include "Sources/Common/IdentityGrammar.h"
 
 #include "Platform/Text/NumberText.h"
@@ -13,48 +12,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 } // namespace
-
-std::optional<std::string> WindowIdentity::bundleID(std::string_view token) {
-    if (!startsWith(token, prefix)) {
-        return std::nullopt;
-    }
-    const std::string_view rest = token.substr(prefix.size());
-    const auto lastColon = rest.rfind(':');
-    if (lastColon == std::string_view::npos || lastColon == 0) {
-        return std::nullopt;
-    }
-    return std::string(rest.substr(0, lastColon));
-}
-
-std::string GroupIdentity::spaceGroupToken(std::string_view spaceID) {
-    return std::string(spaceGroupPrefix) + std::string(spaceID);
-}
-
-bool GroupIdentity::namesSpaceGroup(std::string_view token) {
-    return startsWith(token, spaceGroupPrefix);
-}
-
-std::optional<std::string> GroupIdentity::userGroupID(std::string_view token) {
-    if (!startsWith(token, userGroupPrefix)) {
-        return std::nullopt;
-    }
-    return std::string(token.substr(userGroupPrefix.size()));
-}
-
-std::string GroupIdentity::userGroupToken(std::string_view id) {
-    return std::string(userGroupPrefix) + std::string(id);
-}
-
-bool GroupIdentity::namesUserGroup(std::string_view token) {
-    return startsWith(token, userGroupPrefix);
-}
-
-std::string GroupIdentity::frameID(std::string_view token) {
-    if (startsWith(token, prefix)) {
-        return "item.group." + std::string(token.substr(prefix.size()));
-    }
-    return "item." + std::string(token);
-}
 
 std::vector<std::string> SignifyTraits::stateKeys(const TextSet& traits) {
     std::vector<std::string> keys;

@@ -1,9 +1,10 @@
-// The strings the composition and grouping code tells items apart by: window and group identity
-// tokens and their parsers, the state and window-count traits, the file verbs, the trash identity
-// and the section affinities. Everything here is pure.
+// The strings the composition and grouping code tells items apart by: the identity forms (from
+// Engine/Model/ItemIdentityForms.h), the state and window-count traits, the file verbs, the trash
+// identity and the section affinities. Everything here is pure.
 #pragma once
 
 #include "Engine/Model/ItemIdentity.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Model/TextSet.h"
 
 #include <cstdint>
@@ -13,37 +14,6 @@
 #include <vector>
 
 namespace vorlane {
-
-namespace WindowIdentity {
-
-inline constexpr std::string_view prefix = "window:";
-
-// The bundle identifier inside "window:<bundle>:<number>": everything between the prefix and the
-// last ":", which may itself hold ":". Absent for another prefix, for no ":" after the prefix, and
-// for an empty bundle identifier.
-std::optional<std::string> bundleID(std::string_view token);
-
-} // namespace WindowIdentity
-
-namespace GroupIdentity {
-
-inline constexpr std::string_view prefix = "group:";
-inline constexpr std::string_view spaceGroupPrefix = "group:space:";
-inline constexpr std::string_view userGroupPrefix = "group:usergroup:";
-
-// "group:space:" and the identifier, unchecked.
-std::string spaceGroupToken(std::string_view spaceID);
-bool namesSpaceGroup(std::string_view token);
-// The text after "group:usergroup:" (possibly empty), or absent for any other token.
-std::optional<std::string> userGroupID(std::string_view token);
-// "group:usergroup:" and the identifier, unchecked.
-std::string userGroupToken(std::string_view id);
-bool namesUserGroup(std::string_view token);
-// The item identifier a group producer gives the item it builds for a token: "item.group." and
-// the rest of a "group:" token, otherwise "item." and the whole token.
-std::string frameID(std::string_view token);
-
-} // namespace GroupIdentity
 
 namespace SignifyTraits {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/Extensions/HostService.h"
+#include "Engine/Model/HostServiceKeys.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace vorlane {
 class LaunchingService {
 public:
     // The host-service key under which the host publishes its launching state.
-    static constexpr std::string_view serviceKey = "launching";
+    static constexpr std::string_view serviceKey = HostServiceKeys::launching;
 
     virtual ~LaunchingService() = default;
 

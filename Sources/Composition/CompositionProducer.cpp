@@ -5,6 +5,7 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
@@ -49,18 +50,9 @@ platform::Task<std::vector<SourceItem>> composeItems(std::shared_ptr<ItemSource>
     std::vector<SourceItem> items = co_await upstream->items(std::move(order));
     GroupMembers groupMembers;
     for (const auto& item : items) {
-        std::optional<std::vector<SourceItem>> members;
-        try {
-            members = co_await item.capabilities.invoke<std::vector<SourceItem>>(
-                CapabilityKeys::expandable);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-            // A member list that cannot be had counts as none.
-            members.reset();
-        }
-        if (members && !members->empty()) {
-            groupMembers.insert_or_assign(item.identity.token, std::move(*members));
+        std::vector<SourceItem> members = co_await expandableMembers(item);
+        if (!members.empty()) {
+            groupMembers.insert_or_assign(item.identity.token, std::move(members));
         }
     }
     // The records are read only now, after the last suspension.

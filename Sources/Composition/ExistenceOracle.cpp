@@ -1,6 +1,7 @@
 // Debounced vanish detection over the Space service's windows.
 #include "Sources/Composition/ExistenceOracle.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 #include <utility>
 
 namespace vorlane {
-
-namespace {
-
-constexpr std::string_view appGroupPrefix = "group:app:";
-
-} // namespace
 
 ExistenceOracle::ExistenceOracle(std::shared_ptr<SpaceService> spaceService,
                                  std::int64_t requiredConsecutiveMisses,
@@ -57,10 +52,9 @@ bool ExistenceOracle::pictureIsTrusted() const {
 bool ExistenceOracle::isPresent(const ItemIdentity& identity,
                                 const std::vector<WindowInfo>& windows) {
     const std::string& token = identity.token;
-    if (token.starts_with(appGroupPrefix)) {
-        const std::string_view bundleID = std::string_view(token).substr(appGroupPrefix.size());
+    if (const auto bundleID = GroupIdentity::appGroupBundleID(token)) {
         return std::ranges::any_of(
-            windows, [&](const WindowInfo& window) { return window.ownerBundleID == bundleID; });
+            windows, [&](const WindowInfo& window) { return window.ownerBundleID == *bundleID; });
     }
     return std::ranges::any_of(
         windows, [&](const WindowInfo& window) { return window.identity.token == token; });

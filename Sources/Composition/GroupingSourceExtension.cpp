@@ -1,10 +1,11 @@
 // Building and registering the grouped-windows chain.
 #include "Sources/Composition/GroupingSourceExtension.h"
 
+#include "Engine/Model/HostServiceKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"
@@ -57,8 +58,9 @@ std::vector<std::string> GroupingSourceExtension::sectionTargets() {
 
 std::shared_ptr<ByAppGroupingStrategy>
 GroupingSourceExtension::coreByAppStrategy(GroupFlavour flavour) {
-    return std::make_shared<ByAppGroupingStrategy>(
-        "app.vorlane.groups.by-app", "app:", std::string(primarySectionAffinity), flavour);
+    return std::make_shared<ByAppGroupingStrategy>("app.vorlane.groups.by-app",
+                                                   std::string(AppTrait::prefix),
+                                                   std::string(primarySectionAffinity), flavour);
 }
 
 } // namespace vorlane

@@ -1,10 +1,10 @@
 // Building and registering the window source chain.
 #include "Sources/Composition/WindowSourceExtension.h"
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"

@@ -1,9 +1,9 @@
 // The browser profile badge.
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Decorations/DecorationActivationError.h"
-#include "Sources/Decorations/DecorationServiceKeys.h"
 #include "Sources/Decorations/DecorationSupport.h"
 
 #include <utility>
@@ -49,7 +49,7 @@ void BrowserProfileBadgeExtension::activate(std::shared_ptr<ExtensionContext> co
     platform::assertMainThread("BrowserProfileBadgeExtension.activate");
     auto reader =
         requireDecorationService<BrowserProfileService, BrowserProfileBadgeActivationError>(
-            *context, DecorationServiceKeys::browserProfiles);
+            *context, HostServiceKeys::browserProfiles);
     auto decoration = std::make_shared<BrowserProfileBadgeDecoration>(decorationID(manifest_.id),
                                                                       std::move(reader));
     const BadgeKindDescriptor descriptor =

@@ -1,9 +1,9 @@
 // The notification count badge.
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Decorations/DecorationActivationError.h"
-#include "Sources/Decorations/DecorationServiceKeys.h"
 #include "Sources/Decorations/DecorationSupport.h"
 #include "Sources/Windows/WindowSource.h"
 
@@ -54,7 +54,7 @@ void NotificationBadgeExtension::activate(std::shared_ptr<ExtensionContext> cont
     platform::assertMainThread("NotificationBadgeExtension.activate");
     auto reader =
         requireDecorationService<NotificationBadgeService, NotificationBadgeActivationError>(
-            *context, DecorationServiceKeys::notificationBadges);
+            *context, HostServiceKeys::notificationBadges);
     auto decoration = std::make_shared<NotificationBadgeDecoration>(decorationID(manifest_.id),
                                                                     std::move(reader));
     const BadgeKindDescriptor descriptor =

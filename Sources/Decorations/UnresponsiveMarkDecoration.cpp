@@ -1,9 +1,9 @@
 // The unresponsive mark.
 #include "Sources/Decorations/UnresponsiveMarkDecoration.h"
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Decorations/DecorationActivationError.h"
-#include "Sources/Decorations/DecorationServiceKeys.h"
 #include "Sources/Decorations/DecorationSupport.h"
 #include "Sources/Windows/WindowSource.h"
 
@@ -59,7 +59,7 @@ void UnresponsiveMarkExtension::activate(std::shared_ptr<ExtensionContext> conte
     platform::assertMainThread("UnresponsiveMarkExtension.activate");
     auto reader =
         requireDecorationService<UnresponsivenessService, UnresponsiveMarkActivationError>(
-            *context, DecorationServiceKeys::unresponsiveness);
+            *context, HostServiceKeys::unresponsiveness);
     context_ = context;
     liveContext_ = context;
     std::weak_ptr<UnresponsiveMarkExtension> weakSelf = weak_from_this();

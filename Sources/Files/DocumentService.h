@@ -8,7 +8,7 @@
 
 namespace vorlane {
 
-// Main thread; nothing fails. Published as SourceServiceKeys::documentService.
+// Main thread; nothing fails. Published as HostServiceKeys::documentService.
 class DocumentService {
 public:
     virtual ~DocumentService() = default;

@@ -1,10 +1,10 @@
 // Activating the document extension and its settings page.
 #include "Sources/Files/DocumentSourceExtension.h"
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Common/StoredSettingText.h"
 #include "Sources/Files/DocumentSource.h"
 
@@ -24,9 +24,9 @@ DocumentSourceExtension::DocumentSourceExtension(std::string id, std::string sou
 void DocumentSourceExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("DocumentSourceExtension.activate");
     auto documents = requireHostService<DocumentService, DocumentActivationError>(
-        *context, SourceServiceKeys::documentService);
+        *context, HostServiceKeys::documentService);
     auto membership = requireHostService<MembershipReader, DocumentActivationError>(
-        *context, SourceServiceKeys::documentMembership);
+        *context, HostServiceKeys::documentMembership);
     DocumentSource::create(sourceID_, std::move(documents), std::move(membership), isEnabled_,
                            files_)
         ->registerIn(context->sources());

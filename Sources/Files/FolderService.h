@@ -3,6 +3,7 @@
 // thousand entries is read away from the bar's thread and never whole.
 #pragma once
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Files/FolderEntryDescriptor.h"
 
@@ -17,9 +18,9 @@ namespace vorlane {
 class FolderService {
 public:
     // A FolderService.
-    static constexpr std::string_view serviceKey = "folder-service";
+    static constexpr std::string_view serviceKey = HostServiceKeys::folderService;
     // A membership reader of the folder source, in the global context.
-    static constexpr std::string_view membershipKey = "folder-membership";
+    static constexpr std::string_view membershipKey = HostServiceKeys::folderMembership;
 
     virtual ~FolderService() = default;
 

@@ -1,6 +1,7 @@
 // How the link source opens web addresses and reads saved link files.
 #pragma once
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/Task.h"
 
 #include <optional>
@@ -13,9 +14,9 @@ namespace vorlane {
 class LinkService {
 public:
     // A LinkService.
-    static constexpr std::string_view serviceKey = "link-service";
+    static constexpr std::string_view serviceKey = HostServiceKeys::linkService;
     // A membership reader of the link source, in the global context.
-    static constexpr std::string_view membershipKey = "link-membership";
+    static constexpr std::string_view membershipKey = HostServiceKeys::linkMembership;
 
     virtual ~LinkService() = default;
 

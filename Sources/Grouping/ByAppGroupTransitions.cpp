@@ -1,6 +1,7 @@
 // Finding the applications whose representing item changed identity between two lists.
 #include "Sources/Grouping/ByAppGroupTransitions.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Windows/WindowSource.h"
 
@@ -14,8 +15,6 @@ namespace vorlane {
 
 namespace {
 
-constexpr std::string_view groupPrefix = "group:app:";
-
 // What stands for each application in one list: its group item (the first one whose identity is
 // "group:app:" and the bundle identifier), else its only item, else nothing (none, or several
 // items without a group). Found in one walk, so a bar of many applications costs no more than
@@ -24,8 +23,8 @@ class Representatives {
 public:
     explicit Representatives(const std::vector<SourceItem>& items) {
         for (const auto& item : items) {
-            if (item.identity.token.starts_with(groupPrefix)) {
-                auto& entry = byApplication_[item.identity.token.substr(groupPrefix.size())];
+            if (auto bundleID = GroupIdentity::appGroupBundleID(item.identity.token)) {
+                auto& entry = byApplication_[std::move(*bundleID)];
                 if (!entry.group) {
                     entry.group = item.identity;
                 }

@@ -10,8 +10,6 @@ namespace vorlane {
 
 namespace {
 
-constexpr std::string_view appTraitPrefix = "app:";
-
 bool anyMemberClaimed(const std::string& token, const GroupsProducer::Claimed& claimed,
                       const GroupsProducer::GroupMembers& groupMembers) {
     const auto found = groupMembers.find(token);
@@ -56,7 +54,7 @@ GroupsProducer::fallbackMember(std::string_view token, const std::vector<Resolve
     if (!bundleID) {
         return std::nullopt;
     }
-    const std::string appTrait = std::string(appTraitPrefix) + *bundleID;
+    const std::string appTrait = AppTrait::make(*bundleID);
     for (const auto& member : expanded) {
         if (isClaimed(member, claimed, groupMembers)) {
             continue;
@@ -74,13 +72,7 @@ std::optional<std::string> GroupsProducer::applicationBundleID(std::string_view 
         // text up to the token's last ":" would run backwards past the prefix.
         return WindowIdentity::bundleID(token);
     }
-    if (token.starts_with(GroupIdentity::prefix)) {
-        const std::string_view trait = token.substr(GroupIdentity::prefix.size());
-        if (trait.starts_with(appTraitPrefix)) {
-            return std::string(trait.substr(appTraitPrefix.size()));
-        }
-    }
-    return std::nullopt;
+    return GroupIdentity::appGroupBundleID(token);
 }
 
 std::vector<GroupsProducer::ResolvedMember>
@@ -134,7 +126,7 @@ GroupsProducer::MemberIndex::fallback(std::string_view token, const Claimed& cla
     if (!bundleID) {
         return std::nullopt;
     }
-    const std::string appTrait = std::string(appTraitPrefix) + *bundleID;
+    const std::string appTrait = AppTrait::make(*bundleID);
     for (const auto& entry : expanded_) {
         if (!isClaimed(entry, claimed) && textSetContains(entry.item->traits, appTrait)) {
             return entry;

@@ -1,12 +1,11 @@
 // Building and registering the Space switcher.
 #include "Sources/Spaces/SpacesSourceExtension.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Decorations/SpaceBandDecoration.h"
 #include "Sources/Grouping/BySpaceGroupingStrategy.h"
 #include "Sources/Grouping/GroupsProducer.h"
@@ -35,9 +34,9 @@ SpacesSourceExtension::SpacesSourceExtension(std::string id, std::string sourceI
 void SpacesSourceExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("SpacesSourceExtension.activate");
     auto spaces = requireHostService<SpaceService, SpacesSourceActivationError>(
-        *context, SourceServiceKeys::spaces);
+        *context, HostServiceKeys::spaces);
     auto windows = requireHostService<WindowService, SpacesSourceActivationError>(
-        *context, SourceServiceKeys::windows);
+        *context, HostServiceKeys::windows);
     // Without settings the defaults hold: relational layout, full-screen windows at their homes.
     auto settings =
         hostServiceAs<SettingsReader>(context->service(std::string(HostServiceKeys::settings)));

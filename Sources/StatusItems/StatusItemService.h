@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Engine/Extensions/ServiceInvoking.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/Task.h"
 #include "Sources/StatusItems/StatusItemInfo.h"
 
@@ -15,7 +16,7 @@ namespace vorlane {
 // Main thread; nothing fails.
 class StatusItemService {
 public:
-    static constexpr std::string_view serviceKey = "status-items";
+    static constexpr std::string_view serviceKey = HostServiceKeys::statusItems;
     // The one method of the service as an isolated caller invokes it.
     static constexpr std::string_view currentStatusItemsMethod = "currentStatusItems";
 

@@ -2,6 +2,7 @@
 // close dropped windows and eject dropped volumes.
 #pragma once
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
@@ -18,7 +19,7 @@ namespace vorlane {
 // Main thread; nothing fails.
 class TrashService {
 public:
-    static constexpr std::string_view serviceKey = "trash-service";
+    static constexpr std::string_view serviceKey = HostServiceKeys::trashService;
 
     virtual ~TrashService() = default;
 
@@ -38,7 +39,7 @@ public:
 // Closes the window an identity names; an identity that names no window is ignored.
 class WindowCloser {
 public:
-    static constexpr std::string_view serviceKey = "window-closer";
+    static constexpr std::string_view serviceKey = HostServiceKeys::windowCloser;
 
     virtual ~WindowCloser() = default;
     virtual platform::Task<void> close(ItemIdentity identity) = 0;
@@ -79,7 +80,7 @@ private:
 // Ejects the volume an identity names; notApplicable, without side effects, for any other.
 class VolumeEjecter {
 public:
-    static constexpr std::string_view serviceKey = "volume-ejecter";
+    static constexpr std::string_view serviceKey = HostServiceKeys::volumeEjecter;
 
     virtual ~VolumeEjecter() = default;
     virtual platform::Task<VolumeEjectOutcome> eject(ItemIdentity identity) = 0;

@@ -1,6 +1,7 @@
 // The mounted volumes as the volume source sees them.
 #pragma once
 
+#include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
 
@@ -23,7 +24,7 @@ struct VolumeInfo {
 // Main thread; nothing fails.
 class VolumeService {
 public:
-    static constexpr std::string_view serviceKey = "volume-service";
+    static constexpr std::string_view serviceKey = HostServiceKeys::volumeService;
 
     virtual ~VolumeService() = default;
 

@@ -2,6 +2,7 @@
 #include "Sources/Windows/WindowSource.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 
@@ -10,8 +11,6 @@
 namespace vorlane {
 
 namespace {
-
-constexpr std::string_view appTraitPrefix = "app:";
 
 SourceItem windowItem(const WindowInfo& window, const std::optional<std::string>& iconToken,
                       CapabilitySet capabilities, TextSet traits) {
@@ -125,16 +124,11 @@ std::vector<InputBinding> WindowSource::inputBindings() {
 }
 
 std::string WindowSource::appTrait(std::string_view bundleID) {
-    return std::string(appTraitPrefix) + std::string(bundleID);
+    return AppTrait::make(bundleID);
 }
 
 std::optional<std::string> WindowSource::bundleID(const TextSet& traits) {
-    for (const auto& trait : traits) {
-        if (trait.starts_with(appTraitPrefix)) {
-            return trait.substr(appTraitPrefix.size());
-        }
-    }
-    return std::nullopt;
+    return AppTrait::bundleID(traits);
 }
 
 } // namespace vorlane

@@ -3,9 +3,10 @@
 
 #include "Engine/Configuration/ChromeContentAssembly.h"
 #include "Engine/Configuration/ConfigurationSerializer.h"
-#include "Engine/Extensions/HostServiceKeys.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/RenderResolver.h"
 #include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Engine/Resolution/CoalescingWindow.h"
@@ -20,6 +21,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
@@ -108,12 +110,7 @@ platform::Task<std::optional<SourceItem>> sourceItemIn(std::shared_ptr<RenderCoo
 
 // The application an item stands for: the text after "app:" of its first such capability key.
 std::optional<std::string> applicationOf(const SourceItem& item) {
-    for (const auto& key : item.capabilities.keys()) {
-        if (key.rfind("app:", 0) == 0) {
-            return key.substr(4);
-        }
-    }
-    return std::nullopt;
+    return AppTrait::bundleID(item.capabilities.keys());
 }
 
 void insertLabel(std::set<std::string>& labels, const SourceItem& item) {
@@ -138,16 +135,8 @@ platform::Task<std::set<std::string>> titlesIn(std::shared_ptr<ResolutionHost> h
     for (const auto& item : kept) {
         platform::assertMainThread("BarController.resolvedTitlesForBundleID");
         insertLabel(labels, item);
-        std::optional<std::vector<SourceItem>> members;
-        try {
-            members = co_await item.capabilities.invoke<std::vector<SourceItem>>(
-                CapabilityKeys::expandable);
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-            members.reset();
-        }
-        for (const auto& member : members.value_or(std::vector<SourceItem>{})) {
+        const std::vector<SourceItem> members = co_await expandableMembers(item);
+        for (const auto& member : members) {
             insertLabel(labels, member);
         }
     }
@@ -186,30 +175,8 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
 BarController::~BarController() = default;
 
 const std::vector<std::string>& BarController::hostServiceKeys() {
-    static const std::vector<std::string> keys{"windows",
-                                               "spaces",
-                                               "apps",
-                                               "materials",
-                                               "previews",
-                                               "window-closer",
-                                               "trash-service",
-                                               "document-service",
-                                               "folder-service",
-                                               "link-service",
-                                               "volume-service",
-                                               "volume-ejecter",
-                                               "notification-badges",
-                                               "browser-profiles",
-                                               "launching",
-                                               "unresponsiveness",
-                                               "membership",
-                                               "document-membership",
-                                               "folder-membership",
-                                               "link-membership",
-                                               "item-preferences",
-                                               "existence-oracle",
-                                               "user-group-store",
-                                               "bar"};
+    static const std::vector<std::string> keys(HostServiceKeys::catalogue.begin(),
+                                               HostServiceKeys::catalogue.end());
     return keys;
 }
 
@@ -297,32 +264,36 @@ ServiceTable::Services BarController::hostServiceSeed() {
     const auto reader = [this](const std::string& sourceID) {
         return published<MembershipReader>(membershipStore_->reader(sourceID, ContextKey{}));
     };
+    using Keys = HostServiceKeys;
+    const auto key = [](std::string_view name) { return std::string(name); };
     return ServiceTable::Services{
-        {"windows", published<WindowService>(services_.windows)},
-        {"spaces", published<SpaceService>(services_.spaces)},
-        {"apps", published<AppService>(services_.apps)},
-        {"materials", materials_},
-        {"previews", previews_},
-        {"window-closer", published<WindowCloser>(windowCloser_)},
-        {"trash-service", published<TrashService>(services_.trash)},
-        {"document-service", published<DocumentService>(services_.documents)},
-        {"folder-service", published<FolderService>(services_.folders)},
-        {"link-service", published<LinkService>(services_.links)},
-        {"volume-service", published<VolumeService>(services_.volumes)},
-        {"volume-ejecter", published<VolumeEjecter>(volumeEjecter_)},
-        {"notification-badges", published<NotificationBadgeService>(services_.notificationBadges)},
-        {"browser-profiles", published<BrowserProfileService>(services_.browserProfiles)},
-        {"launching", published<LaunchingService>(launchingStateStore_)},
-        {"unresponsiveness", published<UnresponsivenessService>(services_.unresponsiveness)},
-        {"membership", reader(builtin::launcherSource)},
-        {"document-membership", reader(builtin::documentSource)},
-        {"folder-membership", reader(builtin::folderSource)},
-        {"link-membership", reader(builtin::linkSource)},
-        {"item-preferences", published<ItemPreferenceStore>(itemPreferenceStore_)},
-        {"existence-oracle", existenceOracle_},
-        {"user-group-store", userGroupStore_},
+        {key(Keys::windows), published<WindowService>(services_.windows)},
+        {key(Keys::spaces), published<SpaceService>(services_.spaces)},
+        {key(Keys::apps), published<AppService>(services_.apps)},
+        {key(Keys::materials), materials_},
+        {key(Keys::previews), previews_},
+        {key(Keys::windowCloser), published<WindowCloser>(windowCloser_)},
+        {key(Keys::trashService), published<TrashService>(services_.trash)},
+        {key(Keys::documentService), published<DocumentService>(services_.documents)},
+        {key(Keys::folderService), published<FolderService>(services_.folders)},
+        {key(Keys::linkService), published<LinkService>(services_.links)},
+        {key(Keys::volumeService), published<VolumeService>(services_.volumes)},
+        {key(Keys::volumeEjecter), published<VolumeEjecter>(volumeEjecter_)},
+        {key(Keys::notificationBadges),
+         published<NotificationBadgeService>(services_.notificationBadges)},
+        {key(Keys::browserProfiles), published<BrowserProfileService>(services_.browserProfiles)},
+        {key(Keys::launching), published<LaunchingService>(launchingStateStore_)},
+        {key(Keys::unresponsiveness),
+         published<UnresponsivenessService>(services_.unresponsiveness)},
+        {key(Keys::membership), reader(builtin::launcherSource)},
+        {key(Keys::documentMembership), reader(builtin::documentSource)},
+        {key(Keys::folderMembership), reader(builtin::folderSource)},
+        {key(Keys::linkMembership), reader(builtin::linkSource)},
+        {key(Keys::itemPreferences), published<ItemPreferenceStore>(itemPreferenceStore_)},
+        {key(Keys::existenceOracle), existenceOracle_},
+        {key(Keys::userGroupStore), userGroupStore_},
         // Listed, so the bar is reachable exactly as the catalogue says.
-        {std::string(HostServiceKeys::bar), std::make_shared<BarServiceEntry>(weak_from_this())},
+        {key(Keys::bar), std::make_shared<BarServiceEntry>(weak_from_this())},
     };
 }
 
@@ -533,7 +504,7 @@ BarController::resolvedTitlesForBundleID(std::string bundleID) {
 }
 
 void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
-    const ItemIdentity identity{"bundle:" + bundleID};
+    const ItemIdentity identity = BundleIdentity::make(bundleID);
     if (keep) {
         membershipStore_->pin(identity, builtin::launcherSource, ContextKey{});
     } else {

@@ -7,6 +7,7 @@
 #include "Engine/Commands/ContextMenuBuilder.h"
 #include "Engine/Commands/MenuContributionApplication.h"
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Settings/BarStepEntries.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
@@ -263,12 +264,7 @@ InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& 
         resolved.menu = buildItemMenu(*facts);
         resolved.isItemMenu = true;
         if (host()) {
-            for (const auto& trait : facts->traits) {
-                if (trait.starts_with("app:")) {
-                    resolved.bundleID = trait.substr(4);
-                    break;
-                }
-            }
+            resolved.bundleID = AppTrait::bundleID(facts->traits);
         }
         return resolved;
     }

@@ -4,6 +4,7 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/RenderResolver.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
@@ -11,6 +12,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 
 #include <algorithm>
@@ -30,15 +32,6 @@ std::string trimmed(const std::string& text) {
     return begin < end ? std::string(begin, end) : std::string();
 }
 
-std::optional<std::string> appTrait(const TextSet& traits) {
-    for (const auto& trait : traits) {
-        if (trait.starts_with("app:")) {
-            return trait.substr(4);
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<ItemIdentity>
@@ -52,7 +45,7 @@ InputRouter::resolvedApplicationIdentity(const std::vector<ItemIdentity>& member
     if (bundles.size() != 1) {
         return std::nullopt;
     }
-    return ItemIdentity{"group:app:" + *bundles.begin()};
+    return ItemIdentity{GroupIdentity::appGroupToken(*bundles.begin())};
 }
 
 std::vector<GroupContextMenu::Member>
@@ -74,15 +67,7 @@ InputRouter::memberTitles(const std::vector<SourceItem>& members) const {
 }
 
 platform::Task<std::vector<SourceItem>> InputRouter::groupMembers(SourceItem item) {
-    try {
-        co_return (
-            co_await item.capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable))
-            .value_or(std::vector<SourceItem>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        co_return std::vector<SourceItem>{};
-    }
+    return expandableMembers(item);
 }
 
 platform::Task<std::optional<SourceItem>>
@@ -263,7 +248,7 @@ InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
     }
     std::optional<std::string> bundleID;
     if (const auto self = router.lock(); self && self->host()) {
-        bundleID = appTrait(item->traits);
+        bundleID = AppTrait::bundleID(item->traits);
     }
     if (!bundleID) {
         platform::debugLog("group carries no app trait, no menu");

@@ -6,6 +6,7 @@
 #include "Hosting/Interaction/GroupClickCycle.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 
 namespace vorlane::input {
@@ -209,31 +210,13 @@ void InputRouter::startInteraction(InteractionAction action, const ResolvedInter
 }
 
 platform::Task<std::vector<SourceItem>> InputRouter::expandedMembers(SourceItem item) {
-    std::vector<SourceItem> members;
-    try {
-        members =
-            (co_await item.capabilities.invoke<std::vector<SourceItem>>(CapabilityKeys::expandable))
-                .value_or(std::vector<SourceItem>{});
-    } catch (const platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        members.clear();
-    }
+    std::vector<SourceItem> members = co_await expandableMembers(item);
     if (members.empty()) {
         co_return std::vector<SourceItem>{std::move(item)};
     }
     std::vector<SourceItem> result;
     for (auto& child : members) {
-        std::vector<SourceItem> grandchildren;
-        try {
-            grandchildren = (co_await child.capabilities.invoke<std::vector<SourceItem>>(
-                                 CapabilityKeys::expandable))
-                                .value_or(std::vector<SourceItem>{});
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-            grandchildren.clear();
-        }
+        std::vector<SourceItem> grandchildren = co_await expandableMembers(child);
         if (grandchildren.empty()) {
             result.push_back(std::move(child));
         } else {

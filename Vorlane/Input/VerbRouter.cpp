@@ -4,6 +4,7 @@
 #include "Sources/Files/FileUrl.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/NoResult.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
@@ -71,7 +72,7 @@ platform::Task<void> VerbRouter::invoke(std::string verb, ItemIdentity identity,
 platform::Task<void> VerbRouter::run(std::shared_ptr<VerbRouter> self, std::string verb,
                                      ItemIdentity identity, std::optional<SourceItem> item) {
     auto& services = self->services_;
-    const bool isWindow = parseWindowIdentity(identity.token).has_value();
+    const bool isWindow = WindowIdentity::parse(identity.token).has_value();
     if (verb == closeVerb && isWindow) {
         co_await services.windows->close(identity);
         co_return;

@@ -3,6 +3,7 @@
 
 #include "Engine/Geometry/IndicatorStyles.h"
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Interaction/ActiveItemMarking.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
@@ -76,7 +77,7 @@ ActiveItemMark::frontmostApplicationTrait(const RenderCoordinator& coordinator,
     }
     for (const auto& window : windows->currentWindows()) {
         if (window.identity == *frontmost) {
-            return "app:" + window.ownerBundleID;
+            return AppTrait::make(window.ownerBundleID);
         }
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include "Engine/Extensions/Identity.h"
 #include "Engine/Layout/FlexArrangement.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -207,14 +208,7 @@ GroupMemberPlanner::layOut(RenderCoordinator& coordinator, MemberLayoutFlavour f
     MemberLayoutInput input;
     input.memberCount = static_cast<std::int64_t>(members.size());
     for (const auto& member : members) {
-        std::optional<std::string> application;
-        for (const auto& trait : member.traits) {
-            if (trait.starts_with("app:")) {
-                application = trait;
-                break;
-            }
-        }
-        input.appTraits.push_back(application.value_or(member.identity.token));
+        input.appTraits.push_back(AppTrait::find(member.traits).value_or(member.identity.token));
     }
     input.availableExtent = availableExtent;
     input.edge = coordinator.edge();

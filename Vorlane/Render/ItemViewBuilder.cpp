@@ -5,6 +5,7 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemFacts.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/BadgeAppearancePolicy.h"
 #include "Engine/Rendering/BadgeVisibilityPolicy.h"
 #include "Engine/Rendering/RenderLowering.h"
@@ -294,12 +295,7 @@ std::string ItemViewBuilder::applicationName(const RenderCoordinator& coordinato
 }
 
 std::optional<std::string> ItemViewBuilder::bundleID(const TextSet& traits) {
-    for (const auto& trait : traits) {
-        if (trait.starts_with("app:")) {
-            return trait.substr(4);
-        }
-    }
-    return std::nullopt;
+    return AppTrait::bundleID(traits);
 }
 
 void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, BoxItemView& view) {

@@ -5,6 +5,7 @@
 // the accessibility bus and pressed there. The items come from the live window source over the
 // live desktop; the router and the verb router are the program's own. Runs under
 // scripts/with-x11-desktop; every wait is for an event, with a time limit.
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Services/LiveAppService.h"
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/Services/LiveWindowService.h"
@@ -229,7 +230,7 @@ protected:
             refresher->noteEdge(executor.wallNow());
             executor.runUntilIdle();
             for (const auto& item : finish(windowSource->items({}))) {
-                const auto parts = parseWindowIdentity(item.identity.token);
+                const auto parts = WindowIdentity::parse(item.identity.token);
                 const auto owner =
                     parts ? desktop->windowList(platform::WindowListScope::all) : std::nullopt;
                 if (!owner) {
@@ -326,7 +327,7 @@ TEST_F(InputX11Test, ClickingAnXtermItemMakesItsWindowTheActiveOne) {
     ASSERT_NE(other.window, 0u);
     const auto item = showItem(pid, 10);
     ASSERT_TRUE(item) << "the xterm never reached the window source";
-    const auto parts = parseWindowIdentity(item->identity.token);
+    const auto parts = WindowIdentity::parse(item->identity.token);
     ASSERT_TRUE(parts);
     ASSERT_TRUE(desktop->activateWindow(other.window));
     ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == other.window; }));
@@ -340,7 +341,7 @@ TEST_F(InputX11Test, TheItemMenusHideShowAndQuitActOnTheApplication) {
     const auto pid = launch({"xterm", "-T", "Menued"});
     const auto item = showItem(pid, 10);
     ASSERT_TRUE(item);
-    const auto window = parseWindowIdentity(item->identity.token)->windowNumber;
+    const auto window = WindowIdentity::parse(item->identity.token)->windowNumber;
     ASSERT_TRUE(waitUntil([&] { return !desktop->isMinimized(window); }));
 
     chooseFromMenu(10, {"Hide"});

@@ -3,7 +3,7 @@
 // ends the activation as crashed, and a proxy kept past the activation registers nothing.
 #include "tests/Engine/Loading/LoaderTestSupport.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 

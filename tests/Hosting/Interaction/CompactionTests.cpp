@@ -3,7 +3,7 @@
 // extension loaded through the extension loader.
 #include "Hosting/Interaction/CompactionExtension.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "tests/Sources/Support/BuiltInLoading.h"
 #include "tests/Support/ExecutorFixture.h"
 

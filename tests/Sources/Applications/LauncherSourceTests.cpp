@@ -4,7 +4,7 @@
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Applications/LauncherSource.h"
 
-#include "Engine/Extensions/HostServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "tests/Sources/HeldItemsTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 

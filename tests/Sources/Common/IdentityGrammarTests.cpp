@@ -1,4 +1,4 @@
-// The window and group token parsers and the state and window-count traits.
+// The state and window-count traits, the file verbs.
 #include "Sources/Common/IdentityGrammar.h"
 
 #include <gtest/gtest.h>
@@ -7,48 +7,6 @@
 
 namespace vorlane {
 namespace {
-
-TEST(WindowIdentity, TheBundleIdentifierRunsToTheLastColon) {
-    struct Case {
-        const char* token;
-        std::optional<std::string> bundleID;
-    };
-    const std::vector<Case> cases = {
-        {"window:org.example.Editor:42", "org.example.Editor"},
-        {"window:org:example:Editor:7", "org:example:Editor"},
-        {"window:org.example.Editor", std::nullopt}, // no ":" after the prefix
-        {"window::7", std::nullopt},                 // empty bundle identifier
-        {"window:", std::nullopt},
-        {"window:A:", "A"},
-        {"group:app:org.example.Editor", std::nullopt},
-        {"Window:A:1", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WindowIdentity::bundleID(c.token), c.bundleID) << c.token;
-    }
-}
-
-TEST(GroupIdentity, UserGroupTokensParseAndBuild) {
-    EXPECT_EQ(GroupIdentity::userGroupID("group:usergroup:"), std::optional<std::string>(""));
-    EXPECT_EQ(GroupIdentity::userGroupID("group:usergroup:ABC"), std::optional<std::string>("ABC"));
-    EXPECT_EQ(GroupIdentity::userGroupID("group:space:2"), std::nullopt);
-    EXPECT_EQ(GroupIdentity::userGroupToken("ABC"), "group:usergroup:ABC");
-    EXPECT_TRUE(GroupIdentity::namesUserGroup("group:usergroup:ABC"));
-    EXPECT_FALSE(GroupIdentity::namesUserGroup("group:app:ABC"));
-}
-
-TEST(GroupIdentity, SpaceGroupTokens) {
-    EXPECT_EQ(GroupIdentity::spaceGroupToken("7"), "group:space:7");
-    EXPECT_TRUE(GroupIdentity::namesSpaceGroup("group:space:"));
-    EXPECT_FALSE(GroupIdentity::namesSpaceGroup("group:app:org.example.Editor"));
-}
-
-TEST(GroupIdentity, FrameIdentifiers) {
-    EXPECT_EQ(GroupIdentity::frameID("group:app:org.example.Editor"),
-              "item.group.app:org.example.Editor");
-    EXPECT_EQ(GroupIdentity::frameID("type:trash"), "item.type:trash");
-    EXPECT_EQ(GroupIdentity::frameID("space-7"), "item.space-7");
-}
 
 TEST(WindowCountTraits, CountsReadBackAndRefuseNonNumbers) {
     EXPECT_EQ(WindowCountTraits::trait(3), "windowcount:3");

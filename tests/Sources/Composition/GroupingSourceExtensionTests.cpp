@@ -4,7 +4,7 @@
 #include "Sources/Composition/GroupingSourceExtension.h"
 
 #include "Engine/Loading/LoadedContext.h"
-#include "Sources/Common/SourceServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"

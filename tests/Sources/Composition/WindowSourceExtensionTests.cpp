@@ -2,7 +2,7 @@
 // chain it registers, and the Space-change subscription it keeps.
 #include "Sources/Composition/WindowSourceExtension.h"
 
-#include "Sources/Common/SourceServiceKeys.h"
+#include "Engine/Model/HostServiceKeys.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"

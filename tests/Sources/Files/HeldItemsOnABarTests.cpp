@@ -2,8 +2,8 @@
 // beside a window source, their memberships in the host's membership store: a drop pins a
 // document that the next pass lists after the windows, and kept applications show as launchers
 // except the one whose window is on the bar.
+#include "Engine/Model/HostServiceKeys.h"
 #include "Sources/Applications/LauncherExtension.h"
-#include "Sources/Common/SourceServiceKeys.h"
 #include "Sources/Files/DocumentService.h"
 #include "Sources/Files/DocumentSourceExtension.h"
 #include "Sources/Files/FileUrl.h"
@@ -38,11 +38,11 @@ protected:
     HeldItemsOnABar() {
         files->directories = {{"/home/ada/plan.txt", false}};
         ServiceTable::Services services{
-            {std::string(SourceServiceKeys::apps), apps},
+            {std::string(HostServiceKeys::apps), apps},
             {"membership",
              makeHostService(store->reader(launcherSourceID, ContextKey::everywhere()))},
-            {std::string(SourceServiceKeys::documentService), std::make_shared<PresentDocuments>()},
-            {std::string(SourceServiceKeys::documentMembership),
+            {std::string(HostServiceKeys::documentService), std::make_shared<PresentDocuments>()},
+            {std::string(HostServiceKeys::documentMembership),
              makeHostService(store->reader(documentSourceID, ContextKey::everywhere()))}};
         registries = test_support::builtInRegistries(f.host, std::move(services));
         loader = std::make_unique<ExtensionLoader>(
