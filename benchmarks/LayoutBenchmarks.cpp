@@ -1,15 +1,19 @@
 // Speed of the bar's layout as the render pass runs it: the size solve over the items' extent
 // functions, the arrangement of the bar's slots at the chosen scalar and the condensing of a run
-// that still does not fit; the leaf frames of every item's look; and the worst case of the size
+// that still does not fit; the leaf frames of every item's look; the worst case of the size
 // solve, where every item brings breakpoints of its own and nothing fits until the smallest
-// scalar. Each runs at 100, 200 and 400 items (the solve also at 500) so the growth of the cost
-// shows. Targets: the layout of 100 items under 50 µs, the worst-case solve of 500 under 2 ms.
+// scalar; and the pressure solve of the bar's items over measures already taken, with and without
+// labels to drop. Each runs at 100, 200 and 400 items (the solves also at 500) so the growth of
+// the cost shows. Targets: the layout of 100 items under 50 µs, the worst-case solve of 500 under
+// 200 µs and growing as n log n, the pressure solve of 400 items under 1 ms.
 #include "Engine/Layout/FlexArrangement.h"
+#include "Engine/Layout/ItemSizeSolver.h"
 #include "Engine/Layout/OverflowResolver.h"
 #include "Engine/Layout/SizeSolving.h"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +95,7 @@ void BM_BarLeafFrames(benchmark::State& state) {
 BENCHMARK(BM_BarLeafFrames)->Arg(100)->Arg(200)->Arg(400)->Complexity();
 
 // Every item has a breakpoint of its own, so there are n + 2 candidates, and the bar is too short
-// for any of them: every candidate is tried over every item.
+// for any of them: the search strides down to the smallest candidate.
 void BM_SizeSolveWorstCase(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     std::vector<ExtentDeclaration> declarations;
@@ -115,6 +119,45 @@ BENCHMARK(BM_SizeSolveWorstCase)
     ->Arg(400)
     ->Arg(500)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oNSquared);
+    ->Complexity(benchmark::oNLogN);
+
+// Every item an icon with a caption of 40 points; the measures answer at once, as the render
+// pass's do once each item is lowered for the pass.
+class CaptionedIcons final : public SizingMeasures {
+public:
+    std::optional<platform::Size> measure(std::size_t, bool labelsDropped, double iconSide,
+                                          double) override {
+        return platform::Size{iconSide + (labelsDropped ? 0 : 40), iconSide};
+    }
+    bool drawsBareIcon(std::size_t, bool labelsDropped) override { return labelsDropped; }
+    double facingBadgeFloor(std::size_t, double, double) override { return 0; }
+    platform::Size currentExtent(std::size_t) override { return {36, 36}; }
+};
+
+// The pressure solve of n captioned icons on a 1420-point bar: none fit with their labels, 100
+// fit without them once the gaps overlap, 200 and more shrink their icons too.
+void BM_ItemPressureSolve(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<SizingItem> items(n, SizingItem{PairSide{"primary", false, false}, false});
+    SizingSettings settings;
+    settings.itemSize = 36;
+    settings.gapMinimum = -3.375;
+    settings.showsItemLabels = true;
+    settings.standardHover = true;
+    CaptionedIcons measures;
+    for (auto _ : state) {
+        const auto solution = ItemSizeSolver::solveBarSizing(items, settings, measures, 1420);
+        benchmark::DoNotOptimize(solution.sizing.scalar);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    state.SetComplexityN(static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_ItemPressureSolve)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vorlane {
 
@@ -63,8 +64,7 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
         }
         return sizes;
     };
-
-    for (const double candidate : candidates) {
+    const auto fits = [&](double candidate) {
         const double s = platform::clampToBand(candidate, 0.0, 1.0);
         double gaps = 0;
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -76,11 +76,41 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
             mains += declaration.side(s, alongWidth);
         }
         // A NaN total compares false: it does not fit.
-        if (gaps + mains <= availableMain) {
-            return {candidate, sizesAt(s)};
+        return gaps + mains <= availableMain;
+    };
+
+    // Galloping down from the top (the first, second, fourth, eighth … candidate), then halving
+    // the stretch between the last candidate that did not fit and the first that did: a bar that
+    // fits at rest costs one total, one that settles k candidates down about 2 log k.
+    const std::size_t count = candidates.size();
+    std::size_t below = 0; // candidates before this index do not fit
+    std::optional<std::size_t> fitting;
+    for (std::size_t probe = 0, step = 1; !fitting;) {
+        if (fits(candidates[probe])) {
+            fitting = probe;
+            break;
+        }
+        below = probe + 1;
+        if (below == count) {
+            break;
+        }
+        probe = std::min(probe + step, count - 1);
+        step *= 2;
+    }
+    if (!fitting) {
+        return {0.0, sizesAt(0.0)};
+    }
+    std::size_t first = *fitting;
+    while (below < first) {
+        const std::size_t middle = below + (first - below) / 2;
+        if (fits(candidates[middle])) {
+            first = middle;
+        } else {
+            below = middle + 1;
         }
     }
-    return {0.0, sizesAt(0.0)};
+    const double scalar = candidates[first];
+    return {scalar, sizesAt(platform::clampToBand(scalar, 0.0, 1.0))};
 }
 
 double totalMain(const std::vector<platform::Size>& sizes, Axis axis, const Gap& gap) {

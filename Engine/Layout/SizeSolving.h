@@ -57,11 +57,15 @@ using GapAtScalar = std::function<double(std::int64_t index, double scalar)>;
 // The gap after element `index`.
 using Gap = std::function<double(std::int64_t index)>;
 
-// Tries 1, 0 and every breakpoint scalar of the declarations, largest first (never a scalar in
-// between), and answers the first at which the gaps (gap(0, c) … gap(n − 2, c), in index order)
-// plus the main lengths at that scalar are at most `availableMain`. When none fits, scalar 0 and
-// the sizes at 0: the caller sees the overflow by comparing. No declarations give scalar 1. A NaN
-// total does not fit.
+// Among 1, 0 and every breakpoint scalar of the declarations (never a scalar in between), answers
+// the largest at which the gaps (gap(0, c) … gap(n − 2, c), in index order) plus the main lengths
+// at that scalar are at most `availableMain`. When none fits, scalar 0 and the sizes at 0: the
+// caller sees the overflow by comparing. No declarations give scalar 1. A NaN total does not fit.
+// The candidates are tried from the largest down, first one by one and then in ever longer
+// strides, and the stretch between the last that did not fit and the first that did is halved:
+// O((n + b) log(n + b)) for n declarations with b breakpoints. That relies on the total never
+// being smaller at a larger candidate, as holds for extent tables (never shrinking as the scalar
+// grows) with gaps that give way no faster than the items.
 SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis axis,
                       const GapAtScalar& gap, double availableMain);
 

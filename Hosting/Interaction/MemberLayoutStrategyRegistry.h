@@ -2,7 +2,7 @@
 // strategy type, which the strategies layer defines with the layouts themselves.
 #pragma once
 
-#include "Hosting/Interaction/GapResolution.h"
+#include "Engine/Layout/GapResolution.h"
 
 #include <map>
 #include <memory>

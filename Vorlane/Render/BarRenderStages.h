@@ -13,7 +13,7 @@
 
 namespace vorlane {
 
-class ItemSizeSolver;
+class ItemSizingStage;
 
 class BarRenderStages final : public RenderStages {
 public:
@@ -93,7 +93,7 @@ private:
 
     // The solver of the sizing just solved, handed to its application in the same pass so the
     // items lowered for the solve are not lowered again.
-    std::shared_ptr<ItemSizeSolver> passSolver_;
+    std::shared_ptr<ItemSizingStage> passSolver_;
 };
 
 } // namespace vorlane

@@ -6,7 +6,7 @@
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Render/CompactionUnderPressure.h"
-#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 namespace vorlane {
@@ -17,7 +17,7 @@ void BarRenderStages::prepareCompaction(RenderCoordinator& coordinator, double a
 }
 
 BarSizing BarRenderStages::solveBarSizing(RenderCoordinator& coordinator, double available) {
-    passSolver_ = std::make_shared<ItemSizeSolver>(coordinator);
+    passSolver_ = std::make_shared<ItemSizingStage>(coordinator);
     BarSizing sizing = passSolver_->solveBarSizing(available);
     CompactionUnderPressure::logSizing(coordinator, sizing, available);
     return sizing;
@@ -25,18 +25,18 @@ BarSizing BarRenderStages::solveBarSizing(RenderCoordinator& coordinator, double
 
 void BarRenderStages::applyBarSizing(RenderCoordinator& coordinator, const BarSizing& sizing) {
     // The settled layout applies right after solving; any other caller gets a fresh solver.
-    std::shared_ptr<ItemSizeSolver> solver = std::move(passSolver_);
+    std::shared_ptr<ItemSizingStage> solver = std::move(passSolver_);
     if (!solver || !solver->solves(coordinator)) {
-        solver = std::make_shared<ItemSizeSolver>(coordinator);
+        solver = std::make_shared<ItemSizingStage>(coordinator);
     }
     solver->applyBarSizing(sizing);
 }
 
 void BarRenderStages::signSizingInputs(const RenderCoordinator& coordinator,
                                        ResolvedRenderSignature& signature) const {
-    signature.compactionSteps = ItemSizeSolver::compactionPipeline(coordinator);
-    signature.compactionGapMinimum = ItemSizeSolver::gapMinimum(coordinator);
-    signature.protectedSections = ItemSizeSolver::protectedSections(coordinator);
+    signature.compactionSteps = ItemSizingStage::compactionPipeline(coordinator);
+    signature.compactionGapMinimum = ItemSizingStage::gapMinimum(coordinator);
+    signature.protectedSections = ItemSizingStage::protectedSections(coordinator);
 }
 
 double BarRenderStages::mainAxisAvailability(RenderCoordinator& coordinator) {

@@ -1,14 +1,14 @@
 // The per-pass compaction reset, the item cap's fold and the sizing's debug line.
 #include "Vorlane/Render/CompactionUnderPressure.h"
 
-#include "Engine/Layout/SizeSolving.h"
+#include "Engine/Layout/ItemSizeSolver.h"
 #include "Hosting/Interaction/CompactionStrategy.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
-#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderStages.h"
@@ -39,7 +39,7 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
     state.foldedGridIndices.clear();
     state.barOverlapActive = false;
 
-    ItemSizeSolver solver(coordinator);
+    ItemSizingStage solver(coordinator);
     state.hoverReserveCache.clear();
     for (const auto& item : state.itemViewSourceItems) {
         state.hoverReserveCache.push_back(solver.reservesHoverRoom(item, false, std::nullopt));
@@ -52,7 +52,7 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
             continue;
         }
         const SourceItem& item = state.itemViewSourceItems[i];
-        if (!ItemSizeSolver::gapContext(item)) {
+        if (!ItemSizingStage::gapContext(item)) {
             // Only a fold host is a container without being a group: it shows its own item again.
             stages.clearMemberPlans(coordinator, view);
             continue;
@@ -76,9 +76,9 @@ void CompactionUnderPressure::applyItemCap(RenderCoordinator& coordinator, doubl
                                            const FoldHostPlanner& planner) {
     platform::assertMainThread("RenderCoordinator.applyItemCap");
     auto& state = coordinator.state();
-    const auto pipeline = ItemSizeSolver::compactionPipeline(coordinator);
-    if (!ItemSizeSolver::isCompactionStepEnabled(HardItemCapCompactionStrategy::strategyID,
-                                                 pipeline)) {
+    const auto pipeline = ItemSizingStage::compactionPipeline(coordinator);
+    if (!ItemSizingStage::isCompactionStepEnabled(HardItemCapCompactionStrategy::strategyID,
+                                                  pipeline)) {
         return;
     }
     const std::size_t count = state.itemViews.size();
@@ -107,11 +107,7 @@ void CompactionUnderPressure::applyItemCap(RenderCoordinator& coordinator, doubl
 
 std::string CompactionUnderPressure::sizingLine(RenderCoordinator& coordinator,
                                                 const BarSizing& sizing, double available) {
-    const double total =
-        SizeSolve::totalMain(sizing.drawnSizes, coordinator.barAxis(), [&sizing](std::int64_t i) {
-            const auto index = static_cast<std::size_t>(i);
-            return i >= 0 && index < sizing.pairGaps.size() ? sizing.pairGaps[index] : sizing.gap;
-        });
+    const double total = ItemSizeSolver::totalMain(sizing, coordinator.barAxis());
     const double icon = std::trunc(sizing.iconSide);
     return "SIZE:scalar=" + platform::formatFixed(sizing.scalar, 3) +
            ">icon=" + platform::formatFixed(icon, 0) +

@@ -97,20 +97,6 @@ std::vector<SourceItem> GroupMemberPlanner::drawnMembers(const RenderCoordinator
     return MinimizedFold::apply(found->second, placement).drawn;
 }
 
-GapContext GroupMemberPlanner::gapContext(MemberLayoutFlavour flavour) {
-    switch (flavour) {
-    case MemberLayoutFlavour::userGroup:
-        return GapContext::userGroup;
-    case MemberLayoutFlavour::spaceGroup:
-        return GapContext::spaceGroup;
-    case MemberLayoutFlavour::compactionFold:
-        return GapContext::compactionFold;
-    case MemberLayoutFlavour::appStack:
-        return GapContext::appStack;
-    }
-    return GapContext::userGroup;
-}
-
 bool GroupMemberPlanner::reservesHoverRoom(RenderCoordinator& coordinator, const SourceItem& item,
                                            bool labelSuppressed, std::optional<double> iconSide) {
     if (ItemLookSettings::hoverEffect(coordinator) != HoverEffect::standard) {
@@ -133,35 +119,38 @@ bool GroupMemberPlanner::reservesHoverRoom(RenderCoordinator& coordinator, const
     return image;
 }
 
+ContainerWalls GroupMemberPlanner::containerWalls(const RenderCoordinator& coordinator) {
+    const ChromeConfig chrome = coordinator.currentChrome();
+    ContainerWalls walls;
+    walls.padFraction = ChromeConfig::defaultGapProportion;
+    walls.wallMinimum = chrome.wallMinimum;
+    walls.padMinimum = chrome.containerPadMinimum;
+    walls.padMaximum = chrome.containerPadMaximum;
+    walls.standardHover = ItemLookSettings::hoverEffect(coordinator) == HoverEffect::standard;
+    return walls;
+}
+
 double GroupMemberPlanner::containerInset(RenderCoordinator& coordinator,
                                           const std::vector<SourceItem>& members, double iconSide) {
-    const ChromeConfig chrome = coordinator.currentChrome();
-    const bool standard = ItemLookSettings::hoverEffect(coordinator) == HoverEffect::standard;
+    const ContainerWalls walls = containerWalls(coordinator);
     // The first and the last member each stand against a wall; a lone member against both.
-    int count = 0;
-    if (!members.empty() && standard) {
-        count += reservesHoverRoom(coordinator, members.front(), false, std::nullopt) ? 1 : 0;
-        count += reservesHoverRoom(coordinator, members.back(), false, std::nullopt) ? 1 : 0;
+    int lifting = 0;
+    if (!members.empty() && walls.standardHover) {
+        lifting += reservesHoverRoom(coordinator, members.front(), false, std::nullopt) ? 1 : 0;
+        lifting += reservesHoverRoom(coordinator, members.back(), false, std::nullopt) ? 1 : 0;
     }
-    const double lift = standard ? 0.1 * iconSide : 0.0;
-    const double wall = std::max(
-        iconSide * ChromeConfig::defaultGapProportion * chrome.wallMinimum - lift * count, 0.0);
-    const double lo = std::max(chrome.containerPadMinimum, 0.0);
-    const double hi = std::max(lo, chrome.containerPadMaximum);
-    return std::min(std::max(lo, wall), hi);
+    return MemberPlanning::containerInset(walls, iconSide, lifting);
 }
 
 MemberLengths GroupMemberPlanner::lengths(RenderCoordinator& coordinator,
                                           const std::vector<SourceItem>& members) {
     const auto& state = coordinator.state();
     const ChromeConfig chrome = coordinator.currentChrome();
-    MemberLengths lengths;
-    lengths.barGap = state.settledGapCache.value_or(
+    const double barGap = state.settledGapCache.value_or(
         chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier);
-    lengths.iconSide = state.settledIconSideCache.value_or(chrome.itemSize);
-    lengths.innerSide = std::max(
-        lengths.iconSide - 2 * containerInset(coordinator, members, lengths.iconSide), 1.0);
-    return lengths;
+    const double iconSide = state.settledIconSideCache.value_or(chrome.itemSize);
+    return MemberPlanning::lengths(barGap, iconSide,
+                                   containerInset(coordinator, members, iconSide));
 }
 
 std::optional<GroupMemberPlan>
@@ -219,9 +208,9 @@ GroupMemberPlanner::layOut(RenderCoordinator& coordinator, MemberLayoutFlavour f
             GroupingSettingsExtension::resolvedStackOverlapFraction(ItemLookSettings::stored(
                 coordinator, settingsOwner(".grouping.settings"),
                 std::string(GroupingSettingsExtension::stackOverlapSettingsKey)));
-        input.gap =
-            GapResolution::gap(gapContext(flavour), sides.barGap, sides.iconSide, sides.innerSide,
-                               GapContextDefaults{fixedCellGap, fixedCellGap, overlap});
+        input.gap = GapResolution::gap(MemberPlanning::gapContext(flavour), sides.barGap,
+                                       sides.iconSide, sides.innerSide,
+                                       GapContextDefaults{fixedCellGap, fixedCellGap, overlap});
     }
     input.scalePolicy = MemberScalePolicy::identity();
     const auto shared = std::make_shared<const std::vector<SourceItem>>(members);
@@ -348,15 +337,12 @@ bool GroupMemberPlanner::memberFramesOverlap(const RenderCoordinator& coordinato
     if (!plan) {
         return false;
     }
-    const auto& arrangements = plan->arrangements;
-    for (std::size_t i = 0; i < arrangements.size(); ++i) {
-        for (std::size_t j = i + 1; j < arrangements.size(); ++j) {
-            if (arrangements[i].frame.intersects(arrangements[j].frame)) {
-                return true;
-            }
-        }
+    std::vector<platform::Rect> frames;
+    frames.reserve(plan->arrangements.size());
+    for (const auto& arrangement : plan->arrangements) {
+        frames.push_back(arrangement.frame);
     }
-    return false;
+    return MemberPlanning::framesOverlap(frames);
 }
 
 std::optional<ResolvedBox> GroupMemberPlanner::memberContainerBox(RenderCoordinator& coordinator,

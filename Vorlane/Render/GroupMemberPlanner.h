@@ -5,10 +5,11 @@
 // one that counts is granted, else fold host, else declared.
 #pragma once
 
+#include "Engine/Layout/GapResolution.h"
+#include "Engine/Layout/MemberPlanning.h"
 #include "Engine/Rendering/BadgeArbiter.h"
 #include "Engine/Rendering/ResolvedBox.h"
 #include "Engine/Resolution/SourceItem.h"
-#include "Hosting/Interaction/GapResolution.h"
 #include "Hosting/Interaction/MemberLayoutStrategyRegistry.h"
 #include "Strategies/Members/MemberLayout.h"
 #include "Vorlane/Render/RenderRecords.h"
@@ -29,16 +30,6 @@ using MemberLayoutRegistry = MemberLayoutStrategyRegistry<MemberLayoutStrategy>;
 // or from its own look (the folded items of a fold host, groups among them, draw as themselves).
 enum class MemberLowering { asItem, ownLook };
 
-// The lengths members are laid out with: the bar's gap, the icon side and the members' inner side
-// inside the container's walls.
-struct MemberLengths {
-    double barGap = 0;
-    double iconSide = 0;
-    double innerSide = 1;
-
-    bool operator==(const MemberLengths&) const = default;
-};
-
 class GroupMemberPlanner final {
 public:
     // The strip for user groups and application stacks, the mini grid for Space groups and folds.
@@ -51,8 +42,6 @@ public:
     // A "group:space:" identity is a Space group; else the member-strip flavour trait a user
     // group, else the overlap trait an application stack; anything else lays out no members.
     static std::optional<MemberLayoutFlavour> memberLayoutFlavour(const SourceItem& item);
-    // The gap context the members of that kind of container are spaced in.
-    static GapContext gapContext(MemberLayoutFlavour flavour);
     // The expanded members of a member-laid item, less its minimized windows when those fold into
     // the application (never all of them); empty for any other item.
     static std::vector<SourceItem> drawnMembers(const RenderCoordinator& coordinator,
@@ -62,6 +51,8 @@ public:
     // within the container's inset for those members, at least 1.
     static MemberLengths lengths(RenderCoordinator& coordinator,
                                  const std::vector<SourceItem>& members);
+    // The chrome's walls around a container's members.
+    static ContainerWalls containerWalls(const RenderCoordinator& coordinator);
     // The wall of a group container: the chrome's wall gap at the icon side less the hover lift of
     // an end member drawn as a bare icon, kept within the chrome's container pads.
     static double containerInset(RenderCoordinator& coordinator,

@@ -1,8 +1,9 @@
-// The values the render pass hands between its steps: the sizing of the bar for one pass, the
-// settled layout placement and motion read, a group's member plan, and what sizing took from one
-// item.
+// The values the render pass hands between its steps: the sizing of the bar for one pass (the
+// size solve's `BarSizing`), the settled layout placement and motion read, a group's member plan,
+// and what sizing took from one item.
 #pragma once
 
+#include "Engine/Layout/ItemSizeSolver.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Strategies/Members/MemberLayout.h"
@@ -16,21 +17,6 @@
 namespace vorlane {
 
 class BoxItemView;
-
-// How the bar was sized for one pass: the pressure scalar it settled at (1 resting, 0 most
-// compressed), the icon side and gap that follow, and every item's drawn size and the gap after
-// it (negative: the two overlap).
-struct BarSizing {
-    double scalar = 1;
-    double iconSide = 0;
-    double restingIconSide = 0;
-    double gap = 0;
-    bool labelsDropped = false;
-    std::vector<platform::Size> drawnSizes;
-    std::vector<double> pairGaps;
-
-    bool operator==(const BarSizing&) const = default;
-};
 
 // What one pass settled: the main extent, view and drawn size of every placed item in bar order
 // (a container's footprint instead of its drawn size), the gaps between them and the length of

@@ -2,12 +2,12 @@
 // curves, the scroll step accumulator, the interaction scopes, group overrides and dispatch, the
 // click cycle, the drop table and entry bands, and item-menu row visibility with its settings
 // rows.
+#include "Engine/Layout/PressureSchedule.h"
 #include "Hosting/Interaction/GroupClickCycle.h"
 #include "Hosting/Interaction/GroupDropTargeting.h"
 #include "Hosting/Interaction/InteractionBindings.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Hosting/Interaction/PressDragGesture.h"
-#include "Hosting/Interaction/PressureSchedule.h"
 #include "Hosting/Interaction/ScrollStepAccumulator.h"
 
 #include <gtest/gtest.h>

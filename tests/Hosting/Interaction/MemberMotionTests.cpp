@@ -1,6 +1,6 @@
 // Member containers: cell gaps by kind, where a member dragged out of or within a group lands,
 // member motion after a release, and the render pass's motion timing.
-#include "Hosting/Interaction/GapResolution.h"
+#include "Engine/Layout/GapResolution.h"
 #include "Hosting/Interaction/MemberLayoutStrategyRegistry.h"
 #include "Hosting/Interaction/MemberMotionResolution.h"
 #include "Hosting/Interaction/MemberPreview.h"

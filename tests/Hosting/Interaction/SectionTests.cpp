@@ -1,7 +1,7 @@
 // The section registry (built-ins, ranks, duplicates, declarations and their gate, removal,
 // assembly) and the section helpers: reorder, dense pins and the gap kinds under pressure.
+#include "Engine/Layout/SectionPressurePolicy.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
-#include "Hosting/Interaction/SectionPressurePolicy.h"
 #include "Hosting/Interaction/SectionRegistry.h"
 #include "Hosting/Interaction/SectionReorder.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"

@@ -14,7 +14,7 @@
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
@@ -270,15 +270,15 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostHandsOnTheControllersCompactionSt
     EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
     EXPECT_EQ(host->compactionRegistry(), controller->compaction());
     // Before the controller starts no step is registered: every badge corner survives.
-    EXPECT_EQ(ItemSizeSolver::overlapSurvivingCorners(*render().coordinator()),
+    EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(*render().coordinator()),
               BadgeCornerSurvival::all());
     controller->start();
     executor.runUntilIdle();
     EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
-    EXPECT_EQ(ItemSizeSolver::compactionPipeline(*render().coordinator()),
+    EXPECT_EQ(ItemSizingStage::compactionPipeline(*render().coordinator()),
               controller->compactionPipeline());
     // The overlap step registered by the controller takes every badge off an overlapping item.
-    EXPECT_EQ(ItemSizeSolver::overlapSurvivingCorners(*render().coordinator()),
+    EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(*render().coordinator()),
               BadgeCornerSurvival::noneSurviving());
 }
 

@@ -6,7 +6,7 @@
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Render/CompactionUnderPressure.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
-#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "tests/Vorlane/Render/MembersTestSupport.h"
 #include "tests/Vorlane/Render/SizingTestSupport.h"
@@ -572,7 +572,7 @@ protected:
     void fold() {
         auto& state = coordinator->state();
         ASSERT_TRUE(state.grantedMemberPlans.contains(group.identity));
-        auto steps = ItemSizeSolver::defaultCompactionPipeline();
+        auto steps = ItemSizingStage::defaultCompactionPipeline();
         for (auto& step : steps) {
             if (step.strategyID == HardItemCapCompactionStrategy::strategyID) {
                 step.enabled = true;

@@ -5,7 +5,8 @@
 
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Vorlane/Render/BarRenderStages.h"
-#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <memory>
@@ -59,7 +60,7 @@ public:
     std::optional<GroupMemberPlan> planMembers(RenderCoordinator& c, const SourceItem& item,
                                                std::optional<double>, double gap,
                                                bool resolvesGap) override {
-        const auto members = ItemSizeSolver::drawnMembers(c, item);
+        const auto members = GroupMemberPlanner::drawnMembers(c, item);
         if (members.empty()) {
             return std::nullopt;
         }
@@ -150,7 +151,7 @@ protected:
 
     // The default steps with one switched.
     void setStep(std::string_view id, bool enabled) {
-        auto pipeline = sizingHost->pipeline.value_or(ItemSizeSolver::defaultCompactionPipeline());
+        auto pipeline = sizingHost->pipeline.value_or(ItemSizingStage::defaultCompactionPipeline());
         for (auto& entry : pipeline) {
             if (entry.strategyID == id) {
                 entry.enabled = enabled;
@@ -186,7 +187,7 @@ protected:
     }
 
     BarSizing solve(double available) {
-        return ItemSizeSolver(*coordinator).solveBarSizing(available);
+        return ItemSizingStage(*coordinator).solveBarSizing(available);
     }
 
     std::shared_ptr<BadgeKindUnionRegistry> badgeKinds = std::make_shared<BadgeKindUnionRegistry>();

@@ -1,5 +1,5 @@
 // The pressure schedule's sampled scalars and its two levers.
-#include "Hosting/Interaction/PressureSchedule.h"
+#include "Engine/Layout/PressureSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The kinds of gaps between neighbours under width pressure.
-#include "Hosting/Interaction/SectionPressurePolicy.h"
+#include "Engine/Layout/SectionPressurePolicy.h"
 
 namespace vorlane::SectionPressurePolicy {
 

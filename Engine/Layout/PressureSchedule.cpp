@@ -1,5 +1,5 @@
 // The pressure schedule and its levers.
-#include "Hosting/Interaction/PressureSchedule.h"
+#include "Engine/Layout/PressureSchedule.h"
 
 #include "Platform/Numbers/Clamp.h"
 

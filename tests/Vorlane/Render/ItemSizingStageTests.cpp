@@ -1,7 +1,7 @@
 // The bar's items sized under pressure: the schedule of gaps, icons and labels over the length
 // the bar may use, with each step switched on and off, protected sections, the fallback sizing
 // and the views taking the sizing.
-#include "Vorlane/Render/ItemSizeSolver.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 
 #include "Vorlane/Render/SettledLayoutSolver.h"
 #include "tests/Vorlane/Render/SizingTestSupport.h"
@@ -22,12 +22,11 @@ const std::string overlapStep(OverlapCompactionStrategy::strategyID);
 const std::string shrinkStep(ShrinkIconsCompactionStrategy::strategyID);
 const std::string labelsStep(RemoveLabelsCompactionStrategy::strategyID);
 
-class ItemSizeSolverTest : public SizingFixture {};
+class ItemSizingStageTest : public SizingFixture {};
 
 // Ten bare icons of 36 points in one section, default chrome (gap 8) and the default tightest
-// gap modifier −3.375: from 1 to 0.5 the gap falls from 8 to −27 at 36-point icons; below 0.5
-// the icons fall to 18 points with a gap of −3.375 × their pad. Totals: 432 at rest, 353.25 at
-// 0.875, 274.5 at 0.75, 117 at 0.5, 102.375 at 0.375, 87.75 at 0.25, 58.5 at 0.
+// gap modifier −3.375 (the whole schedule is tested on values with the solve itself): the stage
+// measures the icons at every side the solve asks for and hands it the host's compaction steps.
 struct ScheduleCase {
     const char* name;
     bool tighten;
@@ -39,10 +38,10 @@ struct ScheduleCase {
     bool fits;
 };
 
-class PressureScheduleTest : public ItemSizeSolverTest,
+class PressureScheduleTest : public ItemSizingStageTest,
                              public ::testing::WithParamInterface<ScheduleCase> {};
 
-TEST_P(PressureScheduleTest, SettlesAtTheLargestScalarThatFits) {
+TEST_P(PressureScheduleTest, TheStageSolvesWithTheHostsStepsOverTheMeasuredIcons) {
     const ScheduleCase& c = GetParam();
     setStep(overlapStep, c.tighten);
     setStep(shrinkStep, c.shrink);
@@ -51,56 +50,35 @@ TEST_P(PressureScheduleTest, SettlesAtTheLargestScalarThatFits) {
     EXPECT_DOUBLE_EQ(sizing.scalar, c.scalar);
     EXPECT_NEAR(sizing.iconSide, c.iconSide, 1e-9);
     EXPECT_NEAR(sizing.gap, c.gap, 1e-9);
-    EXPECT_EQ(sizing.restingIconSide, 36);
-    EXPECT_FALSE(sizing.labelsDropped);
     ASSERT_EQ(sizing.drawnSizes.size(), 10u);
-    for (const auto& size : sizing.drawnSizes) {
-        EXPECT_NEAR(size.width, c.iconSide, 1e-9);
-        EXPECT_NEAR(size.height, c.iconSide, 1e-9);
-    }
-    ASSERT_EQ(sizing.pairGaps.size(), 9u);
-    for (const double gap : sizing.pairGaps) {
-        EXPECT_NEAR(gap, c.gap, 1e-9);
-    }
-    const double total = 10 * c.iconSide + 9 * c.gap;
-    EXPECT_EQ(total <= c.available + 1e-9, c.fits);
+    EXPECT_NEAR(sizing.drawnSizes[4].width, c.iconSide, 1e-9);
     EXPECT_EQ(CompactionUnderPressure::sizingLine(*coordinator, sizing, c.available)
                   .ends_with(c.fits ? ">fit" : ">condensed"),
               true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lengths, PressureScheduleTest,
+    Steps, PressureScheduleTest,
     ::testing::Values(
-        ScheduleCase{"AtRest", true, true, 500, 1, 36, 8, true},
-        ScheduleCase{"ExactlyAtRest", true, true, 432, 1, 36, 8, true},
-        ScheduleCase{"GapsTightenFirst", true, true, 400, 0.875, 36, -0.75, true},
-        ScheduleCase{"GapsOverlap", true, true, 300, 0.75, 36, -9.5, true},
-        ScheduleCase{"GapsAtTheirMinimum", true, true, 120, 0.5, 36, -27, true},
         ScheduleCase{"IconsShrinkBelowTheBoundary", true, true, 100, 0.25, 27, -20.25, true},
         ScheduleCase{"MostCompressedStillOverflows", true, true, 50, 0, 18, -13.5, false},
-        // Without tightening the gaps stay at 2/9 of the icon: 12 icon sides in all.
         ScheduleCase{"ShrinkOnlyKeepsProportionalGaps", false, true, 300, 0.125, 22.5, 5, true},
-        ScheduleCase{"ShrinkOnlyOverflows", false, true, 100, 0, 18, 4, false},
-        // Without shrinking the icons stay at 36 whatever the pressure.
         ScheduleCase{"TightenOnly", true, false, 300, 0.75, 36, -9.5, true},
-        ScheduleCase{"TightenOnlyOverflows", true, false, 100, 0, 36, -27, false},
-        // Neither: every declaration is the resting size.
         ScheduleCase{"NeitherStepAnswersScalarZeroAtRest", false, false, 100, 0, 36, 8, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ItemSizeSolverTest, AnEmptyBarSettlesAtRestAndFitsAnyLength) {
+TEST_F(ItemSizingStageTest, AnEmptyBarSettlesAtRestAndFitsAnyLength) {
     showIcons(0);
     const BarSizing sizing = solve(0);
     EXPECT_EQ(sizing.scalar, 1);
     EXPECT_TRUE(sizing.drawnSizes.empty());
     EXPECT_TRUE(sizing.pairGaps.empty());
     coordinator->state().barOverlapActive = true;
-    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    ItemSizingStage(*coordinator).applyBarSizing(sizing);
     EXPECT_FALSE(coordinator->state().barOverlapActive);
 }
 
-TEST_F(ItemSizeSolverTest, ATighterGapMinimumLetsTheBarSettleHigher) {
+TEST_F(ItemSizingStageTest, ATighterGapMinimumLetsTheBarSettleHigher) {
     showIcons(10);
     // The stored minimum is clamped to the chrome's band: −3.5 at the lowest.
     setSetting("app.vorlane.compaction", "gap-minimum", "-10");
@@ -115,7 +93,7 @@ TEST_F(ItemSizeSolverTest, ATighterGapMinimumLetsTheBarSettleHigher) {
     EXPECT_NEAR(solve(120).gap, -27, 1e-9);
 }
 
-TEST_F(ItemSizeSolverTest, LabelsDropOnlyWhenTheBarDoesNotFitWithThem) {
+TEST_F(ItemSizingStageTest, LabelsDropOnlyWhenTheBarDoesNotFitWithThem) {
     chromeStrategy->config.showsItemLabels = true;
     showIcons(10, "Abcdefgh");
     // With its label an item is at least the label's 80 points wide.
@@ -139,7 +117,7 @@ TEST_F(ItemSizeSolverTest, LabelsDropOnlyWhenTheBarDoesNotFitWithThem) {
               "SIZE:scalar=0.000>icon=18>gap=-13.5>labels=dropped>condensed");
 }
 
-TEST_F(ItemSizeSolverTest, WithHideLabelsOffLabelsAreNeverDropped) {
+TEST_F(ItemSizingStageTest, WithHideLabelsOffLabelsAreNeverDropped) {
     chromeStrategy->config.showsItemLabels = true;
     setStep(labelsStep, false);
     showIcons(10, "Abcdefgh");
@@ -149,7 +127,7 @@ TEST_F(ItemSizeSolverTest, WithHideLabelsOffLabelsAreNeverDropped) {
     EXPECT_GE(sizing.drawnSizes[0].width, 80);
 }
 
-TEST_F(ItemSizeSolverTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDropTheirs) {
+TEST_F(ItemSizingStageTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDropTheirs) {
     chromeStrategy->config.showsItemLabels = true;
     std::vector<SourceItem> items;
     for (int i = 0; i < 9; ++i) {
@@ -167,7 +145,7 @@ TEST_F(ItemSizeSolverTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDrop
     // "Note" at ten points a character.
     EXPECT_GE(sizing.drawnSizes[9].width, 40);
 
-    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    ItemSizingStage(*coordinator).applyBarSizing(sizing);
     const auto& degradations = coordinator->state().itemDegradations;
     EXPECT_TRUE(degradations.at(0).labelSuppressed);
     EXPECT_FALSE(degradations.at(9).labelSuppressed);
@@ -175,7 +153,7 @@ TEST_F(ItemSizeSolverTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDrop
     EXPECT_FALSE(flattenedLeaves(coordinator->state().itemViews[9]->resolvedBox()->box).empty());
 }
 
-TEST_F(ItemSizeSolverTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
+TEST_F(ItemSizingStageTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     setSetting("app.vorlane.layout.flex", "protectedSections", "[\"launchers\"]");
     std::vector<SourceItem> items;
     for (int i = 0; i < 3; ++i) {
@@ -198,11 +176,11 @@ TEST_F(ItemSizeSolverTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     EXPECT_NEAR(sizing.pairGaps[2], 7, 1e-9);
     EXPECT_NEAR(sizing.pairGaps[3], -23.625, 1e-9);
 
-    ItemSizeSolver solver(*coordinator);
-    EXPECT_EQ(solver.pairGapKind(0), PairGapKind::frozen);
-    EXPECT_EQ(solver.pairGapKind(2), PairGapKind::wall);
-    EXPECT_EQ(solver.pairGapKind(3), PairGapKind::travelling);
-    EXPECT_EQ(solver.pairGapKind(9), PairGapKind::wall);
+    ItemSizingStage solver(*coordinator);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 0), PairGapKind::frozen);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 2), PairGapKind::wall);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 3), PairGapKind::travelling);
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 9), PairGapKind::wall);
 
     solver.applyBarSizing(sizing);
     const auto& degradations = coordinator->state().itemDegradations;
@@ -211,7 +189,7 @@ TEST_F(ItemSizeSolverTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     EXPECT_TRUE(coordinator->state().barOverlapActive);
 }
 
-TEST_F(ItemSizeSolverTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) {
+TEST_F(ItemSizingStageTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) {
     chromeStrategy->config.gapModifier = 0;
     show({icon(0, "launchers"), icon(1, "primary")});
     // Under the rise effect nothing reserves room: the wall is the pad, 8.
@@ -222,17 +200,18 @@ TEST_F(ItemSizeSolverTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) {
     EXPECT_EQ(coordinator->state().hoverReserveCache, (std::vector<bool>{true, true}));
 }
 
-TEST_F(ItemSizeSolverTest, WithoutAHostNothingIsProtected) {
+TEST_F(ItemSizingStageTest, WithoutAHostNothingIsProtected) {
     setSetting("app.vorlane.layout.flex", "protectedSections", "[\"launchers\"]");
     show({icon(0, "launchers"), icon(1, "launchers")});
     coordinator->setHost({});
-    EXPECT_TRUE(ItemSizeSolver::protectedSections(*coordinator).empty());
-    EXPECT_EQ(ItemSizeSolver(*coordinator).pairGapKind(0), PairGapKind::travelling);
-    EXPECT_EQ(ItemSizeSolver::compactionPipeline(*coordinator),
-              ItemSizeSolver::defaultCompactionPipeline());
+    EXPECT_TRUE(ItemSizingStage::protectedSections(*coordinator).empty());
+    EXPECT_EQ(ItemSizeSolver::pairGapKind(ItemSizingStage(*coordinator).items(), 0),
+              PairGapKind::travelling);
+    EXPECT_EQ(ItemSizingStage::compactionPipeline(*coordinator),
+              ItemSizingStage::defaultCompactionPipeline());
 }
 
-TEST_F(ItemSizeSolverTest, AnItemThatCannotBeMeasuredFallsBackToTheRestingSizing) {
+TEST_F(ItemSizingStageTest, AnItemThatCannotBeMeasuredFallsBackToTheRestingSizing) {
     showIcons(3);
     auto& state = coordinator->state();
     // A view without a source item cannot declare a size.
@@ -246,9 +225,9 @@ TEST_F(ItemSizeSolverTest, AnItemThatCannotBeMeasuredFallsBackToTheRestingSizing
     EXPECT_FALSE(sizing.labelsDropped);
 }
 
-TEST_F(ItemSizeSolverTest, ApplyingASizingShrinksTheViewsAndBringsThemBack) {
+TEST_F(ItemSizingStageTest, ApplyingASizingShrinksTheViewsAndBringsThemBack) {
     showIcons(10);
-    ItemSizeSolver(*coordinator).applyBarSizing(solve(100));
+    ItemSizingStage(*coordinator).applyBarSizing(solve(100));
     const auto& state = coordinator->state();
     EXPECT_EQ(state.settledIconSideCache, 27);
     EXPECT_EQ(state.itemViews[4]->sizingScalar, 0.25);
@@ -259,13 +238,13 @@ TEST_F(ItemSizeSolverTest, ApplyingASizingShrinksTheViewsAndBringsThemBack) {
     EXPECT_EQ(leaves[0].as<Leaf::Image>()->size, 27);
     EXPECT_TRUE(state.barOverlapActive);
 
-    ItemSizeSolver(*coordinator).applyBarSizing(solve(1000));
+    ItemSizingStage(*coordinator).applyBarSizing(solve(1000));
     EXPECT_EQ(flattenedLeaves(state.itemViews[4]->resolvedBox()->box)[0].as<Leaf::Image>()->size,
               std::nullopt);
     EXPECT_FALSE(state.barOverlapActive);
 }
 
-TEST_F(ItemSizeSolverTest, ARenderPassSettlesTheBarThroughTheStages) {
+TEST_F(ItemSizingStageTest, ARenderPassSettlesTheBarThroughTheStages) {
     showIcons(10);
     // 120 points for the items: the gaps are at their minimum.
     sizingHost->metrics.visibleFrame.size.width = 120 + 2 * 10;
@@ -278,17 +257,17 @@ TEST_F(ItemSizeSolverTest, ARenderPassSettlesTheBarThroughTheStages) {
     EXPECT_TRUE(coordinator->state().barOverlapActive);
 }
 
-TEST_F(ItemSizeSolverTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLength) {
+TEST_F(ItemSizingStageTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLength) {
     SourceItem group = test_support::sourceItem("g", "group:space:1");
     group.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
     show({icon(0), group});
     auto& state = coordinator->state();
     state.expandedGroups["g"] = {icon(10), icon(11), icon(12)};
-    ItemSizeSolver solver(*coordinator);
+    ItemSizingStage solver(*coordinator);
     // Inset: the wall 8 × 1 clamped into the container pads 2 … 4; members at 36 − 8 = 28, four
     // points apart: 3 × 28 + 2 × 4 + 2 × 4 wide, 28 + 8 high.
     EXPECT_EQ(solver.containerInset(state.expandedGroups["g"], 36), 4);
-    EXPECT_EQ(solver.measureItem(1, false, 36, 8), (platform::Size{100, 36}));
+    EXPECT_EQ(solver.measure(1, false, 36, 8), (platform::Size{100, 36}));
 
     BarSizing sizing = solve(1000);
     ASSERT_EQ(sizing.drawnSizes.size(), 2u);
@@ -315,10 +294,10 @@ TEST_F(ItemSizeSolverTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLengt
     }
 }
 
-class BadgedItemsTest : public ItemSizeSolverTest {
+class BadgedItemsTest : public ItemSizingStageTest {
 protected:
     void SetUp() override {
-        ItemSizeSolverTest::SetUp();
+        ItemSizingStageTest::SetUp();
         BadgeKindDescriptor count;
         count.kind = "count";
         count.extensionID = "app.test";
@@ -365,19 +344,19 @@ TEST_F(BadgedItemsTest, AnItemOverlappingItsPredecessorLosesItsBadgesUnderTheOve
         return coordinator->state().itemViews[index]->resolvedBox()->decoration.badges.size();
     };
     // Without the step registered every corner survives.
-    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    ItemSizingStage(*coordinator).applyBarSizing(sizing);
     EXPECT_EQ(badgesOf(1), 1u);
 
     sizingHost->registry = std::make_shared<CompactionStrategyRegistry>();
     auto token =
         sizingHost->registry->registerStrategy(std::make_shared<OverlapCompactionStrategy>());
-    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    ItemSizingStage(*coordinator).applyBarSizing(sizing);
     EXPECT_EQ(badgesOf(0), 1u);
     EXPECT_EQ(badgesOf(1), 0u);
 
     // Apart again, it shows its badge.
     sizing.pairGaps = {2};
-    ItemSizeSolver(*coordinator).applyBarSizing(sizing);
+    ItemSizingStage(*coordinator).applyBarSizing(sizing);
     EXPECT_EQ(badgesOf(1), 1u);
 }
 

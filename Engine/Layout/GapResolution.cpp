@@ -1,5 +1,5 @@
 // Cell gaps of member containers.
-#include "Hosting/Interaction/GapResolution.h"
+#include "Engine/Layout/GapResolution.h"
 
 #include "Platform/Numbers/Clamp.h"
 

@@ -1,0 +1,257 @@
+// The pressure solve of the bar's items: declarations sampled over the scalar, the gaps between
+// neighbours, and the choice between keeping and dropping labels.
+#include "Engine/Layout/ItemSizeSolver.h"
+
+#include "Engine/Layout/ExtentFunction.h"
+#include "Engine/Layout/PressureSchedule.h"
+#include "Engine/Layout/SizeSolving.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace vorlane::ItemSizeSolver {
+
+namespace {
+
+// One candidate's view of the bar: the icon side over the scalar, the gap modifier, and which
+// items reserve room for the hover lift.
+class Candidate {
+public:
+    Candidate(const std::vector<SizingItem>& items, const SizingSettings& settings,
+              SizingMeasures& measures)
+        : items_(items), settings_(settings), measures_(measures), icon_(iconFunction(settings)) {}
+
+    double iconSideAt(double scalar) const { return icon_.side(scalar, true); }
+
+    double modifierAt(double scalar) const {
+        return settings_.tightenSpacing ? GapLever::modifier(scalar, settings_.gapModifier,
+                                                             settings_.gapMinimum, leverBoundary)
+                                        : settings_.gapModifier;
+    }
+
+    // One declaration per item sampled at the scalars; none when an item cannot be measured
+    // (the items after it are not measured).
+    std::optional<std::vector<ExtentDeclaration>> declarations(bool labelsDropped,
+                                                               const std::vector<double>& scalars) {
+        std::vector<ExtentDeclaration> declared;
+        declared.reserve(items_.size());
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i].foldedAway) {
+                declared.push_back(ExtentDeclaration::constant({0, 0}));
+                continue;
+            }
+            if (items_[i].side.isProtected) {
+                const double r = std::floor(settings_.itemSize);
+                const auto size = measures_.measure(
+                    i, false, r, r * settings_.padFraction * settings_.gapModifier);
+                if (!size) {
+                    return std::nullopt;
+                }
+                declared.push_back(ExtentDeclaration::constant(*size));
+                continue;
+            }
+            std::vector<ExtentFunction::Breakpoint> rows;
+            rows.reserve(scalars.size());
+            for (const double s : scalars) {
+                const double side = iconSideAt(s);
+                const auto size = measures_.measure(i, labelsDropped, side,
+                                                    side * settings_.padFraction * modifierAt(s));
+                if (!size) {
+                    return std::nullopt;
+                }
+                rows.emplace_back(s, *size);
+            }
+            declared.push_back(ExtentDeclaration::function(ExtentFunction::table(std::move(rows))));
+        }
+        return declared;
+    }
+
+    void noteHoverReserve(bool labelsDropped) {
+        hover_.clear();
+        hover_.reserve(items_.size());
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (!settings_.standardHover || items_[i].foldedAway) {
+                hover_.push_back(false);
+                continue;
+            }
+            hover_.push_back(
+                measures_.drawsBareIcon(i, labelsDropped && !items_[i].side.isProtected));
+        }
+    }
+    const std::vector<bool>& hoverReserve() const { return hover_; }
+
+    double pairGap(std::size_t index, double scalar) const {
+        if (foldedAway(index) || foldedAway(index + 1)) {
+            return 0;
+        }
+        const double side = iconSideAt(scalar);
+        const double pad = side * settings_.padFraction;
+        double gap = settings_.gapModifier * pad;
+        const PairGapKind kind = pairGapKind(items_, index);
+        const double lift = settings_.standardHover ? hoverReserveFraction * side : 0.0;
+        if (kind != PairGapKind::wall) {
+            if (kind == PairGapKind::travelling && settings_.tightenSpacing) {
+                gap = pad * modifierAt(scalar);
+            }
+            if (gap < 0) {
+                return gap;
+            }
+        } else {
+            const int count = (hoverFlag(index) ? 1 : 0) + (hoverFlag(index + 1) ? 1 : 0);
+            const double wall = pad * settings_.wallMinimum - lift * count;
+            gap = std::max(std::max(gap, 0.0), std::max(wall, 0.0));
+        }
+        if (index + 1 >= items_.size()) {
+            return std::max(gap, 0.0);
+        }
+        const double leadingInset = hoverFlag(index) ? lift : 0.0;
+        const double trailingInset = hoverFlag(index + 1) ? lift : 0.0;
+        const double floor =
+            measures_.facingBadgeFloor(index, side - 2 * leadingInset, side - 2 * trailingInset) -
+            leadingInset - trailingInset;
+        return std::max(gap, std::max(floor, 0.0));
+    }
+
+private:
+    static ExtentFunction iconFunction(const SizingSettings& settings) {
+        const double floor = settings.shrinkIcons ? shrunkIconFloor : 1.0;
+        std::vector<ExtentFunction::Breakpoint> icon;
+        for (const double s : PressureSchedule::sampledScalars(sampleSteps)) {
+            const double side = settings.itemSize * IconScaleLever::scale(s, floor, leverBoundary);
+            icon.emplace_back(s, platform::Size{side, side});
+        }
+        return ExtentFunction(std::move(icon));
+    }
+
+    bool foldedAway(std::size_t index) const {
+        return index < items_.size() && items_[index].foldedAway;
+    }
+    bool hoverFlag(std::size_t index) const { return index < hover_.size() && hover_[index]; }
+
+    const std::vector<SizingItem>& items_;
+    const SizingSettings& settings_;
+    SizingMeasures& measures_;
+    ExtentFunction icon_;
+    std::vector<bool> hover_;
+};
+
+} // namespace
+
+PairGapKind pairGapKind(const std::vector<SizingItem>& items, std::size_t index) {
+    if (index + 1 >= items.size()) {
+        return PairGapKind::wall;
+    }
+    return SectionPressurePolicy::kind(items[index].side, items[index + 1].side);
+}
+
+double totalMain(const BarSizing& sizing, Axis axis) {
+    return SizeSolve::totalMain(sizing.drawnSizes, axis, [&sizing](std::int64_t i) {
+        const auto index = static_cast<std::size_t>(i);
+        return i >= 0 && index < sizing.pairGaps.size() ? sizing.pairGaps[index] : sizing.gap;
+    });
+}
+
+SizingCandidate sizingCandidate(const std::vector<SizingItem>& items,
+                                const SizingSettings& settings, SizingMeasures& measures,
+                                bool labelsDropped, double available) {
+    Candidate candidate(items, settings, measures);
+    const std::vector<double> scalars = PressureSchedule::sampledScalars(sampleSteps);
+    // From the boundary up every icon keeps its resting side, and the solve tries the scalars
+    // from the top down: a bar that settles there is answered from the samples at or above the
+    // boundary alone, and only a bar that does not gets measured at the shrunk sides. The
+    // answer is the same, since an item never grows as its icons shrink.
+    std::vector<std::vector<double>> phases;
+    if (settings.shrinkIcons) {
+        std::vector<double> upper;
+        std::copy_if(scalars.begin(), scalars.end(), std::back_inserter(upper),
+                     [](double s) { return s >= leverBoundary; });
+        phases.push_back(std::move(upper));
+    }
+    phases.push_back(scalars);
+
+    SizingCandidate answer;
+    std::optional<SizeSolveResult> solved;
+    for (std::size_t phase = 0; phase < phases.size() && !solved; ++phase) {
+        const auto declared = candidate.declarations(labelsDropped, phases[phase]);
+        if (!declared) {
+            return answer;
+        }
+        if (phase == 0) {
+            candidate.noteHoverReserve(labelsDropped);
+            answer.hoverReserve = candidate.hoverReserve();
+        }
+        // The upper phase's declarations hold their boundary sizes below the boundary; its gaps
+        // do the same, so the total never shrinks as the scalar grows, which the solve's search
+        // relies on.
+        const double gapFloor = phase + 1 < phases.size() ? leverBoundary : 0.0;
+        SizeSolveResult result = SizeSolve::solve(
+            *declared, settings.axis,
+            [&candidate, gapFloor](std::int64_t i, double s) {
+                return candidate.pairGap(static_cast<std::size_t>(i), std::max(s, gapFloor));
+            },
+            available);
+        if (phase + 1 == phases.size() || result.scalar >= leverBoundary) {
+            solved = std::move(result);
+        }
+    }
+    BarSizing sizing;
+    sizing.scalar = solved->scalar;
+    sizing.iconSide = candidate.iconSideAt(sizing.scalar);
+    sizing.gap = sizing.iconSide * settings.padFraction * candidate.modifierAt(sizing.scalar);
+    sizing.restingIconSide = std::floor(settings.itemSize);
+    sizing.labelsDropped = labelsDropped;
+    sizing.drawnSizes = std::move(solved->sizes);
+    for (std::size_t i = 0; i + 1 < sizing.drawnSizes.size(); ++i) {
+        sizing.pairGaps.push_back(candidate.pairGap(i, sizing.scalar));
+    }
+    answer.sizing = std::move(sizing);
+    return answer;
+}
+
+BarSizing fallbackBarSizing(std::size_t count, const SizingSettings& settings,
+                            SizingMeasures& measures) {
+    const double resting = std::floor(settings.itemSize);
+    BarSizing sizing;
+    sizing.scalar = 1;
+    sizing.iconSide = resting;
+    sizing.restingIconSide = resting;
+    sizing.gap = resting * settings.padFraction * settings.gapModifier;
+    sizing.labelsDropped = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        sizing.drawnSizes.push_back(measures.currentExtent(i));
+    }
+    if (count > 1) {
+        sizing.pairGaps.assign(count - 1, sizing.gap);
+    }
+    return sizing;
+}
+
+SizingSolution solveBarSizing(const std::vector<SizingItem>& items, const SizingSettings& settings,
+                              SizingMeasures& measures, double available) {
+    std::vector<bool> modes{false};
+    if (settings.showsItemLabels && settings.removeLabels) {
+        modes.push_back(true);
+    }
+    SizingSolution solution;
+    std::optional<BarSizing> last;
+    for (const bool labelsDropped : modes) {
+        SizingCandidate candidate =
+            sizingCandidate(items, settings, measures, labelsDropped, available);
+        if (candidate.hoverReserve) {
+            solution.hoverReserve = std::move(candidate.hoverReserve);
+        }
+        if (!candidate.sizing) {
+            continue;
+        }
+        if (totalMain(*candidate.sizing, settings.axis) <= available) {
+            solution.sizing = std::move(*candidate.sizing);
+            return solution;
+        }
+        last = std::move(candidate.sizing);
+    }
+    solution.sizing = last ? std::move(*last) : fallbackBarSizing(items.size(), settings, measures);
+    return solution;
+}
+
+} // namespace vorlane::ItemSizeSolver

@@ -1,0 +1,525 @@
+// The sizing step of the render pass: the items told to the size solve, measured as it asks, and
+// the answer pushed into the views.
+#include "Vorlane/Render/ItemSizingStage.h"
+
+#include "Engine/Extensions/Identity.h"
+#include "Engine/Geometry/HoverGeometry.h"
+#include "Engine/Layout/FlexArrangement.h"
+#include "Engine/Layout/MemberPlanning.h"
+#include "Hosting/Interaction/CompactionExtension.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Settings/SectionOrderStorage.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Strategies/Members/MemberAxisArrangement.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vorlane {
+
+namespace {
+
+constexpr double padFraction = ChromeConfig::defaultGapProportion;
+
+std::string owner(std::string_view suffix) {
+    return std::string(Identity::hostNamespace) + std::string(suffix);
+}
+
+double mainOf(platform::Size size, Axis axis) {
+    return axis == Axis::row ? size.width : size.height;
+}
+
+double crossOf(platform::Size size, Axis axis) {
+    return axis == Axis::row ? size.height : size.width;
+}
+
+platform::Size oriented(double main, double cross, Axis axis) {
+    return axis == Axis::row ? platform::Size{main, cross} : platform::Size{cross, main};
+}
+
+double stackOverlapFraction(const RenderCoordinator& coordinator) {
+    return GroupingSettingsExtension::resolvedStackOverlapFraction(
+        ItemLookSettings::stored(coordinator, owner(".grouping.settings"),
+                                 std::string(GroupingSettingsExtension::stackOverlapSettingsKey)));
+}
+
+GapContextDefaults memberGapDefaults(const RenderCoordinator& coordinator) {
+    GapContextDefaults defaults;
+    defaults.spaceGroupCellGap = ItemSizingStage::memberCellGap;
+    defaults.compactionFoldCellGap = ItemSizingStage::memberCellGap;
+    defaults.appStackOverlapFraction = stackOverlapFraction(coordinator);
+    return defaults;
+}
+
+// An image and no label with text: the item is drawn as a bare icon.
+bool drawsBareIcon(const ResolvedBox& box) {
+    bool hasImage = false;
+    for (const auto& leaf : flattenedLeaves(box.box)) {
+        if (leaf.is<Leaf::Image>()) {
+            hasImage = true;
+        }
+        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
+            return false;
+        }
+    }
+    return hasImage;
+}
+
+} // namespace
+
+ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator)
+    : coordinator_(coordinator), chrome_(coordinator.currentChrome()),
+      hoverEffect_(ItemLookSettings::hoverEffect(coordinator)),
+      protected_(protectedSections(coordinator)) {
+    const auto& state = coordinator.state();
+    const auto& folded = state.foldedGridIndices;
+    if (!folded.empty() && folded.front() >= 0) {
+        foldHost_ = static_cast<std::size_t>(folded.front());
+        for (std::size_t k = 1; k < folded.size(); ++k) {
+            if (folded[k] >= 0) {
+                foldedAway_.insert(static_cast<std::size_t>(folded[k]));
+            }
+        }
+    }
+    const auto& sources = state.itemViewSourceItems;
+    contexts_.reserve(sources.size());
+    for (const auto& item : sources) {
+        contexts_.push_back(gapContext(item));
+    }
+    items_.reserve(state.itemViews.size());
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        SizingItem entry;
+        entry.foldedAway = isFoldedAway(i);
+        if (i < sources.size()) {
+            const SourceItem& item = sources[i];
+            const bool container = contexts_[i] ? true : (foldHost_ && *foldHost_ == i);
+            entry.side = PairSide{item.placement.section, container, isProtected(item)};
+        }
+        items_.push_back(std::move(entry));
+    }
+    measured_.resize(state.itemViews.size());
+    lowered_.resize(sources.size());
+    sourceItemsSeen_ = sources.data();
+}
+
+bool ItemSizingStage::solves(const RenderCoordinator& coordinator) const {
+    const auto& state = coordinator.state();
+    return &coordinator == &coordinator_ && state.itemViewSourceItems.data() == sourceItemsSeen_ &&
+           state.itemViewSourceItems.size() == lowered_.size() &&
+           state.itemViews.size() == measured_.size();
+}
+
+SizingSettings ItemSizingStage::settings() const {
+    const auto pipeline = compactionPipeline(coordinator_);
+    SizingSettings settings;
+    settings.itemSize = chrome_.itemSize;
+    settings.padFraction = padFraction;
+    settings.gapModifier = chrome_.gapModifier;
+    settings.wallMinimum = chrome_.wallMinimum;
+    settings.showsItemLabels = chrome_.showsItemLabels;
+    settings.tightenSpacing =
+        isCompactionStepEnabled(OverlapCompactionStrategy::strategyID, pipeline);
+    settings.shrinkIcons =
+        isCompactionStepEnabled(ShrinkIconsCompactionStrategy::strategyID, pipeline);
+    settings.removeLabels =
+        isCompactionStepEnabled(RemoveLabelsCompactionStrategy::strategyID, pipeline);
+    settings.gapMinimum = gapMinimum(coordinator_);
+    settings.standardHover = hoverEffect_ == HoverEffect::standard;
+    settings.axis = coordinator_.barAxis();
+    return settings;
+}
+
+std::optional<GapContext> ItemSizingStage::itemContext(std::size_t index) const {
+    return index < contexts_.size() ? contexts_[index] : std::nullopt;
+}
+
+const std::optional<ItemSizingStage::Lowered>& ItemSizingStage::baseLowering(std::size_t index,
+                                                                             bool labelsDropped) {
+    BaseLowering& entry = lowered_[index];
+    const int mode = labelsDropped ? 1 : 0;
+    if (!entry.known[mode]) {
+        entry.lowered[mode] =
+            lowerForSizing(coordinator_, coordinator_.state().itemViewSourceItems[index],
+                           labelsDropped, std::nullopt, BadgeCornerSurvival::all());
+        entry.known[mode] = true;
+    }
+    return entry.lowered[mode];
+}
+
+// MARK: Settings and switches
+
+bool ItemSizingStage::isCompactionStepEnabled(
+    std::string_view strategyID, const std::vector<CompactionPipelineEntry>& pipeline) {
+    for (const auto& entry : pipeline) {
+        if (entry.strategyID == strategyID) {
+            return entry.enabled;
+        }
+    }
+    return false;
+}
+
+const std::vector<CompactionPipelineEntry>& ItemSizingStage::defaultCompactionPipeline() {
+    static const std::vector<CompactionPipelineEntry> pipeline{
+        {std::string(OverlapCompactionStrategy::strategyID), true},
+        {std::string(ShrinkIconsCompactionStrategy::strategyID), true},
+        {std::string(RemoveLabelsCompactionStrategy::strategyID), true},
+        {std::string(HardItemCapCompactionStrategy::strategyID), false},
+    };
+    return pipeline;
+}
+
+std::vector<CompactionPipelineEntry>
+ItemSizingStage::compactionPipeline(const RenderCoordinator& coordinator) {
+    if (const auto host = coordinator.host()) {
+        if (auto pipeline = host->compactionPipeline()) {
+            return std::move(*pipeline);
+        }
+    }
+    return defaultCompactionPipeline();
+}
+
+std::set<std::string> ItemSizingStage::protectedSections(const RenderCoordinator& coordinator) {
+    if (!coordinator.host()) {
+        return {};
+    }
+    const auto stored =
+        ItemLookSettings::stored(coordinator, ItemLookSettings::flexLayoutOwner(),
+                                 std::string(SectionOrderStorage::protectedSectionsKey));
+    if (!stored) {
+        return {};
+    }
+    const auto decoded = SectionOrderStorage::decode(*stored);
+    return decoded ? std::set<std::string>(decoded->begin(), decoded->end())
+                   : std::set<std::string>{};
+}
+
+double ItemSizingStage::gapMinimum(const RenderCoordinator& coordinator) {
+    if (!coordinator.host()) {
+        return CompactionExtension::gapMinimum(std::nullopt);
+    }
+    return CompactionExtension::gapMinimum(ItemLookSettings::stored(
+        coordinator, owner(".compaction"), std::string(CompactionExtension::gapMinimumConfigKey)));
+}
+
+BadgeCornerSurvival ItemSizingStage::overlapSurvivingCorners(const RenderCoordinator& coordinator) {
+    if (const auto host = coordinator.host()) {
+        if (const auto registry = host->compactionRegistry()) {
+            if (const auto strategy =
+                    registry->strategy(std::string(OverlapCompactionStrategy::strategyID))) {
+                return strategy->survivingBadgeCorners();
+            }
+        }
+    }
+    return BadgeCornerSurvival::all();
+}
+
+// MARK: Items
+
+std::optional<GapContext> ItemSizingStage::gapContext(const SourceItem& item) {
+    const auto flavour = GroupMemberPlanner::memberLayoutFlavour(item);
+    return flavour ? std::optional<GapContext>(MemberPlanning::gapContext(*flavour)) : std::nullopt;
+}
+
+std::optional<ItemSizingStage::Lowered>
+ItemSizingStage::lowerForSizing(RenderCoordinator& coordinator, const SourceItem& item,
+                                bool labelsDropped, std::optional<double> iconSide,
+                                const BadgeCornerSurvival& corners) {
+    if (labelsDropped) {
+        if (auto box = ItemViewBuilder::lowerItem(coordinator, item, true, iconSide, corners)) {
+            return Lowered{std::move(*box), true};
+        }
+    }
+    if (auto box = ItemViewBuilder::lowerItem(coordinator, item, false, iconSide, corners)) {
+        return Lowered{std::move(*box), false};
+    }
+    return std::nullopt;
+}
+
+bool ItemSizingStage::isProtected(const SourceItem& item) const {
+    return SectionPressurePolicy::isProtected(item.placement.section, protected_);
+}
+
+bool ItemSizingStage::isFoldedAway(std::size_t index) const {
+    return foldedAway_.contains(index);
+}
+
+bool ItemSizingStage::isContainerView(std::size_t index) const {
+    const auto& views = coordinator_.state().itemViews;
+    if (index >= views.size()) {
+        return false;
+    }
+    const BoxItemView& view = *views[index];
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+platform::Size ItemSizingStage::measuredExtent(const FlexBox& box, const ItemIdentity& identity) {
+    return coordinator_.boxExtent(box, identity, chrome_.itemSize);
+}
+
+// MARK: Measures
+
+std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool labelsDropped,
+                                                       double iconSide, double pad) {
+    auto& state = coordinator_.state();
+    if (index >= state.itemViewSourceItems.size() || index >= state.itemViews.size()) {
+        return std::nullopt;
+    }
+    const SourceItem& item = state.itemViewSourceItems[index];
+    const BoxItemView& view = *state.itemViews[index];
+    // The fold host shows the folded items, whatever it is itself: its fold's footprint is its
+    // size, also when its own item is a group with members.
+    if (view.foldHostFootprint) {
+        return *view.foldHostFootprint;
+    }
+    // Every sample at one side measures the same box: keep it for the pass (groups, which
+    // depend on the pad too, are never kept).
+    auto& known = measured_[index];
+    for (const auto& entry : known) {
+        if (entry.labelsDropped == labelsDropped && entry.side == iconSide) {
+            return entry.size;
+        }
+    }
+    if (const auto context = itemContext(index)) {
+        const auto members = GroupMemberPlanner::drawnMembers(coordinator_, item);
+        if (!members.empty()) {
+            const double inset = containerInset(members, iconSide);
+            const double inner = MemberPlanning::lengths(pad, iconSide, inset).innerSide;
+            const auto sizes = measureMembers(members, labelsDropped, inner);
+            const double gap =
+                GapResolution::gap(*context, pad, iconSide, inner, memberGapDefaults(coordinator_));
+            const MemberLayout line =
+                MemberAxisArrangement::singleLine(sizes, coordinator_.edge(), gap, 1);
+            return platform::Size{line.totalSize.width + 2 * inset,
+                                  line.totalSize.height + 2 * inset};
+        }
+    }
+    std::optional<platform::Size> size;
+    if (const auto& lowered = baseLowering(index, labelsDropped)) {
+        // A shrunk box is never the one an extent tracker holds: it is measured afresh.
+        if (chrome_.itemSize > iconSide) {
+            size = measuredExtent(ItemViewBuilder::withIconSide(lowered->box.box, iconSide),
+                                  ItemIdentity{});
+        } else if (!isContainerView(index) && view.resolvedBox() &&
+                   view.resolvedBox()->box == lowered->box.box) {
+            // The view shows this very box: its extent tracker keeps the measurement for the
+            // passes to come.
+            size = coordinator_.viewExtent(view, chrome_.itemSize);
+        } else {
+            size = measuredExtent(lowered->box.box, item.identity);
+        }
+    }
+    known.push_back(MeasuredSide{labelsDropped, iconSide, size});
+    return size;
+}
+
+std::vector<platform::Size> ItemSizingStage::measureMembers(const std::vector<SourceItem>& members,
+                                                            bool labelsDropped, double side) {
+    std::vector<platform::Size> sizes;
+    sizes.reserve(members.size());
+    for (const auto& member : members) {
+        if (const auto lowered = lowerForSizing(coordinator_, member, labelsDropped, side,
+                                                BadgeCornerSurvival::all())) {
+            sizes.push_back(measuredExtent(lowered->box.box, member.identity));
+        } else {
+            sizes.push_back({side, side});
+        }
+    }
+    return sizes;
+}
+
+bool ItemSizingStage::reservesHoverRoom(const SourceItem& item, bool labelSuppressed,
+                                        std::optional<double> iconSide) {
+    return GroupMemberPlanner::reservesHoverRoom(coordinator_, item, labelSuppressed, iconSide);
+}
+
+bool ItemSizingStage::drawsBareIcon(std::size_t index, bool labelsDropped) {
+    if (index >= lowered_.size()) {
+        return false;
+    }
+    const auto& lowered = baseLowering(index, labelsDropped);
+    return lowered && vorlane::drawsBareIcon(lowered->box);
+}
+
+double ItemSizingStage::containerInset(const std::vector<SourceItem>& members, double iconSide) {
+    return GroupMemberPlanner::containerInset(coordinator_, members, iconSide);
+}
+
+double ItemSizingStage::facingBadgeFloor(std::size_t index, double leadingExtent,
+                                         double trailingExtent) {
+    const Badges& all = badges();
+    if (index + 1 >= all.byItem.size() || all.byItem[index].empty() ||
+        all.byItem[index + 1].empty()) {
+        return 0;
+    }
+    const auto width = [&all](const std::unordered_map<BadgeCorner, CodableBadge>& badges,
+                              BadgeCorner corner, double extent) -> std::optional<double> {
+        const auto found = badges.find(corner);
+        if (found == badges.end()) {
+            return std::nullopt;
+        }
+        return BadgeDraw::render(found->second, extent, all.lookPolicy, all.badgeSize,
+                                 all.colorPolicy)
+            .size.width;
+    };
+    using End = BadgeCorner::AxisEnd;
+    double floor = 0;
+    for (const End cross : {End::start, End::end}) {
+        floor = std::max(
+            floor, BarGeometry::badgeFacingGapFloor(
+                       width(all.byItem[index], BadgeCorner{End::end, cross}, leadingExtent),
+                       width(all.byItem[index + 1], BadgeCorner{End::start, cross}, trailingExtent),
+                       leadingExtent, trailingExtent, ItemSizeSolver::badgeOverhangFraction,
+                       ItemSizeSolver::badgeCornerRadiusFraction));
+    }
+    return floor;
+}
+
+const ItemSizingStage::Badges& ItemSizingStage::badges() {
+    if (badges_) {
+        return *badges_;
+    }
+    const auto& state = coordinator_.state();
+    Badges badges;
+    badges.byItem.reserve(state.itemViewSourceItems.size());
+    for (std::size_t i = 0; i < state.itemViewSourceItems.size(); ++i) {
+        std::unordered_map<BadgeCorner, CodableBadge> corners;
+        if (i < state.itemViews.size() && !isContainerView(i) && !isFoldedAway(i)) {
+            if (const auto& lowered = baseLowering(i, false)) {
+                for (const auto& badge : lowered->box.decoration.badges) {
+                    corners.insert_or_assign(badge.corner(), badge);
+                }
+            }
+        }
+        badges.byItem.push_back(std::move(corners));
+    }
+    badges.lookPolicy = ItemLookSettings::badgeLookPolicy(coordinator_);
+    badges.badgeSize = ItemLookSettings::badgeSize(coordinator_);
+    badges.colorPolicy = ItemLookSettings::badgeColorPolicy(coordinator_);
+    badges_ = std::move(badges);
+    return *badges_;
+}
+
+platform::Size ItemSizingStage::currentExtent(std::size_t index) {
+    const auto& views = coordinator_.state().itemViews;
+    return coordinator_.viewExtent(*views[index], chrome_.itemSize);
+}
+
+// MARK: Solving
+
+BarSizing ItemSizingStage::solveBarSizing(double available) {
+    platform::assertMainThread("RenderCoordinator.solveBarSizing");
+    SizingSolution solution = ItemSizeSolver::solveBarSizing(items_, settings(), *this, available);
+    if (solution.hoverReserve) {
+        coordinator_.state().hoverReserveCache = std::move(*solution.hoverReserve);
+    }
+    return std::move(solution.sizing);
+}
+
+// MARK: Applying
+
+void ItemSizingStage::applyBarSizing(const BarSizing& sizing) {
+    platform::assertMainThread("RenderCoordinator.applyBarSizing");
+    auto& state = coordinator_.state();
+    state.settledIconSideCache = sizing.iconSide;
+    const BadgeCornerSurvival overlapCorners = overlapSurvivingCorners(coordinator_);
+    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+        BoxItemView& view = *state.itemViews[i];
+        view.sizingScalar = sizing.scalar;
+        // Items folded away are drawn inside the fold host by the member views.
+        if (i >= state.itemViewSourceItems.size() || isFoldedAway(i)) {
+            continue;
+        }
+        const SourceItem& item = state.itemViewSourceItems[i];
+        const bool itemProtected = isProtected(item);
+        const double side = itemProtected ? sizing.restingIconSide : sizing.iconSide;
+        const bool suppressed = sizing.labelsDropped && !itemProtected;
+        if (isContainerView(i)) {
+            // The fold host keeps the fold's plan: a grant of its own members would win over it.
+            if (!(foldHost_ && *foldHost_ == i)) {
+                applyContainerSizing(i, sizing);
+            }
+            continue;
+        }
+        const bool overlaps = i > 0 && i - 1 < sizing.pairGaps.size() && sizing.pairGaps[i - 1] < 0;
+        const BadgeCornerSurvival& corners = overlaps ? overlapCorners : BadgeCornerSurvival::all();
+        const auto lowered = loweredForView(i, suppressed, side, corners);
+        if (!lowered) {
+            continue;
+        }
+        // A view already showing this box is left alone: rebuilding its leaves changes nothing.
+        if (!view.resolvedBox() || !(*view.resolvedBox() == lowered->box)) {
+            view.applyResolvedBox(lowered->box);
+        }
+        state.itemDegradations[static_cast<std::int64_t>(i)] =
+            ItemDegradation{lowered->labelSuppressed, side};
+    }
+    state.barOverlapActive =
+        std::any_of(sizing.pairGaps.begin(), sizing.pairGaps.end(), [](double g) { return g < 0; });
+}
+
+std::optional<ItemSizingStage::Lowered>
+ItemSizingStage::loweredForView(std::size_t index, bool labelsDropped, double iconSide,
+                                const BadgeCornerSurvival& corners) {
+    // The resting lowering with every corner serves as long as no badge could be lost to the
+    // corners; only the image sides differ.
+    const auto& base = baseLowering(index, labelsDropped);
+    if (base && (corners == BadgeCornerSurvival::all() || base->box.decoration.badges.empty())) {
+        Lowered lowered = *base;
+        if (chrome_.itemSize > iconSide) {
+            lowered.box.box = ItemViewBuilder::withIconSide(lowered.box.box, iconSide);
+        }
+        return lowered;
+    }
+    return lowerForSizing(coordinator_, coordinator_.state().itemViewSourceItems[index],
+                          labelsDropped, iconSide, corners);
+}
+
+void ItemSizingStage::applyContainerSizing(std::size_t index, const BarSizing& sizing) {
+    auto& state = coordinator_.state();
+    const SourceItem& item = state.itemViewSourceItems[index];
+    const auto context = itemContext(index);
+    if (!context || GroupMemberPlanner::drawnMembers(coordinator_, item).empty() ||
+        index >= sizing.drawnSizes.size()) {
+        return;
+    }
+    const auto& stages = coordinator_.dependencies().stages;
+    const double inset =
+        containerInset(GroupMemberPlanner::drawnMembers(coordinator_, item), sizing.iconSide);
+    const double inner = MemberPlanning::lengths(sizing.gap, sizing.iconSide, inset).innerSide;
+    const double memberGap = GapResolution::gap(*context, sizing.gap, sizing.iconSide, inner,
+                                                memberGapDefaults(coordinator_));
+    auto plan = stages->planMembers(coordinator_, item, std::nullopt, memberGap, false);
+    if (!plan || plan->members.empty()) {
+        return;
+    }
+    const Axis axis = coordinator_.barAxis();
+    std::vector<platform::Size> sizes = measureMembers(plan->members, sizing.labelsDropped, inner);
+    const double drawnMain = mainOf(sizing.drawnSizes[index], axis);
+    std::vector<double> mains;
+    mains.reserve(sizes.size());
+    for (const auto& size : sizes) {
+        mains.push_back(mainOf(size, axis));
+    }
+    const auto assigned = MemberPlanning::grantedMains(drawnMain, mains, memberGap, inset);
+    for (std::size_t k = 0; k < assigned.size() && k < sizes.size(); ++k) {
+        sizes[k] = oriented(double(assigned[k]), crossOf(sizes[k], axis), axis);
+    }
+    const DockEdge edge = coordinator_.edge();
+    const MemberLayout line = MemberAxisArrangement::offsetWithinContainer(
+        MemberAxisArrangement::singleLine(sizes, edge, memberGap, 1), inset, inset, edge);
+    const platform::Size box = oriented(drawnMain, 2 * inset + crossOf(line.totalSize, axis), axis);
+    BoxItemView& view = *state.itemViews[index];
+    view.grantedContainerBox = box;
+    plan->arrangements = line.arrangements;
+    plan->totalSize = box;
+    state.grantedMemberPlans.insert_or_assign(item.identity, std::move(*plan));
+}
+
+} // namespace vorlane
