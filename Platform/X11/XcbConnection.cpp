@@ -19,6 +19,19 @@
 namespace vorlane::platform::x11 {
 namespace {
 
+// Turns the server's little-endian 32-bit pixels (blue, green, red, alpha; the alpha premultiplied
+// on ARGB visuals) into RGBA; an opaque source has no alpha worth reading.
+void bgraToRgba(const std::uint8_t* data, std::size_t pixels, bool opaque, std::uint8_t* rgba) {
+    for (std::size_t index = 0; index < pixels; ++index) {
+        const std::uint8_t* pixel = data + index * 4;
+        std::uint8_t* out = rgba + index * 4;
+        out[0] = pixel[2];
+        out[1] = pixel[1];
+        out[2] = pixel[0];
+        out[3] = opaque ? 255 : pixel[3];
+    }
+}
+
 // Frees an xcb reply (or error) when it goes out of scope.
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
@@ -657,14 +670,7 @@ std::optional<CapturedImage> XcbConnection::pixmapImage(WindowID pixmap, WindowI
         if (length != pixels * 4) {
             return std::nullopt;
         }
-        for (std::size_t index = 0; index < pixels; ++index) {
-            const std::uint8_t* pixel = data + index * 4;
-            std::uint8_t* out = result.rgba.data() + index * 4;
-            out[0] = pixel[2];
-            out[1] = pixel[1];
-            out[2] = pixel[0];
-            out[3] = geometry->depth == 32 ? pixel[3] : 255;
-        }
+        bgraToRgba(data, pixels, geometry->depth != 32, result.rgba.data());
     } else {
         return std::nullopt;
     }
@@ -744,15 +750,7 @@ std::optional<CapturedImage> XcbConnection::captureTopLevel(WindowID frame, Rect
     result.width = width;
     result.height = height;
     result.rgba.resize(pixels * 4);
-    for (std::size_t index = 0; index < pixels; ++index) {
-        // Little-endian 32-bit pixels: blue, green, red, alpha (premultiplied on ARGB visuals).
-        const std::uint8_t* pixel = data + index * 4;
-        std::uint8_t* out = result.rgba.data() + index * 4;
-        out[0] = pixel[2];
-        out[1] = pixel[1];
-        out[2] = pixel[0];
-        out[3] = opaque ? 255 : pixel[3];
-    }
+    bgraToRgba(data, pixels, opaque, result.rgba.data());
     return result;
 }
 
