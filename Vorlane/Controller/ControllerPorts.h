@@ -7,6 +7,7 @@
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
+#include "Engine/Configuration/SettingsBag.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/CompactionPipeline.h"
 #include "Engine/Layout/MainAlign.h"
@@ -15,6 +16,8 @@
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/SectionEntry.h"
+#include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Settings/SettingsMutation.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
@@ -133,6 +136,24 @@ public:
     // The notices the status menu and the settings window show.
     virtual void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) = 0;
     virtual void setLastLinkOpenFailureNotice(std::optional<std::string> notice) = 0;
+
+    // Sets each given key of the extension's bag, keeping its other keys: no undo record, no
+    // live apply, no save. What a whole configuration's apply writes through.
+    virtual void mergeIntoBag(const decltype(SettingsBag::values)& values,
+                              const std::string& extensionID) = 0;
+    // Brings the running bar in line with one written value (gathered per extension).
+    virtual void applyChromeChange(const std::string& extensionID, const std::string& key) = 0;
+    // The bar's sections from the stored order and the justify setting.
+    virtual SectionModel assembleSections() = 0;
+    // Stores the order and hands the resolution host the sections assembled from it; nothing
+    // else (no refresh, no save).
+    virtual void restoreSectionOrder(const std::vector<std::string>& order) = 0;
+    // Closes the open undo window into one named step, if one is open.
+    virtual void settleOpenUndoStep() = 0;
+    // Puts a whole step on the undo stack and tells the step controls.
+    virtual void recordStep(SettingsCommand command) = 0;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
 };
 
 // A history preview as the preset coordinator keeps it: the configuration live before it began,
@@ -166,6 +187,14 @@ public:
     virtual void persistNow() = 0;
     // Writes the bar state and the configuration now, the state first.
     virtual void persistConfiguration() = 0;
+    // Mints a retained version of the live configuration; the new entry, or nothing when none
+    // was written (a deduplicated automatic version among them).
+    virtual std::optional<HistoryEntry>
+    mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
+                        std::vector<PresetCarriedPart> appliedParts) = 0;
+    // The two directions of a reset step: puts a captured point back, or resets again.
+    virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;
+    virtual platform::Task<void> applyReset(BarResetScope scope) = 0;
 };
 
 // The bar's panel.

@@ -35,11 +35,46 @@ platform::Task<void> writeAndApply(std::weak_ptr<BarController> weakHost, std::s
     (void)co_await host->refreshUnlessDragging();
 }
 
+platform::Task<void> refreshHost(std::weak_ptr<BarController> weakHost) {
+    if (auto host = weakHost.lock()) {
+        (void)co_await host->refreshUnlessDragging();
+    }
+}
+
 } // namespace
 
 void SettingsBridge::writeSetting(const std::string& extensionID, const std::string& key,
                                   const std::string& value) {
     platform::spawn(*executor_, &writeAndApply, host_, extensionID, key, value).detach();
+}
+
+void SettingsBridge::mergeIntoBag(const decltype(SettingsBag::values)& values,
+                                  const std::string& extensionID) {
+    if (auto host = host_.lock()) {
+        SettingsBag bag = host->settings()->bag(extensionID);
+        for (const auto& [key, value] : values) {
+            bag.values.insert_or_assign(key, value);
+        }
+        host->settings()->seed(std::move(bag), extensionID);
+    }
+}
+
+void SettingsBridge::applyChromeChange(const std::string& extensionID, const std::string&) {
+    auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    if (extensionID == builtin::groupingSettings) {
+        host->reloadSourceExtensions();
+    }
+    platform::spawn(*executor_, &refreshHost, host_).detach();
+}
+
+SectionModel SettingsBridge::assembleSections() {
+    if (auto host = host_.lock()) {
+        return host->sectionRegistry()->assemble({}, MainAlign::start);
+    }
+    return {};
 }
 
 void SettingsBridge::setGrouping(bool grouped) {
@@ -81,6 +116,14 @@ void StatePresetCoordinator::persistConfiguration() {
         // Reported whether or not debug lines are on: the user's arrangement was not saved.
         std::cerr << "[vorlane] state persist failed, last good file kept" << std::endl;
     }
+}
+
+platform::Task<void> StatePresetCoordinator::applyRestorePoint(BarRestorePoint) {
+    co_return;
+}
+
+platform::Task<void> StatePresetCoordinator::applyReset(BarResetScope) {
+    co_return;
 }
 
 void IdleChromeCoordinator::loadChromeExtension() {

@@ -42,6 +42,19 @@ public:
         lastLinkOpenFailureNotice_ = std::move(notice);
     }
 
+    void mergeIntoBag(const decltype(SettingsBag::values)& values,
+                      const std::string& extensionID) override;
+    // A grouping setting loads the matching source; every value asks for a refresh.
+    void applyChromeChange(const std::string& extensionID, const std::string& key) override;
+    // The sections as registered, in their declared order.
+    SectionModel assembleSections() override;
+    void restoreSectionOrder(const std::vector<std::string>&) override {}
+    // No undo steps are kept yet.
+    void settleOpenUndoStep() override {}
+    void recordStep(SettingsCommand) override {}
+    void undo() override {}
+    void redo() override {}
+
     const std::optional<std::string>& lastVolumeEjectFailureNotice() const {
         return lastVolumeEjectFailureNotice_;
     }
@@ -74,6 +87,13 @@ public:
     void persistNow() override;
     // Writes the bar state; a failed write keeps the last good file and says so in the log.
     void persistConfiguration() override;
+
+    std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind, bool,
+                                                    std::vector<PresetCarriedPart>) override {
+        return std::nullopt;
+    }
+    platform::Task<void> applyRestorePoint(BarRestorePoint) override;
+    platform::Task<void> applyReset(BarResetScope) override;
 
     std::int64_t writes() const { return writes_; }
 

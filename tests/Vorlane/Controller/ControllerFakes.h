@@ -318,9 +318,37 @@ public:
         linkNotice = std::move(notice);
     }
 
+    void mergeIntoBag(const decltype(SettingsBag::values)& values,
+                      const std::string& extensionID) override {
+        note("mergeIntoBag " + extensionID);
+        merged.emplace_back(extensionID, values);
+    }
+    void applyChromeChange(const std::string& extensionID, const std::string& key) override {
+        note("applyChromeChange " + extensionID + " " + key);
+    }
+    SectionModel assembleSections() override {
+        note("assembleSections");
+        return sectionModel;
+    }
+    void restoreSectionOrder(const std::vector<std::string>& order) override {
+        note("restoreSectionOrder");
+        restoredOrders.push_back(order);
+    }
+    void settleOpenUndoStep() override { note("settleOpenUndoStep"); }
+    void recordStep(SettingsCommand command) override {
+        note("recordStep " + command.name);
+        steps.push_back(std::move(command));
+    }
+    void undo() override { note("undo"); }
+    void redo() override { note("redo"); }
+
     struct Write {
         std::string extensionID, key, value;
     };
+    std::vector<std::pair<std::string, decltype(SettingsBag::values)>> merged;
+    SectionModel sectionModel;
+    std::vector<std::vector<std::string>> restoredOrders;
+    std::vector<SettingsCommand> steps;
     std::vector<Write> writes;
     std::optional<std::string> volumeNotice;
     std::optional<std::string> linkNotice;
@@ -366,6 +394,23 @@ public:
         ++persists;
     }
 
+    std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
+                                                    std::vector<PresetCarriedPart>) override {
+        note("mint " + toString(kind) + (deduplicates ? " deduplicated" : ""));
+        return std::nullopt;
+    }
+    platform::Task<void> applyRestorePoint(BarRestorePoint point) override {
+        note("applyRestorePoint");
+        restoredPoints.push_back(std::move(point));
+        co_return;
+    }
+    platform::Task<void> applyReset(BarResetScope scope) override {
+        note(std::string("applyReset ") +
+             (scope == BarResetScope::arrangement ? "arrangement" : "allSettings"));
+        co_return;
+    }
+
+    std::vector<BarRestorePoint> restoredPoints;
     bool storedConfigApplies = false;
     bool versionApplies = true;
     HistoryPreviewState preview;
