@@ -1,0 +1,174 @@
+// The bridge between whoever edits a setting and the live bar. A write is recorded at once in the
+// settings undo stack, where a burst of writes stays open until the user pauses 400 ms and then
+// settles into one named step; the value is stored, applied live and saved on a later turn. Undo
+// and redo take whole steps back and forward, narrowed to what still stands. Written values are
+// gathered per extension and each extension's part of the bar is applied again once per turn.
+// The coordinator also keeps the bar's sections (stored order, protection) and reads the
+// built-in extensions' settings with their defaults.
+#pragma once
+
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Hosting/Interaction/Keymap.h"
+#include "Hosting/Settings/BarStepEntries.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Hosting/Settings/SectionOverview.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/Settings/SettingsStepReach.h"
+#include "Hosting/Settings/SettingsUndoStack.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Sources/Files/FolderPresentation.h"
+#include "Vorlane/Settings/SettingsPorts.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlane {
+
+// Main thread only. Made through create(); every task it starts holds it weakly and ends at once
+// when it is gone.
+class SettingsCoordinator final : public std::enable_shared_from_this<SettingsCoordinator> {
+public:
+    // How long the open undo window waits after its last write before it settles.
+    static constexpr std::chrono::milliseconds settleDelay{400};
+
+    static std::shared_ptr<SettingsCoordinator>
+    create(std::shared_ptr<SettingsStore> settings, std::shared_ptr<SettingsSectionSource> sections,
+           std::shared_ptr<ResolutionHost> resolution, platform::Executor& executor);
+
+    SettingsCoordinator(const SettingsCoordinator&) = delete;
+    SettingsCoordinator& operator=(const SettingsCoordinator&) = delete;
+
+    // The bar's ports, once it is built; until then the coordinator acts as without a bar.
+    void connect(SettingsLinks links) { links_ = std::move(links); }
+
+    // Writing. `writeSetting` records the write in the open undo window before it returns and
+    // restarts the settle; the value is stored, applied and saved by a task on a later turn.
+    void writeSetting(const std::string& extensionID, const std::string& key,
+                      const std::string& value);
+    // Sets each given key, keeping the bag's others: no undo record, no live apply, no save.
+    void mergeIntoBag(const decltype(SettingsBag::values)& values, const std::string& extensionID);
+    // Stores and applies live, with no undo record and no save.
+    platform::Task<void> writeSettingWithoutUndo(std::string extensionID, std::string key,
+                                                 std::string value);
+
+    // Steps.
+    void settleOpenUndoStep();
+    void undo();
+    void redo();
+    // Puts a whole step after the settled ones and tells the step controls.
+    void recordStep(SettingsCommand command);
+    SettingsStepPresentation stepPresentation() const;
+    const SettingsUndoStack& undoStack() const { return undoStack_; }
+    // Told after every change of the undo history.
+    std::function<void()> onUndoHistoryChange;
+    // The settings window's declared sections, whose labels name the steps.
+    std::function<std::vector<OwnedSettingsSection>()> declaredSectionsRead = [] {
+        return std::vector<OwnedSettingsSection>{};
+    };
+    // The notice of the last step that left items out.
+    const std::optional<std::string>& lastStepNotice() const { return lastStepNotice_; }
+
+    // The live bar.
+    void applyChromeChange(const std::string& extensionID, const std::string& key);
+    void setGrouping(bool grouped);
+    void reloadSourceExtensions();
+    // The background surface is not drawn from the material settings yet.
+    void applyBarMaterial() {}
+    Keymap liveKeymap() const;
+
+    // Sections.
+    SectionModel assembleSections() const;
+    std::vector<SectionOverviewRow> sectionOverviewRows() const;
+    std::vector<SectionOverviewRow>
+    applySectionOrderEdit(const std::vector<std::string>& liveOrder);
+    void setSectionProtection(const std::string& affinity, bool compacts);
+    void resetSectionOrder();
+    void restoreSectionOrder(const std::vector<std::string>& order);
+
+    // Notices the status menu shows.
+    std::optional<std::string> lastLinkOpenFailureNotice;
+    std::optional<std::string> lastVolumeEjectFailureNotice;
+    bool isApplicationMenuUnreadable = false;
+
+    // Readers of the built-in extensions' settings, each with its own default.
+    bool focusEnabled() const;
+    bool focusMaximize() const;
+    bool focusDivide() const;
+    bool focusMarksConcealed() const;
+    bool recentApplicationsEnabled() const;
+    bool documentsEnabled() const;
+    bool documentsCarryOutEnabled() const;
+    bool foldersEnabled() const;
+    bool foldersCarryOutEnabled() const;
+    bool foldersRevealOnHover() const;
+    FolderSortKey folderSortKey() const;
+    FolderSortDirection folderSortDirection() const;
+    FolderPresentation folderPresentation() const;
+    bool linksEnabled() const;
+    bool volumesEnabled() const;
+    bool showsDropTargetMark() const;
+    bool showsApplicationMenuEntries() const;
+    bool hidesApplicationMenuDuplicateTitles() const;
+    bool showsRecentDocuments() const;
+    BarStepReach barStepReach() const;
+    BarStepEntryVisibility barStepEntryVisibility() const;
+    std::optional<std::string> hostSettingText(const std::string& key) const;
+    // "show." and the verb's name ("hide", "quit", ...).
+    std::optional<std::string> applicationVerbSetting(const std::string& verb) const;
+
+private:
+    SettingsCoordinator(std::shared_ptr<SettingsStore> settings,
+                        std::shared_ptr<SettingsSectionSource> sections,
+                        std::shared_ptr<ResolutionHost> resolution, platform::Executor& executor);
+
+    static platform::Task<void> settleAfterPause(std::weak_ptr<SettingsCoordinator> weak,
+                                                 platform::Executor* executor);
+    static platform::Task<void> storeAndApply(std::weak_ptr<SettingsCoordinator> weak,
+                                              std::string extensionID, std::string key,
+                                              std::string value, bool save);
+    static platform::Task<void> restoreMutations(std::weak_ptr<SettingsCoordinator> weak,
+                                                 std::vector<SettingsMutation> mutations);
+
+    void notifyHistoryChange() const;
+    void clearActivePresetName() const;
+    void scheduleSave() const;
+    std::string openStepName();
+    void pruneUndoHistory();
+    SettingsStepReach stepReach(const SettingsCommand& command,
+                                const std::vector<SettingsMutation>& mutations) const;
+    void applyStep(const SettingsCommand& command, const std::vector<SettingsMutation>& mutations);
+
+    void scheduleLiveStateApply(const std::string& extensionID, const std::string& key);
+    void applyLiveState(const std::string& extensionID, const std::set<std::string>& keys);
+    void applyMaterialsLive(const std::set<std::string>& keys);
+
+    std::optional<std::string> text(const std::string& extensionID, const std::string& key) const;
+    std::vector<std::string> storedSectionOrder() const;
+    std::set<std::string> protectedSections() const;
+    void removeFlexKey(std::string_view key);
+
+    std::shared_ptr<SettingsStore> settings_;
+    std::shared_ptr<SettingsSectionSource> sections_;
+    std::shared_ptr<ResolutionHost> resolution_;
+    platform::Executor* executor_;
+    SettingsLinks links_;
+
+    SettingsUndoStack undoStack_;
+    platform::TaskHandle<void> undoSettleTask_;
+    std::optional<std::string> lastStepNotice_;
+    // Labels looked up once for step names; the empty text: looked up, none found.
+    std::unordered_map<SettingsField, std::string> changeLabelCache_;
+    std::set<std::string> liveStateApplyScheduled_;
+    std::map<std::string, std::set<std::string>> liveStateApplyPendingKeys_;
+};
+
+} // namespace vorlane
