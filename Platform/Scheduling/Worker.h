@@ -36,10 +36,12 @@ public:
 
 namespace detail {
 
+// What the work gave, shared by the awaiting frame and the job. The resumption is not kept here:
+// only the job and the result it posts hold it, so dropping either (a worker or an executor that
+// went away) abandons the frame instead of leaving it in a cycle with its own result.
 template <typename R> struct OffMainResult {
     std::optional<std::conditional_t<std::is_void_v<R>, std::monostate, R>> value;
     std::exception_ptr error;
-    std::optional<Resumption> resumption;
 };
 
 template <typename R> class OffMainAwaiter {
@@ -51,26 +53,28 @@ public:
     bool await_ready() const noexcept { return false; }
 
     template <typename P> void await_suspend(std::coroutine_handle<P> handle) {
-        result_->resumption.emplace(handle, taskPromiseOf(handle));
+        auto resumption = std::make_shared<Resumption>(handle, taskPromiseOf(handle));
         try {
-            worker_->submit(
-                [result = result_, work = std::move(work_), executor = executor_]() mutable {
-                    try {
-                        if constexpr (std::is_void_v<R>) {
-                            work();
-                            result->value.emplace();
-                        } else {
-                            result->value.emplace(work());
-                        }
-                    } catch (...) {
-                        result->error = std::current_exception();
+            worker_->submit([result = result_, resumption, work = std::move(work_),
+                             executor = executor_]() mutable {
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        work();
+                        result->value.emplace();
+                    } else {
+                        result->value.emplace(work());
                     }
-                    // The job keeps no reference: the result, and the frame it may abandon, are
-                    // let go of on the main thread.
-                    executor->post([result = std::move(result)] { result->resumption->run(); });
+                } catch (...) {
+                    result->error = std::current_exception();
+                }
+                // The job keeps no reference: the result, and the frame it may abandon, are
+                // let go of on the main thread.
+                executor->post([result = std::move(result), resumption = std::move(resumption)] {
+                    resumption->run();
                 });
+            });
         } catch (...) {
-            result_->resumption->disarm();
+            resumption->disarm();
             throw;
         }
     }

@@ -100,6 +100,79 @@ TEST_F(InlineWorkerTest, MoveOnlyWorkWithoutAValue) {
     EXPECT_TRUE(task.isReady());
 }
 
+// A worker that keeps its jobs until told to run or drop them, as a pool does that is torn down
+// with work still queued.
+class HeldJobsWorker final : public Worker {
+public:
+    void submit(std::function<void()> job) override { jobs.push_back(std::move(job)); }
+    std::vector<std::function<void()>> jobs;
+};
+
+// Holds `token` in its frame while it waits for the work, as a service's tick holds its owner.
+Task<int> holdWhileOffMain(Worker* worker, std::shared_ptr<int> token) {
+    auto work = [] { return 1; };
+    Task<int> pending = runOffMain(*worker, std::move(work));
+    const int value = co_await pending;
+    co_return value + *token;
+}
+
+Task<int> awaitHolder(Worker* worker, std::shared_ptr<int> token) {
+    Task<int> child = holdWhileOffMain(worker, std::move(token));
+    co_return co_await child;
+}
+
+// Work whose result can never come back (its job dropped unrun, or its result dropped with the
+// executor it was posted to) must free the frames waiting for it, and all they hold; nothing may
+// keep them alive in a cycle with the result.
+TEST(WorkerTeardown, FramesWaitingForWorkThatNeverComesBackAreFreed) {
+    struct Case {
+        const char* name;
+        bool chained;   // a parent awaits the task that waits for the work
+        bool jobRuns;   // the job runs and posts its result before the executor goes
+        bool taskFirst; // the Task object is destroyed before the job or the executor goes
+    };
+    const std::vector<Case> cases = {
+        {"job dropped unrun", false, false, false},
+        {"task destroyed, then job dropped unrun", false, false, true},
+        {"job ran, executor destroyed with its result", false, true, false},
+        {"task destroyed, job ran, executor destroyed", false, true, true},
+        {"chain: job dropped unrun", true, false, true},
+        {"chain: job ran, executor destroyed", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto token = std::make_shared<int>(1);
+        const std::weak_ptr<int> watch = token;
+        auto executor = std::make_unique<ManualExecutor>();
+        setMainExecutor(executor.get());
+        HeldJobsWorker worker;
+        auto task = std::make_unique<Task<int>>(c.chained ? awaitHolder(&worker, token)
+                                                          : holdWhileOffMain(&worker, token));
+        token.reset();
+        ASSERT_EQ(worker.jobs.size(), 1u);
+        if (c.taskFirst) {
+            task.reset();
+        }
+        if (c.jobRuns) {
+            worker.jobs.front()();
+            worker.jobs.clear();
+            EXPECT_FALSE(watch.expired()) << "the frame went before its result was dropped";
+            setMainExecutor(nullptr);
+            executor.reset();
+        } else {
+            worker.jobs.clear();
+        }
+        if (task) {
+            // An owned frame that can never finish goes with its owner.
+            EXPECT_FALSE(task->isReady());
+            EXPECT_THROW(task->result(), std::logic_error);
+            task.reset();
+        }
+        EXPECT_TRUE(watch.expired()) << "the frame was not freed";
+        setMainExecutor(nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The live pool: real threads and the Qt event loop; waits are bounded, never fixed sleeps.
 
