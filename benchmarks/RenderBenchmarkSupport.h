@@ -1,13 +1,18 @@
 // What the render benchmarks share: the GUI application the item views need, a source that
 // answers its items at once, a layout that keeps them in order in the primary section, the item
-// container of a 1440-point bar and the screen it stands on.
+// container of a 1440-point bar and the screen it stands on; and such a bar of application items
+// over the render coordinator.
 #pragma once
 
+#include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/ResolutionHost.h"
+#include "Platform/Scheduling/ManualExecutor.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +79,105 @@ public:
         return std::nullopt;
     }
     void settleLoadDissolutions() override {}
+};
+
+class ApplicationIcons final : public HostImageSources {
+public:
+    std::optional<platform::Image> namedImage(platform::NamedImage) const override {
+        return std::nullopt;
+    }
+    std::optional<platform::Image> pathIcon(const std::string&) const override {
+        return std::nullopt;
+    }
+    std::optional<platform::Image> runningApplicationIcon(const std::string&) const override {
+        return icon;
+    }
+    std::optional<platform::Image> installedApplicationIcon(const std::string&) const override {
+        return icon;
+    }
+    platform::Image icon = [] {
+        platform::Bitmap bitmap = platform::Bitmap::blank(64, 64, 2);
+        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0xFF3366AAu);
+        return platform::Image(std::move(bitmap));
+    }();
+};
+
+inline SourceItem applicationItem(int index, const std::string& title) {
+    const std::string bundle = "org.example.App" + std::to_string(index);
+    SourceItem item =
+        SourceItem::forTest("item" + std::to_string(index), ItemIdentity{"window:" + bundle + ":1"},
+                            Placement{"primary", ItemPlacement::end()}, TextSet{"app:" + bundle});
+    item.render = RenderSpec::icon(ImageRef::hostImage(bundle), title);
+    return item;
+}
+
+// The focus order the active mark follows; the verbs do nothing.
+class FocusOrder final : public WindowService {
+public:
+    std::vector<WindowInfo> currentWindows() const override { return {}; }
+    std::vector<ItemIdentity> focusOrder() const override { return focus; }
+    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
+        co_return std::nullopt;
+    }
+    platform::Task<void> minimize(ItemIdentity) override { co_return; }
+    platform::Task<void> close(ItemIdentity) override { co_return; }
+    platform::Task<void> raise(ItemIdentity) override { co_return; }
+    platform::Task<void> hide(ItemIdentity) override { co_return; }
+    platform::Task<void> reveal(ItemIdentity) override { co_return; }
+    platform::Task<void> move(ItemIdentity, platform::Point) override { co_return; }
+    platform::Task<void> resize(ItemIdentity, platform::Size) override { co_return; }
+    platform::Task<void> arrange(ItemIdentity, platform::Rect) override { co_return; }
+    platform::Task<void> newWindow(ItemIdentity) override { co_return; }
+    std::vector<ItemIdentity> focus;
+};
+
+// A bar of `count` application items over the render coordinator, refreshed once; each
+// refresh() runs one whole pass on the manual executor.
+struct Bar {
+    explicit Bar(int count, std::shared_ptr<RenderStages> stages = nullptr,
+                 std::shared_ptr<WindowService> windows = nullptr) {
+        ensureGuiApplication();
+        platform::setMainExecutor(&executor);
+        host = ResolutionHost::create(std::make_shared<InOrderLayout>(),
+                                      SectionModel{{SectionSpec{"primary"}}, "primary"},
+                                      std::make_shared<CoalescingWindow>());
+        for (int i = 0; i < count; ++i) {
+            source->items_.push_back(applicationItem(i, "Window " + std::to_string(i)));
+        }
+        token = host->sources().registerSource(source);
+        const auto leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2);
+        RenderCoordinatorDependencies d;
+        d.substrate = std::make_shared<Container>();
+        d.resolution = host;
+        d.images = std::make_shared<HostImageProvider>(std::make_shared<ApplicationIcons>());
+        d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
+        d.leafMeasurer = leafMeasurer;
+        d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
+        d.inputRouter = std::make_shared<NoBarDrag>();
+        d.stages = stages ? std::move(stages) : std::make_shared<RestingRenderStages>();
+        d.windows = std::move(windows);
+        d.executor = &executor;
+        coordinator = RenderCoordinator::create(std::move(d));
+        coordinator->setHost(screen);
+        refresh();
+    }
+    ~Bar() {
+        coordinator.reset();
+        platform::setMainExecutor(nullptr);
+    }
+
+    void refresh() {
+        auto task = coordinator->refresh();
+        executor.runUntilIdle();
+        benchmark::DoNotOptimize(task.result());
+    }
+
+    platform::ManualExecutor executor;
+    std::shared_ptr<ResolutionHost> host;
+    std::shared_ptr<FixedSource> source = std::make_shared<FixedSource>("app.bench.source");
+    std::shared_ptr<platform::Disposable> token;
+    std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+    std::shared_ptr<RenderCoordinator> coordinator;
 };
 
 } // namespace vorlane::render_bench

@@ -226,6 +226,8 @@ public:
     virtual void removeDeclarations(const std::string& extensionID) = 0;
     virtual SectionModel assemble(const std::vector<std::string>& storedOrder,
                                   MainAlign justify) const = 0;
+    // The registered sections, in registration order.
+    virtual std::vector<SectionEntry> entries() const = 0;
 };
 
 } // namespace vorlane

@@ -25,6 +25,7 @@ public:
     SectionModel assemble(const std::vector<std::string>& storedOrder,
                           MainAlign justify) const override;
 
+    std::vector<SectionEntry> entries() const override { return registry_.entries(); }
     const SectionRegistry& registry() const { return registry_; }
 
 private:

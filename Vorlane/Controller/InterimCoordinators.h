@@ -1,6 +1,5 @@
 // What the program builds for the coordinators whose own subsystems are not built yet, so the
-// controller runs whole today. The settings bridge writes settings into the live store and loads
-// the window or grouping source; the preset stand-in saves the bar state; the edge chrome frames
+// controller runs whole today. The preset stand-in saves the bar state; the edge chrome frames
 // the bar's panel for the render pass. The chrome, tower and input stand-ins do nothing and answer
 // that nothing is there: no drag, no open tower.
 #pragma once
@@ -18,56 +17,6 @@
 #include <vector>
 
 namespace vorlane {
-
-class SettingsBridge final : public SettingsCoordinating {
-public:
-    explicit SettingsBridge(platform::Executor& executor);
-
-    void setHost(std::weak_ptr<BarController> host) override { host_ = std::move(host); }
-    // Stores the text in the live settings and applies it: a grouping setting loads the matching
-    // source; every write asks for a refresh and a save. No undo step is kept yet.
-    void writeSetting(const std::string& extensionID, const std::string& key,
-                      const std::string& value) override;
-    // Writes the grouping switch, unless grouping already is as asked.
-    void setGrouping(bool grouped) override;
-    void reloadSourceExtensions() override;
-    void applyBarMaterial() override {}
-    void startCanvasWatchdog() override {}
-    void cancelCanvasWatchdog() override {}
-    void removeInstalledBarSurface() override {}
-    void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {
-        lastVolumeEjectFailureNotice_ = std::move(notice);
-    }
-    void setLastLinkOpenFailureNotice(std::optional<std::string> notice) override {
-        lastLinkOpenFailureNotice_ = std::move(notice);
-    }
-
-    void mergeIntoBag(const decltype(SettingsBag::values)& values,
-                      const std::string& extensionID) override;
-    // A grouping setting loads the matching source; every value asks for a refresh.
-    void applyChromeChange(const std::string& extensionID, const std::string& key) override;
-    // The sections as registered, in their declared order.
-    SectionModel assembleSections() override;
-    void restoreSectionOrder(const std::vector<std::string>&) override {}
-    // No undo steps are kept yet.
-    void settleOpenUndoStep() override {}
-    void recordStep(SettingsCommand) override {}
-    void undo() override {}
-    void redo() override {}
-
-    const std::optional<std::string>& lastVolumeEjectFailureNotice() const {
-        return lastVolumeEjectFailureNotice_;
-    }
-    const std::optional<std::string>& lastLinkOpenFailureNotice() const {
-        return lastLinkOpenFailureNotice_;
-    }
-
-private:
-    platform::Executor* executor_;
-    std::weak_ptr<BarController> host_;
-    std::optional<std::string> lastVolumeEjectFailureNotice_;
-    std::optional<std::string> lastLinkOpenFailureNotice_;
-};
 
 class StatePresetCoordinator final : public PresetCoordinating {
 public:

@@ -6,6 +6,7 @@
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
 
@@ -206,8 +207,8 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         }
         return std::make_shared<IdleInputRouter>();
     };
-    factories.settings = [&executor](BarController&) {
-        return std::make_shared<SettingsBridge>(executor);
+    factories.settings = [&executor](BarController& controller) {
+        return std::make_shared<ProgramSettingsCoordinator>(controller, executor);
     };
     factories.preset = [](BarController&) { return std::make_shared<StatePresetCoordinator>(); };
     factories.render = [inputs, &executor](BarController& controller) {

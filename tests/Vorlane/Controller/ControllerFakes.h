@@ -163,6 +163,7 @@ public:
     SectionModel assemble(const std::vector<std::string>& order, MainAlign justify) const override {
         return sections.assemble(order, justify);
     }
+    std::vector<SectionEntry> entries() const override { return sections.entries(); }
     const SectionRegistry& registry() const { return sections.registry(); }
 
     HostedSections sections;

@@ -150,40 +150,5 @@ TEST(HostedSectionsTest, TheGateKeepsDeclaringExtensionsAndTakesOutTheOthers) {
     EXPECT_FALSE(harness.loader->hasLiveContributions("org.silent"));
 }
 
-class GroupingBridge : public test_support::ControllerHarness {
-protected:
-    void TearDown() override {
-        if (input && input->clickMonitor) {
-            input->clickMonitor->dispose();
-        }
-        ControllerHarness::TearDown();
-    }
-};
-
-TEST_F(GroupingBridge, WritingTheGroupingSwitchLoadsTheOtherSourceRefreshesAndSaves) {
-    build();
-    auto bridge = std::make_shared<SettingsBridge>(executor);
-    bridge->setHost(controller);
-    controller->start();
-    executor.runUntilIdle();
-    ASSERT_TRUE(controller->groupedActive());
-    trace->clear();
-
-    bridge->setGrouping(false);
-    executor.runUntilIdle();
-    EXPECT_FALSE(controller->groupedActive());
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::windows));
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::grouping));
-    EXPECT_EQ(controller->settings()->reader(builtin::groupingSettings)->string("group-by-app"),
-              std::optional<std::string>("false"));
-    EXPECT_EQ(traceOf({"render.refresh"}).size(), 1u);
-    EXPECT_EQ(traceOf({"preset.persist"}).size(), 1u);
-
-    trace->clear();
-    bridge->setGrouping(false);
-    executor.runUntilIdle();
-    EXPECT_TRUE(trace->empty()) << "grouping already off: nothing to write";
-}
-
 } // namespace
 } // namespace vorlane

@@ -1,0 +1,161 @@
+// The program's answers to the settings coordinator's ports.
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+
+#include "Platform/Scheduling/TaskHandle.h"
+
+namespace vorlane {
+namespace {
+
+platform::Task<void> refreshBar(std::weak_ptr<BarController> weak) {
+    if (auto controller = weak.lock()) {
+        (void)co_await controller->refreshUnlessDragging();
+    }
+}
+
+} // namespace
+
+// Every answer reads the controller at the moment of the call; once it is gone the coordinator
+// sees expired links and acts as without a bar.
+class ProgramSettingsPorts final : public SettingsBarHost,
+                                   public SettingsPresetSteps,
+                                   public SettingsLiveBar,
+                                   public SettingsSectionSource {
+public:
+    ProgramSettingsPorts(std::shared_ptr<SectionRegistering> sections, platform::Executor& executor)
+        : sections_(std::move(sections)), executor_(&executor) {}
+
+    void setController(std::weak_ptr<BarController> controller) {
+        controller_ = std::move(controller);
+    }
+
+    // SettingsBarHost. The controller keeps no preset name yet, so there is none to clear.
+    void clearActivePresetName() override {}
+    bool groupedActive() const override {
+        const auto controller = controller_.lock();
+        return controller && controller->groupedActive();
+    }
+    void reloadSourceExtensions() override {
+        if (const auto controller = controller_.lock()) {
+            controller->reloadSourceExtensions();
+        }
+    }
+    std::map<std::string, std::string> sectionProviderNames() const override {
+        const auto controller = controller_.lock();
+        return controller ? controller->sectionProviderNames()
+                          : std::map<std::string, std::string>{};
+    }
+    std::vector<DeclaredCommand> declaredCommands() const override {
+        const auto controller = controller_.lock();
+        return controller ? controller->commands()->declaredCommands()
+                          : std::vector<DeclaredCommand>{};
+    }
+    // Kept here until the bar's background draws a pinned material.
+    std::optional<BarMaterial> pinnedMaterial() const override { return pinned_; }
+    void setPinnedMaterial(std::optional<BarMaterial> material) override {
+        pinned_ = std::move(material);
+    }
+
+    // SettingsPresetSteps.
+    void scheduleConfigurationPersist() override {
+        if (const auto controller = controller_.lock()) {
+            controller->scheduleConfigurationPersist();
+        }
+    }
+    void mintAutomaticVersion() override {
+        if (const auto coordinator = preset()) {
+            (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
+        }
+    }
+    platform::Task<void> applyRestorePoint(BarRestorePoint point) override {
+        return restorePoint(preset(), std::move(point));
+    }
+    platform::Task<void> applyReset(BarResetScope scope) override { return reset(preset(), scope); }
+
+    // SettingsLiveBar.
+    void requestRefresh() override {
+        platform::spawn(*executor_, &refreshBar, controller_).detach();
+    }
+    void resetDirtyGate() override {}
+    void relayoutActiveIndicators() override {}
+    void loadChromeExtension() override {
+        if (const auto chrome = chromeCoordinator()) {
+            chrome->loadChromeExtension();
+        }
+    }
+    void applyChrome() override {
+        if (const auto chrome = chromeCoordinator()) {
+            chrome->applyChrome(std::nullopt);
+        }
+    }
+    void applyPresence() override {
+        if (const auto chrome = chromeCoordinator()) {
+            chrome->applyPresence();
+        }
+    }
+    void showRegionPreview() override {}
+    void chromeChanged() override {}
+    void dismissTower() override {}
+    void installPointerMoveMonitors() override {
+        if (const auto controller = controller_.lock()) {
+            controller->towerController()->installPointerMoveMonitors();
+        }
+    }
+    void installKeymapMonitor() override {}
+    void reloadFocus() override {}
+    void disableFocus() override {}
+    void applyFocus() override {}
+
+    // SettingsSectionSource.
+    SectionModel assemble(const std::vector<std::string>& storedOrder,
+                          MainAlign justify) const override {
+        return sections_->assemble(storedOrder, justify);
+    }
+    std::vector<SectionEntry> entries() const override { return sections_->entries(); }
+
+private:
+    std::shared_ptr<PresetCoordinating> preset() const {
+        const auto controller = controller_.lock();
+        return controller ? controller->presetCoordinator() : nullptr;
+    }
+    std::shared_ptr<ChromeCoordinating> chromeCoordinator() const {
+        const auto controller = controller_.lock();
+        return controller ? controller->chromeCoordinator() : nullptr;
+    }
+    static platform::Task<void> restorePoint(std::shared_ptr<PresetCoordinating> preset,
+                                             BarRestorePoint point) {
+        if (preset) {
+            co_await preset->applyRestorePoint(std::move(point));
+        }
+    }
+    static platform::Task<void> reset(std::shared_ptr<PresetCoordinating> preset,
+                                      BarResetScope scope) {
+        if (preset) {
+            co_await preset->applyReset(scope);
+        }
+    }
+
+    std::shared_ptr<SectionRegistering> sections_;
+    platform::Executor* executor_;
+    std::weak_ptr<BarController> controller_;
+    std::optional<BarMaterial> pinned_;
+};
+
+ProgramSettingsCoordinator::ProgramSettingsCoordinator(BarController& controller,
+                                                       platform::Executor& executor)
+    : ports_(std::make_shared<ProgramSettingsPorts>(controller.sectionRegistry(), executor)) {
+    coordinator_ = SettingsCoordinator::create(controller.settings(), ports_,
+                                               controller.resolution(), executor);
+}
+
+ProgramSettingsCoordinator::~ProgramSettingsCoordinator() = default;
+
+void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
+    std::weak_ptr<UserGroupStore> groups;
+    if (const auto controller = host.lock()) {
+        groups = controller->userGroupStore();
+    }
+    ports_->setController(std::move(host));
+    coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
+}
+
+} // namespace vorlane

@@ -1,0 +1,73 @@
+// The settings coordinator of the running program, behind the controller's port: made over the
+// controller's settings store, section registry and resolution host, and connected, once the
+// controller becomes its host, to ports that answer from the controller and its other
+// coordinators (each holding the controller weakly). Where the coordinator behind a port is not
+// built yet (the chrome's region preview, the towers' dismissal, the keymap monitor, focus mode,
+// the render pass's dirty gate and indicator bands) the port does nothing.
+#pragma once
+
+#include "Platform/Scheduling/Executor.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Settings/SettingsCoordinator.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+class ProgramSettingsPorts;
+
+class ProgramSettingsCoordinator final : public SettingsCoordinating {
+public:
+    // Reads the controller's settings store, section registry and resolution host, which exist
+    // before the coordinators are made.
+    ProgramSettingsCoordinator(BarController& controller, platform::Executor& executor);
+    ~ProgramSettingsCoordinator() override;
+
+    void setHost(std::weak_ptr<BarController> host) override;
+    void writeSetting(const std::string& extensionID, const std::string& key,
+                      const std::string& value) override {
+        coordinator_->writeSetting(extensionID, key, value);
+    }
+    void setGrouping(bool grouped) override { coordinator_->setGrouping(grouped); }
+    void reloadSourceExtensions() override { coordinator_->reloadSourceExtensions(); }
+    void applyBarMaterial() override { coordinator_->applyBarMaterial(); }
+    // The canvas and its watchdog are not built yet.
+    void startCanvasWatchdog() override {}
+    void cancelCanvasWatchdog() override {}
+    void removeInstalledBarSurface() override {}
+    void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {
+        coordinator_->lastVolumeEjectFailureNotice = std::move(notice);
+    }
+    void setLastLinkOpenFailureNotice(std::optional<std::string> notice) override {
+        coordinator_->lastLinkOpenFailureNotice = std::move(notice);
+    }
+    void mergeIntoBag(const decltype(SettingsBag::values)& values,
+                      const std::string& extensionID) override {
+        coordinator_->mergeIntoBag(values, extensionID);
+    }
+    void applyChromeChange(const std::string& extensionID, const std::string& key) override {
+        coordinator_->applyChromeChange(extensionID, key);
+    }
+    SectionModel assembleSections() override { return coordinator_->assembleSections(); }
+    void restoreSectionOrder(const std::vector<std::string>& order) override {
+        coordinator_->restoreSectionOrder(order);
+    }
+    void settleOpenUndoStep() override { coordinator_->settleOpenUndoStep(); }
+    void recordStep(SettingsCommand command) override {
+        coordinator_->recordStep(std::move(command));
+    }
+    void undo() override { coordinator_->undo(); }
+    void redo() override { coordinator_->redo(); }
+
+    const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
+
+private:
+    std::shared_ptr<SettingsCoordinator> coordinator_;
+    std::shared_ptr<ProgramSettingsPorts> ports_;
+};
+
+} // namespace vorlane

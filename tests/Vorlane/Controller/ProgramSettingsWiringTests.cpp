@@ -1,0 +1,91 @@
+// The program's settings coordinator over a controller of recording doubles: a settings write
+// reaches the live bar through the controller, saves once per burst and mints through the preset
+// coordinator.
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "tests/Vorlane/Controller/ControllerFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ProgramSettingsWiring : public test_support::ControllerHarness {
+protected:
+    void TearDown() override {
+        if (input && input->clickMonitor) {
+            input->clickMonitor->dispose();
+        }
+        settings.reset();
+        ControllerHarness::TearDown();
+    }
+
+    // A started controller with the program's settings coordinator as its host's.
+    void startWithProgramSettings() {
+        build();
+        settings = std::make_shared<ProgramSettingsCoordinator>(*controller, executor);
+        settings->setHost(controller);
+        controller->start();
+        executor.runUntilIdle();
+        trace->clear();
+    }
+
+    std::shared_ptr<ProgramSettingsCoordinator> settings;
+};
+
+TEST_F(ProgramSettingsWiring, WritingTheGroupingSwitchLoadsTheOtherSourceRefreshesAndSaves) {
+    startWithProgramSettings();
+    ASSERT_TRUE(controller->groupedActive());
+
+    settings->setGrouping(false);
+    executor.runUntilIdle();
+    EXPECT_FALSE(controller->groupedActive());
+    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::windows));
+    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::grouping));
+    EXPECT_EQ(controller->settings()->reader(builtin::groupingSettings)->string("group-by-app"),
+              std::optional<std::string>("false"));
+    EXPECT_EQ(traceOf({"render.refresh"}).size(), 1u);
+    EXPECT_EQ(traceOf({"preset.persist"}).size(), 1u);
+
+    trace->clear();
+    settings->setGrouping(false);
+    executor.runUntilIdle();
+    EXPECT_TRUE(trace->empty()) << "grouping already off: nothing to write";
+}
+
+TEST_F(ProgramSettingsWiring, TenWritesInOneTurnSaveOnceAndSettleIntoOneMintedStep) {
+    startWithProgramSettings();
+    for (int i = 0; i < 10; ++i) {
+        settings->writeSetting("app.test.other", "size", std::to_string(i));
+    }
+    executor.runUntilIdle();
+    EXPECT_EQ(traceOf({"preset.persist"}).size(), 1u);
+    EXPECT_EQ(controller->settings()->reader("app.test.other")->string("size"), "9");
+    EXPECT_TRUE(traceOf({"preset.mint"}).empty());
+
+    executor.advanceBy(400ms);
+    EXPECT_EQ(traceOf({"preset.mint"}), (std::vector<std::string>{"preset.mint automatic "
+                                                                  "deduplicated"}));
+    EXPECT_EQ(settings->coordinator()->undoStack().recordedCommands().size(), 1u);
+}
+
+TEST_F(ProgramSettingsWiring, AResetStepIsTakenBackAndForwardThroughThePresetCoordinator) {
+    startWithProgramSettings();
+    settings->recordStep(SettingsCommand{"Reset Arrangement",
+                                         {SettingsMutation::restore(BarRestorePoint{})},
+                                         {SettingsMutation::reset(BarResetScope::arrangement)}});
+    settings->undo();
+    executor.runUntilIdle();
+    settings->redo();
+    executor.runUntilIdle();
+    EXPECT_EQ(
+        traceOf({"preset.applyRestorePoint", "preset.applyReset"}),
+        (std::vector<std::string>{"preset.applyRestorePoint", "preset.applyReset arrangement"}));
+}
+
+} // namespace
+} // namespace vorlane
