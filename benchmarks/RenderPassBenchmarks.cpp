@@ -31,7 +31,7 @@ void runNothingChanged(benchmark::State& state, std::shared_ptr<RenderStages> st
     for (auto _ : state) {
         bar.refresh();
     }
-    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+    state.counters["views"] = double(bar.coordinator->itemViews().size());
 }
 
 void BM_RenderPassNothingChanged(benchmark::State& state) {
@@ -59,8 +59,8 @@ void runOneItemChanged(benchmark::State& state, std::shared_ptr<RenderStages> st
         item.render = round++ % 2 == 0 ? changed : original;
         bar.refresh();
     }
-    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
-    if (const auto& icon = bar.coordinator->state().settledIconSideCache) {
+    state.counters["views"] = double(bar.coordinator->itemViews().size());
+    if (const auto& icon = bar.coordinator->sizingOutcome().settledIconSide()) {
         state.counters["iconSide"] = *icon;
     }
 }
@@ -92,8 +92,8 @@ void BM_BarSizing(benchmark::State& state) {
         stages->applyBarSizing(*bar.coordinator, sizing);
         benchmark::DoNotOptimize(sizing.scalar);
     }
-    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
-    state.counters["iconSide"] = bar.coordinator->state().settledIconSideCache.value_or(0);
+    state.counters["views"] = double(bar.coordinator->itemViews().size());
+    state.counters["iconSide"] = bar.coordinator->sizingOutcome().settledIconSide().value_or(0);
 }
 BENCHMARK(BM_BarSizing)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
@@ -101,14 +101,22 @@ BENCHMARK(BM_BarSizing)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosec
 // its frame set. With overlap on, every view is also re-stacked around the raised one.
 void BM_ItemViewPlacement(benchmark::State& state) {
     Bar bar(static_cast<int>(state.range(0)));
-    auto& render = bar.coordinator->state();
-    render.barOverlapActive = state.range(1) != 0;
+    const RenderCoordinator& render = *bar.coordinator;
+    if (state.range(1) != 0) {
+        // Neighbours overlap, as a sizing with negative gaps leaves them.
+        RestingRenderStages resting;
+        BarSizing sizing = resting.solveBarSizing(*bar.coordinator, 0);
+        for (auto& gap : sizing.pairGaps) {
+            gap = -4;
+        }
+        resting.applyBarSizing(*bar.coordinator, sizing);
+    }
     const auto container = bar.coordinator->dependencies().substrate->itemContainerView();
-    const auto layout = render.lastSettledLayout;
+    const auto layout = render.settled().layout();
     for (auto _ : state) {
         ItemViewPlacement::placeItemViews(*bar.coordinator, layout, *container, 0.18);
     }
-    state.counters["views"] = double(render.basePlacedFrames.size());
+    state.counters["views"] = double(render.placement().basePlacedFrames().size());
 }
 BENCHMARK(BM_ItemViewPlacement)
     ->Args({100, 0})
@@ -129,7 +137,7 @@ void BM_MarkActiveItemFocusMoves(benchmark::State& state) {
         focus->focus = {round++ % 2 == 0 ? first : second};
         stages->markActiveItem(*bar.coordinator);
     }
-    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+    state.counters["views"] = double(bar.coordinator->itemViews().size());
 }
 BENCHMARK(BM_MarkActiveItemFocusMoves)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
@@ -141,6 +149,6 @@ void BM_MarkActiveItemNothingMoved(benchmark::State& state) {
     for (auto _ : state) {
         stages->markActiveItem(*bar.coordinator);
     }
-    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+    state.counters["views"] = double(bar.coordinator->itemViews().size());
 }
 BENCHMARK(BM_MarkActiveItemNothingMoved)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

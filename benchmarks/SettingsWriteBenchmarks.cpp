@@ -73,7 +73,7 @@ void BM_WriteSettingThroughApplyAndRefresh(benchmark::State& state) {
         bar.executor.runUntilIdle();
     }
     state.counters["refreshes"] = double(ports->refreshes) / double(round);
-    state.counters["views"] = double(bar.coordinator->state().itemViews.size());
+    state.counters["views"] = double(bar.coordinator->itemViews().size());
 }
 BENCHMARK(BM_WriteSettingThroughApplyAndRefresh)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -210,7 +210,7 @@ ProgramInputHost::resolvedTitlesForBundleID(std::string bundleID) {
 
 std::shared_ptr<platform::View> ProgramInputHost::contentContainer() const {
     const auto coordinator = ports_.render.lock();
-    return coordinator ? coordinator->state().contentContainer.lock() : nullptr;
+    return coordinator ? coordinator->viewSet().contentContainer() : nullptr;
 }
 
 std::optional<std::uint64_t> ProgramInputHost::contentWindowNumber() const {
@@ -225,7 +225,7 @@ std::optional<std::uint64_t> ProgramInputHost::contentWindowNumber() const {
 std::vector<std::shared_ptr<platform::View>> ProgramInputHost::itemViews() const {
     std::vector<std::shared_ptr<platform::View>> views;
     if (const auto coordinator = ports_.render.lock()) {
-        const auto& items = coordinator->state().itemViews;
+        const auto& items = coordinator->itemViews();
         views.assign(items.begin(), items.end());
     }
     return views;
@@ -235,8 +235,8 @@ std::vector<std::vector<SourceItem>>
 ProgramInputHost::expandedMemberLists(const ItemIdentity& container) {
     std::vector<std::vector<SourceItem>> lists;
     if (const auto coordinator = ports_.render.lock()) {
-        const auto& state = coordinator->state();
-        for (const auto* kept : {&state.expandedGroups, &state.expandedWindowSets}) {
+        const auto& expansions = coordinator->expansions();
+        for (const auto* kept : {&expansions.groups(), &expansions.windowSets()}) {
             if (const auto found = kept->find(container.token); found != kept->end()) {
                 lists.push_back(found->second);
             }

@@ -4,6 +4,7 @@
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
 
 #include <algorithm>
 #include <map>
@@ -116,7 +117,7 @@ double RenderCoordinatorAdapter::currentThickness() {
 }
 
 std::optional<double> RenderCoordinatorAdapter::settledContentExtent() const {
-    return coordinator_->state().settledContentExtentCache;
+    return coordinator_->settled().contentExtent();
 }
 
 double RenderCoordinatorAdapter::currentMainAxisLength() const {
@@ -127,7 +128,7 @@ double RenderCoordinatorAdapter::currentMainAxisLength() const {
     const ChromeConfig chrome = coordinator_->currentChrome();
     const double available = BarGeometry::mainAxisAvailability(
         BarGeometry::physicalEdge(host->edge()), host->screen(), chrome.edgeInset);
-    const auto& settled = coordinator_->state().settledContentExtentCache;
+    const auto settled = coordinator_->settled().contentExtent();
     if (chrome.sizing == ChromeSizing::contentHugging && settled) {
         return std::min(available, *settled);
     }
@@ -136,20 +137,19 @@ double RenderCoordinatorAdapter::currentMainAxisLength() const {
 
 std::vector<std::vector<SourceItem>>
 RenderCoordinatorAdapter::candidateMemberLists(const std::optional<ItemIdentity>& container) const {
-    const auto& state = coordinator_->state();
+    const auto& groups = coordinator_->expansions().groups();
     std::vector<std::vector<SourceItem>> lists;
     if (!container) {
-        for (const auto& [id, members] : state.expandedGroups) {
+        for (const auto& [id, members] : groups) {
             lists.push_back(members);
         }
         return lists;
     }
-    for (const auto& item : state.itemViewSourceItems) {
+    for (const auto& item : coordinator_->itemViewSourceItems()) {
         if (item.identity != *container) {
             continue;
         }
-        if (const auto found = state.expandedGroups.find(item.id);
-            found != state.expandedGroups.end()) {
+        if (const auto found = groups.find(item.id); found != groups.end()) {
             lists.push_back(found->second);
         }
         break;
@@ -158,31 +158,31 @@ RenderCoordinatorAdapter::candidateMemberLists(const std::optional<ItemIdentity>
 }
 
 std::optional<platform::Point> RenderCoordinatorAdapter::hoverFieldCursor() const {
-    return coordinator_->state().hoverFieldCursor;
+    return coordinator_->placement().hoverFieldCursor();
 }
 
 void RenderCoordinatorAdapter::setHoverFieldCursor(std::optional<platform::Point> cursor) {
-    coordinator_->state().hoverFieldCursor = cursor;
+    ItemViewPlacement::setHoverFieldCursor(*coordinator_, cursor);
 }
 
 bool RenderCoordinatorAdapter::placeItemViewsAgain(double animationDuration) {
-    const auto container = coordinator_->state().contentContainer.lock();
+    const auto container = coordinator_->viewSet().contentContainer();
     if (!container) {
         return false;
     }
     coordinator_->dependencies().stages->placeItemViews(
-        *coordinator_, coordinator_->state().lastSettledLayout, *container, animationDuration);
+        *coordinator_, coordinator_->settled().layout(), *container, animationDuration);
     return true;
 }
 
 std::vector<BarListItem> RenderCoordinatorAdapter::items() const {
-    const auto& state = coordinator_->state();
+    const auto& views = coordinator_->itemViews();
+    const auto& items = coordinator_->itemViewSourceItems();
     std::map<std::string, std::int64_t> placed;
     std::vector<BarListItem> list;
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        const auto& view = *state.itemViews[i];
-        const std::string id =
-            i < state.itemViewSourceItems.size() ? state.itemViewSourceItems[i].id : std::string();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const auto& view = *views[i];
+        const std::string id = i < items.size() ? items[i].id : std::string();
         list.push_back(
             BarListItem{view.section(), placed[view.section()]++, id, view.identity().token});
     }

@@ -90,7 +90,7 @@ void ActiveItemMark::markActiveItem(RenderCoordinator& coordinator,
     const auto appTrait = frontmostApplicationTrait(coordinator, frontmost);
     const std::string active = activeTrait;
     // A copy: the member marks may not change the list, but nothing here depends on that.
-    const auto views = coordinator.state().itemViews;
+    const auto views = coordinator.itemViews();
     for (const auto& view : views) {
         setActive(*view, ActiveItemMarking::isActive(view->identity(), view->traits(), frontmost,
                                                      active, appTrait));
@@ -111,25 +111,26 @@ void ActiveItemMark::markActiveItem(RenderCoordinator& coordinator,
             memberMarks(*view, members);
         }
     }
-    stampWindowSetOrdinals(coordinator, frontmost);
+    stampWindowSetOrdinals(coordinator.itemViews(), coordinator.itemViewSourceItems(),
+                           coordinator.expansions().windowSets(), frontmost);
 }
 
-void ActiveItemMark::stampWindowSetOrdinals(RenderCoordinator& coordinator,
-                                            const std::optional<ItemIdentity>& frontmost) {
-    auto& state = coordinator.state();
+void ActiveItemMark::stampWindowSetOrdinals(
+    const std::vector<std::shared_ptr<BoxItemView>>& views, const std::vector<SourceItem>& items,
+    const std::map<std::string, std::vector<SourceItem>>& windowSets,
+    const std::optional<ItemIdentity>& frontmost) {
     const std::string active = activeTrait;
-    const std::size_t count = std::min(state.itemViews.size(), state.itemViewSourceItems.size());
+    const std::size_t count = std::min(views.size(), items.size());
     for (std::size_t i = 0; i < count; ++i) {
         std::vector<WindowSetOrdinal::Member> members;
-        if (const auto found = state.expandedWindowSets.find(state.itemViewSourceItems[i].id);
-            found != state.expandedWindowSets.end()) {
+        if (const auto found = windowSets.find(items[i].id); found != windowSets.end()) {
             for (const auto& window : found->second) {
                 members.push_back({window.identity, window.traits});
             }
         }
         const auto resolved = WindowSetOrdinal::resolve(members, frontmost, active, std::nullopt);
         const BoxItemView::WindowSetOrdinal ordinal{resolved.slotCount, resolved.activeIndex};
-        BoxItemView& view = *state.itemViews[i];
+        BoxItemView& view = *views[i];
         const bool changed = view.windowSetOrdinal != ordinal;
         view.windowSetOrdinal = ordinal;
         if (changed) {

@@ -43,10 +43,13 @@ public:
     // for layout only where a flag changed), hands each container's members to `memberMarks`,
     // then stamps the window-set ordinals.
     static void markActiveItem(RenderCoordinator& coordinator, const MemberMarks& memberMarks);
-    // Every view with a source item gets the ordinal of its window set (none: (0, none));
-    // views past the source items keep theirs.
-    static void stampWindowSetOrdinals(RenderCoordinator& coordinator,
-                                       const std::optional<ItemIdentity>& frontmost);
+    // Every view with a source item (index for index) gets the ordinal of its item's window set
+    // (none: (0, none)); views past the items keep theirs.
+    static void
+    stampWindowSetOrdinals(const std::vector<std::shared_ptr<BoxItemView>>& views,
+                           const std::vector<SourceItem>& items,
+                           const std::map<std::string, std::vector<SourceItem>>& windowSets,
+                           const std::optional<ItemIdentity>& frontmost);
 
     // Whether an item's windows are fetched: not a Space group, no member-strip or overlap
     // flavour, and a declared window count above 1.

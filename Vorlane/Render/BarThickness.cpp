@@ -13,7 +13,7 @@ namespace vorlane {
 double BarThickness::barThickness(RenderCoordinator& coordinator) {
     platform::assertMainThread("RenderCoordinator.barThickness");
     std::vector<FlexBox> boxes;
-    for (const auto& view : coordinator.state().itemViews) {
+    for (const auto& view : coordinator.itemViews()) {
         if (view->resolvedBox()) {
             boxes.push_back(view->resolvedBox()->box);
         }
@@ -26,7 +26,7 @@ double BarThickness::barThickness(RenderCoordinator& coordinator) {
 
 std::vector<FlexBox> BarThickness::thicknessBoxes(RenderCoordinator& coordinator) {
     std::vector<FlexBox> boxes;
-    for (const auto& item : coordinator.state().itemViewSourceItems) {
+    for (const auto& item : coordinator.itemViewSourceItems()) {
         if (auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
                                                   BadgeCornerSurvival::all())) {
             boxes.push_back(std::move(box->box));
@@ -77,7 +77,7 @@ double BarThickness::thickness(RenderCoordinator& coordinator, const std::vector
         crossExtents.emplace_back(static_cast<std::int64_t>(i),
                                   vertical ? size.width : size.height);
     }
-    coordinator.state().thicknessCache.seed(crossExtents);
+    ThicknessState::of(coordinator).cache_.seed(crossExtents);
     FlexBox bar = barThicknessBox(coordinator, boxes);
     bar.padding.leadingCross = chrome.crossPad;
     bar.padding.trailingCross = chrome.crossPad;

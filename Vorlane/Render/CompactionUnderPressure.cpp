@@ -34,24 +34,26 @@ void applyIfChanged(BoxItemView& view, const ResolvedBox& box) {
 void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinator,
                                                    RenderStages& stages) {
     platform::assertMainThread("RenderCoordinator.resetCompactionState");
-    auto& state = coordinator.state();
-    state.itemDegradations.clear();
-    state.foldedGridIndices.clear();
-    state.barOverlapActive = false;
+    auto& outcome = SizingOutcome::of(coordinator);
+    outcome.degradations_.clear();
+    outcome.foldedGridIndices_.clear();
+    outcome.barOverlapActive_ = false;
 
     ItemSizingStage solver(coordinator);
-    state.hoverReserveCache.clear();
-    for (const auto& item : state.itemViewSourceItems) {
-        state.hoverReserveCache.push_back(solver.reservesHoverRoom(item, false, std::nullopt));
+    const auto& views = coordinator.itemViews();
+    const auto& items = coordinator.itemViewSourceItems();
+    outcome.hoverReserve_.clear();
+    for (const auto& item : items) {
+        outcome.hoverReserve_.push_back(solver.reservesHoverRoom(item, false, std::nullopt));
     }
 
-    const std::size_t count = std::min(state.itemViews.size(), state.itemViewSourceItems.size());
+    const std::size_t count = std::min(views.size(), items.size());
     for (std::size_t i = 0; i < count; ++i) {
-        BoxItemView& view = *state.itemViews[i];
+        BoxItemView& view = *views[i];
         if (!isContainerView(view)) {
             continue;
         }
-        const SourceItem& item = state.itemViewSourceItems[i];
+        const SourceItem& item = items[i];
         if (!ItemSizingStage::gapContext(item)) {
             // Only a fold host is a container without being a group: it shows its own item again.
             stages.clearMemberPlans(coordinator, view);
@@ -59,8 +61,8 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
         }
         // A member-laid group keeps its own plans; when it hosted the fold, it loses the fold's
         // footprint and plan and shows its own container again.
-        const bool hostedFold =
-            view.foldHostFootprint || state.foldHostMemberPlans.contains(view.identity());
+        const bool hostedFold = view.foldHostFootprint ||
+                                coordinator.memberPlans().foldHost().contains(view.identity());
         if (!hostedFold) {
             continue;
         }
@@ -74,34 +76,46 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
 
 void CompactionUnderPressure::applyItemCap(RenderCoordinator& coordinator, double available,
                                            const FoldHostPlanner& planner) {
+    applyItemCap(coordinator, coordinator.itemViews(), coordinator.itemViewSourceItems(), available,
+                 planner);
+}
+
+void CompactionUnderPressure::applyItemCap(RenderCoordinator& coordinator,
+                                           const std::vector<std::shared_ptr<BoxItemView>>& views,
+                                           const std::vector<SourceItem>& items, double available,
+                                           const FoldHostPlanner& planner) {
     platform::assertMainThread("RenderCoordinator.applyItemCap");
-    auto& state = coordinator.state();
     const auto pipeline = ItemSizingStage::compactionPipeline(coordinator);
     if (!ItemSizingStage::isCompactionStepEnabled(HardItemCapCompactionStrategy::strategyID,
                                                   pipeline)) {
         return;
     }
-    const std::size_t count = state.itemViews.size();
-    if (count != state.itemViewSourceItems.size() || count <= keptItemCount || !planner) {
+    const std::size_t count = views.size();
+    if (count != items.size() || count <= keptItemCount || !planner) {
         return;
     }
-    const std::vector<SourceItem> folded(state.itemViewSourceItems.begin() +
-                                             std::ptrdiff_t(keptItemCount),
-                                         state.itemViewSourceItems.end());
+    const std::vector<SourceItem> folded(items.begin() + std::ptrdiff_t(keptItemCount),
+                                         items.end());
     auto plan = planner(coordinator, folded, available);
     if (!plan) {
         return;
     }
-    BoxItemView& host = *state.itemViews[keptItemCount];
-    applyIfChanged(host, foldHostBox(coordinator, state.itemViewSourceItems[keptItemCount]));
+    BoxItemView& host = *views[keptItemCount];
+    applyIfChanged(host, foldHostBox(coordinator, items[keptItemCount]));
     // The fold wins over whatever the host's own item would show: a grant of its own members
     // would take precedence over the fold's plan.
     host.grantedContainerBox.reset();
-    state.grantedMemberPlans.erase(host.identity());
     host.foldHostFootprint = plan->totalSize;
-    state.foldHostMemberPlans.insert_or_assign(host.identity(), std::move(*plan));
-    for (std::size_t i = keptItemCount; i < count; ++i) {
-        state.foldedGridIndices.push_back(static_cast<std::int64_t>(i));
+    GroupMemberPlanner::hostFold(coordinator, host.identity(), std::move(*plan));
+    recordFold(coordinator, keptItemCount, count);
+}
+
+void CompactionUnderPressure::recordFold(RenderCoordinator& coordinator, std::size_t host,
+                                         std::size_t end) {
+    auto& folded = SizingOutcome::of(coordinator).foldedGridIndices_;
+    folded.clear();
+    for (std::size_t i = host; i < end; ++i) {
+        folded.push_back(static_cast<std::int64_t>(i));
     }
 }
 

@@ -9,12 +9,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vorlane {
 
+class BoxItemView;
 class RenderCoordinator;
 class RenderStages;
 
@@ -38,6 +40,15 @@ public:
     // the ninth, which shows them through the planner's plan; nothing without a plan.
     static void applyItemCap(RenderCoordinator& coordinator, double available,
                              const FoldHostPlanner& planner);
+    // The same over the views and items given, index for index; nothing folds when their counts
+    // differ.
+    static void applyItemCap(RenderCoordinator& coordinator,
+                             const std::vector<std::shared_ptr<BoxItemView>>& views,
+                             const std::vector<SourceItem>& items, double available,
+                             const FoldHostPlanner& planner);
+    // The items from `host` up to `end` (exclusive) are drawn inside the item at `host`, which is
+    // placed in their stead; the fold of any earlier pass is forgotten.
+    static void recordFold(RenderCoordinator& coordinator, std::size_t host, std::size_t end);
     // "SIZE:scalar=…>icon=…>gap=…>labels=kept|dropped>fit|condensed", only while debug logging.
     static void logSizing(RenderCoordinator& coordinator, const BarSizing& sizing,
                           double available);

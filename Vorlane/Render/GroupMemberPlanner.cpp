@@ -85,7 +85,7 @@ std::vector<SourceItem> GroupMemberPlanner::drawnMembers(const RenderCoordinator
     if (!memberLayoutFlavour(item)) {
         return {};
     }
-    const auto& groups = coordinator.state().expandedGroups;
+    const auto& groups = coordinator.expansions().groups();
     const auto found = groups.find(item.id);
     if (found == groups.end() || found->second.empty()) {
         return {};
@@ -144,11 +144,16 @@ double GroupMemberPlanner::containerInset(RenderCoordinator& coordinator,
 
 MemberLengths GroupMemberPlanner::lengths(RenderCoordinator& coordinator,
                                           const std::vector<SourceItem>& members) {
-    const auto& state = coordinator.state();
     const ChromeConfig chrome = coordinator.currentChrome();
-    const double barGap = state.settledGapCache.value_or(
+    const double barGap = coordinator.settled().gap().value_or(
         chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier);
-    const double iconSide = state.settledIconSideCache.value_or(chrome.itemSize);
+    const double iconSide = coordinator.sizingOutcome().settledIconSide().value_or(chrome.itemSize);
+    return lengths(coordinator, members, barGap, iconSide);
+}
+
+MemberLengths GroupMemberPlanner::lengths(RenderCoordinator& coordinator,
+                                          const std::vector<SourceItem>& members, double barGap,
+                                          double iconSide) {
     return MemberPlanning::lengths(barGap, iconSide,
                                    containerInset(coordinator, members, iconSide));
 }
@@ -259,7 +264,7 @@ GroupMemberPlanner::memberFingerprint(RenderCoordinator& coordinator,
 void GroupMemberPlanner::invalidateForMemberChanges(RenderCoordinator& coordinator,
                                                     const std::vector<SourceItem>& items) {
     platform::assertMainThread("RenderCoordinator.invalidateForMemberChanges");
-    auto& state = coordinator.state();
+    const auto& plans = coordinator.memberPlans();
     for (const auto& item : items) {
         const auto members = drawnMembers(coordinator, item);
         if (members.empty()) {
@@ -268,7 +273,7 @@ void GroupMemberPlanner::invalidateForMemberChanges(RenderCoordinator& coordinat
         // Compared with the plan of the group's own members: when the group is also the fold
         // host, the fold's plan holds other items and would start every pass over.
         const GroupMemberPlan* own = nullptr;
-        for (const auto* table : {&state.grantedMemberPlans, &state.declaredMemberPlans}) {
+        for (const auto* table : {&plans.granted(), &plans.declared()}) {
             if (const auto found = table->find(item.identity); found != table->end()) {
                 own = &found->second;
                 break;
@@ -276,7 +281,7 @@ void GroupMemberPlanner::invalidateForMemberChanges(RenderCoordinator& coordinat
         }
         if (!own ||
             memberFingerprint(coordinator, members, MemberLowering::asItem) != own->fingerprint) {
-            state.renderDirtyGate = ResolvedRenderDirtyGate{};
+            coordinator.invalidateRenderGate();
             return;
         }
     }
@@ -290,11 +295,39 @@ void GroupMemberPlanner::declareMemberPlan(RenderCoordinator& coordinator, BoxIt
         clearMemberPlans(coordinator, view);
         return;
     }
-    auto& state = coordinator.state();
     view.declaredContainerFootprint = plan->totalSize;
     view.grantedContainerBox.reset();
-    state.declaredMemberPlans.insert_or_assign(item.identity, std::move(*plan));
-    state.grantedMemberPlans.erase(item.identity);
+    declarePlan(coordinator, item.identity, std::move(*plan));
+}
+
+void GroupMemberPlanner::declarePlan(RenderCoordinator& coordinator, const ItemIdentity& identity,
+                                     GroupMemberPlan plan) {
+    auto& plans = MemberPlans::of(coordinator);
+    plans.granted_.erase(identity);
+    plans.declared_.insert_or_assign(identity, std::move(plan));
+}
+
+void GroupMemberPlanner::grantPlan(RenderCoordinator& coordinator, const ItemIdentity& identity,
+                                   GroupMemberPlan plan) {
+    MemberPlans::of(coordinator).granted_.insert_or_assign(identity, std::move(plan));
+}
+
+void GroupMemberPlanner::hostFold(RenderCoordinator& coordinator, const ItemIdentity& identity,
+                                  GroupMemberPlan plan) {
+    auto& plans = MemberPlans::of(coordinator);
+    plans.granted_.erase(identity);
+    plans.foldHost_.insert_or_assign(identity, std::move(plan));
+}
+
+void GroupMemberPlanner::keepPlansOf(RenderCoordinator& coordinator,
+                                     const std::unordered_set<ItemIdentity>& shown) {
+    auto& plans = MemberPlans::of(coordinator);
+    const auto prune = [&shown](auto& table) {
+        std::erase_if(table, [&shown](const auto& entry) { return !shown.contains(entry.first); });
+    };
+    prune(plans.declared_);
+    prune(plans.foldHost_);
+    prune(plans.granted_);
 }
 
 void GroupMemberPlanner::clearMemberPlans(RenderCoordinator& coordinator, BoxItemView& view) {
@@ -302,14 +335,14 @@ void GroupMemberPlanner::clearMemberPlans(RenderCoordinator& coordinator, BoxIte
     if (!isContainerView(view)) {
         return;
     }
-    auto& state = coordinator.state();
+    auto& plans = MemberPlans::of(coordinator);
     view.declaredContainerFootprint.reset();
     view.foldHostFootprint.reset();
     view.grantedContainerBox.reset();
-    state.declaredMemberPlans.erase(view.identity());
-    state.foldHostMemberPlans.erase(view.identity());
-    state.grantedMemberPlans.erase(view.identity());
-    state.previousDisplayedMemberFrames.erase(view.identity());
+    plans.declared_.erase(view.identity());
+    plans.foldHost_.erase(view.identity());
+    plans.granted_.erase(view.identity());
+    plans.shownMemberFrames_.erase(view.identity());
     for (const auto& member : view.childItemViews()) {
         member->removeFromSuperview();
     }
@@ -321,14 +354,14 @@ void GroupMemberPlanner::clearMemberPlans(RenderCoordinator& coordinator, BoxIte
 }
 
 void GroupMemberPlanner::clearFoldHostPlan(RenderCoordinator& coordinator, BoxItemView& view) {
-    auto& state = coordinator.state();
-    if (!view.foldHostFootprint && !state.foldHostMemberPlans.contains(view.identity())) {
+    auto& plans = MemberPlans::of(coordinator);
+    if (!view.foldHostFootprint && !plans.foldHost_.contains(view.identity())) {
         return;
     }
     view.foldHostFootprint.reset();
-    state.foldHostMemberPlans.erase(view.identity());
+    plans.foldHost_.erase(view.identity());
     // The frames were the folded items'; the group's own members start afresh.
-    state.previousDisplayedMemberFrames.erase(view.identity());
+    plans.shownMemberFrames_.erase(view.identity());
 }
 
 bool GroupMemberPlanner::memberFramesOverlap(const RenderCoordinator& coordinator,
@@ -380,17 +413,14 @@ ResolvedBox GroupMemberPlanner::containerBox(RenderCoordinator& coordinator,
 
 std::optional<GroupMemberPlanner::ShownPlan>
 GroupMemberPlanner::shownPlan(const RenderCoordinator& coordinator, const ItemIdentity& identity) {
-    const auto& state = coordinator.state();
-    if (const auto found = state.grantedMemberPlans.find(identity);
-        found != state.grantedMemberPlans.end()) {
+    const auto& plans = coordinator.memberPlans();
+    if (const auto found = plans.granted().find(identity); found != plans.granted().end()) {
         return ShownPlan{found->second, MemberLowering::asItem};
     }
-    if (const auto found = state.foldHostMemberPlans.find(identity);
-        found != state.foldHostMemberPlans.end()) {
+    if (const auto found = plans.foldHost().find(identity); found != plans.foldHost().end()) {
         return ShownPlan{found->second, MemberLowering::ownLook};
     }
-    if (const auto found = state.declaredMemberPlans.find(identity);
-        found != state.declaredMemberPlans.end()) {
+    if (const auto found = plans.declared().find(identity); found != plans.declared().end()) {
         return ShownPlan{found->second, MemberLowering::asItem};
     }
     return std::nullopt;

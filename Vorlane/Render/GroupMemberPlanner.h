@@ -7,6 +7,7 @@
 
 #include "Engine/Layout/GapResolution.h"
 #include "Engine/Layout/MemberPlanning.h"
+#include "Engine/Model/ItemIdentity.h"
 #include "Engine/Rendering/BadgeArbiter.h"
 #include "Engine/Rendering/ResolvedBox.h"
 #include "Engine/Resolution/SourceItem.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vorlane {
@@ -51,6 +53,10 @@ public:
     // within the container's inset for those members, at least 1.
     static MemberLengths lengths(RenderCoordinator& coordinator,
                                  const std::vector<SourceItem>& members);
+    // The same at a given bar gap and icon side.
+    static MemberLengths lengths(RenderCoordinator& coordinator,
+                                 const std::vector<SourceItem>& members, double barGap,
+                                 double iconSide);
     // The chrome's walls around a container's members.
     static ContainerWalls containerWalls(const RenderCoordinator& coordinator);
     // The wall of a group container: the chrome's wall gap at the icon side less the hover lift of
@@ -61,6 +67,17 @@ public:
     // label with text), which reserves room for the hover lift.
     static bool reservesHoverRoom(RenderCoordinator& coordinator, const SourceItem& item,
                                   bool labelSuppressed, std::optional<double> iconSide);
+
+    // The plan tables: a declared plan replaces any grant, a grant is the sizing's, a fold's
+    // plan replaces the host's grant; keepPlansOf drops the plans of every identity not shown.
+    static void declarePlan(RenderCoordinator& coordinator, const ItemIdentity& identity,
+                            GroupMemberPlan plan);
+    static void grantPlan(RenderCoordinator& coordinator, const ItemIdentity& identity,
+                          GroupMemberPlan plan);
+    static void hostFold(RenderCoordinator& coordinator, const ItemIdentity& identity,
+                         GroupMemberPlan plan);
+    static void keepPlansOf(RenderCoordinator& coordinator,
+                            const std::unordered_set<ItemIdentity>& shown);
 
     // The plan of a member-laid item with drawn members and a strategy for its flavour. The gap is
     // resolved for the flavour from the bar's lengths when asked, else taken as given; without an

@@ -75,11 +75,16 @@ bool drawsBareIcon(const ResolvedBox& box) {
 } // namespace
 
 ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator)
-    : coordinator_(coordinator), chrome_(coordinator.currentChrome()),
+    : ItemSizingStage(coordinator, coordinator.itemViews(), coordinator.itemViewSourceItems()) {}
+
+ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator,
+                                 const std::vector<std::shared_ptr<BoxItemView>>& views,
+                                 const std::vector<SourceItem>& sources)
+    : coordinator_(coordinator), views_(views), sources_(sources),
+      chrome_(coordinator.currentChrome()),
       hoverEffect_(ItemLookSettings::hoverEffect(coordinator)),
       protected_(protectedSections(coordinator)) {
-    const auto& state = coordinator.state();
-    const auto& folded = state.foldedGridIndices;
+    const auto& folded = coordinator.sizingOutcome().foldedGridIndices();
     if (!folded.empty() && folded.front() >= 0) {
         foldHost_ = static_cast<std::size_t>(folded.front());
         for (std::size_t k = 1; k < folded.size(); ++k) {
@@ -88,13 +93,12 @@ ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator)
             }
         }
     }
-    const auto& sources = state.itemViewSourceItems;
     contexts_.reserve(sources.size());
     for (const auto& item : sources) {
         contexts_.push_back(gapContext(item));
     }
-    items_.reserve(state.itemViews.size());
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
+    items_.reserve(views_.size());
+    for (std::size_t i = 0; i < views_.size(); ++i) {
         SizingItem entry;
         entry.foldedAway = isFoldedAway(i);
         if (i < sources.size()) {
@@ -104,16 +108,16 @@ ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator)
         }
         items_.push_back(std::move(entry));
     }
-    measured_.resize(state.itemViews.size());
+    measured_.resize(views_.size());
     lowered_.resize(sources.size());
     sourceItemsSeen_ = sources.data();
 }
 
 bool ItemSizingStage::solves(const RenderCoordinator& coordinator) const {
-    const auto& state = coordinator.state();
-    return &coordinator == &coordinator_ && state.itemViewSourceItems.data() == sourceItemsSeen_ &&
-           state.itemViewSourceItems.size() == lowered_.size() &&
-           state.itemViews.size() == measured_.size();
+    return &coordinator == &coordinator_ && &coordinator.itemViews() == &views_ &&
+           coordinator.itemViewSourceItems().data() == sourceItemsSeen_ &&
+           coordinator.itemViewSourceItems().size() == lowered_.size() &&
+           coordinator.itemViews().size() == measured_.size();
 }
 
 SizingSettings ItemSizingStage::settings() const {
@@ -145,9 +149,8 @@ const std::optional<ItemSizingStage::Lowered>& ItemSizingStage::baseLowering(std
     BaseLowering& entry = lowered_[index];
     const int mode = labelsDropped ? 1 : 0;
     if (!entry.known[mode]) {
-        entry.lowered[mode] =
-            lowerForSizing(coordinator_, coordinator_.state().itemViewSourceItems[index],
-                           labelsDropped, std::nullopt, BadgeCornerSurvival::all());
+        entry.lowered[mode] = lowerForSizing(coordinator_, sources_[index], labelsDropped,
+                                             std::nullopt, BadgeCornerSurvival::all());
         entry.known[mode] = true;
     }
     return entry.lowered[mode];
@@ -251,7 +254,7 @@ bool ItemSizingStage::isFoldedAway(std::size_t index) const {
 }
 
 bool ItemSizingStage::isContainerView(std::size_t index) const {
-    const auto& views = coordinator_.state().itemViews;
+    const auto& views = views_;
     if (index >= views.size()) {
         return false;
     }
@@ -267,12 +270,11 @@ platform::Size ItemSizingStage::measuredExtent(const FlexBox& box, const ItemIde
 
 std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool labelsDropped,
                                                        double iconSide, double pad) {
-    auto& state = coordinator_.state();
-    if (index >= state.itemViewSourceItems.size() || index >= state.itemViews.size()) {
+    if (index >= sources_.size() || index >= views_.size()) {
         return std::nullopt;
     }
-    const SourceItem& item = state.itemViewSourceItems[index];
-    const BoxItemView& view = *state.itemViews[index];
+    const SourceItem& item = sources_[index];
+    const BoxItemView& view = *views_[index];
     // The fold host shows the folded items, whatever it is itself: its fold's footprint is its
     // size, also when its own item is a group with members.
     if (view.foldHostFootprint) {
@@ -385,12 +387,11 @@ const ItemSizingStage::Badges& ItemSizingStage::badges() {
     if (badges_) {
         return *badges_;
     }
-    const auto& state = coordinator_.state();
     Badges badges;
-    badges.byItem.reserve(state.itemViewSourceItems.size());
-    for (std::size_t i = 0; i < state.itemViewSourceItems.size(); ++i) {
+    badges.byItem.reserve(sources_.size());
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
         std::unordered_map<BadgeCorner, CodableBadge> corners;
-        if (i < state.itemViews.size() && !isContainerView(i) && !isFoldedAway(i)) {
+        if (i < views_.size() && !isContainerView(i) && !isFoldedAway(i)) {
             if (const auto& lowered = baseLowering(i, false)) {
                 for (const auto& badge : lowered->box.decoration.badges) {
                     corners.insert_or_assign(badge.corner(), badge);
@@ -407,7 +408,7 @@ const ItemSizingStage::Badges& ItemSizingStage::badges() {
 }
 
 platform::Size ItemSizingStage::currentExtent(std::size_t index) {
-    const auto& views = coordinator_.state().itemViews;
+    const auto& views = views_;
     return coordinator_.viewExtent(*views[index], chrome_.itemSize);
 }
 
@@ -417,7 +418,7 @@ BarSizing ItemSizingStage::solveBarSizing(double available) {
     platform::assertMainThread("RenderCoordinator.solveBarSizing");
     SizingSolution solution = ItemSizeSolver::solveBarSizing(items_, settings(), *this, available);
     if (solution.hoverReserve) {
-        coordinator_.state().hoverReserveCache = std::move(*solution.hoverReserve);
+        SizingOutcome::of(coordinator_).hoverReserve_ = std::move(*solution.hoverReserve);
     }
     return std::move(solution.sizing);
 }
@@ -426,17 +427,17 @@ BarSizing ItemSizingStage::solveBarSizing(double available) {
 
 void ItemSizingStage::applyBarSizing(const BarSizing& sizing) {
     platform::assertMainThread("RenderCoordinator.applyBarSizing");
-    auto& state = coordinator_.state();
-    state.settledIconSideCache = sizing.iconSide;
+    auto& outcome = SizingOutcome::of(coordinator_);
+    outcome.settledIconSide_ = sizing.iconSide;
     const BadgeCornerSurvival overlapCorners = overlapSurvivingCorners(coordinator_);
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        BoxItemView& view = *state.itemViews[i];
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        BoxItemView& view = *views_[i];
         view.sizingScalar = sizing.scalar;
         // Items folded away are drawn inside the fold host by the member views.
-        if (i >= state.itemViewSourceItems.size() || isFoldedAway(i)) {
+        if (i >= sources_.size() || isFoldedAway(i)) {
             continue;
         }
-        const SourceItem& item = state.itemViewSourceItems[i];
+        const SourceItem& item = sources_[i];
         const bool itemProtected = isProtected(item);
         const double side = itemProtected ? sizing.restingIconSide : sizing.iconSide;
         const bool suppressed = sizing.labelsDropped && !itemProtected;
@@ -457,10 +458,10 @@ void ItemSizingStage::applyBarSizing(const BarSizing& sizing) {
         if (!view.resolvedBox() || !(*view.resolvedBox() == lowered->box)) {
             view.applyResolvedBox(lowered->box);
         }
-        state.itemDegradations[static_cast<std::int64_t>(i)] =
+        outcome.degradations_[static_cast<std::int64_t>(i)] =
             ItemDegradation{lowered->labelSuppressed, side};
     }
-    state.barOverlapActive =
+    outcome.barOverlapActive_ =
         std::any_of(sizing.pairGaps.begin(), sizing.pairGaps.end(), [](double g) { return g < 0; });
 }
 
@@ -477,13 +478,11 @@ ItemSizingStage::loweredForView(std::size_t index, bool labelsDropped, double ic
         }
         return lowered;
     }
-    return lowerForSizing(coordinator_, coordinator_.state().itemViewSourceItems[index],
-                          labelsDropped, iconSide, corners);
+    return lowerForSizing(coordinator_, sources_[index], labelsDropped, iconSide, corners);
 }
 
 void ItemSizingStage::applyContainerSizing(std::size_t index, const BarSizing& sizing) {
-    auto& state = coordinator_.state();
-    const SourceItem& item = state.itemViewSourceItems[index];
+    const SourceItem& item = sources_[index];
     const auto context = itemContext(index);
     if (!context || GroupMemberPlanner::drawnMembers(coordinator_, item).empty() ||
         index >= sizing.drawnSizes.size()) {
@@ -515,11 +514,11 @@ void ItemSizingStage::applyContainerSizing(std::size_t index, const BarSizing& s
     const MemberLayout line = MemberAxisArrangement::offsetWithinContainer(
         MemberAxisArrangement::singleLine(sizes, edge, memberGap, 1), inset, inset, edge);
     const platform::Size box = oriented(drawnMain, 2 * inset + crossOf(line.totalSize, axis), axis);
-    BoxItemView& view = *state.itemViews[index];
+    BoxItemView& view = *views_[index];
     view.grantedContainerBox = box;
     plan->arrangements = line.arrangements;
     plan->totalSize = box;
-    state.grantedMemberPlans.insert_or_assign(item.identity, std::move(*plan));
+    GroupMemberPlanner::grantPlan(coordinator_, item.identity, std::move(*plan));
 }
 
 } // namespace vorlane

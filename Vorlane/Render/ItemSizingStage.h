@@ -18,6 +18,7 @@
 #include "Vorlane/Render/RenderRecords.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,7 +42,13 @@ public:
         bool labelSuppressed = false;
     };
 
+    // Over the coordinator's item views and the items they show.
     explicit ItemSizingStage(RenderCoordinator& coordinator);
+    // Over the views and items given (index for index; views past the items have none), which
+    // outlive the stage.
+    ItemSizingStage(RenderCoordinator& coordinator,
+                    const std::vector<std::shared_ptr<BoxItemView>>& views,
+                    const std::vector<SourceItem>& sources);
 
     // Made for this coordinator, and its items are still those it was made over.
     bool solves(const RenderCoordinator& coordinator) const;
@@ -129,6 +136,8 @@ private:
     platform::Size measuredExtent(const FlexBox& box, const ItemIdentity& identity);
 
     RenderCoordinator& coordinator_;
+    const std::vector<std::shared_ptr<BoxItemView>>& views_;
+    const std::vector<SourceItem>& sources_;
     // The item list the stage was made over: a new pass installs a new one.
     const SourceItem* sourceItemsSeen_ = nullptr;
     ChromeConfig chrome_;

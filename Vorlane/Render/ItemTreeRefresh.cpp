@@ -25,13 +25,21 @@ const ContextKey unscoped{};
 
 } // namespace
 
+void ItemTreeRefresh::recordExpansions(RenderCoordinator& coordinator,
+                                       std::map<std::string, std::vector<SourceItem>> groups,
+                                       std::map<std::string, std::vector<SourceItem>> windowSets) {
+    auto& expansions = ItemExpansions::of(coordinator);
+    expansions.groups_ = std::move(groups);
+    expansions.windowSets_ = std::move(windowSets);
+}
+
 platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coordinator,
                                           RefreshScope scope) {
     platform::assertMainThread("RenderCoordinator.refresh");
     const auto& deps = coordinator->dependencies();
     const std::int64_t ticket = deps.inputRouter->nextApplyTicket();
 
-    std::vector<SourceItem> previousItems = coordinator->state().itemViewSourceItems;
+    std::vector<SourceItem> previousItems = coordinator->itemViewSourceItems();
     std::unordered_map<std::string, std::string> previousSourceIDs;
     for (const auto& item : previousItems) {
         if (auto source = deps.resolution->sourceID(item.identity)) {
@@ -81,9 +89,8 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
         co_return false;
     }
-    auto& state = coordinator->state();
-    state.expandedGroups = std::move(groups);
-    state.expandedWindowSets = std::move(windowSets);
+    recordExpansions(*coordinator, std::move(groups), std::move(windowSets));
+    const auto& expandedGroups = coordinator->expansions().groups();
 
     const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
     std::unordered_map<std::string, std::int64_t> manualGroupSizes;
@@ -91,8 +98,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         if (!textSetContains(item.traits, memberStrip)) {
             continue;
         }
-        if (const auto found = state.expandedGroups.find(item.id);
-            found != state.expandedGroups.end()) {
+        if (const auto found = expandedGroups.find(item.id); found != expandedGroups.end()) {
             manualGroupSizes[item.id] = static_cast<std::int64_t>(found->second.size());
         }
     }

@@ -8,6 +8,7 @@
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Scheduling/Task.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,12 @@ public:
     // True when this call rendered, false when a newer refresh took a ticket meanwhile.
     static platform::Task<bool> run(std::shared_ptr<RenderCoordinator> coordinator,
                                     RefreshScope scope = RefreshScope::everySource);
+
+    // Keeps what the expansion of a refresh found: the members of each expanded group and the
+    // windows of each item that stands for several, by item id; the passes that follow read them.
+    static void recordExpansions(RenderCoordinator& coordinator,
+                                 std::map<std::string, std::vector<SourceItem>> groups,
+                                 std::map<std::string, std::vector<SourceItem>> windowSets);
 
     // The resolution host's items by id as of its latest resolution; a step that resolves again
     // replaces them, so the items are copied out of the host once per resolution.

@@ -116,7 +116,7 @@ bool isGroupWithMembers(const RenderCoordinator& coordinator, const SourceItem& 
     if (!ItemViewBuilder::expandsIntoMembers(item)) {
         return false;
     }
-    const auto& groups = coordinator.state().expandedGroups;
+    const auto& groups = coordinator.expansions().groups();
     const auto found = groups.find(item.id);
     return found != groups.end() && !found->second.empty();
 }
@@ -308,7 +308,7 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, 
     facts.section = view.section();
     facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
     facts.traits = view.traits();
-    for (const auto& item : coordinator.state().itemViewSourceItems) {
+    for (const auto& item : coordinator.itemViewSourceItems()) {
         if (item.identity == view.identity()) {
             facts.id = item.id;
             break;
@@ -371,18 +371,17 @@ ItemViewBuilder::expandGroups(std::shared_ptr<RenderCoordinator> coordinator,
 std::vector<std::vector<SourceItem>>
 ItemViewBuilder::expandedMemberLists(const RenderCoordinator& coordinator,
                                      const std::optional<std::string>& groupIdentity) {
-    const auto& state = coordinator.state();
     std::vector<std::vector<SourceItem>> lists;
     if (!groupIdentity) {
-        for (const auto& [id, members] : state.expandedGroups) {
+        for (const auto& [id, members] : coordinator.expansions().groups()) {
             lists.push_back(members);
         }
         return lists;
     }
-    for (const auto& item : state.itemViewSourceItems) {
+    for (const auto& item : coordinator.itemViewSourceItems()) {
         if (item.identity.token == *groupIdentity) {
-            if (const auto found = state.expandedGroups.find(item.id);
-                found != state.expandedGroups.end()) {
+            if (const auto found = coordinator.expansions().groups().find(item.id);
+                found != coordinator.expansions().groups().end()) {
                 lists.push_back(found->second);
             }
             break;
@@ -417,8 +416,8 @@ ItemViewBuilder::makeStandaloneItemView(RenderCoordinator& coordinator, const st
     if (!view || !view->resolvedBox()) {
         return nullptr;
     }
-    const double side =
-        coordinator.state().settledIconSideCache.value_or(coordinator.currentChrome().itemSize);
+    const double side = coordinator.sizingOutcome().settledIconSide().value_or(
+        coordinator.currentChrome().itemSize);
     const platform::Size size =
         coordinator.boxExtent(view->resolvedBox()->box, member->identity, side);
     view->setFrame({{0, 0}, size});

@@ -139,9 +139,18 @@ std::vector<platform::Rect> ItemViewPlacement::placedFrames(const Arrangement& a
 double ItemViewPlacement::passMotionDuration(RenderCoordinator& coordinator,
                                              const std::optional<SettledLayout>& layout) {
     platform::assertMainThread("RenderCoordinator.passMotionDuration");
+    std::optional<std::pair<double, double>> span;
+    if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
+        span = chrome->spanTransition();
+    }
+    return passMotionDuration(coordinator.placement().shownFrames(), layout, span);
+}
+
+double ItemViewPlacement::passMotionDuration(const FramesByIdentity& previous,
+                                             const std::optional<SettledLayout>& layout,
+                                             const std::optional<std::pair<double, double>>& span) {
     bool containerChanged = false;
     if (layout) {
-        const auto& previous = coordinator.state().previousDisplayedFrames;
         const std::size_t count =
             std::min(layout->placementViews.size(), layout->placementSizes.size());
         for (std::size_t i = 0; i < count && !containerChanged; ++i) {
@@ -156,12 +165,7 @@ double ItemViewPlacement::passMotionDuration(RenderCoordinator& coordinator,
             }
         }
     }
-    bool spanChanged = false;
-    if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
-        if (const auto span = chrome->spanTransition()) {
-            spanChanged = PassMotionTiming::spanChanged(span->first, span->second);
-        }
-    }
+    const bool spanChanged = span && PassMotionTiming::spanChanged(span->first, span->second);
     const double duration = PassMotionTiming::passDuration(containerChanged, spanChanged);
     if (platform::debugLoggingEnabled()) {
         platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
@@ -216,11 +220,10 @@ ItemViewPlacement::Run ItemViewPlacement::excludingExcursion(const RenderCoordin
         return run;
     }
     const ItemIdentity& withheld = *summary->hiddenIdentity;
-    const auto& state = coordinator.state();
-    if (!state.foldedGridIndices.empty()) {
-        const std::int64_t host = state.foldedGridIndices.front();
-        if (host >= 0 && host < static_cast<std::int64_t>(state.itemViews.size()) &&
-            state.itemViews[static_cast<std::size_t>(host)]->identity() == withheld) {
+    if (!coordinator.sizingOutcome().foldedGridIndices().empty()) {
+        const std::int64_t host = coordinator.sizingOutcome().foldedGridIndices().front();
+        if (host >= 0 && host < static_cast<std::int64_t>(coordinator.itemViews().size()) &&
+            coordinator.itemViews()[static_cast<std::size_t>(host)]->identity() == withheld) {
             return run;
         }
     }
@@ -246,14 +249,13 @@ ItemViewPlacement::Run ItemViewPlacement::excludingExcursion(const RenderCoordin
 
 ItemViewPlacement::Run ItemViewPlacement::excludingFolded(const RenderCoordinator& coordinator,
                                                           Run run) {
-    const auto& state = coordinator.state();
-    const auto& folded = state.foldedGridIndices;
+    const auto& folded = coordinator.sizingOutcome().foldedGridIndices();
     std::unordered_set<const BoxItemView*> inside;
     for (std::size_t k = 1; k < folded.size(); ++k) {
         const std::int64_t index = folded[k];
-        if (index >= 0 && index < static_cast<std::int64_t>(state.itemViews.size()) &&
+        if (index >= 0 && index < static_cast<std::int64_t>(coordinator.itemViews().size()) &&
             index != folded.front()) {
-            inside.insert(state.itemViews[static_cast<std::size_t>(index)].get());
+            inside.insert(coordinator.itemViews()[static_cast<std::size_t>(index)].get());
         }
     }
     if (inside.empty()) {
@@ -276,8 +278,8 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
                                        const std::optional<SettledLayout>& layout,
                                        platform::View& container, double) {
     platform::assertMainThread("RenderCoordinator.placeItemViews");
-    auto& state = coordinator.state();
-    state.basePlacedFrames.clear();
+    auto& state = PlacementState::of(coordinator);
+    state.basePlacedFrames_.clear();
     if (!layout) {
         return;
     }
@@ -287,7 +289,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         length = std::min(length, layout->contentExtent);
     }
     const double thickness = coordinator.barThickness();
-    for (const auto& view : state.itemViews) {
+    for (const auto& view : coordinator.itemViews()) {
         view->setHidden(true);
     }
     if (layout->placementViews.empty()) {
@@ -325,19 +327,20 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
 
     // Stacking: only while views overlap or rise under the pointer.
     const HoverField lift = hoverRisePeakLift(coordinator);
-    if (state.barOverlapActive || (state.hoverFieldCursor && !lift.isIdentity())) {
-        if (state.raisedOverlapIdentity &&
+    if (coordinator.sizingOutcome().barOverlapActive() ||
+        (state.hoverFieldCursor_ && !lift.isIdentity())) {
+        if (state.raisedOverlapIdentity_ &&
             std::none_of(views.begin(), views.end(), [&](const auto& view) {
-                return view->identity() == *state.raisedOverlapIdentity;
+                return view->identity() == *state.raisedOverlapIdentity_;
             })) {
-            state.raisedOverlapIdentity.reset();
+            state.raisedOverlapIdentity_.reset();
         }
-        restackItemViews(state.raisedOverlapIdentity, views, container);
+        restackItemViews(state.raisedOverlapIdentity_, views, container);
     }
 
     const DockEdge edge = coordinator.edge();
     const std::vector<double> offsets =
-        BarGeometry::hoverLiftOffsets(placed, state.hoverFieldCursor, lift, edge);
+        BarGeometry::hoverLiftOffsets(placed, state.hoverFieldCursor_, lift, edge);
     std::unordered_map<ItemIdentity, platform::Rect> targets;
     for (std::size_t i = 0; i < n; ++i) {
         const std::shared_ptr<BoxItemView>& view = views[i];
@@ -351,22 +354,21 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
                                                 platform::TimingFunction::easeOut(),
                                                 [&view] { view->applyPlacedHoverLift(); });
         }
-        state.basePlacedFrames.insert_or_assign(view->identity(), placed[i]);
+        state.basePlacedFrames_.insert_or_assign(view->identity(), placed[i]);
     }
     applyItemMotion(coordinator, std::move(targets));
 }
 
 void ItemViewPlacement::applyItemMotion(RenderCoordinator& coordinator,
                                         std::unordered_map<ItemIdentity, platform::Rect> frames) {
-    auto& state = coordinator.state();
+    const auto& views = coordinator.itemViews();
     const bool vertical = coordinator.isVertical();
     if (const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary()) {
         if (summary->hiddenIdentity) {
-            const auto withheld =
-                std::find_if(state.itemViews.begin(), state.itemViews.end(), [&](const auto& v) {
-                    return v->identity() == *summary->hiddenIdentity;
-                });
-            if (withheld != state.itemViews.end()) {
+            const auto withheld = std::find_if(views.begin(), views.end(), [&](const auto& v) {
+                return v->identity() == *summary->hiddenIdentity;
+            });
+            if (withheld != views.end()) {
                 (*withheld)->setHidden(true);
             }
             frames.erase(*summary->hiddenIdentity);
@@ -384,7 +386,7 @@ void ItemViewPlacement::applyItemMotion(RenderCoordinator& coordinator,
         }
     }
     std::unordered_map<ItemIdentity, BoxItemView*> byIdentity;
-    for (const auto& view : state.itemViews) {
+    for (const auto& view : views) {
         byIdentity.emplace(view->identity(), view.get());
     }
     for (const auto& [identity, target] : frames) {
@@ -398,11 +400,22 @@ void ItemViewPlacement::applyItemMotion(RenderCoordinator& coordinator,
             view.layoutFillLayers();
         });
     }
+    auto& shown = PlacementState::of(coordinator).shownFrames_;
     for (const auto& [identity, target] : frames) {
-        state.previousDisplayedFrames.insert_or_assign(identity, target);
+        shown.insert_or_assign(identity, target);
     }
-    std::erase_if(state.previousDisplayedFrames,
+    std::erase_if(shown,
                   [&byIdentity](const auto& entry) { return !byIdentity.contains(entry.first); });
+}
+
+void ItemViewPlacement::setHoverFieldCursor(RenderCoordinator& coordinator,
+                                            std::optional<platform::Point> cursor) {
+    PlacementState::of(coordinator).hoverFieldCursor_ = cursor;
+}
+
+void ItemViewPlacement::setRaisedOverlapIdentity(RenderCoordinator& coordinator,
+                                                 std::optional<ItemIdentity> identity) {
+    PlacementState::of(coordinator).raisedOverlapIdentity_ = std::move(identity);
 }
 
 } // namespace vorlane

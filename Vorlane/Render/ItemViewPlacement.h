@@ -11,6 +11,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/Render/RenderStageStates.h"
 
 #include <cstddef>
 #include <memory>
@@ -77,6 +78,18 @@ public:
     // PASSMOTION debug line.
     static double passMotionDuration(RenderCoordinator& coordinator,
                                      const std::optional<SettledLayout>& layout);
+    // The same from the frames last shown and the bar's span transition (before, after).
+    static double passMotionDuration(const FramesByIdentity& shownFrames,
+                                     const std::optional<SettledLayout>& layout,
+                                     const std::optional<std::pair<double, double>>& span);
+
+    // What the placement follows besides the layout: the pointer over the bar, in the content
+    // container's coordinates (none: away), which lifts views under the rise; and the item the
+    // views stack toward while neighbours overlap (none, or gone: the first).
+    static void setHoverFieldCursor(RenderCoordinator& coordinator,
+                                    std::optional<platform::Point> cursor);
+    static void setRaisedOverlapIdentity(RenderCoordinator& coordinator,
+                                         std::optional<ItemIdentity> identity);
 
     // Places the layout's views and hands their frames to the motion step, which sets them. Every
     // other item view stays hidden: the items folded into a fold host are drawn inside the

@@ -175,10 +175,10 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
     platform::assertMainThread("RenderCoordinator.glideMembers");
     const bool reduce = platform::SystemAppearance::shared().reduceMotion();
     auto& drag = *coordinator.dependencies().inputRouter;
-    auto& state = coordinator.state();
+    auto& plans = MemberPlans::of(coordinator);
     std::unordered_set<ItemIdentity> used;
     // The list is copied: building member views must not disturb the walk.
-    const auto containers = state.itemViews;
+    const auto containers = coordinator.itemViews();
     for (const auto& container : containers) {
         if (!isContainerView(*container) || container->isHidden()) {
             continue;
@@ -192,8 +192,8 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
                                            plan.members, {0, 0}, shown->lowering);
         const FrameMotionPolicy::Frames targets = memberTargetFrames(plan);
         FrameMotionPolicy::Frames previous;
-        if (const auto found = state.previousDisplayedMemberFrames.find(container->identity());
-            found != state.previousDisplayedMemberFrames.end()) {
+        if (const auto found = plans.shownMemberFrames_.find(container->identity());
+            found != plans.shownMemberFrames_.end()) {
             previous = found->second;
         }
         const platform::Point origin = container->frame().origin;
@@ -238,7 +238,7 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
                                                     }
                                                 });
         }
-        state.previousDisplayedMemberFrames[container->identity()] = targets;
+        plans.shownMemberFrames_[container->identity()] = targets;
     }
     return used;
 }
@@ -251,7 +251,7 @@ std::optional<ItemIdentity> MemberViews::withheldIdentity(const RenderCoordinato
 void MemberViews::updateMemberViewVisibility(RenderCoordinator& coordinator) {
     const auto withheld = withheldIdentity(coordinator);
     const auto flying = coordinator.dependencies().inputRouter->flyingIdentity();
-    for (const auto& container : coordinator.state().itemViews) {
+    for (const auto& container : coordinator.itemViews()) {
         if (!isContainerView(*container)) {
             continue;
         }
@@ -266,7 +266,7 @@ void MemberViews::hideDraggedItemView(RenderCoordinator& coordinator) {
     if (!withheld) {
         return;
     }
-    for (const auto& view : coordinator.state().itemViews) {
+    for (const auto& view : coordinator.itemViews()) {
         if (view->identity() == *withheld) {
             view->setHidden(true);
             return;

@@ -12,6 +12,7 @@
 #include "Vorlane/Render/BarThickness.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemTreeRefresh.h"
+#include "Vorlane/Render/SettledLayoutSolver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,21 +90,21 @@ void RenderCoordinator::refreshPendingWork() {
 }
 
 void RenderCoordinator::requestCoalescedRefresh() {
-    if (state_.coalescedRefreshWindow) {
-        state_.pendingCoalescedRefresh = true;
+    if (coalescedRefreshWindow_) {
+        pendingCoalescedRefresh_ = true;
         return;
     }
     openCoalescingWindow();
 }
 
 void RenderCoordinator::openCoalescingWindow() {
-    state_.pendingCoalescedRefresh = false;
+    pendingCoalescedRefresh_ = false;
     const bool everySource = std::exchange(coalescedEverySource_, false);
     const std::weak_ptr<RenderCoordinator> weak = weak_from_this();
     platform::spawn(executor(), [weak, everySource] {
         return runCoalescedRefresh(weak, everySource);
     }).detach();
-    state_.coalescedRefreshWindow = executor().schedule(coalescingWindow, [weak] {
+    coalescedRefreshWindow_ = executor().schedule(coalescingWindow, [weak] {
         if (const auto self = weak.lock()) {
             self->closeCoalescingWindow();
         }
@@ -111,8 +112,8 @@ void RenderCoordinator::openCoalescingWindow() {
 }
 
 void RenderCoordinator::closeCoalescingWindow() {
-    state_.coalescedRefreshWindow.reset();
-    if (state_.pendingCoalescedRefresh) {
+    coalescedRefreshWindow_.reset();
+    if (pendingCoalescedRefresh_) {
         openCoalescingWindow();
     }
 }
@@ -208,19 +209,19 @@ void RenderCoordinator::flushDisplayToScreen() {
 
 void RenderCoordinator::tearDown() {
     platform::assertMainThread("RenderCoordinator.tearDown");
-    for (const auto& view : state_.itemViews) {
+    for (const auto& view : viewSet_.views_) {
         view->removeFromSuperview();
     }
-    state_.itemViews.clear();
-    state_.renderDirtyGate = ResolvedRenderDirtyGate{};
-    state_.lastItemMeasureContext.reset();
-    state_.itemExtentTrackers.clear();
-    state_.settledContentExtentCache.reset();
+    viewSet_.views_.clear();
+    viewSet_.dirtyGate_ = ResolvedRenderDirtyGate{};
+    viewSet_.measureContext_.reset();
+    viewSet_.extentTrackers_.clear();
+    SettledLayoutSolver::forgetContentExtent(*this);
 }
 
 void RenderCoordinator::noteHostImagesChanged() {
     platform::assertMainThread("RenderCoordinator.noteHostImagesChanged");
-    state_.renderDirtyGate = ResolvedRenderDirtyGate{};
+    invalidateRenderGate();
     refreshCoalesced();
 }
 
@@ -277,14 +278,45 @@ BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const 
     return band;
 }
 
-std::optional<GroupMemberPlan> RenderCoordinator::memberPlan(const ItemIdentity& identity) const {
-    for (const auto* table :
-         {&state_.grantedMemberPlans, &state_.foldHostMemberPlans, &state_.declaredMemberPlans}) {
+void RenderCoordinator::invalidateRenderGate() {
+    viewSet_.dirtyGate_ = ResolvedRenderDirtyGate{};
+}
+
+std::optional<GroupMemberPlan> MemberPlans::plan(const ItemIdentity& identity) const {
+    for (const auto* table : {&granted_, &foldHost_, &declared_}) {
         if (const auto found = table->find(identity); found != table->end()) {
             return found->second;
         }
     }
     return std::nullopt;
+}
+
+ItemExpansions& ItemExpansions::of(RenderCoordinator& coordinator) {
+    return coordinator.expansions_;
+}
+
+ItemViewSet& ItemViewSet::of(RenderCoordinator& coordinator) {
+    return coordinator.viewSet_;
+}
+
+MemberPlans& MemberPlans::of(RenderCoordinator& coordinator) {
+    return coordinator.memberPlans_;
+}
+
+SizingOutcome& SizingOutcome::of(RenderCoordinator& coordinator) {
+    return coordinator.sizingOutcome_;
+}
+
+SettledState& SettledState::of(RenderCoordinator& coordinator) {
+    return coordinator.settled_;
+}
+
+PlacementState& PlacementState::of(RenderCoordinator& coordinator) {
+    return coordinator.placement_;
+}
+
+ThicknessState& ThicknessState::of(RenderCoordinator& coordinator) {
+    return coordinator.thickness_;
 }
 
 platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double itemSize) {
@@ -300,7 +332,7 @@ platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double ite
     if (!view.resolvedBox()) {
         return {itemSize, itemSize};
     }
-    DirtySubtreeTracker& tracker = state_.itemExtentTrackers[view.identity()];
+    DirtySubtreeTracker& tracker = viewSet_.extentTrackers_[view.identity()];
     return tracker.extent(view.resolvedBox()->box, leafMeasuringContext(itemSize),
                           [this, itemSize](const Leaf& leaf) {
                               return BarThickness::thicknessLeafExtent(*this, leaf, itemSize);
@@ -310,8 +342,8 @@ platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double ite
 platform::Size RenderCoordinator::boxExtent(const FlexBox& box, const ItemIdentity& identity,
                                             double itemSize) {
     DirtySubtreeTracker tracker;
-    if (const auto found = state_.itemExtentTrackers.find(identity);
-        found != state_.itemExtentTrackers.end()) {
+    if (const auto found = viewSet_.extentTrackers_.find(identity);
+        found != viewSet_.extentTrackers_.end()) {
         tracker = found->second;
     }
     return tracker.extent(box, leafMeasuringContext(itemSize), [this, itemSize](const Leaf& leaf) {
@@ -343,12 +375,12 @@ std::optional<platform::Rect> RenderCoordinator::mainAxisInsetRect(double leadin
 }
 
 void RenderCoordinator::updateAccessibilityOrder() {
-    if (state_.contentContainer.expired()) {
+    if (viewSet_.contentContainer_.expired()) {
         return;
     }
     const platform::Rect frame = dependencies_.substrate->currentFrame();
     const bool horizontal = frame.height() <= frame.width();
-    std::vector<std::shared_ptr<BoxItemView>> sorted = state_.itemViews;
+    std::vector<std::shared_ptr<BoxItemView>> sorted = viewSet_.views_;
     std::stable_sort(sorted.begin(), sorted.end(), [horizontal](const auto& a, const auto& b) {
         return horizontal ? a->frame().minX() < b->frame().minX()
                           : a->frame().minY() > b->frame().minY();

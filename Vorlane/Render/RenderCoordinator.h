@@ -2,7 +2,8 @@
 // must survive from one render to the next. It takes refresh requests (immediate, coalesced, after
 // a Space change), resolves the item tree, runs the render pass that builds or reuses one item
 // view per item behind a dirty gate, sizes and places them, and answers the bar's thickness. Each
-// of those steps is its own class working on the coordinator's state; this class holds the state
+// of those steps is its own class; what a step keeps between passes is its own record (see
+// RenderStageStates.h), held here and written by that step alone. This class holds the records
 // and the entry points.
 #pragma once
 
@@ -32,6 +33,7 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/Render/RenderStageStates.h"
 #include "Vorlane/Render/RenderStages.h"
 
 #include <cstdint>
@@ -43,30 +45,6 @@
 #include <vector>
 
 namespace vorlane {
-
-// What measured extents depend on; a change empties every item's extent tracker.
-struct ItemMeasureContext {
-    std::string fontName;
-    double pointSize = 0;
-    double backingScale = 0;
-    Axis axis = Axis::row;
-    double itemSize = 0;
-
-    bool operator==(const ItemMeasureContext&) const = default;
-};
-
-// What every item view is built with; a change rebuilds every view.
-struct ItemViewConstructionKey {
-    double cornerRoundness = 0;
-    double imageSlot = 0;
-    HoverEffect hoverEffect = HoverEffect::standard;
-    bool groupedActive = false;
-    BadgeLookPolicy badgeLookPolicy;
-    BadgeDraw::BadgeSize badgeSize = BadgeDraw::BadgeSize::medium;
-    BadgeColorPolicy badgeColorPolicy;
-
-    bool operator==(const ItemViewConstructionKey&) const = default;
-};
 
 // Everything the coordinator is handed by the bar controller. The substrate, resolution host,
 // measurers, render override store, drag state, stages and executor are required; every
@@ -96,42 +74,6 @@ struct RenderCoordinatorDependencies {
     std::shared_ptr<WindowService> windows;
     // Runs the coalescing window and the Space-change refresh.
     platform::Executor* executor = nullptr;
-};
-
-// The coordinator's state, read and written by the steps of the render.
-struct RenderState {
-    // The open coalescing window: the work that closes it.
-    std::optional<platform::ScheduledWork> coalescedRefreshWindow;
-    bool pendingCoalescedRefresh = false;
-    std::vector<std::shared_ptr<BoxItemView>> itemViews;
-    ResolvedRenderDirtyGate renderDirtyGate;
-    std::vector<std::string> lastSignifiedFingerprint;
-    std::map<std::string, std::vector<SourceItem>> expandedGroups;
-    std::map<std::string, std::vector<SourceItem>> expandedWindowSets;
-    std::vector<SourceItem> itemViewSourceItems;
-    std::unordered_map<ItemIdentity, GroupMemberPlan> declaredMemberPlans;
-    std::unordered_map<ItemIdentity, GroupMemberPlan> foldHostMemberPlans;
-    std::unordered_map<ItemIdentity, GroupMemberPlan> grantedMemberPlans;
-    std::map<std::int64_t, ItemDegradation> itemDegradations;
-    std::vector<double> layoutNaturalMains;
-    std::vector<std::int64_t> foldedGridIndices;
-    bool barOverlapActive = false;
-    std::vector<bool> hoverReserveCache;
-    std::optional<ItemIdentity> raisedOverlapIdentity;
-    std::optional<platform::Point> hoverFieldCursor;
-    std::optional<SettledLayout> lastSettledLayout;
-    std::unordered_map<ItemIdentity, platform::Rect> previousDisplayedFrames;
-    std::unordered_map<ItemIdentity, std::unordered_map<ItemIdentity, platform::Rect>>
-        previousDisplayedMemberFrames;
-    std::optional<ItemViewConstructionKey> lastItemConstructionKey;
-    std::unordered_map<ItemIdentity, DirtySubtreeTracker> itemExtentTrackers;
-    std::optional<ItemMeasureContext> lastItemMeasureContext;
-    std::weak_ptr<platform::View> contentContainer;
-    ThicknessMaxCache thicknessCache;
-    std::optional<double> settledContentExtentCache;
-    std::optional<double> settledGapCache;
-    std::optional<double> settledIconSideCache;
-    std::unordered_map<ItemIdentity, platform::Rect> basePlacedFrames;
 };
 
 // Main thread only. Made through create(): the coalescing window's tasks hold it weakly.
@@ -178,7 +120,9 @@ public:
     ChromeConfig currentChrome() const;
     BoxItemView::ActiveIndicatorBand activeIndicatorBand() const;
     // The granted plan, else the fold host's, else the declared one.
-    std::optional<GroupMemberPlan> memberPlan(const ItemIdentity& identity) const;
+    std::optional<GroupMemberPlan> memberPlan(const ItemIdentity& identity) const {
+        return memberPlans_.plan(identity);
+    }
     // A view's natural extent: its container size when it has one, else its box measured through
     // its identity's extent tracker (stored back), else a square of the item size.
     platform::Size viewExtent(const BoxItemView& view, double itemSize);
@@ -208,8 +152,24 @@ public:
     // The one-item sample box used when there is no item box.
     static const FlexBox& sampleBox();
 
-    RenderState& state() { return state_; }
-    const RenderState& state() const { return state_; }
+    // What each stage kept from the latest pass, read-only; only the stage that computes a value
+    // writes it.
+    const ItemViewSet& viewSet() const { return viewSet_; }
+    const std::vector<std::shared_ptr<BoxItemView>>& itemViews() const { return viewSet_.views(); }
+    const std::vector<SourceItem>& itemViewSourceItems() const { return viewSet_.sourceItems(); }
+    const ItemExpansions& expansions() const { return expansions_; }
+    const MemberPlans& memberPlans() const { return memberPlans_; }
+    const SizingOutcome& sizingOutcome() const { return sizingOutcome_; }
+    const SettledState& settled() const { return settled_; }
+    const PlacementState& placement() const { return placement_; }
+    const ThicknessState& thicknessState() const { return thickness_; }
+    // Whether the coalescing window is open, and whether a request arrived while it was.
+    bool coalescingWindowOpen() const { return coalescedRefreshWindow_.has_value(); }
+    bool coalescedRefreshPending() const { return pendingCoalescedRefresh_; }
+
+    // The next pass rebuilds every view, as after a change of what views are built from.
+    void invalidateRenderGate();
+
     const RenderCoordinatorDependencies& dependencies() const { return dependencies_; }
     platform::Executor& executor() const { return *dependencies_.executor; }
 
@@ -232,9 +192,26 @@ private:
     static platform::Task<void> runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<bool> runRefreshIfIdle(std::shared_ptr<RenderCoordinator> self);
 
+    friend class ItemExpansions;
+    friend class ItemViewSet;
+    friend class MemberPlans;
+    friend class SizingOutcome;
+    friend class SettledState;
+    friend class PlacementState;
+    friend class ThicknessState;
+
     RenderCoordinatorDependencies dependencies_;
     std::weak_ptr<RenderHostPort> host_;
-    RenderState state_;
+    // The open coalescing window: the work that closes it.
+    std::optional<platform::ScheduledWork> coalescedRefreshWindow_;
+    bool pendingCoalescedRefresh_ = false;
+    ItemViewSet viewSet_;
+    ItemExpansions expansions_;
+    MemberPlans memberPlans_;
+    SizingOutcome sizingOutcome_;
+    SettledState settled_;
+    PlacementState placement_;
+    ThicknessState thickness_;
     // Whether a request gathered since the last coalesced refresh started asked for every source
     // to be polled (refreshCoalesced) rather than for parked work alone.
     bool coalescedEverySource_ = false;

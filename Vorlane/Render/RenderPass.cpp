@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Common/IdentityGrammar.h"
+#include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -94,14 +95,14 @@ ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinat
 void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceItem>& items) {
     platform::assertMainThread("RenderCoordinator.renderPass");
     const auto& deps = coordinator.dependencies();
-    auto& state = coordinator.state();
+    auto& state = ItemViewSet::of(coordinator);
 
     // 1. Container.
     const auto container = deps.substrate->itemContainerView();
     if (!container) {
         return;
     }
-    state.contentContainer = container;
+    state.contentContainer_ = container;
     container->setAccessibilityIdentifier("vorlane.bar");
     // 2. Presence.
     if (deps.chromeCoordinator) {
@@ -109,9 +110,9 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
     }
     // 3. Signified fingerprint: a change of state traits alone rebuilds.
     auto fingerprint = signifiedFingerprint(items);
-    if (fingerprint != state.lastSignifiedFingerprint) {
-        state.lastSignifiedFingerprint = std::move(fingerprint);
-        state.renderDirtyGate = ResolvedRenderDirtyGate{};
+    if (fingerprint != state.signifiedFingerprint_) {
+        state.signifiedFingerprint_ = std::move(fingerprint);
+        state.dirtyGate_ = ResolvedRenderDirtyGate{};
     }
     // 4. Member plans.
     deps.stages->invalidateForMemberChanges(coordinator, items);
@@ -130,7 +131,7 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
         lowered.push_back(std::move(box));
     }
     // 7. Gate.
-    if (!state.renderDirtyGate.isDirty(
+    if (!state.dirtyGate_.isDirty(
             signature(coordinator, std::move(boxes), std::move(identities)))) {
         // 8. Clean pass: only motion of a drag or a settle goes on.
         if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
@@ -143,9 +144,9 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
     const ChromeConfig chrome = coordinator.currentChrome();
     ItemMeasureContext context{measurer.font().name, measurer.font().pointSize,
                                measurer.backingScale(), coordinator.barAxis(), chrome.itemSize};
-    if (!state.lastItemMeasureContext || !(*state.lastItemMeasureContext == context)) {
-        state.itemExtentTrackers.clear();
-        state.lastItemMeasureContext = context;
+    if (!state.measureContext_ || !(*state.measureContext_ == context)) {
+        state.extentTrackers_.clear();
+        state.measureContext_ = context;
     }
     // 10. Construction key.
     ItemViewConstructionKey key{chrome.itemCornerRoundness,
@@ -156,12 +157,12 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
                                 ItemLookSettings::badgeSize(coordinator),
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
     std::unordered_map<std::string, std::shared_ptr<BoxItemView>> reuse;
-    if (state.lastItemConstructionKey && *state.lastItemConstructionKey == key) {
-        for (const auto& view : state.itemViews) {
+    if (state.constructionKey_ && *state.constructionKey_ == key) {
+        for (const auto& view : state.views_) {
             reuse.emplace(view->identity().token, view);
         }
     }
-    state.lastItemConstructionKey = std::move(key);
+    state.constructionKey_ = std::move(key);
     // 11. Views.
     // Read once for the pass: every reused view that carries a band takes the same one.
     std::optional<BoxItemView::ActiveIndicatorBand> band;
@@ -199,8 +200,7 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
             if (auto plan = deps.stages->planMembers(coordinator, item, std::nullopt, 0, true)) {
                 view->declaredContainerFootprint = plan->totalSize;
                 view->grantedContainerBox.reset();
-                state.grantedMemberPlans.erase(item.identity);
-                state.declaredMemberPlans.insert_or_assign(item.identity, std::move(*plan));
+                GroupMemberPlanner::declarePlan(coordinator, item.identity, std::move(*plan));
             } else {
                 deps.stages->clearMemberPlans(coordinator, *view);
             }
@@ -209,22 +209,22 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
         kept.push_back(item);
     }
     // 12. Stale views.
-    for (const auto& view : state.itemViews) {
+    for (const auto& view : state.views_) {
         if (!reused.contains(view.get())) {
             view->removeFromSuperview();
         }
     }
     // 13. Install.
-    state.itemViews = std::move(views);
-    state.itemViewSourceItems = std::move(kept);
-    for (const auto& view : state.itemViews) {
+    state.views_ = std::move(views);
+    state.sourceItems_ = std::move(kept);
+    for (const auto& view : state.views_) {
         if (view->superview() != container.get()) {
             container->addSubview(view);
         }
     }
     // 14. Group containers above plain items when a view was made.
-    if (reused.size() < state.itemViews.size()) {
-        for (const auto& view : state.itemViews) {
+    if (reused.size() < state.views_.size()) {
+        for (const auto& view : state.views_) {
             if (isContainerView(*view)) {
                 container->addSubview(view);
             }
@@ -236,16 +236,12 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
     }
     // 16. Pruning.
     std::unordered_set<ItemIdentity> shown;
-    for (const auto& view : state.itemViews) {
+    for (const auto& view : state.views_) {
         shown.insert(view->identity());
     }
-    const auto prune = [&shown](auto& table) {
-        std::erase_if(table, [&shown](const auto& entry) { return !shown.contains(entry.first); });
-    };
-    prune(state.itemExtentTrackers);
-    prune(state.declaredMemberPlans);
-    prune(state.foldHostMemberPlans);
-    prune(state.grantedMemberPlans);
+    std::erase_if(state.extentTrackers_,
+                  [&shown](const auto& entry) { return !shown.contains(entry.first); });
+    GroupMemberPlanner::keepPlansOf(coordinator, shown);
     // 17. Overlays.
     if (deps.dragDestination) {
         deps.dragDestination->removeFromSuperview();

@@ -51,7 +51,7 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
     sizing.restingIconSide = resting;
     sizing.gap = resting * ChromeConfig::defaultGapProportion * chrome.gapModifier;
     sizing.labelsDropped = false;
-    for (const auto& view : coordinator.state().itemViews) {
+    for (const auto& view : coordinator.itemViews()) {
         sizing.drawnSizes.push_back(coordinator.viewExtent(*view, chrome.itemSize));
     }
     if (sizing.drawnSizes.size() > 1) {
@@ -61,32 +61,32 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
 }
 
 void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const BarSizing& sizing) {
-    auto& state = coordinator.state();
-    state.settledIconSideCache = sizing.iconSide;
+    auto& outcome = SizingOutcome::of(coordinator);
+    outcome.settledIconSide_ = sizing.iconSide;
     const double itemSize = coordinator.currentChrome().itemSize;
     // Items condensed below the item size draw their images at the condensed side.
     const std::optional<double> iconSide =
         sizing.iconSide < itemSize ? std::optional<double>(sizing.iconSide) : std::nullopt;
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        BoxItemView& view = *state.itemViews[i];
+    for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
+        BoxItemView& view = *coordinator.itemViews()[i];
         view.sizingScalar = sizing.scalar;
         const auto index = static_cast<std::int64_t>(i);
-        const auto degraded = state.itemDegradations.find(index);
+        const auto degraded = outcome.degradations_.find(index);
         const bool wasCondensed =
-            degraded != state.itemDegradations.end() && degraded->second.iconSide != std::nullopt;
+            degraded != outcome.degradations_.end() && degraded->second.iconSide != std::nullopt;
         // A view keeps its box unless it is condensed now or was condensed before and must go
         // back to its resting size.
-        if (i >= state.itemViewSourceItems.size() || isContainerView(view) ||
+        if (i >= coordinator.itemViewSourceItems().size() || isContainerView(view) ||
             (!iconSide && !wasCondensed)) {
             continue;
         }
-        if (auto box = ItemViewBuilder::lowerItem(coordinator, state.itemViewSourceItems[i], false,
-                                                  iconSide, BadgeCornerSurvival::all())) {
+        if (auto box = ItemViewBuilder::lowerItem(coordinator, coordinator.itemViewSourceItems()[i],
+                                                  false, iconSide, BadgeCornerSurvival::all())) {
             view.applyResolvedBox(*box);
-            state.itemDegradations[index] = ItemDegradation{false, iconSide};
+            outcome.degradations_[index] = ItemDegradation{false, iconSide};
         }
     }
-    state.barOverlapActive =
+    outcome.barOverlapActive_ =
         std::any_of(sizing.pairGaps.begin(), sizing.pairGaps.end(), [](double g) { return g < 0; });
 }
 
@@ -107,8 +107,8 @@ double RestingRenderStages::passMotionDuration(RenderCoordinator& coordinator,
 void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
                                          const std::optional<SettledLayout>& layout,
                                          platform::View&, double) {
-    auto& state = coordinator.state();
-    state.basePlacedFrames.clear();
+    auto& state = PlacementState::of(coordinator);
+    state.basePlacedFrames_.clear();
     if (!layout) {
         return;
     }
@@ -118,7 +118,7 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         length = std::min(length, layout->contentExtent);
     }
     const double thickness = coordinator.barThickness();
-    for (const auto& view : state.itemViews) {
+    for (const auto& view : coordinator.itemViews()) {
         view->setHidden(true);
     }
     if (layout->placementViews.empty()) {
@@ -173,10 +173,10 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
             view.setFrame(placed);
             view.layoutFillLayers();
         });
-        state.basePlacedFrames[view.identity()] = placed;
+        state.basePlacedFrames_[view.identity()] = placed;
         shown[view.identity()] = placed;
     }
-    state.previousDisplayedFrames = std::move(shown);
+    state.shownFrames_ = std::move(shown);
 }
 
 } // namespace vorlane

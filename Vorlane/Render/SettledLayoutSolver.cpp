@@ -12,9 +12,8 @@
 namespace vorlane {
 
 template <class T>
-std::vector<T> SettledLayoutSolver::collapsingFoldedGrid(const RenderCoordinator& coordinator,
+std::vector<T> SettledLayoutSolver::collapsingFoldedGrid(const std::vector<std::int64_t>& folded,
                                                          const std::vector<T>& list) {
-    const auto& folded = coordinator.state().foldedGridIndices;
     if (folded.empty()) {
         return list;
     }
@@ -60,19 +59,28 @@ std::vector<platform::Size> SettledLayoutSolver::containerFootprintSizes(
     return sizes;
 }
 
+void SettledLayoutSolver::forgetContentExtent(RenderCoordinator& coordinator) {
+    SettledState::of(coordinator).contentExtent_.reset();
+}
+
 std::optional<SettledLayout>
 SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
-    auto& state = coordinator.state();
+    auto& state = SettledState::of(coordinator);
     RenderStages& stages = *coordinator.dependencies().stages;
     const ChromeConfig chrome = coordinator.currentChrome();
-    if (state.itemViews.empty()) {
+    if (coordinator.itemViews().empty()) {
         const double gap =
             chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier;
-        state.settledContentExtentCache =
+        state.contentExtent_ =
             ChromeContentAssembly::settledContentExtent({}, gap, chrome.endPad, chrome.itemSize);
-        state.settledGapCache = gap;
-        state.settledIconSideCache = chrome.itemSize;
-        state.lastSettledLayout.reset();
+        state.gap_ = gap;
+        state.layout_.reset();
+        // An empty bar rests at the item size: nothing is drawn, so nothing is condensed.
+        BarSizing resting;
+        resting.iconSide = chrome.itemSize;
+        resting.restingIconSide = chrome.itemSize;
+        resting.gap = gap;
+        stages.applyBarSizing(coordinator, resting);
         return std::nullopt;
     }
     const double available =
@@ -80,9 +88,10 @@ SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
     stages.prepareCompaction(coordinator, available);
     BarSizing sizing = stages.solveBarSizing(coordinator, available);
 
+    const auto& folded = coordinator.sizingOutcome().foldedGridIndices();
     std::vector<std::shared_ptr<BoxItemView>> views =
-        collapsingFoldedGrid(coordinator, state.itemViews);
-    std::vector<platform::Size> sizes = collapsingFoldedGrid(coordinator, sizing.drawnSizes);
+        collapsingFoldedGrid(folded, coordinator.itemViews());
+    std::vector<platform::Size> sizes = collapsingFoldedGrid(folded, sizing.drawnSizes);
     const bool vertical = coordinator.isVertical();
     std::vector<double> mains;
     for (const auto& size : sizes) {
@@ -123,12 +132,12 @@ SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
     std::vector<platform::Size> placementSizes = containerFootprintSizes(sizes, views);
     const double contentExtent = ChromeContentAssembly::settledContentExtent(
         placementMains, walkGap, walkPairGaps, chrome.endPad, chrome.itemSize);
-    state.settledContentExtentCache = contentExtent;
-    state.settledGapCache = walkGap;
+    state.contentExtent_ = contentExtent;
+    state.gap_ = walkGap;
     SettledLayout layout{std::move(placementMains), std::move(views),
                          std::move(placementSizes), walkGap,
                          std::move(walkPairGaps),   contentExtent};
-    state.lastSettledLayout = layout;
+    state.layout_ = layout;
     return layout;
 }
 
@@ -137,10 +146,10 @@ SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
 namespace vorlane {
 
 template std::vector<std::shared_ptr<BoxItemView>>
-SettledLayoutSolver::collapsingFoldedGrid(const RenderCoordinator&,
+SettledLayoutSolver::collapsingFoldedGrid(const std::vector<std::int64_t>&,
                                           const std::vector<std::shared_ptr<BoxItemView>>&);
 template std::vector<platform::Size>
-SettledLayoutSolver::collapsingFoldedGrid(const RenderCoordinator&,
+SettledLayoutSolver::collapsingFoldedGrid(const std::vector<std::int64_t>&,
                                           const std::vector<platform::Size>&);
 
 } // namespace vorlane

@@ -6,6 +6,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Vorlane/Render/RenderRecords.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,8 +24,11 @@ public:
     static std::optional<SettledLayout> computeSettledLayout(RenderCoordinator& coordinator);
 
     // The list without the folded indices but the first (the fold host); unchanged without any.
+    // A bar torn down has no content extent until its next pass.
+    static void forgetContentExtent(RenderCoordinator& coordinator);
+
     template <class T>
-    static std::vector<T> collapsingFoldedGrid(const RenderCoordinator& coordinator,
+    static std::vector<T> collapsingFoldedGrid(const std::vector<std::int64_t>& folded,
                                                const std::vector<T>& list);
     // The condensed main of the first positive natural main over that natural main; 1 when none
     // is positive or the condensed list is too short.

@@ -99,12 +99,12 @@ const RenderCoordinator& renderOf(BarController& bar) {
 // pixels (top left, y down); none while the bar does not show one.
 std::optional<std::pair<int, int>>
 itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& accepts) {
-    const auto& state = renderOf(bar).state();
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        if (!accepts(state.itemViewSourceItems[i])) {
+    const RenderCoordinator& state = renderOf(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (!accepts(state.itemViewSourceItems()[i])) {
             continue;
         }
-        const auto& view = state.itemViews[i];
+        const auto& view = state.itemViews()[i];
         const auto bounds = view->bounds();
         const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
         if (!middle) {
@@ -134,7 +134,7 @@ std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
     }
     const auto frame = panel->substrate()->currentFrame();
     double firstItem = frame.maxX();
-    for (const auto& view : renderOf(bar).state().itemViews) {
+    for (const auto& view : renderOf(bar).itemViews()) {
         if (const auto origin = view->convertToScreen(view->bounds().origin)) {
             firstItem = std::min(firstItem, origin->x);
         }

@@ -128,7 +128,7 @@ inline std::optional<std::string> applicationOf(const SourceItem& item) {
 // The applications of the items on the bar, sorted, one entry per item.
 inline std::vector<std::string> applicationsOn(const RenderCoordinator& coordinator) {
     std::vector<std::string> found;
-    for (const auto& item : coordinator.state().itemViewSourceItems) {
+    for (const auto& item : coordinator.itemViewSourceItems()) {
         if (auto application = applicationOf(item)) {
             found.push_back(*application);
         }
@@ -140,10 +140,10 @@ inline std::vector<std::string> applicationsOn(const RenderCoordinator& coordina
 // What the bar shows, for failure messages.
 inline std::string describe(const RenderCoordinator& coordinator) {
     std::string text;
-    const auto& state = coordinator.state();
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        const auto& item = state.itemViewSourceItems[i];
-        const auto image = state.itemViews[i]->imageView();
+    const RenderCoordinator& state = coordinator;
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        const auto& item = state.itemViewSourceItems()[i];
+        const auto image = state.itemViews()[i]->imageView();
         text += item.identity.token + " [" + applicationOf(item).value_or("-") + "] " +
                 (image && image->image() ? (image->image()->isTemplate() ? "stand-in" : "icon")
                                          : "no image") +
@@ -154,10 +154,10 @@ inline std::string describe(const RenderCoordinator& coordinator) {
 
 // Whether the view of the application's item shows a real icon (no stand-in shape).
 inline bool showsIcon(const RenderCoordinator& coordinator, const std::string& application) {
-    const auto& state = coordinator.state();
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        if (applicationOf(state.itemViewSourceItems[i]) == application) {
-            const auto image = state.itemViews[i]->imageView();
+    const RenderCoordinator& state = coordinator;
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (applicationOf(state.itemViewSourceItems()[i]) == application) {
+            const auto image = state.itemViews()[i]->imageView();
             return image && image->image() && !image->image()->isTemplate();
         }
     }

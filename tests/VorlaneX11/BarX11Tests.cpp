@@ -297,7 +297,7 @@ TEST_F(BarX11Test, TheBarShowsOneItemPerRunningApplicationWithItsIconAndFollowsW
     EXPECT_EQ(frame.width(), screen.visibleFrame.width());
     EXPECT_EQ(frame.height(), 36 + 2 * 4);
     EXPECT_TRUE(substrate->panel().isVisible());
-    const auto& views = coordinator->state().itemViews;
+    const auto& views = coordinator->itemViews();
     ASSERT_EQ(views.size(), 2u);
     for (const auto& view : views) {
         EXPECT_FALSE(view->isHidden());
@@ -400,11 +400,11 @@ TEST_F(BarX11Test, AnApplicationTheIconThemeDoesNotKnowIsDrawnWithItsWindowsIcon
     })) << describe();
     // The window's own picture, not the dashed stand-in: black where the bitmap is set, clear
     // outside its mask.
-    const auto& state = coordinator->state();
+    const RenderCoordinator& state = *coordinator;
     std::optional<platform::Image> drawn;
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        if (test_support::applicationOf(state.itemViewSourceItems[i]) == "xclock") {
-            drawn = state.itemViews[i]->imageView()->image();
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (test_support::applicationOf(state.itemViewSourceItems()[i]) == "xclock") {
+            drawn = state.itemViews()[i]->imageView()->image();
         }
     }
     ASSERT_TRUE(drawn);
@@ -425,10 +425,10 @@ TEST_F(BarX11Test, ASourcesBadgeShowsAtItsCornerAndTheFrontmostWindowCarriesTheA
     ASSERT_NE(probe, 0u);
 
     const auto viewOf = [this](const std::function<bool(const SourceItem&)>& match) {
-        const auto& state = coordinator->state();
-        for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-            if (i < state.itemViewSourceItems.size() && match(state.itemViewSourceItems[i])) {
-                return state.itemViews[i];
+        const RenderCoordinator& state = *coordinator;
+        for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+            if (i < state.itemViewSourceItems().size() && match(state.itemViewSourceItems()[i])) {
+                return state.itemViews()[i];
             }
         }
         return std::shared_ptr<BoxItemView>();
@@ -551,7 +551,7 @@ TEST_F(BarX11Test, AGroupDrawnAsAContainerShowsItsMembersInsideIt) {
     const auto groups = std::make_shared<MemberGroupSource>();
     const auto registration = resolution->sources().registerSource(groups);
     const auto container = [this]() -> std::shared_ptr<BoxItemView> {
-        for (const auto& view : coordinator->state().itemViews) {
+        for (const auto& view : coordinator->itemViews()) {
             if (view->identity().token == "group:space:9") {
                 return view;
             }
@@ -614,7 +614,7 @@ protected:
     }
 
     std::shared_ptr<BoxItemView> viewWithToken(const std::string& token) const {
-        for (const auto& view : coordinator->state().itemViews) {
+        for (const auto& view : coordinator->itemViews()) {
             if (view->identity().token == token) {
                 return view;
             }
@@ -633,7 +633,7 @@ protected:
     // The indices of the window items on the bar.
     std::vector<std::size_t> windowIndices() const {
         std::vector<std::size_t> found;
-        const auto& items = coordinator->state().itemViewSourceItems;
+        const auto& items = coordinator->itemViewSourceItems();
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].identity.token.rfind("window:org.example.App", 0) == 0) {
                 found.push_back(i);
@@ -695,20 +695,21 @@ TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAn
 
     // Cap off (the default steps): every item stays on the bar, the gaps have turned into
     // overlap and the icons have shrunk below the resting side.
-    const auto& state = coordinator->state();
-    ASSERT_EQ(state.itemViews.size(), 32u) << describe();
-    EXPECT_TRUE(state.foldedGridIndices.empty());
-    EXPECT_TRUE(state.barOverlapActive);
+    const RenderCoordinator& state = *coordinator;
+    ASSERT_EQ(state.itemViews().size(), 32u) << describe();
+    EXPECT_TRUE(state.sizingOutcome().foldedGridIndices().empty());
+    EXPECT_TRUE(state.sizingOutcome().barOverlapActive());
     const double resting = RenderCoordinator::defaultThickness();
-    ASSERT_TRUE(state.settledIconSideCache);
-    const double crowdedSide = *state.settledIconSideCache;
+    ASSERT_TRUE(state.sizingOutcome().settledIconSide());
+    const double crowdedSide = *state.sizingOutcome().settledIconSide();
     EXPECT_LT(crowdedSide, resting);
     for (const std::size_t index : windowIndices()) {
-        const auto degradation = state.itemDegradations.find(static_cast<std::int64_t>(index));
-        ASSERT_NE(degradation, state.itemDegradations.end()) << index;
+        const auto degradation =
+            state.sizingOutcome().degradations().find(static_cast<std::int64_t>(index));
+        ASSERT_NE(degradation, state.sizingOutcome().degradations().end()) << index;
         ASSERT_TRUE(degradation->second.iconSide) << index;
         EXPECT_LT(*degradation->second.iconSide, resting) << index;
-        const auto& view = state.itemViews[index];
+        const auto& view = state.itemViews()[index];
         EXPECT_FALSE(view->isHidden()) << index;
         EXPECT_LT(view->frame().size.width, resting) << view->identity().token;
         const auto icon = view->imageView();
@@ -768,7 +769,7 @@ TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAn
         // The view lays its mark out on its next layout pass.
         return view && view->isActive() && !view->activeIndicatorLayer()->model().hidden;
     })) << describe();
-    for (const auto& view : state.itemViews) {
+    for (const auto& view : state.itemViews()) {
         EXPECT_EQ(view->isActive(), view->identity().token == frontToken) << view->identity().token;
     }
     {
@@ -794,26 +795,28 @@ TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAn
     ASSERT_TRUE(runUntil([&] {
         world->refreshTick(executor.wallNow());
         coordinator->refreshCoalesced();
-        return state.itemViews.size() == 11 && !state.foldedGridIndices.empty();
+        return state.itemViews().size() == 11 && !state.sizingOutcome().foldedGridIndices().empty();
     })) << describe();
-    EXPECT_EQ(state.foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10}));
-    const auto& host = state.itemViews[8];
+    EXPECT_EQ(state.sizingOutcome().foldedGridIndices(), (std::vector<std::int64_t>{8, 9, 10}));
+    const auto& host = state.itemViews()[8];
     ASSERT_TRUE(host->foldHostFootprint) << describe();
     EXPECT_FALSE(host->isHidden());
     EXPECT_NEAR(host->frame().size.width, host->foldHostFootprint->width, 0.5);
     EXPECT_NEAR(host->frame().size.height, host->foldHostFootprint->height, 0.5);
-    const auto plan = state.foldHostMemberPlans.find(host->identity());
-    ASSERT_NE(plan, state.foldHostMemberPlans.end());
+    const auto plan = state.memberPlans().foldHost().find(host->identity());
+    ASSERT_NE(plan, state.memberPlans().foldHost().end());
     EXPECT_EQ(plan->second.members.size(), 3u);
     for (std::size_t index = 9; index < 11; ++index) {
-        EXPECT_TRUE(state.itemViews[index]->isHidden()) << state.itemViews[index]->identity().token;
+        EXPECT_TRUE(state.itemViews()[index]->isHidden())
+            << state.itemViews()[index]->identity().token;
     }
     for (std::size_t index = 0; index <= 8; ++index) {
-        EXPECT_FALSE(state.itemViews[index]->isHidden())
-            << state.itemViews[index]->identity().token;
+        EXPECT_FALSE(state.itemViews()[index]->isHidden())
+            << state.itemViews()[index]->identity().token;
     }
-    ASSERT_TRUE(state.settledIconSideCache);
-    EXPECT_GT(*state.settledIconSideCache, crowdedSide) << "nine items press less than 32";
+    ASSERT_TRUE(state.sizingOutcome().settledIconSide());
+    EXPECT_GT(*state.sizingOutcome().settledIconSide(), crowdedSide)
+        << "nine items press less than 32";
 
     shot = screenshot("bar-folded.png");
     const QRect hostArea = shotRect(*host, host->bounds(), shot);

@@ -100,12 +100,12 @@ ProgramRun runProgramUntil(std::chrono::seconds limit,
 
 // The picture the trash item shows now; absent while the bar draws no trash item.
 std::optional<platform::Bitmap> trashPicture(const RenderCoordinator& coordinator) {
-    const auto& state = coordinator.state();
-    for (std::size_t i = 0; i < state.itemViews.size(); ++i) {
-        if (state.itemViewSourceItems[i].identity.token != "type:trash") {
+    const RenderCoordinator& state = coordinator;
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (state.itemViewSourceItems()[i].identity.token != "type:trash") {
             continue;
         }
-        const auto image = state.itemViews[i]->imageView();
+        const auto image = state.itemViews()[i]->imageView();
         if (image && image->image() && !image->image()->isNull()) {
             return image->image()->bitmap();
         }

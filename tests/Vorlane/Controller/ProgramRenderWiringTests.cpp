@@ -234,7 +234,7 @@ TEST_F(ProgramRenderWiring, StopTearsTheItemsDownAndThePanelLeavesWithTheControl
 
     controller->stop();
     EXPECT_TRUE(shown().empty());
-    EXPECT_TRUE(render().coordinator()->state().itemViews.empty());
+    EXPECT_TRUE(render().coordinator()->itemViews().empty());
     EXPECT_EQ(substrate->installedBackgroundSurface(), nullptr);
     EXPECT_TRUE(substrate->panel().isVisible()) << "stop leaves the panel where it is";
 

@@ -81,7 +81,7 @@ protected:
     }
 
     std::shared_ptr<BoxItemView> view(const std::string& token) const {
-        for (const auto& item : coordinator->state().itemViews) {
+        for (const auto& item : coordinator->itemViews()) {
             if (item->identity().token == token) {
                 return item;
             }
@@ -92,14 +92,14 @@ protected:
 
     // Every view laid out, so that a later need for layout is new.
     void settleLayout() const {
-        for (const auto& item : coordinator->state().itemViews) {
+        for (const auto& item : coordinator->itemViews()) {
             item->layoutSubtreeIfNeeded();
         }
     }
 
     std::vector<std::string> activeTokens() const {
         std::vector<std::string> tokens;
-        for (const auto& item : coordinator->state().itemViews) {
+        for (const auto& item : coordinator->itemViews()) {
             if (item->isActive()) {
                 tokens.push_back(item->identity().token);
             }
@@ -109,7 +109,7 @@ protected:
 
     std::vector<std::string> needingLayout() const {
         std::vector<std::string> tokens;
-        for (const auto& item : coordinator->state().itemViews) {
+        for (const auto& item : coordinator->itemViews()) {
             if (item->needsLayout()) {
                 tokens.push_back(item->identity().token);
             }
@@ -337,7 +337,7 @@ TEST_F(ActiveItemMarkTest, SpaceGroupsFlavouredGroupsAndFailingItemsGetNoWindows
     source->setItems({failing, silent});
     scripted->focusOn("window:org.f:1");
     ASSERT_TRUE(refresh());
-    const auto& sets = coordinator->state().expandedWindowSets;
+    const auto& sets = coordinator->expansions().windowSets();
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_TRUE(sets.at("f").empty());
     EXPECT_TRUE(sets.at("s").empty());
@@ -350,12 +350,13 @@ TEST_F(ActiveItemMarkTest, ViewsBeyondTheSourceItemsKeepTheirOrdinal) {
     ASSERT_TRUE(refresh());
     const auto extra = member("bundle:org.extra");
     extra->windowSetOrdinal = BoxItemView::WindowSetOrdinal{5, 2};
-    coordinator->state().itemViews.push_back(extra);
-    ActiveItemMark::stampWindowSetOrdinals(*coordinator, std::nullopt);
+    auto views = coordinator->itemViews();
+    views.push_back(extra);
+    ActiveItemMark::stampWindowSetOrdinals(views, coordinator->itemViewSourceItems(),
+                                           coordinator->expansions().windowSets(), std::nullopt);
     EXPECT_EQ(extra->windowSetOrdinal, (BoxItemView::WindowSetOrdinal{5, 2}));
     EXPECT_EQ(view("bundle:org.a")->windowSetOrdinal,
               (BoxItemView::WindowSetOrdinal{0, std::nullopt}));
-    coordinator->state().itemViews.pop_back();
 }
 
 } // namespace

@@ -44,8 +44,8 @@ TEST_F(BarThicknessTest, TheThickestItemAcrossTheBarDecidesAndGapsNeverDo) {
     EXPECT_EQ(coordinator->thickness({icon, captioned, small}), 36 + 14 + 8);
     chromeStrategy->config.gapModifier = 4;
     EXPECT_EQ(coordinator->thickness({icon, captioned, small}), 36 + 14 + 8);
-    EXPECT_EQ(coordinator->state().thicknessCache.currentMax, 50);
-    EXPECT_EQ(coordinator->state().thicknessCache.determinant, 1);
+    EXPECT_EQ(coordinator->thicknessState().cache().currentMax, 50);
+    EXPECT_EQ(coordinator->thicknessState().cache().determinant, 1);
 }
 
 TEST_F(BarThicknessTest, AVerticalBarCountsTheItemsNaturalWidths) {
@@ -81,11 +81,11 @@ protected:
 TEST_F(SettledLayoutTest, AnEmptyBarSettlesItsRestingCaches) {
     chromeStrategy->config.gapModifier = 1.5;
     EXPECT_FALSE(SettledLayoutSolver::computeSettledLayout(*coordinator));
-    const auto& state = coordinator->state();
-    EXPECT_EQ(state.settledContentExtentCache, 36 + 2 * 10);
-    EXPECT_NEAR(*state.settledGapCache, 36 * 2.0 / 9.0 * 1.5, 1e-12);
-    EXPECT_EQ(state.settledIconSideCache, 36);
-    EXPECT_FALSE(state.lastSettledLayout);
+    const RenderCoordinator& state = *coordinator;
+    EXPECT_EQ(state.settled().contentExtent(), 36 + 2 * 10);
+    EXPECT_NEAR(*state.settled().gap(), 36 * 2.0 / 9.0 * 1.5, 1e-12);
+    EXPECT_EQ(state.sizingOutcome().settledIconSide(), 36);
+    EXPECT_FALSE(state.settled().layout());
 }
 
 TEST_F(SettledLayoutTest, ItemsThatFitArePlacedAtTheirDrawnWidths) {
@@ -96,33 +96,30 @@ TEST_F(SettledLayoutTest, ItemsThatFitArePlacedAtTheirDrawnWidths) {
     EXPECT_EQ(layout->walkGap, 8);
     EXPECT_EQ(layout->walkPairGaps, (std::vector<double>{8, 8}));
     EXPECT_EQ(layout->contentExtent, 3 * 36 + 2 * 8 + 2 * 10);
-    EXPECT_EQ(coordinator->state().settledContentExtentCache, layout->contentExtent);
+    EXPECT_EQ(coordinator->settled().contentExtent(), layout->contentExtent);
 }
 
 TEST_F(SettledLayoutTest, AContainerIsPlacedAtItsGrantedBoxWhateverItsDrawnSize) {
     showItems(2);
-    coordinator->state().itemViews[1]->grantedContainerBox = platform::Size{120, 40};
+    coordinator->itemViews()[1]->grantedContainerBox = platform::Size{120, 40};
     const auto layout = SettledLayoutSolver::computeSettledLayout(*coordinator);
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->placementSizes[1], (platform::Size{120, 40}));
     const auto sizes = SettledLayoutSolver::containerFootprintSizes({{1, 1}, {2, 2}, {3, 3}},
-                                                                    coordinator->state().itemViews);
+                                                                    coordinator->itemViews());
     EXPECT_EQ(sizes.size(), 2u);
 }
 
 TEST_F(SettledLayoutTest, FoldedIndicesCollapseToTheirFoldHost) {
     showItems(7);
-    coordinator->state().foldedGridIndices = {3, 4, 5};
-    const std::vector<double> list{0, 1, 2, 3, 4, 5, 6};
+    const std::vector<std::int64_t> folded{3, 4, 5};
     EXPECT_EQ(
-        SettledLayoutSolver::collapsingFoldedGrid(*coordinator, std::vector<platform::Size>(7))
-            .size(),
+        SettledLayoutSolver::collapsingFoldedGrid(folded, std::vector<platform::Size>(7)).size(),
         5u);
-    const auto views =
-        SettledLayoutSolver::collapsingFoldedGrid(*coordinator, coordinator->state().itemViews);
+    const auto views = SettledLayoutSolver::collapsingFoldedGrid(folded, coordinator->itemViews());
     ASSERT_EQ(views.size(), 5u);
-    EXPECT_EQ(views[3], coordinator->state().itemViews[3]);
-    EXPECT_EQ(views[4], coordinator->state().itemViews[6]);
+    EXPECT_EQ(views[3], coordinator->itemViews()[3]);
+    EXPECT_EQ(views[4], coordinator->itemViews()[6]);
 }
 
 TEST_F(SettledLayoutTest, TheOverflowScaleIsTakenAtTheFirstPositiveMain) {
@@ -148,7 +145,7 @@ TEST_F(SettledLayoutTest, ABarThatOverflowsByAFifthShrinksEverythingByOneFactor)
     EXPECT_NEAR(layout->placementSizes[0].height, 36 * scale, 1e-9);
     EXPECT_NEAR(layout->walkGap, 8 * scale, 1e-9);
     EXPECT_NEAR(layout->contentExtent, natural / 1.2 + 2 * 10, 1e-9);
-    EXPECT_NEAR(*coordinator->state().settledIconSideCache, 36 * scale, 1e-9);
+    EXPECT_NEAR(*coordinator->sizingOutcome().settledIconSide(), 36 * scale, 1e-9);
 }
 
 } // namespace

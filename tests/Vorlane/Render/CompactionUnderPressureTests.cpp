@@ -35,7 +35,7 @@ protected:
     std::optional<SettledLayout> settle() {
         return SettledLayoutSolver::computeSettledLayout(*coordinator);
     }
-    BoxItemView& view(std::size_t index) { return *coordinator->state().itemViews.at(index); }
+    BoxItemView& view(std::size_t index) { return *coordinator->itemViews().at(index); }
 };
 
 struct CapCase {
@@ -55,12 +55,12 @@ TEST_P(ItemCapTest, FoldsTheItemsFromTheNinthOnIntoTheNinth) {
     plannerCalls.clear();
     const auto layout = settle();
     ASSERT_TRUE(layout);
-    const auto& state = coordinator->state();
-    EXPECT_EQ(state.foldedGridIndices, c.folded);
+    const RenderCoordinator& state = *coordinator;
+    EXPECT_EQ(state.sizingOutcome().foldedGridIndices(), c.folded);
     ASSERT_EQ(plannerCalls.size(), c.plannerAsked ? 1u : 0u);
     if (c.folded.empty()) {
         EXPECT_EQ(layout->placementViews.size(), std::size_t(c.items));
-        EXPECT_TRUE(state.foldHostMemberPlans.empty());
+        EXPECT_TRUE(state.memberPlans().foldHost().empty());
         return;
     }
     // The planner is handed the folded items and the length the items may use.
@@ -68,7 +68,7 @@ TEST_P(ItemCapTest, FoldsTheItemsFromTheNinthOnIntoTheNinth) {
     EXPECT_EQ(plannerCalls[0].available, 1440 - 2 * 10);
     // Eight items and the host are placed; the host at the fold's footprint.
     ASSERT_EQ(layout->placementViews.size(), 9u);
-    EXPECT_EQ(layout->placementViews[8], state.itemViews[8]);
+    EXPECT_EQ(layout->placementViews[8], state.itemViews()[8]);
     EXPECT_EQ(layout->placementSizes[8], foldFootprint);
     EXPECT_EQ(view(8).foldHostFootprint, foldFootprint);
     const auto plan = coordinator->memberPlan(view(8).identity());
@@ -83,7 +83,7 @@ TEST_P(ItemCapTest, FoldsTheItemsFromTheNinthOnIntoTheNinth) {
     EXPECT_EQ(layout->contentExtent, content);
     EXPECT_EQ(layout->walkPairGaps.size(), 8u);
     for (std::size_t i = 9; i < std::size_t(c.items); ++i) {
-        EXPECT_FALSE(state.itemDegradations.contains(std::int64_t(i)));
+        EXPECT_FALSE(state.sizingOutcome().degradations().contains(std::int64_t(i)));
     }
 }
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CompactionTest, TheCapIsOffWithoutAHostPipeline) {
     showIcons(12);
-    EXPECT_TRUE(coordinator->state().foldedGridIndices.empty());
+    EXPECT_TRUE(coordinator->sizingOutcome().foldedGridIndices().empty());
     EXPECT_TRUE(plannerCalls.empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(CompactionTest, WithoutAPlanTheBarStaysUnfolded) {
     const auto layout = settle();
     ASSERT_TRUE(layout);
     EXPECT_FALSE(plannerCalls.empty());
-    EXPECT_TRUE(coordinator->state().foldedGridIndices.empty());
+    EXPECT_TRUE(coordinator->sizingOutcome().foldedGridIndices().empty());
     EXPECT_EQ(layout->placementViews.size(), 12u);
     EXPECT_FALSE(view(8).foldHostFootprint);
 }
@@ -116,12 +116,15 @@ TEST_F(CompactionTest, WithoutAPlanTheBarStaysUnfolded) {
 TEST_F(CompactionTest, AViewCountThatDiffersFromTheItemsNeverFolds) {
     setStep(capStep, true);
     showIcons(12);
-    auto& state = coordinator->state();
-    state.itemViewSourceItems.pop_back();
+    const RenderCoordinator& state = *coordinator;
+    std::vector<SourceItem> fewer = state.itemViewSourceItems();
+    fewer.pop_back();
     plannerCalls.clear();
-    stages->bar.prepareCompaction(*coordinator, 500);
+    CompactionUnderPressure::resetCompactionState(*coordinator, *stages);
+    CompactionUnderPressure::applyItemCap(*coordinator, state.itemViews(), fewer, 500,
+                                          stages->bar.foldHostPlanner);
     EXPECT_TRUE(plannerCalls.empty());
-    EXPECT_TRUE(state.foldedGridIndices.empty());
+    EXPECT_TRUE(state.sizingOutcome().foldedGridIndices().empty());
 }
 
 TEST_F(CompactionTest, TurningTheCapOffClearsTheFormerHost) {
@@ -131,10 +134,10 @@ TEST_F(CompactionTest, TurningTheCapOffClearsTheFormerHost) {
     setStep(capStep, false);
     const auto layout = settle();
     ASSERT_TRUE(layout);
-    const auto& state = coordinator->state();
-    EXPECT_TRUE(state.foldedGridIndices.empty());
+    const RenderCoordinator& state = *coordinator;
+    EXPECT_TRUE(state.sizingOutcome().foldedGridIndices().empty());
     EXPECT_FALSE(view(8).foldHostFootprint);
-    EXPECT_TRUE(state.foldHostMemberPlans.empty());
+    EXPECT_TRUE(state.memberPlans().foldHost().empty());
     EXPECT_FALSE(coordinator->memberPlan(view(8).identity()));
     // It shows its own item again, at its own size.
     ASSERT_TRUE(view(8).resolvedBox());
@@ -146,32 +149,43 @@ TEST_F(CompactionTest, TurningTheCapOffClearsTheFormerHost) {
 // Switching a compaction step is enough for the next refresh to apply it, with the same items.
 TEST_F(CompactionTest, SwitchingAStepAloneMakesTheNextPassApplyIt) {
     showIcons(12);
-    ASSERT_TRUE(coordinator->state().foldedGridIndices.empty());
+    ASSERT_TRUE(coordinator->sizingOutcome().foldedGridIndices().empty());
     setStep(capStep, true);
     ASSERT_TRUE(refresh());
-    EXPECT_EQ(coordinator->state().foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10, 11}));
+    EXPECT_EQ(coordinator->sizingOutcome().foldedGridIndices(),
+              (std::vector<std::int64_t>{8, 9, 10, 11}));
     setStep(capStep, false);
     ASSERT_TRUE(refresh());
-    EXPECT_TRUE(coordinator->state().foldedGridIndices.empty());
+    EXPECT_TRUE(coordinator->sizingOutcome().foldedGridIndices().empty());
     EXPECT_FALSE(view(8).foldHostFootprint);
 }
 
 TEST_F(CompactionTest, TheResetUndoesThePreviousPassesDegradationsAndOverlap) {
+    // The previous pass under the standard hover effect reserved room for every item; its sizing
+    // dropped labels and overlapped, and it folded.
+    setSetting("app.vorlane.chrome", "hover-effect", "default");
     showIcons(3);
-    auto& state = coordinator->state();
-    state.itemDegradations[1] = ItemDegradation{true, 20.0};
-    state.foldedGridIndices = {1, 2};
-    state.barOverlapActive = true;
-    state.hoverReserveCache = {true};
+    const RenderCoordinator& state = *coordinator;
+    BarSizing squeezed = solve(500);
+    setSetting("app.vorlane.chrome", "hover-effect", "rise");
+    squeezed.iconSide = 20;
+    squeezed.labelsDropped = true;
+    squeezed.pairGaps = {-4, -4};
+    ItemSizingStage(*coordinator).applyBarSizing(squeezed);
+    CompactionUnderPressure::recordFold(*coordinator, 1, 3);
+    ASSERT_FALSE(state.sizingOutcome().degradations().empty());
+    ASSERT_EQ(state.sizingOutcome().foldedGridIndices(), (std::vector<std::int64_t>{1, 2}));
+    ASSERT_TRUE(state.sizingOutcome().barOverlapActive());
+    ASSERT_EQ(state.sizingOutcome().hoverReserve(), std::vector<bool>(3, true));
     CompactionUnderPressure::resetCompactionState(*coordinator, *stages);
-    EXPECT_TRUE(state.itemDegradations.empty());
-    EXPECT_TRUE(state.foldedGridIndices.empty());
-    EXPECT_FALSE(state.barOverlapActive);
+    EXPECT_TRUE(state.sizingOutcome().degradations().empty());
+    EXPECT_TRUE(state.sizingOutcome().foldedGridIndices().empty());
+    EXPECT_FALSE(state.sizingOutcome().barOverlapActive());
     // Under the rise effect nothing reserves hover room; one flag per item.
-    EXPECT_EQ(state.hoverReserveCache, std::vector<bool>(3, false));
+    EXPECT_EQ(state.sizingOutcome().hoverReserve(), std::vector<bool>(3, false));
     setSetting("app.vorlane.chrome", "hover-effect", "default");
     CompactionUnderPressure::resetCompactionState(*coordinator, *stages);
-    EXPECT_EQ(state.hoverReserveCache, std::vector<bool>(3, true));
+    EXPECT_EQ(state.sizingOutcome().hoverReserve(), std::vector<bool>(3, true));
 }
 
 // The host is a Space group with members of its own: the fold still wins. It is measured by the
@@ -190,26 +204,27 @@ TEST_F(CompactionTest, AMemberLaidHostShowsTheFoldAndGetsItsOwnPlansBackAfterwar
         items.push_back(icon(i));
     }
     show(items);
-    auto& state = coordinator->state();
-    state.expandedGroups["g"] = {icon(20), icon(21)};
+    const RenderCoordinator& state = *coordinator;
+    test_support::expandGroup(*coordinator, "g", {icon(20), icon(21)});
     // The group's own plan, as the pass declared it and the last sizing granted it.
     stages->declareMemberPlan(*coordinator, view(8), group);
     ASSERT_TRUE(view(8).declaredContainerFootprint);
     view(8).grantedContainerBox = platform::Size{80, 36};
-    state.grantedMemberPlans[view(8).identity()] =
-        *stages->planMembers(*coordinator, group, std::nullopt, 4, false);
+    GroupMemberPlanner::grantPlan(
+        *coordinator, view(8).identity(),
+        *stages->planMembers(*coordinator, group, std::nullopt, 4, false));
 
     const auto layout = settle();
     ASSERT_TRUE(layout);
-    EXPECT_EQ(state.foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10, 11}));
+    EXPECT_EQ(state.sizingOutcome().foldedGridIndices(), (std::vector<std::int64_t>{8, 9, 10, 11}));
     ASSERT_EQ(plannerCalls.back().foldedIDs, (std::vector<std::string>{"g", "i9", "i10", "i11"}));
     EXPECT_FALSE(view(8).grantedContainerBox);
-    EXPECT_FALSE(state.grantedMemberPlans.contains(view(8).identity()));
+    EXPECT_FALSE(state.memberPlans().granted().contains(view(8).identity()));
     const auto plan = coordinator->memberPlan(view(8).identity());
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->members.size(), 4u);
     EXPECT_EQ(plan->members[3].id, "i11");
-    ASSERT_TRUE(state.lastSettledLayout);
+    ASSERT_TRUE(state.settled().layout());
     EXPECT_EQ(layout->placementSizes[8], foldFootprint);
     EXPECT_EQ(layout->placementMains[8], foldFootprint.width);
 
@@ -218,7 +233,7 @@ TEST_F(CompactionTest, AMemberLaidHostShowsTheFoldAndGetsItsOwnPlansBackAfterwar
     const auto after = settle();
     ASSERT_TRUE(after);
     EXPECT_FALSE(view(8).foldHostFootprint);
-    EXPECT_FALSE(state.foldHostMemberPlans.contains(view(8).identity()));
+    EXPECT_FALSE(state.memberPlans().foldHost().contains(view(8).identity()));
     const auto own = coordinator->memberPlan(view(8).identity());
     ASSERT_TRUE(own);
     EXPECT_EQ(own->members.size(), 2u);

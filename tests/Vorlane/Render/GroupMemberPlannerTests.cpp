@@ -47,7 +47,7 @@ protected:
                          std::vector<SourceItem> members) {
         SourceItem group = iconItem(token, token, ImageRef::systemSymbol("square.grid.2x2"),
                                     std::nullopt, std::move(traits));
-        coordinator->state().expandedGroups[token] = std::move(members);
+        test_support::expandGroup(*coordinator, token, std::move(members));
         return group;
     }
 
@@ -156,10 +156,9 @@ TEST_F(GroupMemberPlannerTest, AStackOverlapsItsMembersAndAStripDoesNot) {
     for (const auto& c : cases) {
         setStoredSetting(owner, "stack-overlap", c.stored.value_or("55"));
         const SourceItem group = groupWith(c.token, c.traits, members);
-        coordinator->state().declaredMemberPlans.clear();
         auto plan = planner.planMembers(*coordinator, group, std::nullopt, 0, true);
         ASSERT_TRUE(plan) << c.name;
-        coordinator->state().declaredMemberPlans.insert_or_assign(group.identity, *plan);
+        GroupMemberPlanner::declarePlan(*coordinator, group.identity, *plan);
         EXPECT_EQ(GroupMemberPlanner::memberFramesOverlap(*coordinator, group.identity), c.overlaps)
             << c.name;
     }
@@ -235,11 +234,9 @@ TEST_F(GroupMemberPlannerTest, TheInnerSideFollowsTheSettledIconSideAndNeverFall
     const std::vector<SourceItem> members{membersWindow("window:ed:1", "ed")};
     EXPECT_EQ(GroupMemberPlanner::lengths(*coordinator, members),
               (MemberLengths{defaultBarGap, 36, 28}));
-    coordinator->state().settledIconSideCache = 30;
-    coordinator->state().settledGapCache = 5;
-    EXPECT_EQ(GroupMemberPlanner::lengths(*coordinator, members), (MemberLengths{5, 30, 22}));
-    coordinator->state().settledIconSideCache.reset();
-    coordinator->state().settledGapCache.reset();
+    // Settled at a gap of 5 and an icon side of 30.
+    EXPECT_EQ(GroupMemberPlanner::lengths(*coordinator, members, 5, 30),
+              (MemberLengths{5, 30, 22}));
     chromeStrategy->config.itemSize = 3;
     EXPECT_EQ(GroupMemberPlanner::lengths(*coordinator, members).innerSide, 1.0);
 }
@@ -336,7 +333,7 @@ TEST_F(GroupMemberPlannerTest, TheContainerBoxIsEmptyAndTakesTheFillsOfAComposed
     group.render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Work");
     EXPECT_EQ(GroupMemberPlanner::memberContainerBox(*coordinator, group)->decoration,
               BoxDecoration{});
-    coordinator->state().expandedGroups.clear();
+    ItemTreeRefresh::recordExpansions(*coordinator, {}, {});
     EXPECT_FALSE(GroupMemberPlanner::memberContainerBox(*coordinator, group));
 
     // A fold host that is no group shows the same empty container with its own fills.
@@ -358,11 +355,11 @@ protected:
     // members, sizes and gap) inside the container's walls: every frame moved in by the inset,
     // the container the declared footprint plus a wall on each side.
     void expectGrantedAtRest(const BoxItemView& view) const {
-        const auto& state = coordinator->state();
-        ASSERT_TRUE(state.declaredMemberPlans.contains(group.identity));
-        ASSERT_TRUE(state.grantedMemberPlans.contains(group.identity));
-        const auto& declared = state.declaredMemberPlans.at(group.identity);
-        const auto& granted = state.grantedMemberPlans.at(group.identity);
+        const RenderCoordinator& state = *coordinator;
+        ASSERT_TRUE(state.memberPlans().declared().contains(group.identity));
+        ASSERT_TRUE(state.memberPlans().granted().contains(group.identity));
+        const auto& declared = state.memberPlans().declared().at(group.identity);
+        const auto& granted = state.memberPlans().granted().at(group.identity);
         EXPECT_EQ(granted.members, declared.members);
         EXPECT_EQ(granted.fingerprint, declared.fingerprint);
         ASSERT_EQ(granted.arrangements.size(), declared.arrangements.size());
@@ -384,7 +381,7 @@ TEST_F(GroupMemberPassTest, AGroupShowsItsContainerAndDeclaresItsPlan) {
     ASSERT_TRUE(refresh());
     const auto view = viewOf("group:usergroup:1");
     ASSERT_NE(view, nullptr);
-    const auto& plans = coordinator->state().declaredMemberPlans;
+    const auto& plans = coordinator->memberPlans().declared();
     ASSERT_TRUE(plans.contains(group.identity));
     EXPECT_EQ(view->declaredContainerFootprint, plans.at(group.identity).totalSize);
     // Declared from the chrome's lengths before any sizing: two 28-point members a user group's
@@ -396,7 +393,7 @@ TEST_F(GroupMemberPassTest, AGroupShowsItsContainerAndDeclaresItsPlan) {
     // The pass's sizing grants the group its length: the granted plan is the one that counts.
     expectGrantedAtRest(*view);
     EXPECT_EQ(coordinator->memberPlan(group.identity),
-              coordinator->state().grantedMemberPlans.at(group.identity));
+              coordinator->memberPlans().granted().at(group.identity));
     EXPECT_FALSE(viewOf("window:term:1")->declaredContainerFootprint);
     EXPECT_FALSE(viewOf("window:term:1")->grantedContainerBox);
 }
@@ -408,7 +405,7 @@ TEST_F(GroupMemberPassTest, EveryPassBringsTheMembersOnScreenInsideTheirContaine
     ASSERT_FALSE(view->isHidden());
     const auto shown = memberViewsOf(*view);
     ASSERT_EQ(tokensOf(shown), (std::vector<std::string>{"window:ed:1", "window:ed:2"}));
-    const auto& declared = coordinator->state().declaredMemberPlans.at(group.identity);
+    const auto& declared = coordinator->memberPlans().declared().at(group.identity);
     EXPECT_EQ(shown[1]->frame(),
               declared.arrangements[1].frame.offsetBy(defaultInset, defaultInset));
     EXPECT_EQ(shown[1]->frame(), coordinator->memberPlan(group.identity)->arrangements[1].frame);
@@ -417,7 +414,7 @@ TEST_F(GroupMemberPassTest, EveryPassBringsTheMembersOnScreenInsideTheirContaine
     DragRenderPlan dragging;
     dragging.hiddenIdentity = ItemIdentity{"window:ed:2"};
     memberDrag->summary = dragging;
-    coordinator->state().renderDirtyGate = ResolvedRenderDirtyGate{};
+    coordinator->invalidateRenderGate();
     ASSERT_TRUE(refresh());
     EXPECT_FALSE(memberViewsOf(*view)[0]->isHidden());
     EXPECT_TRUE(memberViewsOf(*view)[1]->isHidden());
@@ -450,7 +447,7 @@ TEST_F(GroupMemberPassTest, AtRestEveryGroupIsGrantedItsDeclaredMembersWhateverT
         ASSERT_NE(view, nullptr);
         expectGrantedAtRest(*view);
         for (const auto& arrangement :
-             coordinator->state().grantedMemberPlans.at(group.identity).arrangements) {
+             coordinator->memberPlans().granted().at(group.identity).arrangements) {
             EXPECT_EQ(arrangement.frame.size, (platform::Size{defaultInner, defaultInner}));
         }
     }
@@ -459,8 +456,8 @@ TEST_F(GroupMemberPassTest, AtRestEveryGroupIsGrantedItsDeclaredMembersWhateverT
 TEST_F(GroupMemberPassTest, MemberChangesStartThePassOverAndAnUnchangedBarLeavesTheGateAlone) {
     source->setItems({group});
     ASSERT_TRUE(refresh());
-    const auto& state = coordinator->state();
-    const auto planOf = [&] { return state.declaredMemberPlans.at(group.identity); };
+    const RenderCoordinator& state = *coordinator;
+    const auto planOf = [&] { return state.memberPlans().declared().at(group.identity); };
     ASSERT_EQ(planOf().fingerprint.size(), 2u);
 
     struct Step {
@@ -507,44 +504,45 @@ TEST_F(GroupMemberPassTest, AGroupThatLosesItsMembersShowsItselfAndGetsThemBackL
     view = viewOf("group:usergroup:1");
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->declaredContainerFootprint);
-    EXPECT_FALSE(coordinator->state().declaredMemberPlans.contains(group.identity));
-    EXPECT_FALSE(coordinator->state().previousDisplayedMemberFrames.contains(group.identity));
+    EXPECT_FALSE(coordinator->memberPlans().declared().contains(group.identity));
+    EXPECT_FALSE(coordinator->memberPlans().shownMemberFrames().contains(group.identity));
     EXPECT_TRUE(memberViewsOf(*view).empty());
     EXPECT_FALSE(view->resolvedBox()->box.children.empty()) << "drawn from its own look";
 
     members->push_back(membersWindow("window:ed:9", "ed"));
     ASSERT_TRUE(refresh());
     EXPECT_TRUE(viewOf("group:usergroup:1")->declaredContainerFootprint);
-    EXPECT_TRUE(coordinator->state().declaredMemberPlans.contains(group.identity));
+    EXPECT_TRUE(coordinator->memberPlans().declared().contains(group.identity));
 }
 
 TEST_F(GroupMemberPassTest, AGrantedPlanCountsUntilTheViewIsDeclaredAgain) {
     source->setItems({group});
     ASSERT_TRUE(refresh());
-    auto& state = coordinator->state();
+    const RenderCoordinator& state = *coordinator;
     const auto view = viewOf("group:usergroup:1");
-    GroupMemberPlan granted = state.declaredMemberPlans.at(group.identity);
+    GroupMemberPlan granted = state.memberPlans().declared().at(group.identity);
     granted.totalSize = {40, 28};
-    state.grantedMemberPlans[group.identity] = granted;
+    GroupMemberPlanner::grantPlan(*coordinator, group.identity, granted);
     view->grantedContainerBox = platform::Size{40, 28};
     EXPECT_EQ(coordinator->memberPlan(group.identity), granted);
 
     stages->declareMemberPlan(*coordinator, *view, group);
-    EXPECT_FALSE(state.grantedMemberPlans.contains(group.identity));
+    EXPECT_FALSE(state.memberPlans().granted().contains(group.identity));
     EXPECT_FALSE(view->grantedContainerBox);
     EXPECT_EQ(coordinator->memberPlan(group.identity),
-              state.declaredMemberPlans.at(group.identity));
+              state.memberPlans().declared().at(group.identity));
 }
 
 TEST_F(GroupMemberPassTest, ClearingAViewWithoutContainerSizesTouchesNothing) {
     source->setItems({group});
     ASSERT_TRUE(refresh());
-    auto& state = coordinator->state();
+    const RenderCoordinator& state = *coordinator;
     const auto plain = ItemViewBuilder::makeItemView(*coordinator, membersWindow("window:x:1", "x"),
                                                      false, false, std::nullopt);
-    state.declaredMemberPlans[plain->identity()] = state.declaredMemberPlans.at(group.identity);
+    GroupMemberPlanner::declarePlan(*coordinator, plain->identity(),
+                                    state.memberPlans().declared().at(group.identity));
     stages->clearMemberPlans(*coordinator, *plain);
-    EXPECT_TRUE(state.declaredMemberPlans.contains(plain->identity()));
+    EXPECT_TRUE(state.memberPlans().declared().contains(plain->identity()));
 }
 
 // The fold host is the view at the first folded index; the folded items are drawn inside it.
@@ -562,16 +560,16 @@ protected:
         }
         source->setItems(items);
         ASSERT_TRUE(refresh());
-        folded.assign(coordinator->state().itemViewSourceItems.begin() + 8,
-                      coordinator->state().itemViewSourceItems.end());
+        folded.assign(coordinator->itemViewSourceItems().begin() + 8,
+                      coordinator->itemViewSourceItems().end());
         ASSERT_EQ(folded.size(), 4u);
     }
 
     // The compaction step's item cap, switched on, folds the bar the pass has just sized: the
     // group at index 8 then holds the grant of its own members from that pass.
     void fold() {
-        auto& state = coordinator->state();
-        ASSERT_TRUE(state.grantedMemberPlans.contains(group.identity));
+        const RenderCoordinator& state = *coordinator;
+        ASSERT_TRUE(state.memberPlans().granted().contains(group.identity));
         auto steps = ItemSizingStage::defaultCompactionPipeline();
         for (auto& step : steps) {
             if (step.strategyID == HardItemCapCompactionStrategy::strategyID) {
@@ -581,9 +579,10 @@ protected:
         capHost->pipeline = steps;
         coordinator->setHost(capHost);
         CompactionUnderPressure::applyItemCap(*coordinator, 1000, stages->foldHostPlanner);
-        ASSERT_EQ(state.foldedGridIndices, (std::vector<std::int64_t>{8, 9, 10, 11}));
-        ASSERT_TRUE(state.foldHostMemberPlans.contains(group.identity));
-        EXPECT_EQ(state.foldHostMemberPlans.at(group.identity),
+        ASSERT_EQ(state.sizingOutcome().foldedGridIndices(),
+                  (std::vector<std::int64_t>{8, 9, 10, 11}));
+        ASSERT_TRUE(state.memberPlans().foldHost().contains(group.identity));
+        EXPECT_EQ(state.memberPlans().foldHost().at(group.identity),
                   stages->planFoldHostMembers(*coordinator, folded, 1000));
     }
 
@@ -612,16 +611,16 @@ TEST_F(FoldHostTest, AGroupAmongTheFoldedItemsIsMeasuredAndDrawnFromItsOwnLook) 
 TEST_F(FoldHostTest, AFoldHostThatIsAGroupShowsTheFoldNotItsOwnMembers) {
     buildFoldedBar();
     fold();
-    auto& state = coordinator->state();
-    const auto host = state.itemViews[8];
+    const RenderCoordinator& state = *coordinator;
+    const auto host = state.itemViews()[8];
     ASSERT_EQ(host->identity(), group.identity);
     // The host's own declared plan stays beside the fold's but does not count.
-    ASSERT_TRUE(state.declaredMemberPlans.contains(group.identity));
+    ASSERT_TRUE(state.memberPlans().declared().contains(group.identity));
     // Nor does the grant of its own members from the pass before the fold: it would win.
-    EXPECT_FALSE(state.grantedMemberPlans.contains(group.identity));
+    EXPECT_FALSE(state.memberPlans().granted().contains(group.identity));
     EXPECT_FALSE(host->grantedContainerBox);
     EXPECT_EQ(coordinator->memberPlan(group.identity),
-              state.foldHostMemberPlans.at(group.identity));
+              state.memberPlans().foldHost().at(group.identity));
     EXPECT_EQ(coordinator->viewExtent(*host, 36), *host->foldHostFootprint);
 
     stages->glideMembers(*coordinator, {}, 0.2);
@@ -634,23 +633,23 @@ TEST_F(FoldHostTest, AFoldHostThatIsAGroupShowsTheFoldNotItsOwnMembers) {
     // Declaring the host again (a dirty pass) keeps the fold.
     stages->declareMemberPlan(*coordinator, *host, group);
     EXPECT_EQ(coordinator->memberPlan(group.identity),
-              state.foldHostMemberPlans.at(group.identity));
+              state.memberPlans().foldHost().at(group.identity));
     EXPECT_TRUE(host->foldHostFootprint);
 }
 
 TEST_F(FoldHostTest, UndoingTheFoldGivesAGroupHostItsOwnMembersBack) {
     buildFoldedBar();
     fold();
-    auto& state = coordinator->state();
-    const auto host = state.itemViews[8];
+    const RenderCoordinator& state = *coordinator;
+    const auto host = state.itemViews()[8];
     stages->glideMembers(*coordinator, {}, 0.2);
     ASSERT_EQ(memberViewsOf(*host).size(), 4u);
 
     stages->clearFoldHostPlan(*coordinator, *host);
     EXPECT_FALSE(host->foldHostFootprint);
-    EXPECT_FALSE(state.foldHostMemberPlans.contains(group.identity));
+    EXPECT_FALSE(state.memberPlans().foldHost().contains(group.identity));
     EXPECT_EQ(coordinator->memberPlan(group.identity),
-              state.declaredMemberPlans.at(group.identity));
+              state.memberPlans().declared().at(group.identity));
     EXPECT_EQ(coordinator->viewExtent(*host, 36), *host->declaredContainerFootprint);
     stages->glideMembers(*coordinator, {}, 0.2);
     EXPECT_EQ(tokensOf(memberViewsOf(*host)),
@@ -664,8 +663,8 @@ TEST_F(FoldHostTest, UndoingTheFoldGivesAGroupHostItsOwnMembersBack) {
 TEST_F(FoldHostTest, WithTheCapOffTheNextSizingGrantsAGroupHostItsOwnMembersAgain) {
     buildFoldedBar();
     fold();
-    auto& state = coordinator->state();
-    const auto host = state.itemViews[8];
+    const RenderCoordinator& state = *coordinator;
+    const auto host = state.itemViews()[8];
     stages->glideMembers(*coordinator, {}, 0.2);
     ASSERT_EQ(memberViewsOf(*host).size(), 4u);
 
@@ -674,13 +673,14 @@ TEST_F(FoldHostTest, WithTheCapOffTheNextSizingGrantsAGroupHostItsOwnMembersAgai
         step.enabled = step.strategyID != HardItemCapCompactionStrategy::strategyID;
     }
     stages->prepareCompaction(*coordinator, 1000);
-    EXPECT_TRUE(state.foldedGridIndices.empty());
+    EXPECT_TRUE(state.sizingOutcome().foldedGridIndices().empty());
     EXPECT_FALSE(host->foldHostFootprint);
-    EXPECT_FALSE(state.foldHostMemberPlans.contains(group.identity));
+    EXPECT_FALSE(state.memberPlans().foldHost().contains(group.identity));
     stages->applyBarSizing(*coordinator, stages->solveBarSizing(*coordinator, 1000));
 
     expectGrantedAtRest(*host);
-    EXPECT_EQ(coordinator->memberPlan(group.identity), state.grantedMemberPlans.at(group.identity));
+    EXPECT_EQ(coordinator->memberPlan(group.identity),
+              state.memberPlans().granted().at(group.identity));
     stages->glideMembers(*coordinator, {}, 0.2);
     EXPECT_EQ(tokensOf(memberViewsOf(*host)),
               (std::vector<std::string>{"window:ed:1", "window:ed:2"}));
@@ -691,12 +691,12 @@ TEST_F(FoldHostTest, AFoldHostThatIsAGroupDoesNotStartEveryPassOver) {
     buildFoldedBar();
     fold();
     GroupMemberPlanner::invalidateForMemberChanges(*coordinator,
-                                                   coordinator->state().itemViewSourceItems);
-    EXPECT_TRUE(coordinator->state().renderDirtyGate.lastSignature)
+                                                   coordinator->itemViewSourceItems());
+    EXPECT_TRUE(coordinator->viewSet().dirtyGate().lastSignature)
         << "the group's own members did not change";
     members->push_back(membersWindow("window:ed:3", "ed"));
     ASSERT_TRUE(refresh());
-    EXPECT_EQ(coordinator->state().declaredMemberPlans.at(group.identity).members.size(), 3u);
+    EXPECT_EQ(coordinator->memberPlans().declared().at(group.identity).members.size(), 3u);
 }
 
 } // namespace

@@ -73,9 +73,13 @@ TEST_F(ItemSizingStageTest, AnEmptyBarSettlesAtRestAndFitsAnyLength) {
     EXPECT_EQ(sizing.scalar, 1);
     EXPECT_TRUE(sizing.drawnSizes.empty());
     EXPECT_TRUE(sizing.pairGaps.empty());
-    coordinator->state().barOverlapActive = true;
+    // A sizing that overlapped went before.
+    BarSizing overlapping = sizing;
+    overlapping.pairGaps = {-4};
+    ItemSizingStage(*coordinator).applyBarSizing(overlapping);
+    ASSERT_TRUE(coordinator->sizingOutcome().barOverlapActive());
     ItemSizingStage(*coordinator).applyBarSizing(sizing);
-    EXPECT_FALSE(coordinator->state().barOverlapActive);
+    EXPECT_FALSE(coordinator->sizingOutcome().barOverlapActive());
 }
 
 TEST_F(ItemSizingStageTest, ATighterGapMinimumLetsTheBarSettleHigher) {
@@ -137,7 +141,7 @@ TEST_F(ItemSizingStageTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDro
     items.push_back(test_support::iconItem("note", "note:1",
                                            ImageRef::hostImage("folder-icon:/missing"), "Note"));
     show(items);
-    ASSERT_EQ(coordinator->state().itemViews.size(), 10u);
+    ASSERT_EQ(coordinator->itemViews().size(), 10u);
 
     const BarSizing sizing = solve(400);
     EXPECT_TRUE(sizing.labelsDropped);
@@ -146,11 +150,11 @@ TEST_F(ItemSizingStageTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDro
     EXPECT_GE(sizing.drawnSizes[9].width, 40);
 
     ItemSizingStage(*coordinator).applyBarSizing(sizing);
-    const auto& degradations = coordinator->state().itemDegradations;
+    const auto& degradations = coordinator->sizingOutcome().degradations();
     EXPECT_TRUE(degradations.at(0).labelSuppressed);
     EXPECT_FALSE(degradations.at(9).labelSuppressed);
-    ASSERT_TRUE(coordinator->state().itemViews[9]->resolvedBox());
-    EXPECT_FALSE(flattenedLeaves(coordinator->state().itemViews[9]->resolvedBox()->box).empty());
+    ASSERT_TRUE(coordinator->itemViews()[9]->resolvedBox());
+    EXPECT_FALSE(flattenedLeaves(coordinator->itemViews()[9]->resolvedBox()->box).empty());
 }
 
 TEST_F(ItemSizingStageTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
@@ -183,10 +187,10 @@ TEST_F(ItemSizingStageTest, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     EXPECT_EQ(ItemSizeSolver::pairGapKind(solver.items(), 9), PairGapKind::wall);
 
     solver.applyBarSizing(sizing);
-    const auto& degradations = coordinator->state().itemDegradations;
+    const auto& degradations = coordinator->sizingOutcome().degradations();
     EXPECT_EQ(degradations.at(0).iconSide, 36);
     EXPECT_EQ(degradations.at(5).iconSide, 31.5);
-    EXPECT_TRUE(coordinator->state().barOverlapActive);
+    EXPECT_TRUE(coordinator->sizingOutcome().barOverlapActive());
 }
 
 TEST_F(ItemSizingStageTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) {
@@ -197,7 +201,7 @@ TEST_F(ItemSizingStageTest, AWallBetweenSectionsGivesUpTheHoverLiftOfBareIcons) 
     // Under the standard effect both bare icons lift by a tenth of 36: 8 − 2 × 3.6.
     setSetting("app.vorlane.chrome", "hover-effect", "default");
     EXPECT_NEAR(solve(1000).pairGaps[0], 0.8, 1e-9);
-    EXPECT_EQ(coordinator->state().hoverReserveCache, (std::vector<bool>{true, true}));
+    EXPECT_EQ(coordinator->sizingOutcome().hoverReserve(), (std::vector<bool>{true, true}));
 }
 
 TEST_F(ItemSizingStageTest, WithoutAHostNothingIsProtected) {
@@ -213,10 +217,11 @@ TEST_F(ItemSizingStageTest, WithoutAHostNothingIsProtected) {
 
 TEST_F(ItemSizingStageTest, AnItemThatCannotBeMeasuredFallsBackToTheRestingSizing) {
     showIcons(3);
-    auto& state = coordinator->state();
     // A view without a source item cannot declare a size.
-    state.itemViews.push_back(state.itemViews[0]);
-    const BarSizing sizing = solve(20);
+    auto views = coordinator->itemViews();
+    views.push_back(views[0]);
+    const BarSizing sizing =
+        ItemSizingStage(*coordinator, views, coordinator->itemViewSourceItems()).solveBarSizing(20);
     EXPECT_EQ(sizing.scalar, 1);
     EXPECT_EQ(sizing.iconSide, 36);
     EXPECT_EQ(sizing.gap, 8);
@@ -228,20 +233,20 @@ TEST_F(ItemSizingStageTest, AnItemThatCannotBeMeasuredFallsBackToTheRestingSizin
 TEST_F(ItemSizingStageTest, ApplyingASizingShrinksTheViewsAndBringsThemBack) {
     showIcons(10);
     ItemSizingStage(*coordinator).applyBarSizing(solve(100));
-    const auto& state = coordinator->state();
-    EXPECT_EQ(state.settledIconSideCache, 27);
-    EXPECT_EQ(state.itemViews[4]->sizingScalar, 0.25);
-    EXPECT_EQ(state.itemDegradations.at(4), (ItemDegradation{false, 27.0}));
-    const auto leaves = flattenedLeaves(state.itemViews[4]->resolvedBox()->box);
+    const RenderCoordinator& state = *coordinator;
+    EXPECT_EQ(state.sizingOutcome().settledIconSide(), 27);
+    EXPECT_EQ(state.itemViews()[4]->sizingScalar, 0.25);
+    EXPECT_EQ(state.sizingOutcome().degradations().at(4), (ItemDegradation{false, 27.0}));
+    const auto leaves = flattenedLeaves(state.itemViews()[4]->resolvedBox()->box);
     ASSERT_FALSE(leaves.empty());
     ASSERT_TRUE(leaves[0].as<Leaf::Image>());
     EXPECT_EQ(leaves[0].as<Leaf::Image>()->size, 27);
-    EXPECT_TRUE(state.barOverlapActive);
+    EXPECT_TRUE(state.sizingOutcome().barOverlapActive());
 
     ItemSizingStage(*coordinator).applyBarSizing(solve(1000));
-    EXPECT_EQ(flattenedLeaves(state.itemViews[4]->resolvedBox()->box)[0].as<Leaf::Image>()->size,
+    EXPECT_EQ(flattenedLeaves(state.itemViews()[4]->resolvedBox()->box)[0].as<Leaf::Image>()->size,
               std::nullopt);
-    EXPECT_FALSE(state.barOverlapActive);
+    EXPECT_FALSE(state.sizingOutcome().barOverlapActive());
 }
 
 TEST_F(ItemSizingStageTest, ARenderPassSettlesTheBarThroughTheStages) {
@@ -253,20 +258,20 @@ TEST_F(ItemSizingStageTest, ARenderPassSettlesTheBarThroughTheStages) {
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->placementMains, std::vector<double>(10, 36));
     EXPECT_EQ(layout->walkPairGaps, std::vector<double>(9, -27));
-    EXPECT_EQ(coordinator->state().settledIconSideCache, 36);
-    EXPECT_TRUE(coordinator->state().barOverlapActive);
+    EXPECT_EQ(coordinator->sizingOutcome().settledIconSide(), 36);
+    EXPECT_TRUE(coordinator->sizingOutcome().barOverlapActive());
 }
 
 TEST_F(ItemSizingStageTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLength) {
     SourceItem group = test_support::sourceItem("g", "group:space:1");
     group.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
     show({icon(0), group});
-    auto& state = coordinator->state();
-    state.expandedGroups["g"] = {icon(10), icon(11), icon(12)};
+    const RenderCoordinator& state = *coordinator;
+    test_support::expandGroup(*coordinator, "g", {icon(10), icon(11), icon(12)});
     ItemSizingStage solver(*coordinator);
     // Inset: the wall 8 × 1 clamped into the container pads 2 … 4; members at 36 − 8 = 28, four
     // points apart: 3 × 28 + 2 × 4 + 2 × 4 wide, 28 + 8 high.
-    EXPECT_EQ(solver.containerInset(state.expandedGroups["g"], 36), 4);
+    EXPECT_EQ(solver.containerInset(state.expansions().groups().at("g"), 36), 4);
     EXPECT_EQ(solver.measure(1, false, 36, 8), (platform::Size{100, 36}));
 
     BarSizing sizing = solve(1000);
@@ -274,10 +279,10 @@ TEST_F(ItemSizingStageTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLeng
     EXPECT_EQ(sizing.drawnSizes[1], (platform::Size{100, 36}));
     // A group is a container: the gap before it is a wall.
     EXPECT_EQ(sizing.pairGaps[0], 8);
-    state.itemViews[1]->declaredContainerFootprint = platform::Size{60, 20};
+    state.itemViews()[1]->declaredContainerFootprint = platform::Size{60, 20};
     solver.applyBarSizing(sizing);
-    EXPECT_EQ(state.itemViews[1]->grantedContainerBox, (platform::Size{100, 36}));
-    const auto plan = coordinator->memberPlan(state.itemViews[1]->identity());
+    EXPECT_EQ(state.itemViews()[1]->grantedContainerBox, (platform::Size{100, 36}));
+    const auto plan = coordinator->memberPlan(state.itemViews()[1]->identity());
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->arrangements.size(), 3u);
     EXPECT_EQ(plan->arrangements[0].frame, (platform::Rect{{4, 4}, {28, 28}}));
@@ -287,7 +292,7 @@ TEST_F(ItemSizingStageTest, AGroupIsMeasuredFromItsMembersAndGrantedItsDrawnLeng
     // A drawn length below the members' gaps and insets leaves no room, never a negative one.
     sizing.drawnSizes[1] = {10, 36};
     solver.applyBarSizing(sizing);
-    const auto squeezed = coordinator->memberPlan(state.itemViews[1]->identity());
+    const auto squeezed = coordinator->memberPlan(state.itemViews()[1]->identity());
     ASSERT_TRUE(squeezed);
     for (const auto& arrangement : squeezed->arrangements) {
         EXPECT_EQ(arrangement.frame.width(), 0);
@@ -341,7 +346,7 @@ TEST_F(BadgedItemsTest, AnItemOverlappingItsPredecessorLosesItsBadgesUnderTheOve
     BarSizing sizing = solve(1000);
     sizing.pairGaps = {-5};
     const auto badgesOf = [this](std::size_t index) {
-        return coordinator->state().itemViews[index]->resolvedBox()->decoration.badges.size();
+        return coordinator->itemViews()[index]->resolvedBox()->decoration.badges.size();
     };
     // Without the step registered every corner survives.
     ItemSizingStage(*coordinator).applyBarSizing(sizing);

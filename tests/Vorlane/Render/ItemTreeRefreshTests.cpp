@@ -91,8 +91,8 @@ TEST_F(ItemTreeRefreshTest, AnOlderRefreshWaitingForItsGroupsStoresNothingOnceAN
     EXPECT_FALSE(older.result());
     EXPECT_TRUE(newer.result());
     // The newer refresh's (empty) member list is the one kept.
-    ASSERT_TRUE(coordinator->state().expandedGroups.contains("g"));
-    EXPECT_TRUE(coordinator->state().expandedGroups.at("g").empty());
+    ASSERT_TRUE(coordinator->expansions().groups().contains("g"));
+    EXPECT_TRUE(coordinator->expansions().groups().at("g").empty());
 }
 
 TEST_F(ItemTreeRefreshTest,
@@ -109,7 +109,7 @@ TEST_F(ItemTreeRefreshTest,
                       groupItem("plain", "group:usergroup:2", TextSet{},
                                 [member](NoArgs) { return answerAfter(0ms, {member}); })});
     ASSERT_TRUE(refresh());
-    const auto& groups = coordinator->state().expandedGroups;
+    const auto& groups = coordinator->expansions().groups();
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_TRUE(groups.at("bad").empty());
     // A Space group expands without a flavour trait; its capability is missing here.
@@ -118,7 +118,7 @@ TEST_F(ItemTreeRefreshTest,
     EXPECT_EQ(groups.at("ok")[0].identity.token, "window:ed:2");
     // A single-icon group is not expanded.
     EXPECT_FALSE(groups.contains("plain"));
-    EXPECT_EQ(coordinator->state().itemViews.size(), 4u);
+    EXPECT_EQ(coordinator->itemViews().size(), 4u);
     // The tally counts the member-strip group with the members it was given: none.
     EXPECT_EQ(log.lines.back(), "[vorlane] refresh rendered 4 window items (0 signified, 0 "
                                 "space-strip, 1 manual-group [0], 0 manual-lone) [148] "

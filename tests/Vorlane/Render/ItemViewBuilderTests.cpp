@@ -54,8 +54,8 @@ TEST_F(ItemViewBuilderTest, AnItemDrawsThroughItsFirstImageOrFailingThatItsLabel
 TEST_F(ItemViewBuilderTest, AnApplicationShowsAStandInUntilItsIconArrivesThenItsIcon) {
     source->setItems({iconItem("e", "window:e:1", ImageRef::hostImage("org.example.Editor"))});
     ASSERT_TRUE(refresh());
-    ASSERT_EQ(coordinator->state().itemViews.size(), 1u);
-    const auto view = coordinator->state().itemViews[0];
+    ASSERT_EQ(coordinator->itemViews().size(), 1u);
+    const auto view = coordinator->itemViews()[0];
     const auto standIn = view->imageView();
     ASSERT_NE(standIn, nullptr);
     ASSERT_TRUE(standIn->image());
@@ -65,8 +65,8 @@ TEST_F(ItemViewBuilderTest, AnApplicationShowsAStandInUntilItsIconArrivesThenIts
     hostImages->loaded.insert("org.example.Editor");
     coordinator->noteHostImagesChanged();
     executor.runUntilIdle();
-    ASSERT_EQ(coordinator->state().itemViews.size(), 1u);
-    EXPECT_EQ(coordinator->state().itemViews[0], view);
+    ASSERT_EQ(coordinator->itemViews().size(), 1u);
+    EXPECT_EQ(coordinator->itemViews()[0], view);
     ASSERT_TRUE(view->imageView()->image());
     EXPECT_FALSE(view->imageView()->image()->isTemplate());
     EXPECT_EQ(view->imageView()->image()->bitmap().pixel(0, 0), 0xFF336699u);
@@ -156,7 +156,7 @@ TEST_F(ItemViewBuilderTest, AnAccessibilityPressGoesThroughThePlainPrimaryBindin
     item.capabilities = CapabilitySet(TextSet{"activate"});
     source->setItems({item});
     ASSERT_TRUE(refresh());
-    const auto view = coordinator->state().itemViews.at(0);
+    const auto view = coordinator->itemViews().at(0);
     EXPECT_TRUE(view->accessibilityPerformPress());
     EXPECT_TRUE(drag->clicks.empty());
     auto token = coordinator->dependencies().inputBindings->registerBindings(
@@ -167,8 +167,8 @@ TEST_F(ItemViewBuilderTest, AnAccessibilityPressGoesThroughThePlainPrimaryBindin
 }
 
 TEST_F(ItemViewBuilderTest, AStandaloneMemberViewIsBuiltFromTheExpandedGroupsAndShownHovered) {
-    coordinator->state().expandedGroups["g"] = {
-        iconItem("m", "window:ed:2", ImageRef::systemSymbol("macwindow"))};
+    test_support::expandGroup(*coordinator, "g",
+                              {iconItem("m", "window:ed:2", ImageRef::systemSymbol("macwindow"))});
     const auto view =
         ItemViewBuilder::makeStandaloneItemView(*coordinator, "window:ed:2", std::nullopt);
     ASSERT_NE(view, nullptr);

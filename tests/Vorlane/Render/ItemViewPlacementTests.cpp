@@ -334,7 +334,7 @@ protected:
     }
 
     const std::vector<std::shared_ptr<BoxItemView>>& views() const {
-        return coordinator->state().itemViews;
+        return coordinator->itemViews();
     }
 
     // Every view of the bar at 36 × 36 with the walk gap 8 between neighbours.
@@ -350,6 +350,17 @@ protected:
         layout.walkPairGaps = gaps ? *gaps : std::vector<double>(placed.size() - 1, 8);
         layout.contentExtent = 36 * double(placed.size()) + 8 * double(placed.size() - 1) + 20;
         return layout;
+    }
+
+    // Neighbours overlap, as a sizing with negative gaps leaves them.
+    void overlapNeighbours() {
+        RestingRenderStages resting;
+        BarSizing sizing = resting.solveBarSizing(*coordinator, 0);
+        for (auto& gap : sizing.pairGaps) {
+            gap = -4;
+        }
+        resting.applyBarSizing(*coordinator, sizing);
+        ASSERT_TRUE(coordinator->sizingOutcome().barOverlapActive());
     }
 
     void place(const std::optional<SettledLayout>& layout, double duration = 0.18) {
@@ -376,7 +387,7 @@ protected:
     }
 
     Rect placedFrame(std::size_t index) const {
-        return coordinator->state().basePlacedFrames.at(views()[index]->identity());
+        return coordinator->placement().basePlacedFrames().at(views()[index]->identity());
     }
 
     std::shared_ptr<PlacementDrag> placementDrag = std::make_shared<PlacementDrag>();
@@ -402,8 +413,8 @@ TEST_P(PlacementEdgeTest, ViewsStandAlongTheBarCentredAcrossItAndRiseTowardTheSc
     const bool vertical = c.edge.orientation == Orientation::vertical;
     // The pointer over the middle item: 3 × 36 + 2 × 8 + 20 = 144 centred in 400 puts the items
     // at 138, 182 and 226.
-    coordinator->state().hoverFieldCursor =
-        vertical ? platform::Point{20, 200} : platform::Point{200, 20};
+    ItemViewPlacement::setHoverFieldCursor(*coordinator, vertical ? platform::Point{20, 200}
+                                                                  : platform::Point{200, 20});
     ASSERT_EQ(coordinator->barThickness(), 44);
     place(layoutOf(views()));
     const std::vector<double> starts{138, 182, 226};
@@ -412,8 +423,7 @@ TEST_P(PlacementEdgeTest, ViewsStandAlongTheBarCentredAcrossItAndRiseTowardTheSc
             vertical ? Rect{{4, starts[i]}, {36, 36}} : Rect{{starts[i], 4}, {36, 36}};
         EXPECT_EQ(placedFrame(i), expected) << i;
         EXPECT_EQ(views()[i]->frame(), expected) << i;
-        EXPECT_EQ(coordinator->state().previousDisplayedFrames.at(views()[i]->identity()),
-                  expected);
+        EXPECT_EQ(coordinator->placement().shownFrames().at(views()[i]->identity()), expected);
         EXPECT_FALSE(views()[i]->isHidden());
         EXPECT_EQ(views()[i]->autoresizingMask(), platform::kViewNotSizable);
         EXPECT_EQ(views()[i]->hoverLiftOrientation, c.edge.orientation);
@@ -514,18 +524,18 @@ TEST_F(PlacementTest, OverlapStacksTowardTheRaisedItemAndAGoneRaisedItemFallsBac
     showItems(5);
     const auto before = stackOrder();
     // Without overlap and without a rise the stacking is left alone.
-    coordinator->state().raisedOverlapIdentity = views()[2]->identity();
+    ItemViewPlacement::setRaisedOverlapIdentity(*coordinator, views()[2]->identity());
     place(layoutOf(views()));
     EXPECT_EQ(stackOrder(), before);
 
-    coordinator->state().barOverlapActive = true;
+    overlapNeighbours();
     place(layoutOf(views(), std::vector<double>{-4, -4, -4, -4}));
     EXPECT_EQ(stackOrder(), (std::vector<std::size_t>{0, 1, 4, 3, 2}));
-    EXPECT_EQ(coordinator->state().raisedOverlapIdentity, views()[2]->identity());
+    EXPECT_EQ(coordinator->placement().raisedOverlapIdentity(), views()[2]->identity());
 
-    coordinator->state().raisedOverlapIdentity = ItemIdentity{"window:gone:1"};
+    ItemViewPlacement::setRaisedOverlapIdentity(*coordinator, ItemIdentity{"window:gone:1"});
     place(layoutOf(views(), std::vector<double>{-4, -4, -4, -4}));
-    EXPECT_FALSE(coordinator->state().raisedOverlapIdentity);
+    EXPECT_FALSE(coordinator->placement().raisedOverlapIdentity());
     EXPECT_EQ(stackOrder(), (std::vector<std::size_t>{4, 3, 2, 1, 0}));
 }
 
@@ -533,10 +543,10 @@ TEST_F(PlacementTest, TheRiseAloneRestacksWhileThePointerIsOverTheBar) {
     setSetting(ItemLookSettings::chromeOwner(), "hover-effect", "rise");
     showItems(3);
     const auto before = stackOrder();
-    coordinator->state().raisedOverlapIdentity = views()[1]->identity();
+    ItemViewPlacement::setRaisedOverlapIdentity(*coordinator, views()[1]->identity());
     place(layoutOf(views()));
     EXPECT_EQ(stackOrder(), before);
-    coordinator->state().hoverFieldCursor = platform::Point{200, 20};
+    ItemViewPlacement::setHoverFieldCursor(*coordinator, platform::Point{200, 20});
     place(layoutOf(views()));
     EXPECT_EQ(stackOrder(), (std::vector<std::size_t>{0, 2, 1}));
 }
@@ -580,7 +590,7 @@ TEST_F(PlacementTest, TheRiseMagnitudeIsAShareOfTheItemSizeBetweenATenthAndAWhol
 TEST_F(PlacementTest, WithoutTheRiseNothingLifts) {
     setSetting(ItemLookSettings::chromeOwner(), "hover-effect", "default");
     showItems(3);
-    coordinator->state().hoverFieldCursor = platform::Point{200, 20};
+    ItemViewPlacement::setHoverFieldCursor(*coordinator, platform::Point{200, 20});
     place(layoutOf(views()));
     for (const auto& view : views()) {
         EXPECT_EQ(view->hoverLiftOffset, 0);
@@ -590,7 +600,7 @@ TEST_F(PlacementTest, WithoutTheRiseNothingLifts) {
 TEST_F(PlacementTest, AnUnchangedLiftIsNotAppliedAgain) {
     setSetting(ItemLookSettings::chromeOwner(), "hover-effect", "rise");
     showItems(3);
-    coordinator->state().hoverFieldCursor = platform::Point{200, 20};
+    ItemViewPlacement::setHoverFieldCursor(*coordinator, platform::Point{200, 20});
     // The view believes it already shows the middle lift; its content does not.
     views()[1]->hoverLiftOffset = 36 * 0.45;
     views()[1]->contentView()->layer()->setTranslation({0, 0});
@@ -602,9 +612,9 @@ TEST_F(PlacementTest, AnUnchangedLiftIsNotAppliedAgain) {
 TEST_F(PlacementTest, WithoutALayoutTheViewsKeepTheirVisibilityAndNothingIsPlaced) {
     showItems(2);
     views()[0]->setHidden(true);
-    ASSERT_FALSE(coordinator->state().basePlacedFrames.empty());
+    ASSERT_FALSE(coordinator->placement().basePlacedFrames().empty());
     place(std::nullopt);
-    EXPECT_TRUE(coordinator->state().basePlacedFrames.empty());
+    EXPECT_TRUE(coordinator->placement().basePlacedFrames().empty());
     EXPECT_TRUE(views()[0]->isHidden());
     EXPECT_FALSE(views()[1]->isHidden());
 }
@@ -612,11 +622,11 @@ TEST_F(PlacementTest, WithoutALayoutTheViewsKeepTheirVisibilityAndNothingIsPlace
 TEST_F(PlacementTest, AnEmptyLayoutHidesEveryViewAndPlacesNothing) {
     showItems(2);
     place(SettledLayout{});
-    EXPECT_TRUE(coordinator->state().basePlacedFrames.empty());
+    EXPECT_TRUE(coordinator->placement().basePlacedFrames().empty());
     EXPECT_TRUE(views()[0]->isHidden());
     EXPECT_TRUE(views()[1]->isHidden());
     // The frames shown last stay remembered while their views exist.
-    EXPECT_EQ(coordinator->state().previousDisplayedFrames.size(), 2u);
+    EXPECT_EQ(coordinator->placement().shownFrames().size(), 2u);
 }
 
 TEST_F(PlacementTest, ViewsLeftOutOfTheLayoutAreHidden) {
@@ -625,7 +635,7 @@ TEST_F(PlacementTest, ViewsLeftOutOfTheLayoutAreHidden) {
     EXPECT_FALSE(views()[0]->isHidden());
     EXPECT_TRUE(views()[1]->isHidden());
     EXPECT_FALSE(views()[2]->isHidden());
-    EXPECT_EQ(coordinator->state().basePlacedFrames.size(), 2u);
+    EXPECT_EQ(coordinator->placement().basePlacedFrames().size(), 2u);
 }
 
 // Group containers stand at their footprint, whichever of the three a view carries.
@@ -683,8 +693,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlacementTest, ItemsFoldedIntoTheFoldHostAreDrawnInsideItNotOnTheBar) {
     barHost->metrics.visibleFrame = {{0, 0}, {600, 600}};
     showItems(10);
-    auto& state = coordinator->state();
-    state.foldedGridIndices = {8, 9};
+    const RenderCoordinator& state = *coordinator;
+    CompactionUnderPressure::recordFold(*coordinator, 8, 10);
     views()[8]->foldHostFootprint = platform::Size{60, 36};
     // The pass's own layout collapses the fold.
     const auto layout = SettledLayoutSolver::computeSettledLayout(*coordinator);
@@ -692,8 +702,8 @@ TEST_F(PlacementTest, ItemsFoldedIntoTheFoldHostAreDrawnInsideItNotOnTheBar) {
     place(layout);
     EXPECT_FALSE(views()[8]->isHidden());
     EXPECT_TRUE(views()[9]->isHidden());
-    EXPECT_EQ(state.basePlacedFrames.size(), 9u);
-    EXPECT_FALSE(state.basePlacedFrames.contains(views()[9]->identity()));
+    EXPECT_EQ(state.placement().basePlacedFrames().size(), 9u);
+    EXPECT_FALSE(state.placement().basePlacedFrames().contains(views()[9]->identity()));
     EXPECT_EQ(placedFrame(8).size, (platform::Size{60, 36}));
 
     // A layout settled before the fold still lists the folded item: it stays in the host.
@@ -701,8 +711,8 @@ TEST_F(PlacementTest, ItemsFoldedIntoTheFoldHostAreDrawnInsideItNotOnTheBar) {
     place(layoutOf(views()));
     EXPECT_TRUE(views()[9]->isHidden());
     EXPECT_EQ(views()[9]->frame(), shownBefore);
-    EXPECT_EQ(state.basePlacedFrames.size(), 9u);
-    EXPECT_FALSE(state.basePlacedFrames.contains(views()[9]->identity()));
+    EXPECT_EQ(state.placement().basePlacedFrames().size(), 9u);
+    EXPECT_FALSE(state.placement().basePlacedFrames().contains(views()[9]->identity()));
     // Nine items centred as a run of 9 × 36 + 8 × 8 + 20 = 408 in 600.
     EXPECT_EQ(placedFrame(0).minX(), 106);
     EXPECT_EQ(placedFrame(8).minX(), 106 + 8 * 44);
@@ -710,10 +720,10 @@ TEST_F(PlacementTest, ItemsFoldedIntoTheFoldHostAreDrawnInsideItNotOnTheBar) {
 
 TEST_F(PlacementTest, AFoldHostHoldingItselfAloneIsPlacedAsABarItem) {
     showItems(9);
-    coordinator->state().foldedGridIndices = {8};
+    CompactionUnderPressure::recordFold(*coordinator, 8, 9);
     place(layoutOf(views()));
     EXPECT_FALSE(views()[8]->isHidden());
-    EXPECT_EQ(coordinator->state().basePlacedFrames.size(), 9u);
+    EXPECT_EQ(coordinator->placement().basePlacedFrames().size(), 9u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -739,7 +749,7 @@ TEST_F(PlacementTest, ADragHidesItsItemInPlaceAndShiftsTheOthersToOpenTheGap) {
     // The base frames stay where the layout put them; what was shown is remembered, except for
     // the withheld item, which keeps its last frame.
     EXPECT_EQ(placedFrame(2), (Rect{{98, 4}, {36, 36}}));
-    const auto& shown = coordinator->state().previousDisplayedFrames;
+    const auto& shown = coordinator->placement().shownFrames();
     EXPECT_EQ(shown.at(views()[2]->identity()), (Rect{{54, 4}, {36, 36}}));
     EXPECT_EQ(shown.at(views()[1]->identity()), draggedBefore);
 }
@@ -795,7 +805,7 @@ TEST_F(PlacementTest, AnItemAwayOnAnExcursionDropsOutAndTheOthersCloseUp) {
     placementDrag->excursion = true;
     // The gap after the dragged item goes with it; every other item keeps the gap after it.
     place(layoutOf(views(), std::vector<double>{8, 2, -6}));
-    const auto& base = coordinator->state().basePlacedFrames;
+    const auto& base = coordinator->placement().basePlacedFrames();
     EXPECT_FALSE(base.contains(views()[1]->identity()));
     EXPECT_EQ(placedFrame(0).minX(), 10);
     EXPECT_EQ(placedFrame(2).minX(), 54);
@@ -814,13 +824,13 @@ TEST_F(PlacementTest, ADraggedFoldHostIsNeverLeftOut) {
     barHost->metrics.visibleFrame = {{0, 0}, {300, 300}};
     setSetting(ItemLookSettings::flexLayoutOwner(), "justify", "start");
     showItems(3);
-    coordinator->state().foldedGridIndices = {1};
+    CompactionUnderPressure::recordFold(*coordinator, 1, 2);
     DragRenderPlan plan;
     plan.hiddenIdentity = views()[1]->identity();
     placementDrag->summary = plan;
     placementDrag->excursion = true;
     place(layoutOf(views()));
-    EXPECT_TRUE(coordinator->state().basePlacedFrames.contains(views()[1]->identity()));
+    EXPECT_TRUE(coordinator->placement().basePlacedFrames().contains(views()[1]->identity()));
     EXPECT_EQ(placedFrame(2).minX(), 98);
 }
 
@@ -833,14 +843,18 @@ protected:
         PlacementTest::SetUp();
         showItems(2);
         group().grantedContainerBox = platform::Size{100, 40};
-        coordinator->state().previousDisplayedFrames[group().identity()] = {{0, 0}, {100, 40}};
+        shown = coordinator->placement().shownFrames();
+        shown[group().identity()] = {{0, 0}, {100, 40}};
     }
     BoxItemView& group() { return *views()[1]; }
     double durationWith(platform::Size groupSize, platform::Size plainSize = {36, 36}) {
         SettledLayout layout = layoutOf(views());
         layout.placementSizes = {plainSize, groupSize};
-        return ItemViewPlacement::passMotionDuration(*coordinator, layout);
+        return ItemViewPlacement::passMotionDuration(shown, layout, chrome->spanTransition());
     }
+
+    // The frames the views were last shown at.
+    FramesByIdentity shown;
 };
 
 TEST_F(PlacementDurationTest, AContainerThatChangedByMoreThanHalfAPointTakesTheLongerGlide) {
@@ -849,10 +863,10 @@ TEST_F(PlacementDurationTest, AContainerThatChangedByMoreThanHalfAPointTakesTheL
     EXPECT_EQ(durationWith({100, 39.4}), 0.28);
     EXPECT_EQ(durationWith({100, 40}), 0.18);
     // A plain item's size never counts.
-    coordinator->state().previousDisplayedFrames[views()[0]->identity()] = {{0, 0}, {36, 36}};
+    shown[views()[0]->identity()] = {{0, 0}, {36, 36}};
     EXPECT_EQ(durationWith({100, 40}, {60, 36}), 0.18);
     // Nor does a container never shown before.
-    coordinator->state().previousDisplayedFrames.erase(group().identity());
+    shown.erase(group().identity());
     EXPECT_EQ(durationWith({300, 40}), 0.18);
     EXPECT_EQ(ItemViewPlacement::passMotionDuration(*coordinator, std::nullopt), 0.18);
 }
@@ -891,7 +905,7 @@ TEST_F(PlacementTest, TheBarsStagesPlaceEveryViewOfAPass) {
     coordinator->setHost(barHost);
     showItems(3);
     const double available = d.stages->mainAxisAvailability(*coordinator);
-    const auto& base = coordinator->state().basePlacedFrames;
+    const auto& base = coordinator->placement().basePlacedFrames();
     ASSERT_EQ(base.size(), 3u);
     const double thickness = coordinator->barThickness();
     // Centred: the margins before the first and after the last are equal.

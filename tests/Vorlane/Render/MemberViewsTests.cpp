@@ -81,7 +81,7 @@ TEST_F(MemberViewsTest, AGroupShownForTheFirstTimePlacesEveryMemberAtOnce) {
         EXPECT_EQ(views[i]->alpha(), 1.0) << i;
         EXPECT_FALSE(views[i]->activeIndicatorBand) << "members carry no band of their own";
     }
-    const auto& previous = coordinator->state().previousDisplayedMemberFrames;
+    const auto& previous = coordinator->memberPlans().shownMemberFrames();
     ASSERT_TRUE(previous.contains(space.identity));
     EXPECT_EQ(previous.at(space.identity).at(ItemIdentity{"window:ed:3"}), cell(2));
 

@@ -96,7 +96,7 @@ protected:
     }
 
     std::shared_ptr<BoxItemView> viewOf(const std::string& token) const {
-        for (const auto& view : coordinator->state().itemViews) {
+        for (const auto& view : coordinator->itemViews()) {
             if (view->identity().token == token) {
                 return view;
             }

@@ -76,7 +76,7 @@ protected:
     }
     void signal(const std::string& id) { host->sources().signal(id); }
     double opacityOfFirstView() const {
-        const auto& box = coordinator->state().itemViews.front()->resolvedBox();
+        const auto& box = coordinator->itemViews().front()->resolvedBox();
         return box ? box->decoration.opacity : -1;
     }
 
@@ -104,7 +104,7 @@ TEST_F(PendingWorkRefresh, SignalsOfOneTurnMakeOnePassOverTheSignalledSourcesOnl
     EXPECT_EQ(polls("app.test.still"), 0) << "a source nobody signalled is not polled";
     EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:a:1", "window:b:1", "window:s:1"}));
     EXPECT_TRUE(host->pendingSignals().empty());
-    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow) << "the window closed, idle again";
+    EXPECT_FALSE(coordinator->coalescingWindowOpen()) << "the window closed, idle again";
 }
 
 TEST_F(PendingWorkRefresh, SignalsWhileTheWindowIsOpenJoinOneTrailingPass) {

@@ -49,17 +49,17 @@ TEST_F(RenderCoordinatorTest, FiveCoalescedRequestsWithin30MsStartOneRefreshNowA
         executor.advanceBy(6ms);
     }
     EXPECT_EQ(passes(), 1);
-    EXPECT_TRUE(coordinator->state().pendingCoalescedRefresh);
+    EXPECT_TRUE(coordinator->coalescedRefreshPending());
     executor.advanceBy(70ms); // the window closes at 100 ms
     executor.runUntilIdle();
     EXPECT_EQ(passes(), 2);
     // The trailing refresh opened a new window with nothing pending.
-    EXPECT_TRUE(coordinator->state().coalescedRefreshWindow);
-    EXPECT_FALSE(coordinator->state().pendingCoalescedRefresh);
+    EXPECT_TRUE(coordinator->coalescingWindowOpen());
+    EXPECT_FALSE(coordinator->coalescedRefreshPending());
     executor.advanceBy(100ms);
     executor.runUntilIdle();
     EXPECT_EQ(passes(), 2);
-    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow);
+    EXPECT_FALSE(coordinator->coalescingWindowOpen());
 }
 
 TEST_F(RenderCoordinatorTest, ASingleCoalescedRequestRefreshesOnceAndLeavesTheCoordinatorIdle) {
@@ -69,7 +69,7 @@ TEST_F(RenderCoordinatorTest, ASingleCoalescedRequestRefreshesOnceAndLeavesTheCo
     executor.advanceBy(100ms);
     executor.runUntilIdle();
     EXPECT_EQ(passes(), 1);
-    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow);
+    EXPECT_FALSE(coordinator->coalescingWindowOpen());
 }
 
 TEST_F(RenderCoordinatorTest,
@@ -77,7 +77,7 @@ TEST_F(RenderCoordinatorTest,
     drag->active = true;
     coordinator->refreshCoalesced();
     executor.runUntilIdle();
-    EXPECT_TRUE(coordinator->state().coalescedRefreshWindow);
+    EXPECT_TRUE(coordinator->coalescingWindowOpen());
     coordinator->refreshCoalesced();
     executor.advanceBy(100ms);
     executor.runUntilIdle();
@@ -86,8 +86,8 @@ TEST_F(RenderCoordinatorTest,
     executor.advanceBy(100ms);
     executor.runUntilIdle();
     EXPECT_EQ(passes(), 0);
-    EXPECT_FALSE(coordinator->state().coalescedRefreshWindow);
-    EXPECT_FALSE(coordinator->state().pendingCoalescedRefresh);
+    EXPECT_FALSE(coordinator->coalescingWindowOpen());
+    EXPECT_FALSE(coordinator->coalescedRefreshPending());
 }
 
 TEST_F(RenderCoordinatorTest, AWindowWhoseCoordinatorIsGoneDoesNothing) {
@@ -189,16 +189,16 @@ TEST_F(RenderCoordinatorTest, TearDownEmptiesTheBarAndTheNextPassRebuildsEveryVi
     source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow")),
                       iconItem("b", "window:b:1", ImageRef::systemSymbol("macwindow"))});
     ASSERT_TRUE(refresh());
-    const auto before = coordinator->state().itemViews;
+    const auto before = coordinator->itemViews();
     ASSERT_EQ(before.size(), 2u);
     coordinator->tearDown();
-    EXPECT_TRUE(coordinator->state().itemViews.empty());
+    EXPECT_TRUE(coordinator->itemViews().empty());
     EXPECT_TRUE(substrate->container->subviews().empty() ||
                 substrate->container->subviews().back() == dragDestination);
-    EXPECT_FALSE(coordinator->state().lastItemMeasureContext);
-    EXPECT_FALSE(coordinator->state().settledContentExtentCache);
+    EXPECT_FALSE(coordinator->viewSet().measureContext());
+    EXPECT_FALSE(coordinator->settled().contentExtent());
     ASSERT_TRUE(refresh());
-    const auto& after = coordinator->state().itemViews;
+    const auto& after = coordinator->itemViews();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_NE(after[0], before[0]);
     EXPECT_NE(after[1], before[1]);
@@ -233,7 +233,7 @@ TEST_F(RenderCoordinatorTest, ACoordinatorIsNeverMadeWithoutTheCollaboratorsItCa
     executor.runUntilIdle();
     ASSERT_TRUE(task.isReady());
     EXPECT_TRUE(task.result());
-    EXPECT_EQ(bare->state().itemViews.size(), 1u);
+    EXPECT_EQ(bare->itemViews().size(), 1u);
     bare->refreshFromSpaceChange();
     executor.runUntilIdle();
 }
@@ -275,7 +275,7 @@ TEST_F(RenderCoordinatorTest, ViewExtentsPreferTheContainerSizesAndBoxExtentsNev
     source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow"), "Ab")});
     setChromeSetting("hover-effect", "none");
     ASSERT_TRUE(refresh());
-    auto& view = *coordinator->state().itemViews.front();
+    auto& view = *coordinator->itemViews().front();
     view.foldHostFootprint = platform::Size{90, 40};
     view.grantedContainerBox = platform::Size{120, 40};
     EXPECT_EQ(coordinator->viewExtent(view, 36), (platform::Size{120, 40}));
@@ -285,15 +285,15 @@ TEST_F(RenderCoordinatorTest, ViewExtentsPreferTheContainerSizesAndBoxExtentsNev
     // Measured: the 36-point slot beside a 20-point label, 6 apart.
     EXPECT_EQ(coordinator->viewExtent(view, 36), (platform::Size{36, 36}));
 
-    const auto trackers = coordinator->state().itemExtentTrackers;
+    const auto trackers = coordinator->viewSet().extentTrackers();
     FlexBox other;
     other.children.push_back(FlexChild{0, FlexContent::leaf(Leaf::label("Wide text"))});
     EXPECT_EQ(coordinator->boxExtent(other, view.identity(), 36), (platform::Size{90, 14}));
     FlexBox another = other;
     another.gap = 3;
     coordinator->boxExtent(another, view.identity(), 36);
-    EXPECT_EQ(coordinator->state().itemExtentTrackers.size(), trackers.size());
-    EXPECT_EQ(coordinator->state().itemExtentTrackers.at(view.identity()).lastBox,
+    EXPECT_EQ(coordinator->viewSet().extentTrackers().size(), trackers.size());
+    EXPECT_EQ(coordinator->viewSet().extentTrackers().at(view.identity()).lastBox,
               trackers.at(view.identity()).lastBox);
 }
 
@@ -301,7 +301,7 @@ TEST_F(RenderCoordinatorTest, AccessibilityChildrenFollowTheViewsAlongTheBar) {
     source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow")),
                       iconItem("b", "window:b:1", ImageRef::systemSymbol("macwindow"))});
     ASSERT_TRUE(refresh());
-    const auto views = coordinator->state().itemViews;
+    const auto views = coordinator->itemViews();
     ASSERT_EQ(views.size(), 2u);
     ASSERT_EQ(substrate->accessibilityChildren.size(), 2u);
     EXPECT_EQ(substrate->accessibilityChildren[0], views[0]);

@@ -1,6 +1,8 @@
 // The render pass: reuse by identity behind the dirty gate, the signified fingerprint, the
 // construction key and measure context, pruning, overlays and the clean pass.
 #include "Vorlane/Render/RenderPass.h"
+
+#include "Vorlane/Render/ItemViewPlacement.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +27,13 @@ protected:
         source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:1"),
                           symbolItem("c", "window:c:1")});
         ASSERT_TRUE(refresh());
-        first = coordinator->state().itemViews;
+        first = coordinator->itemViews();
         ASSERT_EQ(first.size(), 3u);
     }
 
-    bool sameViews() const { return coordinator->state().itemViews == first; }
+    bool sameViews() const { return coordinator->itemViews() == first; }
     bool allNew() const {
-        const auto& now = coordinator->state().itemViews;
+        const auto& now = coordinator->itemViews();
         for (std::size_t i = 0; i < now.size() && i < first.size(); ++i) {
             if (now[i] == first[i]) {
                 return false;
@@ -54,20 +56,24 @@ TEST_F(RenderPassTest, ASecondPassWithNothingChangedTouchesNoViewAndRunsNoTail) 
     // Nothing was measured again.
     EXPECT_EQ(measure->count(), measured);
     // And the gate still answers clean for the same signature.
-    EXPECT_FALSE(coordinator->state().renderDirtyGate.isDirty(
-        *coordinator->state().renderDirtyGate.lastSignature));
+    auto gate = coordinator->viewSet().dirtyGate();
+    ASSERT_TRUE(gate.lastSignature);
+    EXPECT_FALSE(gate.isDirty(*gate.lastSignature));
 }
 
 TEST_F(RenderPassTest, ACleanPassDuringADragStillSettlesChromesAndPlaces) {
     drag->renderState = true;
     chrome->answersNewFrame = true;
     const auto chromeCalls = chrome->appliedDurations.size();
-    coordinator->state().basePlacedFrames.clear();
+    // Nothing placed before the pass: placing without a layout forgets the frames.
+    ItemViewPlacement::placeItemViews(*coordinator, std::nullopt,
+                                      *coordinator->viewSet().contentContainer(), 0);
+    ASSERT_TRUE(coordinator->placement().basePlacedFrames().empty());
     ASSERT_TRUE(refresh());
     EXPECT_TRUE(sameViews());
     EXPECT_EQ(chrome->appliedDurations.size(), chromeCalls + 1);
     EXPECT_EQ(chrome->appliedDurations.back(), 0.18);
-    EXPECT_EQ(coordinator->state().basePlacedFrames.size(), 3u);
+    EXPECT_EQ(coordinator->placement().basePlacedFrames().size(), 3u);
     EXPECT_EQ(drag->overlapHovers, 1);
 }
 
@@ -81,7 +87,7 @@ TEST_F(RenderPassTest, AStateTraitAloneMakesThePassDirtyAndReusesTheViews) {
     ASSERT_TRUE(refresh());
     EXPECT_TRUE(sameViews());
     EXPECT_EQ(chrome->appliedDurations.size(), chromeCalls + 1);
-    EXPECT_EQ(coordinator->state().lastSignifiedFingerprint,
+    EXPECT_EQ(coordinator->viewSet().signifiedFingerprint(),
               std::vector<std::string>{"a:minimized"});
 }
 
@@ -114,28 +120,28 @@ TEST_F(RenderPassTest, ChangingWhatViewsAreBuiltWithReplacesEveryView) {
         for (const auto& old : first) {
             EXPECT_EQ(old->superview(), nullptr) << "change " << round;
         }
-        first = coordinator->state().itemViews;
+        first = coordinator->itemViews();
         ++round;
     }
 }
 
 TEST_F(RenderPassTest, TheOrientationEmptiesTheExtentTrackersButABadgeColourDoesNot) {
-    ASSERT_FALSE(coordinator->state().itemExtentTrackers.empty());
+    ASSERT_FALSE(coordinator->viewSet().extentTrackers().empty());
     auto bag = settings->bag("app.test.badges");
     bag.values["badge-color.count"] = SettingsValue::text("1.0,0.0,0.0,1.0");
     settings->seed(bag, "app.test.badges");
     ASSERT_TRUE(refresh());
     EXPECT_TRUE(sameViews());
-    const auto trackers = coordinator->state().itemExtentTrackers.size();
+    const auto trackers = coordinator->viewSet().extentTrackers().size();
     EXPECT_EQ(trackers, 3u);
-    const auto contextBefore = coordinator->state().lastItemMeasureContext;
+    const auto contextBefore = coordinator->viewSet().measureContext();
     barHost->dockEdge = {Orientation::vertical, CrossSide::end};
     ASSERT_TRUE(refresh());
-    ASSERT_TRUE(coordinator->state().lastItemMeasureContext);
-    EXPECT_EQ(coordinator->state().lastItemMeasureContext->axis, Axis::column);
-    EXPECT_NE(coordinator->state().lastItemMeasureContext, contextBefore);
+    ASSERT_TRUE(coordinator->viewSet().measureContext());
+    EXPECT_EQ(coordinator->viewSet().measureContext()->axis, Axis::column);
+    EXPECT_NE(coordinator->viewSet().measureContext(), contextBefore);
     // Measured afresh along the new axis: every tracker was dropped, then refilled.
-    for (const auto& [identity, tracker] : coordinator->state().itemExtentTrackers) {
+    for (const auto& [identity, tracker] : coordinator->viewSet().extentTrackers()) {
         EXPECT_EQ(tracker.lastBox->direction, Axis::column) << identity.token;
     }
 }
@@ -146,11 +152,11 @@ TEST_F(RenderPassTest, AnItemThatDrawsNothingLeavesTheBarAndTheSourceItems) {
     ASSERT_TRUE(refresh());
     EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:a:1", "window:c:1"}));
     EXPECT_EQ(first[1]->superview(), nullptr);
-    ASSERT_EQ(coordinator->state().itemViewSourceItems.size(), 2u);
-    EXPECT_EQ(coordinator->state().itemViewSourceItems[1].id, "c");
-    EXPECT_EQ(coordinator->state().itemViews[0], first[0]);
+    ASSERT_EQ(coordinator->itemViewSourceItems().size(), 2u);
+    EXPECT_EQ(coordinator->itemViewSourceItems()[1].id, "c");
+    EXPECT_EQ(coordinator->itemViews()[0], first[0]);
     // Pruned from every identity-keyed cache.
-    EXPECT_FALSE(coordinator->state().itemExtentTrackers.contains(ItemIdentity{"window:b:1"}));
+    EXPECT_FALSE(coordinator->viewSet().extentTrackers().contains(ItemIdentity{"window:b:1"}));
 }
 
 TEST_F(RenderPassTest, AfterADirtyPassTheDragOverlayIsOnTopAndTheFocusStartsOver) {
@@ -163,7 +169,7 @@ TEST_F(RenderPassTest, AfterADirtyPassTheDragOverlayIsOnTopAndTheFocusStartsOver
               unsigned(platform::kViewWidthSizable | platform::kViewHeightSizable));
     EXPECT_EQ(focus->clears, clears + 1);
     // Reused views keep theirs, the new one is made, and the stale ones left.
-    EXPECT_EQ(coordinator->state().itemViews[0], first[0]);
+    EXPECT_EQ(coordinator->itemViews()[0], first[0]);
     EXPECT_EQ(first[1]->superview(), nullptr);
     EXPECT_EQ(first[2]->superview(), nullptr);
 }
@@ -181,15 +187,15 @@ TEST_F(RenderPassTest, TheAutoHideTrackerGoesOnTopOfTheContentViewOnlyWhileAutoH
 TEST_F(RenderPassTest, WithoutAnItemContainerThePassTouchesNothing) {
     substrate->hasContainer = false;
     source->setItems({symbolItem("a", "window:a:1", TextSet{"signify:minimized"})});
-    const auto gate = coordinator->state().renderDirtyGate.lastSignature;
+    const auto gate = coordinator->viewSet().dirtyGate().lastSignature;
     ASSERT_TRUE(refresh());
-    EXPECT_TRUE(coordinator->state().lastSignifiedFingerprint.empty());
-    EXPECT_EQ(coordinator->state().renderDirtyGate.lastSignature, gate);
+    EXPECT_TRUE(coordinator->viewSet().signifiedFingerprint().empty());
+    EXPECT_EQ(coordinator->viewSet().dirtyGate().lastSignature, gate);
     EXPECT_TRUE(sameViews());
 }
 
 TEST_F(RenderPassTest, ViewsAreCentredAcrossTheBarInOneLineWithTheirGaps) {
-    const auto& views = coordinator->state().itemViews;
+    const auto& views = coordinator->itemViews();
     // Each item is a 36-point slot; the bar is 44 thick (36 and two cross pads of 4).
     const double gap = 36 * 2.0 / 9.0;
     for (std::size_t i = 0; i < views.size(); ++i) {
@@ -213,16 +219,16 @@ TEST_F(RenderPassTest, AnOverflowingBarIsCondensedToTheAvailableLength) {
     }
     source->setItems(many);
     ASSERT_TRUE(refresh());
-    const auto& layout = *coordinator->state().lastSettledLayout;
+    const auto& layout = *coordinator->settled().layout();
     const double available = 1440 - 2 * 10;
     const double natural = 60 * 36 + 59 * 8;
     const double scale = available / natural;
     EXPECT_NEAR(layout.placementMains[0], 36 * scale, 1e-9);
     EXPECT_NEAR(layout.walkGap, 8 * scale, 1e-9);
     EXPECT_NEAR(layout.contentExtent, available + 20, 1e-6);
-    EXPECT_NEAR(*coordinator->state().settledIconSideCache, 36 * scale, 1e-9);
+    EXPECT_NEAR(*coordinator->sizingOutcome().settledIconSide(), 36 * scale, 1e-9);
     // The views draw their images at the condensed side.
-    const auto& box = coordinator->state().itemViews[0]->resolvedBox()->box;
+    const auto& box = coordinator->itemViews()[0]->resolvedBox()->box;
     const auto* image = box.children[0].content.as<Leaf>()->as<Leaf::Image>();
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->size);

@@ -9,6 +9,7 @@
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Render/ItemTreeRefresh.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
@@ -159,6 +160,16 @@ public:
     std::set<std::string> loaded;
 };
 
+// The group with that item id expanded into the members, as a refresh's expansion finds them; the
+// other expansions kept.
+inline void expandGroup(RenderCoordinator& coordinator, const std::string& id,
+                        std::vector<SourceItem> members) {
+    auto groups = coordinator.expansions().groups();
+    groups[id] = std::move(members);
+    ItemTreeRefresh::recordExpansions(coordinator, std::move(groups),
+                                      coordinator.expansions().windowSets());
+}
+
 inline SourceItem iconItem(std::string id, std::string token, ImageRef image,
                            std::optional<std::string> title = std::nullopt, TextSet traits = {},
                            std::string section = "primary") {
@@ -233,7 +244,7 @@ protected:
 
     std::vector<std::string> viewTokens() const {
         std::vector<std::string> tokens;
-        for (const auto& view : coordinator->state().itemViews) {
+        for (const auto& view : coordinator->itemViews()) {
             tokens.push_back(view->identity().token);
         }
         return tokens;

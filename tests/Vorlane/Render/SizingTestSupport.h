@@ -7,6 +7,7 @@
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemSizingStage.h"
+#include "Vorlane/Render/ItemTreeRefresh.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <memory>
@@ -51,8 +52,7 @@ public:
         if (auto plan = planMembers(c, item, std::nullopt, 0, true)) {
             view.declaredContainerFootprint = plan->totalSize;
             view.grantedContainerBox.reset();
-            c.state().grantedMemberPlans.erase(item.identity);
-            c.state().declaredMemberPlans.insert_or_assign(item.identity, std::move(*plan));
+            GroupMemberPlanner::declarePlan(c, item.identity, std::move(*plan));
         } else {
             bar.declareMemberPlan(c, view, item);
         }

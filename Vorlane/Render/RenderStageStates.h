@@ -1,0 +1,207 @@
+// What the stages of a render keep from one pass to the next, one record per stage. Each record's
+// fields are written only by the stage that computes them (its friends below); every other part
+// of the program reads them through the const accessors, so a value has exactly one writer.
+#pragma once
+
+#include "Engine/Geometry/HoverStyles.h"
+#include "Engine/Layout/Axis.h"
+#include "Engine/Layout/ThicknessMaxCache.h"
+#include "Engine/Rendering/BadgeDraw.h"
+#include "Engine/Rendering/BadgeLookPolicy.h"
+#include "Engine/Rendering/ResolvedRenderDirtyGate.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/View.h"
+#include "Vorlane/Render/RenderRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vorlane {
+
+class BoxItemView;
+class RenderCoordinator;
+
+// What measured extents depend on; a change empties every item's extent tracker.
+struct ItemMeasureContext {
+    std::string fontName;
+    double pointSize = 0;
+    double backingScale = 0;
+    Axis axis = Axis::row;
+    double itemSize = 0;
+
+    bool operator==(const ItemMeasureContext&) const = default;
+};
+
+// What every item view is built with; a change rebuilds every view.
+struct ItemViewConstructionKey {
+    double cornerRoundness = 0;
+    double imageSlot = 0;
+    HoverEffect hoverEffect = HoverEffect::standard;
+    bool groupedActive = false;
+    BadgeLookPolicy badgeLookPolicy;
+    BadgeDraw::BadgeSize badgeSize = BadgeDraw::BadgeSize::medium;
+    BadgeColorPolicy badgeColorPolicy;
+
+    bool operator==(const ItemViewConstructionKey&) const = default;
+};
+
+using FramesByIdentity = std::unordered_map<ItemIdentity, platform::Rect>;
+
+// The item tree refresh's expansions: the members of expanded groups and the windows of the items
+// that stand for several windows, both by item id.
+class ItemExpansions final {
+public:
+    using ByItemID = std::map<std::string, std::vector<SourceItem>>;
+
+    const ByItemID& groups() const { return groups_; }
+    const ByItemID& windowSets() const { return windowSets_; }
+
+private:
+    friend class ItemTreeRefresh;
+    static ItemExpansions& of(RenderCoordinator& coordinator);
+
+    ByItemID groups_;
+    ByItemID windowSets_;
+};
+
+// The render pass's item views and what decides whether they are built again: one view per drawn
+// item with the item it shows, the dirty gate, the signified fingerprint, the construction key,
+// the measure context and the extent trackers kept under it, and the container the views stand in.
+class ItemViewSet final {
+public:
+    const std::vector<std::shared_ptr<BoxItemView>>& views() const { return views_; }
+    // The items the views show, index for index.
+    const std::vector<SourceItem>& sourceItems() const { return sourceItems_; }
+    const ResolvedRenderDirtyGate& dirtyGate() const { return dirtyGate_; }
+    const std::vector<std::string>& signifiedFingerprint() const { return signifiedFingerprint_; }
+    const std::unordered_map<ItemIdentity, DirtySubtreeTracker>& extentTrackers() const {
+        return extentTrackers_;
+    }
+    const std::optional<ItemMeasureContext>& measureContext() const { return measureContext_; }
+    std::shared_ptr<platform::View> contentContainer() const { return contentContainer_.lock(); }
+
+private:
+    friend class RenderPass;
+    friend class RenderCoordinator;
+    static ItemViewSet& of(RenderCoordinator& coordinator);
+
+    std::vector<std::shared_ptr<BoxItemView>> views_;
+    std::vector<SourceItem> sourceItems_;
+    ResolvedRenderDirtyGate dirtyGate_;
+    std::vector<std::string> signifiedFingerprint_;
+    std::optional<ItemViewConstructionKey> constructionKey_;
+    std::unordered_map<ItemIdentity, DirtySubtreeTracker> extentTrackers_;
+    std::optional<ItemMeasureContext> measureContext_;
+    std::weak_ptr<platform::View> contentContainer_;
+};
+
+// The group member plans: declared by the pass, granted by the sizing, hosted by a fold; and the
+// member frames each container showed last.
+class MemberPlans final {
+public:
+    using ByIdentity = std::unordered_map<ItemIdentity, GroupMemberPlan>;
+
+    const ByIdentity& declared() const { return declared_; }
+    const ByIdentity& foldHost() const { return foldHost_; }
+    const ByIdentity& granted() const { return granted_; }
+    const std::unordered_map<ItemIdentity, FramesByIdentity>& shownMemberFrames() const {
+        return shownMemberFrames_;
+    }
+    // The granted plan, else the fold host's, else the declared one.
+    std::optional<GroupMemberPlan> plan(const ItemIdentity& identity) const;
+
+private:
+    friend class GroupMemberPlanner;
+    friend class MemberViews;
+    static MemberPlans& of(RenderCoordinator& coordinator);
+
+    ByIdentity declared_;
+    ByIdentity foldHost_;
+    ByIdentity granted_;
+    std::unordered_map<ItemIdentity, FramesByIdentity> shownMemberFrames_;
+};
+
+// What the sizing under pressure took from the items: each item's degradation by index, the
+// indices folded into the fold host (the host first), whether neighbours overlap, which items
+// reserve hover room, and the icon side the items were last drawn at.
+class SizingOutcome final {
+public:
+    const std::map<std::int64_t, ItemDegradation>& degradations() const { return degradations_; }
+    const std::vector<std::int64_t>& foldedGridIndices() const { return foldedGridIndices_; }
+    bool barOverlapActive() const { return barOverlapActive_; }
+    const std::vector<bool>& hoverReserve() const { return hoverReserve_; }
+    std::optional<double> settledIconSide() const { return settledIconSide_; }
+
+private:
+    friend class ItemSizingStage;
+    friend class RestingRenderStages;
+    friend class CompactionUnderPressure;
+    static SizingOutcome& of(RenderCoordinator& coordinator);
+
+    std::map<std::int64_t, ItemDegradation> degradations_;
+    std::vector<std::int64_t> foldedGridIndices_;
+    bool barOverlapActive_ = false;
+    std::vector<bool> hoverReserve_;
+    std::optional<double> settledIconSide_;
+};
+
+// The settled layout of the latest pass, with the content extent and gap it settled at (kept for
+// an empty bar too, which has no layout).
+class SettledState final {
+public:
+    const std::optional<SettledLayout>& layout() const { return layout_; }
+    std::optional<double> contentExtent() const { return contentExtent_; }
+    std::optional<double> gap() const { return gap_; }
+
+private:
+    friend class SettledLayoutSolver;
+    static SettledState& of(RenderCoordinator& coordinator);
+
+    std::optional<SettledLayout> layout_;
+    std::optional<double> contentExtent_;
+    std::optional<double> gap_;
+};
+
+// Where the placement put the views: each placed view's frame before any drag offset, the frames
+// last shown, and the two inputs it follows besides the layout: the pointer over the bar (for
+// the rise) and the item overlapping neighbours stack toward.
+class PlacementState final {
+public:
+    const FramesByIdentity& basePlacedFrames() const { return basePlacedFrames_; }
+    const FramesByIdentity& shownFrames() const { return shownFrames_; }
+    const std::optional<platform::Point>& hoverFieldCursor() const { return hoverFieldCursor_; }
+    const std::optional<ItemIdentity>& raisedOverlapIdentity() const {
+        return raisedOverlapIdentity_;
+    }
+
+private:
+    friend class ItemViewPlacement;
+    friend class RestingRenderStages;
+    static PlacementState& of(RenderCoordinator& coordinator);
+
+    FramesByIdentity basePlacedFrames_;
+    FramesByIdentity shownFrames_;
+    std::optional<platform::Point> hoverFieldCursor_;
+    std::optional<ItemIdentity> raisedOverlapIdentity_;
+};
+
+// The largest natural cross extent among the item boxes, kept by the thickness.
+class ThicknessState final {
+public:
+    const ThicknessMaxCache& cache() const { return cache_; }
+
+private:
+    friend class BarThickness;
+    static ThicknessState& of(RenderCoordinator& coordinator);
+
+    ThicknessMaxCache cache_;
+};
+
+} // namespace vorlane
