@@ -96,15 +96,19 @@ std::vector<std::string> volumeTrashFolders(const std::string& top, std::uint32_
     return result;
 }
 
+std::vector<std::string> currentMountPoints() {
+    std::ifstream mounts("/proc/self/mounts");
+    const std::string table((std::istreambuf_iterator<char>(mounts)),
+                            std::istreambuf_iterator<char>());
+    return mountPointsFromTable(table);
+}
+
 std::vector<std::string> currentTrashFolders() {
     std::vector<std::string> result;
     if (auto home = homeTrashFolder()) {
         result.push_back(std::move(*home));
     }
-    std::ifstream mounts("/proc/self/mounts");
-    const std::string table((std::istreambuf_iterator<char>(mounts)),
-                            std::istreambuf_iterator<char>());
-    for (const auto& top : mountPointsFromTable(table)) {
+    for (const auto& top : currentMountPoints()) {
         for (auto& folder : volumeTrashFolders(top, static_cast<std::uint32_t>(::getuid()))) {
             if (std::find(result.begin(), result.end(), folder) == result.end()) {
                 result.push_back(std::move(folder));

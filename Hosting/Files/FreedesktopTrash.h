@@ -21,6 +21,9 @@ std::optional<std::string> homeTrashFolder();
 // decoded, pseudo file systems (proc, sysfs, cgroups and the like) left out.
 std::vector<std::string> mountPointsFromTable(std::string_view table);
 
+// The mount points of the system's mount table now, as mountPointsFromTable reads them.
+std::vector<std::string> currentMountPoints();
+
 // The trash folders of the user `uid` on the volume mounted at `top` that exist now: the shared
 // "$top/.Trash/$uid" when ".Trash" is a real folder with the sticky bit (never a symbolic
 // link), and "$top/.Trash-$uid" when it is a real folder owned by the user.

@@ -2,12 +2,84 @@
 #include "Hosting/Files/LiveTrashService.h"
 
 #include "Hosting/Files/FreedesktopTrash.h"
+#include "Platform/Files/FolderWatch.h"
+#include "Platform/Files/Mounts.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace vorlane {
+namespace {
+
+// The "files" folders where trashed entries land: the home trash's and, for every mounted
+// volume, both places a trash of this user may have there, whether they exist yet or not.
+std::vector<std::string> trashEntryFolders() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    if (auto home = homeTrashFolder()) {
+        folders.push_back((fs::path(*home) / "files").string());
+    }
+    const auto uid = std::to_string(::getuid());
+    for (const auto& top : currentMountPoints()) {
+        folders.push_back((fs::path(top) / ".Trash" / uid / "files").string());
+        folders.push_back((fs::path(top) / (".Trash-" + uid) / "files").string());
+    }
+    return folders;
+}
+
+// Watches the trash folders, and watches them again where the mounts now are once they change.
+class LiveTrashNotices final : public platform::Disposable,
+                               public std::enable_shared_from_this<LiveTrashNotices> {
+public:
+    explicit LiveTrashNotices(std::function<void()> onChange) : onChange_(std::move(onChange)) {}
+
+    bool start() {
+        folders_ = platform::watchFolders(trashEntryFolders(), onChange_);
+        const std::weak_ptr<LiveTrashNotices> weak = weak_from_this();
+        mounts_ = platform::observeMountChanges([weak] {
+            if (const auto self = weak.lock()) {
+                self->mountsChanged();
+            }
+        });
+        if (folders_ && mounts_) {
+            return true;
+        }
+        dispose();
+        return false;
+    }
+
+    void dispose() override {
+        for (auto* token : {&folders_, &mounts_}) {
+            if (*token) {
+                (*token)->dispose();
+                token->reset();
+            }
+        }
+        onChange_ = nullptr;
+    }
+
+private:
+    void mountsChanged() {
+        if (!onChange_) {
+            return;
+        }
+        if (folders_) {
+            folders_->dispose();
+        }
+        folders_ = platform::watchFolders(trashEntryFolders(), onChange_);
+        const auto call = onChange_;
+        call();
+    }
+
+    std::function<void()> onChange_;
+    std::shared_ptr<platform::Disposable> folders_;
+    std::shared_ptr<platform::Disposable> mounts_;
+};
+
+} // namespace
 
 std::shared_ptr<LiveTrashService> LiveTrashService::create(platform::Worker& worker,
                                                            platform::Executor& executor,
@@ -31,6 +103,15 @@ std::vector<std::string> LiveTrashService::liveVolumeTrashFolders() {
         folders.erase(std::remove(folders.begin(), folders.end(), *home), folders.end());
     }
     return folders;
+}
+
+std::shared_ptr<platform::Disposable>
+LiveTrashService::observeLiveTrash(std::function<void()> onChange) {
+    auto notices = std::make_shared<LiveTrashNotices>(std::move(onChange));
+    if (!notices->start()) {
+        return nullptr;
+    }
+    return notices;
 }
 
 bool LiveTrashService::isEmpty() const {
@@ -118,7 +199,7 @@ std::shared_ptr<platform::Disposable> LiveTrashService::onChange(std::function<v
     handlers_.emplace(id, std::move(handler));
     if (!watch_.isRunning()) {
         lastSignature_.reset();
-        watch_.start(*executor_, setup_.watchPeriod, weak_from_this(),
+        watch_.start(*executor_, setup_.watchPeriod, weak_from_this(), setup_.notices,
                      [](std::shared_ptr<LiveTrashService> self) { return watchTick(self); });
         // The first comparison happens now rather than one period later.
         auto first = platform::spawn(*executor_, &LiveTrashService::watchTick, shared_from_this());

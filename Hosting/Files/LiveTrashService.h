@@ -6,8 +6,8 @@
 #pragma once
 
 #include "Hosting/Files/DesktopOpener.h"
+#include "Platform/Scheduling/ChangeWatch.h"
 #include "Platform/Scheduling/Executor.h"
-#include "Platform/Scheduling/PollLoop.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Sources/Trash/TrashService.h"
 
@@ -41,7 +41,10 @@ public:
         std::optional<std::string> homeTrash;  // homeTrashFolder() in the bar
         VolumeTrashFolders volumeTrashFolders; // liveVolumeTrashFolders in the bar
         TrashFile trashFile;                   // systemTrashFile in the bar
-        // How often the watch compares the trash folders while anyone listens.
+        // What tells of a change in the trash folders (observeLiveTrash in the bar); while
+        // anyone listens the watch compares them after each notice, or every `watchPeriod`
+        // where no notices can be had.
+        platform::ChangeNotices notices;
         platform::Duration watchPeriod = std::chrono::seconds(1);
     };
 
@@ -55,6 +58,9 @@ public:
     static bool systemTrashFile(const std::string& path);
     // The existing trash folders of every mounted volume but the home trash's own.
     static std::vector<std::string> liveVolumeTrashFolders();
+    // Notices of a change in the home trash or in any volume's trash, one appearing included,
+    // and of the mounts changing; null when the kernel's notices cannot be had.
+    static std::shared_ptr<platform::Disposable> observeLiveTrash(std::function<void()> onChange);
 
     // Whether neither the home trash nor (as last seen by the watch or an empty) any volume's
     // trash holds a visible entry.
@@ -66,8 +72,10 @@ public:
     void open() override;
     std::shared_ptr<platform::Disposable> onChange(std::function<void()> handler) override;
 
-    // Whether the watch runs (while at least one subscription is live).
+    // Whether the watch runs (while at least one subscription is live), and whether it compares
+    // on the period for want of notices.
     bool isWatching() const { return watch_.isRunning(); }
+    bool isPolling() const { return watch_.isPolling(); }
 
     LiveTrashService(platform::Worker& worker, platform::Executor& executor, DesktopOpener& opener,
                      TrashSoundPlaying& sounds, Setup setup);
@@ -96,7 +104,7 @@ private:
     Setup setup_;
     std::map<std::uint64_t, std::function<void()>> handlers_;
     std::uint64_t nextHandlerId_ = 0;
-    platform::PollLoop watch_;
+    platform::ChangeWatch watch_;
     std::optional<std::string> lastSignature_;
     bool volumesHoldItems_ = false;
     bool emptying_ = false;

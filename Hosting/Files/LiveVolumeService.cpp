@@ -30,16 +30,18 @@ std::vector<MountRecord> gioMounts() {
     return platform::currentMounts();
 }
 
-std::shared_ptr<LiveVolumeService> LiveVolumeService::create(platform::Executor& executor,
-                                                             DesktopOpener& opener,
-                                                             MountReader mounts,
-                                                             platform::Duration period) {
-    return std::make_shared<LiveVolumeService>(executor, opener, std::move(mounts), period);
+std::shared_ptr<LiveVolumeService>
+LiveVolumeService::create(platform::Executor& executor, DesktopOpener& opener, MountReader mounts,
+                          platform::Duration period, platform::ChangeNotices notices) {
+    return std::make_shared<LiveVolumeService>(executor, opener, std::move(mounts), period,
+                                               std::move(notices));
 }
 
 LiveVolumeService::LiveVolumeService(platform::Executor& executor, DesktopOpener& opener,
-                                     MountReader mounts, platform::Duration period)
-    : executor_(&executor), opener_(&opener), mounts_(std::move(mounts)), period_(period) {}
+                                     MountReader mounts, platform::Duration period,
+                                     platform::ChangeNotices notices)
+    : executor_(&executor), opener_(&opener), mounts_(std::move(mounts)), period_(period),
+      notices_(std::move(notices)) {}
 
 std::vector<VolumeInfo> LiveVolumeService::mountedVolumes() const {
     return volumesFromMounts(mounts_());
@@ -55,7 +57,7 @@ std::shared_ptr<platform::Disposable> LiveVolumeService::onChange(std::function<
     handlers_.emplace(id, std::move(handler));
     if (!watch_.isRunning()) {
         lastSeen_ = mountedVolumes();
-        watch_.start(*executor_, period_, weak_from_this(),
+        watch_.start(*executor_, period_, weak_from_this(), notices_,
                      [](std::shared_ptr<LiveVolumeService> self) { self->tick(); });
     }
     return platform::makeRegistryToken<LiveVolumeService>(

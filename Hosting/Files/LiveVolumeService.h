@@ -6,8 +6,8 @@
 
 #include "Hosting/Files/DesktopOpener.h"
 #include "Platform/Files/Mounts.h"
+#include "Platform/Scheduling/ChangeWatch.h"
 #include "Platform/Scheduling/Executor.h"
-#include "Platform/Scheduling/PollLoop.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Sources/Trash/TrashService.h"
 #include "Sources/Volumes/VolumeService.h"
@@ -37,13 +37,19 @@ class LiveVolumeService final : public VolumeService,
 public:
     using MountReader = std::function<std::vector<MountRecord>()>;
 
-    // The executor and opener must outlive the service. `period` is how often the watch
-    // compares the volume list while anyone listens.
+    // The executor and opener must outlive the service. While anyone listens, the watch
+    // compares the volume list after each notice of `notices` (platform::observeMountChanges in
+    // the bar), or every `period` where no notices can be had.
     static std::shared_ptr<LiveVolumeService>
     create(platform::Executor& executor, DesktopOpener& opener, MountReader mounts = &gioMounts,
-           platform::Duration period = std::chrono::seconds(2));
+           platform::Duration period = std::chrono::seconds(2),
+           platform::ChangeNotices notices = nullptr);
     LiveVolumeService(platform::Executor& executor, DesktopOpener& opener, MountReader mounts,
-                      platform::Duration period);
+                      platform::Duration period, platform::ChangeNotices notices);
+
+    // Whether the watch runs, and whether it compares on the period for want of notices.
+    bool isWatching() const { return watch_.isRunning(); }
+    bool isPolling() const { return watch_.isPolling(); }
 
     std::vector<VolumeInfo> mountedVolumes() const override;
     platform::Task<bool> open(std::string mountPoint) override;
@@ -57,10 +63,11 @@ private:
     DesktopOpener* opener_;
     MountReader mounts_;
     platform::Duration period_;
+    platform::ChangeNotices notices_;
     std::map<std::uint64_t, std::function<void()>> handlers_;
     std::uint64_t nextHandlerId_ = 0;
     std::vector<VolumeInfo> lastSeen_;
-    platform::PollLoop watch_;
+    platform::ChangeWatch watch_;
 };
 
 // Ejects (or, when it cannot be ejected, unmounts) the volume mounted at the path; the reason

@@ -1,7 +1,11 @@
 // Mounted volumes through GIO's volume monitor.
 #include "Platform/Files/Mounts.h"
 
+#include "Platform/Files/FolderWatch.h"
+#include "Platform/Scheduling/MainThread.h"
+
 #include <gio/gio.h>
+#include <gio/gunixmounts.h>
 
 namespace vorlane::platform {
 
@@ -32,6 +36,56 @@ std::vector<MountRecord> currentMounts() {
 
 namespace {
 
+// Holds the volume monitor and the mount table's monitor, so both stay made (and watching)
+// instead of being made again for every look, and hears their signals.
+class MountNotices final : public Disposable {
+public:
+    explicit MountNotices(std::function<void()> onChange)
+        : onChange_(std::move(onChange)), volumes_(g_volume_monitor_get()),
+          table_(g_unix_mount_monitor_get()) {
+        for (const char* signal : {"mount-added", "mount-removed", "mount-changed"}) {
+            g_signal_connect_swapped(volumes_, signal, G_CALLBACK(&MountNotices::changed), this);
+        }
+        g_signal_connect_swapped(table_, "mounts-changed", G_CALLBACK(&MountNotices::changed),
+                                 this);
+    }
+    ~MountNotices() override { release(); }
+    MountNotices(const MountNotices&) = delete;
+    MountNotices& operator=(const MountNotices&) = delete;
+
+    void dispose() override {
+        assertMainThread("MountNotices.dispose");
+        release();
+    }
+
+private:
+    static void changed(gpointer data) {
+        auto* self = static_cast<MountNotices*>(data);
+        // A copy: the handler may dispose of this token.
+        if (const auto call = self->onChange_) {
+            call();
+        }
+    }
+
+    void release() {
+        onChange_ = nullptr;
+        if (volumes_ != nullptr) {
+            g_signal_handlers_disconnect_by_data(volumes_, this);
+            g_object_unref(volumes_);
+            volumes_ = nullptr;
+        }
+        if (table_ != nullptr) {
+            g_signal_handlers_disconnect_by_data(table_, this);
+            g_object_unref(table_);
+            table_ = nullptr;
+        }
+    }
+
+    std::function<void()> onChange_;
+    GVolumeMonitor* volumes_;
+    GUnixMountMonitor* table_;
+};
+
 struct EjectState {
     bool done = false;
     std::optional<std::string> failure;
@@ -59,6 +113,14 @@ gboolean cancelOnTimeout(gpointer cancellable) {
 }
 
 } // namespace
+
+std::shared_ptr<Disposable> observeMountChanges(std::function<void()> onChange) {
+    assertMainThread("observeMountChanges");
+    if (!fileNoticesReachMainThread()) {
+        return nullptr;
+    }
+    return std::make_shared<MountNotices>(std::move(onChange));
+}
 
 std::optional<std::string> ejectMount(const std::string& mountPoint, std::chrono::seconds timeout) {
     GMainContext* context = g_main_context_new();

@@ -5,7 +5,6 @@
 #include <exception>
 
 namespace vorlane::platform::detail {
-namespace {
 
 void reportTickFailure(const std::exception_ptr& failure) noexcept {
     try {
@@ -18,8 +17,6 @@ void reportTickFailure(const std::exception_ptr& failure) noexcept {
         std::fprintf(stderr, "[vorlane] a loop tick ended with an exception\n");
     }
 }
-
-} // namespace
 
 Task<void> finishedTask() {
     co_return;

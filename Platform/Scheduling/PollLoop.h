@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +24,25 @@ Task<void> runPollLoop(Executor* executor, Duration period, std::weak_ptr<void> 
 
 // An already finished Task, for ticks that are plain functions.
 Task<void> finishedTask();
+
+// A tick taking std::shared_ptr<Owner> and returning void or Task<void>, as a LoopTick.
+template <typename Owner, typename Tick> LoopTick eraseTick(Tick tick) {
+    using TickResult = std::invoke_result_t<Tick&, std::shared_ptr<Owner>>;
+    static_assert(std::is_void_v<TickResult> || std::is_same_v<TickResult, Task<void>>,
+                  "a loop's tick must return void or Task<void>");
+    return [tick = std::move(tick)](std::shared_ptr<void> held) {
+        auto typed = std::static_pointer_cast<Owner>(std::move(held));
+        if constexpr (std::is_void_v<TickResult>) {
+            tick(std::move(typed));
+            return finishedTask();
+        } else {
+            return tick(std::move(typed));
+        }
+    };
+}
+
+// Reports on stderr how a tick failed, unless it was cancelled.
+void reportTickFailure(const std::exception_ptr& failure) noexcept;
 
 } // namespace detail
 
@@ -53,20 +73,9 @@ public:
         if (period <= Duration::zero()) {
             throw std::invalid_argument("PollLoop::start: the period must be positive");
         }
-        using TickResult = std::invoke_result_t<Tick&, std::shared_ptr<Owner>>;
-        static_assert(std::is_void_v<TickResult> || std::is_same_v<TickResult, Task<void>>,
-                      "PollLoop::start: the tick must return void or Task<void>");
-        detail::LoopTick erased = [tick = std::move(tick)](std::shared_ptr<void> held) {
-            auto typed = std::static_pointer_cast<Owner>(std::move(held));
-            if constexpr (std::is_void_v<TickResult>) {
-                tick(std::move(typed));
-                return detail::finishedTask();
-            } else {
-                return tick(std::move(typed));
-            }
-        };
-        loop_ = spawn(executor, &detail::runPollLoop, &executor, period,
-                      std::weak_ptr<void>(std::move(owner)), std::move(erased));
+        loop_ =
+            spawn(executor, &detail::runPollLoop, &executor, period,
+                  std::weak_ptr<void>(std::move(owner)), detail::eraseTick<Owner>(std::move(tick)));
         return true;
     }
 

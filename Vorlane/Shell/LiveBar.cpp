@@ -23,6 +23,7 @@
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Files/Mounts.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
@@ -176,13 +177,15 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     services.apps = apps;
     services.grants = grants;
     services.links = std::make_shared<LiveLinkService>(*opener_);
-    services.trash = LiveTrashService::create(
-        fileWorker_, executor_, *opener_, *sounds_,
-        LiveTrashService::Setup{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
-                                &LiveTrashService::systemTrashFile});
+    LiveTrashService::Setup trash{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
+                                  &LiveTrashService::systemTrashFile};
+    trash.notices = &LiveTrashService::observeLiveTrash;
+    services.trash =
+        LiveTrashService::create(fileWorker_, executor_, *opener_, *sounds_, std::move(trash));
     services.documents = std::make_shared<LiveDocumentService>(*opener_);
     services.folders = std::make_shared<LiveFolderService>(fileWorker_, *opener_);
-    services.volumes = LiveVolumeService::create(executor_, *opener_);
+    services.volumes = LiveVolumeService::create(
+        executor_, *opener_, &gioMounts, std::chrono::seconds(2), &platform::observeMountChanges);
     services.volumeEjecter = std::make_shared<LiveVolumeEjecter>(ejectWorker_);
     services.notificationBadges = std::make_shared<LauncherEntryCountReader>();
     services.browserProfiles = std::make_shared<LiveBrowserProfileStore>(

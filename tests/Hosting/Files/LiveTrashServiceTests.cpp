@@ -6,6 +6,7 @@
 
 #include "tests/Hosting/Files/FileServiceTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/ManualNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,10 @@ protected:
                       "[Trash Info]\nPath=/x/" + name + "\n");
     }
 
-    std::shared_ptr<LiveTrashService> make(platform::Worker& worker, bool withVolume = true) {
+    std::shared_ptr<LiveTrashService> make(platform::Worker& worker, bool withVolume = true,
+                                           platform::ChangeNotices notices = nullptr) {
         LiveTrashService::Setup setup;
+        setup.notices = std::move(notices);
         setup.homeTrash = home().string();
         if (withVolume) {
             setup.volumeTrashFolders = [folder = volume().string()] {
@@ -234,6 +237,46 @@ TEST_F(LiveTrashServiceTest, TheWatchRunsWhileASubscriptionLives) {
     putInTrash(home(), "c.txt");
     executor.advanceBy(std::chrono::seconds(1));
     EXPECT_EQ(second, 2);
+}
+
+TEST_F(LiveTrashServiceTest, ToldOfChangesTheWatchScansOnlyAfterANotice) {
+    HeldWorker worker;
+    test_support::ManualNotices told;
+    auto trash = make(worker, true, told.source());
+    int notices = 0;
+    const auto token = trash->onChange([&] { ++notices; });
+    executor.runUntilIdle();
+    worker.runAll(); // the first look
+    executor.runUntilIdle();
+    EXPECT_TRUE(trash->isWatching());
+    EXPECT_FALSE(trash->isPolling());
+    EXPECT_EQ(executor.pendingCount(), 0u) << "no timer while the trash stays";
+    executor.advanceBy(std::chrono::minutes(1));
+    EXPECT_TRUE(worker.jobs.empty()) << "no scan without a notice";
+
+    putInTrash(volume(), "photo.jpg");
+    told.fire();
+    executor.runUntilIdle();
+    ASSERT_EQ(worker.jobs.size(), 1u);
+    worker.runAll();
+    // Notices while the scan's answer is on its way make one more scan after it, so the last
+    // change is seen.
+    putInTrash(home(), "a.txt");
+    told.fire();
+    told.fire();
+    executor.runUntilIdle();
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(trash->isEmpty());
+    ASSERT_EQ(worker.jobs.size(), 1u);
+    worker.runAll();
+    executor.runUntilIdle();
+    EXPECT_EQ(notices, 2);
+    EXPECT_TRUE(worker.jobs.empty());
+    EXPECT_EQ(executor.pendingCount(), 0u);
+
+    token->dispose();
+    EXPECT_FALSE(trash->isWatching());
+    EXPECT_EQ(told.disposals, 1);
 }
 
 TEST_F(LiveTrashServiceTest, ItemsTrashedOnAnotherVolumeMakeTheTrashFull) {

@@ -5,6 +5,7 @@
 #include "Sources/Volumes/VolumeSource.h"
 #include "tests/Hosting/Files/FileServiceTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/ManualNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,59 @@ TEST_F(LiveVolumeServiceTest, NotifiesOnceAMountAppearsOrGoesWhileSubscribed) {
     mounts.push_back(fixture[2]);
     executor.advanceBy(std::chrono::seconds(4));
     EXPECT_EQ(notices, 2);
+}
+
+TEST_F(LiveVolumeServiceTest, ToldOfMountChangesItReadsTheMountsOnlyAfterANotice) {
+    RecordingOpener opener;
+    test_support::ManualNotices told;
+    std::vector<MountRecord> mounts = {fixture[0]};
+    int reads = 0;
+    auto service = LiveVolumeService::create(
+        executor, opener,
+        [&] {
+            ++reads;
+            return mounts;
+        },
+        std::chrono::seconds(2), told.source());
+    int notices = 0;
+    auto token = service->onChange([&] { ++notices; });
+    EXPECT_TRUE(service->isWatching());
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_EQ(executor.pendingCount(), 0u) << "no timer while the mounts stay";
+    const int readsAtStart = reads;
+    executor.advanceBy(std::chrono::minutes(1));
+    EXPECT_EQ(reads, readsAtStart);
+
+    mounts.push_back(fixture[1]);
+    told.fire();
+    told.fire();
+    executor.runUntilIdle();
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(reads, readsAtStart + 1) << "a burst of notices is one look";
+    told.fire(); // nothing shown changed
+    executor.runUntilIdle();
+    EXPECT_EQ(notices, 1);
+
+    token->dispose();
+    EXPECT_FALSE(service->isWatching());
+    EXPECT_EQ(told.disposals, 1);
+    EXPECT_EQ(executor.pendingCount(), 0u);
+}
+
+TEST_F(LiveVolumeServiceTest, WithoutNoticesItComparesOnThePeriod) {
+    RecordingOpener opener;
+    test_support::ManualNotices refusing;
+    refusing.refuse = true;
+    std::vector<MountRecord> mounts = {fixture[0]};
+    auto service = LiveVolumeService::create(
+        executor, opener, [&] { return mounts; }, std::chrono::seconds(2), refusing.source());
+    int notices = 0;
+    auto token = service->onChange([&] { ++notices; });
+    EXPECT_TRUE(service->isPolling());
+    mounts.push_back(fixture[1]);
+    executor.advanceBy(std::chrono::seconds(2));
+    EXPECT_EQ(notices, 1);
+    token->dispose();
 }
 
 TEST_F(LiveVolumeServiceTest, OpensTheMountPoint) {

@@ -2,6 +2,7 @@
 // their icons, refusing identifiers and icon names that would leave the folders, launching
 // without a shell, and hearing about new entries.
 #include "Platform/Applications/DesktopEntryDirectory.h"
+#include "tests/Support/MainContextWait.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,24 +30,8 @@ protected:
 
     fs::path applications() const { return scratch.path() / "applications"; }
 
-    // Runs the main context until `done` holds, driven by the events it waits for; gives up
-    // after a few seconds rather than hang.
     template <class Done> bool waitForMainContext(Done done) {
-        bool timedOut = false;
-        const guint guard = g_timeout_add_seconds(
-            5,
-            [](gpointer data) -> gboolean {
-                *static_cast<bool*>(data) = true;
-                return G_SOURCE_REMOVE;
-            },
-            &timedOut);
-        while (!done() && !timedOut) {
-            g_main_context_iteration(nullptr, TRUE);
-        }
-        if (!timedOut) {
-            g_source_remove(guard);
-        }
-        return done();
+        return test_support::waitForMainContext(done);
     }
 
     void write(const fs::path& path, const std::string& text) {

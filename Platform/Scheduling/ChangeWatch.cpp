@@ -1,0 +1,121 @@
+// The told side of ChangeWatch: a notice queues one tick on the next turn, or one more after
+// the tick that runs.
+#include "Platform/Scheduling/ChangeWatch.h"
+
+#include "Platform/Scheduling/TaskHandle.h"
+
+namespace vorlane::platform {
+namespace detail {
+
+struct ToldWatch {
+    Executor* executor = nullptr;
+    std::weak_ptr<void> owner;
+    LoopTick tick;
+    std::shared_ptr<Disposable> subscription;
+    ScheduledWork queued;
+    TaskHandle<void> running;
+    bool again = false;
+    bool ended = false;
+
+    bool isTicking() const { return running.isValid() && !running.isFinished(); }
+
+    static void noticed(const std::shared_ptr<ToldWatch>& watch) {
+        if (watch->ended) {
+            return;
+        }
+        if (watch->isTicking()) {
+            watch->again = true;
+            return;
+        }
+        if (watch->queued.isPending()) {
+            return;
+        }
+        const std::weak_ptr<ToldWatch> weak = watch;
+        watch->queued = watch->executor->schedule(Duration::zero(), [weak] {
+            const auto held = weak.lock();
+            if (!held || held->ended) {
+                return;
+            }
+            held->running = spawn(*held->executor, &ToldWatch::run, weak);
+        });
+    }
+
+    // Ticks until no notice came during the last tick; ends once the owner is gone.
+    static Task<void> run(std::weak_ptr<ToldWatch> weak) {
+        for (;;) {
+            LoopTick tick;
+            std::shared_ptr<void> owner;
+            {
+                const auto watch = weak.lock();
+                if (!watch || watch->ended) {
+                    co_return;
+                }
+                watch->again = false;
+                owner = watch->owner.lock();
+                if (!owner) {
+                    co_return;
+                }
+                tick = watch->tick;
+            }
+            std::exception_ptr failure;
+            try {
+                // The tick gets the only strong reference to the owner.
+                Task<void> ticking = tick(std::move(owner));
+                co_await ticking;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                co_await checkCancellation();
+                reportTickFailure(failure);
+            }
+            const auto watch = weak.lock();
+            if (!watch || watch->ended || !watch->again) {
+                co_return;
+            }
+        }
+    }
+};
+
+} // namespace detail
+
+bool ChangeWatch::startTold(Executor& executor, std::weak_ptr<void> owner,
+                            const ChangeNotices& notices, detail::LoopTick tick) {
+    if (!notices) {
+        return false;
+    }
+    auto told = std::make_shared<detail::ToldWatch>();
+    told->executor = &executor;
+    told->owner = std::move(owner);
+    told->tick = std::move(tick);
+    const std::weak_ptr<detail::ToldWatch> weak = told;
+    told->subscription = notices([weak] {
+        if (const auto held = weak.lock()) {
+            detail::ToldWatch::noticed(held);
+        }
+    });
+    if (!told->subscription) {
+        return false;
+    }
+    told_ = std::move(told);
+    return true;
+}
+
+void ChangeWatch::stop() {
+    poll_.stop();
+    if (told_) {
+        told_->ended = true;
+        if (told_->subscription) {
+            told_->subscription->dispose();
+        }
+        told_->queued.cancel();
+        told_->running.cancel();
+        told_.reset();
+    }
+}
+
+bool ChangeWatch::isRunning() const {
+    return poll_.isRunning() || told_ != nullptr;
+}
+
+} // namespace vorlane::platform
