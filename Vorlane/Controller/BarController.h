@@ -65,6 +65,14 @@ public:
     platform::Task<void> refreshAndFlush();
     // Re-presents an open hover tower unless its dismissal is suspended.
     void refreshOpenTower();
+    // Tells the shell that the chrome changed, so what follows the bar's frame follows it.
+    void noteChromeChanged();
+    // Loads the shortcuts feature afresh, so its keymap monitor answers the combinations now
+    // stored.
+    void reinstallKeymapMonitor();
+    // Takes the bar state the next bar gesture is compared with: after a whole change of the
+    // arrangement, the one it left.
+    void captureGestureBaseline();
     // Adopts the new screen when it moves the bar by half a point or more.
     void updateScreen(const ScreenMetrics& screen);
     void updateHoverFieldCursor(std::optional<platform::Point> cursor);
@@ -248,7 +256,6 @@ private:
     std::optional<std::string> activeGroupingStrategyID() const;
     std::optional<std::string> settingText(const std::string& extensionID,
                                            const std::string& key) const;
-    void captureGestureBaseline();
     // Lets the resolution host's parked work reach the bar: each announcement asks the render
     // coordinator for its coalesced pass, and work parked before the subscription is asked for
     // at once.

@@ -448,6 +448,17 @@ void BarController::loadGroupMembershipExtension() {
     }
 }
 
+void BarController::noteChromeChanged() {
+    if (onChromeChange_) {
+        onChromeChange_();
+    }
+}
+
+void BarController::reinstallKeymapMonitor() {
+    (void)loader_->deactivate(builtin::shortcuts);
+    loadFeature(request(BuiltInFeature::shortcuts), "shortcuts extension load did not activate: ");
+}
+
 void BarController::reloadFeature(BuiltInFeature feature) {
     switch (feature) {
     case BuiltInFeature::hoverTower: {

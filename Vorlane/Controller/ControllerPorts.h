@@ -22,6 +22,7 @@
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
+#include "Vorlane/Presets/HistoryPreviewState.h"
 
 #include <functional>
 #include <memory>
@@ -100,6 +101,8 @@ public:
     virtual std::optional<platform::Rect> openGroupItemScreenFrame() const = 0;
     virtual bool isDismissalSuspended() const = 0;
     virtual platform::Task<void> reopenGroup(ItemIdentity group, platform::Rect itemFrame) = 0;
+    // Closes the open tower at once, without the warm period that would reopen it.
+    virtual void dismissTower() = 0;
 };
 
 // Clicks, scrolls and drags on the bar.
@@ -154,16 +157,8 @@ public:
     virtual void recordStep(SettingsCommand command) = 0;
     virtual void undo() = 0;
     virtual void redo() = 0;
-};
-
-// A history preview as the preset coordinator keeps it: the configuration live before it began,
-// the versions being scrubbed and the one shown, the warnings of its last apply and its observer.
-struct HistoryPreviewState {
-    std::optional<PresetEnvelope> baseline;
-    std::optional<std::vector<HistoryEntry>> entries;
-    std::optional<std::int64_t> position;
-    std::vector<PresetWarning> dropWarnings;
-    std::function<void()> onChange;
+    // The colour the settings give a solid background.
+    virtual CodableColor configuredSolidColor() const = 0;
 };
 
 // Loading and saving the configuration and the bar state.
@@ -195,6 +190,10 @@ public:
     // The two directions of a reset step: puts a captured point back, or resets again.
     virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;
+    // The material the last apply gave the bar, which wins over the settings' choice.
+    virtual std::optional<BarMaterial> pinnedMaterial() const = 0;
+    // Ends when the newest apply has finished; at once when there is none.
+    virtual platform::Task<void> pendingApply() = 0;
 };
 
 // The bar's panel.

@@ -7,41 +7,7 @@
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 
-#include <iostream>
-
 namespace vorlane {
-
-bool StatePresetCoordinator::loadPersistedConfig() {
-    if (auto host = host_.lock()) {
-        host->applyLaunchGroupedChoice();
-    }
-    return false;
-}
-
-void StatePresetCoordinator::persistNow() {
-    persistScheduled_ = false;
-    persistConfiguration();
-}
-
-void StatePresetCoordinator::persistConfiguration() {
-    auto host = host_.lock();
-    if (!host || !host->stateStore()) {
-        return;
-    }
-    ++writes_;
-    if (!host->stateStore()->persist(host->currentBarState(), BarStateStore::url())) {
-        // Reported whether or not debug lines are on: the user's arrangement was not saved.
-        std::cerr << "[vorlane] state persist failed, last good file kept" << std::endl;
-    }
-}
-
-platform::Task<void> StatePresetCoordinator::applyRestorePoint(BarRestorePoint) {
-    co_return;
-}
-
-platform::Task<void> StatePresetCoordinator::applyReset(BarResetScope) {
-    co_return;
-}
 
 void IdleChromeCoordinator::loadChromeExtension() {
     if (auto host = host_.lock()) {

@@ -1,5 +1,5 @@
 // What the program builds for the coordinators whose own subsystems are not built yet, so the
-// controller runs whole today. The preset stand-in saves the bar state; the edge chrome frames
+// controller runs whole today. The edge chrome frames
 // the bar's panel for the render pass. The chrome, tower and input stand-ins do nothing and answer
 // that nothing is there: no drag, no open tower.
 #pragma once
@@ -17,41 +17,6 @@
 #include <vector>
 
 namespace vorlane {
-
-class StatePresetCoordinator final : public PresetCoordinating {
-public:
-    void setHost(std::weak_ptr<BarController> host) override { host_ = std::move(host); }
-    // No stored configuration is read yet: applies the launch's grouping choice as a launch
-    // value and answers false.
-    bool loadPersistedConfig() override;
-    bool applyFlagshipPreset(int, bool) override { return false; }
-    // Applying a retained version comes with the configuration's apply: nothing is applied.
-    bool previewRetainedVersion(const HistoryEntry&) override { return false; }
-    bool commitRetainedVersion(const HistoryEntry&) override { return false; }
-    void applySnapshot(const PresetEnvelope&) override {}
-    HistoryPreviewState& historyPreview() override { return historyPreview_; }
-    void registerAppCommands() override {}
-    bool persistScheduled() const override { return persistScheduled_; }
-    void setPersistScheduled(bool scheduled) override { persistScheduled_ = scheduled; }
-    void persistNow() override;
-    // Writes the bar state; a failed write keeps the last good file and says so in the log.
-    void persistConfiguration() override;
-
-    std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind, bool,
-                                                    std::vector<PresetCarriedPart>) override {
-        return std::nullopt;
-    }
-    platform::Task<void> applyRestorePoint(BarRestorePoint) override;
-    platform::Task<void> applyReset(BarResetScope) override;
-
-    std::int64_t writes() const { return writes_; }
-
-private:
-    std::weak_ptr<BarController> host_;
-    HistoryPreviewState historyPreview_;
-    bool persistScheduled_ = false;
-    std::int64_t writes_ = 0;
-};
 
 // Loads the chrome feature with the launch's chrome and applies nothing.
 class IdleChromeCoordinator final : public ChromeCoordinating {
@@ -81,6 +46,7 @@ public:
     std::optional<platform::Rect> openGroupItemScreenFrame() const override { return std::nullopt; }
     bool isDismissalSuspended() const override { return false; }
     platform::Task<void> reopenGroup(ItemIdentity, platform::Rect) override;
+    void dismissTower() override {}
 };
 
 // Lets every event pass and keeps the click monitor's token until it is torn down.

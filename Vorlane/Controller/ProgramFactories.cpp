@@ -3,9 +3,12 @@
 
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/Stores/ConfigStore.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
@@ -102,6 +105,7 @@ HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService
                                               std::shared_ptr<StoreDamageLedger> ledger,
                                               const std::filesystem::path& stateURL,
                                               platform::Executor& executor) {
+    ledger->assessAndRecord(DamagedStoreDeclarations::configDeclaration(ConfigStore::url()));
     ledger->assessAndRecord(BarStateStore::declaration(stateURL));
     HostLifetimeServices services;
     services.stateStore = std::make_shared<BarStateStore>(ledger);
@@ -210,7 +214,9 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
     factories.settings = [&executor](BarController& controller) {
         return std::make_shared<ProgramSettingsCoordinator>(controller, executor);
     };
-    factories.preset = [](BarController&) { return std::make_shared<StatePresetCoordinator>(); };
+    factories.preset = [&executor](BarController& controller) {
+        return makeProgramPresetCoordinator(controller, StoreDamageLedger::shared(), executor);
+    };
     factories.render = [inputs, &executor](BarController& controller) {
         return makeProgramRenderCoordinator(controller, inputs, executor);
     };

@@ -38,10 +38,11 @@ private:
     ApplicationVerbsMenu::StateReader applicationState_;
 };
 
-// The stores of the host's life, in this order: the declared stores assessed into the damage
-// ledger; the bar-state store on it; the state of the file at `stateURL` (none when there is no
-// file); the user groups seeded with that state's groups; empty membership, look and preference
-// stores; the existence oracle over the Space service (3 misses at least 1 s apart).
+// The stores of the host's life, in this order: the configuration file and the bar-state file
+// assessed into the damage ledger; the bar-state store on it; the state of the file at `stateURL`
+// (none when there is no file); the user groups seeded with that state's groups; empty membership,
+// look and preference stores; the existence oracle over the Space service (3 misses at least 1 s
+// apart).
 HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService>& spaces,
                                               std::shared_ptr<StoreDamageLedger> ledger,
                                               const std::filesystem::path& stateURL,

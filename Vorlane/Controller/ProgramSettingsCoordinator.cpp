@@ -1,7 +1,9 @@
 // The program's answers to the settings coordinator's ports.
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 namespace vorlane {
 namespace {
@@ -142,7 +144,8 @@ private:
 
 ProgramSettingsCoordinator::ProgramSettingsCoordinator(BarController& controller,
                                                        platform::Executor& executor)
-    : ports_(std::make_shared<ProgramSettingsPorts>(controller.sectionRegistry(), executor)) {
+    : ports_(std::make_shared<ProgramSettingsPorts>(controller.sectionRegistry(), executor)),
+      settings_(controller.settings()) {
     coordinator_ = SettingsCoordinator::create(controller.settings(), ports_,
                                                controller.resolution(), executor);
 }
@@ -156,6 +159,12 @@ void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
     }
     ports_->setController(std::move(host));
     coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
+}
+
+CodableColor ProgramSettingsCoordinator::configuredSolidColor() const {
+    return BundledMaterialExtension::solidColor(
+        settings_->reader(builtin::materials)
+            ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
 }
 
 } // namespace vorlane

@@ -62,12 +62,14 @@ public:
     }
     void undo() override { coordinator_->undo(); }
     void redo() override { coordinator_->redo(); }
+    CodableColor configuredSolidColor() const override;
 
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
 
 private:
     std::shared_ptr<SettingsCoordinator> coordinator_;
     std::shared_ptr<ProgramSettingsPorts> ports_;
+    std::shared_ptr<SettingsStore> settings_;
 };
 
 } // namespace vorlane

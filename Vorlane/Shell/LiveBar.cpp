@@ -54,11 +54,24 @@ void ControllerPortAdapter::stop() {
     controller_->stop();
 }
 
-void ControllerPortAdapter::shutdown(std::function<void()> done) {
-    controller_->presetCoordinator()->persistConfiguration();
+namespace {
+
+// The stored file describes what the newest apply produced, so the flush waits for it.
+platform::Task<void> flushAfterPendingApply(std::shared_ptr<PresetCoordinating> preset,
+                                            std::function<void()> done) {
+    co_await preset->pendingApply();
+    preset->persistConfiguration();
     if (done) {
         done();
     }
+}
+
+} // namespace
+
+void ControllerPortAdapter::shutdown(std::function<void()> done) {
+    platform::spawn(*executor_, &flushAfterPendingApply, controller_->presetCoordinator(),
+                    std::move(done))
+        .detach();
 }
 
 bool ControllerPortAdapter::isDragActive() const {

@@ -250,6 +250,7 @@ public:
         reopened.emplace_back(group.token, frame);
         co_return;
     }
+    void dismissTower() override { note("dismissTower"); }
 
     std::optional<ItemIdentity> openGroup;
     std::optional<platform::Rect> openFrame;
@@ -318,6 +319,7 @@ public:
     void setLastLinkOpenFailureNotice(std::optional<std::string> notice) override {
         linkNotice = std::move(notice);
     }
+    CodableColor configuredSolidColor() const override { return CodableColor{}; }
 
     void mergeIntoBag(const decltype(SettingsBag::values)& values,
                       const std::string& extensionID) override {
@@ -394,6 +396,8 @@ public:
         note("persist");
         ++persists;
     }
+    std::optional<BarMaterial> pinnedMaterial() const override { return std::nullopt; }
+    platform::Task<void> pendingApply() override { co_return; }
 
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
                                                     std::vector<PresetCarriedPart>) override {

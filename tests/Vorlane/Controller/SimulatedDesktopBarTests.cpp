@@ -4,11 +4,13 @@
 // of a refreshed world model; its refresh draws the desktop's windows as the bar's items and
 // writes their list into the debug log.
 #include "Hosting/Files/LiveFileProbe.h"
+#include "Hosting/History/HistoryStore.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Services/LiveAppService.h"
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/Services/LiveWindowService.h"
 #include "Hosting/Services/MinimizedWindowLedger.h"
+#include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
@@ -49,6 +51,8 @@ protected:
         GuiTestSuite::SetUp();
         // The state is saved into the scratch folder, never the tester's own.
         BarStateStore::setTestOverrideURL(statePath());
+        ConfigStore::setTestOverrideURL(scratch.path() / "config.vorlanepreset");
+        HistoryStore::setTestOverrideDirectoryURL(scratch.path() / "History");
         desktop->addDesktopSpace();
         desktop->addApplication(editorPID, std::string("org.example.Editor"));
         desktop->addApplication(viewerPID, std::string("org.example.Viewer"));
@@ -70,6 +74,8 @@ protected:
         controller.reset();
         refresher.reset();
         BarStateStore::setTestOverrideURL(std::nullopt);
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
         GuiTestSuite::TearDown();
     }
 

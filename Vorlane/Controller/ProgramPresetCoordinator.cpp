@@ -1,0 +1,268 @@
+// The preset coordinator wired to the bar controller.
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+
+#include "Engine/Model/HostServiceKeys.h"
+#include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
+#include "Hosting/Stores/ConfigStore.h"
+
+#include <stdexcept>
+
+namespace vorlane {
+
+bool ControllerPresetHost::groupedActive() const {
+    const auto c = controller_.lock();
+    return c && c->groupedActive();
+}
+
+std::optional<ChromeConfig> ControllerPresetHost::chromeConfig() const {
+    const auto c = controller_.lock();
+    if (!c) {
+        return std::nullopt;
+    }
+    const auto strategy = c->chrome()->active();
+    if (!strategy) {
+        return std::nullopt;
+    }
+    return strategy->chrome();
+}
+
+std::vector<BadgeKindDescriptor> ControllerPresetHost::badgeKinds() const {
+    const auto c = controller_.lock();
+    return c ? c->badgeKinds()->ordered() : std::vector<BadgeKindDescriptor>{};
+}
+
+bool ControllerPresetHost::isDragActive() const {
+    const auto c = controller_.lock();
+    return c && c->inputRouter()->isDragActive();
+}
+
+ChromeOverride ControllerPresetHost::launchChromeOverride() const {
+    const auto c = controller_.lock();
+    return c ? c->launchChromeOverride() : ChromeOverride::none;
+}
+
+std::optional<bool> ControllerPresetHost::launchGroupedChoice() const {
+    const auto c = controller_.lock();
+    return c ? c->launchGroupedChoice() : std::nullopt;
+}
+
+void ControllerPresetHost::mergeIntoBag(const std::string& extensionID, const std::string& key,
+                                        SettingsValue value) {
+    if (const auto c = controller_.lock()) {
+        c->settingsCoordinator()->mergeIntoBag({{key, std::move(value)}}, extensionID);
+    }
+}
+
+void ControllerPresetHost::settleOpenUndoStep() {
+    if (const auto c = controller_.lock()) {
+        c->settingsCoordinator()->settleOpenUndoStep();
+    }
+}
+
+void ControllerPresetHost::recordStep(SettingsCommand command) {
+    if (const auto c = controller_.lock()) {
+        c->settingsCoordinator()->recordStep(std::move(command));
+    }
+}
+
+void ControllerPresetHost::recaptureGestureBaseline() {
+    if (const auto c = controller_.lock()) {
+        c->captureGestureBaseline();
+    }
+}
+
+SectionModel ControllerPresetHost::assembleSections() const {
+    const auto c = controller_.lock();
+    return c ? c->settingsCoordinator()->assembleSections() : SectionModel{};
+}
+
+void ControllerPresetHost::restoreSectionOrder(const std::vector<std::string>& order) {
+    if (const auto c = controller_.lock()) {
+        c->settingsCoordinator()->restoreSectionOrder(order);
+    }
+}
+
+CodableColor ControllerPresetHost::configuredSolidColor() const {
+    const auto c = controller_.lock();
+    return c ? c->settingsCoordinator()->configuredSolidColor() : CodableColor{};
+}
+
+void ControllerPresetHost::reloadSourceExtensions() {
+    if (const auto c = controller_.lock()) {
+        c->settingsCoordinator()->reloadSourceExtensions();
+    }
+}
+
+void ControllerPresetHost::applyBarMaterial() {
+    if (const auto c = controller_.lock()) {
+        c->settingsCoordinator()->applyBarMaterial();
+    }
+}
+
+void ControllerPresetHost::dismissTower() {
+    if (const auto c = controller_.lock()) {
+        c->towerController()->dismissTower();
+    }
+}
+
+void ControllerPresetHost::installPointerMoveMonitors() {
+    if (const auto c = controller_.lock()) {
+        c->towerController()->installPointerMoveMonitors();
+    }
+}
+
+void ControllerPresetHost::loadChromeExtension() {
+    if (const auto c = controller_.lock()) {
+        c->chromeCoordinator()->loadChromeExtension();
+    }
+}
+
+void ControllerPresetHost::applyChrome() {
+    if (const auto c = controller_.lock()) {
+        c->chromeCoordinator()->applyChrome(std::nullopt);
+    }
+}
+
+void ControllerPresetHost::applyPresence() {
+    if (const auto c = controller_.lock()) {
+        c->chromeCoordinator()->applyPresence();
+    }
+}
+
+void ControllerPresetHost::chromeDidChange() {
+    if (const auto c = controller_.lock()) {
+        c->noteChromeChanged();
+    }
+}
+
+void ControllerPresetHost::reinstallKeymapMonitor() {
+    if (const auto c = controller_.lock()) {
+        c->reinstallKeymapMonitor();
+    }
+}
+
+platform::Task<bool> ControllerPresetHost::refresh() {
+    const auto c = controller_.lock();
+    if (!c) {
+        co_return false;
+    }
+    const auto render = c->renderCoordinator();
+    co_return co_await render->refresh();
+}
+
+ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator)
+    : coordinator_(std::move(coordinator)) {}
+
+void ProgramPresetCoordinator::setHost(std::weak_ptr<BarController> host) {
+    host_ = host;
+    coordinator_->setHost(std::make_shared<ControllerPresetHost>(std::move(host)));
+}
+
+bool ProgramPresetCoordinator::previewRetainedVersion(const HistoryEntry& entry) {
+    return coordinator_->previewRetainedVersion(entry);
+}
+
+bool ProgramPresetCoordinator::commitRetainedVersion(const HistoryEntry& entry) {
+    return coordinator_->commitRetainedVersion(entry);
+}
+
+void ProgramPresetCoordinator::applySnapshot(const PresetEnvelope& envelope) {
+    coordinator_->applySnapshot(envelope);
+}
+
+HistoryPreviewState& ProgramPresetCoordinator::historyPreview() {
+    return coordinator_->historyPreview();
+}
+
+bool ProgramPresetCoordinator::loadPersistedConfig() {
+    const bool applied = coordinator_->loadPersistedConfig();
+    if (const auto host = host_.lock()) {
+        host->applyLaunchGroupedChoice();
+    }
+    return applied;
+}
+
+bool ProgramPresetCoordinator::applyFlagshipPreset(int index, bool write) {
+    using Preset = PresetCoordinator::FlagshipPreset;
+    switch (index) {
+    case 0:
+        return coordinator_->applyFlagshipPreset(Preset::berth, write);
+    case 1:
+        return coordinator_->applyFlagshipPreset(Preset::keel, write);
+    case 2:
+        return coordinator_->applyFlagshipPreset(Preset::spar, write);
+    default:
+        return false;
+    }
+}
+
+bool ProgramPresetCoordinator::persistScheduled() const {
+    return coordinator_->persistScheduled();
+}
+
+void ProgramPresetCoordinator::setPersistScheduled(bool scheduled) {
+    coordinator_->setPersistScheduled(scheduled);
+}
+
+void ProgramPresetCoordinator::persistNow() {
+    coordinator_->setPersistScheduled(false);
+    coordinator_->persistConfiguration();
+}
+
+void ProgramPresetCoordinator::persistConfiguration() {
+    coordinator_->persistConfiguration();
+}
+
+std::optional<HistoryEntry>
+ProgramPresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
+                                              std::vector<PresetCarriedPart> parts) {
+    return coordinator_->mintRetainedVersion(kind, deduplicates, parts);
+}
+
+platform::Task<void> ProgramPresetCoordinator::applyRestorePoint(BarRestorePoint point) {
+    return PresetCoordinator::applyRestorePoint(coordinator_, std::move(point));
+}
+
+platform::Task<void> ProgramPresetCoordinator::applyReset(BarResetScope scope) {
+    return PresetCoordinator::applyReset(coordinator_, scope);
+}
+
+std::optional<BarMaterial> ProgramPresetCoordinator::pinnedMaterial() const {
+    return coordinator_->pinnedMaterial();
+}
+
+platform::Task<void> ProgramPresetCoordinator::pendingApply() {
+    const auto pending = coordinator_->pendingApplyTask();
+    if (pending && !pending->isFinished()) {
+        try {
+            co_await *pending;
+        } catch (const std::exception&) {
+            // How the apply ended does not matter to whoever waits for its end.
+        }
+    }
+}
+
+std::shared_ptr<ProgramPresetCoordinator>
+makeProgramPresetCoordinator(BarController& controller, std::shared_ptr<StoreDamageLedger> ledger,
+                             platform::Executor& executor) {
+    PresetCoordinatorParts parts;
+    parts.settings = controller.settings();
+    parts.resolution = controller.resolution();
+    parts.membershipStore = controller.membershipStore();
+    parts.renderOverrideStore = controller.renderOverrideStore();
+    parts.itemPreferenceStore = controller.itemPreferenceStore();
+    parts.userGroupStore = controller.userGroupStore();
+    parts.stateStore = controller.stateStore();
+    parts.materials = std::dynamic_pointer_cast<BarMaterialRealizerUnionRegistry>(
+        controller.hostServiceCatalog()->service(std::string(HostServiceKeys::materials)));
+    parts.history = controller.services().history ? controller.services().history
+                                                  : std::make_shared<HistoryStore>();
+    parts.damageLedger = std::move(ledger);
+    parts.defaults = controller.services().defaults;
+    parts.executor = &executor;
+    parts.configURL = &ConfigStore::url;
+    parts.stateURL = &BarStateStore::url;
+    return std::make_shared<ProgramPresetCoordinator>(PresetCoordinator::create(std::move(parts)));
+}
+
+} // namespace vorlane

@@ -1,0 +1,90 @@
+// The preset coordinator as the bar controller drives it: its port answered over the controller
+// and the coordinators it holds, and the coordinator put behind the controller's preset port.
+#pragma once
+
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Presets/PresetPorts.h"
+
+#include <memory>
+
+namespace vorlane {
+
+// Every call goes to the controller held weakly, and does nothing without it.
+class ControllerPresetHost final : public PresetHost {
+public:
+    explicit ControllerPresetHost(std::weak_ptr<BarController> controller)
+        : controller_(std::move(controller)) {}
+
+    bool isPresent() const override { return !controller_.expired(); }
+    bool groupedActive() const override;
+    std::optional<ChromeConfig> chromeConfig() const override;
+    std::vector<BadgeKindDescriptor> badgeKinds() const override;
+    bool isDragActive() const override;
+    ChromeOverride launchChromeOverride() const override;
+    std::optional<bool> launchGroupedChoice() const override;
+    void mergeIntoBag(const std::string& extensionID, const std::string& key,
+                      SettingsValue value) override;
+    SectionModel assembleSections() const override;
+    void restoreSectionOrder(const std::vector<std::string>& order) override;
+    CodableColor configuredSolidColor() const override;
+    void reloadSourceExtensions() override;
+    void applyBarMaterial() override;
+    void settleOpenUndoStep() override;
+    void recordStep(SettingsCommand command) override;
+    void recaptureGestureBaseline() override;
+    void dismissTower() override;
+    void installPointerMoveMonitors() override;
+    void loadChromeExtension() override;
+    void applyChrome() override;
+    void applyPresence() override;
+    void chromeDidChange() override;
+    void reinstallKeymapMonitor() override;
+    // Focus mode is not built: nothing takes its settings in yet.
+    void applyFocusLive() override {}
+    platform::Task<bool> refresh() override;
+
+private:
+    std::weak_ptr<BarController> controller_;
+};
+
+class ProgramPresetCoordinator final : public PresetCoordinating {
+public:
+    explicit ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator);
+
+    // The coordinator's port over the controller; the launch's grouping choice is applied over
+    // whatever the load applied.
+    void setHost(std::weak_ptr<BarController> host) override;
+    bool previewRetainedVersion(const HistoryEntry& entry) override;
+    bool commitRetainedVersion(const HistoryEntry& entry) override;
+    void applySnapshot(const PresetEnvelope& envelope) override;
+    HistoryPreviewState& historyPreview() override;
+    bool loadPersistedConfig() override;
+    // 0 is Berth, 1 Keel, 2 Spar; any other index applies nothing.
+    bool applyFlagshipPreset(int index, bool write) override;
+    void registerAppCommands() override {}
+    bool persistScheduled() const override;
+    void setPersistScheduled(bool scheduled) override;
+    void persistNow() override;
+    void persistConfiguration() override;
+    std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
+                                                    std::vector<PresetCarriedPart> parts) override;
+    platform::Task<void> applyRestorePoint(BarRestorePoint point) override;
+    platform::Task<void> applyReset(BarResetScope scope) override;
+    std::optional<BarMaterial> pinnedMaterial() const override;
+    platform::Task<void> pendingApply() override;
+
+    const std::shared_ptr<PresetCoordinator>& coordinator() const { return coordinator_; }
+
+private:
+    std::shared_ptr<PresetCoordinator> coordinator_;
+    std::weak_ptr<BarController> host_;
+};
+
+// The coordinator over the controller's stores, the history, the damage ledger and the defaults.
+std::shared_ptr<ProgramPresetCoordinator>
+makeProgramPresetCoordinator(BarController& controller, std::shared_ptr<StoreDamageLedger> ledger,
+                             platform::Executor& executor);
+
+} // namespace vorlane

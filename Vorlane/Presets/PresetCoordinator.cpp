@@ -1,0 +1,897 @@
+// The configuration as one preset: snapshot, apply, persistence, launch load, retained versions.
+#include "Vorlane/Presets/PresetCoordinator.h"
+
+#include "Engine/Configuration/ConfigReset.h"
+#include "Engine/Configuration/ConfigurationSerializer.h"
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/PresetSettingsFieldTable.h"
+#include "Engine/Extensions/Identity.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/History/RunningVersion.h"
+#include "Hosting/History/StoredDate.h"
+#include "Hosting/Interaction/InteractionBindings.h"
+#include "Hosting/Interaction/SectionEntry.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Hosting/Settings/BadgeSettingsBagMove.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
+#include "Hosting/Settings/SectionOrderStorage.h"
+#include "Hosting/Settings/SettingsRowCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Hosting/Stores/BundledPalette.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Hosting/Stores/PlacementSchemaMigration.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Strategies/Chrome/ChromeEdgeName.h"
+#include "Strategies/Layout/FlexLayoutManagerExtension.h"
+#include "Vorlane/Presets/PresetIdentifiers.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace vorlane {
+namespace {
+
+using namespace presetid;
+
+const std::vector<PresetSettingsField>& presetFieldTable() {
+    static const std::vector<PresetSettingsField> table = [] {
+        const auto identity = [](const SettingsBag& bag) { return bag; };
+        return std::vector<PresetSettingsField>{
+            {hoverTower(), identity, identity},
+            {std::string(SpacesSectionDefaults::extensionID), identity, identity},
+            {chrome(),
+             [](const SettingsBag& bag) {
+                 return BundledChromeStrategyExtension::bagExportFilter().project(bag);
+             },
+             identity},
+        };
+    }();
+    return table;
+}
+
+// Bags reshaped on their way into the live settings.
+std::optional<SettingsBag> transformedForApply(const std::string& extensionID,
+                                               const SettingsBag& bag) {
+    if (extensionID == groupMembership()) {
+        return InteractionBindings::draining(bag);
+    }
+    return std::nullopt;
+}
+
+std::string edgeToken(const ChromeConfig& chromeConfig) {
+    for (const auto edge : allChromeEdgeNames()) {
+        const ChromeConfig named = vorlane::chromeConfig(edge);
+        if (named.orientation == chromeConfig.orientation &&
+            named.crossSide == chromeConfig.crossSide) {
+            return rawValue(edge);
+        }
+    }
+    return rawValue(ChromeEdgeName::horizontalEnd);
+}
+
+std::string outcomeDescription(const ConfigRecoveryPolicy::Outcome& outcome) {
+    if (const auto* recovered = outcome.as<ConfigRecoveryPolicy::Outcome::Recovered>()) {
+        return "recovered(" + recovered->entry.filename + ")";
+    }
+    if (const auto* declined = outcome.as<ConfigRecoveryPolicy::Outcome::Declined>()) {
+        return std::string("declined(retainedVersionAvailable: ") +
+               (declined->retainedVersionAvailable ? "true" : "false") + ")";
+    }
+    if (outcome.is<ConfigRecoveryPolicy::Outcome::NoUsableVersion>()) {
+        return "noUsableVersion";
+    }
+    return "nothingLost";
+}
+
+} // namespace
+
+std::shared_ptr<PresetCoordinator> PresetCoordinator::create(PresetCoordinatorParts parts) {
+    if (!parts.settings || !parts.resolution || !parts.membershipStore ||
+        !parts.renderOverrideStore || !parts.itemPreferenceStore || !parts.userGroupStore ||
+        !parts.stateStore || !parts.materials || !parts.history || !parts.damageLedger ||
+        !parts.defaults || !parts.executor || !parts.configURL || !parts.stateURL) {
+        throw std::invalid_argument("the preset coordinator needs every store and both files");
+    }
+    return std::shared_ptr<PresetCoordinator>(new PresetCoordinator(std::move(parts)));
+}
+
+PresetCoordinator::PresetCoordinator(PresetCoordinatorParts parts)
+    : parts_(std::move(parts)), historyRetentionPreference_(parts_.defaults),
+      configRecoveryPreference_(parts_.defaults) {}
+
+std::optional<std::string> PresetCoordinator::settingText(const std::string& extensionID,
+                                                          const std::string& key) const {
+    return parts_.settings->reader(extensionID)->textValue(key);
+}
+
+// ---- Snapshot ----------------------------------------------------------------------------------
+
+PresetEnvelope PresetCoordinator::liveSnapshot() const {
+    platform::assertMainThread("PresetCoordinator.liveSnapshot");
+    const bool hostPresent = host_ && host_->isPresent();
+    const std::string firstSource = hostPresent && host_->groupedActive() ? grouping() : windows();
+
+    ConfigSnapshot config;
+    if (hostPresent) {
+        if (auto live = host_->chromeConfig()) {
+            config.chrome = std::move(*live);
+        }
+    }
+    if (hostPresent && pinnedMaterial_) {
+        config.chrome.material = *pinnedMaterial_;
+    } else {
+        const CodableColor solid =
+            hostPresent
+                ? host_->configuredSolidColor()
+                : BundledMaterialExtension::solidColor(settingText(
+                      materials(), std::string(BundledMaterialExtension::solidColorConfigKey)));
+        config.chrome.material = BundledMaterialExtension::resolveMaterial(
+            settingText(materials(), std::string(BundledMaterialExtension::materialConfigKey)),
+            *parts_.materials, solid);
+    }
+
+    const auto fields = PresetSettingsFieldTable::build(presetFieldTable(), *parts_.settings);
+    const auto fieldBag = [&fields](const std::string& id) {
+        const auto found = fields.find(id);
+        return found == fields.end() ? SettingsBag::empty() : found->second;
+    };
+    const std::string spaces(SpacesSectionDefaults::extensionID);
+    config.layoutManager = StrategySelection{flexLayout(), parts_.settings->bag(flexLayout())};
+    config.expansionStrategy = StrategySelection{hoverTower(), fieldBag(hoverTower())};
+    config.chromeStrategy = StrategySelection{chrome(), fieldBag(chrome())};
+    config.sections = hostPresent ? host_->assembleSections() : parts_.resolution->sectionModel();
+    config.sources = {SourceSelection{firstSource, SettingsBag::empty()},
+                      SourceSelection{spaces, fieldBag(spaces)}};
+
+    const std::set<std::string> claimed{flexLayout(), hoverTower(), chrome(), firstSource, spaces};
+    std::vector<std::string> others;
+    for (auto& id : parts_.settings->extensionIDs()) {
+        if (!claimed.count(id)) {
+            others.push_back(std::move(id));
+        }
+    }
+    std::sort(others.begin(), others.end());
+    for (const auto& id : others) {
+        SettingsBag bag = parts_.settings->bag(id);
+        if (!bag.values.empty()) {
+            config.extensionSettings.push_back(ExtensionSelection{id, std::move(bag)});
+        }
+    }
+
+    PresetEnvelope envelope;
+    std::vector<std::string> locked = config.referencedIDs();
+    for (const auto& selection : config.extensionSettings) {
+        locked.push_back(selection.id);
+    }
+    std::set<std::string> seen;
+    for (const auto& id : locked) {
+        if (seen.insert(id).second) {
+            envelope.lockfile.extensions.push_back(
+                LockfileEntry{id, SemanticVersion{1, 0, 0}, ExtensionSource::bundled(), "A"});
+        }
+    }
+    envelope.formatVersion = PresetEnvelope::currentFormatVersion;
+    envelope.meta = SharedConfigText::ownWords().presetMeta(RunningVersion::current());
+    envelope.config = std::move(config);
+    return envelope;
+}
+
+// ---- Apply -------------------------------------------------------------------------------------
+
+bool PresetCoordinator::grouped(const ConfigSnapshot& snapshot) const {
+    if (const auto bag = snapshot.settings(groupingSettings())) {
+        std::optional<std::string> stored;
+        std::optional<bool> legacy;
+        const auto strategy =
+            bag->values.find(std::string(GroupingSettingsExtension::groupingChoiceSettingsKey));
+        if (strategy != bag->values.end()) {
+            stored = strategy->second.asText();
+        }
+        // The switch the apply itself writes: without it, turning grouping off would not
+        // survive the next launch.
+        const auto flag =
+            bag->values.find(std::string(GroupingSettingsExtension::groupByAppSettingsKey));
+        if (flag != bag->values.end()) {
+            legacy = flag->second.asBool();
+        }
+        return GroupingSettingsExtension::resolvedStrategyID(stored, legacy).has_value();
+    }
+    if (!snapshot.sources.empty()) {
+        if (snapshot.sources.front().id == grouping()) {
+            return true;
+        }
+        if (snapshot.sources.front().id == windows()) {
+            return false;
+        }
+    }
+    return host_->groupedActive();
+}
+
+void PresetCoordinator::moveBadgeSettings() {
+    const auto kinds = host_->badgeKinds();
+    if (kinds.empty()) {
+        return;
+    }
+    std::map<std::string, SettingsBag> producers;
+    for (const auto& kind : kinds) {
+        producers.emplace(kind.extensionID, parts_.settings->bag(kind.extensionID));
+    }
+    const auto outcome =
+        BadgeSettingsBagMove::move(parts_.settings->bag(chrome()), producers, kinds);
+    for (const auto& [id, bag] : outcome.producerBags) {
+        parts_.settings->seed(bag, id);
+    }
+    if (outcome.chromeBag) {
+        parts_.settings->seed(*outcome.chromeBag, chrome());
+    }
+}
+
+void PresetCoordinator::adoptSections(const ConfigSnapshot& snapshot) {
+    const SettingsBag& imported = snapshot.layoutManager.settings;
+    const MainAlign justify = snapshot.sections.sections.empty()
+                                  ? MainAlign::center
+                                  : snapshot.sections.sections.front().justify;
+    host_->mergeIntoBag(flexLayout(), std::string(FlexLayoutManagerExtension::justifyConfigKey),
+                        SettingsValue::text(FlexLayoutManagerExtension::token(justify)));
+    if (const auto version = SectionOrderStorage::adoptedVersion(imported)) {
+        host_->mergeIntoBag(flexLayout(),
+                            std::string(SectionOrderStorage::placementSchemaVersionKey),
+                            SettingsValue::integer(*version));
+    }
+    if (const auto order = SectionOrderStorage::adoptedOrder(imported, snapshot.sections)) {
+        host_->restoreSectionOrder(*order);
+    } else {
+        parts_.resolution->applySections(host_->assembleSections());
+    }
+}
+
+void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persist,
+                                      std::optional<HistoryEntryKind> mintKind) {
+    platform::assertMainThread("PresetCoordinator.applySnapshot");
+    if (!host_ || !host_->isPresent()) {
+        return;
+    }
+    const ConfigSnapshot& snapshot = envelope.config;
+    ApplyPlan plan;
+    plan.snapshot = snapshot;
+    plan.grouped = grouped(snapshot);
+    plan.edgeToken = edgeToken(snapshot.chrome);
+    pinnedMaterial_ = snapshot.chrome.material;
+
+    const BarMaterial& material = snapshot.chrome.material;
+    using Material = BundledMaterialExtension;
+    plan.materialTokens = {
+        {std::string(Material::materialConfigKey), Material::pickerToken(material)},
+        {std::string(Material::fillConfigKey), Material::fillToken(material)},
+        {std::string(Material::solidColorConfigKey), Material::solidColorToken(material)},
+        {std::string(Material::opacityConfigKey),
+         Material::opacityPercentString(snapshot.chrome.surfaceOpacity)},
+        {std::string(Material::tintColorConfigKey),
+         snapshot.chrome.surfaceTintColor.settingsToken()},
+        {std::string(Material::tintStrengthConfigKey),
+         Material::tintStrengthPercentString(snapshot.chrome.surfaceTintStrength)},
+    };
+
+    std::map<std::string, SettingsBag> selections{
+        {hoverTower(), snapshot.expansionStrategy.settings},
+        {chrome(), snapshot.chromeStrategy.settings},
+    };
+    const std::string spaces(SpacesSectionDefaults::extensionID);
+    for (const auto& source : snapshot.sources) {
+        if (source.id == spaces) {
+            selections.emplace(spaces, source.settings);
+            break;
+        }
+    }
+    PresetSettingsFieldTable::apply(presetFieldTable(), selections, *parts_.settings);
+
+    const SettingsBag focusBefore = parts_.settings->bag(focus());
+    for (const auto& selection : snapshot.extensionSettings) {
+        auto bag = transformedForApply(selection.id, selection.settings);
+        parts_.settings->seed(bag ? std::move(*bag) : selection.settings, selection.id);
+    }
+    plan.focusChanged = parts_.settings->bag(focus()) != focusBefore;
+
+    moveBadgeSettings();
+    adoptSections(snapshot);
+    host_->dismissTower();
+
+    plan.persist = persist;
+    plan.mintKind = mintKind;
+    const std::int64_t generation = ++applyGeneration_;
+    auto handle = platform::spawn(*parts_.executor, &PresetCoordinator::runApply, weak_from_this(),
+                                  generation, std::move(plan));
+    pendingApplyTask_ = handle.completion();
+    handle.detach();
+}
+
+platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator> weak,
+                                                 std::int64_t generation, ApplyPlan plan) {
+    auto self = weak.lock();
+    if (!self || !self->host_ || !self->host_->isPresent()) {
+        co_return;
+    }
+    const auto host = self->host_;
+    const auto current = [&] { return self->applyGeneration_ == generation; };
+    if (!current()) {
+        co_return;
+    }
+    const auto writer = self->parts_.settings->writer();
+    co_await writer->setAnyValue(plan.grouped,
+                                 std::string(GroupingSettingsExtension::groupByAppSettingsKey),
+                                 groupingSettings());
+    co_await writer->setString(
+        plan.edgeToken, std::string(BundledChromeStrategyExtension::edgeConfigKey), chrome());
+    for (const auto& [key, token] : plan.materialTokens) {
+        co_await writer->setString(token, key, materials());
+    }
+    co_await BundledChromeStrategyExtension::applyGeometry(plan.snapshot.chrome, writer, chrome());
+
+    if (!current()) {
+        co_return;
+    }
+    host->reloadSourceExtensions();
+    host->installPointerMoveMonitors();
+    host->loadChromeExtension();
+    host->applyChrome();
+    host->applyBarMaterial();
+    host->applyPresence();
+    host->chromeDidChange();
+    // A whole configuration brings its own key combinations and focus settings with it.
+    host->reinstallKeymapMonitor();
+    if (plan.focusChanged) {
+        host->applyFocusLive();
+    }
+    co_await refreshUnlessDragging(host);
+
+    if (!current()) {
+        co_return;
+    }
+    if (plan.persist) {
+        self->requestPersist();
+    }
+    if (plan.mintKind) {
+        (void)self->mintRetainedVersion(*plan.mintKind, true);
+    }
+}
+
+// ---- Persistence -------------------------------------------------------------------------------
+
+void PresetCoordinator::requestPersist() {
+    platform::assertMainThread("PresetCoordinator.requestPersist");
+    if (persistScheduled_) {
+        return;
+    }
+    persistScheduled_ = true;
+    platform::spawn(*parts_.executor, &PresetCoordinator::runPersist, weak_from_this()).detach();
+}
+
+platform::Task<void> PresetCoordinator::runPersist(std::weak_ptr<PresetCoordinator> weak) {
+    if (const auto self = weak.lock()) {
+        self->persistScheduled_ = false;
+        self->persistConfiguration();
+    }
+    co_return;
+}
+
+BarState PresetCoordinator::liveBarState() const {
+    return BarState::make(parts_.userGroupStore->records(),
+                          ConfigSerializer::presetOverrides(parts_.resolution->overrides(),
+                                                            std::string(BarSections::primary)),
+                          ConfigSerializer::membershipOverrides(*parts_.membershipStore),
+                          ConfigSerializer::renderOverrides(*parts_.renderOverrideStore),
+                          ConfigSerializer::itemPreferenceOverrides(*parts_.itemPreferenceStore));
+}
+
+void PresetCoordinator::seedOverrideStores(const BarState& state) {
+    ConfigSeeder::applyOverrides(state.placementOverrides, parts_.resolution->overrides());
+    ConfigSeeder::applyMembership(state.membershipOverrides, *parts_.membershipStore);
+    ConfigSeeder::applyRenderOverrides(state.renderOverrides, *parts_.renderOverrideStore);
+    ConfigSeeder::applyItemPreferenceOverrides(state.itemPreferenceOverrides,
+                                               *parts_.itemPreferenceStore);
+}
+
+bool PresetCoordinator::persistState() {
+    const bool written = parts_.stateStore->persist(liveBarState(), parts_.stateURL());
+    platform::debugLog(written ? "state persisted" : "state persist skipped, last good file kept");
+    return written;
+}
+
+void PresetCoordinator::persistConfiguration() {
+    platform::assertMainThread("PresetCoordinator.persistConfiguration");
+    (void)persistState();
+    if (parts_.damageLedger->isLatched(std::string(DamagedStoreDeclarations::configStoreKey))) {
+        platform::debugLog("config persist suppressed, the file the bar could not rename is kept");
+        return;
+    }
+    // A preview only shows a version: what the user has is the configuration from before it.
+    writeConfiguration(historyPreview_.baseline ? *historyPreview_.baseline : liveSnapshot());
+}
+
+void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+    } catch (const std::exception&) {
+        platform::debugLog("config persist skipped: snapshot did not serialize");
+        writeFailures_.insert(StoreWriteFailure::storedConfiguration);
+        return;
+    }
+    if (ConfigStore::write(bytes, parts_.configURL(), parts_.configWriteHooks)) {
+        platform::debugLog("config persisted");
+        writeFailures_.erase(StoreWriteFailure::storedConfiguration);
+    } else {
+        platform::debugLog("config persist write failed, last good file kept");
+        writeFailures_.insert(StoreWriteFailure::storedConfiguration);
+    }
+}
+
+// ---- Import and launch load --------------------------------------------------------------------
+
+PresetCoordinator::ImportResult
+PresetCoordinator::applyImportedBytes(const std::vector<std::uint8_t>& bytes,
+                                      const std::string& name, bool persist) {
+    PresetImport imported;
+    try {
+        imported = PresetEnvelopeIO::importPreset(bytes, BundledPalette());
+    } catch (const PresetRefusal& refusal) {
+        platform::debugLog("preset import refused: " + std::string(refusal.what()) +
+                           ", live arrangement unchanged");
+        return ImportRefused{refusal};
+    } catch (const std::exception& error) {
+        platform::debugLog("preset import failed: " + std::string(error.what()) +
+                           ", live arrangement unchanged");
+        return ImportRefused{PresetRefusal::malformedShape(error.what())};
+    }
+    PresetEnvelope envelope;
+    envelope.meta = SharedConfigText::ownWords().presetMeta(RunningVersion::current());
+    envelope.lockfile = std::move(imported.lockfile);
+    envelope.config = std::move(imported.snapshot);
+    applySnapshot(envelope, persist,
+                  persist ? std::optional(HistoryEntryKind::imported) : std::nullopt);
+    if (host_ && host_->isPresent()) {
+        // After an import no shipped preset is the live configuration.
+        activePresetName_.reset();
+    }
+    platform::debugLog("preset imported from " + name + " and applied");
+    return Imported{std::move(imported.warnings)};
+}
+
+const std::string& PresetCoordinator::identifier(FlagshipPreset preset) {
+    static const std::string berth = "berth";
+    static const std::string keel = "keel";
+    static const std::string spar = "spar";
+    switch (preset) {
+    case FlagshipPreset::keel:
+        return keel;
+    case FlagshipPreset::spar:
+        return spar;
+    case FlagshipPreset::berth:
+        break;
+    }
+    return berth;
+}
+
+ConfigSnapshot PresetCoordinator::applyLaunchOverrides(ConfigSnapshot snapshot) const {
+    if (!host_ || !host_->isPresent()) {
+        return snapshot;
+    }
+    if (const auto grouped = host_->launchGroupedChoice(); grouped && !snapshot.sources.empty()) {
+        snapshot.sources.front().id = *grouped ? grouping() : windows();
+    }
+    if (const auto chromeOverride = host_->launchChromeOverride();
+        chromeOverride != ChromeOverride::none) {
+        snapshot.chrome = snapshot.chrome.applying(chromeOverride);
+    }
+    return snapshot;
+}
+
+bool PresetCoordinator::applyFlagshipPreset(FlagshipPreset preset, bool write) {
+    platform::assertMainThread("PresetCoordinator.applyFlagshipPreset");
+    const PresetEnvelope shipped = preset == FlagshipPreset::keel   ? FlagshipPresets::keel()
+                                   : preset == FlagshipPreset::spar ? FlagshipPresets::spar()
+                                                                    : FlagshipPresets::berth();
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = PresetEnvelopeIO::exportPreset(shipped.config, shipped.lockfile, shipped.meta);
+    } catch (const std::exception&) {
+        platform::debugLog("flagship " + identifier(preset) + " export failed");
+        return false;
+    }
+    PresetImport imported;
+    try {
+        imported = PresetEnvelopeIO::importPreset(bytes, BundledPalette());
+    } catch (const std::exception&) {
+        platform::debugLog("flagship " + identifier(preset) + " import failed");
+        return false;
+    }
+    PresetEnvelope envelope;
+    envelope.meta = std::move(imported.meta);
+    envelope.lockfile = std::move(imported.lockfile);
+    envelope.config =
+        write ? std::move(imported.snapshot) : applyLaunchOverrides(std::move(imported.snapshot));
+    applySnapshot(envelope, write);
+    if (host_ && host_->isPresent()) {
+        activePresetName_ = identifier(preset);
+    }
+    return true;
+}
+
+bool PresetCoordinator::applyLoaded(const std::vector<std::uint8_t>& bytes,
+                                    const std::string& name) {
+    const auto result = applyImportedBytes(bytes, name, false);
+    const auto* imported = std::get_if<Imported>(&result);
+    if (!imported) {
+        return false;
+    }
+    launchDropWarnings_ = droppedChromeValueWarnings(imported->warnings);
+    pinMultiplicityStyle();
+    migratePlacementSchema();
+    return true;
+}
+
+bool PresetCoordinator::loadPersistedConfig() {
+    platform::assertMainThread("PresetCoordinator.loadPersistedConfig");
+    if (const auto bytes = ConfigStore::read(parts_.configURL())) {
+        if (applyLoaded(*bytes, "persisted config")) {
+            return true;
+        }
+    }
+    const auto lost =
+        parts_.damageLedger->hasDamage(std::string(DamagedStoreDeclarations::configStoreKey))
+            ? ConfigRecoveryPolicy::LostConfiguration::refused
+            : ConfigRecoveryPolicy::LostConfiguration::absent;
+    launchRecoveryOutcome_ = ConfigRecoveryPolicy::recover(
+        lost, configRecoveryPreference_.isEnabled(), parts_.history->loadIndex().entries,
+        [this](const HistoryEntry& entry) {
+            const auto bytes = parts_.history->readSnapshotBytes(entry.id);
+            return bytes && applyLoaded(*bytes, "retained version " + entry.filename);
+        });
+    platform::debugLog("launch recovery decision: " + outcomeDescription(launchRecoveryOutcome_));
+    if (launchRecoveryOutcome_.is<ConfigRecoveryPolicy::Outcome::Recovered>()) {
+        return true;
+    }
+    if (host_ && host_->isPresent()) {
+        host_->mergeIntoBag(flexLayout(),
+                            std::string(SectionOrderStorage::placementSchemaVersionKey),
+                            SettingsValue::integer(PlacementSchemaMigration::targetVersion));
+    }
+    return false;
+}
+
+void PresetCoordinator::pinMultiplicityStyle() {
+    const std::string key(BundledChromeStrategyExtension::multiplicityStyleConfigKey);
+    if (settingText(chrome(), key) || !host_ || !host_->isPresent()) {
+        return;
+    }
+    host_->mergeIntoBag(chrome(), key, SettingsValue::text("count"));
+    platform::debugLog("restored configuration pinned to the multiplicity style it already drew");
+}
+
+void PresetCoordinator::migratePlacementSchema() {
+    const auto migrated = PlacementSchemaMigration::walk(parts_.settings->bag(flexLayout()));
+    if (!migrated) {
+        return;
+    }
+    parts_.settings->seed(*migrated, flexLayout());
+    if (host_ && host_->isPresent()) {
+        parts_.resolution->applySections(host_->assembleSections());
+    }
+    platform::spawn(*parts_.executor, &PresetCoordinator::runMigrationSave, weak_from_this())
+        .detach();
+}
+
+platform::Task<void> PresetCoordinator::runMigrationSave(std::weak_ptr<PresetCoordinator> weak) {
+    std::optional<platform::TaskCompletion<void>> pending;
+    {
+        const auto self = weak.lock();
+        if (!self) {
+            co_return;
+        }
+        pending = self->pendingApplyTask_;
+    }
+    if (pending) {
+        try {
+            co_await *pending;
+        } catch (const std::exception&) {
+            // The apply's end is what counts, not how it ended.
+        }
+    }
+    const auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    self->persistConfiguration();
+    (void)self->mintRetainedVersion(HistoryEntryKind::automatic, true);
+    platform::debugLog("placement schema migrated to version " +
+                       std::to_string(PlacementSchemaMigration::targetVersion));
+}
+
+// ---- Retained versions -------------------------------------------------------------------------
+
+std::optional<HistoryEntry>
+PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
+                                       const std::vector<PresetCarriedPart>& appliedParts) {
+    platform::assertMainThread("PresetCoordinator.mintRetainedVersion");
+    const PresetEnvelope envelope = liveSnapshot();
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = PresetEnvelopeIO::exportPreset(
+            envelope.config, envelope.lockfile, envelope.meta, std::nullopt,
+            appliedParts.empty() ? std::nullopt : std::optional(appliedParts));
+    } catch (const std::exception&) {
+        platform::debugLog("history snapshot skipped: live arrangement did not serialize");
+        writeFailures_.insert(StoreWriteFailure::retainedVersion);
+        return std::nullopt;
+    }
+    HistoryMintOptions options;
+    options.writtenByBuild = envelope.meta.writtenByBuild;
+    options.kind = kind;
+    options.automaticCap = historyRetentionPreference_.cap();
+    options.now = StoredDate::fromInstant(parts_.executor->wallNow());
+    options.deduplicates = deduplicates;
+    options.appliedParts = appliedParts;
+    const auto report = parts_.history->mint(bytes, envelope.config, options);
+    if (report.wasNotWritten()) {
+        writeFailures_.insert(StoreWriteFailure::retainedVersion);
+    } else {
+        writeFailures_.erase(StoreWriteFailure::retainedVersion);
+    }
+    if (report.unevicted.empty()) {
+        writeFailures_.erase(StoreWriteFailure::evictedVersion);
+    } else {
+        std::string names;
+        for (const auto& name : report.unevicted) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        platform::debugLog("history eviction failed: " + names);
+        writeFailures_.insert(StoreWriteFailure::evictedVersion);
+    }
+    if (auto entry = report.entry()) {
+        platform::debugLog("history snapshot minted: " + entry->filename);
+        return entry;
+    }
+    platform::debugLog(std::string("history snapshot skipped: ") +
+                       (report.wasNotWritten() ? "the version could not be written"
+                                               : "unchanged since the last version"));
+    return std::nullopt;
+}
+
+bool PresetCoordinator::previewRetainedVersion(const HistoryEntry& entry) {
+    platform::assertMainThread("PresetCoordinator.previewRetainedVersion");
+    const auto decoded = parts_.history->readEnvelope(entry.id);
+    if (!decoded) {
+        return false;
+    }
+    if (!historyPreview_.baseline) {
+        historyPreview_.baseline = liveSnapshot();
+    }
+    applySnapshot(decoded->envelope);
+    historyPreview_.dropWarnings = droppedChromeValueWarnings(decoded->warnings);
+    activePresetName_.reset();
+    if (!historyPreview_.entries) {
+        historyPreview_.entries = parts_.history->loadIndex().entries;
+    }
+    historyPreview_.position.reset();
+    const auto& entries = *historyPreview_.entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].id == entry.id) {
+            historyPreview_.position = static_cast<std::int64_t>(i);
+            break;
+        }
+    }
+    if (historyPreview_.onChange) {
+        historyPreview_.onChange();
+    }
+    return true;
+}
+
+bool PresetCoordinator::commitRetainedVersion(const HistoryEntry& entry) {
+    platform::assertMainThread("PresetCoordinator.commitRetainedVersion");
+    const auto decoded = parts_.history->readEnvelope(entry.id);
+    if (!decoded) {
+        return false;
+    }
+    applySnapshot(decoded->envelope, true, HistoryEntryKind::automatic);
+    historyPreview_.dropWarnings = droppedChromeValueWarnings(decoded->warnings);
+    activePresetName_.reset();
+    historyPreview_.baseline.reset();
+    historyPreview_.entries.reset();
+    historyPreview_.position.reset();
+    if (historyPreview_.onChange) {
+        historyPreview_.onChange();
+    }
+    return true;
+}
+
+void PresetCoordinator::revertRetainedVersionPreview() {
+    if (!historyPreview_.baseline) {
+        return;
+    }
+    const PresetEnvelope baseline = std::move(*historyPreview_.baseline);
+    historyPreview_.baseline.reset();
+    historyPreview_.entries.reset();
+    historyPreview_.position.reset();
+    applySnapshot(baseline);
+    historyPreview_.dropWarnings.clear();
+    if (historyPreview_.onChange) {
+        historyPreview_.onChange();
+    }
+}
+
+bool PresetCoordinator::previewPreviousRetainedVersion() {
+    const std::vector<HistoryEntry> entries =
+        historyPreview_.entries ? *historyPreview_.entries : parts_.history->loadIndex().entries;
+    if (entries.empty()) {
+        return false;
+    }
+    const auto position =
+        historyPreview_.position.value_or(static_cast<std::int64_t>(entries.size()));
+    if (position <= 0) {
+        return false;
+    }
+    return previewRetainedVersion(entries[static_cast<std::size_t>(position - 1)]);
+}
+
+// ---- Resets and restore points ----------------------------------------------------------------
+
+BarLookRestore PresetCoordinator::captureLook() const {
+    BarLookRestore look;
+    for (const auto& id : parts_.settings->extensionIDs()) {
+        look.bags.emplace(id, parts_.settings->bag(id));
+    }
+    if (host_ && host_->isPresent()) {
+        look.pinnedMaterial = pinnedMaterial_;
+    }
+    return look;
+}
+
+BarRestorePoint PresetCoordinator::captureRestorePoint(BarResetScope scope) const {
+    BarRestorePoint point;
+    const BarState state = liveBarState();
+    if (scope == BarResetScope::allSettings) {
+        point.look = captureLook();
+        point.renderOverrides = state.renderOverrides;
+    }
+    point.roster = state.groups;
+    point.rosterCaptureGeneration = parts_.userGroupStore->changeCount();
+    point.placementOverrides = state.placementOverrides;
+    point.membershipOverrides = state.membershipOverrides;
+    return point;
+}
+
+void PresetCoordinator::resetConfiguration(BarResetScope scope) {
+    platform::assertMainThread("PresetCoordinator.resetConfiguration");
+    BarRestorePoint point = captureRestorePoint(scope);
+    const std::string name = SettingsRowCatalog::changeName(
+        scope == BarResetScope::allSettings ? GeneralSettingsPage::resetAllSettingsLabel
+                                            : GeneralSettingsPage::resetArrangementLabel);
+    if (host_ && host_->isPresent()) {
+        host_->settleOpenUndoStep();
+        host_->recordStep(SettingsCommand{
+            name, {SettingsMutation::restore(std::move(point))}, {SettingsMutation::reset(scope)}});
+    }
+    platform::spawn(*parts_.executor, &PresetCoordinator::runReset, weak_from_this(), scope)
+        .detach();
+}
+
+platform::Task<void> PresetCoordinator::runReset(std::weak_ptr<PresetCoordinator> weak,
+                                                 BarResetScope scope) {
+    if (weak.expired()) {
+        co_return;
+    }
+    co_await applyReset(weak, scope);
+    const auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    (void)self->mintRetainedVersion(HistoryEntryKind::automatic, false);
+    self->requestPersist();
+}
+
+platform::Task<void> PresetCoordinator::refreshUnlessDragging(std::shared_ptr<PresetHost> host) {
+    if (!host->isDragActive()) {
+        (void)co_await host->refresh();
+    }
+}
+
+platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinator> weak,
+                                                   BarResetScope scope) {
+    const auto self = weak.lock();
+    if (!self || !self->host_ || !self->host_->isPresent()) {
+        co_return;
+    }
+    const auto host = self->host_;
+    auto& parts = self->parts_;
+    self->activePresetName_.reset();
+    if (scope == BarResetScope::arrangement) {
+        ConfigReset::arrangement(parts.resolution->overrides(), *parts.membershipStore);
+        parts.userGroupStore->seed({});
+        co_await refreshUnlessDragging(host);
+        host->recaptureGestureBaseline();
+        co_return;
+    }
+    const SettingsBag focusBefore = parts.settings->bag(focus());
+    self->pinnedMaterial_.reset();
+    ConfigReset::allSettings(parts.resolution->overrides(), *parts.membershipStore, *parts.settings,
+                             *parts.renderOverrideStore);
+    parts.userGroupStore->seed({});
+    host->mergeIntoBag(flexLayout(), std::string(SectionOrderStorage::placementSchemaVersionKey),
+                       SettingsValue::integer(PlacementSchemaMigration::targetVersion));
+    host->dismissTower();
+    co_await reactivateAfterRestore(weak, parts.settings->bag(focus()) != focusBefore);
+    host->recaptureGestureBaseline();
+}
+
+platform::Task<void> PresetCoordinator::applyRestorePoint(std::weak_ptr<PresetCoordinator> weak,
+                                                          BarRestorePoint point) {
+    const auto self = weak.lock();
+    if (!self || !self->host_ || !self->host_->isPresent()) {
+        co_return;
+    }
+    const auto host = self->host_;
+    auto& parts = self->parts_;
+    self->activePresetName_.reset();
+    if (point.roster) {
+        parts.userGroupStore->seed(*point.roster);
+    }
+    if (point.placementOverrides) {
+        ConfigSeeder::applyOverrides(*point.placementOverrides, parts.resolution->overrides());
+    }
+    if (point.membershipOverrides) {
+        ConfigSeeder::applyMembership(*point.membershipOverrides, *parts.membershipStore);
+    }
+    if (point.renderOverrides) {
+        ConfigSeeder::applyRenderOverrides(*point.renderOverrides, *parts.renderOverrideStore);
+    }
+    host->recaptureGestureBaseline();
+    if (!point.look) {
+        co_await refreshUnlessDragging(host);
+        co_return;
+    }
+    const SettingsBag focusBefore = parts.settings->bag(focus());
+    auto ids = parts.settings->extensionIDs();
+    std::sort(ids.begin(), ids.end());
+    for (const auto& id : ids) {
+        const auto found = point.look->bags.find(id);
+        parts.settings->seed(found == point.look->bags.end() ? SettingsBag::empty() : found->second,
+                             id);
+    }
+    for (const auto& [id, bag] : point.look->bags) {
+        parts.settings->seed(bag, id);
+    }
+    self->pinnedMaterial_ = point.look->pinnedMaterial;
+    host->dismissTower();
+    co_await reactivateAfterRestore(weak, parts.settings->bag(focus()) != focusBefore);
+}
+
+platform::Task<void>
+PresetCoordinator::reactivateAfterRestore(std::weak_ptr<PresetCoordinator> weak,
+                                          bool focusChanged) {
+    const auto self = weak.lock();
+    if (!self || !self->host_ || !self->host_->isPresent()) {
+        co_return;
+    }
+    const auto host = self->host_;
+    self->parts_.resolution->applySections(host->assembleSections());
+    host->reloadSourceExtensions();
+    host->installPointerMoveMonitors();
+    host->loadChromeExtension();
+    host->applyChrome();
+    host->applyBarMaterial();
+    host->applyPresence();
+    host->chromeDidChange();
+    // A whole configuration brings its own key combinations with it.
+    host->reinstallKeymapMonitor();
+    if (focusChanged) {
+        host->applyFocusLive();
+    }
+    co_await refreshUnlessDragging(host);
+}
+
+} // namespace vorlane

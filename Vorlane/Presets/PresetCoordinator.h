@@ -1,0 +1,241 @@
+// The bar's configuration seen as one preset: read from the live stores as an envelope, applied
+// back to them (the newest apply winning over one still running), saved with the bar state after
+// changes, loaded at launch (a retained version standing in for a lost or damaged file) and kept
+// as retained versions.
+#pragma once
+
+#include "Engine/Configuration/ConfigSnapshot.h"
+#include "Engine/Configuration/ItemPreferenceStore.h"
+#include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Configuration/PresetRefusal.h"
+#include "Engine/Configuration/PresetWarning.h"
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Rendering/BarMaterialResolver.h"
+#include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "Hosting/History/ConfigRecoveryPolicy.h"
+#include "Hosting/History/HistoryEntry.h"
+#include "Hosting/History/HistoryRetentionPreference.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
+#include "Hosting/Stores/StoreWriteFailure.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Presets/HistoryPreviewState.h"
+#include "Vorlane/Presets/PresetPorts.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorlane {
+
+// The stores the coordinator reads and writes, and where the two files are.
+struct PresetCoordinatorParts {
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<MembershipStore> membershipStore;
+    std::shared_ptr<RenderOverrideStore> renderOverrideStore;
+    std::shared_ptr<ItemPreferenceStore> itemPreferenceStore;
+    std::shared_ptr<UserGroupStore> userGroupStore;
+    std::shared_ptr<BarStateStore> stateStore;
+    // What can be drawn now, for a material resolved from the settings.
+    std::shared_ptr<const BarMaterialRealizing> materials;
+    std::shared_ptr<HistoryStore> history;
+    std::shared_ptr<StoreDamageLedger> damageLedger;
+    // The retention cap and the recovery switch are read from here.
+    std::shared_ptr<platform::UserDefaults> defaults;
+    // Runs every task; its wall clock dates retained versions.
+    platform::Executor* executor = nullptr;
+    // Where the configuration and the bar state are; worked out at every write.
+    std::function<std::filesystem::path()> configURL;
+    std::function<std::filesystem::path()> stateURL;
+    // A test seam of the configuration's atomic write.
+    platform::AtomicWriteHooks configWriteHooks;
+};
+
+// Main thread only. Made through create(); every task it starts holds it weakly and ends at once
+// when it is gone.
+class PresetCoordinator final : public std::enable_shared_from_this<PresetCoordinator> {
+public:
+    // What an import of configuration bytes came to.
+    struct Imported {
+        std::vector<PresetWarning> warnings;
+    };
+    struct ImportRefused {
+        PresetRefusal refusal;
+    };
+    using ImportResult = std::variant<Imported, ImportRefused>;
+
+    // Throws std::invalid_argument when a store, the history, the ledger, the defaults, the
+    // executor or a file location is missing.
+    static std::shared_ptr<PresetCoordinator> create(PresetCoordinatorParts parts);
+
+    PresetCoordinator(const PresetCoordinator&) = delete;
+    PresetCoordinator& operator=(const PresetCoordinator&) = delete;
+
+    // The bar it serves; nothing is applied and the snapshot reads the settings alone until set.
+    void setHost(std::shared_ptr<PresetHost> host) { host_ = std::move(host); }
+
+    // The live configuration as an envelope; reads only.
+    PresetEnvelope liveSnapshot() const;
+    // Writes the stores now and starts the apply task that writes the chrome, grouping and
+    // material settings, reloads and re-applies, then refreshes; a newer apply stops it at its
+    // next check. `persist` saves once the task is done; `mintKind` keeps a retained version.
+    void applySnapshot(const PresetEnvelope& envelope, bool persist = false,
+                       std::optional<HistoryEntryKind> mintKind = std::nullopt);
+    // The task of the newest apply: the launch migration and the termination flush await it.
+    // None before the first apply.
+    const std::optional<platform::TaskCompletion<void>>& pendingApplyTask() const {
+        return pendingApplyTask_;
+    }
+    std::int64_t applyGeneration() const { return applyGeneration_; }
+
+    // The material the bar was last given by an apply, which wins over the settings' choice.
+    const std::optional<BarMaterial>& pinnedMaterial() const { return pinnedMaterial_; }
+    void setPinnedMaterial(std::optional<BarMaterial> material) {
+        pinnedMaterial_ = std::move(material);
+    }
+
+    // Saving. A request starts one persist task unless one is waiting; the task clears the flag
+    // first, so a change made while it writes asks for a new one.
+    void requestPersist();
+    bool persistScheduled() const { return persistScheduled_; }
+    void setPersistScheduled(bool scheduled) { persistScheduled_ = scheduled; }
+    // Writes "state.json", then "config.vorlanepreset" unless that file is held as damaged.
+    // While a history preview is shown, the configuration from before it is the one written.
+    void persistConfiguration();
+    bool persistState();
+    BarState liveBarState() const;
+    // Puts a bar state's overrides back into the four override stores (not the user groups).
+    void seedOverrideStores(const BarState& state);
+    const std::set<StoreWriteFailure>& writeFailures() const { return writeFailures_; }
+
+    // Decodes configuration bytes with every check of an import and applies them as a whole
+    // configuration. `name` is for the log line only.
+    ImportResult applyImportedBytes(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                    bool persist);
+
+    // The shipped presets, in this order: Berth, Keel, Spar.
+    enum class FlagshipPreset { berth, keel, spar };
+    // "berth", "keel" or "spar".
+    static const std::string& identifier(FlagshipPreset preset);
+    // Applies a shipped preset as it reads back from its own bytes. Written afterwards when
+    // `write`; otherwise this launch's chrome and grouping overrides are laid over it. No version
+    // is kept. False when the preset does not write or read back.
+    bool applyFlagshipPreset(FlagshipPreset preset, bool write);
+    // The snapshot with this launch's chrome and grouping overrides laid over it.
+    ConfigSnapshot applyLaunchOverrides(ConfigSnapshot snapshot) const;
+    // The shipped preset the live configuration is, until anything else is applied.
+    const std::optional<std::string>& activePresetName() const { return activePresetName_; }
+
+    // The launch load: the stored configuration, or a retained version when it is lost and the
+    // user lets it be recovered; true when one was applied.
+    bool loadPersistedConfig();
+    const ConfigRecoveryPolicy::Outcome& launchRecoveryOutcome() const {
+        return launchRecoveryOutcome_;
+    }
+    const std::vector<PresetWarning>& launchDropWarnings() const { return launchDropWarnings_; }
+
+    // Keeps the live configuration as a retained version; an automatic one equal to the newest
+    // is skipped when `deduplicates`.
+    // Answers the new version, or nothing when none was kept.
+    std::optional<HistoryEntry>
+    mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
+                        const std::vector<PresetCarriedPart>& appliedParts = {});
+
+    // Shows a retained version: the configuration live before the first preview is kept as the
+    // baseline, nothing is saved or kept. False when the version cannot be read.
+    bool previewRetainedVersion(const HistoryEntry& entry);
+    // Makes a retained version the live configuration: saved, and kept as an automatic version;
+    // a preview in progress ends. False when the version cannot be read.
+    bool commitRetainedVersion(const HistoryEntry& entry);
+    // Applies the configuration from before the preview again; nothing without a preview.
+    void revertRetainedVersionPreview();
+    // Previews the version one place before the one shown (the newest from the live
+    // configuration); false when there is none.
+    bool previewPreviousRetainedVersion();
+    HistoryPreviewState& historyPreview() { return historyPreview_; }
+
+    // Resets: one named step on the settings undo stack (undo puts the captured point back, redo
+    // resets again), the reset applied on a later turn, then a version kept without
+    // deduplication and a save.
+    void resetConfiguration(BarResetScope scope);
+    // Every extension's bag and the pinned material.
+    BarLookRestore captureLook() const;
+    // What the scope's reset changes, as it is now.
+    BarRestorePoint captureRestorePoint(BarResetScope scope) const;
+    // The forward direction of a reset step.
+    static platform::Task<void> applyReset(std::weak_ptr<PresetCoordinator> weak,
+                                           BarResetScope scope);
+    // Puts a captured point back: the parts it holds, then the bar re-activated when it holds
+    // the look.
+    static platform::Task<void> applyRestorePoint(std::weak_ptr<PresetCoordinator> weak,
+                                                  BarRestorePoint point);
+
+private:
+    explicit PresetCoordinator(PresetCoordinatorParts parts);
+
+    struct ApplyPlan {
+        ConfigSnapshot snapshot;
+        bool grouped = false;
+        std::string edgeToken;
+        std::vector<std::pair<std::string, std::string>> materialTokens;
+        bool persist = false;
+        std::optional<HistoryEntryKind> mintKind;
+        // The extension bags the apply replaced whose contents changed.
+        bool focusChanged = false;
+    };
+
+    static platform::Task<void> runApply(std::weak_ptr<PresetCoordinator> weak,
+                                         std::int64_t generation, ApplyPlan plan);
+    static platform::Task<void> runPersist(std::weak_ptr<PresetCoordinator> weak);
+    static platform::Task<void> runMigrationSave(std::weak_ptr<PresetCoordinator> weak);
+    static platform::Task<void> runReset(std::weak_ptr<PresetCoordinator> weak,
+                                         BarResetScope scope);
+    // The re-activation a whole-configuration change ends with.
+    static platform::Task<void> reactivateAfterRestore(std::weak_ptr<PresetCoordinator> weak,
+                                                       bool focusChanged);
+    static platform::Task<void> refreshUnlessDragging(std::shared_ptr<PresetHost> host);
+
+    bool grouped(const ConfigSnapshot& snapshot) const;
+    void moveBadgeSettings();
+    void adoptSections(const ConfigSnapshot& snapshot);
+    bool applyLoaded(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    void pinMultiplicityStyle();
+    void migratePlacementSchema();
+    void writeConfiguration(const PresetEnvelope& envelope);
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const;
+
+    PresetCoordinatorParts parts_;
+    std::shared_ptr<PresetHost> host_;
+    HistoryRetentionPreference historyRetentionPreference_;
+    ConfigRecoveryPreference configRecoveryPreference_;
+
+    bool persistScheduled_ = false;
+    std::set<StoreWriteFailure> writeFailures_;
+    std::vector<PresetWarning> launchDropWarnings_;
+    ConfigRecoveryPolicy::Outcome launchRecoveryOutcome_ =
+        ConfigRecoveryPolicy::Outcome::nothingLost();
+    std::int64_t applyGeneration_ = 0;
+    std::optional<platform::TaskCompletion<void>> pendingApplyTask_;
+    std::optional<BarMaterial> pinnedMaterial_;
+    std::optional<std::string> activePresetName_;
+    HistoryPreviewState historyPreview_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,154 @@
+// The launch load: the stored configuration applied without a save, a lost or damaged one
+// recovered from the retained versions as far as the user allows, the multiplicity style pinned
+// and the placement schema migrated.
+#include "tests/Vorlane/Presets/PresetTestSupport.h"
+
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/Settings/SectionOrderStorage.h"
+#include "tests/Hosting/History/HistoryTestSupport.h"
+#include "tests/Hosting/Stores/StoreTestSupport.h"
+#include "tests/Support/CapturedDebugLog.h"
+
+#include <gtest/gtest.h>
+
+namespace vorlane {
+namespace {
+
+using namespace presetid;
+using test_support::CapturedDebugLog;
+using test_support::PresetFixture;
+using Outcome = ConfigRecoveryPolicy::Outcome;
+
+class PresetLaunchLoad : public PresetFixture {
+protected:
+    // A stored configuration whose flex layout and chrome bags are given.
+    void storeConfiguration(SettingsBag flex, SettingsBag chromeBag) {
+        ConfigSnapshot config = test_support::historyConfig();
+        config.layoutManager.settings = std::move(flex);
+        config.chromeStrategy.settings = std::move(chromeBag);
+        ASSERT_TRUE(ConfigStore::write(test_support::envelopeBytes(config), configURL()));
+    }
+    static SettingsBag migrated() {
+        SettingsBag bag;
+        bag.values.emplace(std::string(SectionOrderStorage::placementSchemaVersionKey),
+                           SettingsValue::integer(1));
+        return bag;
+    }
+    HistoryEntry mint(int variant) {
+        HistoryMintOptions options;
+        options.now = test_support::utc(2025, 3, 1, 10, 0, variant);
+        const auto config = test_support::historyConfig(variant);
+        return *history->mint(test_support::envelopeBytes(config), config, options).entry();
+    }
+    std::optional<SettingsValue> stored(const std::string& id, const std::string& key) const {
+        const SettingsBag bag = settings->bag(id);
+        const auto found = bag.values.find(key);
+        return found == bag.values.end() ? std::nullopt : std::optional(found->second);
+    }
+    bool logged(const CapturedDebugLog& log, const std::string& line) const {
+        return std::ranges::find(log.lines, test_support::debugLine(line)) != log.lines.end();
+    }
+};
+
+TEST_F(PresetLaunchLoad, AFirstLaunchStartsFromDefaultsAtPlacementSchemaOne) {
+    CapturedDebugLog log;
+    EXPECT_FALSE(coordinator->loadPersistedConfig());
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
+    EXPECT_TRUE(logged(log, "launch recovery decision: nothingLost"));
+    EXPECT_EQ(stored(flexLayout(), "placementSchemaVersion"), SettingsValue::integer(1));
+    EXPECT_TRUE(history->loadIndex().entries.empty());
+    EXPECT_FALSE(std::filesystem::exists(configURL()));
+}
+
+TEST_F(PresetLaunchLoad, TheStoredConfigurationIsAppliedWithoutASave) {
+    storeConfiguration(migrated(), SettingsBag::empty());
+    CapturedDebugLog log;
+    EXPECT_TRUE(coordinator->loadPersistedConfig());
+    EXPECT_EQ(stored(focus(), "level"), SettingsValue::integer(0)) << "the stores at once";
+    executor.runUntilIdle();
+    EXPECT_TRUE(logged(log, "preset imported from persisted config and applied"));
+    EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
+    EXPECT_TRUE(history->loadIndex().entries.empty()) << "no migration, no version";
+    EXPECT_FALSE(std::filesystem::exists(stateURL())) << "and no save";
+}
+
+TEST_F(PresetLaunchLoad, PinsTheMultiplicityStyleOnlyWhenTheConfigurationHasNone) {
+    struct Case {
+        std::optional<std::string> style;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, "count"}, {"dots", "dots"}}) {
+        SettingsBag chromeBag;
+        if (c.style) {
+            chromeBag.values.emplace("multiplicity-style", SettingsValue::text(*c.style));
+        }
+        storeConfiguration(migrated(), chromeBag);
+        CapturedDebugLog log;
+        ASSERT_TRUE(coordinator->loadPersistedConfig());
+        EXPECT_EQ(stored(chrome(), "multiplicity-style"), SettingsValue::text(c.expected));
+        EXPECT_EQ(logged(log, "restored configuration pinned to the multiplicity style it "
+                              "already drew"),
+                  !c.style);
+        executor.runUntilIdle();
+    }
+}
+
+TEST_F(PresetLaunchLoad, AConfigurationBeforeThePlacementSchemaIsMigratedSavedAndKept) {
+    storeConfiguration(SettingsBag::empty(), SettingsBag::empty());
+    CapturedDebugLog log;
+    ASSERT_TRUE(coordinator->loadPersistedConfig());
+    EXPECT_EQ(stored(flexLayout(), "placementSchemaVersion"), SettingsValue::integer(1));
+    EXPECT_FALSE(logged(log, "config persisted")) << "the save waits for the apply";
+    executor.runUntilIdle();
+    EXPECT_TRUE(logged(log, "placement schema migrated to version 1"));
+    const auto stored = PresetEnvelopeIO::decodeEnvelope(*ConfigStore::read(configURL()));
+    EXPECT_EQ(stored.envelope.config.layoutManager.settings.values.count("placementSchemaVersion"),
+              1u);
+    EXPECT_EQ(history->loadIndex().entries.size(), 1u);
+}
+
+TEST_F(PresetLaunchLoad, ALostConfigurationIsRecoveredFromTheNewestUsableVersion) {
+    struct Case {
+        const char* name;
+        bool damaged;
+        bool recoveryOn;
+        bool newestReadable;
+    };
+    const std::vector<Case> cases{
+        {"damaged, newest used", true, true, true},
+        {"missing, unreadable newest skipped", false, true, false},
+        {"recovery off", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.path() / "History");
+        std::filesystem::remove(configURL());
+        ledger->clear();
+        const HistoryEntry older = mint(1);
+        const HistoryEntry newer = mint(2);
+        if (!c.newestReadable) {
+            test_support::writePlain(history->directory() / newer.filename, "garbage");
+        }
+        if (c.damaged) {
+            test_support::writePlain(configURL(), "garbage");
+            ledger->assessAndRecord(DamagedStoreDeclarations::configDeclaration(configURL()));
+        }
+        defaults->set("vorlane.startup.recoverLostConfiguration", c.recoveryOn);
+
+        const bool applied = coordinator->loadPersistedConfig();
+        executor.runUntilIdle();
+        if (!c.recoveryOn) {
+            EXPECT_FALSE(applied);
+            EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::declined(true));
+            continue;
+        }
+        EXPECT_TRUE(applied);
+        const HistoryEntry& expected = c.newestReadable ? newer : older;
+        EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::recovered(expected));
+    }
+}
+
+} // namespace
+} // namespace vorlane

@@ -1,0 +1,270 @@
+// The live configuration read as one envelope, and an envelope applied back: what the stores
+// hold at once, what the apply task writes on later turns, and the newest apply winning.
+#include "tests/Vorlane/Presets/PresetTestSupport.h"
+
+#include "Hosting/Interaction/SectionEntry.h"
+#include "Hosting/Settings/SectionOrderStorage.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vorlane {
+namespace {
+
+using namespace presetid;
+using test_support::PresetFixture;
+
+SettingsBag bagOf(std::initializer_list<std::pair<const char*, SettingsValue>> values) {
+    SettingsBag bag;
+    for (const auto& [key, value] : values) {
+        bag.values.insert_or_assign(key, value);
+    }
+    return bag;
+}
+
+std::vector<std::string> lockedIDs(const PresetEnvelope& envelope) {
+    std::vector<std::string> ids;
+    for (const auto& entry : envelope.lockfile.extensions) {
+        ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+class PresetSnapshotApply : public PresetFixture {
+protected:
+    std::optional<SettingsValue> stored(const std::string& id, const std::string& key) const {
+        const SettingsBag bag = settings->bag(id);
+        const auto found = bag.values.find(key);
+        return found == bag.values.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<std::string> text(const std::string& id, const std::string& key) const {
+        const auto value = stored(id, key);
+        return value ? value->asText() : std::nullopt;
+    }
+    PresetEnvelope envelopeWith(ConfigSnapshot config) const {
+        PresetEnvelope envelope;
+        envelope.config = std::move(config);
+        return envelope;
+    }
+};
+
+TEST_F(PresetSnapshotApply, TheSnapshotListsTheStoresAndLocksEachIdentifierOnce) {
+    host->grouped = true;
+    settings->seed(bagOf({{"z", SettingsValue::integer(1)}}), "app.test.zulu");
+    settings->seed(SettingsBag::empty(), "app.test.empty");
+    settings->seed(bagOf({{"a", SettingsValue::integer(2)}}), "app.test.alpha");
+    // A source identifier with settings of its own is locked once only.
+    settings->seed(bagOf({{"k", SettingsValue::boolean(true)}}), grouping());
+
+    const PresetEnvelope envelope = coordinator->liveSnapshot();
+    ASSERT_EQ(envelope.config.sources.size(), 2u);
+    EXPECT_EQ(envelope.config.sources[0].id, grouping());
+    EXPECT_EQ(envelope.config.sources[1].id, std::string(SpacesSectionDefaults::extensionID));
+    std::vector<std::string> listed;
+    for (const auto& selection : envelope.config.extensionSettings) {
+        listed.push_back(selection.id);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"app.test.alpha", "app.test.zulu"}));
+    EXPECT_EQ(lockedIDs(envelope),
+              (std::vector<std::string>{flexLayout(), hoverTower(), chrome(), grouping(),
+                                        std::string(SpacesSectionDefaults::extensionID),
+                                        "app.test.alpha", "app.test.zulu"}));
+    EXPECT_EQ(envelope.formatVersion, 7);
+    EXPECT_EQ(envelope.meta.name, "Bar settings");
+    EXPECT_TRUE(envelope.meta.writtenByBuild.has_value());
+}
+
+TEST_F(PresetSnapshotApply, WithoutTheBarTheWindowsComeFirstAndTheMaterialIsTheSettings) {
+    materials->keys = {"frosted"};
+    settings->seed(bagOf({{"material", SettingsValue::text("frosted")}}), presetid::materials());
+    coordinator->setPinnedMaterial(BarMaterial::solid(CodableColor{1, 0, 0, 1}));
+    host->present = false;
+    host->grouped = true;
+    const PresetEnvelope envelope = coordinator->liveSnapshot();
+    EXPECT_EQ(envelope.config.sources.front().id, windows());
+    EXPECT_EQ(envelope.config.chrome.material,
+              BarMaterial::material("frosted", CodableColor{0.12, 0.12, 0.12, 1.0}));
+
+    host->present = true;
+    EXPECT_EQ(coordinator->liveSnapshot().config.chrome.material,
+              BarMaterial::solid(CodableColor{1, 0, 0, 1}))
+        << "the pinned material wins while the bar is there";
+}
+
+TEST_F(PresetSnapshotApply, DecidesGroupingFromTheGroupingBagOrElseTheFirstSource) {
+    using Grouping = GroupingSettingsExtension;
+    const std::string strategyKey(Grouping::groupingChoiceSettingsKey);
+    const std::string flagKey(Grouping::groupByAppSettingsKey);
+    struct Case {
+        const char* name;
+        std::optional<SettingsBag> groupingBag;
+        std::vector<std::string> sources;
+        bool hostGrouped;
+        bool expected;
+    };
+    const std::vector<Case> cases{
+        {"strategy none",
+         bagOf({{strategyKey.c_str(), SettingsValue::text("none")}}),
+         {grouping()},
+         true,
+         false},
+        {"bag without a strategy",
+         bagOf({{"other", SettingsValue::integer(1)}}),
+         {windows()},
+         false,
+         true},
+        {"grouping turned off",
+         bagOf({{flagKey.c_str(), SettingsValue::boolean(false)}}),
+         {grouping()},
+         true,
+         false},
+        {"grouping source first", std::nullopt, {grouping()}, false, true},
+        {"window source first", std::nullopt, {windows()}, true, false},
+        {"no source keeps grouping on", std::nullopt, {}, true, true},
+        {"no source keeps grouping off", std::nullopt, {}, false, false},
+    };
+    for (const auto& c : cases) {
+        host->grouped = c.hostGrouped;
+        ConfigSnapshot config;
+        for (const auto& id : c.sources) {
+            config.sources.push_back(SourceSelection{id, {}});
+        }
+        if (c.groupingBag) {
+            config.extensionSettings.push_back(
+                ExtensionSelection{groupingSettings(), *c.groupingBag});
+        }
+        coordinator->applySnapshot(envelopeWith(config));
+        executor.runUntilIdle();
+        EXPECT_EQ(stored(groupingSettings(), flagKey), SettingsValue::boolean(c.expected))
+            << c.name;
+    }
+}
+
+TEST_F(PresetSnapshotApply, WritesTheEdgeMaterialAndJustifyTokens) {
+    ConfigSnapshot config;
+    config.chrome.orientation = Orientation::vertical;
+    config.chrome.crossSide = CrossSide::start;
+    config.chrome.material =
+        BarMaterial::image(ImageRef::file("abc"), MediaFill::tile, CodableColor{0, 0, 1, 1});
+    config.chrome.surfaceOpacity = 0.555;
+    config.chrome.surfaceTintStrength = 0.25;
+    coordinator->applySnapshot(envelopeWith(config));
+    EXPECT_EQ(text(flexLayout(), "justify"), "center") << "no sections: centred, at once";
+    EXPECT_EQ(coordinator->pinnedMaterial(), config.chrome.material);
+    EXPECT_FALSE(stored(presetid::materials(), "mediaFill")) << "the task writes on a later turn";
+    executor.runUntilIdle();
+    EXPECT_EQ(text(chrome(), "edge"), "left");
+    EXPECT_EQ(text(presetid::materials(), "material"), "media");
+    EXPECT_EQ(text(presetid::materials(), "mediaFill"), "tile");
+    EXPECT_EQ(text(presetid::materials(), "opacity"), "56");
+    EXPECT_EQ(text(presetid::materials(), "tintStrength"), "25");
+
+    config.chrome.orientation = Orientation::horizontal;
+    config.chrome.crossSide = CrossSide::start;
+    config.chrome.material = BarMaterial::material("frosted", CodableColor{});
+    config.sections.sections = {SectionSpec{"primary", MainAlign::space}};
+    coordinator->applySnapshot(envelopeWith(config));
+    executor.runUntilIdle();
+    EXPECT_EQ(text(chrome(), "edge"), "top");
+    EXPECT_EQ(text(presetid::materials(), "mediaFill"), "fill");
+    EXPECT_EQ(text(flexLayout(), "justify"), "spaced");
+}
+
+TEST_F(PresetSnapshotApply, ReplacesTheBagsTheEnvelopeCarriesAndKeepsTheOthers) {
+    const std::string spaces(SpacesSectionDefaults::extensionID);
+    settings->seed(bagOf({{"kept", SettingsValue::integer(1)}}), spaces);
+    settings->seed(bagOf({{"kept", SettingsValue::integer(2)}}), "app.test.other");
+    settings->seed(bagOf({{"old", SettingsValue::integer(3)}}), hoverTower());
+    settings->seed(bagOf({{"sectionOrder", SettingsValue::text("[\"primary\"]")}}), flexLayout());
+
+    ConfigSnapshot config;
+    config.extensionSettings.push_back(ExtensionSelection{
+        groupMembership(), bagOf({{"binding.child.scroll", SettingsValue::text("x")},
+                                  {"binding.other", SettingsValue::text("y")}})});
+    config.extensionSettings.push_back(ExtensionSelection{
+        "app.test.carried", bagOf({{"binding.child.scroll", SettingsValue::text("x")}})});
+    coordinator->applySnapshot(envelopeWith(config));
+
+    EXPECT_EQ(settings->bag(hoverTower()), SettingsBag::empty()) << "an empty bag replaces";
+    EXPECT_EQ(settings->bag(spaces), bagOf({{"kept", SettingsValue::integer(1)}}));
+    EXPECT_EQ(settings->bag("app.test.other"), bagOf({{"kept", SettingsValue::integer(2)}}));
+    EXPECT_EQ(settings->bag(groupMembership()),
+              bagOf({{"binding.other", SettingsValue::text("y")}}));
+    EXPECT_TRUE(stored("app.test.carried", "binding.child.scroll"));
+    EXPECT_EQ(text(flexLayout(), "sectionOrder"), "[\"primary\"]")
+        << "an envelope without an order keeps the stored one";
+}
+
+TEST_F(PresetSnapshotApply, TakesTheApplyStepsInOrderAndTheFocusStepOnlyWhenItsBagChanged) {
+    ConfigSnapshot config;
+    coordinator->applySnapshot(envelopeWith(config));
+    executor.runUntilIdle();
+    EXPECT_EQ(host->steps,
+              (std::vector<std::string>{"merge " + flexLayout() + " justify", "dismissTower",
+                                        "reloadSources", "pointerMoveMonitors", "loadChrome",
+                                        "applyChrome", "applyBarMaterial", "applyPresence",
+                                        "chromeDidChange", "keymapMonitor", "refresh"}));
+
+    host->steps.clear();
+    config.extensionSettings.push_back(
+        ExtensionSelection{focus(), bagOf({{"level", SettingsValue::integer(2)}})});
+    host->dragging = true;
+    coordinator->applySnapshot(envelopeWith(config));
+    executor.runUntilIdle();
+    EXPECT_NE(std::ranges::find(host->steps, "focusLive"), host->steps.end());
+    EXPECT_EQ(std::ranges::find(host->steps, "refresh"), host->steps.end())
+        << "no refresh while a drag is in flight";
+}
+
+TEST_F(PresetSnapshotApply, OfTwoBackToBackAppliesOnlyTheSecondRunsItsTask) {
+    ConfigSnapshot first;
+    first.chrome.orientation = Orientation::vertical;
+    first.chrome.crossSide = CrossSide::end;
+    first.extensionSettings.push_back(
+        ExtensionSelection{"app.test.one", bagOf({{"v", SettingsValue::integer(1)}})});
+    ConfigSnapshot second;
+    second.extensionSettings.push_back(
+        ExtensionSelection{"app.test.two", bagOf({{"v", SettingsValue::integer(2)}})});
+
+    coordinator->applySnapshot(envelopeWith(first), true, HistoryEntryKind::automatic);
+    coordinator->applySnapshot(envelopeWith(second));
+    EXPECT_TRUE(stored("app.test.one", "v")) << "the first apply's store writes stand";
+    EXPECT_TRUE(stored("app.test.two", "v"));
+    executor.runUntilIdle();
+
+    EXPECT_EQ(text(chrome(), "edge"), "bottom") << "only the second apply's task wrote";
+    EXPECT_EQ(std::ranges::count(host->steps, "reloadSources"), 1);
+    EXPECT_FALSE(std::filesystem::exists(configURL())) << "the first apply's persist is gone";
+    EXPECT_TRUE(history->loadIndex().entries.empty()) << "and so is its mint";
+    EXPECT_EQ(coordinator->applyGeneration(), 2);
+    ASSERT_TRUE(coordinator->pendingApplyTask());
+    EXPECT_TRUE(coordinator->pendingApplyTask()->isFinished());
+}
+
+TEST_F(PresetSnapshotApply, WithoutTheBarAnApplyDoesNothing) {
+    host->present = false;
+    ConfigSnapshot config;
+    config.extensionSettings.push_back(
+        ExtensionSelection{"app.test.one", bagOf({{"v", SettingsValue::integer(1)}})});
+    coordinator->applySnapshot(envelopeWith(config));
+    executor.runUntilIdle();
+    EXPECT_EQ(settings->bag("app.test.one"), SettingsBag::empty());
+    EXPECT_EQ(coordinator->applyGeneration(), 0);
+    EXPECT_FALSE(coordinator->pendingApplyTask());
+}
+
+TEST_F(PresetSnapshotApply, AnAppliedSnapshotReadsBackAsItself) {
+    host->chrome = ChromeConfig{};
+    settings->seed(bagOf({{"v", SettingsValue::real(0.25)}}), "app.test.kept");
+    coordinator->applySnapshot(coordinator->liveSnapshot());
+    executor.runUntilIdle();
+    const PresetEnvelope settled = coordinator->liveSnapshot();
+    coordinator->applySnapshot(settled);
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->liveSnapshot(), settled);
+}
+
+} // namespace
+} // namespace vorlane
