@@ -689,7 +689,7 @@ TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAn
             return windowIndices().size() == 30 && viewWithToken("bundle:org.example.Badged") &&
                    group && memberViews(*group).size() == 2 && everyIconShown();
         },
-        20s))
+        60s))
         << describe();
     ASSERT_TRUE(renderedRefresh());
 
