@@ -16,6 +16,7 @@
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
 #include "Hosting/Settings/SettingsRowCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigLoadCommand.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -61,6 +62,23 @@ std::optional<SettingsBag> transformedForApply(const std::string& extensionID,
         return InteractionBindings::draining(bag);
     }
     return std::nullopt;
+}
+
+// What the bar does after a whole configuration changed: the sources, the towers' monitors, the
+// chrome, the material and the presence, in that order. A whole configuration also brings its
+// own key combinations, and its own focus settings when `focusChanged`.
+void reactivate(PresetHost& host, bool focusChanged) {
+    host.reloadSourceExtensions();
+    host.installPointerMoveMonitors();
+    host.loadChromeExtension();
+    host.applyChrome();
+    host.applyBarMaterial();
+    host.applyPresence();
+    host.chromeDidChange();
+    host.reinstallKeymapMonitor();
+    if (focusChanged) {
+        host.applyFocusLive();
+    }
 }
 
 std::string edgeToken(const ChromeConfig& chromeConfig) {
@@ -251,7 +269,8 @@ void PresetCoordinator::adoptSections(const ConfigSnapshot& snapshot) {
 }
 
 void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persist,
-                                      std::optional<HistoryEntryKind> mintKind) {
+                                      std::optional<HistoryEntryKind> mintKind,
+                                      std::optional<PresetLoadRecord> loadRecord) {
     platform::assertMainThread("PresetCoordinator.applySnapshot");
     if (!host_ || !host_->isPresent()) {
         return;
@@ -303,6 +322,7 @@ void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persi
 
     plan.persist = persist;
     plan.mintKind = mintKind;
+    plan.loadRecord = std::move(loadRecord);
     const std::int64_t generation = ++applyGeneration_;
     auto handle = platform::spawn(*parts_.executor, &PresetCoordinator::runApply, weak_from_this(),
                                   generation, std::move(plan));
@@ -335,18 +355,7 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     if (!current()) {
         co_return;
     }
-    host->reloadSourceExtensions();
-    host->installPointerMoveMonitors();
-    host->loadChromeExtension();
-    host->applyChrome();
-    host->applyBarMaterial();
-    host->applyPresence();
-    host->chromeDidChange();
-    // A whole configuration brings its own key combinations and focus settings with it.
-    host->reinstallKeymapMonitor();
-    if (plan.focusChanged) {
-        host->applyFocusLive();
-    }
+    reactivate(*host, plan.focusChanged);
     co_await refreshUnlessDragging(host);
 
     if (!current()) {
@@ -355,8 +364,13 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     if (plan.persist) {
         self->requestPersist();
     }
+    if (plan.loadRecord) {
+        self->recordLoadStep(plan.loadRecord->before);
+    }
     if (plan.mintKind) {
-        (void)self->mintRetainedVersion(*plan.mintKind, true);
+        (void)self->mintRetainedVersion(*plan.mintKind, true,
+                                        plan.loadRecord ? plan.loadRecord->appliedParts
+                                                        : std::vector<PresetCarriedPart>{});
     }
 }
 
@@ -879,19 +893,56 @@ PresetCoordinator::reactivateAfterRestore(std::weak_ptr<PresetCoordinator> weak,
     }
     const auto host = self->host_;
     self->parts_.resolution->applySections(host->assembleSections());
-    host->reloadSourceExtensions();
-    host->installPointerMoveMonitors();
-    host->loadChromeExtension();
-    host->applyChrome();
-    host->applyBarMaterial();
-    host->applyPresence();
-    host->chromeDidChange();
-    // A whole configuration brings its own key combinations with it.
-    host->reinstallKeymapMonitor();
-    if (focusChanged) {
-        host->applyFocusLive();
-    }
+    reactivate(*host, focusChanged);
     co_await refreshUnlessDragging(host);
+}
+
+// ---- Load step ---------------------------------------------------------------------------------
+
+PresetCoordinator::PresetLoadRecord
+PresetCoordinator::makeLoadRecord(const std::vector<SharedConfigImportReviewRow>& rows,
+                                  const std::set<std::string>& keptIDs, BarLookRestore before) {
+    PresetLoadRecord record;
+    std::size_t offered = 0;
+    for (const auto& row : rows) {
+        if (!row.isHere || row.values.empty()) {
+            continue;
+        }
+        ++offered;
+        if (keptIDs.count(row.id)) {
+            record.appliedParts.push_back(
+                PresetCarriedPart{row.id, SharedConfigText::partTitle(row.title, row.parentTitle)});
+        }
+    }
+    record.isWhole = !record.appliedParts.empty() && record.appliedParts.size() == offered;
+    record.before = std::move(before);
+    return record;
+}
+
+PresetCoordinator::PresetLoadReport
+PresetCoordinator::makeLoadReport(const std::optional<PresetLoadRecord>& record,
+                                  std::vector<std::string> skippedExtensionIDs) {
+    PresetLoadReport report;
+    if (record) {
+        for (const auto& part : record->appliedParts) {
+            report.partTitles.push_back(part.authorTitle);
+        }
+        report.isWhole = record->isWhole;
+    }
+    report.skippedExtensionIDs = std::move(skippedExtensionIDs);
+    return report;
+}
+
+void PresetCoordinator::recordLoadStep(const BarLookRestore& before) {
+    auto command = SharedConfigLoadCommand::command(before, captureLook());
+    if (!command) {
+        platform::debugLog("load step skipped: the load left every value where it stood");
+        return;
+    }
+    if (host_ && host_->isPresent()) {
+        host_->settleOpenUndoStep();
+        host_->recordStep(std::move(*command));
+    }
 }
 
 } // namespace vorlane

@@ -19,6 +19,7 @@
 #include "Hosting/History/HistoryRetentionPreference.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
@@ -80,6 +81,21 @@ public:
     };
     using ImportResult = std::variant<Imported, ImportRefused>;
 
+    // What a load records before it applies, to make itself one undoable step afterwards.
+    struct PresetLoadRecord {
+        std::vector<PresetCarriedPart> appliedParts;
+        // Every part offered here was kept.
+        bool isWhole = false;
+        BarLookRestore before;
+    };
+    // What a load tells its caller.
+    struct PresetLoadReport {
+        std::vector<std::string> partTitles;
+        bool isWhole = true;
+        std::vector<std::string> skippedExtensionIDs;
+        bool operator==(const PresetLoadReport&) const = default;
+    };
+
     // Throws std::invalid_argument when a store, the history, the ledger, the defaults, the
     // executor or a file location is missing.
     static std::shared_ptr<PresetCoordinator> create(PresetCoordinatorParts parts);
@@ -96,7 +112,19 @@ public:
     // material settings, reloads and re-applies, then refreshes; a newer apply stops it at its
     // next check. `persist` saves once the task is done; `mintKind` keeps a retained version.
     void applySnapshot(const PresetEnvelope& envelope, bool persist = false,
-                       std::optional<HistoryEntryKind> mintKind = std::nullopt);
+                       std::optional<HistoryEntryKind> mintKind = std::nullopt,
+                       std::optional<PresetLoadRecord> loadRecord = std::nullopt);
+
+    // The load step. Offered parts are the review's rows that are here and carry values; the
+    // record applies those of them that were kept.
+    static PresetLoadRecord makeLoadRecord(const std::vector<SharedConfigImportReviewRow>& rows,
+                                           const std::set<std::string>& keptIDs,
+                                           BarLookRestore before);
+    static PresetLoadReport makeLoadReport(const std::optional<PresetLoadRecord>& record,
+                                           std::vector<std::string> skippedExtensionIDs);
+    // Records "the file you loaded" as its own step when the look changed, after settling any
+    // edit still open.
+    void recordLoadStep(const BarLookRestore& before);
     // The task of the newest apply: the launch migration and the termination flush await it.
     // None before the first apply.
     const std::optional<platform::TaskCompletion<void>>& pendingApplyTask() const {
@@ -196,6 +224,7 @@ private:
         std::vector<std::pair<std::string, std::string>> materialTokens;
         bool persist = false;
         std::optional<HistoryEntryKind> mintKind;
+        std::optional<PresetLoadRecord> loadRecord;
         // The extension bags the apply replaced whose contents changed.
         bool focusChanged = false;
     };
