@@ -18,6 +18,7 @@
 #include "Hosting/Interaction/SectionEntry.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsMutation.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
@@ -159,6 +160,13 @@ public:
     virtual void redo() = 0;
     // The colour the settings give a solid background.
     virtual CodableColor configuredSolidColor() const = 0;
+    // The step controls as the undo history and the live keymap present them now.
+    virtual SettingsStepPresentation stepPresentation() const = 0;
+    // The notice of the last step that left items out, and of the last failed link opening and
+    // volume ejection, for the status menu.
+    virtual std::optional<std::string> lastStepNotice() const = 0;
+    virtual std::optional<std::string> lastLinkOpenFailureNotice() const = 0;
+    virtual std::optional<std::string> lastVolumeEjectFailureNotice() const = 0;
 };
 
 // Loading and saving the configuration and the bar state.

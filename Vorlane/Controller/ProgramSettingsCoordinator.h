@@ -63,6 +63,18 @@ public:
     void undo() override { coordinator_->undo(); }
     void redo() override { coordinator_->redo(); }
     CodableColor configuredSolidColor() const override;
+    SettingsStepPresentation stepPresentation() const override {
+        return coordinator_->stepPresentation();
+    }
+    std::optional<std::string> lastStepNotice() const override {
+        return coordinator_->lastStepNotice();
+    }
+    std::optional<std::string> lastLinkOpenFailureNotice() const override {
+        return coordinator_->lastLinkOpenFailureNotice;
+    }
+    std::optional<std::string> lastVolumeEjectFailureNotice() const override {
+        return coordinator_->lastVolumeEjectFailureNotice;
+    }
 
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
 

@@ -700,4 +700,13 @@ SettingsCoordinator::applicationVerbSetting(const std::string& verb) const {
     return text(ids::applicationVerbs(), "show." + verb);
 }
 
+HoverTowerTiming SettingsCoordinator::hoverTowerTiming() const {
+    const auto milliseconds = [this](std::string_view key) {
+        return HoverTowerTiming::milliseconds(text(ids::hoverTower(), std::string(key)));
+    };
+    return HoverTowerTiming::make(
+        milliseconds(HoverTowerTiming::openDwellKey), milliseconds(HoverTowerTiming::swapDwellKey),
+        milliseconds(HoverTowerTiming::graceKey), milliseconds(HoverTowerTiming::reentryWindowKey));
+}
+
 } // namespace vorlane

@@ -19,6 +19,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Files/FolderPresentation.h"
+#include "Strategies/Towers/HoverTowerTiming.h"
 #include "Vorlane/Settings/SettingsPorts.h"
 
 #include <chrono>
@@ -124,6 +125,8 @@ public:
     std::optional<std::string> hostSettingText(const std::string& key) const;
     // "show." and the verb's name ("hide", "quit", ...).
     std::optional<std::string> applicationVerbSetting(const std::string& verb) const;
+    // The hover tower's four times from their stored texts; absent ones take their defaults.
+    HoverTowerTiming hoverTowerTiming() const;
 
 private:
     SettingsCoordinator(std::shared_ptr<SettingsStore> settings,

@@ -344,6 +344,12 @@ public:
     }
     void undo() override { note("undo"); }
     void redo() override { note("redo"); }
+    SettingsStepPresentation stepPresentation() const override { return presentation; }
+    std::optional<std::string> lastStepNotice() const override { return stepNotice; }
+    std::optional<std::string> lastLinkOpenFailureNotice() const override { return linkNotice; }
+    std::optional<std::string> lastVolumeEjectFailureNotice() const override {
+        return volumeNotice;
+    }
 
     struct Write {
         std::string extensionID, key, value;
@@ -352,6 +358,8 @@ public:
     SectionModel sectionModel;
     std::vector<std::vector<std::string>> restoredOrders;
     std::vector<SettingsCommand> steps;
+    SettingsStepPresentation presentation;
+    std::optional<std::string> stepNotice;
     std::vector<Write> writes;
     std::optional<std::string> volumeNotice;
     std::optional<std::string> linkNotice;

@@ -1,5 +1,6 @@
 // What a written value does to the live bar: keys gathered per extension into one live apply,
 // the chrome keys applied on the spot, the pinned material, grouping, and the bar's sections.
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Settings/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,14 +98,17 @@ TEST_F(SettingsLiveApply, AFillWriteChangesOnlyAPinnedImage) {
 }
 
 TEST_F(SettingsLiveApply, GroupingIsWrittenOnlyWhenItChanges) {
+    test_support::CapturedDebugLog log;
     ports->grouped = true;
     coordinator->setGrouping(true);
     turn();
     EXPECT_FALSE(coordinator->undoStack().hasOpenWindow());
     EXPECT_TRUE(ports->calls.empty());
+    EXPECT_TRUE(log.lines.empty());
 
     coordinator->setGrouping(false);
     turn();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"[vorlane] grouping toggled to OFF"}));
     EXPECT_EQ(stored("app.vorlane.grouping.settings", "group-by-app"), "false");
     EXPECT_EQ(settings->reader("app.vorlane.grouping.settings")->boolValue("group-by-app"), false);
     EXPECT_EQ(ports->count("reloadSources"), 1u);

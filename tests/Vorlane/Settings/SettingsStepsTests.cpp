@@ -1,5 +1,6 @@
 // Undo and redo: the open window settles first, steps are narrowed to what still stands and tell
 // what they left out, restore points bring their roster back only while it still fits.
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Settings/SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -90,9 +91,13 @@ TEST_F(SettingsSteps, AStepLeavesOutWhatIsGoneAndSaysHowMany) {
                                             {SettingsMutation::restore(point)},
                                             {SettingsMutation::restore(BarRestorePoint{})}});
 
+    test_support::CapturedDebugLog log;
     coordinator->undo();
     turn();
 
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "[vorlane] step the file you loaded: Undoing the file you loaded left "
+                             "2 items out, because they are no longer here."}));
     ASSERT_EQ(ports->restored.size(), 1u);
     ASSERT_TRUE(ports->restored[0].placementOverrides);
     EXPECT_EQ(ports->restored[0].placementOverrides->size(), 2u);

@@ -216,5 +216,17 @@ TEST_F(SettingsWrites, ReadersGiveTheirDefaultsForAbsentAndUnexpectedTexts) {
     }
 }
 
+TEST_F(SettingsWrites, TowerTimesAreReadFromTheirTextsWithTheirDefaults) {
+    settings->seed(SettingsBag{{{"open-dwell-ms", SettingsValue::text("250.9")},
+                                {"swap-dwell-ms", SettingsValue::text("soon")},
+                                {"grace-ms", SettingsValue::integer(20)}}},
+                   "app.vorlane.hovertower");
+    const auto timing = coordinator->hoverTowerTiming();
+    EXPECT_EQ(timing.openDwellMilliseconds, 250);
+    EXPECT_EQ(timing.swapDwellMilliseconds, HoverTowerTiming::defaultSwapDwellMilliseconds);
+    EXPECT_EQ(timing.graceMilliseconds, 20) << "an integer's text reads as its number";
+    EXPECT_EQ(timing.reentryWindowMilliseconds, HoverTowerTiming::defaultReentryWindowMilliseconds);
+}
+
 } // namespace
 } // namespace vorlane
