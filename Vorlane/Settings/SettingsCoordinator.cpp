@@ -24,79 +24,26 @@ std::string builtInID(std::string_view suffix) {
     return std::string(Identity::hostNamespace) + std::string(suffix);
 }
 
+// The built-in extensions and commands whose settings and steps the coordinator reads.
 namespace ids {
-const std::string& chrome() {
-    static const std::string id = builtInID(".chrome");
-    return id;
-}
-const std::string& hoverTower() {
-    static const std::string id = builtInID(".hovertower");
-    return id;
-}
-const std::string& groupingSettings() {
-    static const std::string id = builtInID(".grouping.settings");
-    return id;
-}
-const std::string& materials() {
-    static const std::string id = builtInID(".materials");
-    return id;
-}
-const std::string& flexLayout() {
-    static const std::string id = builtInID(".layout.flex");
-    return id;
-}
-const std::string& compaction() {
-    static const std::string id = builtInID(".compaction");
-    return id;
-}
-const std::string& previews() {
-    static const std::string id = builtInID(".previews");
-    return id;
-}
-const std::string& shortcuts() {
-    static const std::string id = builtInID(".shortcuts");
-    return id;
-}
-const std::string& focus() {
-    static const std::string id = builtInID(".focus");
-    return id;
-}
-const std::string& recentApplications() {
-    static const std::string id = builtInID(".recentapplications");
-    return id;
-}
-const std::string& documents() {
-    static const std::string id = builtInID(".documents");
-    return id;
-}
-const std::string& folders() {
-    static const std::string id = builtInID(".folders");
-    return id;
-}
-const std::string& links() {
-    static const std::string id = builtInID(".links");
-    return id;
-}
-const std::string& volumes() {
-    static const std::string id = builtInID(".volumes");
-    return id;
-}
-const std::string& host() {
-    static const std::string id = builtInID(".host");
-    return id;
-}
-const std::string& applicationVerbs() {
-    static const std::string id = builtInID(".applicationverbs");
-    return id;
-}
-const std::string& undoCommand() {
-    static const std::string id = builtInID(".settings.undo");
-    return id;
-}
-const std::string& redoCommand() {
-    static const std::string id = builtInID(".settings.redo");
-    return id;
-}
+const std::string chrome = builtInID(".chrome");
+const std::string hoverTower = builtInID(".hovertower");
+const std::string groupingSettings = builtInID(".grouping.settings");
+const std::string materials = builtInID(".materials");
+const std::string flexLayout = builtInID(".layout.flex");
+const std::string compaction = builtInID(".compaction");
+const std::string previews = builtInID(".previews");
+const std::string shortcuts = builtInID(".shortcuts");
+const std::string focus = builtInID(".focus");
+const std::string recentApplications = builtInID(".recentapplications");
+const std::string documents = builtInID(".documents");
+const std::string folders = builtInID(".folders");
+const std::string links = builtInID(".links");
+const std::string volumes = builtInID(".volumes");
+const std::string host = builtInID(".host");
+const std::string applicationVerbs = builtInID(".applicationverbs");
+const std::string undoCommand = builtInID(".settings.undo");
+const std::string redoCommand = builtInID(".settings.redo");
 } // namespace ids
 
 // The chrome keys an item view's indicator band reads: applied on the spot, no live apply.
@@ -391,7 +338,7 @@ SettingsCoordinator::restoreMutations(std::weak_ptr<SettingsCoordinator> weak,
 
 SettingsStepPresentation SettingsCoordinator::stepPresentation() const {
     return SettingsStepPresentation::make(undoStack_.canUndo(), undoStack_.canRedo(), liveKeymap(),
-                                          ids::undoCommand(), ids::redoCommand(),
+                                          ids::undoCommand, ids::redoCommand,
                                           undoStack_.stepBackName(), undoStack_.stepForwardName());
 }
 
@@ -399,7 +346,7 @@ SettingsStepPresentation SettingsCoordinator::stepPresentation() const {
 
 void SettingsCoordinator::applyChromeChange(const std::string& extensionID,
                                             const std::string& key) {
-    const bool chrome = extensionID == ids::chrome();
+    const bool chrome = extensionID == ids::chrome;
     if (chrome && isActiveIndicatorKey(key)) {
         if (auto live = links_.live.lock(); live && links_.bar.lock()) {
             live->relayoutActiveIndicators();
@@ -441,33 +388,33 @@ void SettingsCoordinator::applyLiveState(const std::string& extensionID,
     if (!bar || !live) {
         return;
     }
-    if (extensionID == ids::chrome()) {
+    if (extensionID == ids::chrome) {
         live->loadChromeExtension();
         live->applyChrome();
         applyBarMaterial();
         live->applyPresence();
         live->chromeChanged();
         live->requestRefresh();
-    } else if (extensionID == ids::hoverTower() || extensionID == ids::previews()) {
+    } else if (extensionID == ids::hoverTower || extensionID == ids::previews) {
         live->dismissTower();
-    } else if (extensionID == ids::groupingSettings()) {
+    } else if (extensionID == ids::groupingSettings) {
         live->resetDirtyGate();
         live->dismissTower();
         reloadSourceExtensions();
         live->installPointerMoveMonitors();
         live->requestRefresh();
-    } else if (extensionID == ids::materials()) {
+    } else if (extensionID == ids::materials) {
         applyMaterialsLive(keys);
-    } else if (extensionID == ids::flexLayout()) {
+    } else if (extensionID == ids::flexLayout) {
         live->resetDirtyGate();
         resolution_->applySections(assembleSections());
         live->requestRefresh();
-    } else if (extensionID == ids::compaction()) {
+    } else if (extensionID == ids::compaction) {
         live->resetDirtyGate();
         live->requestRefresh();
-    } else if (extensionID == ids::shortcuts()) {
+    } else if (extensionID == ids::shortcuts) {
         live->installKeymapMonitor();
-    } else if (extensionID == ids::focus()) {
+    } else if (extensionID == ids::focus) {
         live->reloadFocus();
         if (focusEnabled()) {
             live->applyFocus();
@@ -489,7 +436,7 @@ void SettingsCoordinator::applyMaterialsLive(const std::set<std::string>& keys) 
         const auto* image = pinned ? pinned->as<BarMaterial::Image>() : nullptr;
         if (image) {
             const auto fill =
-                text(ids::materials(), std::string(BundledMaterialExtension::fillConfigKey));
+                text(ids::materials, std::string(BundledMaterialExtension::fillConfigKey));
             bar->setPinnedMaterial(BarMaterial::image(
                 image->ref,
                 fill ? parseMediaFill(*fill).value_or(MediaFill::fill) : MediaFill::fill,
@@ -514,7 +461,7 @@ void SettingsCoordinator::setGrouping(bool grouped) {
         return;
     }
     platform::debugLog(std::string("grouping toggled to ") + (grouped ? "ON" : "OFF"));
-    writeSetting(ids::groupingSettings(),
+    writeSetting(ids::groupingSettings,
                  std::string(GroupingSettingsExtension::groupByAppSettingsKey),
                  grouped ? "true" : "false");
 }
@@ -527,7 +474,7 @@ void SettingsCoordinator::reloadSourceExtensions() {
 
 Keymap SettingsCoordinator::liveKeymap() const {
     const auto bar = links_.bar.lock();
-    const auto reader = settings_->reader(ids::shortcuts());
+    const auto reader = settings_->reader(ids::shortcuts);
     return Keymap::live(bar ? bar->declaredCommands() : std::vector<DeclaredCommand>{},
                         [&reader](const std::string& key) -> std::optional<std::string> {
                             return reader->textValue(key);
@@ -537,12 +484,12 @@ Keymap SettingsCoordinator::liveKeymap() const {
 // Sections.
 
 std::vector<std::string> SettingsCoordinator::storedSectionOrder() const {
-    return SectionOrderStorage::order(settings_->bag(ids::flexLayout()))
+    return SectionOrderStorage::order(settings_->bag(ids::flexLayout))
         .value_or(std::vector<std::string>{});
 }
 
 std::set<std::string> SettingsCoordinator::protectedSections() const {
-    const auto stored = SectionOrderStorage::protectedSections(settings_->bag(ids::flexLayout()))
+    const auto stored = SectionOrderStorage::protectedSections(settings_->bag(ids::flexLayout))
                             .value_or(std::vector<std::string>{});
     return {stored.begin(), stored.end()};
 }
@@ -551,7 +498,7 @@ SectionModel SettingsCoordinator::assembleSections() const {
     return sections_->assemble(
         storedSectionOrder(),
         FlexLayoutManagerExtension::mainAlign(
-            text(ids::flexLayout(), std::string(FlexLayoutManagerExtension::justifyConfigKey))));
+            text(ids::flexLayout, std::string(FlexLayoutManagerExtension::justifyConfigKey))));
 }
 
 std::vector<SectionOverviewRow> SettingsCoordinator::sectionOverviewRows() const {
@@ -572,7 +519,7 @@ SettingsCoordinator::applySectionOrderEdit(const std::vector<std::string>& liveO
     const auto merged = SectionOrderEdit::merged(liveOrder, storedSectionOrder());
     mergeIntoBag({{std::string(SectionOrderStorage::sectionOrderKey),
                    SettingsValue::text(SectionOrderStorage::encode(merged))}},
-                 ids::flexLayout());
+                 ids::flexLayout);
     resolution_->applySections(assembleSections());
     if (auto live = links_.live.lock(); live && links_.bar.lock()) {
         live->requestRefresh();
@@ -583,8 +530,8 @@ SettingsCoordinator::applySectionOrderEdit(const std::vector<std::string>& liveO
 
 void SettingsCoordinator::setSectionProtection(const std::string& affinity, bool compacts) {
     settings_->seed(
-        SectionOrderStorage::withProtection(settings_->bag(ids::flexLayout()), affinity, compacts),
-        ids::flexLayout());
+        SectionOrderStorage::withProtection(settings_->bag(ids::flexLayout), affinity, compacts),
+        ids::flexLayout);
     if (auto live = links_.live.lock(); live && links_.bar.lock()) {
         live->resetDirtyGate();
         live->requestRefresh();
@@ -595,9 +542,9 @@ void SettingsCoordinator::setSectionProtection(const std::string& affinity, bool
 }
 
 void SettingsCoordinator::removeFlexKey(std::string_view key) {
-    SettingsBag bag = settings_->bag(ids::flexLayout());
+    SettingsBag bag = settings_->bag(ids::flexLayout);
     bag.values.erase(std::string(key));
-    settings_->seed(std::move(bag), ids::flexLayout());
+    settings_->seed(std::move(bag), ids::flexLayout);
 }
 
 void SettingsCoordinator::resetSectionOrder() {
@@ -613,7 +560,7 @@ void SettingsCoordinator::resetSectionOrder() {
 void SettingsCoordinator::restoreSectionOrder(const std::vector<std::string>& order) {
     mergeIntoBag({{std::string(SectionOrderStorage::sectionOrderKey),
                    SettingsValue::text(SectionOrderStorage::encode(order))}},
-                 ids::flexLayout());
+                 ids::flexLayout);
     resolution_->applySections(assembleSections());
 }
 
@@ -625,53 +572,53 @@ std::optional<std::string> SettingsCoordinator::text(const std::string& extensio
 }
 
 bool SettingsCoordinator::focusEnabled() const {
-    return trueOnly(text(ids::focus(), "enabled"));
+    return trueOnly(text(ids::focus, "enabled"));
 }
 bool SettingsCoordinator::focusMaximize() const {
-    return trueOnly(text(ids::focus(), "maximize"));
+    return trueOnly(text(ids::focus, "maximize"));
 }
 bool SettingsCoordinator::focusDivide() const {
-    return trueOnly(text(ids::focus(), "divide"));
+    return trueOnly(text(ids::focus, "divide"));
 }
 bool SettingsCoordinator::focusMarksConcealed() const {
-    return falseOnly(text(ids::focus(), "markConcealed"));
+    return falseOnly(text(ids::focus, "markConcealed"));
 }
 bool SettingsCoordinator::recentApplicationsEnabled() const {
-    return trueOnly(text(ids::recentApplications(), "enabled"));
+    return trueOnly(text(ids::recentApplications, "enabled"));
 }
 bool SettingsCoordinator::documentsEnabled() const {
-    return falseOnly(text(ids::documents(), "enabled"));
+    return falseOnly(text(ids::documents, "enabled"));
 }
 bool SettingsCoordinator::documentsCarryOutEnabled() const {
-    return falseOnly(text(ids::documents(), "carriesOut"));
+    return falseOnly(text(ids::documents, "carriesOut"));
 }
 bool SettingsCoordinator::foldersEnabled() const {
-    return falseOnly(text(ids::folders(), "enabled"));
+    return falseOnly(text(ids::folders, "enabled"));
 }
 bool SettingsCoordinator::foldersCarryOutEnabled() const {
-    return falseOnly(text(ids::folders(), "carriesOut"));
+    return falseOnly(text(ids::folders, "carriesOut"));
 }
 bool SettingsCoordinator::foldersRevealOnHover() const {
-    return falseOnly(text(ids::folders(), "revealOnHover"));
+    return falseOnly(text(ids::folders, "revealOnHover"));
 }
 FolderSortKey SettingsCoordinator::folderSortKey() const {
-    const auto stored = text(ids::folders(), "sortKey");
+    const auto stored = text(ids::folders, "sortKey");
     return stored ? parseFolderSortKey(*stored).value_or(FolderSortKey::name) : FolderSortKey::name;
 }
 FolderSortDirection SettingsCoordinator::folderSortDirection() const {
-    return text(ids::folders(), "sortDirection") == "descending" ? FolderSortDirection::descending
-                                                                 : FolderSortDirection::ascending;
+    return text(ids::folders, "sortDirection") == "descending" ? FolderSortDirection::descending
+                                                               : FolderSortDirection::ascending;
 }
 FolderPresentation SettingsCoordinator::folderPresentation() const {
-    const auto stored = text(ids::folders(), "presentation");
+    const auto stored = text(ids::folders, "presentation");
     return stored ? parseFolderPresentation(*stored).value_or(FolderPresentation::list)
                   : FolderPresentation::list;
 }
 bool SettingsCoordinator::linksEnabled() const {
-    return falseOnly(text(ids::links(), "enabled"));
+    return falseOnly(text(ids::links, "enabled"));
 }
 bool SettingsCoordinator::volumesEnabled() const {
-    return falseOnly(text(ids::volumes(), "enabled"));
+    return falseOnly(text(ids::volumes, "enabled"));
 }
 bool SettingsCoordinator::showsDropTargetMark() const {
     return falseOnly(hostSettingText("showDropTargetMark"));
@@ -693,16 +640,16 @@ BarStepEntryVisibility SettingsCoordinator::barStepEntryVisibility() const {
                                             hostSettingText("barStepShowForward"));
 }
 std::optional<std::string> SettingsCoordinator::hostSettingText(const std::string& key) const {
-    return text(ids::host(), key);
+    return text(ids::host, key);
 }
 std::optional<std::string>
 SettingsCoordinator::applicationVerbSetting(const std::string& verb) const {
-    return text(ids::applicationVerbs(), "show." + verb);
+    return text(ids::applicationVerbs, "show." + verb);
 }
 
 HoverTowerTiming SettingsCoordinator::hoverTowerTiming() const {
     const auto milliseconds = [this](std::string_view key) {
-        return HoverTowerTiming::milliseconds(text(ids::hoverTower(), std::string(key)));
+        return HoverTowerTiming::milliseconds(text(ids::hoverTower, std::string(key)));
     };
     return HoverTowerTiming::make(
         milliseconds(HoverTowerTiming::openDwellKey), milliseconds(HoverTowerTiming::swapDwellKey),
