@@ -3,10 +3,17 @@
 // and its makers, and the panel shows one item per running application along the bottom edge,
 // each with its icon from the icon theme; a file moved to the trash from outside changes the
 // trash item's picture by itself, and the Desktop items of the other desktops stand in the Spaces
-// sections. A program of its own, since the entry makes its own application object. A screenshot
-// of the panel is kept under the build folder.
+// sections. A stored configuration is what the bar draws, a damaged one is set aside for the
+// version the history kept, and quitting stores the configuration the bar ran with. A program of
+// its own, since the entry makes its own application object. Screenshots of the panel are kept
+// under the build folder.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -221,6 +228,126 @@ TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
         // Every other desktop comes after the current one.
         EXPECT_EQ(section, "spaces.after") << identity;
     }
+}
+
+// Where a test keeps the bar's configuration and history: a folder of its own in the scratch data
+// folder, given to the stores for the length of the test.
+class StoredConfiguration {
+public:
+    explicit StoredConfiguration(const std::string& name) {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / name;
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ConfigStore::setTestOverrideURL(file());
+        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
+    }
+    ~StoredConfiguration() {
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
+    }
+    std::filesystem::path file() const { return folder_ / "config.vorlanepreset"; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+PresetCoordinator& presetsOf(BarController& bar) {
+    return *std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar.presetCoordinator())
+                ->coordinator();
+}
+
+// The share of the panel's width, from its start, before which the colour first shows; 1 when
+// it never does.
+double firstShownAt(const QImage& image, const QColor& colour) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 12 &&
+                std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12) {
+                return static_cast<double>(x) / image.width();
+            }
+        }
+    }
+    return 1.0;
+}
+
+std::vector<std::uint8_t> bytesOf(const PresetEnvelope& envelope) {
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("stored-configuration");
+    // A configuration whose sections align their items to the start of the bar.
+    ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::keel()), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    std::optional<PresetEnvelope> live;
+    std::optional<MainAlign> justify;
+    double probeAt = 1.0;
+    std::string lastShown;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
+            return false;
+        }
+        auto& substrate = *dynamic_cast<LivePanelSubstrate&>(*bar.substrate()).substrate();
+        probeAt = firstShownAt(
+            test_support::panelScreenshot(substrate, artifactFolder, "stored-configuration.png"),
+            test_support::probeColor);
+        justify = bar.resolution()->sectionModel().sections.front().justify;
+        live = presetsOf(bar).liveSnapshot();
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.reached) << "the bar never drew the application: " << lastShown;
+    EXPECT_EQ(justify, MainAlign::start);
+    EXPECT_LT(probeAt, 0.4) << "the items are drawn from the start of the bar";
+    const auto written = ConfigStore::read(stored.file());
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(PresetEnvelopeIO::decodeEnvelope(*written).envelope, *live)
+        << "the stored configuration reads back as the one the bar ran with";
+}
+
+TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("damaged-configuration");
+    std::ofstream(stored.file()) << "not a configuration";
+    const PresetEnvelope kept = FlagshipPresets::keel();
+    HistoryMintOptions options;
+    const auto minted = HistoryStore().mint(bytesOf(kept), kept.config, options).entry();
+    ASSERT_TRUE(minted);
+
+    std::optional<ConfigRecoveryPolicy::Outcome> outcome;
+    std::optional<MainAlign> justify;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        outcome = presetsOf(bar).launchRecoveryOutcome();
+        justify = bar.resolution()->sectionModel().sections.front().justify;
+        return justify == MainAlign::start;
+    });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(outcome, ConfigRecoveryPolicy::Outcome::recovered(*minted));
+    EXPECT_EQ(justify, MainAlign::start) << "the retained version is what the bar runs";
+    const auto aside = stored.folder() / "config (unreadable).vorlanepreset";
+    ASSERT_TRUE(std::filesystem::exists(aside)) << "the damaged file is kept under a new name";
+    std::string asideText;
+    std::getline(std::ifstream(aside), asideText);
+    EXPECT_EQ(asideText, "not a configuration");
+    const auto written = ConfigStore::read(stored.file());
+    ASSERT_TRUE(written) << "quitting stores a configuration again";
+    EXPECT_EQ(PresetEnvelopeIO::decodeEnvelope(*written).envelope.config.sections,
+              kept.config.sections);
 }
 
 } // namespace
