@@ -332,16 +332,25 @@ void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persi
 
 platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator> weak,
                                                  std::int64_t generation, ApplyPlan plan) {
-    auto self = weak.lock();
-    if (!self || !self->host_ || !self->host_->isPresent()) {
+    // The coordinator is locked afresh after every wait rather than held across it: its
+    // pending-apply completion refers to this task, so holding it would keep both alive for as
+    // long as a wait never ends.
+    const auto current = [&weak, generation]() -> std::shared_ptr<PresetCoordinator> {
+        auto self = weak.lock();
+        if (!self || !self->host_ || !self->host_->isPresent() ||
+            self->applyGeneration_ != generation) {
+            return nullptr;
+        }
+        return self;
+    };
+    std::shared_ptr<PresetHost> host;
+    std::shared_ptr<SettingsWriter> writer;
+    if (const auto self = current()) {
+        host = self->host_;
+        writer = self->parts_.settings->writer();
+    } else {
         co_return;
     }
-    const auto host = self->host_;
-    const auto current = [&] { return self->applyGeneration_ == generation; };
-    if (!current()) {
-        co_return;
-    }
-    const auto writer = self->parts_.settings->writer();
     co_await writer->setAnyValue(plan.grouped,
                                  std::string(GroupingSettingsExtension::groupByAppSettingsKey),
                                  groupingSettings());
@@ -358,7 +367,8 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     reactivate(*host, plan.focusChanged);
     co_await refreshUnlessDragging(host);
 
-    if (!current()) {
+    const auto self = current();
+    if (!self) {
         co_return;
     }
     if (plan.persist) {
