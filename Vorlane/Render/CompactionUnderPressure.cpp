@@ -39,12 +39,12 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
     outcome.foldedGridIndices_.clear();
     outcome.barOverlapActive_ = false;
 
-    ItemSizingStage solver(coordinator);
     const auto& views = coordinator.itemViews();
     const auto& items = coordinator.itemViewSourceItems();
     outcome.hoverReserve_.clear();
     for (const auto& item : items) {
-        outcome.hoverReserve_.push_back(solver.reservesHoverRoom(item, false, std::nullopt));
+        outcome.hoverReserve_.push_back(
+            GroupMemberPlanner::reservesHoverRoom(coordinator, item, false, std::nullopt));
     }
 
     const std::size_t count = std::min(views.size(), items.size());

@@ -146,14 +146,13 @@ std::optional<GapContext> ItemSizingStage::itemContext(std::size_t index) const 
 
 const std::optional<ItemSizingStage::Lowered>& ItemSizingStage::baseLowering(std::size_t index,
                                                                              bool labelsDropped) {
-    BaseLowering& entry = lowered_[index];
-    const int mode = labelsDropped ? 1 : 0;
-    if (!entry.known[mode]) {
-        entry.lowered[mode] = lowerForSizing(coordinator_, sources_[index], labelsDropped,
-                                             std::nullopt, BadgeCornerSurvival::all());
-        entry.known[mode] = true;
+    auto& entry = lowered_[index].lowered[labelsDropped ? 1 : 0];
+    if (!entry) {
+        entry = std::make_unique<const std::optional<Lowered>>(
+            lowerForSizing(coordinator_, sources_[index], labelsDropped, std::nullopt,
+                           BadgeCornerSurvival::all()));
     }
-    return entry.lowered[mode];
+    return *entry;
 }
 
 // MARK: Settings and switches

@@ -111,9 +111,10 @@ private:
         std::optional<platform::Size> size;
     };
     // An item lowered once per label mode at its resting icon side with every badge corner.
+    // Made on first use: most items are lowered in one mode only, and a table of every item's
+    // boxes made up front costs more than the lowering it saves.
     struct BaseLowering {
-        bool known[2] = {false, false};
-        std::optional<Lowered> lowered[2];
+        std::unique_ptr<const std::optional<Lowered>> lowered[2];
     };
     // The badges an item shows, by corner, with the policies they are drawn in.
     struct Badges {

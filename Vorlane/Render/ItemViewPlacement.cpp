@@ -321,7 +321,12 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     for (std::size_t i = 0; i < n; ++i) {
         BoxItemView& view = *views[i];
         const auto [leading, trailing] = overlaps(run.pairGaps, i, n);
-        view.washReserveFrame = coordinator.mainAxisInsetRect(leading, trailing, placed[i].size);
+        auto reserve = coordinator.mainAxisInsetRect(leading, trailing, placed[i].size);
+        // An unchanged reserve on an unchanged frame lays the fills out as they already are.
+        if (reserve == view.washReserveFrame && view.frame() == placed[i]) {
+            continue;
+        }
+        view.washReserveFrame = std::move(reserve);
         platform::Transaction::withoutActions([&view] { view.layoutFillLayers(); });
     }
 
@@ -395,6 +400,9 @@ void ItemViewPlacement::applyItemMotion(RenderCoordinator& coordinator,
             continue;
         }
         BoxItemView& view = *found->second;
+        if (view.frame() == target) {
+            continue;
+        }
         platform::Transaction::withoutActions([&view, &target = target] {
             view.setFrame(target);
             view.layoutFillLayers();

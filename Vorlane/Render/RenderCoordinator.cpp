@@ -221,6 +221,7 @@ void RenderCoordinator::tearDown() {
 
 void RenderCoordinator::noteHostImagesChanged() {
     platform::assertMainThread("RenderCoordinator.noteHostImagesChanged");
+    viewSet_.hostImagesArrived_ = true;
     invalidateRenderGate();
     refreshCoalesced();
 }

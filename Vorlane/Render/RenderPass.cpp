@@ -15,6 +15,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vorlane {
 
@@ -139,6 +140,7 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
         }
         return;
     }
+    const bool reapplyBoxes = std::exchange(state.hostImagesArrived_, false);
     // 9. Measure context.
     const auto& measurer = *deps.leafMeasurer;
     const ChromeConfig chrome = coordinator.currentChrome();
@@ -182,7 +184,11 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
             found != reuse.end() && !reused.contains(found->second.get())) {
             view = found->second;
             view->setHidden(false);
-            view->applyResolvedBox(*box);
+            // A view already showing this box is left alone: rebuilding its leaves changes
+            // nothing.
+            if (reapplyBoxes || !view->resolvedBox() || !(*view->resolvedBox() == *box)) {
+                view->applyResolvedBox(*box);
+            }
             deps.stages->declareMemberPlan(coordinator, *view, item);
             if (view->activeIndicatorBand) {
                 if (!band) {

@@ -100,6 +100,9 @@ private:
     std::unordered_map<ItemIdentity, DirtySubtreeTracker> extentTrackers_;
     std::optional<ItemMeasureContext> measureContext_;
     std::weak_ptr<platform::View> contentContainer_;
+    // Host images arrived since the views were built: a view showing the same box may still
+    // show a stand-in, so the next dirty pass gives every reused view its box again.
+    bool hostImagesArrived_ = false;
 };
 
 // The group member plans: declared by the pass, granted by the sizing, hosted by a fold; and the
