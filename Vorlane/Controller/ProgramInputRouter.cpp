@@ -75,7 +75,7 @@ public:
         }
         co_return co_await bar->sourceItem(std::move(identity), std::move(container));
     }
-    platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) override {
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override {
         const auto bar = controller_.lock();
         if (!bar) {
             co_return std::nullopt;
@@ -89,7 +89,7 @@ public:
         }
         co_return co_await bar->resolvedTitlesForBundleID(std::move(bundleID));
     }
-    platform::Task<bool> refreshUnlessDragging() override {
+    platform::Task<bool> refresh() override {
         const auto bar = controller_.lock();
         if (!bar) {
             co_return false;
@@ -130,26 +130,22 @@ InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& contr
     return ports;
 }
 
-std::optional<std::string> ProgramInputHost::setting(const std::string& owner,
-                                                     const std::string& key) const {
-    const auto settings = ports_.settings.lock();
+ProgramInputHost::ProgramInputHost(const InputHostPorts& parts)
+    : settings(std::make_shared<StoredInputSettings>(parts.settings, parts.userGroups)),
+      bar(parts.bar), views(std::make_shared<RenderBarViews>(parts.render, parts.panel)),
+      menus(std::make_shared<StoredMenuReadings>(parts.settings)),
+      userGroups(std::make_shared<StoredUserGroups>(parts.userGroups, parts.bar)) {}
+
+std::optional<std::string> StoredInputSettings::setting(const std::string& owner,
+                                                        const std::string& key) const {
+    const auto settings = settings_.lock();
     return settings ? settings->reader(owner)->string(key) : std::nullopt;
 }
 
-bool ProgramInputHost::isVertical() const {
-    const auto bar = ports_.bar;
-    return bar && bar->isVertical();
-}
-
-bool ProgramInputHost::groupedActive() const {
-    const auto bar = ports_.bar;
-    return bar && bar->groupedActive();
-}
-
 std::optional<InteractionAction>
-ProgramInputHost::resolveInteractionAction(InteractionScope scope, InteractionVector vector,
-                                           const std::optional<std::string>& groupToken) {
-    const auto settings = ports_.settings.lock();
+StoredInputSettings::resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                                              const std::optional<std::string>& groupToken) {
+    const auto settings = settings_.lock();
     if (!settings) {
         return std::nullopt;
     }
@@ -172,7 +168,7 @@ ProgramInputHost::resolveInteractionAction(InteractionScope scope, InteractionVe
     slot(Scope::topLevel, Vector::scroll, bindings.topLevelScroll);
     slot(Scope::background, Vector::scroll, bindings.backgroundScroll);
     SettingsBag overrides;
-    const auto groups = ports_.userGroups.lock();
+    const auto groups = userGroups_.lock();
     if (groupToken && groups) {
         if (const auto group = userGroup(*groups, *groupToken)) {
             overrides = group->knobs;
@@ -181,40 +177,13 @@ ProgramInputHost::resolveInteractionAction(InteractionScope scope, InteractionVe
     return InteractionDispatchDecision::action(scope, vector, bindings, overrides);
 }
 
-platform::Task<std::optional<SourceItem>>
-ProgramInputHost::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) {
-    const auto bar = ports_.bar;
-    if (!bar) {
-        co_return std::nullopt;
-    }
-    co_return co_await bar->sourceItem(std::move(identity), std::move(container));
-}
-
-platform::Task<std::optional<SourceItem>>
-ProgramInputHost::resolvedSourceItem(ItemIdentity identity) {
-    const auto bar = ports_.bar;
-    if (!bar) {
-        co_return std::nullopt;
-    }
-    co_return co_await bar->resolvedItem(std::move(identity));
-}
-
-platform::Task<std::set<std::string>>
-ProgramInputHost::resolvedTitlesForBundleID(std::string bundleID) {
-    const auto bar = ports_.bar;
-    if (!bar) {
-        co_return std::set<std::string>{};
-    }
-    co_return co_await bar->resolvedTitlesForBundleID(std::move(bundleID));
-}
-
-std::shared_ptr<platform::View> ProgramInputHost::contentContainer() const {
-    const auto coordinator = ports_.render.lock();
+std::shared_ptr<platform::View> RenderBarViews::contentContainer() const {
+    const auto coordinator = render_.lock();
     return coordinator ? coordinator->viewSet().contentContainer() : nullptr;
 }
 
-std::optional<std::uint64_t> ProgramInputHost::contentWindowNumber() const {
-    const auto panel = ports_.panel.lock();
+std::optional<std::uint64_t> RenderBarViews::contentWindowNumber() const {
+    const auto panel = panel_.lock();
     if (!panel) {
         return std::nullopt;
     }
@@ -222,9 +191,9 @@ std::optional<std::uint64_t> ProgramInputHost::contentWindowNumber() const {
     return number == 0 ? std::nullopt : std::optional(number);
 }
 
-std::vector<std::shared_ptr<platform::View>> ProgramInputHost::itemViews() const {
+std::vector<std::shared_ptr<platform::View>> RenderBarViews::itemViews() const {
     std::vector<std::shared_ptr<platform::View>> views;
-    if (const auto coordinator = ports_.render.lock()) {
+    if (const auto coordinator = render_.lock()) {
         const auto& items = coordinator->itemViews();
         views.assign(items.begin(), items.end());
     }
@@ -232,9 +201,9 @@ std::vector<std::shared_ptr<platform::View>> ProgramInputHost::itemViews() const
 }
 
 std::vector<std::vector<SourceItem>>
-ProgramInputHost::expandedMemberLists(const ItemIdentity& container) {
+RenderBarViews::expandedMemberLists(const ItemIdentity& container) {
     std::vector<std::vector<SourceItem>> lists;
-    if (const auto coordinator = ports_.render.lock()) {
+    if (const auto coordinator = render_.lock()) {
         const auto& expansions = coordinator->expansions();
         for (const auto* kept : {&expansions.groups(), &expansions.windowSets()}) {
             if (const auto found = kept->find(container.token); found != kept->end()) {
@@ -245,21 +214,8 @@ ProgramInputHost::expandedMemberLists(const ItemIdentity& container) {
     return lists;
 }
 
-platform::Task<bool> ProgramInputHost::refresh() {
-    const auto bar = ports_.bar;
-    if (!bar) {
-        co_return false;
-    }
-    co_return co_await bar->refreshUnlessDragging();
-}
-
-bool ProgramInputHost::isDragActive() const {
-    const auto router = router_.lock();
-    return router && router->dragSession().machine.isActive();
-}
-
-ItemMenuRowVisibility ProgramInputHost::itemMenuRowVisibility() const {
-    const auto settings = ports_.settings.lock();
+ItemMenuRowVisibility StoredMenuReadings::itemMenuRowVisibility() const {
+    const auto settings = settings_.lock();
     if (!settings) {
         return {};
     }
@@ -281,8 +237,8 @@ ItemMenuRowVisibility ProgramInputHost::itemMenuRowVisibility() const {
     });
 }
 
-std::optional<std::string> ProgramInputHost::userGroupName(const std::string& groupToken) const {
-    const auto groups = ports_.userGroups.lock();
+std::optional<std::string> StoredUserGroups::userGroupName(const std::string& groupToken) const {
+    const auto groups = userGroups_.lock();
     if (!groups) {
         return std::nullopt;
     }
@@ -290,36 +246,36 @@ std::optional<std::string> ProgramInputHost::userGroupName(const std::string& gr
     return group ? std::optional(group->name) : std::nullopt;
 }
 
-void ProgramInputHost::changedUserGroups() {
-    if (ports_.bar) {
-        ports_.bar->userGroupsChanged();
+void StoredUserGroups::changed() {
+    if (bar_) {
+        bar_->userGroupsChanged();
     }
 }
 
-void ProgramInputHost::renameUserGroup(const std::string& groupToken, const std::string& name) {
-    const auto groups = ports_.userGroups.lock();
+void StoredUserGroups::renameUserGroup(const std::string& groupToken, const std::string& name) {
+    const auto groups = userGroups_.lock();
     auto group = groups ? userGroup(*groups, groupToken) : std::nullopt;
     if (!group || group->name == name) {
         return;
     }
     group->name = name;
     groups->save(*group);
-    changedUserGroups();
+    changed();
 }
 
-void ProgramInputHost::ungroupUserGroup(const std::string& groupToken) {
-    const auto groups = ports_.userGroups.lock();
+void StoredUserGroups::ungroupUserGroup(const std::string& groupToken) {
+    const auto groups = userGroups_.lock();
     if (!groups || !userGroup(*groups, groupToken)) {
         return;
     }
     groups->remove(groupToken);
-    changedUserGroups();
+    changed();
 }
 
 std::function<platform::Task<void>()>
-ProgramInputHost::removeUserGroupMember(const std::string& groupToken,
+StoredUserGroups::removeUserGroupMember(const std::string& groupToken,
                                         const std::string& memberToken) {
-    const auto groups = ports_.userGroups.lock();
+    const auto groups = userGroups_.lock();
     auto group = groups ? userGroup(*groups, groupToken) : std::nullopt;
     if (!group) {
         return {};
@@ -332,7 +288,7 @@ ProgramInputHost::removeUserGroupMember(const std::string& groupToken,
     }
     // The store dissolves a group left with fewer than two members.
     groups->save(*group);
-    changedUserGroups();
+    changed();
     return {};
 }
 
@@ -343,7 +299,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
         throw std::invalid_argument("the program's input router needs its live services");
     }
     // The host lives as long as the controller's input coordinator; the router holds it weakly.
-    auto host = std::make_shared<std::shared_ptr<ProgramInputHost>>();
+    auto host = std::make_shared<std::optional<ProgramInputHost>>();
     return std::make_shared<RouterInputRouting>([services = std::move(services), host, &executor](
                                                     std::weak_ptr<BarController> weakController)
                                                     -> std::shared_ptr<InputRouter> {
@@ -352,7 +308,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
         if (!controller) {
             return nullptr;
         }
-        *host = std::make_shared<ProgramInputHost>(programInputHostPorts(controller));
+        host->emplace(programInputHostPorts(controller));
 
         const auto verbs = VerbRouter::create(VerbRouter::Services{
             [weakController](ItemIdentity identity) -> platform::Task<std::optional<SourceItem>> {
@@ -417,9 +373,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             return std::nullopt;
         };
         s.activateSelf = services.activateSelf;
-        auto router = InputRouter::create(std::move(s), *host);
-        (*host)->setRouter(router);
-        return router;
+        return InputRouter::create(std::move(s), (*host)->ports());
     });
 }
 

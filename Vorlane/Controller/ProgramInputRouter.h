@@ -54,27 +54,18 @@ struct ProgramInputServices {
     std::function<void()> activateSelf;
 };
 
-// What the router's host asks of the bar controller itself: its orientation and grouping, its
-// item lookups, a refresh, and a save with a refresh once user groups changed. The program's
-// answers hold the controller weakly; once it is gone every reading answers its empty value.
-class InputBarQueries {
+// What the router reads of the bar controller itself: its orientation and grouping, a refresh,
+// its item lookups, and a save with a refresh once user groups changed. The program's answers
+// hold the controller weakly; once it is gone every reading answers its empty value.
+class InputBarQueries : public BarControl, public ItemLookup {
 public:
-    virtual ~InputBarQueries() = default;
-    virtual bool isVertical() const = 0;
-    virtual bool groupedActive() const = 0;
-    virtual platform::Task<std::optional<SourceItem>>
-    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) = 0;
-    virtual platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) = 0;
-    virtual platform::Task<std::set<std::string>>
-    resolvedTitlesForBundleID(std::string bundleID) = 0;
-    virtual platform::Task<bool> refreshUnlessDragging() = 0;
     virtual void userGroupsChanged() = 0;
 };
 
-// The parts the router's host reads and changes, each handed to it when it is made and held
-// weakly (the controller's answers hold the controller weakly): the settings and user group stores,
-// the render coordinator (its content container, item views and expanded members), the bar's panel
-// (its window) and the controller's own answers.
+// The parts the router's host ports are made over, each held weakly (the controller's answers
+// hold the controller weakly): the settings and user group stores, the render coordinator (its
+// content container, item views and expanded members), the bar's panel (its window) and the
+// controller's own answers.
 struct InputHostPorts {
     std::weak_ptr<SettingsStore> settings;
     std::weak_ptr<UserGroupStore> userGroups;
@@ -88,38 +79,47 @@ struct InputHostPorts {
 // is the program's, its panel when it is the live one, and its answers.
 InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& controller);
 
-// The program's router host over its ports: a part that is gone answers its empty value, and a
-// change to it does nothing.
-class ProgramInputHost final : public InputRouterHost {
+// The settings store's readings: plain values, and the group membership settings' binding slots
+// (the shipped binding when it stores none) with the user group's click override from its knobs.
+class StoredInputSettings final : public InputSettings {
 public:
-    explicit ProgramInputHost(InputHostPorts ports) : ports_(std::move(ports)) {}
-
-    // The router whose drag state the host reports; none: no drag.
-    void setRouter(std::weak_ptr<InputRouter> router) { router_ = std::move(router); }
-
+    StoredInputSettings(std::weak_ptr<SettingsStore> settings,
+                        std::weak_ptr<UserGroupStore> userGroups)
+        : settings_(std::move(settings)), userGroups_(std::move(userGroups)) {}
     std::optional<std::string> setting(const std::string& owner,
                                        const std::string& key) const override;
-    bool isVertical() const override;
-    bool groupedActive() const override;
-    // The group membership settings' slot (the shipped binding when it stores none), with the
-    // user group's click override from its knobs.
     std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                              const std::optional<std::string>& groupToken) override;
-    platform::Task<std::optional<SourceItem>>
-    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
-    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override;
-    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
 
+private:
+    std::weak_ptr<SettingsStore> settings_;
+    std::weak_ptr<UserGroupStore> userGroups_;
+};
+
+// The render coordinator's drawn views, in the bar panel's window.
+class RenderBarViews final : public BarViews {
+public:
+    RenderBarViews(std::weak_ptr<RenderCoordinator> render,
+                   std::weak_ptr<const BarPanelSubstrate> panel)
+        : render_(std::move(render)), panel_(std::move(panel)) {}
     std::shared_ptr<platform::View> contentContainer() const override;
     std::optional<std::uint64_t> contentWindowNumber() const override;
     std::vector<std::shared_ptr<platform::View>> itemViews() const override;
     // The expanded group's and the expanded window set's members kept under the identity.
     std::vector<std::vector<SourceItem>>
     expandedMemberLists(const ItemIdentity& container) override;
-    platform::Task<bool> refresh() override;
-    bool isDragActive() const override;
 
+private:
+    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<const BarPanelSubstrate> panel_;
+};
+
+// The menus' settings readings from the settings store.
+class StoredMenuReadings final : public MenuReadings {
+public:
+    explicit StoredMenuReadings(std::weak_ptr<SettingsStore> settings)
+        : settings_(std::move(settings)) {}
     // The rows hidden by the host's "itemMenuRow." settings, by the application commands'
     // "show." settings and by their "show.keepOnBar", read afresh.
     ItemMenuRowVisibility itemMenuRowVisibility() const override;
@@ -129,24 +129,49 @@ public:
     bool applicationMenuUnreadable() const { return applicationMenuUnreadable_; }
     // The settings coordinator keeps no steps yet: nothing to step back or forward to.
     SettingsStepPresentation barStepPresentation() const override { return {}; }
+    // There is no item look editor yet: nothing opens.
+    void openCustomizeItem(const std::string&, const ItemIdentity&) override {}
 
-    // User groups, straight on the user group store; each change asks for a save and a refresh.
+private:
+    std::weak_ptr<SettingsStore> settings_;
+    bool applicationMenuUnreadable_ = false;
+};
+
+// User groups, straight on the user group store; each change saves the group and tells the bar,
+// which asks for a save and a refresh.
+class StoredUserGroups final : public UserGroupEditing {
+public:
+    StoredUserGroups(std::weak_ptr<UserGroupStore> userGroups, std::shared_ptr<InputBarQueries> bar)
+        : userGroups_(std::move(userGroups)), bar_(std::move(bar)) {}
     std::optional<std::string> userGroupName(const std::string& groupToken) const override;
     void renameUserGroup(const std::string& groupToken, const std::string& name) override;
     void ungroupUserGroup(const std::string& groupToken) override;
     std::function<platform::Task<void>()>
     removeUserGroupMember(const std::string& groupToken, const std::string& memberToken) override;
 
-    // There is no item look editor yet: nothing opens.
-    void openCustomizeItem(const std::string&, const ItemIdentity&) override {}
-
 private:
-    // Saves the group and asks the controller for a save and a refresh.
-    void changedUserGroups();
+    void changed();
 
-    InputHostPorts ports_;
-    std::weak_ptr<InputRouter> router_;
-    bool applicationMenuUnreadable_ = false;
+    std::weak_ptr<UserGroupStore> userGroups_;
+    std::shared_ptr<InputBarQueries> bar_;
+};
+
+// The program's router host: one port per part, each over its owner; a part that is gone answers
+// its empty value, and a change to it does nothing. The router holds them weakly, so whoever
+// makes the router keeps this.
+struct ProgramInputHost {
+    explicit ProgramInputHost(const InputHostPorts& parts);
+
+    RouterHostPorts ports() const {
+        return RouterHostPorts{settings, bar, bar, views, menus, userGroups};
+    }
+
+    std::shared_ptr<StoredInputSettings> settings;
+    // Null without the controller's answers.
+    std::shared_ptr<InputBarQueries> bar;
+    std::shared_ptr<RenderBarViews> views;
+    std::shared_ptr<StoredMenuReadings> menus;
+    std::shared_ptr<StoredUserGroups> userGroups;
 };
 
 // The controller's input coordinator for the program: the router is made when the controller

@@ -1,8 +1,7 @@
-// What the input router reaches outside itself, each as a small interface: the bar controller
-// that owns it (settings, interaction bindings, item lookups, the render coordinator's content
-// container and item views, user groups, the settings coordinator's menu readings), the item
-// views it hit-tests, the hover towers, the verb router and the focus cursor. The controller
-// and the views implement them; tests pass recording doubles.
+// What the input router reaches outside itself, each as a small interface implemented by whoever
+// owns it: the stored settings and bindings, the bar as a whole, item lookups, the drawn item
+// views, the menus' settings readings, the user's groups, the item views it hit-tests, the hover
+// towers, the verb router and the focus cursor. Tests pass recording doubles.
 #pragma once
 
 #include "Engine/Commands/MenuContribution.h"
@@ -56,23 +55,37 @@ public:
     virtual void setDragMark(platform::View& view, DragMark mark) = 0;
 };
 
-// The bar controller as the router sees it, held weakly. Main thread only.
-class InputRouterHost {
+// The stored settings the router reads: plain values by owner and key, and the interaction
+// bindings. Main thread only.
+class InputSettings {
 public:
-    virtual ~InputRouterHost() = default;
-
+    virtual ~InputSettings() = default;
     // A stored setting as text (the settings store's reader of `owner`); none when never set.
     virtual std::optional<std::string> setting(const std::string& owner,
                                                const std::string& key) const = 0;
-    // The bar's main axis runs vertically (a left or right edge).
-    virtual bool isVertical() const = 0;
-    // The bar groups windows by application.
-    virtual bool groupedActive() const = 0;
     // The stored interaction binding for the scope and vector, with the user group's override
     // for clicks on a member or chrome; none means "do nothing".
     virtual std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                              const std::optional<std::string>& groupToken) = 0;
+};
+
+// The bar as a whole: its orientation, its grouping and its render pass. Main thread only.
+class BarControl {
+public:
+    virtual ~BarControl() = default;
+    // The bar's main axis runs vertically (a left or right edge).
+    virtual bool isVertical() const = 0;
+    // The bar groups windows by application.
+    virtual bool groupedActive() const = 0;
+    // One render pass; true when it ran.
+    virtual platform::Task<bool> refresh() = 0;
+};
+
+// The items behind identities and applications. Main thread only.
+class ItemLookup {
+public:
+    virtual ~ItemLookup() = default;
     // The item behind an identity, from the render coordinator's sources (members of expanded
     // groups included, searched under the container when one is given) or by resolving.
     virtual platform::Task<std::optional<SourceItem>>
@@ -82,7 +95,12 @@ public:
     // The labels of the bar's items (and their members) that belong to the application.
     virtual platform::Task<std::set<std::string>>
     resolvedTitlesForBundleID(std::string bundleID) = 0;
+};
 
+// What the last render pass drew, and the window it is shown in. Main thread only.
+class BarViews {
+public:
+    virtual ~BarViews() = default;
     // The render coordinator's content container (the bar host view); null before the bar is
     // built and after it is torn down.
     virtual std::shared_ptr<platform::View> contentContainer() const = 0;
@@ -93,28 +111,43 @@ public:
     // The member lists the render coordinator keeps for an expanded group container.
     virtual std::vector<std::vector<SourceItem>>
     expandedMemberLists(const ItemIdentity& container) = 0;
-    // One render pass; true when it ran.
-    virtual platform::Task<bool> refresh() = 0;
-    // Whether a bar drag is in flight (the drag machine has a session).
-    virtual bool isDragActive() const = 0;
+};
 
-    // The settings coordinator's readings for the menus.
+// The settings side of the menus: which rows show, the step controls, whether the application
+// menu could be read, and the item look editor. Main thread only.
+class MenuReadings {
+public:
+    virtual ~MenuReadings() = default;
     virtual ItemMenuRowVisibility itemMenuRowVisibility() const = 0;
     virtual void setApplicationMenuUnreadable(bool unreadable) = 0;
     // The step controls as the settings history and the live keymap present them now, for the
     // step-back and step-forward commands ("app.vorlane.settings.undo" and ".redo").
     virtual SettingsStepPresentation barStepPresentation() const = 0;
+    // Opens the item look editor for an item its source owns.
+    virtual void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) = 0;
+};
 
-    // User groups.
+// The user's groups, read and changed from their menus. Main thread only.
+class UserGroupEditing {
+public:
+    virtual ~UserGroupEditing() = default;
     virtual std::optional<std::string> userGroupName(const std::string& groupToken) const = 0;
     virtual void renameUserGroup(const std::string& groupToken, const std::string& name) = 0;
     virtual void ungroupUserGroup(const std::string& groupToken) = 0;
     // Removes the member; the follow-up, when there is one, finishes the removal later.
     virtual std::function<platform::Task<void>()>
     removeUserGroupMember(const std::string& groupToken, const std::string& memberToken) = 0;
+};
 
-    // Opens the item look editor for an item its source owns.
-    virtual void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) = 0;
+// Whoever owns each part the router reads, each held weakly: a part that is gone reads as empty
+// and a change to it does nothing.
+struct RouterHostPorts {
+    std::weak_ptr<InputSettings> settings;
+    std::weak_ptr<BarControl> bar;
+    std::weak_ptr<ItemLookup> items;
+    std::weak_ptr<BarViews> views;
+    std::weak_ptr<MenuReadings> menus;
+    std::weak_ptr<UserGroupEditing> userGroups;
 };
 
 // Which source owns an item, and the menu contributions of the extensions: what the router reads

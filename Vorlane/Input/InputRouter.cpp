@@ -21,7 +21,7 @@ bool ItemViewFacts::vends(std::string_view key) const {
 }
 
 std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
-                                                 std::weak_ptr<InputRouterHost> host) {
+                                                 RouterHostPorts host) {
     if (!services.resolution || !services.verbs || !services.bindings ||
         !services.gestureBindings || !services.barSurfaceBindings || !services.windows ||
         !services.focusRouter || !services.commands || !services.towers || !services.views ||
@@ -44,7 +44,7 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
     return router;
 }
 
-InputRouter::InputRouter(InputRouterServices services, std::weak_ptr<InputRouterHost> host)
+InputRouter::InputRouter(InputRouterServices services, RouterHostPorts host)
     : services_(std::move(services)), host_(std::move(host)), scrollAccumulator_(1) {}
 
 InputRouter::~InputRouter() {
@@ -213,20 +213,20 @@ std::optional<ItemFacts> InputRouter::itemFacts(const std::shared_ptr<platform::
 
 std::optional<std::string> InputRouter::setting(std::string_view owner,
                                                 std::string_view key) const {
-    const auto owner_ = host();
-    if (!owner_) {
+    const auto stored = storedSettings();
+    if (!stored) {
         return std::nullopt;
     }
-    return owner_->setting(std::string(owner), std::string(key));
+    return stored->setting(std::string(owner), std::string(key));
 }
 
 bool InputRouter::isOnBarWindow(const platform::Event& event,
                                 const std::shared_ptr<platform::View>& container) const {
-    const auto owner = host();
-    if (!owner || !container) {
+    const auto views = barViews();
+    if (!views || !container) {
         return false;
     }
-    const auto window = owner->contentWindowNumber();
+    const auto window = views->contentWindowNumber();
     const bool eventHasWindow = event.windowNumber != 0;
     if (!window) {
         return !eventHasWindow;
@@ -235,16 +235,15 @@ bool InputRouter::isOnBarWindow(const platform::Event& event,
 }
 
 void InputRouter::refreshUnlessDragging() {
-    const auto owner = host();
-    if (!owner || owner->isDragActive() || dragSession_.machine.isActive()) {
+    if (dragSession_.machine.isActive() || !bar()) {
         return;
     }
-    auto refresh = [](std::weak_ptr<InputRouterHost> weak) -> platform::Task<void> {
+    auto refresh = [](std::weak_ptr<BarControl> weak) -> platform::Task<void> {
         if (const auto strong = weak.lock()) {
             (void)co_await strong->refresh();
         }
     };
-    platform::spawn(*services_.executor, refresh, std::weak_ptr<InputRouterHost>(owner)).detach();
+    platform::spawn(*services_.executor, refresh, host_.bar).detach();
 }
 
 } // namespace vorlane::input

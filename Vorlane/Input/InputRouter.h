@@ -3,7 +3,7 @@
 // the bound verbs or the interaction bindings, scroll steps to the items' windows or the Space
 // tiles, right clicks to the item, group, user-group or bar menus (completed with the
 // application's own commands, its recent documents and the bar step rows). One per bar
-// controller, which holds it and is its host (held weakly).
+// controller, which holds it; it reads the bar through the ports its host parts are made of.
 #pragma once
 
 #include "Engine/Commands/CommandRegistryHost.h"
@@ -127,8 +127,7 @@ public:
         std::optional<std::string> bundleID;
     };
 
-    static std::shared_ptr<InputRouter> create(InputRouterServices services,
-                                               std::weak_ptr<InputRouterHost> host);
+    static std::shared_ptr<InputRouter> create(InputRouterServices services, RouterHostPorts host);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
@@ -259,9 +258,14 @@ public:
     const InputRouterServices& services() const { return services_; }
 
 private:
-    InputRouter(InputRouterServices services, std::weak_ptr<InputRouterHost> host);
+    InputRouter(InputRouterServices services, RouterHostPorts host);
 
-    std::shared_ptr<InputRouterHost> host() const { return host_.lock(); }
+    std::shared_ptr<InputSettings> storedSettings() const { return host_.settings.lock(); }
+    std::shared_ptr<BarControl> bar() const { return host_.bar.lock(); }
+    std::shared_ptr<ItemLookup> items() const { return host_.items.lock(); }
+    std::shared_ptr<BarViews> barViews() const { return host_.views.lock(); }
+    std::shared_ptr<MenuReadings> menuReadings() const { return host_.menus.lock(); }
+    std::shared_ptr<UserGroupEditing> userGroups() const { return host_.userGroups.lock(); }
     std::optional<ItemFacts> itemFacts(const std::shared_ptr<platform::View>& view) const;
     std::optional<ItemViewFacts> viewFacts(const platform::View* view) const;
     std::shared_ptr<platform::View>
@@ -306,7 +310,7 @@ private:
     memberTitles(const std::vector<SourceItem>& members) const;
 
     InputRouterServices services_;
-    std::weak_ptr<InputRouterHost> host_;
+    RouterHostPorts host_;
     std::shared_ptr<platform::Disposable> clickMonitor_;
     std::shared_ptr<platform::Disposable> scrollMonitor_;
     std::shared_ptr<platform::Disposable> globalScrollMonitor_;

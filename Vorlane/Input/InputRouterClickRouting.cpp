@@ -63,7 +63,7 @@ void InputRouter::handlePress(const platform::Event& event) {
     }
     const double uptime = secondsOf(services_.executor->now());
     std::optional<double> hold;
-    if (host()) {
+    if (storedSettings()) {
         hold = GroupMembershipExtension::groupDragHoldSeconds(
             setting(groupMembershipOwner, GroupMembershipExtension::groupDragHoldConfigKey));
     }
@@ -154,9 +154,9 @@ void InputRouter::performClick(const std::string& verb,
     }
     const auto point = resolveInteractionPoint(view, InteractionVector::click);
     std::optional<InteractionAction> action;
-    if (const auto owner = host()) {
-        action = owner->resolveInteractionAction(point.scope, InteractionVector::click,
-                                                 point.groupIdentityToken);
+    if (const auto stored = storedSettings()) {
+        action = stored->resolveInteractionAction(point.scope, InteractionVector::click,
+                                                  point.groupIdentityToken);
     }
     platform::debugLog("click resolved scope " + rawValue(point.scope) + ", action " +
                        (action ? rawValue(*action) : std::string("nil")));

@@ -50,8 +50,8 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
         [&](const std::string& key) { return verbs->baselineOrder(key); }, contributed);
 
     std::optional<ItemMenuRowVisibility> visibility;
-    if (const auto owner = host()) {
-        visibility = owner->itemMenuRowVisibility();
+    if (const auto readings = menuReadings()) {
+        visibility = readings->itemMenuRowVisibility();
     }
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
@@ -150,9 +150,8 @@ platform::Task<void> InputRouter::invokeMenuCapability(std::weak_ptr<InputRouter
             self->reportForceQuitRefused(self->displayName(*bundle));
         }
     }
-    if (const auto owner = self->host();
-        owner && !owner->isDragActive() && !self->dragSession_.machine.isActive()) {
-        (void)co_await owner->refresh();
+    if (const auto bar = self->bar(); bar && !self->dragSession_.machine.isActive()) {
+        (void)co_await bar->refresh();
     }
 }
 
@@ -212,8 +211,8 @@ void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
         platform::debugLog("customize skipped: no source owns " + identity.token);
         return;
     }
-    if (const auto owner = host()) {
-        owner->openCustomizeItem(*source, identity);
+    if (const auto readings = menuReadings()) {
+        readings->openCustomizeItem(*source, identity);
     }
 }
 
@@ -263,7 +262,7 @@ InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& 
         ContextMenu resolved;
         resolved.menu = buildItemMenu(*facts);
         resolved.isItemMenu = true;
-        if (host()) {
+        if (storedSettings()) {
             resolved.bundleID = AppTrait::bundleID(facts->traits);
         }
         return resolved;
@@ -278,8 +277,8 @@ InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& 
 
 void InputRouter::handleRightClick(const platform::Event& event) {
     platform::assertMainThread("InputRouter.handleRightClick");
-    const auto owner = host();
-    const auto container = owner ? owner->contentContainer() : nullptr;
+    const auto views = barViews();
+    const auto container = views ? views->contentContainer() : nullptr;
     if (!container || !isOnBarWindow(event, container)) {
         platform::debugLog("right-click ignored: not on the bar window");
         return;
@@ -294,7 +293,7 @@ void InputRouter::handleRightClick(const platform::Event& event) {
             return;
         }
     }
-    if (owner->groupedActive()) {
+    if (const auto shape = bar(); shape && shape->groupedActive()) {
         if (const auto view = itemView(event)) {
             const auto facts = viewFacts(view.get());
             if (facts && facts->vends(CapabilityKeys::expandable) &&
@@ -357,8 +356,7 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
     std::shared_ptr<platform::UserDefaults> defaults;
     {
         const auto self = router.lock();
-        const auto owner = self ? self->host() : nullptr;
-        if (!bundleID || !owner) {
+        if (!bundleID || !self || !self->storedSettings()) {
             co_return;
         }
         const auto shown = self->setting(hostSettingsOwner, "showApplicationMenuEntries");
@@ -373,17 +371,17 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
         rows = co_await source->rows(*bundleID, ApplicationDockShapeStore(defaults));
     }
     auto self = router.lock();
-    auto owner = self ? self->host() : nullptr;
-    if (owner) {
-        owner->setApplicationMenuUnreadable(!rows.has_value());
+    if (const auto readings = self ? self->menuReadings() : nullptr) {
+        readings->setApplicationMenuUnreadable(!rows.has_value());
     }
     if (!rows || rows->empty() || !self) {
         co_return;
     }
-    if (owner && ApplicationMenuDuplicateTitleVisibility::resolved(
+    const auto items = self->items();
+    if (items && ApplicationMenuDuplicateTitleVisibility::resolved(
                      self->setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
                      .isHidden) {
-        const auto titles = co_await owner->resolvedTitlesForBundleID(*bundleID);
+        const auto titles = co_await items->resolvedTitlesForBundleID(*bundleID);
         rows = ApplicationMenuEntryFilter::strippingDuplicateTitles<ApplicationDockShapedRow>(
             *rows, titles, [](const ApplicationDockShapedRow& row) { return row.entry.title(); });
         self = router.lock();
@@ -443,7 +441,7 @@ platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& 
 void InputRouter::appendRecentDocuments(platform::Menu& menu,
                                         const std::optional<std::string>& bundleID) {
     platform::assertMainThread("InputRouter.appendRecentDocuments");
-    if (!bundleID || !host()) {
+    if (!bundleID || !storedSettings()) {
         return;
     }
     if (!RecentDocumentsVisibility::resolved(setting(hostSettingsOwner, "showRecentDocuments"))
@@ -493,8 +491,8 @@ InputRouter::recentDocumentsItem(const std::vector<RecentDocumentsMenu::Row>& ro
 }
 
 void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
-    const auto owner = host();
-    if (!owner) {
+    const auto readings = menuReadings();
+    if (!readings) {
         return;
     }
     const auto reach =
@@ -509,7 +507,7 @@ void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
     if (!visibility.showsAny()) {
         return;
     }
-    const auto presentation = owner->barStepPresentation();
+    const auto presentation = readings->barStepPresentation();
     menu.setAutoenablesItems(false);
     if (!menu.items().empty()) {
         menu.addItem(platform::MenuItem::separator());

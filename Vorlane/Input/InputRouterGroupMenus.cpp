@@ -73,12 +73,12 @@ platform::Task<std::vector<SourceItem>> InputRouter::groupMembers(SourceItem ite
 platform::Task<std::optional<SourceItem>>
 InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
                            std::shared_ptr<platform::View> view) {
-    std::shared_ptr<InputRouterHost> owner;
+    std::shared_ptr<ItemLookup> items;
     std::optional<ItemViewFacts> facts;
     {
         const auto self = router.lock();
-        owner = self ? self->host() : nullptr;
-        if (!owner) {
+        items = self ? self->items() : nullptr;
+        if (!items) {
             co_return std::nullopt;
         }
         facts = self->viewFacts(view.get());
@@ -86,18 +86,19 @@ InputRouter::liveGroupItem(std::weak_ptr<InputRouter> router,
     if (!facts) {
         co_return std::nullopt;
     }
-    if (auto found = co_await owner->resolvedSourceItem(facts->identity)) {
+    if (auto found = co_await items->resolvedSourceItem(facts->identity)) {
         co_return found;
     }
     const auto self = router.lock();
-    if (!self || !view->superview()) {
+    const auto views = self ? self->barViews() : nullptr;
+    if (!views || !view->superview()) {
         co_return std::nullopt;
     }
     const auto container = self->viewFacts(view->superview());
     if (!container || !container->isGroupContainer) {
         co_return std::nullopt;
     }
-    for (const auto& list : owner->expandedMemberLists(container->identity)) {
+    for (const auto& list : views->expandedMemberLists(container->identity)) {
         for (const auto& member : list) {
             if (member.identity.token == facts->identity.token) {
                 co_return member;
@@ -124,8 +125,8 @@ std::vector<MenuEntry> InputRouter::applicationVerbRows(const ItemIdentity& iden
     facts.identity = identity;
     facts.section = std::string(primarySection);
     std::optional<ItemMenuRowVisibility> visibility;
-    if (const auto owner = host()) {
-        visibility = owner->itemMenuRowVisibility();
+    if (const auto readings = menuReadings()) {
+        visibility = readings->itemMenuRowVisibility();
     }
     std::vector<MenuEntry> rows;
     for (auto& row : verbs->entries(facts)) {
@@ -192,8 +193,8 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
         } else if (entry.as<GroupMenuEntry::Ungroup>()) {
             menu->addItem(platform::MenuItem::row("Ungroup", [weak, groupToken] {
                 const auto router = weak.lock();
-                if (const auto owner = router ? router->host() : nullptr) {
-                    owner->ungroupUserGroup(groupToken);
+                if (const auto groups = router ? router->userGroups() : nullptr) {
+                    groups->ungroupUserGroup(groupToken);
                 }
             }));
         } else if (entry.as<GroupMenuEntry::Separator>()) {
@@ -203,11 +204,11 @@ InputRouter::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
             menu->addItem(
                 platform::MenuItem::row("Remove " + remove->title, [weak, groupToken, member] {
                     const auto router = weak.lock();
-                    const auto owner = router ? router->host() : nullptr;
-                    if (!owner) {
+                    const auto groups = router ? router->userGroups() : nullptr;
+                    if (!groups) {
                         return;
                     }
-                    if (auto followUp = owner->removeUserGroupMember(groupToken, member)) {
+                    if (auto followUp = groups->removeUserGroupMember(groupToken, member)) {
                         platform::spawn(*router->services_.executor, std::move(followUp)).detach();
                     }
                 }));
@@ -247,7 +248,7 @@ InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
         co_return;
     }
     std::optional<std::string> bundleID;
-    if (const auto self = router.lock(); self && self->host()) {
+    if (const auto self = router.lock(); self && self->storedSettings()) {
         bundleID = AppTrait::bundleID(item->traits);
     }
     if (!bundleID) {
@@ -275,15 +276,15 @@ InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
 platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter> router,
                                                        ItemIdentity group, platform::Event event,
                                                        std::shared_ptr<platform::View> container) {
-    std::shared_ptr<InputRouterHost> owner;
+    std::shared_ptr<ItemLookup> items;
     if (const auto self = router.lock()) {
-        owner = self->host();
+        items = self->items();
     } else {
         co_return;
     }
     std::optional<SourceItem> item;
-    if (owner) {
-        item = co_await owner->resolvedSourceItem(group);
+    if (items) {
+        item = co_await items->resolvedSourceItem(group);
     }
     if (!item) {
         platform::debugLog("no live user group item matched, no menu");
@@ -312,12 +313,12 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
 
 void InputRouter::renameUserGroup(const std::string& groupToken) {
     platform::assertMainThread("InputRouter.renameUserGroup");
-    const auto owner = host();
+    const auto groups = userGroups();
     platform::Alert alert;
     alert.messageText = "Rename Group";
     alert.buttons = {platform::AlertButton{"Rename", false},
                      platform::AlertButton{"Cancel", false}};
-    alert.textField = owner ? owner->userGroupName(groupToken).value_or("") : std::string();
+    alert.textField = groups ? groups->userGroupName(groupToken).value_or("") : std::string();
     if (services_.activateSelf) {
         services_.activateSelf();
     }
@@ -329,7 +330,7 @@ void InputRouter::renameUserGroup(const std::string& groupToken) {
     if (name.empty()) {
         return;
     }
-    if (const auto current = host()) {
+    if (const auto current = userGroups()) {
         current->renameUserGroup(groupToken, name);
     }
 }

@@ -12,11 +12,11 @@
 namespace vorlane::input {
 
 std::shared_ptr<platform::View> InputRouter::itemView(const platform::Event& event) const {
-    const auto owner = host();
-    if (!owner) {
+    const auto views = barViews();
+    if (!views) {
         return nullptr;
     }
-    const auto container = owner->contentContainer();
+    const auto container = views->contentContainer();
     if (!container || !isOnBarWindow(event, container)) {
         return nullptr;
     }
@@ -33,8 +33,8 @@ std::shared_ptr<platform::View> InputRouter::itemView(const platform::Event& eve
 }
 
 std::shared_ptr<platform::View> InputRouter::topLevelItemView(platform::Point point) const {
-    const auto owner = host();
-    const auto container = owner ? owner->contentContainer() : nullptr;
+    const auto views = barViews();
+    const auto container = views ? views->contentContainer() : nullptr;
     if (!container) {
         return nullptr;
     }
@@ -49,8 +49,8 @@ std::shared_ptr<platform::View> InputRouter::topLevelItemView(platform::Point po
 }
 
 std::shared_ptr<platform::View> InputRouter::topLevelItemView(const ItemIdentity& identity) const {
-    const auto owner = host();
-    const auto container = owner ? owner->contentContainer() : nullptr;
+    const auto views = barViews();
+    const auto container = views ? views->contentContainer() : nullptr;
     if (!container) {
         return nullptr;
     }
@@ -142,7 +142,7 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
                                  ApplicationFileDrop::Mark mark) {
     platform::assertMainThread("InputRouter.markDropTarget");
     ApplicationFileDrop::Mark effective = mark;
-    if (host()) {
+    if (storedSettings()) {
         const auto stored = setting(hostSettingsOwner, "showDropTargetMark");
         if (stored && *stored == "false") {
             effective = ApplicationFileDrop::Mark::unmarked;
@@ -261,9 +261,9 @@ InputRouter::performInteraction(std::optional<platform::TaskCompletion<void>> pr
         if (!self) {
             co_return;
         }
-        const auto owner = self->host();
-        if (scope != InteractionScope::background && owner) {
-            item = co_await owner->sourceItem(
+        const auto items = self->items();
+        if (scope != InteractionScope::background && items) {
+            item = co_await items->sourceItem(
                 target, scope == InteractionScope::child ? container : std::nullopt);
         }
     }

@@ -37,7 +37,7 @@ void InputRouter::handleScroll(const platform::Event& event) {
         scrollAccumulator_.reset();
     }
     std::int64_t sensitivity = 1;
-    if (host()) {
+    if (storedSettings()) {
         sensitivity = GroupMembershipExtension::scrollSensitivity(
             setting(groupMembershipOwner, GroupMembershipExtension::scrollSensitivityKey));
     }
@@ -50,7 +50,7 @@ void InputRouter::handleScroll(const platform::Event& event) {
     if (ticks.empty()) {
         return;
     }
-    if (host()) {
+    if (storedSettings()) {
         const auto natural =
             setting(groupMembershipOwner, GroupMembershipExtension::naturalScrollDirectionKey);
         const bool inverted = natural && *natural == "false";
@@ -62,9 +62,9 @@ void InputRouter::handleScroll(const platform::Event& event) {
     if (view) {
         const auto point = resolveInteractionPoint(view, InteractionVector::scroll);
         std::optional<InteractionAction> action;
-        if (const auto owner = host()) {
-            action = owner->resolveInteractionAction(point.scope, InteractionVector::scroll,
-                                                     point.groupIdentityToken);
+        if (const auto stored = storedSettings()) {
+            action = stored->resolveInteractionAction(point.scope, InteractionVector::scroll,
+                                                      point.groupIdentityToken);
         }
         platform::debugLog("scroll resolved scope " + rawValue(point.scope) + ", action " +
                            (action ? rawValue(*action) : std::string("nil")) + ", " +
@@ -86,11 +86,11 @@ void InputRouter::handleScroll(const platform::Event& event) {
 }
 
 double InputRouter::scrollMainAxisDelta(const platform::Event& event) const {
-    const auto owner = host();
-    if (!owner) {
+    const auto shape = bar();
+    if (!shape) {
         return 0.0;
     }
-    const bool vertical = owner->isVertical();
+    const bool vertical = shape->isVertical();
     const double primary = vertical ? event.scrollingDeltaY : event.scrollingDeltaX;
     const double secondary = vertical ? event.scrollingDeltaX : event.scrollingDeltaY;
     // A plain vertical wheel drives a horizontal bar.
@@ -100,11 +100,11 @@ double InputRouter::scrollMainAxisDelta(const platform::Event& event) const {
 
 std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
     std::vector<FocusSlot> slots;
-    const auto owner = host();
-    if (!owner) {
+    const auto views = barViews();
+    if (!views) {
         return slots;
     }
-    for (const auto& view : owner->itemViews()) {
+    for (const auto& view : views->itemViews()) {
         const auto facts = viewFacts(view.get());
         if (facts && isSpacesTile(facts->identity)) {
             slots.push_back(FocusSlot{facts->identity, facts->vends(CapabilityKeys::activate)});
@@ -115,8 +115,8 @@ std::vector<FocusSlot> InputRouter::spaceFocusSlots() const {
 
 void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet modifiers) {
     platform::assertMainThread("InputRouter.backgroundScrollStep");
-    const auto owner = host();
-    if (!owner) {
+    const auto views = barViews();
+    if (!views) {
         return;
     }
     const auto switches = setting(spacesOwner, "switchSpacesOnScroll");
@@ -142,7 +142,7 @@ void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet m
         }
     }
     if (!current) {
-        for (const auto& view : owner->itemViews()) {
+        for (const auto& view : views->itemViews()) {
             const auto facts = viewFacts(view.get());
             if (facts && facts->carriesActiveMark && isSpacesTile(facts->identity)) {
                 current = facts->identity;

@@ -126,7 +126,7 @@ protected:
             ApplicationMenuBarSwitch::create(services.menus, services.workspace, menuWorkers,
                                              executor),
             directory, services.workspace, menuWorkers, executor);
-        router = InputRouter::create(routerServices(), host);
+        router = InputRouter::create(routerServices(), test_support::portsOf(host));
     }
     void TearDown() override {
         router.reset();

@@ -166,11 +166,11 @@ TEST_F(ProgramInputWiring, TheStoredBindingDecidesWhatAClickDoes) {
     controller->settings()->seed(bag, builtin::groupMembership);
     click("window:a:1");
     EXPECT_TRUE(activated->empty()) << "a click bound to nothing does nothing";
-    EXPECT_EQ(host().resolveInteractionAction(InteractionScope::topLevel, InteractionVector::click,
-                                              std::nullopt),
+    EXPECT_EQ(host().settings->resolveInteractionAction(InteractionScope::topLevel,
+                                                        InteractionVector::click, std::nullopt),
               std::nullopt);
-    EXPECT_EQ(host().resolveInteractionAction(InteractionScope::topLevel, InteractionVector::scroll,
-                                              std::nullopt),
+    EXPECT_EQ(host().settings->resolveInteractionAction(InteractionScope::topLevel,
+                                                        InteractionVector::scroll, std::nullopt),
               InteractionAction::cycle)
         << "a slot the settings leave alone keeps its shipped binding";
 }
@@ -207,36 +207,40 @@ TEST_F(ProgramInputWiring, TheHostReadsAndChangesUserGroupsOnTheControllersStore
         {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}, ItemIdentity{"window:c:3"}},
         GroupFlavour::memberStrip,
         knobs});
-    auto reader = host();
-    EXPECT_EQ(reader.userGroupName("group:usergroup:A"), "Work");
-    EXPECT_EQ(reader.resolveInteractionAction(InteractionScope::child, InteractionVector::click,
-                                              std::string("group:usergroup:A")),
+    const auto reader = host();
+    auto& groups = *reader.userGroups;
+    EXPECT_EQ(groups.userGroupName("group:usergroup:A"), "Work");
+    EXPECT_EQ(reader.settings->resolveInteractionAction(InteractionScope::child,
+                                                        InteractionVector::click,
+                                                        std::string("group:usergroup:A")),
               InteractionAction::cycle)
         << "the group's knob overrides the members' click";
-    EXPECT_EQ(reader.resolveInteractionAction(InteractionScope::child, InteractionVector::click,
-                                              std::nullopt),
+    EXPECT_EQ(reader.settings->resolveInteractionAction(InteractionScope::child,
+                                                        InteractionVector::click, std::nullopt),
               InteractionAction::activate);
 
-    reader.renameUserGroup("group:usergroup:A", "Play");
-    EXPECT_EQ(reader.userGroupName("group:usergroup:A"), "Play");
-    (void)reader.removeUserGroupMember("group:usergroup:A", "window:c:3");
+    groups.renameUserGroup("group:usergroup:A", "Play");
+    EXPECT_EQ(groups.userGroupName("group:usergroup:A"), "Play");
+    (void)groups.removeUserGroupMember("group:usergroup:A", "window:c:3");
     ASSERT_EQ(controller->userGroupStore()->records().size(), 1u);
     EXPECT_EQ(controller->userGroupStore()->records().front().memberIdentities.size(), 2u);
-    reader.ungroupUserGroup("group:usergroup:A");
+    groups.ungroupUserGroup("group:usergroup:A");
     EXPECT_TRUE(controller->userGroupStore()->records().empty());
-    EXPECT_EQ(reader.userGroupName("group:usergroup:A"), std::nullopt);
+    EXPECT_EQ(groups.userGroupName("group:usergroup:A"), std::nullopt);
     executor.runUntilIdle();
 }
 
 TEST_F(ProgramInputWiring, WithoutTheControllerTheHostAnswersNothing) {
-    input::ProgramInputHost orphan{input::InputHostPorts{}};
-    EXPECT_EQ(orphan.setting("app.vorlane.host", "showRecentDocuments"), std::nullopt);
-    EXPECT_EQ(orphan.contentContainer(), nullptr);
-    EXPECT_TRUE(orphan.itemViews().empty());
-    EXPECT_EQ(orphan.contentWindowNumber(), std::nullopt);
-    EXPECT_FALSE(orphan.isDragActive());
-    EXPECT_EQ(orphan.resolveInteractionAction(InteractionScope::topLevel, InteractionVector::click,
-                                              std::nullopt),
+    const input::ProgramInputHost orphan{input::InputHostPorts{}};
+    EXPECT_EQ(orphan.settings->setting("app.vorlane.host", "showRecentDocuments"), std::nullopt);
+    EXPECT_EQ(orphan.views->contentContainer(), nullptr);
+    EXPECT_TRUE(orphan.views->itemViews().empty());
+    EXPECT_EQ(orphan.views->contentWindowNumber(), std::nullopt);
+    EXPECT_TRUE(orphan.views->expandedMemberLists(ItemIdentity{"group:app:a"}).empty());
+    EXPECT_EQ(orphan.userGroups->userGroupName("group:usergroup:A"), std::nullopt);
+    EXPECT_TRUE(orphan.menus->itemMenuRowVisibility().hiddenRowKeys.empty());
+    EXPECT_EQ(orphan.settings->resolveInteractionAction(InteractionScope::topLevel,
+                                                        InteractionVector::click, std::nullopt),
               std::nullopt);
 }
 

@@ -20,7 +20,7 @@ using RouterInputRoutingTest = test_support::RouterFixture;
 TEST_F(RouterInputRoutingTest, TheControllerDrivesTheRouterItMakesOnceItIsTheHost) {
     std::shared_ptr<InputRouter> made;
     RouterInputRouting routing([&](std::weak_ptr<BarController>) {
-        made = InputRouter::create(services(), host);
+        made = InputRouter::create(services(), test_support::portsOf(host));
         return made;
     });
     const auto press = mouse(Type::otherMouseDown, {20, 20});

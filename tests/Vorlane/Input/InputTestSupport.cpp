@@ -45,7 +45,7 @@ void RouterFixture::SetUp() {
     verbs->frontmost = &windows->order;
     focus = std::make_shared<FocusCursor>(verbs);
     platform::EventMonitors::shared().setMouseLocationReader([this] { return pointer; });
-    router = InputRouter::create(services(), host);
+    router = InputRouter::create(services(), portsOf(host));
 }
 
 void RouterFixture::TearDown() {

@@ -83,7 +83,13 @@ inline SourceItem plainItem(const std::string& token, TextSet traits = {}) {
                                Placement{"primary", ItemPlacement::end()}, std::move(traits));
 }
 
-class FakeHost final : public InputRouterHost {
+// Every part the router reads from its host, answered from tables.
+class FakeHost final : public InputSettings,
+                       public BarControl,
+                       public ItemLookup,
+                       public BarViews,
+                       public MenuReadings,
+                       public UserGroupEditing {
 public:
     std::optional<std::string> setting(const std::string& owner,
                                        const std::string& key) const override {
@@ -130,7 +136,6 @@ public:
         ++refreshes;
         co_return true;
     }
-    bool isDragActive() const override { return dragActive; }
     ItemMenuRowVisibility itemMenuRowVisibility() const override { return visibility; }
     void setApplicationMenuUnreadable(bool unreadable) override { menuUnreadable = unreadable; }
     SettingsStepPresentation barStepPresentation() const override { return steps; }
@@ -169,7 +174,6 @@ public:
     std::optional<std::uint64_t> windowNumber;
     std::vector<std::string> lookups;
     int refreshes = 0;
-    bool dragActive = false;
     ItemMenuRowVisibility visibility;
     std::optional<bool> menuUnreadable;
     SettingsStepPresentation steps;
@@ -177,6 +181,11 @@ public:
     std::vector<std::string> groupCalls;
     std::vector<std::string> customized;
 };
+
+// The router's host ports, every one answered by the same double.
+inline RouterHostPorts portsOf(const std::shared_ptr<FakeHost>& host) {
+    return RouterHostPorts{host, host, host, host, host, host};
+}
 
 // Records every verb; an activation makes its target the frontmost window, as the desktop would.
 class RecordingVerbs final : public VerbInvoking {

@@ -109,7 +109,12 @@ TEST_F(ItemMenuTest, RowsInvokeTheirCapabilityAndCustomizeOpensTheEditor) {
     EXPECT_EQ(host->customized,
               std::vector<std::string>{"app.vorlane.windows window:org.example.Editor:7"});
     // During a drag the verb runs but the bar is not refreshed by the menu.
-    host->dragActive = true;
+    router->dragSession().machine.session = DragMachine::Session{DropGapPreview::Drag::refused(),
+                                                                 DropGapPreview::Layout::empty(),
+                                                                 std::nullopt,
+                                                                 std::nullopt,
+                                                                 {},
+                                                                 std::nullopt};
     choose(menu, "Activate");
     EXPECT_EQ(verbs->invoked.size(), 2u);
     EXPECT_EQ(host->refreshes, 1);
@@ -328,7 +333,7 @@ protected:
             ApplicationMenuBarSwitch::create(menuBar, desktop, worker, executor), applications,
             desktop, worker, executor);
         dockDefaults = std::make_shared<platform::InMemoryUserDefaults>();
-        router = InputRouter::create(services(), host);
+        router = InputRouter::create(services(), test_support::portsOf(host));
     }
     std::vector<std::string> openItemMenu() {
         menus->chooseNext({});

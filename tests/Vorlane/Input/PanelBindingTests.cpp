@@ -36,7 +36,7 @@ protected:
         panel->show();
         auto s = services();
         bindPanel(s, panel);
-        router = InputRouter::create(s, host);
+        router = InputRouter::create(s, test_support::portsOf(host));
         host->windowNumber = panel->windowNumber();
         (void)gestures->registerBindings(
             {GestureBinding{GestureDirection::mainEnd, ModifierSet{}, "app.vorlane.space.next"}});

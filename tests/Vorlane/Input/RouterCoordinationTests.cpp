@@ -37,7 +37,7 @@ protected:
         RouterFixture::SetUp();
         auto s = services();
         s.views = std::make_shared<BoxItemViewReader>();
-        router = InputRouter::create(s, host);
+        router = InputRouter::create(s, test_support::portsOf(host));
         (void)bindings->registerBindings(
             {InputBinding{PointerButton::primary, ModifierSet{}, "activate", std::nullopt}});
     }
