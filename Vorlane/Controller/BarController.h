@@ -67,6 +67,10 @@ public:
     void refreshOpenTower();
     // Tells the shell that the chrome changed, so what follows the bar's frame follows it.
     void noteChromeChanged();
+    // Opens the settings window.
+    void openSettings();
+    // Keeps a registration of the bar's own until the bar stops, which disposes it.
+    void keepUntilStop(std::shared_ptr<platform::Disposable> token);
     // Loads the shortcuts feature afresh, so its keymap monitor answers the combinations now
     // stored.
     void reinstallKeymapMonitor();

@@ -454,6 +454,18 @@ void BarController::noteChromeChanged() {
     }
 }
 
+void BarController::openSettings() {
+    if (openSettings_) {
+        openSettings_();
+    }
+}
+
+void BarController::keepUntilStop(std::shared_ptr<platform::Disposable> token) {
+    if (token) {
+        commandTokens_.push_back(std::move(token));
+    }
+}
+
 void BarController::reinstallKeymapMonitor() {
     (void)loader_->deactivate(builtin::shortcuts);
     loadFeature(request(BuiltInFeature::shortcuts), "shortcuts extension load did not activate: ");

@@ -3,7 +3,9 @@
 
 #include "Engine/Model/HostServiceKeys.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
+#include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 #include <stdexcept>
 
@@ -193,6 +195,50 @@ bool ProgramPresetCoordinator::applyFlagshipPreset(int index, bool write) {
         return coordinator_->applyFlagshipPreset(Preset::spar, write);
     default:
         return false;
+    }
+}
+
+namespace {
+
+platform::Task<void> runOnBar(std::weak_ptr<BarController> weak, void (*action)(BarController&)) {
+    if (const auto bar = weak.lock()) {
+        action(*bar);
+    }
+    co_return;
+}
+
+} // namespace
+
+void ProgramPresetCoordinator::registerAppCommands() {
+    const auto controller = host_.lock();
+    if (!controller) {
+        return;
+    }
+    using Action = void (*)(BarController&);
+    const struct {
+        const std::string& id;
+        const char* label;
+        std::string_view combo;
+        Action action;
+    } commands[] = {
+        {builtin::barSettingsCommand, "Open Settings", ShippedKeyDefaults::openSettings,
+         [](BarController& bar) { bar.openSettings(); }},
+        {builtin::settingsUndoCommand, "Undo the last change you made",
+         ShippedKeyDefaults::settingsUndo,
+         [](BarController& bar) { bar.settingsCoordinator()->undo(); }},
+        {builtin::settingsRedoCommand, "Redo the change you undid",
+         ShippedKeyDefaults::settingsRedo,
+         [](BarController& bar) { bar.settingsCoordinator()->redo(); }},
+    };
+    const std::weak_ptr<BarController> weak = controller;
+    for (const auto& command : commands) {
+        try {
+            controller->keepUntilStop(controller->commands()->registerCommand(
+                command.id, command.label, std::string(command.combo),
+                [weak, action = command.action] { return runOnBar(weak, action); }));
+        } catch (const std::exception&) {
+            // Taken already: the others are still registered.
+        }
     }
 }
 

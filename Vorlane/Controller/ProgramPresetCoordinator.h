@@ -63,7 +63,10 @@ public:
     bool loadPersistedConfig() override;
     // 0 is Berth, 1 Keel, 2 Spar; any other index applies nothing.
     bool applyFlagshipPreset(int index, bool write) override;
-    void registerAppCommands() override {}
+    // Registers the program's own commands (open the settings, undo and redo a settings change)
+    // with their default key combinations; the bar removes them when it stops. One whose
+    // registration fails is left out. Stepping through a group's windows has no command yet.
+    void registerAppCommands() override;
     bool persistScheduled() const override;
     void setPersistScheduled(bool scheduled) override;
     void persistNow() override;

@@ -1,0 +1,88 @@
+// The program's preset maker under the controller: the program's own commands registered at
+// start with their key combinations, run through the registry, and gone when the bar stops.
+#include "Engine/Commands/CommandRegistryHost.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Controller/ControllerFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vorlane {
+namespace {
+
+class ProgramPresetWiring : public test_support::ControllerHarness {
+protected:
+    void SetUp() override {
+        ControllerHarness::SetUp();
+        // Whatever the bar reads or writes stays in the scratch folder.
+        ConfigStore::setTestOverrideURL(scratch.path() / "config.vorlanepreset");
+        BarStateStore::setTestOverrideURL(scratch.path() / "state.json");
+    }
+    void TearDown() override {
+        ControllerHarness::TearDown();
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        BarStateStore::setTestOverrideURL(std::nullopt);
+    }
+
+    std::shared_ptr<BarController> buildWithProgramPresets() {
+        auto f = factories();
+        // The program always has a bar-state store; the harness's lifetime gains one.
+        f.hostLifetime = [lifetime = f.hostLifetime](const std::shared_ptr<SpaceService>& spaces) {
+            HostLifetimeServices services = lifetime(spaces);
+            services.stateStore =
+                std::make_shared<BarStateStore>(std::make_shared<StoreDamageLedger>());
+            return services;
+        };
+        f.preset = [this](BarController& controller) {
+            return makeProgramPresetCoordinator(controller, std::make_shared<StoreDamageLedger>(),
+                                                executor);
+        };
+        controller = BarController::create(
+            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
+            services(), std::move(f), [this] { ++settingsOpened; }, [] {},
+            [this](const std::string& name) { return variable(name); });
+        return controller;
+    }
+    bool run(const std::string& id) {
+        auto task = controller->commands()->dispatch(id);
+        executor.runUntilIdle();
+        return task.isReady() && task.result();
+    }
+    test_support::ScratchFolder scratch;
+    int settingsOpened = 0;
+};
+
+TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
+    buildWithProgramPresets();
+    controller->start();
+    executor.runUntilIdle();
+    std::vector<std::pair<std::string, std::string>> declared;
+    for (const auto& command : controller->commands()->declaredCommands()) {
+        declared.emplace_back(command.id, command.defaultCombo);
+    }
+    for (const auto& expected : std::vector<std::pair<std::string, std::string>>{
+             {builtin::barSettingsCommand, "option+shift+command+return"},
+             {builtin::settingsUndoCommand, "option+shift+command+down"},
+             {builtin::settingsRedoCommand, "option+shift+command+up"}}) {
+        EXPECT_NE(std::ranges::find(declared, expected), declared.end()) << expected.first;
+    }
+
+    trace->clear();
+    EXPECT_TRUE(run(builtin::barSettingsCommand));
+    EXPECT_TRUE(run(builtin::settingsUndoCommand));
+    EXPECT_TRUE(run(builtin::settingsRedoCommand));
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_NE(std::ranges::find(*trace, "settings.undo"), trace->end());
+    EXPECT_NE(std::ranges::find(*trace, "settings.redo"), trace->end());
+
+    controller->stop();
+    EXPECT_FALSE(run(builtin::barSettingsCommand)) << "the bar's commands go when it stops";
+}
+
+} // namespace
+} // namespace vorlane
