@@ -136,7 +136,7 @@ LiveWindowService::capture(std::shared_ptr<LiveWindowService> self, ItemIdentity
     }
     const platform::CaptureVariant variant{true, true};
     const auto image = co_await self->live_.desktop.capture->captureImage(*number, variant);
-    if (!image || image->width < 2 || image->height < 2 || !hasRealContent(*image)) {
+    if (!image || image->width < 2 || image->height < 2 || !platform::hasRealContent(*image)) {
         co_return std::nullopt;
     }
     co_return window.token;

@@ -12,25 +12,6 @@ namespace ax = platform::accessibility_names;
 
 } // namespace
 
-bool hasRealContent(const platform::CapturedImage& image) {
-    constexpr int grid = 32;
-    if (image.width < 1 || image.height < 1 ||
-        image.rgba.size() !=
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-        return false;
-    }
-    for (int row = 0; row < grid; ++row) {
-        const auto y = static_cast<std::size_t>((2 * row + 1) * image.height / (2 * grid));
-        for (int column = 0; column < grid; ++column) {
-            const auto x = static_cast<std::size_t>((2 * column + 1) * image.width / (2 * grid));
-            if (image.rgba[(y * static_cast<std::size_t>(image.width) + x) * 4 + 3] != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 WindowControl::WindowControl(LiveDesktop live) : live_(std::move(live)) {}
 
 std::optional<platform::AccessibilityElement>

@@ -1,6 +1,5 @@
 // The verbs on one window named by its item identity ("window:" + application identifier + ":"
-// + window number, read by WindowIdentity::parse), carried out through the owner's element tree,
-// and the reading of a capture that the window and Space services share.
+// + window number, read by WindowIdentity::parse), carried out through the owner's element tree.
 #pragma once
 
 #include "Engine/Model/ItemIdentityForms.h"
@@ -23,10 +22,6 @@ struct LiveDesktop {
     std::shared_ptr<WindowEnumeration> windows;
     std::shared_ptr<SpaceEnumeration> spaces;
 };
-
-// Whether some sample of a 32 x 32 grid over the picture is not fully transparent; false for a
-// picture whose bytes do not match its size.
-bool hasRealContent(const platform::CapturedImage& image);
 
 // Main thread only; nothing throws, and a verb whose window cannot be found does nothing.
 class WindowControl final {

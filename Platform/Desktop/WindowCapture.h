@@ -38,8 +38,14 @@ public:
                                                             CaptureVariant variant) = 0;
 };
 
+// Whether some sample of a 16 x 16 grid spanning the picture edge to edge has alpha above 0;
+// false for a picture under 2 pixels on either side or whose bytes do not match its size. A
+// window whose capture is transparent at every sample has nothing to show.
+bool hasRealContent(const CapturedImage& image);
+
 struct CaptureContentMeasure {
-    // The share of a 32 x 32 grid of samples whose alpha is at least 128.
+    // The share of a 32 x 32 grid of samples (spanning the picture edge to edge) whose alpha is
+    // at least 128.
     double opaqueFraction = 0.0;
     // The population variance of the luma 0.299 R + 0.587 G + 0.114 B (0 to 255, read from the
     // premultiplied bytes) over the opaque samples; 0 when there are none.

@@ -78,5 +78,52 @@ TEST(CaptureContentTest, APictureTooSmallOrMalformedHasNoMeasure) {
     EXPECT_EQ(measureCaptureContent(cut), std::nullopt);
 }
 
+TEST(CaptureContentTest, RealContentIsAnySampleWithAlphaAcrossTheWholePicture) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        // A pixel given alpha 1 on a transparent picture, when any.
+        int x;
+        int y;
+        bool content;
+    };
+    const std::vector<Case> cases{
+        {"transparent", 100, 80, -1, -1, false},
+        {"2 x 2, one corner", 2, 2, 1, 1, true},
+        {"far corner", 100, 80, 99, 79, true},
+        {"near corner", 100, 80, 0, 0, true},
+        {"far edge, sampled column", 301, 91, 300, 6 * 90 / 15, true},
+        // Between two sample columns (20 and 40 of 301).
+        {"between samples", 301, 91, 23, 0, false},
+        {"one pixel wide", 1, 100, 0, 50, false},
+        {"one pixel high", 100, 1, 50, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto image = solid(c.width, c.height, 0, 0);
+        if (c.x >= 0) {
+            image.rgba[(static_cast<std::size_t>(c.y) * static_cast<std::size_t>(c.width) +
+                        static_cast<std::size_t>(c.x)) *
+                           4 +
+                       3] = 1;
+        }
+        EXPECT_EQ(hasRealContent(image), c.content) << c.name;
+    }
+    EXPECT_TRUE(hasRealContent(solid(40, 40, 0, 255)));
+    auto cut = solid(10, 10, 10, 255);
+    cut.rgba.pop_back();
+    EXPECT_FALSE(hasRealContent(cut));
+}
+
+TEST(CaptureContentTest, TheMeasureSamplesBothEdges) {
+    // Only the last row and the last column are opaque: 32 + 31 of the 1024 samples.
+    auto image = solid(64, 64, 0, 0);
+    for (int index = 0; index < 64; ++index) {
+        image.rgba[(63 * 64 + static_cast<std::size_t>(index)) * 4 + 3] = 255;
+        image.rgba[(static_cast<std::size_t>(index) * 64 + 63) * 4 + 3] = 255;
+    }
+    EXPECT_DOUBLE_EQ(measureCaptureContent(image)->opaqueFraction, 63.0 / 1024.0);
+}
+
 } // namespace
 } // namespace vorlane::platform
