@@ -3,6 +3,8 @@
 // out and reported, the parity check finds nothing unexpected, desktop entries launch and
 // terminate, windows are captured. Runs under scripts/with-x11-desktop (Xvfb and openbox);
 // every wait is for an event, with a time limit.
+#include "Engine/Model/ItemIdentityForms.h"
+#include "Hosting/Capture/WindowCaptureCache.h"
 #include "Hosting/World/CurrentSpaceParityPolicy.h"
 #include "Hosting/World/WorldRefresh.h"
 #include "Platform/Desktop/WindowCapture.h"
@@ -852,6 +854,78 @@ TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) 
     ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(client.window); }));
     EXPECT_FALSE(finish(desktop->captureImage(client.window, {true, true})).has_value());
     EXPECT_FALSE(finish(desktop->captureImage(0x7FFFFFF0u, {true, true})).has_value());
+}
+
+TEST_F(X11DesktopTest, ARealTerminalIsPicturedAtItsSizeAndTheCacheKeepsItWhenIconified) {
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "Pictured terminal"}));
+    std::uint32_t window = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto list = desktop->windowList(platform::WindowListScope::onScreen);
+            for (const auto& listed : list ? *list : std::vector<platform::WindowListEntry>{}) {
+                if (listed.name == "Pictured terminal" && listed.number) {
+                    window = static_cast<std::uint32_t>(*listed.number);
+                }
+            }
+            return window != 0 && managed(window);
+        },
+        20s));
+    const ItemIdentity identity{"window:xterm:" + std::to_string(window)};
+    ASSERT_EQ(WindowIdentity::captureNumber(identity.token), window);
+
+    // The size the server gives the terminal's own window.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    auto* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    const int width = geometry->width;
+    const int height = geometry->height;
+    std::free(geometry);
+    xcb_disconnect(connection);
+
+    // The terminal draws its prompt and cursor a moment after it is mapped: wait until some
+    // pixel differs from the first (its text is too sparse for the sample grids to be sure to hit).
+    std::optional<platform::CapturedImage> image;
+    const auto drawn = [](const platform::CapturedImage& picture) {
+        for (std::size_t at = 4; at + 4 <= picture.rgba.size(); at += 4) {
+            if (!std::equal(picture.rgba.begin() + static_cast<std::ptrdiff_t>(at),
+                            picture.rgba.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                            picture.rgba.begin())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        image = finish(desktop->captureImage(window, window_capture::productionVariant));
+        return image && drawn(*image);
+    })) << (image ? "a picture of one colour" : "no picture");
+    EXPECT_EQ(image->width, width);
+    EXPECT_EQ(image->height, height);
+    bool opaque = true;
+    for (std::size_t at = 3; at < image->rgba.size(); at += 4) {
+        opaque = opaque && image->rgba[at] == 255;
+    }
+    EXPECT_TRUE(opaque) << "a terminal on an opaque visual has alpha 255 throughout";
+
+    WindowCaptureCache cache(executor, 32, 150);
+    const auto frame =
+        finish(window_capture::capturedFrame(desktop, window, window_capture::productionVariant));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(*frame, (CapturedFrame{width, height, true}));
+    const auto shrunk = window_capture::downscaledForCache(
+        std::make_shared<const platform::CapturedImage>(*image), width / 2, height / 2);
+    cache.storeGood(*frame, shrunk, identity);
+
+    ASSERT_TRUE(desktop->iconifyWindow(window));
+    ASSERT_TRUE(waitUntil([&] { return desktop->isMinimized(window); }));
+    EXPECT_EQ(
+        finish(window_capture::capturedFrame(desktop, window, window_capture::productionVariant)),
+        std::nullopt);
+    EXPECT_EQ(cache.frame(identity), frame);
+    EXPECT_EQ(cache.lastGoodPixels(identity), shrunk);
+    EXPECT_EQ(shrunk->width, width / 2);
 }
 
 TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
