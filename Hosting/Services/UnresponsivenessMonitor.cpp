@@ -110,9 +110,18 @@ bool UnresponsivenessMonitor::collectPass() {
 }
 
 void UnresponsivenessMonitor::ProbeState::probeTargets(const std::vector<Target>& targets) {
+    std::vector<std::int32_t> pids;
+    pids.reserve(targets.size());
+    for (const auto& target : targets) {
+        pids.push_back(target.first);
+    }
+    // Asked together: a pass waits one time-out at most, however many applications hang.
+    const auto answers = probe->probeAll(pids, messagingTimeout);
     std::map<std::int32_t, int> counts;
-    for (const auto& [pid, bundleID] : targets) {
-        const auto answer = probe->probe(pid, messagingTimeout);
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        const auto pid = pids[index];
+        const auto answer =
+            index < answers.size() ? answers[index] : platform::ResponsivenessAnswer::answered;
         const auto previous = consecutiveFailuresByPID.find(pid);
         counts[pid] = UnresponsivenessDecision::nextConsecutiveFailures(
             previous == consecutiveFailuresByPID.end() ? 0 : previous->second,

@@ -106,6 +106,18 @@ public:
     virtual ~ResponsivenessProbe() = default;
 
     virtual ResponsivenessAnswer probe(std::int32_t pid, Duration timeout) = 0;
+    // The answers of several applications, in their order, each waited for at most `timeout`
+    // from the call. A backend that can ask them all at once does, so a pass over every
+    // application costs one wait instead of one each; by default they are asked in turn.
+    virtual std::vector<ResponsivenessAnswer> probeAll(const std::vector<std::int32_t>& pids,
+                                                       Duration timeout) {
+        std::vector<ResponsivenessAnswer> answers;
+        answers.reserve(pids.size());
+        for (const auto pid : pids) {
+            answers.push_back(probe(pid, timeout));
+        }
+        return answers;
+    }
 };
 
 } // namespace vorlane::platform

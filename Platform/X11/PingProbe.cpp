@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -25,13 +26,22 @@ PingProbe::PingProbe(std::unique_ptr<XcbConnection> connection)
 PingProbe::~PingProbe() = default;
 
 ResponsivenessAnswer PingProbe::probe(std::int32_t pid, Duration timeout) {
+    return probeAll({pid}, timeout).front();
+}
+
+std::vector<ResponsivenessAnswer> PingProbe::probeAll(const std::vector<std::int32_t>& pids,
+                                                      Duration timeout) {
     std::lock_guard lock(mutex_);
+    std::vector<ResponsivenessAnswer> answers(pids.size(), ResponsivenessAnswer::answered);
+    if (pids.empty()) {
+        return answers;
+    }
     auto& connection = *connection_;
     const auto atom = [&](Atom name) { return connection.atom(name); };
     const auto list =
         connection.properties({PropertyRequest{connection.root(), atom(Atom::netClientList)}});
     if (!list[0]) {
-        return ResponsivenessAnswer::answered;
+        return answers;
     }
     const auto windows = list[0]->cardinals();
     std::vector<PropertyRequest> requests;
@@ -40,43 +50,63 @@ ResponsivenessAnswer PingProbe::probe(std::int32_t pid, Duration timeout) {
         requests.push_back(PropertyRequest{window, atom(Atom::wmProtocols)});
     }
     const auto values = connection.properties(requests);
-    std::uint32_t target = 0;
-    for (std::size_t index = 0; index < windows.size() && target == 0; ++index) {
+    // The first window of each process that answers pings; none, and it counts as answering.
+    std::map<std::uint32_t, std::uint32_t> windowOfProcess;
+    for (std::size_t index = 0; index < windows.size(); ++index) {
         const auto& owner = values[index * 2];
         const auto& protocols = values[index * 2 + 1];
-        if (!owner || owner->firstCardinal() != static_cast<std::uint32_t>(pid) || !protocols) {
+        const auto ownerPID = owner ? owner->firstCardinal() : std::nullopt;
+        if (!ownerPID || !protocols) {
             continue;
         }
         const auto offered = protocols->cardinals();
         if (std::find(offered.begin(), offered.end(), atom(Atom::netWmPing)) != offered.end()) {
-            target = windows[index];
+            windowOfProcess.try_emplace(*ownerPID, windows[index]);
         }
-    }
-    if (target == 0) {
-        return ResponsivenessAnswer::answered;
     }
     // Answers to earlier pings that came too late are dropped here.
     while (connection.pollEvent()) {
     }
-    const std::uint32_t token = nextToken_++;
-    connection.sendToWindow(target, atom(Atom::wmProtocols),
-                            {atom(Atom::netWmPing), token, target, 0, 0});
+    struct Asked {
+        std::uint32_t window;
+        std::uint32_t token;
+    };
+    std::map<std::size_t, Asked> waiting;
+    for (std::size_t index = 0; index < pids.size(); ++index) {
+        const auto found = windowOfProcess.find(static_cast<std::uint32_t>(pids[index]));
+        if (found == windowOfProcess.end()) {
+            continue;
+        }
+        const Asked asked{found->second, nextToken_++};
+        connection.sendToWindow(asked.window, atom(Atom::wmProtocols),
+                                {atom(Atom::netWmPing), asked.token, asked.window, 0, 0});
+        answers[index] = ResponsivenessAnswer::cannotComplete;
+        waiting.emplace(index, asked);
+    }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
+    while (!waiting.empty()) {
         while (const auto event = connection.pollEvent()) {
-            if (event->kind == XEvent::Kind::clientMessage &&
-                event->atom == atom(Atom::wmProtocols) && event->data[0] == atom(Atom::netWmPing) &&
-                event->data[1] == token && event->data[2] == target) {
-                return ResponsivenessAnswer::answered;
+            if (event->kind != XEvent::Kind::clientMessage ||
+                event->atom != atom(Atom::wmProtocols) || event->data[0] != atom(Atom::netWmPing)) {
+                continue;
+            }
+            for (auto entry = waiting.begin(); entry != waiting.end(); ++entry) {
+                if (event->data[1] == entry->second.token &&
+                    event->data[2] == entry->second.window) {
+                    answers[entry->first] = ResponsivenessAnswer::answered;
+                    waiting.erase(entry);
+                    break;
+                }
             }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || connection.hasError()) {
-            return ResponsivenessAnswer::cannotComplete;
+        if (waiting.empty() || left.count() <= 0 || connection.hasError()) {
+            break;
         }
         connection.waitReadable(static_cast<int>(left.count()));
     }
+    return answers;
 }
 
 } // namespace vorlane::platform::x11

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vorlane::platform::x11 {
 
@@ -24,6 +25,9 @@ public:
 
     // Thread-safe; calls are served one at a time.
     ResponsivenessAnswer probe(std::int32_t pid, Duration timeout) override;
+    // One read of the window list for all of them, every ping sent at once, one wait.
+    std::vector<ResponsivenessAnswer> probeAll(const std::vector<std::int32_t>& pids,
+                                               Duration timeout) override;
 
 private:
     explicit PingProbe(std::unique_ptr<XcbConnection> connection);

@@ -963,6 +963,47 @@ TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
     EXPECT_EQ(probe->probe(::getpid(), 300ms), platform::ResponsivenessAnswer::answered);
 }
 
+TEST_F(X11DesktopTest, ThePingsOfAPassGoOutTogetherSoHungApplicationsCostOneWait) {
+    const auto probe = platform::x11::PingProbe::connect();
+    ASSERT_TRUE(probe);
+    const auto first = startClient({"--title", "First hung"});
+    const auto lively = startClient({"--title", "Lively"});
+    const auto second = startClient({"--title", "Second hung"});
+    ASSERT_TRUE(waitUntil(
+        [&] { return listed(first.window) && listed(lively.window) && listed(second.window); }));
+    const std::vector<std::int32_t> pids = {first.process->pid(), ::getpid(), lively.process->pid(),
+                                            second.process->pid()};
+    using Answers = std::vector<platform::ResponsivenessAnswer>;
+    const auto askAll = [&](std::chrono::milliseconds timeout) {
+        Answers answers;
+        std::thread worker([&] { answers = probe->probeAll(pids, timeout); });
+        worker.join();
+        return answers;
+    };
+    constexpr auto answered = platform::ResponsivenessAnswer::answered;
+    constexpr auto silent = platform::ResponsivenessAnswer::cannotComplete;
+    EXPECT_EQ(askAll(5000ms), (Answers{answered, answered, answered, answered}));
+
+    for (const auto* client : {&first, &second}) {
+        const auto pid = client->process->pid();
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        siginfo_t stopped{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT),
+                  0);
+    }
+    // Only the stopped ones are silent, the lively one's answer is not lost while they are
+    // awaited, and the pass waits one time-out, not one for each hung application.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(askAll(1500ms), (Answers{silent, answered, answered, silent}));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, 1400ms);
+    EXPECT_LT(took, 2800ms) << "asked in turn, the two would take 3 s";
+    for (const auto* client : {&first, &second}) {
+        ASSERT_EQ(::kill(client->process->pid(), SIGCONT), 0);
+    }
+    EXPECT_EQ(askAll(5000ms), (Answers{answered, answered, answered, answered}));
+}
+
 TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {
     const auto other = startClient({"--title", "Someone else"});
     ASSERT_TRUE(waitUntil([&] { return listed(other.window); }));
