@@ -2,9 +2,9 @@
 #include "Hosting/Files/LiveTrashService.h"
 
 #include "Hosting/Files/FreedesktopTrash.h"
-#include "Platform/Files/FolderWatch.h"
 #include "Platform/Files/Mounts.h"
 #include "Platform/Files/Trash.h"
+#include "Platform/Scheduling/FolderWatch.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 // reader), icons found in the icon theme folders, and the folders watched for changes.
 #include "Platform/Applications/DesktopEntryDirectory.h"
 
+#include "Platform/Scheduling/FolderWatch.h"
+
 #include "Platform/Applications/DesktopEntryReader.h"
 
 #include <gio/gio.h>
@@ -78,25 +80,19 @@ bool isValidIconName(std::string_view name) {
 
 } // namespace
 
+// The watch of the applications folders, made with the first observer, and the observers.
 struct DesktopEntryDirectory::Monitors {
-    std::vector<GObjectPointer<GFileMonitor>> monitors;
+    std::shared_ptr<Disposable> watch;
     std::map<std::uint64_t, std::function<void()>> handlers;
     std::uint64_t nextHandler = 1;
 
-    static void changed(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
-        if (event != G_FILE_MONITOR_EVENT_CREATED && event != G_FILE_MONITOR_EVENT_DELETED &&
-            event != G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT &&
-            event != G_FILE_MONITOR_EVENT_MOVED_IN && event != G_FILE_MONITOR_EVENT_MOVED_OUT &&
-            event != G_FILE_MONITOR_EVENT_RENAMED) {
-            return;
+    void changed() {
+        std::vector<std::function<void()>> calls;
+        for (const auto& [id, handler] : handlers) {
+            calls.push_back(handler);
         }
-        auto* self = static_cast<Monitors*>(data);
-        std::vector<std::function<void()>> handlers;
-        for (const auto& [id, handler] : self->handlers) {
-            handlers.push_back(handler);
-        }
-        for (const auto& handler : handlers) {
-            handler();
+        for (const auto& call : calls) {
+            call();
         }
     }
 };
@@ -145,9 +141,8 @@ std::size_t DesktopEntryDirectory::runningLaunches() const {
 }
 
 DesktopEntryDirectory::~DesktopEntryDirectory() {
-    for (const auto& monitor : monitors_->monitors) {
-        g_signal_handlers_disconnect_by_data(monitor.get(), monitors_.get());
-        g_file_monitor_cancel(monitor.get());
+    if (monitors_->watch) {
+        monitors_->watch->dispose();
     }
 }
 
@@ -269,18 +264,11 @@ LaunchResult DesktopEntryDirectory::launch(const std::string& applicationID) {
 }
 
 std::shared_ptr<Disposable> DesktopEntryDirectory::observeChanges(std::function<void()> handler) {
-    if (monitors_->monitors.empty()) {
-        for (const auto& folder : applicationFolders_) {
-            GObjectPointer<GFile> file(g_file_new_for_path(folder.c_str()));
-            GObjectPointer<GFileMonitor> monitor(
-                g_file_monitor_directory(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
-            if (!monitor) {
-                continue;
-            }
-            g_signal_connect(monitor.get(), "changed", G_CALLBACK(&Monitors::changed),
-                             monitors_.get());
-            monitors_->monitors.push_back(std::move(monitor));
-        }
+    if (!monitors_->watch) {
+        // The folders are watched from above, so one made after the first observer (a user's
+        // first installed application) is heard too, and a missing one costs no polling.
+        monitors_->watch = watchFolders(applicationFolders_,
+                                        [monitors = monitors_.get()] { monitors->changed(); });
     }
     const std::uint64_t id = monitors_->nextHandler++;
     monitors_->handlers.emplace(id, std::move(handler));

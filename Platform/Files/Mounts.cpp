@@ -1,7 +1,7 @@
 // Mounted volumes through GIO's volume monitor.
 #include "Platform/Files/Mounts.h"
 
-#include "Platform/Files/FolderWatch.h"
+#include "Platform/Scheduling/FolderWatch.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <gio/gio.h>

@@ -1437,17 +1437,19 @@ std::optional<RunningApplication> X11Desktop::frontmostApplication() const {
 }
 
 std::vector<RunningApplication> X11Desktop::runningApplications() const {
+    // Asked every second by the unresponsiveness checks: no icons or window lists are copied.
     std::vector<RunningApplication> result;
-    for (const auto& application : applications()) {
-        if (auto entry = running(application.pid)) {
+    for (const auto* application : startOrder()) {
+        if (auto entry = running(application->pid)) {
             result.push_back(std::move(*entry));
         }
     }
     return result;
 }
 
-std::vector<X11Application> X11Desktop::applications() const {
+std::vector<const X11Desktop::Application*> X11Desktop::startOrder() const {
     std::vector<const Application*> ordered;
+    ordered.reserve(applications_.size());
     for (const auto& [pid, application] : applications_) {
         ordered.push_back(&application);
     }
@@ -1455,8 +1457,12 @@ std::vector<X11Application> X11Desktop::applications() const {
         ordered.begin(), ordered.end(), [](const Application* a, const Application* b) {
             return a->started != b->started ? a->started < b->started : a->pid < b->pid;
         });
+    return ordered;
+}
+
+std::vector<X11Application> X11Desktop::applications() const {
     std::vector<X11Application> result;
-    for (const auto* application : ordered) {
+    for (const auto* application : startOrder()) {
         X11Application entry;
         entry.pid = application->pid;
         entry.desktopID = application->desktopID;

@@ -311,6 +311,8 @@ private:
     std::vector<std::uint32_t> stacking_;
     std::map<std::uint32_t, Client> clients_;
     std::map<std::int32_t, Application> applications_;
+    // The applications in the order they started (then by process id).
+    std::vector<const Application*> startOrder() const;
     std::optional<std::uint32_t> numberOfDesktops_;
     std::optional<std::uint32_t> currentDesktop_;
     std::optional<std::uint32_t> activeWindow_;

@@ -1,5 +1,5 @@
 // Folder notices through GIO's file monitors (inotify on Linux), dispatched in the main context.
-#include "Platform/Files/FolderWatch.h"
+#include "Platform/Scheduling/FolderWatch.h"
 
 #include "Platform/Scheduling/MainThread.h"
 
@@ -142,7 +142,10 @@ private:
         const auto* step = static_cast<const Step*>(data);
         auto* self =
             static_cast<FolderWatchSet*>(g_object_get_data(G_OBJECT(monitor), "vorlane-watch-set"));
-        if (self == nullptr || self->disposed_ || event == G_FILE_MONITOR_EVENT_PRE_UNMOUNT) {
+        // A write shows as many changes and then one "done": only that one counts.
+        if (self == nullptr || self->disposed_ || event == G_FILE_MONITOR_EVENT_PRE_UNMOUNT ||
+            event == G_FILE_MONITOR_EVENT_CHANGED ||
+            event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED) {
             return;
         }
         if (!step->next.empty() && nameOf(file) != step->next && nameOf(other) != step->next) {

@@ -2,7 +2,7 @@
 // added to a watched folder, a watched folder that appears later or is replaced, changes beside
 // the way to it that must stay silent, and silence after the token is disposed. Every wait is
 // for the notice itself, bounded.
-#include "Platform/Files/FolderWatch.h"
+#include "Platform/Scheduling/FolderWatch.h"
 #include "tests/Support/MainContextWait.h"
 #include "tests/Support/ScratchFolder.h"
 
