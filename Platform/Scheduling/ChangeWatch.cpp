@@ -57,18 +57,7 @@ struct ToldWatch {
                 }
                 tick = watch->tick;
             }
-            std::exception_ptr failure;
-            try {
-                // The tick gets the only strong reference to the owner.
-                Task<void> ticking = tick(std::move(owner));
-                co_await ticking;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
-                co_await checkCancellation();
-                reportTickFailure(failure);
-            }
+            co_await runTick(std::move(tick), std::move(owner));
             const auto watch = weak.lock();
             if (!watch || watch->ended || !watch->again) {
                 co_return;

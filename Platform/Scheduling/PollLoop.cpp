@@ -5,6 +5,7 @@
 #include <exception>
 
 namespace vorlane::platform::detail {
+namespace {
 
 void reportTickFailure(const std::exception_ptr& failure) noexcept {
     try {
@@ -18,6 +19,8 @@ void reportTickFailure(const std::exception_ptr& failure) noexcept {
     }
 }
 
+} // namespace
+
 Task<void> finishedTask() {
     co_return;
 }
@@ -30,19 +33,23 @@ Task<void> runPollLoop(Executor* executor, Duration period, std::weak_ptr<void> 
         if (!held) {
             co_return;
         }
-        std::exception_ptr failure;
-        try {
-            // The tick gets the only strong reference, so the loop holds none while it waits.
-            Task<void> running = tick(std::move(held));
-            co_await running;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            // The loop's own cancellation ends it; anything else the tick threw does not.
-            co_await checkCancellation();
-            reportTickFailure(failure);
-        }
+        co_await runTick(tick, std::move(held));
+    }
+}
+
+Task<void> runTick(LoopTick tick, std::shared_ptr<void> owner) {
+    std::exception_ptr failure;
+    try {
+        // The tick gets the only strong reference, so the loop holds none while it waits.
+        Task<void> running = tick(std::move(owner));
+        co_await running;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The loop's own cancellation ends it; anything else the tick threw does not.
+        co_await checkCancellation();
+        reportTickFailure(failure);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -41,8 +40,9 @@ template <typename Owner, typename Tick> LoopTick eraseTick(Tick tick) {
     };
 }
 
-// Reports on stderr how a tick failed, unless it was cancelled.
-void reportTickFailure(const std::exception_ptr& failure) noexcept;
+// Runs one tick with the owner; a failure other than the caller's own cancellation is reported
+// on stderr and swallowed, so a loop goes on.
+Task<void> runTick(LoopTick tick, std::shared_ptr<void> owner);
 
 } // namespace detail
 

@@ -8,10 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace vorlane::test_support {
+
+// The executor's virtual time in whole milliseconds since the manual executor's start, as logs
+// of timed work write it.
+inline std::string millisecondsSinceStart(const platform::Executor& executor) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              executor.now() - platform::ManualExecutor::kStart)
+                              .count());
+}
 
 class ExecutorFixture : public ::testing::Test {
 protected:

@@ -22,9 +22,7 @@ using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
 std::string at(const Executor& executor) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              executor.now() - ManualExecutor::kStart)
-                              .count());
+    return test_support::millisecondsSinceStart(executor);
 }
 
 struct Owner {
