@@ -991,8 +991,15 @@ TEST_F(X11DesktopTest, ThePingsOfAPassGoOutTogetherSoHungApplicationsCostOneWait
         ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &stopped, WSTOPPED | WEXITED | WNOWAIT),
                   0);
     }
+    // The probe's own connection may not see a client's window yet (a process without a window
+    // to ask counts as answering): wait until both stopped clients are asked, then time a pass.
     // Only the stopped ones are silent, the lively one's answer is not lost while they are
     // awaited, and the pass waits one time-out, not one for each hung application.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return askAll(300ms) == Answers{silent, answered, answered, silent};
+        },
+        10s));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(askAll(1500ms), (Answers{silent, answered, answered, silent}));
     const auto took = std::chrono::steady_clock::now() - started;
