@@ -11,6 +11,8 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "benchmarks/RenderBenchmarkSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -8,6 +8,8 @@
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include <cerrno>

@@ -6,6 +6,8 @@
 #include "Engine/Configuration/PresetRefusal.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

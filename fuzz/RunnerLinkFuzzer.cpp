@@ -13,6 +13,8 @@
 #include "Hosting/RunnerLink/TransportErrors.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

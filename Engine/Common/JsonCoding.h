@@ -2,15 +2,18 @@
 // `nlohmann::json toJson(const T&)` and `void fromJson(const platform::JsonReader&, T&)`
 // in its own namespace; readers of nested values go through decodeJson. An enumeration without
 // payloads declares its case-name table instead, and gets those functions from here.
+// The templates here return platform::JsonFor, so only a unit that writes JSON needs the full
+// <nlohmann/json.hpp>; one that reads, or only declares, does with the declaration.
 #pragma once
 
 #include "Platform/Json/CaseNameTable.h"
 #include "Platform/Json/JsonReader.h"
-
-#include <nlohmann/json.hpp>
+#include "Platform/Json/JsonWriter.h"
 
 #include <concepts>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -46,6 +49,23 @@ template <class T> std::vector<T> decodeArray(const platform::JsonReader& reader
     return values;
 }
 
+// What `decode` reads from the JSON document in `bytes`; bytes that are not JSON at all fail with
+// dataCorrupted, like any decoding error of `decode`.
+template <class Decode>
+auto decodeJsonBytes(std::span<const std::uint8_t> bytes, Decode&& decode)
+    -> decltype(decode(std::declval<const platform::JsonReader&>())) {
+    std::optional<decltype(decode(std::declval<const platform::JsonReader&>()))> value;
+    platform::JsonReader::read(
+        bytes, [&](const platform::JsonReader& reader) { value.emplace(decode(reader)); });
+    return std::move(*value);
+}
+
+// A T read strictly from the JSON document in `bytes`.
+template <class T> T decodeJsonBytes(std::span<const std::uint8_t> bytes) {
+    return decodeJsonBytes(
+        bytes, [](const platform::JsonReader& reader) { return decodeJson<T>(reader); });
+}
+
 // An enumeration whose JSON form is a case object without payload ({"name":{}}) declares beside
 // itself `const platform::CaseNameTable<E>& caseNameTable(E);`, found by argument-dependent
 // lookup; caseName, toJson and fromJson below then serve it like any other record.
@@ -58,7 +78,7 @@ template <CaseNamed E> std::string_view caseName(E value) {
     return caseNameTable(value).caseName(value);
 }
 
-template <CaseNamed E> nlohmann::json toJson(E value) {
+template <CaseNamed E> platform::JsonFor<E> toJson(E value) {
     return caseNameTable(value).toJson(value);
 }
 

@@ -5,8 +5,7 @@
 
 #include "Platform/Json/CodingPath.h"
 #include "Platform/Json/EncodingError.h"
-
-#include <nlohmann/json.hpp>
+#include "Platform/Json/JsonWriter.h"
 
 #include <string>
 #include <utility>
@@ -16,7 +15,7 @@ namespace vorlane {
 // Runs `encode` (which returns the member's JSON) and prefixes `component` to the path of any
 // EncodingError it throws.
 template <class Encode>
-nlohmann::json encodeNested(platform::CodingPathComponent component, Encode&& encode) {
+platform::JsonFor<Encode> encodeNested(platform::CodingPathComponent component, Encode&& encode) {
     try {
         return std::forward<Encode>(encode)();
     } catch (const platform::EncodingError& error) {
@@ -27,7 +26,7 @@ nlohmann::json encodeNested(platform::CodingPathComponent component, Encode&& en
 }
 
 // The same for a member named `key`.
-template <class Encode> nlohmann::json encodeMember(std::string key, Encode&& encode) {
+template <class Encode> platform::JsonFor<Encode> encodeMember(std::string key, Encode&& encode) {
     return encodeNested(platform::CodingPathComponent::key(std::move(key)),
                         std::forward<Encode>(encode));
 }

@@ -9,6 +9,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Text/CanonicalString.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>

@@ -4,6 +4,8 @@
 
 #include "Platform/Text/UnicodeText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace vorlane {

@@ -11,7 +11,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Task.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <any>
 #include <cstdint>
@@ -37,7 +37,7 @@ using CapabilityBytes = std::vector<std::uint8_t>;
 using RawCapabilityHandler = std::function<platform::Task<CapabilityBytes>(CapabilityBytes)>;
 
 // The compact JSON bytes of `value` (its toJson); throws EncodingError for a value JSON cannot
-// hold, such as a NaN.
+// hold, such as a NaN. A unit that encodes includes <nlohmann/json.hpp>.
 template <class T> CapabilityBytes encodeCapabilityBytes(const T& value) {
     const std::string text = platform::dumpCompact(toJson(value));
     return CapabilityBytes(text.begin(), text.end());
@@ -46,9 +46,7 @@ template <class T> CapabilityBytes encodeCapabilityBytes(const T& value) {
 // A T read strictly from JSON bytes (its fromJson); throws DecodingError, dataCorrupted for bytes
 // that are not JSON at all.
 template <class T> T decodeCapabilityBytes(const CapabilityBytes& bytes) {
-    const nlohmann::json document =
-        platform::JsonReader::parse(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-    return decodeJson<T>(platform::JsonReader(document));
+    return decodeJsonBytes<T>(bytes);
 }
 
 // Keys compare canonically, as every identifier set does. Copies share the handlers they hold;

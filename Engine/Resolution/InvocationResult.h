@@ -4,12 +4,11 @@
 #pragma once
 
 #include "Engine/Resolution/InvocationBytes.h"
-#include "Platform/Crypto/Base64.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -79,16 +78,16 @@ private:
     Case case_;
 };
 
-// {"value": {"_0": "<Base64>"}}, {"absent": {}} or {"failure": {"_0": "<text>"}}.
-template <class Tag> nlohmann::json toJson(const InvocationResult<Tag>& value) {
+// {"value": {"_0": "<Base64>"}}, {"absent": {}} or {"failure": {"_0": "<text>"}}: the case of
+// the bytes of a value, of the text of a failure, or absent when neither is given.
+nlohmann::json invocationResultJson(const std::vector<std::uint8_t>* valueBytes,
+                                    const std::string* failureText);
+
+template <class Tag> platform::JsonFor<Tag> toJson(const InvocationResult<Tag>& value) {
     using Result = InvocationResult<Tag>;
-    if (const auto* v = value.template as<typename Result::Value>()) {
-        return platform::caseObject0("value", platform::base64Encode(v->bytes));
-    }
-    if (const auto* f = value.template as<typename Result::Failure>()) {
-        return platform::caseObject0("failure", f->text);
-    }
-    return platform::emptyCase("absent");
+    const auto* v = value.template as<typename Result::Value>();
+    const auto* f = value.template as<typename Result::Failure>();
+    return invocationResultJson(v ? &v->bytes : nullptr, f ? &f->text : nullptr);
 }
 
 // Only the three case names count as keys; exactly one must be present and hold an object.

@@ -4,7 +4,7 @@
 
 #include "Platform/Json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace vorlane {
 
@@ -12,9 +12,7 @@ struct NoResult {
     bool operator==(const NoResult&) const = default;
 };
 
-inline nlohmann::json toJson(const NoResult&) {
-    return nlohmann::json::object();
-}
+nlohmann::json toJson(const NoResult&);
 
 // Reads nothing: once the bytes parsed as JSON, whatever value they hold is accepted.
 inline void fromJson(const platform::JsonReader&, NoResult& out) {

@@ -5,6 +5,8 @@
 #include "Engine/Common/NestedEncoding.h"
 #include "Platform/Numbers/Hash.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane::RenderCase {
 
 void hashPayload(std::size_t& seed, const Icon& value) {

@@ -10,8 +10,6 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -81,7 +79,8 @@ void readPayload(const platform::JsonReader& payload, Box& out);
 
 // A look of the case variant `Variant` as an object whose one key is the case's name.
 template <class Variant, std::size_t N>
-nlohmann::json caseJson(const Variant& value, const std::array<std::string_view, N>& names) {
+platform::JsonFor<Variant> caseJson(const Variant& value,
+                                    const std::array<std::string_view, N>& names) {
     const std::string_view name = names.at(value.index());
     return encodeNested(platform::CodingPathComponent::key(std::string(name)), [&] {
         return platform::caseObject(

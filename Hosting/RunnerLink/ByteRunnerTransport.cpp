@@ -3,6 +3,8 @@
 
 #include "Platform/Scheduling/MainThread.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <utility>
 

@@ -5,6 +5,8 @@
 #include "Engine/Resolution/ServiceInvocation.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -23,16 +23,10 @@ using LinkBytes = std::vector<std::uint8_t>;
 
 // The compact JSON bytes of a document, or nothing when it cannot be written (a non-finite
 // number, text that is not UTF-8).
-inline std::optional<LinkBytes> writeLinkMessage(const nlohmann::json& document) {
-    try {
-        const std::string text = platform::dumpCompact(document);
-        return LinkBytes(text.begin(), text.end());
-    } catch (const platform::EncodingError&) {
-        return std::nullopt;
-    }
-}
+std::optional<LinkBytes> writeLinkMessage(const nlohmann::json& document);
 
-// The bytes of a record's JSON form, or nothing when it cannot be written.
+// The bytes of a record's JSON form, or nothing when it cannot be written. Units that write
+// records include <nlohmann/json.hpp>.
 template <class T> std::optional<LinkBytes> writeLinkRecord(const T& value) {
     try {
         return writeLinkMessage(toJson(value));
@@ -44,7 +38,7 @@ template <class T> std::optional<LinkBytes> writeLinkRecord(const T& value) {
 // The bytes of a JSON array of records, or nothing when one of them cannot be written.
 template <class T> std::optional<LinkBytes> writeLinkArray(const std::vector<T>& values) {
     try {
-        nlohmann::json array = nlohmann::json::array();
+        auto array = platform::JsonFor<T>::array();
         for (const auto& value : values) {
             array.push_back(toJson(value));
         }
@@ -58,9 +52,7 @@ template <class T> std::optional<LinkBytes> writeLinkArray(const std::vector<T>&
 // record (the empty message included).
 template <class T> std::optional<T> readLinkRecord(const LinkBytes& bytes) {
     try {
-        const nlohmann::json document =
-            platform::JsonReader::parse(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-        return decodeJson<T>(platform::JsonReader(document));
+        return decodeJsonBytes<T>(bytes);
     } catch (const platform::DecodingError&) {
         return std::nullopt;
     }
@@ -69,9 +61,7 @@ template <class T> std::optional<T> readLinkRecord(const LinkBytes& bytes) {
 // A JSON array of records, or nothing when the message or any element does not read.
 template <class T> std::optional<std::vector<T>> readLinkArray(const LinkBytes& bytes) {
     try {
-        const nlohmann::json document =
-            platform::JsonReader::parse(std::span<const std::uint8_t>(bytes.data(), bytes.size()));
-        return decodeArray<T>(platform::JsonReader(document));
+        return decodeJsonBytes(bytes, decodeArray<T>);
     } catch (const platform::DecodingError&) {
         return std::nullopt;
     }

@@ -6,6 +6,8 @@
 #include "Engine/Resolution/WireSourceItem.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <utility>
 #include <vector>

@@ -5,8 +5,6 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -40,7 +38,7 @@ public:
     }
 
     // {"name":{}}.
-    nlohmann::json toJson(E value) const { return emptyCase(caseName(value)); }
+    JsonFor<E> toJson(E value) const { return emptyCase(caseName(value)); }
 
     // Counts only members that name a case, whose object's contents are not read; unless exactly
     // one does it fails with typeMismatch on the type name, "Invalid number of keys found, expected

@@ -118,6 +118,12 @@ nlohmann::json JsonReader::parse(std::span<const std::uint8_t> bytes) {
     return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+void JsonReader::read(std::span<const std::uint8_t> bytes,
+                      const std::function<void(const JsonReader&)>& read) {
+    const nlohmann::json document = parse(bytes);
+    read(JsonReader(document));
+}
+
 JsonReader::JsonReader(const nlohmann::json& value, CodingPath codingPath)
     : value_(&value), codingPath_(std::move(codingPath)) {}
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -39,6 +40,10 @@ public:
     // dataCorrupted "The given data was not valid JSON." at the top level.
     static nlohmann::json parse(std::string_view text);
     static nlohmann::json parse(std::span<const std::uint8_t> bytes);
+    // Parses `bytes` as above and hands a reader over the document to `read`; a caller that
+    // never holds the document itself needs only the declaration of the JSON value.
+    static void read(std::span<const std::uint8_t> bytes,
+                     const std::function<void(const JsonReader&)>& read);
 
     explicit JsonReader(const nlohmann::json& value, CodingPath codingPath = {});
     // A reader over a temporary document would dangle.

@@ -12,6 +12,13 @@
 
 namespace vorlane::platform {
 
+// The JSON value, as a type that depends on T. A template in a header that sees only the
+// declaration of the JSON value returns this, so that its body is checked where it is used, in a
+// unit that includes <nlohmann/json.hpp>; the many units that only name such templates compile
+// without that header.
+template <class T> struct JsonValueFor { using type = nlohmann::json; };
+template <class T> using JsonFor = typename JsonValueFor<T>::type;
+
 // The double as a JSON number; NaN and infinities throw EncodingError (invalidValue at `path`)
 // where nlohmann would quietly write null.
 nlohmann::json finiteDouble(double value, const CodingPath& path = {});

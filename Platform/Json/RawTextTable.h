@@ -3,8 +3,7 @@
 #pragma once
 
 #include "Platform/Json/JsonReader.h"
-
-#include <nlohmann/json.hpp>
+#include "Platform/Json/JsonWriter.h"
 
 #include <initializer_list>
 #include <optional>
@@ -48,7 +47,7 @@ public:
         return std::nullopt;
     }
 
-    nlohmann::json toJson(E value) const { return toString(value); }
+    JsonFor<E> toJson(E value) const { return toString(value); }
 
     // The value must be a string (typeMismatch otherwise) naming a case (dataCorrupted
     // "Cannot initialize <type> from invalid String value <text>" otherwise).

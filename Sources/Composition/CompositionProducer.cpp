@@ -10,6 +10,8 @@
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <stdexcept>
 #include <unordered_set>

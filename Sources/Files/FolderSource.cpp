@@ -10,6 +10,8 @@
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderEntrySort.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <utility>
 

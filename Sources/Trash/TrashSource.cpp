@@ -6,6 +6,8 @@
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Files/FileUrl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 
 namespace vorlane {

@@ -5,6 +5,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <utility>

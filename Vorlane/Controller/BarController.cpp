@@ -27,6 +27,8 @@
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace vorlane {

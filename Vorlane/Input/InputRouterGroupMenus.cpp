@@ -15,6 +15,8 @@
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <set>

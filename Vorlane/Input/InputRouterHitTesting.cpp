@@ -9,6 +9,8 @@
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorlane::input {
 
 std::shared_ptr<platform::View> InputRouter::itemView(const platform::Event& event) const {

@@ -14,6 +14,8 @@
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FolderSource.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <limits>
 #include <map>

@@ -16,6 +16,8 @@
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <utility>
 

@@ -25,6 +25,8 @@
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <utility>
 

@@ -32,6 +32,8 @@
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QApplication>
 #include <QImage>
 

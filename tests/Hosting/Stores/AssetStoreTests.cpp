@@ -7,6 +7,8 @@
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

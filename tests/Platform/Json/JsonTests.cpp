@@ -7,6 +7,8 @@
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Json/RawTextTable.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -5,6 +5,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Json/DecodingError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane {

@@ -7,6 +7,8 @@
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane {

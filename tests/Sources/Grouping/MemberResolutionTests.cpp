@@ -5,6 +5,8 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "tests/Sources/SourcesTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane {

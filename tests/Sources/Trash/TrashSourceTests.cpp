@@ -6,6 +6,8 @@
 #include "tests/Sources/HeldItemsTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane {

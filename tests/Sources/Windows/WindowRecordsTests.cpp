@@ -4,6 +4,8 @@
 #include "Sources/Windows/FullscreenWindow.h"
 #include "Sources/Windows/WindowInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane {

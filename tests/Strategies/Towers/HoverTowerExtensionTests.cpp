@@ -8,6 +8,8 @@
 #include "tests/Strategies/Support/RecordingContext.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -22,6 +22,8 @@
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <memory>

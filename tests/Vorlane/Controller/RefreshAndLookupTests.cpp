@@ -7,6 +7,8 @@
 #include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane {

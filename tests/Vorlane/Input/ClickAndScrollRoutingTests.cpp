@@ -3,6 +3,8 @@
 // a group's windows, and scroll steps cycle or move between Space tiles.
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace vorlane::input {

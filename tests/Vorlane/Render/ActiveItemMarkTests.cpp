@@ -10,6 +10,8 @@
 #include "Vorlane/Render/BarRenderStages.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -7,6 +7,8 @@
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
