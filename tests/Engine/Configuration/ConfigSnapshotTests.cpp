@@ -7,6 +7,8 @@
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -3,6 +3,8 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Configuration/ConfigurationSerializer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 #include "Engine/Configuration/ItemPreferenceStore.h"
 #include "Platform/Json/DecodingError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <map>

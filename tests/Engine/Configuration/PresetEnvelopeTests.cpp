@@ -10,6 +10,8 @@
 #include "Platform/Json/EncodingError.h"
 #include "Platform/Json/JsonReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -7,6 +7,8 @@
 
 #include "tests/Engine/Configuration/ConfigSnapshotFixtures.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -5,6 +5,8 @@
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Platform/Json/DecodingError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <optional>

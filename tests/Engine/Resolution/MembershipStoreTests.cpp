@@ -5,6 +5,8 @@
 #include "Engine/Resolution/MembershipStore.h"
 #include "Platform/Json/DecodingError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <memory>

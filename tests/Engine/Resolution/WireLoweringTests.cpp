@@ -3,6 +3,8 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/WireLowering.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
