@@ -4,6 +4,8 @@
 #include "Engine/Model/CapabilityKeys.h"
 #include "Platform/Scheduling/Cancellation.h"
 
+#include <nlohmann/json.hpp>
+
 #include <exception>
 #include <optional>
 #include <utility>

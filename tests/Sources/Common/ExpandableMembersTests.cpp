@@ -10,6 +10,8 @@
 #include "tests/Support/CancelWhileWaiting.h"
 #include "tests/Support/ExecutorFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -8,6 +8,8 @@
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
