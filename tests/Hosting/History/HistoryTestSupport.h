@@ -10,6 +10,8 @@
 #include "Hosting/History/StoredDate.h"
 #include "Platform/Json/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>

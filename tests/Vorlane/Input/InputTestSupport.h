@@ -16,6 +16,8 @@
 
 #include "tests/Support/ExecutorFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <memory>
 #include <set>
