@@ -8,6 +8,8 @@
 #include "Vorlane/Render/BarRenderStages.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
