@@ -3,6 +3,7 @@
 
 #include "Engine/Configuration/ChromeContentAssembly.h"
 #include "Engine/Configuration/ConfigurationSerializer.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/HostServiceKeys.h"
@@ -24,7 +25,6 @@
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 
 #include <nlohmann/json.hpp>

@@ -3,6 +3,7 @@
 // between the window source and the grouping source.
 #include "Vorlane/Controller/BarController.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Surface/InputBinding.h"
 #include "Hosting/Interaction/CompactionStrategy.h"
 #include "Platform/Logging/DebugLog.h"
@@ -20,7 +21,6 @@
 #include "Sources/Trash/TrashSourceExtension.h"
 #include "Sources/Volumes/VolumeSourceExtension.h"
 #include "Sources/Windows/MinimizedMarkStyle.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 namespace vorlane {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Configuration/ConfigurationSerializer.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,11 @@
 // The stand-ins of the coordinators not built yet.
 #include "Vorlane/Controller/InterimCoordinators.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 namespace vorlane {
 

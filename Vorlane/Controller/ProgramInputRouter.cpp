@@ -3,12 +3,12 @@
 
 #include "Sources/Files/FileUrl.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/BoxItemViewReader.h"

@@ -1,11 +1,11 @@
 // The preset coordinator wired to the bar controller.
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/HostServiceKeys.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 // The program's answers to the settings coordinator's ports.
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/TaskHandle.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 
 namespace vorlane {
 namespace {

@@ -5,6 +5,7 @@
 #include "Engine/Configuration/ConfigurationSerializer.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetSettingsFieldTable.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/RunningVersion.h"
@@ -28,7 +29,6 @@
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Strategies/Chrome/ChromeEdgeName.h"
 #include "Strategies/Layout/FlexLayoutManagerExtension.h"
-#include "Vorlane/Presets/PresetIdentifiers.h"
 
 #include <algorithm>
 #include <map>
@@ -37,15 +37,13 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
-
 const std::vector<PresetSettingsField>& presetFieldTable() {
     static const std::vector<PresetSettingsField> table = [] {
         const auto identity = [](const SettingsBag& bag) { return bag; };
         return std::vector<PresetSettingsField>{
-            {hoverTower(), identity, identity},
+            {builtin::hoverTower, identity, identity},
             {std::string(SpacesSectionDefaults::extensionID), identity, identity},
-            {chrome(),
+            {builtin::chrome,
              [](const SettingsBag& bag) {
                  return BundledChromeStrategyExtension::bagExportFilter().project(bag);
              },
@@ -58,7 +56,7 @@ const std::vector<PresetSettingsField>& presetFieldTable() {
 // Bags reshaped on their way into the live settings.
 std::optional<SettingsBag> transformedForApply(const std::string& extensionID,
                                                const SettingsBag& bag) {
-    if (extensionID == groupMembership()) {
+    if (extensionID == builtin::groupMembership) {
         return InteractionBindings::draining(bag);
     }
     return std::nullopt;
@@ -132,7 +130,8 @@ std::optional<std::string> PresetCoordinator::settingText(const std::string& ext
 PresetEnvelope PresetCoordinator::liveSnapshot() const {
     platform::assertMainThread("PresetCoordinator.liveSnapshot");
     const bool hostPresent = host_ && host_->isPresent();
-    const std::string firstSource = hostPresent && host_->groupedActive() ? grouping() : windows();
+    const std::string firstSource =
+        hostPresent && host_->groupedActive() ? builtin::grouping : builtin::windows;
 
     ConfigSnapshot config;
     if (hostPresent) {
@@ -144,12 +143,13 @@ PresetEnvelope PresetCoordinator::liveSnapshot() const {
         config.chrome.material = *pinnedMaterial_;
     } else {
         const CodableColor solid =
-            hostPresent
-                ? host_->configuredSolidColor()
-                : BundledMaterialExtension::solidColor(settingText(
-                      materials(), std::string(BundledMaterialExtension::solidColorConfigKey)));
+            hostPresent ? host_->configuredSolidColor()
+                        : BundledMaterialExtension::solidColor(settingText(
+                              builtin::materials,
+                              std::string(BundledMaterialExtension::solidColorConfigKey)));
         config.chrome.material = BundledMaterialExtension::resolveMaterial(
-            settingText(materials(), std::string(BundledMaterialExtension::materialConfigKey)),
+            settingText(builtin::materials,
+                        std::string(BundledMaterialExtension::materialConfigKey)),
             *parts_.materials, solid);
     }
 
@@ -159,14 +159,17 @@ PresetEnvelope PresetCoordinator::liveSnapshot() const {
         return found == fields.end() ? SettingsBag::empty() : found->second;
     };
     const std::string spaces(SpacesSectionDefaults::extensionID);
-    config.layoutManager = StrategySelection{flexLayout(), parts_.settings->bag(flexLayout())};
-    config.expansionStrategy = StrategySelection{hoverTower(), fieldBag(hoverTower())};
-    config.chromeStrategy = StrategySelection{chrome(), fieldBag(chrome())};
+    config.layoutManager =
+        StrategySelection{builtin::flexLayout, parts_.settings->bag(builtin::flexLayout)};
+    config.expansionStrategy =
+        StrategySelection{builtin::hoverTower, fieldBag(builtin::hoverTower)};
+    config.chromeStrategy = StrategySelection{builtin::chrome, fieldBag(builtin::chrome)};
     config.sections = hostPresent ? host_->assembleSections() : parts_.resolution->sectionModel();
     config.sources = {SourceSelection{firstSource, SettingsBag::empty()},
                       SourceSelection{spaces, fieldBag(spaces)}};
 
-    const std::set<std::string> claimed{flexLayout(), hoverTower(), chrome(), firstSource, spaces};
+    const std::set<std::string> claimed{builtin::flexLayout, builtin::hoverTower, builtin::chrome,
+                                        firstSource, spaces};
     std::vector<std::string> others;
     for (auto& id : parts_.settings->extensionIDs()) {
         if (!claimed.count(id)) {
@@ -202,7 +205,7 @@ PresetEnvelope PresetCoordinator::liveSnapshot() const {
 // ---- Apply -------------------------------------------------------------------------------------
 
 bool PresetCoordinator::grouped(const ConfigSnapshot& snapshot) const {
-    if (const auto bag = snapshot.settings(groupingSettings())) {
+    if (const auto bag = snapshot.settings(builtin::groupingSettings)) {
         std::optional<std::string> stored;
         std::optional<bool> legacy;
         const auto strategy =
@@ -220,10 +223,10 @@ bool PresetCoordinator::grouped(const ConfigSnapshot& snapshot) const {
         return GroupingSettingsExtension::resolvedStrategyID(stored, legacy).has_value();
     }
     if (!snapshot.sources.empty()) {
-        if (snapshot.sources.front().id == grouping()) {
+        if (snapshot.sources.front().id == builtin::grouping) {
             return true;
         }
-        if (snapshot.sources.front().id == windows()) {
+        if (snapshot.sources.front().id == builtin::windows) {
             return false;
         }
     }
@@ -240,12 +243,12 @@ void PresetCoordinator::moveBadgeSettings() {
         producers.emplace(kind.extensionID, parts_.settings->bag(kind.extensionID));
     }
     const auto outcome =
-        BadgeSettingsBagMove::move(parts_.settings->bag(chrome()), producers, kinds);
+        BadgeSettingsBagMove::move(parts_.settings->bag(builtin::chrome), producers, kinds);
     for (const auto& [id, bag] : outcome.producerBags) {
         parts_.settings->seed(bag, id);
     }
     if (outcome.chromeBag) {
-        parts_.settings->seed(*outcome.chromeBag, chrome());
+        parts_.settings->seed(*outcome.chromeBag, builtin::chrome);
     }
 }
 
@@ -254,10 +257,11 @@ void PresetCoordinator::adoptSections(const ConfigSnapshot& snapshot) {
     const MainAlign justify = snapshot.sections.sections.empty()
                                   ? MainAlign::center
                                   : snapshot.sections.sections.front().justify;
-    host_->mergeIntoBag(flexLayout(), std::string(FlexLayoutManagerExtension::justifyConfigKey),
+    host_->mergeIntoBag(builtin::flexLayout,
+                        std::string(FlexLayoutManagerExtension::justifyConfigKey),
                         SettingsValue::text(FlexLayoutManagerExtension::token(justify)));
     if (const auto version = SectionOrderStorage::adoptedVersion(imported)) {
-        host_->mergeIntoBag(flexLayout(),
+        host_->mergeIntoBag(builtin::flexLayout,
                             std::string(SectionOrderStorage::placementSchemaVersionKey),
                             SettingsValue::integer(*version));
     }
@@ -297,8 +301,8 @@ void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persi
     };
 
     std::map<std::string, SettingsBag> selections{
-        {hoverTower(), snapshot.expansionStrategy.settings},
-        {chrome(), snapshot.chromeStrategy.settings},
+        {builtin::hoverTower, snapshot.expansionStrategy.settings},
+        {builtin::chrome, snapshot.chromeStrategy.settings},
     };
     const std::string spaces(SpacesSectionDefaults::extensionID);
     for (const auto& source : snapshot.sources) {
@@ -309,12 +313,12 @@ void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persi
     }
     PresetSettingsFieldTable::apply(presetFieldTable(), selections, *parts_.settings);
 
-    const SettingsBag focusBefore = parts_.settings->bag(focus());
+    const SettingsBag focusBefore = parts_.settings->bag(builtin::focus);
     for (const auto& selection : snapshot.extensionSettings) {
         auto bag = transformedForApply(selection.id, selection.settings);
         parts_.settings->seed(bag ? std::move(*bag) : selection.settings, selection.id);
     }
-    plan.focusChanged = parts_.settings->bag(focus()) != focusBefore;
+    plan.focusChanged = parts_.settings->bag(builtin::focus) != focusBefore;
 
     moveBadgeSettings();
     adoptSections(snapshot);
@@ -353,13 +357,15 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     }
     co_await writer->setAnyValue(plan.grouped,
                                  std::string(GroupingSettingsExtension::groupByAppSettingsKey),
-                                 groupingSettings());
-    co_await writer->setString(
-        plan.edgeToken, std::string(BundledChromeStrategyExtension::edgeConfigKey), chrome());
+                                 builtin::groupingSettings);
+    co_await writer->setString(plan.edgeToken,
+                               std::string(BundledChromeStrategyExtension::edgeConfigKey),
+                               builtin::chrome);
     for (const auto& [key, token] : plan.materialTokens) {
-        co_await writer->setString(token, key, materials());
+        co_await writer->setString(token, key, builtin::materials);
     }
-    co_await BundledChromeStrategyExtension::applyGeometry(plan.snapshot.chrome, writer, chrome());
+    co_await BundledChromeStrategyExtension::applyGeometry(plan.snapshot.chrome, writer,
+                                                           builtin::chrome);
 
     if (!current()) {
         co_return;
@@ -506,7 +512,7 @@ ConfigSnapshot PresetCoordinator::applyLaunchOverrides(ConfigSnapshot snapshot) 
         return snapshot;
     }
     if (const auto grouped = host_->launchGroupedChoice(); grouped && !snapshot.sources.empty()) {
-        snapshot.sources.front().id = *grouped ? grouping() : windows();
+        snapshot.sources.front().id = *grouped ? builtin::grouping : builtin::windows;
     }
     if (const auto chromeOverride = host_->launchChromeOverride();
         chromeOverride != ChromeOverride::none) {
@@ -581,7 +587,7 @@ bool PresetCoordinator::loadPersistedConfig() {
         return true;
     }
     if (host_ && host_->isPresent()) {
-        host_->mergeIntoBag(flexLayout(),
+        host_->mergeIntoBag(builtin::flexLayout,
                             std::string(SectionOrderStorage::placementSchemaVersionKey),
                             SettingsValue::integer(PlacementSchemaMigration::targetVersion));
     }
@@ -590,19 +596,19 @@ bool PresetCoordinator::loadPersistedConfig() {
 
 void PresetCoordinator::pinMultiplicityStyle() {
     const std::string key(BundledChromeStrategyExtension::multiplicityStyleConfigKey);
-    if (settingText(chrome(), key) || !host_ || !host_->isPresent()) {
+    if (settingText(builtin::chrome, key) || !host_ || !host_->isPresent()) {
         return;
     }
-    host_->mergeIntoBag(chrome(), key, SettingsValue::text("count"));
+    host_->mergeIntoBag(builtin::chrome, key, SettingsValue::text("count"));
     platform::debugLog("restored configuration pinned to the multiplicity style it already drew");
 }
 
 void PresetCoordinator::migratePlacementSchema() {
-    const auto migrated = PlacementSchemaMigration::walk(parts_.settings->bag(flexLayout()));
+    const auto migrated = PlacementSchemaMigration::walk(parts_.settings->bag(builtin::flexLayout));
     if (!migrated) {
         return;
     }
-    parts_.settings->seed(*migrated, flexLayout());
+    parts_.settings->seed(*migrated, builtin::flexLayout);
     if (host_ && host_->isPresent()) {
         parts_.resolution->applySections(host_->assembleSections());
     }
@@ -840,15 +846,16 @@ platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinat
         host->recaptureGestureBaseline();
         co_return;
     }
-    const SettingsBag focusBefore = parts.settings->bag(focus());
+    const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
     self->pinnedMaterial_.reset();
     ConfigReset::allSettings(parts.resolution->overrides(), *parts.membershipStore, *parts.settings,
                              *parts.renderOverrideStore);
     parts.userGroupStore->seed({});
-    host->mergeIntoBag(flexLayout(), std::string(SectionOrderStorage::placementSchemaVersionKey),
+    host->mergeIntoBag(builtin::flexLayout,
+                       std::string(SectionOrderStorage::placementSchemaVersionKey),
                        SettingsValue::integer(PlacementSchemaMigration::targetVersion));
     host->dismissTower();
-    co_await reactivateAfterRestore(weak, parts.settings->bag(focus()) != focusBefore);
+    co_await reactivateAfterRestore(weak, parts.settings->bag(builtin::focus) != focusBefore);
     host->recaptureGestureBaseline();
 }
 
@@ -878,7 +885,7 @@ platform::Task<void> PresetCoordinator::applyRestorePoint(std::weak_ptr<PresetCo
         co_await refreshUnlessDragging(host);
         co_return;
     }
-    const SettingsBag focusBefore = parts.settings->bag(focus());
+    const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
     auto ids = parts.settings->extensionIDs();
     std::sort(ids.begin(), ids.end());
     for (const auto& id : ids) {
@@ -891,7 +898,7 @@ platform::Task<void> PresetCoordinator::applyRestorePoint(std::weak_ptr<PresetCo
     }
     self->pinnedMaterial_ = point.look->pinnedMaterial;
     host->dismissTower();
-    co_await reactivateAfterRestore(weak, parts.settings->bag(focus()) != focusBefore);
+    co_await reactivateAfterRestore(weak, parts.settings->bag(builtin::focus) != focusBefore);
 }
 
 platform::Task<void>

@@ -1,7 +1,7 @@
 // Member plans of member-laid groups and of the fold host.
 #include "Vorlane/Render/GroupMemberPlanner.h"
 
-#include "Engine/Extensions/Identity.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -26,10 +26,6 @@ namespace {
 
 // The cell gaps of Space groups and folds.
 constexpr double fixedCellGap = 4.0;
-
-std::string settingsOwner(std::string_view suffix) {
-    return std::string(Identity::hostNamespace) + std::string(suffix);
-}
 
 std::optional<ResolvedBox> lowerMember(RenderCoordinator& coordinator, const SourceItem& member,
                                        std::optional<double> iconSide, MemberLowering lowering) {
@@ -211,7 +207,7 @@ GroupMemberPlanner::layOut(RenderCoordinator& coordinator, MemberLayoutFlavour f
     } else {
         const double overlap =
             GroupingSettingsExtension::resolvedStackOverlapFraction(ItemLookSettings::stored(
-                coordinator, settingsOwner(".grouping.settings"),
+                coordinator, builtin::groupingSettings,
                 std::string(GroupingSettingsExtension::stackOverlapSettingsKey)));
         input.gap = GapResolution::gap(MemberPlanning::gapContext(flavour), sides.barGap,
                                        sides.iconSide, sides.innerSide,

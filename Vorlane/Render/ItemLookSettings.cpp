@@ -1,7 +1,7 @@
 // Reading the item-look settings with their defaults.
 #include "Vorlane/Render/ItemLookSettings.h"
 
-#include "Engine/Extensions/Identity.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Rendering/BadgeAppearancePolicy.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -14,22 +14,18 @@ namespace {
 
 using Chrome = BundledChromeStrategyExtension;
 
-std::string owner(std::string_view suffix) {
-    return std::string(Identity::hostNamespace) + std::string(suffix);
-}
-
 } // namespace
 
 std::string ItemLookSettings::chromeOwner() {
-    return owner(".chrome");
+    return builtin::chrome;
 }
 
 std::string ItemLookSettings::fullscreenOwner() {
-    return owner(".fullscreen");
+    return builtin::fullscreen;
 }
 
 std::string ItemLookSettings::flexLayoutOwner() {
-    return owner(".layout.flex");
+    return builtin::flexLayout;
 }
 
 std::optional<std::string> ItemLookSettings::stored(const RenderCoordinator& coordinator,

@@ -2,7 +2,7 @@
 // the answer pushed into the views.
 #include "Vorlane/Render/ItemSizingStage.h"
 
-#include "Engine/Extensions/Identity.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/HoverGeometry.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Layout/MemberPlanning.h"
@@ -28,10 +28,6 @@ namespace {
 
 constexpr double padFraction = ChromeConfig::defaultGapProportion;
 
-std::string owner(std::string_view suffix) {
-    return std::string(Identity::hostNamespace) + std::string(suffix);
-}
-
 double mainOf(platform::Size size, Axis axis) {
     return axis == Axis::row ? size.width : size.height;
 }
@@ -46,7 +42,7 @@ platform::Size oriented(double main, double cross, Axis axis) {
 
 double stackOverlapFraction(const RenderCoordinator& coordinator) {
     return GroupingSettingsExtension::resolvedStackOverlapFraction(
-        ItemLookSettings::stored(coordinator, owner(".grouping.settings"),
+        ItemLookSettings::stored(coordinator, builtin::groupingSettings,
                                  std::string(GroupingSettingsExtension::stackOverlapSettingsKey)));
 }
 
@@ -207,7 +203,7 @@ double ItemSizingStage::gapMinimum(const RenderCoordinator& coordinator) {
         return CompactionExtension::gapMinimum(std::nullopt);
     }
     return CompactionExtension::gapMinimum(ItemLookSettings::stored(
-        coordinator, owner(".compaction"), std::string(CompactionExtension::gapMinimumConfigKey)));
+        coordinator, builtin::compaction, std::string(CompactionExtension::gapMinimumConfigKey)));
 }
 
 BadgeCornerSurvival ItemSizingStage::overlapSurvivingCorners(const RenderCoordinator& coordinator) {

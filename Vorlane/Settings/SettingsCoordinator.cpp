@@ -2,7 +2,7 @@
 // the bar's sections.
 #include "Vorlane/Settings/SettingsCoordinator.h"
 
-#include "Engine/Extensions/Identity.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Settings/SectionOrderEdit.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
@@ -19,32 +19,8 @@
 namespace vorlane {
 namespace {
 
-// A built-in identifier: the host namespace and the suffix.
-std::string builtInID(std::string_view suffix) {
-    return std::string(Identity::hostNamespace) + std::string(suffix);
-}
-
 // The built-in extensions and commands whose settings and steps the coordinator reads.
-namespace ids {
-const std::string chrome = builtInID(".chrome");
-const std::string hoverTower = builtInID(".hovertower");
-const std::string groupingSettings = builtInID(".grouping.settings");
-const std::string materials = builtInID(".materials");
-const std::string flexLayout = builtInID(".layout.flex");
-const std::string compaction = builtInID(".compaction");
-const std::string previews = builtInID(".previews");
-const std::string shortcuts = builtInID(".shortcuts");
-const std::string focus = builtInID(".focus");
-const std::string recentApplications = builtInID(".recentapplications");
-const std::string documents = builtInID(".documents");
-const std::string folders = builtInID(".folders");
-const std::string links = builtInID(".links");
-const std::string volumes = builtInID(".volumes");
-const std::string host = builtInID(".host");
-const std::string applicationVerbs = builtInID(".applicationverbs");
-const std::string undoCommand = builtInID(".settings.undo");
-const std::string redoCommand = builtInID(".settings.redo");
-} // namespace ids
+namespace ids = builtin;
 
 // The chrome keys an item view's indicator band reads: applied on the spot, no live apply.
 bool isActiveIndicatorKey(const std::string& key) {
@@ -338,7 +314,7 @@ SettingsCoordinator::restoreMutations(std::weak_ptr<SettingsCoordinator> weak,
 
 SettingsStepPresentation SettingsCoordinator::stepPresentation() const {
     return SettingsStepPresentation::make(undoStack_.canUndo(), undoStack_.canRedo(), liveKeymap(),
-                                          ids::undoCommand, ids::redoCommand,
+                                          ids::settingsUndoCommand, ids::settingsRedoCommand,
                                           undoStack_.stepBackName(), undoStack_.stepForwardName());
 }
 

@@ -1,6 +1,7 @@
 // The live services, the bar controller over them, and its adapter to the shell's port.
 #include "Vorlane/Shell/LiveBar.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Files/DesktopOpener.h"
 #include "Hosting/Files/FreedesktopTrash.h"
@@ -28,7 +29,6 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/X11/DesktopEntries.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
 

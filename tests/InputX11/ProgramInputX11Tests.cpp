@@ -7,8 +7,8 @@
 // ends on Force Quit only once the confirmation is answered; a wheel step over the empty bar
 // moves to another desktop. A program of its own, since the entry makes its own application
 // object.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Shell/AppDelegate.h"

@@ -1,9 +1,9 @@
 // The program's candidate of the application commands: offered once the program can read
 // application states, and then the "Application Commands" extension over them.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/Files/RecentItemsStores.h"
 #include "Hosting/Verbs/ApplicationVerbsExtension.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // configuration outcomes, the stop trace with the built-in features withdrawn in their fixed order
 // (the chrome last), and the click monitor.
 #include "Engine/Extensions/BarService.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Platform/UI/Events.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

@@ -3,9 +3,9 @@
 // before their gate and placed into by the resolution host while the feature has them, and the
 // callbacks handed to features answer their fallbacks once the controller is gone.
 #include "Engine/Configuration/SettingsBag.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Surface/InputBinding.h"
 #include "Sources/Files/FolderPresentation.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

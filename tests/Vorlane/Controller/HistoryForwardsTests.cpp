@@ -1,7 +1,7 @@
 // The history forwards: a retained version is found by its identifier in the index read afresh
 // before the preset coordinator previews or commits it, and a preview ends by applying the
 // configuration that was live before it.
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

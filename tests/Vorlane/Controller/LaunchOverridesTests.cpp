@@ -1,8 +1,8 @@
 // The launch overrides: what a UI-test launch pins of the chrome, the grouping choice of every
 // launch, and that the grouping choice is applied once, as a launch value, leaving the stored
 // settings, the undo history and the saves alone.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Sources/Grouping/ByAppGroupingStrategy.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

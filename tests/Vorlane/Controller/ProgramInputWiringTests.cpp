@@ -4,6 +4,7 @@
 // binding decides what a click does; a right click reaches the item menu through the panel's
 // reinjection and its row runs; an accessibility press goes through the same router; the host
 // reads and changes user groups on the controller's store.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/SectionModel.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
@@ -12,7 +13,6 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/ProgramInputRouter.h"

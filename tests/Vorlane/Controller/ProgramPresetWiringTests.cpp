@@ -1,8 +1,8 @@
 // The program's preset maker under the controller: the program's own commands registered at
 // start with their key combinations, run through the registry, and gone when the bar stops.
 #include "Engine/Commands/CommandRegistryHost.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Stores/ConfigStore.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "tests/Support/ScratchFolder.h"

@@ -1,7 +1,7 @@
 // The program's settings coordinator over a controller of recording doubles: a settings write
 // reaches the live bar through the controller, saves once per burst and mints through the preset
 // coordinator.
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

@@ -2,9 +2,9 @@
 // refresh of an open tower, adopting a new screen, the hover field cursor, the main axis, and the
 // lookups of an item's source item and of an application's titles.
 #include "Engine/Configuration/ChromeStrategy.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Sources/Common/SourceItemList.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // The trash item's closer and ejecter as the controller publishes them, the notice a refused
 // ejection leaves (naming the volume, then the system's reason), the sections the controller
 // keeps, and the settings bridge that loads the window or grouping source when grouping changes.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Loading/ExtensionLoader.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"

@@ -2,8 +2,8 @@
 // file holds it, the previews setting, keeping an application on the bar, and the compaction
 // pipeline read, reconciled, changed and stored.
 #include "Engine/Common/JsonCoding.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Json/JsonReader.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // coordinator and the interim coordinators) over the live window, Space and application services
 // of a refreshed world model; its refresh draws the desktop's windows as the bar's items and
 // writes their list into the debug log.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
@@ -18,7 +19,6 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
-#include "Vorlane/Controller/BuiltInIdentifiers.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "tests/Support/CapturedDebugLog.h"

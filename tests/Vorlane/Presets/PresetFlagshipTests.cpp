@@ -11,7 +11,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::PresetFixture;
 using Preset = PresetCoordinator::FlagshipPreset;
 
@@ -23,9 +22,9 @@ TEST_F(PresetFlagship, AFirstLaunchShowsBerthWithoutWritingIt) {
     EXPECT_EQ(coordinator->activePresetName(), "berth");
     EXPECT_FALSE(std::filesystem::exists(configURL()));
     EXPECT_TRUE(history->loadIndex().entries.empty());
-    const auto bag = settings->bag(groupingSettings());
+    const auto bag = settings->bag(builtin::groupingSettings);
     EXPECT_EQ(bag.values.at("group-by-app"), SettingsValue::boolean(true));
-    EXPECT_EQ(settings->bag(chrome()).values.at("edge"), SettingsValue::text("bottom"));
+    EXPECT_EQ(settings->bag(builtin::chrome).values.at("edge"), SettingsValue::text("bottom"));
     EXPECT_EQ(coordinator->pinnedMaterial(), FlagshipPresets::berth().config.chrome.material);
 }
 
@@ -40,7 +39,7 @@ TEST_F(PresetFlagship, LaunchOverridesStandOverAPresetThatIsNotWritten) {
         host->launchGrouped = c.grouped;
         ASSERT_TRUE(coordinator->applyFlagshipPreset(Preset::keel, c.write));
         executor.runUntilIdle();
-        EXPECT_EQ(settings->bag(groupingSettings()).values.at("group-by-app"),
+        EXPECT_EQ(settings->bag(builtin::groupingSettings).values.at("group-by-app"),
                   SettingsValue::boolean(c.expectedGrouping))
             << c.write << " " << c.grouped.value_or(false);
         EXPECT_EQ(std::filesystem::exists(configURL()), c.write);
@@ -51,7 +50,7 @@ TEST_F(PresetFlagship, LaunchOverridesStandOverAPresetThatIsNotWritten) {
     host->chromeOverride.crossSide = CrossSide::start;
     ASSERT_TRUE(coordinator->applyFlagshipPreset(Preset::berth, false));
     executor.runUntilIdle();
-    EXPECT_EQ(settings->bag(chrome()).values.at("edge"), SettingsValue::text("left"));
+    EXPECT_EQ(settings->bag(builtin::chrome).values.at("edge"), SettingsValue::text("left"));
 }
 
 TEST_F(PresetFlagship, AWrittenPresetIsStoredAsShippedAndKeepsNoVersion) {
@@ -62,7 +61,7 @@ TEST_F(PresetFlagship, AWrittenPresetIsStoredAsShippedAndKeepsNoVersion) {
     const auto stored = PresetEnvelopeIO::decodeEnvelope(*ConfigStore::read(configURL()));
     EXPECT_EQ(stored.envelope.config.chrome.material,
               FlagshipPresets::spar().config.chrome.material);
-    EXPECT_EQ(settings->bag(chrome()).values.at("edge"), SettingsValue::text("bottom"))
+    EXPECT_EQ(settings->bag(builtin::chrome).values.at("edge"), SettingsValue::text("bottom"))
         << "a written preset takes no launch override";
     EXPECT_TRUE(history->loadIndex().entries.empty());
     EXPECT_EQ(coordinator->activePresetName(), "spar");

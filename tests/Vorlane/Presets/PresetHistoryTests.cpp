@@ -11,7 +11,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::CapturedDebugLog;
 using test_support::PresetFixture;
 
@@ -20,10 +19,10 @@ protected:
     void setLevel(std::int64_t level) {
         SettingsBag bag;
         bag.values.emplace("level", SettingsValue::integer(level));
-        settings->seed(std::move(bag), focus());
+        settings->seed(std::move(bag), builtin::focus);
     }
     std::optional<SettingsValue> level() const {
-        const auto bag = settings->bag(focus());
+        const auto bag = settings->bag(builtin::focus);
         const auto found = bag.values.find("level");
         return found == bag.values.end() ? std::nullopt : std::optional(found->second);
     }

@@ -15,7 +15,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::CapturedDebugLog;
 using test_support::PresetFixture;
 using Outcome = ConfigRecoveryPolicy::Outcome;
@@ -57,7 +56,7 @@ TEST_F(PresetLaunchLoad, AFirstLaunchStartsFromDefaultsAtPlacementSchemaOne) {
     executor.runUntilIdle();
     EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
     EXPECT_TRUE(logged(log, "launch recovery decision: nothingLost"));
-    EXPECT_EQ(stored(flexLayout(), "placementSchemaVersion"), SettingsValue::integer(1));
+    EXPECT_EQ(stored(builtin::flexLayout, "placementSchemaVersion"), SettingsValue::integer(1));
     EXPECT_TRUE(history->loadIndex().entries.empty());
     EXPECT_FALSE(std::filesystem::exists(configURL()));
 }
@@ -66,7 +65,7 @@ TEST_F(PresetLaunchLoad, TheStoredConfigurationIsAppliedWithoutASave) {
     storeConfiguration(migrated(), SettingsBag::empty());
     CapturedDebugLog log;
     EXPECT_TRUE(coordinator->loadPersistedConfig());
-    EXPECT_EQ(stored(focus(), "level"), SettingsValue::integer(0)) << "the stores at once";
+    EXPECT_EQ(stored(builtin::focus, "level"), SettingsValue::integer(0)) << "the stores at once";
     executor.runUntilIdle();
     EXPECT_TRUE(logged(log, "preset imported from persisted config and applied"));
     EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
@@ -87,7 +86,7 @@ TEST_F(PresetLaunchLoad, PinsTheMultiplicityStyleOnlyWhenTheConfigurationHasNone
         storeConfiguration(migrated(), chromeBag);
         CapturedDebugLog log;
         ASSERT_TRUE(coordinator->loadPersistedConfig());
-        EXPECT_EQ(stored(chrome(), "multiplicity-style"), SettingsValue::text(c.expected));
+        EXPECT_EQ(stored(builtin::chrome, "multiplicity-style"), SettingsValue::text(c.expected));
         EXPECT_EQ(logged(log, "restored configuration pinned to the multiplicity style it "
                               "already drew"),
                   !c.style);
@@ -99,7 +98,7 @@ TEST_F(PresetLaunchLoad, AConfigurationBeforeThePlacementSchemaIsMigratedSavedAn
     storeConfiguration(SettingsBag::empty(), SettingsBag::empty());
     CapturedDebugLog log;
     ASSERT_TRUE(coordinator->loadPersistedConfig());
-    EXPECT_EQ(stored(flexLayout(), "placementSchemaVersion"), SettingsValue::integer(1));
+    EXPECT_EQ(stored(builtin::flexLayout, "placementSchemaVersion"), SettingsValue::integer(1));
     EXPECT_FALSE(logged(log, "config persisted")) << "the save waits for the apply";
     executor.runUntilIdle();
     EXPECT_TRUE(logged(log, "placement schema migrated to version 1"));

@@ -11,7 +11,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::CapturedDebugLog;
 using test_support::PresetFixture;
 
@@ -32,7 +31,7 @@ protected:
         PresetEnvelope envelope = coordinator->liveSnapshot();
         SettingsBag bag;
         bag.values.emplace("level", SettingsValue::integer(level));
-        envelope.config.extensionSettings = {ExtensionSelection{focus(), bag}};
+        envelope.config.extensionSettings = {ExtensionSelection{builtin::focus, bag}};
         return envelope;
     }
 };

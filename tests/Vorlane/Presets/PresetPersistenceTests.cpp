@@ -17,7 +17,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::CapturedDebugLog;
 using test_support::PresetFixture;
 

@@ -11,7 +11,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::PresetFixture;
 
 class PresetReset : public PresetFixture {
@@ -45,7 +44,7 @@ TEST_F(PresetReset, EachScopeRecordsItsStepAndClearsWhatItNames) {
                            {BarResetScope::allSettings, "Reset All Settings", true}}) {
         host->recorded.clear();
         host->steps.clear();
-        setValue(focus(), 4);
+        setValue(builtin::focus, 4);
         coordinator->setPinnedMaterial(BarMaterial::solid(CodableColor{1, 0, 0, 1}));
         const auto versionsBefore = history->loadIndex().entries.size();
 
@@ -54,13 +53,14 @@ TEST_F(PresetReset, EachScopeRecordsItsStepAndClearsWhatItNames) {
         const SettingsCommand& step = host->recorded.front();
         EXPECT_EQ(step.name, c.name);
         EXPECT_EQ(host->steps.front(), "settle") << "earlier edits become a step of their own";
-        EXPECT_EQ(value(focus()), SettingsValue::integer(4)) << "nothing changes in this turn";
+        EXPECT_EQ(value(builtin::focus), SettingsValue::integer(4))
+            << "nothing changes in this turn";
         executor.runUntilIdle();
 
-        EXPECT_EQ(value(focus()).has_value(), !c.clearsSettings) << c.name;
+        EXPECT_EQ(value(builtin::focus).has_value(), !c.clearsSettings) << c.name;
         EXPECT_EQ(coordinator->pinnedMaterial().has_value(), !c.clearsSettings);
         if (c.clearsSettings) {
-            EXPECT_EQ(settings->bag(flexLayout()).values.at("placementSchemaVersion"),
+            EXPECT_EQ(settings->bag(builtin::flexLayout).values.at("placementSchemaVersion"),
                       SettingsValue::integer(1));
             EXPECT_NE(std::ranges::find(host->steps, "keymapMonitor"), host->steps.end());
             EXPECT_NE(std::ranges::find(host->steps, "focusLive"), host->steps.end());
@@ -72,7 +72,7 @@ TEST_F(PresetReset, EachScopeRecordsItsStepAndClearsWhatItNames) {
 }
 
 TEST_F(PresetReset, UndoingAResetBringsBackEveryBagAndDropsBagsAddedSince) {
-    setValue(focus(), 4);
+    setValue(builtin::focus, 4);
     setValue("app.test.kept", 5);
     coordinator->setPinnedMaterial(BarMaterial::material("frosted", CodableColor{}));
     coordinator->resetConfiguration(BarResetScope::allSettings);
@@ -85,7 +85,7 @@ TEST_F(PresetReset, UndoingAResetBringsBackEveryBagAndDropsBagsAddedSince) {
     ASSERT_NE(restore, nullptr);
     host->steps.clear();
     run(PresetCoordinator::applyRestorePoint(coordinator, restore->point));
-    EXPECT_EQ(value(focus()), SettingsValue::integer(4));
+    EXPECT_EQ(value(builtin::focus), SettingsValue::integer(4));
     EXPECT_EQ(value("app.test.kept"), SettingsValue::integer(5));
     EXPECT_FALSE(value("app.test.added"));
     EXPECT_EQ(coordinator->pinnedMaterial(), BarMaterial::material("frosted", CodableColor{}));
@@ -99,14 +99,14 @@ TEST_F(PresetReset, UndoingAResetBringsBackEveryBagAndDropsBagsAddedSince) {
 }
 
 TEST_F(PresetReset, WithoutTheBarNothingIsResetOrRestored) {
-    setValue(focus(), 4);
+    setValue(builtin::focus, 4);
     host->present = false;
     run(PresetCoordinator::applyReset(coordinator, BarResetScope::allSettings));
-    EXPECT_EQ(value(focus()), SettingsValue::integer(4));
+    EXPECT_EQ(value(builtin::focus), SettingsValue::integer(4));
     BarRestorePoint point;
     point.look = BarLookRestore{};
     run(PresetCoordinator::applyRestorePoint(coordinator, point));
-    EXPECT_EQ(value(focus()), SettingsValue::integer(4));
+    EXPECT_EQ(value(builtin::focus), SettingsValue::integer(4));
     EXPECT_TRUE(host->steps.empty());
 }
 

@@ -13,7 +13,6 @@
 namespace vorlane {
 namespace {
 
-using namespace presetid;
 using test_support::PresetFixture;
 
 SettingsBag bagOf(std::initializer_list<std::pair<const char*, SettingsValue>> values) {
@@ -56,11 +55,11 @@ TEST_F(PresetSnapshotApply, TheSnapshotListsTheStoresAndLocksEachIdentifierOnce)
     settings->seed(SettingsBag::empty(), "app.test.empty");
     settings->seed(bagOf({{"a", SettingsValue::integer(2)}}), "app.test.alpha");
     // A source identifier with settings of its own is locked once only.
-    settings->seed(bagOf({{"k", SettingsValue::boolean(true)}}), grouping());
+    settings->seed(bagOf({{"k", SettingsValue::boolean(true)}}), builtin::grouping);
 
     const PresetEnvelope envelope = coordinator->liveSnapshot();
     ASSERT_EQ(envelope.config.sources.size(), 2u);
-    EXPECT_EQ(envelope.config.sources[0].id, grouping());
+    EXPECT_EQ(envelope.config.sources[0].id, builtin::grouping);
     EXPECT_EQ(envelope.config.sources[1].id, std::string(SpacesSectionDefaults::extensionID));
     std::vector<std::string> listed;
     for (const auto& selection : envelope.config.extensionSettings) {
@@ -68,7 +67,8 @@ TEST_F(PresetSnapshotApply, TheSnapshotListsTheStoresAndLocksEachIdentifierOnce)
     }
     EXPECT_EQ(listed, (std::vector<std::string>{"app.test.alpha", "app.test.zulu"}));
     EXPECT_EQ(lockedIDs(envelope),
-              (std::vector<std::string>{flexLayout(), hoverTower(), chrome(), grouping(),
+              (std::vector<std::string>{builtin::flexLayout, builtin::hoverTower, builtin::chrome,
+                                        builtin::grouping,
                                         std::string(SpacesSectionDefaults::extensionID),
                                         "app.test.alpha", "app.test.zulu"}));
     EXPECT_EQ(envelope.formatVersion, 7);
@@ -78,12 +78,12 @@ TEST_F(PresetSnapshotApply, TheSnapshotListsTheStoresAndLocksEachIdentifierOnce)
 
 TEST_F(PresetSnapshotApply, WithoutTheBarTheWindowsComeFirstAndTheMaterialIsTheSettings) {
     materials->keys = {"frosted"};
-    settings->seed(bagOf({{"material", SettingsValue::text("frosted")}}), presetid::materials());
+    settings->seed(bagOf({{"material", SettingsValue::text("frosted")}}), builtin::materials);
     coordinator->setPinnedMaterial(BarMaterial::solid(CodableColor{1, 0, 0, 1}));
     host->present = false;
     host->grouped = true;
     const PresetEnvelope envelope = coordinator->liveSnapshot();
-    EXPECT_EQ(envelope.config.sources.front().id, windows());
+    EXPECT_EQ(envelope.config.sources.front().id, builtin::windows);
     EXPECT_EQ(envelope.config.chrome.material,
               BarMaterial::material("frosted", CodableColor{0.12, 0.12, 0.12, 1.0}));
 
@@ -107,21 +107,21 @@ TEST_F(PresetSnapshotApply, DecidesGroupingFromTheGroupingBagOrElseTheFirstSourc
     const std::vector<Case> cases{
         {"strategy none",
          bagOf({{strategyKey.c_str(), SettingsValue::text("none")}}),
-         {grouping()},
+         {builtin::grouping},
          true,
          false},
         {"bag without a strategy",
          bagOf({{"other", SettingsValue::integer(1)}}),
-         {windows()},
+         {builtin::windows},
          false,
          true},
         {"grouping turned off",
          bagOf({{flagKey.c_str(), SettingsValue::boolean(false)}}),
-         {grouping()},
+         {builtin::grouping},
          true,
          false},
-        {"grouping source first", std::nullopt, {grouping()}, false, true},
-        {"window source first", std::nullopt, {windows()}, true, false},
+        {"grouping source first", std::nullopt, {builtin::grouping}, false, true},
+        {"window source first", std::nullopt, {builtin::windows}, true, false},
         {"no source keeps grouping on", std::nullopt, {}, true, true},
         {"no source keeps grouping off", std::nullopt, {}, false, false},
     };
@@ -133,11 +133,11 @@ TEST_F(PresetSnapshotApply, DecidesGroupingFromTheGroupingBagOrElseTheFirstSourc
         }
         if (c.groupingBag) {
             config.extensionSettings.push_back(
-                ExtensionSelection{groupingSettings(), *c.groupingBag});
+                ExtensionSelection{builtin::groupingSettings, *c.groupingBag});
         }
         coordinator->applySnapshot(envelopeWith(config));
         executor.runUntilIdle();
-        EXPECT_EQ(stored(groupingSettings(), flagKey), SettingsValue::boolean(c.expected))
+        EXPECT_EQ(stored(builtin::groupingSettings, flagKey), SettingsValue::boolean(c.expected))
             << c.name;
     }
 }
@@ -151,15 +151,15 @@ TEST_F(PresetSnapshotApply, WritesTheEdgeMaterialAndJustifyTokens) {
     config.chrome.surfaceOpacity = 0.555;
     config.chrome.surfaceTintStrength = 0.25;
     coordinator->applySnapshot(envelopeWith(config));
-    EXPECT_EQ(text(flexLayout(), "justify"), "center") << "no sections: centred, at once";
+    EXPECT_EQ(text(builtin::flexLayout, "justify"), "center") << "no sections: centred, at once";
     EXPECT_EQ(coordinator->pinnedMaterial(), config.chrome.material);
-    EXPECT_FALSE(stored(presetid::materials(), "mediaFill")) << "the task writes on a later turn";
+    EXPECT_FALSE(stored(builtin::materials, "mediaFill")) << "the task writes on a later turn";
     executor.runUntilIdle();
-    EXPECT_EQ(text(chrome(), "edge"), "left");
-    EXPECT_EQ(text(presetid::materials(), "material"), "media");
-    EXPECT_EQ(text(presetid::materials(), "mediaFill"), "tile");
-    EXPECT_EQ(text(presetid::materials(), "opacity"), "56");
-    EXPECT_EQ(text(presetid::materials(), "tintStrength"), "25");
+    EXPECT_EQ(text(builtin::chrome, "edge"), "left");
+    EXPECT_EQ(text(builtin::materials, "material"), "media");
+    EXPECT_EQ(text(builtin::materials, "mediaFill"), "tile");
+    EXPECT_EQ(text(builtin::materials, "opacity"), "56");
+    EXPECT_EQ(text(builtin::materials, "tintStrength"), "25");
 
     config.chrome.orientation = Orientation::horizontal;
     config.chrome.crossSide = CrossSide::start;
@@ -167,33 +167,34 @@ TEST_F(PresetSnapshotApply, WritesTheEdgeMaterialAndJustifyTokens) {
     config.sections.sections = {SectionSpec{"primary", MainAlign::space}};
     coordinator->applySnapshot(envelopeWith(config));
     executor.runUntilIdle();
-    EXPECT_EQ(text(chrome(), "edge"), "top");
-    EXPECT_EQ(text(presetid::materials(), "mediaFill"), "fill");
-    EXPECT_EQ(text(flexLayout(), "justify"), "spaced");
+    EXPECT_EQ(text(builtin::chrome, "edge"), "top");
+    EXPECT_EQ(text(builtin::materials, "mediaFill"), "fill");
+    EXPECT_EQ(text(builtin::flexLayout, "justify"), "spaced");
 }
 
 TEST_F(PresetSnapshotApply, ReplacesTheBagsTheEnvelopeCarriesAndKeepsTheOthers) {
     const std::string spaces(SpacesSectionDefaults::extensionID);
     settings->seed(bagOf({{"kept", SettingsValue::integer(1)}}), spaces);
     settings->seed(bagOf({{"kept", SettingsValue::integer(2)}}), "app.test.other");
-    settings->seed(bagOf({{"old", SettingsValue::integer(3)}}), hoverTower());
-    settings->seed(bagOf({{"sectionOrder", SettingsValue::text("[\"primary\"]")}}), flexLayout());
+    settings->seed(bagOf({{"old", SettingsValue::integer(3)}}), builtin::hoverTower);
+    settings->seed(bagOf({{"sectionOrder", SettingsValue::text("[\"primary\"]")}}),
+                   builtin::flexLayout);
 
     ConfigSnapshot config;
     config.extensionSettings.push_back(ExtensionSelection{
-        groupMembership(), bagOf({{"binding.child.scroll", SettingsValue::text("x")},
-                                  {"binding.other", SettingsValue::text("y")}})});
+        builtin::groupMembership, bagOf({{"binding.child.scroll", SettingsValue::text("x")},
+                                         {"binding.other", SettingsValue::text("y")}})});
     config.extensionSettings.push_back(ExtensionSelection{
         "app.test.carried", bagOf({{"binding.child.scroll", SettingsValue::text("x")}})});
     coordinator->applySnapshot(envelopeWith(config));
 
-    EXPECT_EQ(settings->bag(hoverTower()), SettingsBag::empty()) << "an empty bag replaces";
+    EXPECT_EQ(settings->bag(builtin::hoverTower), SettingsBag::empty()) << "an empty bag replaces";
     EXPECT_EQ(settings->bag(spaces), bagOf({{"kept", SettingsValue::integer(1)}}));
     EXPECT_EQ(settings->bag("app.test.other"), bagOf({{"kept", SettingsValue::integer(2)}}));
-    EXPECT_EQ(settings->bag(groupMembership()),
+    EXPECT_EQ(settings->bag(builtin::groupMembership),
               bagOf({{"binding.other", SettingsValue::text("y")}}));
     EXPECT_TRUE(stored("app.test.carried", "binding.child.scroll"));
-    EXPECT_EQ(text(flexLayout(), "sectionOrder"), "[\"primary\"]")
+    EXPECT_EQ(text(builtin::flexLayout, "sectionOrder"), "[\"primary\"]")
         << "an envelope without an order keeps the stored one";
 }
 
@@ -202,14 +203,14 @@ TEST_F(PresetSnapshotApply, TakesTheApplyStepsInOrderAndTheFocusStepOnlyWhenItsB
     coordinator->applySnapshot(envelopeWith(config));
     executor.runUntilIdle();
     EXPECT_EQ(host->steps,
-              (std::vector<std::string>{"merge " + flexLayout() + " justify", "dismissTower",
+              (std::vector<std::string>{"merge " + builtin::flexLayout + " justify", "dismissTower",
                                         "reloadSources", "pointerMoveMonitors", "loadChrome",
                                         "applyChrome", "applyBarMaterial", "applyPresence",
                                         "chromeDidChange", "keymapMonitor", "refresh"}));
 
     host->steps.clear();
     config.extensionSettings.push_back(
-        ExtensionSelection{focus(), bagOf({{"level", SettingsValue::integer(2)}})});
+        ExtensionSelection{builtin::focus, bagOf({{"level", SettingsValue::integer(2)}})});
     host->dragging = true;
     coordinator->applySnapshot(envelopeWith(config));
     executor.runUntilIdle();
@@ -234,7 +235,7 @@ TEST_F(PresetSnapshotApply, OfTwoBackToBackAppliesOnlyTheSecondRunsItsTask) {
     EXPECT_TRUE(stored("app.test.two", "v"));
     executor.runUntilIdle();
 
-    EXPECT_EQ(text(chrome(), "edge"), "bottom") << "only the second apply's task wrote";
+    EXPECT_EQ(text(builtin::chrome, "edge"), "bottom") << "only the second apply's task wrote";
     EXPECT_EQ(std::ranges::count(host->steps, "reloadSources"), 1);
     EXPECT_FALSE(std::filesystem::exists(configURL())) << "the first apply's persist is gone";
     EXPECT_TRUE(history->loadIndex().entries.empty()) << "and so is its mint";

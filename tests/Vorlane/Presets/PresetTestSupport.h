@@ -2,13 +2,13 @@
 // recording double of the bar it serves.
 #pragma once
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
-#include "Vorlane/Presets/PresetIdentifiers.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>

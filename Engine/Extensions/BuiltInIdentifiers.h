@@ -62,6 +62,7 @@ inline const std::string spacesSource = id(".spacessource");
 inline const std::string flexLayout = id(".layout.flex");
 inline const std::string groupingAppIcon = id(".grouping.app-icon");
 inline const std::string groupingAppStack = id(".grouping.app-stack");
+inline const std::string host = id(".host");
 inline const std::string declaredIconDecoration = id(".host.declaredIcon");
 
 // Keys of other extensions' settings.
