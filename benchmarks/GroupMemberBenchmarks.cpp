@@ -30,71 +30,47 @@ platform::Task<std::vector<SourceItem>> answer(std::shared_ptr<std::vector<Sourc
     co_return *members;
 }
 
-struct GroupBar {
-    explicit GroupBar(int groups) {
-        ensureGuiApplication();
-        platform::setMainExecutor(&executor);
-        host = ResolutionHost::create(std::make_shared<InOrderLayout>(),
-                                      SectionModel{{SectionSpec{"primary"}}, "primary"},
-                                      std::make_shared<CoalescingWindow>());
-        const std::string strip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
-        for (int g = 0; g < groups; ++g) {
-            auto list = std::make_shared<std::vector<SourceItem>>();
-            for (int m = 0; m < membersPerGroup; ++m) {
-                const std::string token =
-                    "window:org.example.App" + std::to_string(g) + ":" + std::to_string(m);
-                SourceItem member = SourceItem::forTest(
-                    token, ItemIdentity{token}, Placement{"primary", ItemPlacement::end()},
-                    TextSet{"app:org.example.App" + std::to_string(g)});
-                member.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
-                list->push_back(std::move(member));
-            }
-            SourceItem group = SourceItem::forTest(
-                "group" + std::to_string(g), ItemIdentity{"group:usergroup:" + std::to_string(g)},
-                Placement{"primary", ItemPlacement::end()}, TextSet{strip});
-            group.render = RenderSpec::icon(ImageRef::systemSymbol("folder"));
-            CapabilitySet capabilities;
-            capabilities.vend<NoArgs, std::vector<SourceItem>>(
-                CapabilityKeys::expandable, [list](NoArgs) { return answer(list); });
-            group.capabilities = std::move(capabilities);
-            source->items_.push_back(std::move(group));
-            members.push_back(list);
+// Groups of `membersPerGroup` windows, each expanded as a member strip.
+std::vector<SourceItem> groupItems(int groups,
+                                   std::vector<std::shared_ptr<std::vector<SourceItem>>>& members) {
+    std::vector<SourceItem> items;
+    const std::string strip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+    for (int g = 0; g < groups; ++g) {
+        auto list = std::make_shared<std::vector<SourceItem>>();
+        for (int m = 0; m < membersPerGroup; ++m) {
+            const std::string token =
+                "window:org.example.App" + std::to_string(g) + ":" + std::to_string(m);
+            SourceItem member = SourceItem::forTest(
+                token, ItemIdentity{token}, Placement{"primary", ItemPlacement::end()},
+                TextSet{"app:org.example.App" + std::to_string(g)});
+            member.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+            list->push_back(std::move(member));
         }
-        token = host->sources().registerSource(source);
-        const auto leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2);
-        RenderCoordinatorDependencies d;
-        d.substrate = std::make_shared<Container>();
-        d.resolution = host;
-        d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
-        d.leafMeasurer = leafMeasurer;
-        d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
-        d.inputRouter = std::make_shared<NoBarDrag>();
-        d.stages = stages;
-        d.executor = &executor;
-        coordinator = RenderCoordinator::create(std::move(d));
-        coordinator->setHost(screen);
-        refresh();
-        stages->glideMembers(*coordinator, {}, 0);
+        SourceItem group = SourceItem::forTest(
+            "group" + std::to_string(g), ItemIdentity{"group:usergroup:" + std::to_string(g)},
+            Placement{"primary", ItemPlacement::end()}, TextSet{strip});
+        group.render = RenderSpec::icon(ImageRef::systemSymbol("folder"));
+        CapabilitySet capabilities;
+        capabilities.vend<NoArgs, std::vector<SourceItem>>(CapabilityKeys::expandable,
+                                                           [list](NoArgs) { return answer(list); });
+        group.capabilities = std::move(capabilities);
+        items.push_back(std::move(group));
+        members.push_back(list);
     }
-    ~GroupBar() {
-        coordinator.reset();
-        platform::setMainExecutor(nullptr);
+    return items;
+}
+
+struct GroupBar {
+    explicit GroupBar(int groups)
+        : bar(groupItems(groups, members), BarOptions{stages, nullptr, false}) {
+        stages->glideMembers(*bar.coordinator, {}, 0);
     }
 
-    void refresh() {
-        auto task = coordinator->refresh();
-        executor.runUntilIdle();
-        benchmark::DoNotOptimize(task.result());
-    }
+    void refresh() { bar.refresh(); }
 
-    platform::ManualExecutor executor;
-    std::shared_ptr<ResolutionHost> host;
-    std::shared_ptr<FixedSource> source = std::make_shared<FixedSource>("app.bench.groups");
     std::vector<std::shared_ptr<std::vector<SourceItem>>> members;
-    std::shared_ptr<platform::Disposable> token;
-    std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
-    std::shared_ptr<RenderCoordinator> coordinator;
+    Bar bar;
 };
 
 void BM_GroupMembersNothingChanged(benchmark::State& state) {
@@ -123,7 +99,7 @@ BENCHMARK(BM_GroupMembersOneMemberChanged)->Arg(10)->Arg(40)->Unit(benchmark::kM
 void BM_GroupMembersGlideSettled(benchmark::State& state) {
     GroupBar bar(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bar.stages->glideMembers(*bar.coordinator, {}, 0.18));
+        benchmark::DoNotOptimize(bar.stages->glideMembers(*bar.bar.coordinator, {}, 0.18));
     }
     state.counters["members"] = double(state.range(0) * membersPerGroup);
 }

@@ -131,31 +131,51 @@ public:
     std::vector<ItemIdentity> focus;
 };
 
-// A bar of `count` application items over the render coordinator, refreshed once; each
-// refresh() runs one whole pass on the manual executor.
+inline std::vector<SourceItem> applicationItems(int count) {
+    std::vector<SourceItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(applicationItem(i, "Window " + std::to_string(i)));
+    }
+    return items;
+}
+
+// What a bar is drawn with besides its items.
+struct BarOptions {
+    std::shared_ptr<RenderStages> stages;
+    std::shared_ptr<WindowService> windows;
+    // Host images for the items' icons; without them icons stay unresolved pictures.
+    bool hostImages = true;
+};
+
+// A bar of the given items (or of `count` application items) over the render coordinator,
+// refreshed once; each refresh() runs one whole pass on the manual executor.
 struct Bar {
     explicit Bar(int count, std::shared_ptr<RenderStages> stages = nullptr,
-                 std::shared_ptr<WindowService> windows = nullptr) {
+                 std::shared_ptr<WindowService> windows = nullptr)
+        : Bar(applicationItems(count), BarOptions{std::move(stages), std::move(windows)}) {}
+
+    Bar(std::vector<SourceItem> items, BarOptions options) {
         ensureGuiApplication();
         platform::setMainExecutor(&executor);
         host = ResolutionHost::create(std::make_shared<InOrderLayout>(),
                                       SectionModel{{SectionSpec{"primary"}}, "primary"},
                                       std::make_shared<CoalescingWindow>());
-        for (int i = 0; i < count; ++i) {
-            source->items_.push_back(applicationItem(i, "Window " + std::to_string(i)));
-        }
+        source->items_ = std::move(items);
         token = host->sources().registerSource(source);
         const auto leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2);
         RenderCoordinatorDependencies d;
         d.substrate = std::make_shared<Container>();
         d.resolution = host;
-        d.images = std::make_shared<HostImageProvider>(std::make_shared<ApplicationIcons>());
+        if (options.hostImages) {
+            d.images = std::make_shared<HostImageProvider>(std::make_shared<ApplicationIcons>());
+        }
         d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
         d.leafMeasurer = leafMeasurer;
         d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
         d.inputRouter = std::make_shared<NoBarDrag>();
-        d.stages = stages ? std::move(stages) : std::make_shared<RestingRenderStages>();
-        d.windows = std::move(windows);
+        d.stages =
+            options.stages ? std::move(options.stages) : std::make_shared<RestingRenderStages>();
+        d.windows = std::move(options.windows);
         d.executor = &executor;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(screen);
