@@ -3,6 +3,7 @@
 // hover lift, facing badges, folded items, the fallback sizing, and which measures the solve asks
 // for.
 #include "Engine/Layout/ItemSizeSolver.h"
+#include "tests/Support/PressureScheduleCases.h"
 
 #include <gtest/gtest.h>
 
@@ -101,20 +102,7 @@ SizingSolution solve(FakeMeasures& measures, const SizingSettings& settings, dou
                                           available);
 }
 
-// Ten bare icons of 36 points in one section: from 1 to 0.5 the gap falls from 8 to −27 at
-// 36-point icons; below 0.5 the icons fall to 18 points with a gap of −3.375 × their pad.
-// Totals: 432 at rest, 353.25 at 0.875, 274.5 at 0.75, 117 at 0.5, 102.375 at 0.375, 87.75 at
-// 0.25, 58.5 at 0.
-struct ScheduleCase {
-    const char* name;
-    bool tighten;
-    bool shrink;
-    double available;
-    double scalar;
-    double iconSide;
-    double gap;
-    bool fits;
-};
+using test_support::ScheduleCase;
 
 class PressureScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
@@ -142,25 +130,9 @@ TEST_P(PressureScheduleTest, SettlesAtTheLargestScalarThatFits) {
     EXPECT_EQ(ItemSizeSolver::totalMain(sizing, Axis::row) <= c.available + 1e-9, c.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, PressureScheduleTest,
-    ::testing::Values(
-        ScheduleCase{"AtRest", true, true, 500, 1, 36, 8, true},
-        ScheduleCase{"ExactlyAtRest", true, true, 432, 1, 36, 8, true},
-        ScheduleCase{"GapsTightenFirst", true, true, 400, 0.875, 36, -0.75, true},
-        ScheduleCase{"GapsOverlap", true, true, 300, 0.75, 36, -9.5, true},
-        ScheduleCase{"GapsAtTheirMinimum", true, true, 120, 0.5, 36, -27, true},
-        ScheduleCase{"IconsShrinkBelowTheBoundary", true, true, 100, 0.25, 27, -20.25, true},
-        ScheduleCase{"MostCompressedStillOverflows", true, true, 50, 0, 18, -13.5, false},
-        // Without tightening the gaps stay at 2/9 of the icon: 12 icon sides in all.
-        ScheduleCase{"ShrinkOnlyKeepsProportionalGaps", false, true, 300, 0.125, 22.5, 5, true},
-        ScheduleCase{"ShrinkOnlyOverflows", false, true, 100, 0, 18, 4, false},
-        // Without shrinking the icons stay at 36 whatever the pressure.
-        ScheduleCase{"TightenOnly", true, false, 300, 0.75, 36, -9.5, true},
-        ScheduleCase{"TightenOnlyOverflows", true, false, 100, 0, 36, -27, false},
-        // Neither: every declaration is the resting size.
-        ScheduleCase{"NeitherStepAnswersScalarZeroAtRest", false, false, 100, 0, 36, 8, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, PressureScheduleTest,
+                         ::testing::ValuesIn(test_support::pressureScheduleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ItemSizeSolver, AnEmptyBarSettlesAtRestAndFitsAnyLength) {
     FakeMeasures measures({});

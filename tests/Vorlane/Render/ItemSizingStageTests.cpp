@@ -4,6 +4,7 @@
 #include "Vorlane/Render/ItemSizingStage.h"
 
 #include "Vorlane/Render/SettledLayoutSolver.h"
+#include "tests/Support/PressureScheduleCases.h"
 #include "tests/Vorlane/Render/SizingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,9 @@ const std::string labelsStep(RemoveLabelsCompactionStrategy::strategyID);
 
 class ItemSizingStageTest : public SizingFixture {};
 
-// Ten bare icons of 36 points in one section, default chrome (gap 8) and the default tightest
-// gap modifier −3.375 (the whole schedule is tested on values with the solve itself): the stage
+// The schedule's cases (the whole schedule is tested on values with the solve itself): the stage
 // measures the icons at every side the solve asks for and hands it the host's compaction steps.
-struct ScheduleCase {
-    const char* name;
-    bool tighten;
-    bool shrink;
-    double available;
-    double scalar;
-    double iconSide;
-    double gap;
-    bool fits;
-};
+using test_support::ScheduleCase;
 
 class PressureScheduleTest : public ItemSizingStageTest,
                              public ::testing::WithParamInterface<ScheduleCase> {};
@@ -57,15 +48,12 @@ TEST_P(PressureScheduleTest, TheStageSolvesWithTheHostsStepsOverTheMeasuredIcons
               true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, PressureScheduleTest,
-    ::testing::Values(
-        ScheduleCase{"IconsShrinkBelowTheBoundary", true, true, 100, 0.25, 27, -20.25, true},
-        ScheduleCase{"MostCompressedStillOverflows", true, true, 50, 0, 18, -13.5, false},
-        ScheduleCase{"ShrinkOnlyKeepsProportionalGaps", false, true, 300, 0.125, 22.5, 5, true},
-        ScheduleCase{"TightenOnly", true, false, 300, 0.75, 36, -9.5, true},
-        ScheduleCase{"NeitherStepAnswersScalarZeroAtRest", false, false, 100, 0, 36, 8, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, PressureScheduleTest,
+                         ::testing::ValuesIn(test_support::pressureScheduleCases(
+                             {"IconsShrinkBelowTheBoundary", "MostCompressedStillOverflows",
+                              "ShrinkOnlyKeepsProportionalGaps", "TightenOnly",
+                              "NeitherStepAnswersScalarZeroAtRest"})),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemSizingStageTest, AnEmptyBarSettlesAtRestAndFitsAnyLength) {
     showIcons(0);
