@@ -119,6 +119,7 @@ InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& contr
     }
     ports.settings = controller->settings();
     ports.userGroups = controller->userGroupStore();
+    ports.settingsSteps = controller->settingsCoordinator();
     if (const auto adapter =
             std::dynamic_pointer_cast<RenderCoordinatorAdapter>(controller->renderCoordinator())) {
         ports.render = adapter->coordinator();
@@ -133,7 +134,7 @@ InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& contr
 ProgramInputHost::ProgramInputHost(const InputHostPorts& parts)
     : settings(std::make_shared<StoredInputSettings>(parts.settings, parts.userGroups)),
       bar(parts.bar), views(std::make_shared<RenderBarViews>(parts.render, parts.panel)),
-      menus(std::make_shared<StoredMenuReadings>(parts.settings)),
+      menus(std::make_shared<StoredMenuReadings>(parts.settings, parts.settingsSteps)),
       userGroups(std::make_shared<StoredUserGroups>(parts.userGroups, parts.bar)) {}
 
 std::optional<std::string> StoredInputSettings::setting(const std::string& owner,

@@ -71,6 +71,8 @@ struct InputHostPorts {
     std::weak_ptr<UserGroupStore> userGroups;
     std::weak_ptr<RenderCoordinator> render;
     std::weak_ptr<const BarPanelSubstrate> panel;
+    // The settings coordinator, whose undo history the menus' step rows present.
+    std::weak_ptr<const SettingsCoordinating> settingsSteps;
     // Holds the controller weakly itself.
     std::shared_ptr<InputBarQueries> bar;
 };
@@ -115,11 +117,13 @@ private:
     std::weak_ptr<const BarPanelSubstrate> panel_;
 };
 
-// The menus' settings readings from the settings store.
+// The menus' settings readings from the settings store, and the step rows from the settings
+// coordinator's undo history.
 class StoredMenuReadings final : public MenuReadings {
 public:
-    explicit StoredMenuReadings(std::weak_ptr<SettingsStore> settings)
-        : settings_(std::move(settings)) {}
+    StoredMenuReadings(std::weak_ptr<SettingsStore> settings,
+                       std::weak_ptr<const SettingsCoordinating> steps)
+        : settings_(std::move(settings)), steps_(std::move(steps)) {}
     // The rows hidden by the host's "itemMenuRow." settings, by the application commands'
     // "show." settings and by their "show.keepOnBar", read afresh.
     ItemMenuRowVisibility itemMenuRowVisibility() const override;
@@ -127,13 +131,17 @@ public:
         applicationMenuUnreadable_ = unreadable;
     }
     bool applicationMenuUnreadable() const { return applicationMenuUnreadable_; }
-    // The settings coordinator keeps no steps yet: nothing to step back or forward to.
-    SettingsStepPresentation barStepPresentation() const override { return {}; }
+    // Nothing to step back or forward to without a settings coordinator.
+    SettingsStepPresentation barStepPresentation() const override {
+        const auto steps = steps_.lock();
+        return steps ? steps->stepPresentation() : SettingsStepPresentation{};
+    }
     // There is no item look editor yet: nothing opens.
     void openCustomizeItem(const std::string&, const ItemIdentity&) override {}
 
 private:
     std::weak_ptr<SettingsStore> settings_;
+    std::weak_ptr<const SettingsCoordinating> steps_;
     bool applicationMenuUnreadable_ = false;
 };
 

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +190,30 @@ TEST_F(ProgramInputWiring, ARightClickShowsTheItemMenuThroughThePanelAndItsRowRu
     }
     EXPECT_EQ(titles.front(), "Activate");
     EXPECT_EQ(*activated, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(ProgramInputWiring, TheMenusStepRowsPresentTheSettingsCoordinatorsUndoHistory) {
+    build();
+    SettingsBag hostSettings;
+    hostSettings.values["barStepReach"] = SettingsValue::text("itemMenu");
+    hostSettings.values["barStepShowBack"] = SettingsValue::text("true");
+    controller->settings()->seed(std::move(hostSettings), builtin::host);
+    settingsCoordinator->presentation.canStepBack = true;
+    settingsCoordinator->presentation.stepBackName = "the item you moved";
+
+    menus->chooseNext({});
+    click("window:b:2", 1);
+    ASSERT_EQ(menus->shown().size(), 1u);
+    const auto& rows = menus->shown().front().menu.items();
+    const auto undo = std::find_if(rows.begin(), rows.end(), [](const platform::MenuItem& row) {
+        return row.title == "Undo the item you moved";
+    });
+    ASSERT_NE(undo, rows.end()) << "the step row does not name the coordinator's step";
+    EXPECT_TRUE(undo->enabled);
+
+    settingsCoordinator->presentation.canStepBack = false;
+    settingsCoordinator->presentation.stepBackName.reset();
+    EXPECT_FALSE(host().menus->barStepPresentation().canStepBack);
 }
 
 TEST_F(ProgramInputWiring, AnAccessibilityPressGoesThroughTheRouter) {
