@@ -530,6 +530,17 @@ void X11Desktop::drainEvents(bool readSocket) {
                 found->second.geometryDirty = true;
             }
             break;
+        case XEvent::Kind::create:
+            // The server hands a closed connection's window numbers to the next client, so a
+            // new top-level window can carry the number of one the cache still holds (the
+            // list read after the old one went may have listed the new one already, and a
+            // cached window is never read again). What is cached under the number is dropped
+            // and the window is read afresh.
+            if (clients_.erase(event->window) != 0) {
+                propertiesDirty_.erase(event->window);
+                clientListDirty_ = true;
+            }
+            break;
         case XEvent::Kind::destroy:
             if (clients_.count(event->window) != 0) {
                 clientListDirty_ = true;

@@ -411,6 +411,13 @@ std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
             decoded.eventWindow = unmap->event;
             break;
         }
+        case XCB_CREATE_NOTIFY: {
+            const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
+            decoded.kind = XEvent::Kind::create;
+            decoded.window = create->window;
+            decoded.eventWindow = create->parent;
+            break;
+        }
         case XCB_DESTROY_NOTIFY: {
             const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get());
             decoded.kind = XEvent::Kind::destroy;

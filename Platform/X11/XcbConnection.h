@@ -107,6 +107,7 @@ struct XEvent {
         configure,
         map,
         unmap,
+        create,
         destroy,
         reparent,
         clientMessage,

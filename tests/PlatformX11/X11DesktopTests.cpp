@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,6 +150,47 @@ struct OwnWindow {
     xcb_connection_t* connection = nullptr;
     std::uint32_t window = 0;
 };
+
+// Waits, on a connection of its own, until the window manager lists a window on the root:
+// what the desktop reads next then holds it, however late the desktop reads.
+bool waitUntilTheWindowManagerLists(std::uint32_t window, std::chrono::milliseconds limit) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    auto* atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, 16, "_NET_CLIENT_LIST"), nullptr);
+    const xcb_atom_t list = atomReply->atom;
+    std::free(atomReply);
+    const auto lists = [&] {
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, list, XCB_ATOM_WINDOW, 0, 4096),
+            nullptr);
+        bool found = false;
+        if (reply) {
+            const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / 4;
+            found = std::find(windows, windows + count, window) != windows + count;
+            std::free(reply);
+        }
+        return found;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool found = lists();
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        ::poll(&descriptor, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            std::free(event);
+        }
+        found = lists();
+    }
+    xcb_disconnect(connection);
+    return found;
+}
 
 // Collects the startup-notification messages broadcast on the root, as a window manager does.
 class StartupListener {
@@ -787,6 +829,37 @@ TEST_F(X11DesktopTest, FullScreenIsSetReadAndCleared) {
         return !desktop->isFullScreen(client.window) && narrow && narrow->bounds &&
                narrow->bounds->size.width < 1280.0;
     }));
+}
+
+TEST_F(X11DesktopTest, AWindowNumberTheServerHandsOnIsReadAsTheNewWindow) {
+    const auto first = startClient({"--title", "Before"});
+    ASSERT_TRUE(waitUntil([&] { return listed(first.window); }));
+    const auto firstPid = first.process->pid();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto listedFirst = entry(first.window);
+        return listedFirst && listedFirst->ownerPID == firstPid;
+    }));
+
+    // The first client goes and the next takes its connection's numbers, all while the desktop
+    // reads nothing: it meets the old window's end and the new one in one go.
+    ::kill(firstPid, SIGKILL);
+    ASSERT_TRUE(first.process->waitForExit(10s).has_value());
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "After"}));
+    const auto line = clients.back()->readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0);
+    const auto reused = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+    ASSERT_EQ(reused, first.window) << "the server gave a fresh number, which this case needs reused";
+    const auto secondPid = clients.back()->pid();
+    ASSERT_TRUE(waitUntilTheWindowManagerLists(reused, 10s));
+
+    ASSERT_TRUE(waitUntil([&] {
+        const auto listedSecond = entry(reused);
+        return listedSecond && listedSecond->ownerPID == secondPid &&
+               listedSecond->name == std::optional<std::string>("After");
+    }));
+    EXPECT_FALSE(desktop->application(firstPid).has_value());
+    EXPECT_TRUE(desktop->application(secondPid).has_value());
 }
 
 TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideShowsThemAgain) {
