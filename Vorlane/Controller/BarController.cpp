@@ -68,6 +68,17 @@ platform::Task<void> refreshIfAlive(std::weak_ptr<InputRouting> weakInput,
     (void)co_await refreshUnlessDraggingWith(input, render);
 }
 
+// The stored file describes what the newest apply produced, so the flush waits for it; it holds
+// the preset coordinator only.
+platform::Task<void> flushAfterPendingApply(std::shared_ptr<PresetCoordinating> preset,
+                                            std::function<void()> done) {
+    co_await preset->pendingApply();
+    preset->persistConfiguration();
+    if (done) {
+        done();
+    }
+}
+
 // The first refresh of a bar that applied no configuration: holds the controller until it
 // runs.
 platform::Task<void> firstRefresh(std::shared_ptr<BarController> controller) {
@@ -165,7 +176,8 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
                              BarControllerFactories factories, std::function<void()> openSettings,
                              std::function<void()> onChromeChange,
                              LaunchOverrides::Environment environment)
-    : screen_(screen), services_(std::move(services)), factories_(std::move(factories)),
+    : shape_(std::make_shared<BarShape>(BarShape{DockEdge{}, screen, false})),
+      services_(std::move(services)), factories_(std::move(factories)),
       openSettings_(std::move(openSettings)), onChromeChange_(std::move(onChromeChange)),
       environment_(std::move(environment)) {
     if (!services_.windows || !services_.spaces || !services_.apps || !services_.grants ||
@@ -189,7 +201,7 @@ void BarController::build() {
 
     // The edge of the initial chrome; the rest of that configuration is not kept.
     const ChromeConfig initial = initialChromeConfig();
-    edge_ = DockEdge{initial.orientation, initial.crossSide};
+    shape_->edge = DockEdge{initial.orientation, initial.crossSide};
 
     launchingStateStore_ = std::make_shared<LaunchingStateStore>();
     windowCloser_ = std::make_shared<WindowCloserAdapter>(services_.windows);
@@ -197,7 +209,7 @@ void BarController::build() {
         std::make_shared<VolumeEjecterAdapter>(services_.volumeEjecter, services_.volumes);
     commands_ = std::make_shared<CommandRegistryHost>(std::string(Identity::hostNamespace));
 
-    substrate_ = factories_.substrate(edge_, screen_);
+    substrate_ = factories_.substrate(shape_->edge, shape_->screen);
     // The program's own name: no bundle supplies another on this platform.
     substrate_->setAccessibilityName("Vorlane");
 
@@ -245,15 +257,43 @@ void BarController::build() {
     candidates_ = factories_.candidates();
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
-    // The six coordinators, in this order.
-    chromeCoordinator_ = factories_.chrome(*this);
-    towerController_ = factories_.tower(*this);
-    inputRouter_ = factories_.inputRouter(*this);
-    settingsCoordinator_ = factories_.settings(*this);
-    presetCoordinator_ = factories_.preset(*this);
-    renderCoordinator_ = factories_.render(*this);
-
+    // The six coordinators, in this order, each handed the parts it reads.
     const std::weak_ptr<BarController> self = weak_from_this();
+    chromeCoordinator_ = factories_.chrome();
+    towerController_ = factories_.tower();
+    inputRouter_ = factories_.inputRouter(
+        InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
+                   bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
+                   services_.trash, services_.defaults,
+                   [self]() -> std::shared_ptr<RenderCoordinating> {
+                       const auto controller = self.lock();
+                       return controller ? controller->renderCoordinator_ : nullptr;
+                   },
+                   [self]() -> std::shared_ptr<const SettingsCoordinating> {
+                       const auto controller = self.lock();
+                       return controller ? controller->settingsCoordinator_ : nullptr;
+                   }});
+    settingsCoordinator_ = factories_.settings(
+        SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
+                      sectionProviderNames_, chromeCoordinator_, towerController_,
+                      [self]() -> std::shared_ptr<PresetCoordinating> {
+                          const auto controller = self.lock();
+                          return controller ? controller->presetCoordinator_ : nullptr;
+                      }});
+    const auto findRender = [self]() -> std::shared_ptr<RenderCoordinating> {
+        const auto controller = self.lock();
+        return controller ? controller->renderCoordinator_ : nullptr;
+    };
+    presetCoordinator_ = factories_.preset(
+        PresetParts{shape_, settings_, resolution_, membershipStore_, renderOverrideStore_,
+                    itemPreferenceStore_, userGroupStore_, stateStore_, materials_, history_,
+                    services_.defaults, chrome_, badgeKindRegistry_, commands_, chromeCoordinator_,
+                    towerController_, inputRouter_, settingsCoordinator_, findRender});
+    renderCoordinator_ = factories_.render(
+        RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
+                    badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
+                    inputRouter_});
+
     chromeCoordinator_->setHost(self);
     towerController_->setHost(self);
     inputRouter_->setHost(self);
@@ -446,12 +486,12 @@ void BarController::updateScreen(const ScreenMetrics& screen) {
     const double extent = renderCoordinator_->settledContentExtent().value_or(
         ChromeContentAssembly::settledContentExtent({}, config.effectiveGap(), config.endPad,
                                                     config.itemSize));
-    const auto current = BarGeometry::resolveChrome(config, screen_, thickness, extent);
+    const auto current = BarGeometry::resolveChrome(config, shape_->screen, thickness, extent);
     const auto next = BarGeometry::resolveChrome(config, screen, thickness, extent);
     if (!BarGeometry::shouldSetFrame(current.frame, next.frame)) {
         return;
     }
-    screen_ = screen;
+    shape_->screen = screen;
     chromeCoordinator_->applyChrome(std::nullopt);
     settingsCoordinator_->applyBarMaterial();
     chromeCoordinator_->applyPresence();
@@ -473,11 +513,11 @@ void BarController::updateHoverFieldCursor(std::optional<platform::Point> cursor
 }
 
 double BarController::mainAxisMin(const platform::Rect& rect) const {
-    return edge_.orientation == Orientation::vertical ? rect.minY() : rect.minX();
+    return shape_->edge.orientation == Orientation::vertical ? rect.minY() : rect.minX();
 }
 
 double BarController::mainAxisLength(const platform::Rect& rect) const {
-    return edge_.orientation == Orientation::vertical ? rect.size.height : rect.size.width;
+    return shape_->edge.orientation == Orientation::vertical ? rect.size.height : rect.size.width;
 }
 
 platform::Rect BarController::barFrame() const {
@@ -485,8 +525,7 @@ platform::Rect BarController::barFrame() const {
 }
 
 double BarController::availableLength() const {
-    const auto strategy = chrome_->active();
-    const ChromeConfig config = strategy ? strategy->chrome() : ChromeConfig{};
+    const ChromeConfig config = activeChrome().value_or(ChromeConfig{});
     const double length = renderCoordinator_->currentMainAxisLength() - 2.0 * config.endPad;
     return length > 0.0 ? length : 0.0;
 }
@@ -516,6 +555,41 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
     platform::spawn(*services_.executor, &refreshIfAlive, std::weak_ptr<InputRouting>(inputRouter_),
                     std::weak_ptr<RenderCoordinating>(renderCoordinator_))
         .detach();
+}
+
+void BarController::flushConfiguration(std::function<void()> done) {
+    platform::spawn(*services_.executor, &flushAfterPendingApply, presetCoordinator_,
+                    std::move(done))
+        .detach();
+}
+
+void BarController::undoSettingsChange() {
+    settingsCoordinator_->undo();
+}
+
+void BarController::redoSettingsChange() {
+    settingsCoordinator_->redo();
+}
+
+bool BarController::isDragActive() const {
+    return inputRouter_->isDragActive();
+}
+
+void BarController::refreshFromSpaceChange() {
+    renderCoordinator_->refreshFromSpaceChange();
+}
+
+void BarController::markActiveItem() {
+    renderCoordinator_->markActiveItem();
+}
+
+bool BarController::chromeSetting(const std::string& key) const {
+    return settings_->reader(builtin::chrome)->boolValue(key).value_or(true);
+}
+
+std::optional<ChromeConfig> BarController::activeChrome() const {
+    const auto strategy = chrome_->active();
+    return strategy ? std::optional(strategy->chrome()) : std::nullopt;
 }
 
 void BarController::noteWillLaunch(const std::string& bundleID) {

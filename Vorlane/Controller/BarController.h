@@ -54,6 +54,10 @@ public:
     BarController& operator=(const BarController&) = delete;
     ~BarController() override;
 
+    // What a test reads of the controller's own state that no maker is handed (the state restored
+    // at launch, the gesture baseline, the grouping strategies, the quarantine).
+    friend class BarControllerInspection;
+
     // Called once, right after construction.
     void start();
     // Called once, at termination.
@@ -104,8 +108,7 @@ public:
     // for what is already in force changes nothing, so the launch choice applied at start is
     // never applied a second time.
     void setGrouping(bool grouped);
-    bool groupedActive() const { return groupedActive_; }
-    void setGroupedActive(bool grouped) { groupedActive_ = grouped; }
+    void setGroupedActive(bool grouped) { shape_->groupedActive = grouped; }
     // The window source, or the grouping source when the grouping settings ask for one, loaded
     // afresh through the scanner and gated by its section declaration.
     void reloadSourceExtensions();
@@ -156,66 +159,23 @@ public:
     // The keys the host service catalogue answers, in the order it was seeded.
     static const std::vector<std::string>& hostServiceKeys();
 
-    // Fields.
-    const ScreenMetrics& screen() const { return screen_; }
-    const DockEdge& edge() const { return edge_; }
-    const BarControllerServices& services() const { return services_; }
-    const std::shared_ptr<PanelSubstrate>& substrate() const { return substrate_; }
-    const std::shared_ptr<ResolutionHost>& resolution() const { return resolution_; }
-    const std::shared_ptr<SectionRegistering>& sectionRegistry() const { return sectionRegistry_; }
-    const std::map<std::string, std::string>& sectionProviderNames() const {
-        return sectionProviderNames_;
-    }
-    const std::shared_ptr<MembershipStore>& membershipStore() const { return membershipStore_; }
-    const std::shared_ptr<RenderOverrideStore>& renderOverrideStore() const {
-        return renderOverrideStore_;
-    }
-    const std::shared_ptr<ItemPreferenceStore>& itemPreferenceStore() const {
-        return itemPreferenceStore_;
-    }
-    const std::shared_ptr<ExistenceOracle>& existenceOracle() const { return existenceOracle_; }
-    const std::shared_ptr<UserGroupStore>& userGroupStore() const { return userGroupStore_; }
-    const std::shared_ptr<BarStateStore>& stateStore() const { return stateStore_; }
-    const std::optional<BarState>& restoredBarState() const { return restoredBarState_; }
-    const std::shared_ptr<SettingsStore>& settings() const { return settings_; }
-    const std::shared_ptr<HostServiceCatalog>& hostServiceCatalog() const { return catalog_; }
-    const std::shared_ptr<ExtensionHostRegistries>& registries() const { return registries_; }
-    const std::shared_ptr<ExtensionLoader>& loader() const { return loader_; }
-    const std::shared_ptr<QuarantineLedger>& quarantine() const { return quarantine_; }
-    const std::shared_ptr<DigestAwareConsentStore>& consentStore() const { return consentStore_; }
-    const std::shared_ptr<ExtensionScanning>& extensionScanner() const { return scanner_; }
-    const std::shared_ptr<ChromeStrategyRegistry>& chrome() const { return chrome_; }
-    const std::shared_ptr<GroupingStrategyRegistry>& grouping() const { return grouping_; }
-    const std::shared_ptr<CompactionStrategyRegistry>& compaction() const { return compaction_; }
-    const std::shared_ptr<InputBindingUnionRegistry>& bindings() const { return bindings_; }
-    const std::shared_ptr<GestureBindingUnionRegistry>& gestureBindings() const {
-        return gestureBindings_;
-    }
-    const std::shared_ptr<BarSurfaceBindingUnionRegistry>& barSurfaceBindings() const {
-        return barSurfaceBindings_;
-    }
-    const std::shared_ptr<BadgeKindUnionRegistry>& badgeKinds() const { return badgeKindRegistry_; }
-    const std::shared_ptr<CommandRegistryHost>& commands() const { return commands_; }
-    const std::shared_ptr<LaunchingStateStore>& launchingStateStore() const {
-        return launchingStateStore_;
-    }
-    const std::shared_ptr<BuiltInCandidates>& candidates() const { return candidates_; }
-    const std::shared_ptr<ChromeCoordinating>& chromeCoordinator() const {
-        return chromeCoordinator_;
-    }
-    const std::shared_ptr<TowerCoordinating>& towerController() const { return towerController_; }
-    const std::shared_ptr<InputRouting>& inputRouter() const { return inputRouter_; }
-    const std::shared_ptr<SettingsCoordinating>& settingsCoordinator() const {
-        return settingsCoordinator_;
-    }
-    const std::shared_ptr<PresetCoordinating>& presetCoordinator() const {
-        return presetCoordinator_;
-    }
-    const std::shared_ptr<RenderCoordinating>& renderCoordinator() const {
-        return renderCoordinator_;
-    }
-    const std::optional<BarState>& barGestureBaseline() const { return barGestureBaseline_; }
-    bool hasBaselineBindingToken() const { return baselineBindingToken_ != nullptr; }
+    // The edge the bar sits on, fixed when it is built.
+    const DockEdge& edge() const { return shape_->edge; }
+    // Closes the shell's run: waits for a pending configuration apply, has the preset coordinator
+    // write the bar state and the configuration, then calls `done`.
+    void flushConfiguration(std::function<void()> done);
+    // The settings coordinator's undo and redo of the last change.
+    void undoSettingsChange();
+    void redoSettingsChange();
+    // Whether a bar drag is in flight, as the input coordinator tracks it.
+    bool isDragActive() const;
+    // The render coordinator's refresh after a Space change, and its active mark.
+    void refreshFromSpaceChange();
+    void markActiveItem();
+    // A chrome setting of the bar, read as a Bool that is true when missing.
+    bool chromeSetting(const std::string& key) const;
+    // The chrome in force: the active chrome strategy's, none without one.
+    std::optional<ChromeConfig> activeChrome() const;
 
 private:
     BarController(ScreenMetrics screen, BarControllerServices services,
@@ -265,19 +225,19 @@ private:
     // at once.
     void watchPendingWork();
 
-    ScreenMetrics screen_;
-    DockEdge edge_;
+    // The edge, the screen and the grouping, read by the coordinators.
+    std::shared_ptr<BarShape> shape_;
     BarControllerServices services_;
     BarControllerFactories factories_;
     std::function<void()> openSettings_;
     std::function<void()> onChromeChange_;
     LaunchOverrides::Environment environment_;
 
-    std::map<std::string, std::string> sectionProviderNames_;
+    std::shared_ptr<std::map<std::string, std::string>> sectionProviderNames_ =
+        std::make_shared<std::map<std::string, std::string>>();
     std::shared_ptr<GroupingStrategyRegistry> grouping_;
     std::optional<BarState> restoredBarState_;
     std::shared_ptr<BadgeKindUnionRegistry> badgeKindRegistry_;
-    bool groupedActive_ = false;
     // The launch's grouping choice, standing over the settings until the user picks grouping.
     std::optional<bool> launchGroupedOverlay_;
     std::vector<std::shared_ptr<platform::Disposable>> commandTokens_;

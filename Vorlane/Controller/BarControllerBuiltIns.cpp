@@ -383,7 +383,7 @@ void BarController::loadSpacesFeature() {
     BuiltInRequest spaces = request(BuiltInFeature::spaces);
     const auto candidate = candidates_->candidate(spaces);
     if (candidate) {
-        sectionProviderNames_[builtin::spaces] = candidate->manifest.name;
+        (*sectionProviderNames_)[builtin::spaces] = candidate->manifest.name;
     }
     const ActivationStatus status =
         candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
@@ -626,14 +626,14 @@ std::optional<std::string> BarController::activeGroupingStrategyID() const {
 
 void BarController::reloadSourceExtensions() {
     const auto strategyID = activeGroupingStrategyID();
-    groupedActive_ = strategyID.has_value();
-    const std::string& retired = groupedActive_ ? builtin::windows : builtin::grouping;
+    shape_->groupedActive = strategyID.has_value();
+    const std::string& retired = shape_->groupedActive ? builtin::windows : builtin::grouping;
     (void)loader_->deactivate(retired);
     sectionRegistry_->removeDeclarations(retired);
 
-    BuiltInRequest source =
-        request(groupedActive_ ? BuiltInFeature::groupingSource : BuiltInFeature::windowSource);
-    if (groupedActive_) {
+    BuiltInRequest source = request(shape_->groupedActive ? BuiltInFeature::groupingSource
+                                                          : BuiltInFeature::windowSource);
+    if (shape_->groupedActive) {
         source.strategy = grouping_->strategy(*strategyID);
     }
     const std::string id = source.id;
@@ -644,8 +644,8 @@ void BarController::reloadSourceExtensions() {
         platform::debugLog("source extension load did not activate: " + status.description());
         return;
     }
-    const auto targets = groupedActive_ ? GroupingSourceExtension::sectionTargets()
-                                        : WindowSourceExtension::sectionTargets();
+    const auto targets = shape_->groupedActive ? GroupingSourceExtension::sectionTargets()
+                                               : WindowSourceExtension::sectionTargets();
     if (!passesDeclarationGate(id, targets)) {
         platform::debugLog("source extension " + id + " failed the declaration gate");
     }
@@ -658,7 +658,7 @@ void BarController::applyLaunchGroupedChoice() {
 }
 
 void BarController::setGrouping(bool grouped) {
-    if (grouped == groupedActive_) {
+    if (grouped == shape_->groupedActive) {
         return;
     }
     // The user's own choice from here on: the launch's value no longer stands over it.

@@ -4,15 +4,25 @@
 // tests and probe launches pass doubles.
 #pragma once
 
+#include "Engine/Commands/CommandRegistryHost.h"
+#include "Engine/Configuration/ChromeStrategyRegistry.h"
 #include "Engine/Configuration/ItemPreferenceStore.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Contributions/BadgeKindUnionRegistry.h"
+#include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
+#include "Engine/Contributions/GestureBindingUnionRegistry.h"
+#include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Engine/Resolution/ResolutionHost.h"
 #include "Engine/Surface/GrantGateway.h"
 #include "Engine/Trust/SignatureReader.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Platform/Scheduling/Executor.h"
@@ -36,6 +46,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -97,21 +108,108 @@ struct ScannerInputs {
     std::shared_ptr<const SignatureReader> signatureReader;
 };
 
-// One maker per coordinator and surface. A coordinator maker is given the controller while it is
-// being built: every field the coordinator works with is set by then, and the controller becomes
-// its host only once all six exist.
+// What the input coordinator's maker is handed: the parts the input router reads, and the live
+// services its verbs run on.
+struct InputParts {
+    std::shared_ptr<const BarShape> shape;
+    std::shared_ptr<PanelSubstrate> substrate;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<UserGroupStore> userGroups;
+    std::shared_ptr<MembershipStore> membership;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<InputBindingUnionRegistry> bindings;
+    std::shared_ptr<GestureBindingUnionRegistry> gestureBindings;
+    std::shared_ptr<BarSurfaceBindingUnionRegistry> barSurfaceBindings;
+    std::shared_ptr<CommandRegistryHost> commands;
+    std::shared_ptr<WindowService> windows;
+    std::shared_ptr<TrashService> trash;
+    std::shared_ptr<platform::UserDefaults> defaults;
+    // The render coordinator, made after the input coordinator: found when asked, null before
+    // it exists and once the controller is gone.
+    std::function<std::shared_ptr<RenderCoordinating>()> render;
+    // The settings coordinator, whose undo history the menus' step rows present; made after the
+    // input coordinator and found the same way.
+    std::function<std::shared_ptr<const SettingsCoordinating>()> settingsSteps;
+};
+
+// What the settings coordinator's maker is handed.
+struct SettingsParts {
+    std::shared_ptr<const BarShape> shape;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<SectionRegistering> sections;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<UserGroupStore> userGroups;
+    std::shared_ptr<CommandRegistryHost> commands;
+    // The names of the extensions that provide sections, by section, as the controller keeps them.
+    std::shared_ptr<const std::map<std::string, std::string>> sectionProviderNames;
+    // The coordinators made before it.
+    std::shared_ptr<ChromeCoordinating> chrome;
+    std::shared_ptr<TowerCoordinating> tower;
+    // The preset coordinator, made after it: found when asked, null before it exists and once
+    // the controller is gone.
+    std::function<std::shared_ptr<PresetCoordinating>()> preset;
+};
+
+// What the preset coordinator's maker is handed.
+struct PresetParts {
+    std::shared_ptr<const BarShape> shape;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<MembershipStore> membership;
+    std::shared_ptr<RenderOverrideStore> renderOverrides;
+    std::shared_ptr<ItemPreferenceStore> itemPreferences;
+    std::shared_ptr<UserGroupStore> userGroups;
+    // Null when the host keeps no bar state.
+    std::shared_ptr<BarStateStore> stateStore;
+    std::shared_ptr<BarMaterialRealizerUnionRegistry> materials;
+    std::shared_ptr<HistoryStore> history;
+    std::shared_ptr<platform::UserDefaults> defaults;
+    std::shared_ptr<ChromeStrategyRegistry> chrome;
+    std::shared_ptr<BadgeKindUnionRegistry> badgeKinds;
+    std::shared_ptr<CommandRegistryHost> commands;
+    // The coordinators made before it.
+    std::shared_ptr<ChromeCoordinating> chromeCoordinator;
+    std::shared_ptr<TowerCoordinating> tower;
+    std::shared_ptr<InputRouting> input;
+    std::shared_ptr<SettingsCoordinating> settingsCoordinator;
+    // The render coordinator, made after it: found when asked, null before it exists and once
+    // the controller is gone.
+    std::function<std::shared_ptr<RenderCoordinating>()> render;
+};
+
+// What the render coordinator's maker is handed: what the render pass reads, and what its host
+// answers from.
+struct RenderParts {
+    std::shared_ptr<const BarShape> shape;
+    std::shared_ptr<PanelSubstrate> substrate;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ChromeStrategyRegistry> chrome;
+    std::shared_ptr<RenderOverrideStore> renderOverrides;
+    std::shared_ptr<BadgeKindUnionRegistry> badgeKinds;
+    std::shared_ptr<InputBindingUnionRegistry> bindings;
+    std::shared_ptr<UserGroupStore> userGroups;
+    std::shared_ptr<CompactionStrategyRegistry> compaction;
+    std::shared_ptr<WindowService> windows;
+    // The input coordinator, made before it.
+    std::shared_ptr<InputRouting> input;
+};
+
+// One maker per coordinator and surface. A coordinator maker is handed only the parts its
+// coordinator reads, every one built by then; the controller becomes the coordinators' host only
+// once all six exist.
 struct BarControllerFactories {
     std::function<HostLifetimeServices(const std::shared_ptr<SpaceService>&)> hostLifetime;
     std::function<std::shared_ptr<PanelSubstrate>(DockEdge, const ScreenMetrics&)> substrate;
     std::function<std::shared_ptr<SectionRegistering>()> sections;
     std::function<std::shared_ptr<BuiltInCandidates>()> candidates;
     std::function<std::shared_ptr<ExtensionScanning>(const ScannerInputs&)> scanner;
-    std::function<std::shared_ptr<ChromeCoordinating>(BarController&)> chrome;
-    std::function<std::shared_ptr<TowerCoordinating>(BarController&)> tower;
-    std::function<std::shared_ptr<InputRouting>(BarController&)> inputRouter;
-    std::function<std::shared_ptr<SettingsCoordinating>(BarController&)> settings;
-    std::function<std::shared_ptr<PresetCoordinating>(BarController&)> preset;
-    std::function<std::shared_ptr<RenderCoordinating>(BarController&)> render;
+    std::function<std::shared_ptr<ChromeCoordinating>()> chrome;
+    std::function<std::shared_ptr<TowerCoordinating>()> tower;
+    std::function<std::shared_ptr<InputRouting>(const InputParts&)> inputRouter;
+    std::function<std::shared_ptr<SettingsCoordinating>(const SettingsParts&)> settings;
+    std::function<std::shared_ptr<PresetCoordinating>(const PresetParts&)> preset;
+    std::function<std::shared_ptr<RenderCoordinating>(const RenderParts&)> render;
 };
 
 } // namespace vorlane

@@ -10,6 +10,7 @@
 #include "Engine/Configuration/SettingsBag.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/CompactionPipeline.h"
+#include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/MainAlign.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SectionModel.h"
@@ -35,6 +36,15 @@ namespace vorlane {
 
 class BarController;
 class ExtensionLoader;
+
+// Where the bar sits and whether it groups windows by application, as the controller keeps them:
+// the coordinators read it (held weakly, so it goes with the controller); only the controller
+// changes it.
+struct BarShape {
+    DockEdge edge;
+    ScreenMetrics screen;
+    bool groupedActive = false;
+};
 
 // Main thread only, like everything here.
 class ControllerCoordinator {

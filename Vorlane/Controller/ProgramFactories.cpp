@@ -126,9 +126,9 @@ HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService
 }
 
 std::shared_ptr<RenderCoordinatorAdapter>
-makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInputs& inputs,
+makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInputs& inputs,
                              platform::Executor& executor) {
-    const auto panel = std::dynamic_pointer_cast<LivePanelSubstrate>(controller.substrate());
+    const auto panel = std::dynamic_pointer_cast<LivePanelSubstrate>(parts.substrate);
     if (!panel) {
         throw std::invalid_argument("the program's render coordinator needs its panel substrate");
     }
@@ -141,26 +141,26 @@ makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInpu
 
     RenderCoordinatorDependencies d;
     d.substrate = std::make_shared<BarPanelSubstrateAdapter>(substrate);
-    d.resolution = controller.resolution();
+    d.resolution = parts.resolution;
     d.images = std::make_shared<HostImageProvider>(std::make_shared<LiveHostImageSources>(
         inputs.installedApplications, inputs.workspace, hostImagePointSize, hostImageScale));
     d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
     d.leafMeasurer = leafMeasurer;
-    d.settings = controller.settings();
-    d.chrome = controller.chrome();
-    d.renderOverrideStore = controller.renderOverrideStore();
+    d.settings = parts.settings;
+    d.chrome = parts.chrome;
+    d.renderOverrideStore = parts.renderOverrides;
     if (inputs.input) {
-        d.inputRouter = input::programRenderDrag(controller.weak_from_this());
+        d.inputRouter = input::programRenderDrag(parts.input);
     } else {
         // No input routing: nothing drags, and the apply tickets are this machine's.
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
     d.chromeCoordinator = chrome;
-    d.badgeKinds = controller.badgeKinds();
-    d.inputBindings = controller.bindings();
+    d.badgeKinds = parts.badgeKinds;
+    d.inputBindings = parts.bindings;
     d.workspace = inputs.workspace;
     d.stages = std::make_shared<BarRenderStages>();
-    d.windows = controller.services().windows;
+    d.windows = parts.windows;
     d.executor = &executor;
     auto coordinator = RenderCoordinator::create(std::move(d));
     chrome->setCoordinator(coordinator);
@@ -175,7 +175,7 @@ makeProgramRenderCoordinator(BarController& controller, const ProgramFactoryInpu
             bar->noteHostImagesChanged();
         }
     };
-    return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator));
+    return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator), parts);
 }
 
 BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::Executor& executor) {
@@ -202,23 +202,23 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
             inputs.loader, inputs.classifier, std::make_shared<ExtensionState>(inputs.defaults),
             inputs.consentStore, inputs.directory, inputs.signatureReader);
     };
-    factories.chrome = [](BarController&) { return std::make_shared<IdleChromeCoordinator>(); };
-    factories.tower = [](BarController&) { return std::make_shared<IdleTowerCoordinator>(); };
+    factories.chrome = [] { return std::make_shared<IdleChromeCoordinator>(); };
+    factories.tower = [] { return std::make_shared<IdleTowerCoordinator>(); };
     factories.inputRouter = [input = inputs.input,
-                             &executor](BarController&) -> std::shared_ptr<InputRouting> {
+                             &executor](const InputParts& parts) -> std::shared_ptr<InputRouting> {
         if (input) {
-            return input::makeProgramInputRouting(*input, executor);
+            return input::makeProgramInputRouting(*input, parts, executor);
         }
         return std::make_shared<IdleInputRouter>();
     };
-    factories.settings = [&executor](BarController& controller) {
-        return std::make_shared<ProgramSettingsCoordinator>(controller, executor);
+    factories.settings = [&executor](const SettingsParts& parts) {
+        return std::make_shared<ProgramSettingsCoordinator>(parts, executor);
     };
-    factories.preset = [&executor](BarController& controller) {
-        return makeProgramPresetCoordinator(controller, StoreDamageLedger::shared(), executor);
+    factories.preset = [&executor](const PresetParts& parts) {
+        return makeProgramPresetCoordinator(parts, StoreDamageLedger::shared(), executor);
     };
-    factories.render = [inputs, &executor](BarController& controller) {
-        return makeProgramRenderCoordinator(controller, inputs, executor);
+    factories.render = [inputs, &executor](const RenderParts& parts) {
+        return makeProgramRenderCoordinator(parts, inputs, executor);
     };
     return factories;
 }

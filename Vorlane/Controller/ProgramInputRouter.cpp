@@ -53,19 +53,20 @@ std::optional<UserGroupRecord> userGroup(const UserGroupStore& store, const std:
     return found == records.end() ? std::nullopt : std::optional(*found);
 }
 
-// The controller's own answers, over the controller held weakly.
+// The controller's own answers, over the controller held weakly, and where the bar sits.
 class ControllerBarQueries final : public InputBarQueries {
 public:
-    explicit ControllerBarQueries(std::weak_ptr<BarController> controller)
-        : controller_(std::move(controller)) {}
+    ControllerBarQueries(std::weak_ptr<BarController> controller,
+                         std::weak_ptr<const BarShape> shape, platform::Executor& executor)
+        : controller_(std::move(controller)), shape_(std::move(shape)), executor_(&executor) {}
 
     bool isVertical() const override {
-        const auto bar = controller_.lock();
-        return bar && bar->edge().orientation == Orientation::vertical;
+        const auto shape = shape_.lock();
+        return shape && shape->edge.orientation == Orientation::vertical;
     }
     bool groupedActive() const override {
-        const auto bar = controller_.lock();
-        return bar && bar->groupedActive();
+        const auto shape = shape_.lock();
+        return shape && shape->groupedActive;
     }
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
@@ -102,32 +103,35 @@ public:
             return;
         }
         bar->scheduleConfigurationPersist();
-        platform::spawn(*bar->services().executor, &BarController::refreshUnlessDragging, bar)
-            .detach();
+        platform::spawn(*executor_, &BarController::refreshUnlessDragging, bar).detach();
     }
 
 private:
     std::weak_ptr<BarController> controller_;
+    std::weak_ptr<const BarShape> shape_;
+    platform::Executor* executor_;
 };
 
 } // namespace
 
-InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& controller) {
+InputHostPorts programInputHostPorts(const InputParts& parts,
+                                     std::weak_ptr<BarController> controller,
+                                     platform::Executor& executor) {
     InputHostPorts ports;
-    if (!controller) {
-        return ports;
+    ports.settings = parts.settings;
+    ports.userGroups = parts.userGroups;
+    if (parts.settingsSteps) {
+        ports.settingsSteps = parts.settingsSteps();
     }
-    ports.settings = controller->settings();
-    ports.userGroups = controller->userGroupStore();
-    ports.settingsSteps = controller->settingsCoordinator();
-    if (const auto adapter =
-            std::dynamic_pointer_cast<RenderCoordinatorAdapter>(controller->renderCoordinator())) {
+    if (const auto adapter = std::dynamic_pointer_cast<RenderCoordinatorAdapter>(
+            parts.render ? parts.render() : nullptr)) {
         ports.render = adapter->coordinator();
     }
-    if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(controller->substrate().get())) {
+    if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
         ports.panel = panel->substrate();
     }
-    ports.bar = std::make_shared<ControllerBarQueries>(controller);
+    ports.bar =
+        std::make_shared<ControllerBarQueries>(std::move(controller), parts.shape, executor);
     return ports;
 }
 
@@ -294,6 +298,7 @@ StoredUserGroups::removeUserGroupMember(const std::string& groupToken,
 }
 
 std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices services,
+                                                            InputParts parts,
                                                             platform::Executor& executor) {
     if (!services.applications || !services.workspace || !services.menuPresenter ||
         !services.alertPresenter || !services.menuWorker) {
@@ -301,15 +306,15 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
     }
     // The host lives as long as the controller's input coordinator; the router holds it weakly.
     auto host = std::make_shared<std::optional<ProgramInputHost>>();
-    return std::make_shared<RouterInputRouting>([services = std::move(services), host, &executor](
+    return std::make_shared<RouterInputRouting>([services = std::move(services),
+                                                 parts = std::move(parts), host, &executor](
                                                     std::weak_ptr<BarController> weakController)
                                                     -> std::shared_ptr<InputRouter> {
         platform::assertMainThread("makeProgramInputRouting");
-        const auto controller = weakController.lock();
-        if (!controller) {
+        if (weakController.expired()) {
             return nullptr;
         }
-        host->emplace(programInputHostPorts(controller));
+        host->emplace(programInputHostPorts(parts, weakController, executor));
 
         const auto verbs = VerbRouter::create(VerbRouter::Services{
             [weakController](ItemIdentity identity) -> platform::Task<std::optional<SourceItem>> {
@@ -319,31 +324,32 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                 }
                 co_return co_await bar->resolvedItem(std::move(identity));
             },
-            controller->services().windows, controller->services().trash, services.applications,
-            [weakController](const std::string& bundleID) {
+            parts.windows, parts.trash, services.applications,
+            [weakController, membership = std::weak_ptr<MembershipStore>(parts.membership)](
+                const std::string& bundleID) {
                 const auto bar = weakController.lock();
-                if (!bar) {
+                const auto store = membership.lock();
+                if (!bar || !store) {
                     return;
                 }
                 const bool kept = KeptApplications::isKept(
-                    bar->membershipStore()->current(builtin::launcherSource, ContextKey{}),
-                    bundleID);
+                    store->current(builtin::launcherSource, ContextKey{}), bundleID);
                 bar->setKeptInBar(bundleID, !kept);
             },
             services.documents});
 
         InputRouterServices s;
-        s.resolution = std::make_shared<ResolutionOwnership>(controller->resolution());
+        s.resolution = std::make_shared<ResolutionOwnership>(parts.resolution);
         s.verbs = verbs;
-        s.bindings = controller->bindings();
-        s.gestureBindings = controller->gestureBindings();
-        s.barSurfaceBindings = controller->barSurfaceBindings();
-        s.windows = controller->services().windows;
+        s.bindings = parts.bindings;
+        s.gestureBindings = parts.gestureBindings;
+        s.barSurfaceBindings = parts.barSurfaceBindings;
+        s.windows = parts.windows;
         s.focusRouter = std::make_shared<FocusCursor>(verbs);
-        s.commands = controller->commands();
+        s.commands = parts.commands;
         s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
         s.views = std::make_shared<BoxItemViewReader>();
-        if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(controller->substrate().get())) {
+        if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
             bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
         }
         s.monitors = &platform::EventMonitors::shared();
@@ -356,7 +362,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                                  *services.menuWorker, executor),
                 services.applicationDirectory, services.workspace, *services.menuWorker, executor);
         }
-        s.dockShapeDefaults = controller->services().defaults;
+        s.dockShapeDefaults = parts.defaults;
         s.recentDocumentURLs = services.recentDocumentURLs;
         s.fileExists = [](const std::string& url) {
             const auto path = FileUrl::path(url);
@@ -378,13 +384,12 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
     });
 }
 
-std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<BarController> controller) {
+std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<InputRouting> input) {
     return std::make_shared<RouterRenderDrag>(
-        [controller = std::move(controller)]() -> std::shared_ptr<InputRouter> {
-            const auto bar = controller.lock();
-            const auto* routing =
-                bar ? dynamic_cast<RouterInputRouting*>(bar->inputRouter().get()) : nullptr;
-            return routing ? routing->router() : nullptr;
+        [input = std::move(input)]() -> std::shared_ptr<InputRouter> {
+            const auto routing = input.lock();
+            const auto* router = dynamic_cast<RouterInputRouting*>(routing.get());
+            return router ? router->router() : nullptr;
         });
 }
 

@@ -17,6 +17,7 @@
 #include "Platform/UI/Menus.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/RouterCoordination.h"
@@ -77,9 +78,12 @@ struct InputHostPorts {
     std::shared_ptr<InputBarQueries> bar;
 };
 
-// The ports of the program's host over a controller: its stores, its render coordinator when it
-// is the program's, its panel when it is the live one, and its answers.
-InputHostPorts programInputHostPorts(const std::shared_ptr<BarController>& controller);
+// The ports of the program's host over the parts the controller hands its input maker (its stores,
+// its render coordinator when it is the program's, its panel when it is the live one) and the
+// controller's answers, which spawn the refresh after a user group change on the executor.
+InputHostPorts programInputHostPorts(const InputParts& parts,
+                                     std::weak_ptr<BarController> controller,
+                                     platform::Executor& executor);
 
 // The settings store's readings: plain values, and the group membership settings' binding slots
 // (the shipped binding when it stores none) with the user group's click override from its knobs.
@@ -182,13 +186,14 @@ struct ProgramInputHost {
     std::shared_ptr<StoredUserGroups> userGroups;
 };
 
-// The controller's input coordinator for the program: the router is made when the controller
-// becomes its host.
+// The controller's input coordinator for the program over the parts the controller hands its
+// input maker: the router is made when the controller becomes its host.
 std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices services,
+                                                            InputParts parts,
                                                             platform::Executor& executor);
 
-// The render coordination's port to the router the controller holds, found at each call; before
-// there is one it keeps its own apply tickets and sees no drag.
-std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<BarController> controller);
+// The render coordination's port to the router of the input coordinator, found at each call;
+// before there is one it keeps its own apply tickets and sees no drag.
+std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<InputRouting> input);
 
 } // namespace vorlane::input

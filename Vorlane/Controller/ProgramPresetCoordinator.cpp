@@ -12,16 +12,16 @@
 namespace vorlane {
 
 bool ControllerPresetHost::groupedActive() const {
-    const auto c = controller_.lock();
-    return c && c->groupedActive();
+    const auto shape = shape_.lock();
+    return shape && shape->groupedActive;
 }
 
 std::optional<ChromeConfig> ControllerPresetHost::chromeConfig() const {
-    const auto c = controller_.lock();
-    if (!c) {
+    const auto chrome = chrome_.lock();
+    if (!chrome || controller_.expired()) {
         return std::nullopt;
     }
-    const auto strategy = c->chrome()->active();
+    const auto strategy = chrome->active();
     if (!strategy) {
         return std::nullopt;
     }
@@ -29,13 +29,13 @@ std::optional<ChromeConfig> ControllerPresetHost::chromeConfig() const {
 }
 
 std::vector<BadgeKindDescriptor> ControllerPresetHost::badgeKinds() const {
-    const auto c = controller_.lock();
-    return c ? c->badgeKinds()->ordered() : std::vector<BadgeKindDescriptor>{};
+    const auto kinds = badgeKinds_.lock();
+    return kinds && !controller_.expired() ? kinds->ordered() : std::vector<BadgeKindDescriptor>{};
 }
 
 bool ControllerPresetHost::isDragActive() const {
     const auto c = controller_.lock();
-    return c && c->inputRouter()->isDragActive();
+    return c && c->isDragActive();
 }
 
 ChromeOverride ControllerPresetHost::launchChromeOverride() const {
@@ -50,20 +50,20 @@ std::optional<bool> ControllerPresetHost::launchGroupedChoice() const {
 
 void ControllerPresetHost::mergeIntoBag(const std::string& extensionID, const std::string& key,
                                         SettingsValue value) {
-    if (const auto c = controller_.lock()) {
-        c->settingsCoordinator()->mergeIntoBag({{key, std::move(value)}}, extensionID);
+    if (const auto c = settingsCoordinator()) {
+        c->mergeIntoBag({{key, std::move(value)}}, extensionID);
     }
 }
 
 void ControllerPresetHost::settleOpenUndoStep() {
-    if (const auto c = controller_.lock()) {
-        c->settingsCoordinator()->settleOpenUndoStep();
+    if (const auto c = settingsCoordinator()) {
+        c->settleOpenUndoStep();
     }
 }
 
 void ControllerPresetHost::recordStep(SettingsCommand command) {
-    if (const auto c = controller_.lock()) {
-        c->settingsCoordinator()->recordStep(std::move(command));
+    if (const auto c = settingsCoordinator()) {
+        c->recordStep(std::move(command));
     }
 }
 
@@ -74,60 +74,60 @@ void ControllerPresetHost::recaptureGestureBaseline() {
 }
 
 SectionModel ControllerPresetHost::assembleSections() const {
-    const auto c = controller_.lock();
-    return c ? c->settingsCoordinator()->assembleSections() : SectionModel{};
+    const auto c = settingsCoordinator();
+    return c ? c->assembleSections() : SectionModel{};
 }
 
 void ControllerPresetHost::restoreSectionOrder(const std::vector<std::string>& order) {
-    if (const auto c = controller_.lock()) {
-        c->settingsCoordinator()->restoreSectionOrder(order);
+    if (const auto c = settingsCoordinator()) {
+        c->restoreSectionOrder(order);
     }
 }
 
 CodableColor ControllerPresetHost::configuredSolidColor() const {
-    const auto c = controller_.lock();
-    return c ? c->settingsCoordinator()->configuredSolidColor() : CodableColor{};
+    const auto c = settingsCoordinator();
+    return c ? c->configuredSolidColor() : CodableColor{};
 }
 
 void ControllerPresetHost::reloadSourceExtensions() {
-    if (const auto c = controller_.lock()) {
-        c->settingsCoordinator()->reloadSourceExtensions();
+    if (const auto c = settingsCoordinator()) {
+        c->reloadSourceExtensions();
     }
 }
 
 void ControllerPresetHost::applyBarMaterial() {
-    if (const auto c = controller_.lock()) {
-        c->settingsCoordinator()->applyBarMaterial();
+    if (const auto c = settingsCoordinator()) {
+        c->applyBarMaterial();
     }
 }
 
 void ControllerPresetHost::dismissTower() {
-    if (const auto c = controller_.lock()) {
-        c->towerController()->dismissTower();
+    if (const auto c = tower()) {
+        c->dismissTower();
     }
 }
 
 void ControllerPresetHost::installPointerMoveMonitors() {
-    if (const auto c = controller_.lock()) {
-        c->towerController()->installPointerMoveMonitors();
+    if (const auto c = tower()) {
+        c->installPointerMoveMonitors();
     }
 }
 
 void ControllerPresetHost::loadChromeExtension() {
-    if (const auto c = controller_.lock()) {
-        c->chromeCoordinator()->loadChromeExtension();
+    if (const auto c = chromeCoordinator()) {
+        c->loadChromeExtension();
     }
 }
 
 void ControllerPresetHost::applyChrome() {
-    if (const auto c = controller_.lock()) {
-        c->chromeCoordinator()->applyChrome(std::nullopt);
+    if (const auto c = chromeCoordinator()) {
+        c->applyChrome(std::nullopt);
     }
 }
 
 void ControllerPresetHost::applyPresence() {
-    if (const auto c = controller_.lock()) {
-        c->chromeCoordinator()->applyPresence();
+    if (const auto c = chromeCoordinator()) {
+        c->applyPresence();
     }
 }
 
@@ -144,20 +144,22 @@ void ControllerPresetHost::reinstallKeymapMonitor() {
 }
 
 platform::Task<bool> ControllerPresetHost::refresh() {
-    const auto c = controller_.lock();
-    if (!c) {
+    const auto render = render_ && !controller_.expired() ? render_() : nullptr;
+    if (!render) {
         co_return false;
     }
-    const auto render = c->renderCoordinator();
     co_return co_await render->refresh();
 }
 
-ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator)
-    : coordinator_(std::move(coordinator)) {}
+ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator,
+                                                   const PresetParts& parts)
+    : coordinator_(std::move(coordinator)),
+      presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands) {}
 
 void ProgramPresetCoordinator::setHost(std::weak_ptr<BarController> host) {
     host_ = host;
-    coordinator_->setHost(std::make_shared<ControllerPresetHost>(std::move(host)));
+    presetHost_->setController(std::move(host));
+    coordinator_->setHost(presetHost_);
 }
 
 bool ProgramPresetCoordinator::previewRetainedVersion(const HistoryEntry& entry) {
@@ -211,7 +213,8 @@ platform::Task<void> runOnBar(std::weak_ptr<BarController> weak, void (*action)(
 
 void ProgramPresetCoordinator::registerAppCommands() {
     const auto controller = host_.lock();
-    if (!controller) {
+    const auto registry = commands_.lock();
+    if (!controller || !registry) {
         return;
     }
     using Action = void (*)(BarController&);
@@ -224,16 +227,14 @@ void ProgramPresetCoordinator::registerAppCommands() {
         {builtin::barSettingsCommand, "Open Settings", ShippedKeyDefaults::openSettings,
          [](BarController& bar) { bar.openSettings(); }},
         {builtin::settingsUndoCommand, "Undo the last change you made",
-         ShippedKeyDefaults::settingsUndo,
-         [](BarController& bar) { bar.settingsCoordinator()->undo(); }},
+         ShippedKeyDefaults::settingsUndo, [](BarController& bar) { bar.undoSettingsChange(); }},
         {builtin::settingsRedoCommand, "Redo the change you undid",
-         ShippedKeyDefaults::settingsRedo,
-         [](BarController& bar) { bar.settingsCoordinator()->redo(); }},
+         ShippedKeyDefaults::settingsRedo, [](BarController& bar) { bar.redoSettingsChange(); }},
     };
     const std::weak_ptr<BarController> weak = controller;
     for (const auto& command : commands) {
         try {
-            controller->keepUntilStop(controller->commands()->registerCommand(
+            controller->keepUntilStop(registry->registerCommand(
                 command.id, command.label, std::string(command.combo),
                 [weak, action = command.action] { return runOnBar(weak, action); }));
         } catch (const std::exception&) {
@@ -289,26 +290,25 @@ platform::Task<void> ProgramPresetCoordinator::pendingApply() {
 }
 
 std::shared_ptr<ProgramPresetCoordinator>
-makeProgramPresetCoordinator(BarController& controller, std::shared_ptr<StoreDamageLedger> ledger,
+makeProgramPresetCoordinator(const PresetParts& bar, std::shared_ptr<StoreDamageLedger> ledger,
                              platform::Executor& executor) {
     PresetCoordinatorParts parts;
-    parts.settings = controller.settings();
-    parts.resolution = controller.resolution();
-    parts.membershipStore = controller.membershipStore();
-    parts.renderOverrideStore = controller.renderOverrideStore();
-    parts.itemPreferenceStore = controller.itemPreferenceStore();
-    parts.userGroupStore = controller.userGroupStore();
-    parts.stateStore = controller.stateStore();
-    parts.materials = std::dynamic_pointer_cast<BarMaterialRealizerUnionRegistry>(
-        controller.hostServiceCatalog()->service(std::string(HostServiceKeys::materials)));
-    parts.history = controller.services().history ? controller.services().history
-                                                  : std::make_shared<HistoryStore>();
+    parts.settings = bar.settings;
+    parts.resolution = bar.resolution;
+    parts.membershipStore = bar.membership;
+    parts.renderOverrideStore = bar.renderOverrides;
+    parts.itemPreferenceStore = bar.itemPreferences;
+    parts.userGroupStore = bar.userGroups;
+    parts.stateStore = bar.stateStore;
+    parts.materials = bar.materials;
+    parts.history = bar.history ? bar.history : std::make_shared<HistoryStore>();
     parts.damageLedger = std::move(ledger);
-    parts.defaults = controller.services().defaults;
+    parts.defaults = bar.defaults;
     parts.executor = &executor;
     parts.configURL = &ConfigStore::url;
     parts.stateURL = &BarStateStore::url;
-    return std::make_shared<ProgramPresetCoordinator>(PresetCoordinator::create(std::move(parts)));
+    return std::make_shared<ProgramPresetCoordinator>(PresetCoordinator::create(std::move(parts)),
+                                                      bar);
 }
 
 } // namespace vorlane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/PresetPorts.h"
@@ -14,8 +15,16 @@ namespace vorlane {
 // Every call goes to the controller held weakly, and does nothing without it.
 class ControllerPresetHost final : public PresetHost {
 public:
-    explicit ControllerPresetHost(std::weak_ptr<BarController> controller)
-        : controller_(std::move(controller)) {}
+    // Answers from the controller and the parts its preset maker was handed, each held weakly;
+    // as without a bar until the controller is set.
+    explicit ControllerPresetHost(const PresetParts& parts)
+        : shape_(parts.shape), chrome_(parts.chrome), badgeKinds_(parts.badgeKinds),
+          chromeCoordinator_(parts.chromeCoordinator), tower_(parts.tower),
+          settingsCoordinator_(parts.settingsCoordinator), render_(parts.render) {}
+
+    void setController(std::weak_ptr<BarController> controller) {
+        controller_ = std::move(controller);
+    }
 
     bool isPresent() const override { return !controller_.expired(); }
     bool groupedActive() const override;
@@ -46,12 +55,33 @@ public:
     platform::Task<bool> refresh() override;
 
 private:
+    // A coordinator while the controller lives.
+    template <class T> std::shared_ptr<T> live(const std::weak_ptr<T>& part) const {
+        return controller_.expired() ? nullptr : part.lock();
+    }
+    std::shared_ptr<SettingsCoordinating> settingsCoordinator() const {
+        return live(settingsCoordinator_);
+    }
+    std::shared_ptr<TowerCoordinating> tower() const { return live(tower_); }
+    std::shared_ptr<ChromeCoordinating> chromeCoordinator() const {
+        return live(chromeCoordinator_);
+    }
+
     std::weak_ptr<BarController> controller_;
+    std::weak_ptr<const BarShape> shape_;
+    std::weak_ptr<ChromeStrategyRegistry> chrome_;
+    std::weak_ptr<BadgeKindUnionRegistry> badgeKinds_;
+    std::weak_ptr<ChromeCoordinating> chromeCoordinator_;
+    std::weak_ptr<TowerCoordinating> tower_;
+    std::weak_ptr<SettingsCoordinating> settingsCoordinator_;
+    std::function<std::shared_ptr<RenderCoordinating>()> render_;
 };
 
 class ProgramPresetCoordinator final : public PresetCoordinating {
 public:
-    explicit ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator);
+    // `parts` are those the preset maker was handed: its host answers from them.
+    ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator,
+                             const PresetParts& parts);
 
     // The coordinator's port over the controller; the launch's grouping choice is applied over
     // whatever the load applied.
@@ -82,12 +112,15 @@ public:
 
 private:
     std::shared_ptr<PresetCoordinator> coordinator_;
+    std::shared_ptr<ControllerPresetHost> presetHost_;
+    std::weak_ptr<CommandRegistryHost> commands_;
     std::weak_ptr<BarController> host_;
 };
 
-// The coordinator over the controller's stores, the history, the damage ledger and the defaults.
+// The coordinator over the parts the controller hands its preset maker (its stores, the history
+// and the defaults among them) and the damage ledger.
 std::shared_ptr<ProgramPresetCoordinator>
-makeProgramPresetCoordinator(BarController& controller, std::shared_ptr<StoreDamageLedger> ledger,
+makeProgramPresetCoordinator(const PresetParts& parts, std::shared_ptr<StoreDamageLedger> ledger,
                              platform::Executor& executor);
 
 } // namespace vorlane

@@ -23,8 +23,10 @@ class ProgramSettingsPorts final : public SettingsBarHost,
                                    public SettingsLiveBar,
                                    public SettingsSectionSource {
 public:
-    ProgramSettingsPorts(std::shared_ptr<SectionRegistering> sections, platform::Executor& executor)
-        : sections_(std::move(sections)), executor_(&executor) {}
+    ProgramSettingsPorts(const SettingsParts& parts, platform::Executor& executor)
+        : sections_(parts.sections), shape_(parts.shape), commands_(parts.commands),
+          providerNames_(parts.sectionProviderNames), chrome_(parts.chrome), tower_(parts.tower),
+          preset_(parts.preset), executor_(&executor) {}
 
     void setController(std::weak_ptr<BarController> controller) {
         controller_ = std::move(controller);
@@ -33,8 +35,8 @@ public:
     // SettingsBarHost. The controller keeps no preset name yet, so there is none to clear.
     void clearActivePresetName() override {}
     bool groupedActive() const override {
-        const auto controller = controller_.lock();
-        return controller && controller->groupedActive();
+        const auto shape = shape_.lock();
+        return shape && shape->groupedActive;
     }
     void reloadSourceExtensions() override {
         if (const auto controller = controller_.lock()) {
@@ -42,14 +44,13 @@ public:
         }
     }
     std::map<std::string, std::string> sectionProviderNames() const override {
-        const auto controller = controller_.lock();
-        return controller ? controller->sectionProviderNames()
-                          : std::map<std::string, std::string>{};
+        const auto names = providerNames_.lock();
+        return names && !controller_.expired() ? *names : std::map<std::string, std::string>{};
     }
     std::vector<DeclaredCommand> declaredCommands() const override {
-        const auto controller = controller_.lock();
-        return controller ? controller->commands()->declaredCommands()
-                          : std::vector<DeclaredCommand>{};
+        const auto commands = commands_.lock();
+        return commands && !controller_.expired() ? commands->declaredCommands()
+                                                  : std::vector<DeclaredCommand>{};
     }
     // Kept here until the bar's background draws a pinned material.
     std::optional<BarMaterial> pinnedMaterial() const override { return pinned_; }
@@ -98,8 +99,9 @@ public:
     void chromeChanged() override {}
     void dismissTower() override {}
     void installPointerMoveMonitors() override {
-        if (const auto controller = controller_.lock()) {
-            controller->towerController()->installPointerMoveMonitors();
+        const auto tower = tower_.lock();
+        if (tower && !controller_.expired()) {
+            tower->installPointerMoveMonitors();
         }
     }
     void installKeymapMonitor() override {}
@@ -116,12 +118,10 @@ public:
 
 private:
     std::shared_ptr<PresetCoordinating> preset() const {
-        const auto controller = controller_.lock();
-        return controller ? controller->presetCoordinator() : nullptr;
+        return preset_ && !controller_.expired() ? preset_() : nullptr;
     }
     std::shared_ptr<ChromeCoordinating> chromeCoordinator() const {
-        const auto controller = controller_.lock();
-        return controller ? controller->chromeCoordinator() : nullptr;
+        return controller_.expired() ? nullptr : chrome_.lock();
     }
     static platform::Task<void> restorePoint(std::shared_ptr<PresetCoordinating> preset,
                                              BarRestorePoint point) {
@@ -137,25 +137,30 @@ private:
     }
 
     std::shared_ptr<SectionRegistering> sections_;
+    std::weak_ptr<const BarShape> shape_;
+    std::weak_ptr<CommandRegistryHost> commands_;
+    std::weak_ptr<const std::map<std::string, std::string>> providerNames_;
+    std::weak_ptr<ChromeCoordinating> chrome_;
+    std::weak_ptr<TowerCoordinating> tower_;
+    std::function<std::shared_ptr<PresetCoordinating>()> preset_;
     platform::Executor* executor_;
     std::weak_ptr<BarController> controller_;
     std::optional<BarMaterial> pinned_;
 };
 
-ProgramSettingsCoordinator::ProgramSettingsCoordinator(BarController& controller,
+ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& parts,
                                                        platform::Executor& executor)
-    : ports_(std::make_shared<ProgramSettingsPorts>(controller.sectionRegistry(), executor)),
-      settings_(controller.settings()) {
-    coordinator_ = SettingsCoordinator::create(controller.settings(), ports_,
-                                               controller.resolution(), executor);
+    : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
+      userGroups_(parts.userGroups) {
+    coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
 }
 
 ProgramSettingsCoordinator::~ProgramSettingsCoordinator() = default;
 
 void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
     std::weak_ptr<UserGroupStore> groups;
-    if (const auto controller = host.lock()) {
-        groups = controller->userGroupStore();
+    if (!host.expired()) {
+        groups = userGroups_;
     }
     ports_->setController(std::move(host));
     coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});

@@ -1,13 +1,15 @@
 // The settings coordinator of the running program, behind the controller's port: made over the
-// controller's settings store, section registry and resolution host, and connected, once the
-// controller becomes its host, to ports that answer from the controller and its other
-// coordinators (each holding the controller weakly). Where the coordinator behind a port is not
-// built yet (the chrome's region preview, the towers' dismissal, the keymap monitor, focus mode,
-// the render pass's dirty gate and indicator bands) the port does nothing.
+// parts the controller hands its settings maker (the settings store, section registry and
+// resolution host among them), and connected, once the controller becomes its host, to ports that
+// answer from those parts, the controller and its other coordinators (each held weakly). Where the
+// coordinator behind a port is not built yet (the chrome's region preview, the towers' dismissal,
+// the keymap monitor, focus mode, the render pass's dirty gate and indicator bands) the port does
+// nothing.
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 
@@ -22,9 +24,7 @@ class ProgramSettingsPorts;
 
 class ProgramSettingsCoordinator final : public SettingsCoordinating {
 public:
-    // Reads the controller's settings store, section registry and resolution host, which exist
-    // before the coordinators are made.
-    ProgramSettingsCoordinator(BarController& controller, platform::Executor& executor);
+    ProgramSettingsCoordinator(const SettingsParts& parts, platform::Executor& executor);
     ~ProgramSettingsCoordinator() override;
 
     void setHost(std::weak_ptr<BarController> host) override;
@@ -82,6 +82,7 @@ private:
     std::shared_ptr<SettingsCoordinator> coordinator_;
     std::shared_ptr<ProgramSettingsPorts> ports_;
     std::shared_ptr<SettingsStore> settings_;
+    std::weak_ptr<UserGroupStore> userGroups_;
 };
 
 } // namespace vorlane

@@ -13,34 +13,35 @@
 
 namespace vorlane {
 
-ControllerRenderHost::ControllerRenderHost(std::weak_ptr<BarController> controller)
-    : controller_(std::move(controller)) {}
+ControllerRenderHost::ControllerRenderHost(std::weak_ptr<BarController> controller,
+                                           RenderHostParts parts)
+    : controller_(std::move(controller)), parts_(std::move(parts)) {}
 
 DockEdge ControllerRenderHost::edge() const {
-    if (const auto controller = controller_.lock()) {
-        return controller->edge();
+    if (const auto shape = parts_.shape.lock()) {
+        return shape->edge;
     }
     return DockEdge{Orientation::horizontal, CrossSide::end};
 }
 
 bool ControllerRenderHost::groupedActive() const {
-    const auto controller = controller_.lock();
-    return controller && controller->groupedActive();
+    const auto shape = parts_.shape.lock();
+    return shape && shape->groupedActive;
 }
 
 ScreenMetrics ControllerRenderHost::screen() const {
-    if (const auto controller = controller_.lock()) {
-        return controller->screen();
+    if (const auto shape = parts_.shape.lock()) {
+        return shape->screen;
     }
     return ScreenMetrics{};
 }
 
 std::optional<std::string> ControllerRenderHost::userGroupName(const ItemIdentity& identity) const {
-    const auto controller = controller_.lock();
-    if (!controller || !controller->userGroupStore()) {
+    const auto groups = parts_.userGroups.lock();
+    if (!groups) {
         return std::nullopt;
     }
-    for (const auto& record : controller->userGroupStore()->records()) {
+    for (const auto& record : groups->records()) {
         if (record.identityToken == identity.token) {
             return record.name;
         }
@@ -57,21 +58,20 @@ ControllerRenderHost::compactionPipeline() const {
 }
 
 std::shared_ptr<CompactionStrategyRegistry> ControllerRenderHost::compactionRegistry() const {
-    if (const auto controller = controller_.lock()) {
-        return controller->compaction();
-    }
-    return nullptr;
+    return controller_.expired() ? nullptr : parts_.compaction.lock();
 }
 
-RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator)
-    : coordinator_(std::move(coordinator)) {
+RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
+                                                   const RenderParts& parts)
+    : coordinator_(std::move(coordinator)), hostParts_{parts.shape, parts.userGroups,
+                                                       parts.compaction} {
     if (!coordinator_) {
         throw std::invalid_argument("RenderCoordinatorAdapter needs a render coordinator");
     }
 }
 
 void RenderCoordinatorAdapter::setHost(std::weak_ptr<BarController> host) {
-    host_ = std::make_shared<ControllerRenderHost>(std::move(host));
+    host_ = std::make_shared<ControllerRenderHost>(std::move(host), hostParts_);
     coordinator_->setHost(host_);
 }
 

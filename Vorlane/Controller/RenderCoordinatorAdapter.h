@@ -1,10 +1,12 @@
 // The render coordinator as the bar controller drives it, and the bar controller as the render
 // coordinator reaches it back. The controller refreshes, flushes, tears down and asks for the
 // thickness and the lengths through its own port; the coordinator reads the bar's edge, screen,
-// grouping and user group names through its host port, which holds the controller weakly.
+// grouping, user group names and compaction steps through its host port, made over the parts the
+// controller handed the render maker and the controller itself, all held weakly.
 #pragma once
 
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPorts.h"
@@ -28,10 +30,17 @@ struct BarListItem {
     bool operator==(const BarListItem&) const = default;
 };
 
+// What the render coordinator's host answers from besides the controller, each held weakly.
+struct RenderHostParts {
+    std::weak_ptr<const BarShape> shape;
+    std::weak_ptr<UserGroupStore> userGroups;
+    std::weak_ptr<CompactionStrategyRegistry> compaction;
+};
+
 // Main thread only. Answers the fallbacks of a bar without a host once the controller is gone.
 class ControllerRenderHost final : public RenderHostPort {
 public:
-    explicit ControllerRenderHost(std::weak_ptr<BarController> controller);
+    ControllerRenderHost(std::weak_ptr<BarController> controller, RenderHostParts parts);
 
     DockEdge edge() const override;
     bool groupedActive() const override;
@@ -47,6 +56,7 @@ public:
 
 private:
     std::weak_ptr<BarController> controller_;
+    RenderHostParts parts_;
 };
 
 // Main thread only. Made through std::make_shared: a refresh holds it until it ends.
@@ -54,9 +64,11 @@ class RenderCoordinatorAdapter final
     : public RenderCoordinating,
       public std::enable_shared_from_this<RenderCoordinatorAdapter> {
 public:
-    explicit RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator);
+    // `parts` are those the render maker was handed: its host answers from them.
+    RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
+                             const RenderParts& parts);
 
-    // Hands the coordinator a host over the controller.
+    // Hands the coordinator a host over the controller and the parts.
     void setHost(std::weak_ptr<BarController> host) override;
     // The coordinator's refresh; one that ran writes the bar's items into the debug log, their
     // count first, then one line per item.
@@ -89,6 +101,7 @@ private:
     static platform::Task<bool> run(std::shared_ptr<RenderCoordinatorAdapter> self);
 
     std::shared_ptr<RenderCoordinator> coordinator_; // never null
+    RenderHostParts hostParts_;
     // The coordinator holds its host weakly: the host lives here.
     std::shared_ptr<ControllerRenderHost> host_;
 };

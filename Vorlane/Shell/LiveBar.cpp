@@ -54,28 +54,12 @@ void ControllerPortAdapter::stop() {
     controller_->stop();
 }
 
-namespace {
-
-// The stored file describes what the newest apply produced, so the flush waits for it.
-platform::Task<void> flushAfterPendingApply(std::shared_ptr<PresetCoordinating> preset,
-                                            std::function<void()> done) {
-    co_await preset->pendingApply();
-    preset->persistConfiguration();
-    if (done) {
-        done();
-    }
-}
-
-} // namespace
-
 void ControllerPortAdapter::shutdown(std::function<void()> done) {
-    platform::spawn(*executor_, &flushAfterPendingApply, controller_->presetCoordinator(),
-                    std::move(done))
-        .detach();
+    controller_->flushConfiguration(std::move(done));
 }
 
 bool ControllerPortAdapter::isDragActive() const {
-    return controller_->inputRouter()->isDragActive();
+    return controller_->isDragActive();
 }
 
 void ControllerPortAdapter::refreshAndFlush() {
@@ -91,11 +75,11 @@ void ControllerPortAdapter::refreshUnlessDragging() {
 }
 
 void ControllerPortAdapter::refreshFromSpaceChange() {
-    controller_->renderCoordinator()->refreshFromSpaceChange();
+    controller_->refreshFromSpaceChange();
 }
 
 void ControllerPortAdapter::markActiveItem() {
-    controller_->renderCoordinator()->markActiveItem();
+    controller_->markActiveItem();
 }
 
 void ControllerPortAdapter::noteWillLaunch(const std::string& bundleID) {
@@ -119,15 +103,15 @@ DockEdge ControllerPortAdapter::edge() const {
 }
 
 bool ControllerPortAdapter::chromeSetting(const std::string& key) const {
-    return controller_->settings()->reader(builtin::chrome)->boolValue(key).value_or(true);
+    return controller_->chromeSetting(key);
 }
 
 BarPresenceMode ControllerPortAdapter::currentPresenceMode() const {
-    const auto strategy = controller_->chrome()->active();
-    if (!strategy) {
+    const auto chrome = controller_->activeChrome();
+    if (!chrome) {
         return BarPresenceMode::alwaysShown;
     }
-    switch (strategy->chrome().effectiveNormalPresence()) {
+    switch (chrome->effectiveNormalPresence()) {
     case vorlane::BarPresenceMode::alwaysShown:
         return BarPresenceMode::alwaysShown;
     case vorlane::BarPresenceMode::autoHide:

@@ -15,6 +15,7 @@
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Vorlane/Controller/BarControllerInspection.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QAbstractButton>
@@ -92,7 +93,8 @@ std::optional<std::string> windowState(const std::string& window) {
 }
 
 const RenderCoordinator& renderOf(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*bar.renderCoordinator()).coordinator();
+    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerInspection::render(bar))
+                .coordinator();
 }
 
 // The middle of the first drawn item the predicate accepts, on the screen in the X server's
@@ -110,7 +112,7 @@ itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& a
         if (!middle) {
             return std::nullopt;
         }
-        const double height = bar.screen().frame.height();
+        const double height = BarControllerInspection::shape(bar).screen.frame.height();
         return std::pair{static_cast<int>(std::lround(middle->x)),
                          static_cast<int>(std::lround(height - middle->y))};
     }
@@ -128,7 +130,8 @@ std::function<bool(const SourceItem&)> windowItemOf(const std::string& applicati
 // A spot on the bar left of its first item, on the screen in the X server's pixels; none while
 // the bar leaves no room there.
 std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
-    const auto* panel = dynamic_cast<LivePanelSubstrate*>(bar.substrate().get());
+    const auto* panel =
+        dynamic_cast<LivePanelSubstrate*>(BarControllerInspection::substrate(bar).get());
     if (!panel) {
         return std::nullopt;
     }
@@ -142,7 +145,7 @@ std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
     if (firstItem - frame.minX() < 8) {
         return std::nullopt;
     }
-    const double height = bar.screen().frame.height();
+    const double height = BarControllerInspection::shape(bar).screen.frame.height();
     return std::pair{static_cast<int>(std::lround((frame.minX() + firstItem) / 2)),
                      static_cast<int>(std::lround(height - frame.midY()))};
 }
@@ -244,8 +247,9 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
         return at.has_value();
     };
     const auto kept = [&](const std::string& application) {
-        return KeptApplications::isKept(
-            bar->membershipStore()->current(builtin::launcherSource, ContextKey{}), application);
+        return KeptApplications::isKept(BarControllerInspection::membership(*bar)->current(
+                                            builtin::launcherSource, ContextKey{}),
+                                        application);
     };
     // Opens the item's menu with a right click, then presses the row.
     const auto menuSteps = [&](const std::string& what,

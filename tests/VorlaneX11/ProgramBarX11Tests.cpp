@@ -19,6 +19,7 @@
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Vorlane/Controller/BarControllerInspection.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QImage>
@@ -65,7 +66,7 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
 }
 
 const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
-    return dynamic_cast<const RenderCoordinatorAdapter&>(*bar.renderCoordinator());
+    return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerInspection::render(bar));
 }
 
 struct ProgramRun {
@@ -143,11 +144,13 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
                            test_support::showsIcon(coordinator, test_support::probeEntry) &&
                            test_support::showsIcon(coordinator, test_support::terminalEntry);
         if (ready) {
-            auto& substrate = *dynamic_cast<LivePanelSubstrate&>(*bar.substrate()).substrate();
-            seen =
-                Seen{test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
-                     substrate.panel().frame(), bar.screen().visibleFrame,
-                     test_support::panelScreenshot(substrate, artifactFolder, "program-bar.png")};
+            auto& substrate =
+                *dynamic_cast<LivePanelSubstrate&>(*BarControllerInspection::substrate(bar))
+                     .substrate();
+            seen = Seen{
+                test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
+                substrate.panel().frame(), BarControllerInspection::shape(bar).screen.visibleFrame,
+                test_support::panelScreenshot(substrate, artifactFolder, "program-bar.png")};
         }
         return ready;
     });
@@ -209,8 +212,8 @@ TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
     std::vector<std::pair<std::string, std::string>> placed;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         placed.clear();
-        const auto items = bar.resolution()->resolvedItemsByID();
-        for (const auto& slot : bar.resolution()->lastSlots()) {
+        const auto items = BarControllerInspection::resolution(bar)->resolvedItemsByID();
+        for (const auto& slot : BarControllerInspection::resolution(bar)->lastSlots()) {
             const auto item = items.find(slot.id);
             if (item != items.end() && item->second.identity.token.rfind("space:", 0) == 0) {
                 placed.emplace_back(item->second.identity.token, slot.section);
@@ -254,7 +257,8 @@ private:
 };
 
 PresetCoordinator& presetsOf(BarController& bar) {
-    return *std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar.presetCoordinator())
+    return *std::dynamic_pointer_cast<ProgramPresetCoordinator>(
+                BarControllerInspection::preset(bar))
                 ->coordinator();
 }
 
@@ -298,11 +302,13 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
         if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
             return false;
         }
-        auto& substrate = *dynamic_cast<LivePanelSubstrate&>(*bar.substrate()).substrate();
+        auto& substrate =
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerInspection::substrate(bar))
+                 .substrate();
         probeAt = firstShownAt(
             test_support::panelScreenshot(substrate, artifactFolder, "stored-configuration.png"),
             test_support::probeColor);
-        justify = bar.resolution()->sectionModel().sections.front().justify;
+        justify = BarControllerInspection::resolution(bar)->sectionModel().sections.front().justify;
         live = presetsOf(bar).liveSnapshot();
         return true;
     });
@@ -332,7 +338,7 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
     std::optional<MainAlign> justify;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         outcome = presetsOf(bar).launchRecoveryOutcome();
-        justify = bar.resolution()->sectionModel().sections.front().justify;
+        justify = BarControllerInspection::resolution(bar)->sectionModel().sections.front().justify;
         return justify == MainAlign::start;
     });
 

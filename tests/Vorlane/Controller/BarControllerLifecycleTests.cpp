@@ -42,14 +42,14 @@ TEST_F(BarControllerLifecycle, BuildsTheCoordinatorsInOrderThenMakesItselfTheirH
     EXPECT_EQ(render->host(), controller);
     // Built, nothing started: no panel shown, no extension loaded, no monitor.
     EXPECT_EQ(traceOf({"substrate.show", "load ", "scan", "input.clickMonitor"}).size(), 0u);
-    EXPECT_TRUE(controller->loader()->statuses().empty());
+    EXPECT_TRUE(loader->statuses().empty());
     EXPECT_EQ(substrate->accessibilityName, "Vorlane");
 }
 
 TEST_F(BarControllerLifecycle, TheControllerGoesWhenItsOwnerLetsGo) {
     build();
     std::weak_ptr<BarController> weak = controller;
-    auto bar = hostServiceAs<BarService>(controller->hostServiceCatalog()->service("bar"));
+    auto bar = hostServiceAs<BarService>(catalog().service("bar"));
     controller.reset();
     EXPECT_TRUE(weak.expired()) << "something the controller built holds it strongly";
     ASSERT_NE(bar, nullptr);
@@ -84,36 +84,36 @@ TEST_F(BarControllerLifecycle, TheCatalogueAnswersExactlyItsKeysAndTheBarIsOneOf
                                             "user-group-store",
                                             "bar"};
     EXPECT_EQ(BarController::hostServiceKeys(), expected);
-    const auto& catalog = *controller->hostServiceCatalog();
+    const auto& keys = catalog();
     for (const auto& key : expected) {
-        EXPECT_NE(catalog.service(key), nullptr) << key;
+        EXPECT_NE(keys.service(key), nullptr) << key;
     }
     for (const char* key : {"settings", "pointer", "compaction", "Bar", "membership-store"}) {
-        EXPECT_EQ(catalog.service(key), nullptr) << key;
+        EXPECT_EQ(keys.service(key), nullptr) << key;
     }
-    EXPECT_NE(hostServiceAs<WindowService>(catalog.service("windows")), nullptr);
-    EXPECT_NE(hostServiceAs<VolumeEjecter>(catalog.service("volume-ejecter")), nullptr);
-    EXPECT_NE(hostServiceAs<BarService>(catalog.service("bar")), nullptr);
+    EXPECT_NE(hostServiceAs<WindowService>(keys.service("windows")), nullptr);
+    EXPECT_NE(hostServiceAs<VolumeEjecter>(keys.service("volume-ejecter")), nullptr);
+    EXPECT_NE(hostServiceAs<BarService>(keys.service("bar")), nullptr);
 }
 
 TEST_F(BarControllerLifecycle, MembershipKeysAnswerReadersOfTheirOwnSource) {
     build();
-    const auto& catalog = *controller->hostServiceCatalog();
-    auto launchers = hostServiceAs<MembershipReader>(catalog.service("membership"));
-    auto documents = hostServiceAs<MembershipReader>(catalog.service("document-membership"));
+    const auto& keys = catalog();
+    auto launchers = hostServiceAs<MembershipReader>(keys.service("membership"));
+    auto documents = hostServiceAs<MembershipReader>(keys.service("document-membership"));
     ASSERT_NE(launchers, nullptr);
     ASSERT_NE(documents, nullptr);
-    EXPECT_EQ(hostServiceAs<MembershipStore>(catalog.service("membership")), nullptr);
+    EXPECT_EQ(hostServiceAs<MembershipStore>(keys.service("membership")), nullptr);
 
-    controller->membershipStore()->pin(ItemIdentity{"bundle:org.example.Editor"},
-                                       builtin::launcherSource, ContextKey{});
+    membership->pin(ItemIdentity{"bundle:org.example.Editor"}, builtin::launcherSource,
+                    ContextKey{});
     EXPECT_EQ(launchers->current().added.size(), 1u);
     EXPECT_TRUE(documents->current().added.empty());
 }
 
 TEST_F(BarControllerLifecycle, TheBarServiceMeasuresThePanelAndTheRoomItsItemsHave) {
     build();
-    auto bar = hostServiceAs<BarService>(controller->hostServiceCatalog()->service("bar"));
+    auto bar = hostServiceAs<BarService>(catalog().service("bar"));
     EXPECT_EQ(bar->barFrame(), platform::Rect::zero());
     substrate->frame = platform::Rect{{10, 0}, {800, 52}};
     EXPECT_EQ(bar->barFrame(), (platform::Rect{{10, 0}, {800, 52}}));
@@ -126,8 +126,8 @@ TEST_F(BarControllerLifecycle, TheBarServiceMeasuresThePanelAndTheRoomItsItemsHa
 
 TEST_F(BarControllerLifecycle, TheLoaderTrustsThreeCrashesAndDeclaresHostOneZeroZero) {
     build();
-    EXPECT_EQ(controller->quarantine()->budget(), 3);
-    EXPECT_EQ(controller->loader()->hostVersion(), (SemanticVersion{1, 0, 0}));
+    EXPECT_EQ(BarControllerInspection::quarantine(*controller)->budget(), 3);
+    EXPECT_EQ(loader->hostVersion(), (SemanticVersion{1, 0, 0}));
 }
 
 TEST_F(BarControllerLifecycle, StartWithoutAConfigurationAppliesEverythingAndRefreshesOnce) {
@@ -197,24 +197,23 @@ TEST_F(BarControllerLifecycle, StartSeedsTheStoresFromTheRestoredStateAndForgets
         ContextKey{}, builtin::launcherSource, {ItemIdentity{"bundle:org.example.Editor"}}, {}});
     restoredState = state;
     build();
-    ASSERT_TRUE(controller->restoredBarState());
-    EXPECT_TRUE(controller->membershipStore()
-                    ->current(builtin::launcherSource, ContextKey{})
-                    .added.empty());
+    ASSERT_TRUE(BarControllerInspection::restoredBarState(*controller));
+    EXPECT_TRUE(membership->current(builtin::launcherSource, ContextKey{}).added.empty());
     controller->start();
-    EXPECT_FALSE(controller->restoredBarState());
-    EXPECT_EQ(controller->membershipStore()->current(builtin::launcherSource, ContextKey{}).added,
+    EXPECT_FALSE(BarControllerInspection::restoredBarState(*controller));
+    EXPECT_EQ(membership->current(builtin::launcherSource, ContextKey{}).added,
               (std::vector<ItemIdentity>{ItemIdentity{"bundle:org.example.Editor"}}));
     // The gesture baseline is taken after the seeding.
-    ASSERT_TRUE(controller->barGestureBaseline());
-    EXPECT_EQ(controller->barGestureBaseline()->membershipOverrides.size(), 1u);
+    ASSERT_TRUE(BarControllerInspection::gestureBaseline(*controller));
+    EXPECT_EQ(BarControllerInspection::gestureBaseline(*controller)->membershipOverrides.size(),
+              1u);
 }
 
 TEST_F(BarControllerLifecycle, StopWithdrawsTheBuiltInFeaturesInItsOrderWithTheChromeLast) {
     build();
     controller->start();
     executor.runUntilIdle();
-    const auto loaded = controller->loader()->statuses().size();
+    const auto loaded = loader->statuses().size();
     ASSERT_GT(loaded, 20u);
     trace->clear();
     controller->stop();
@@ -239,8 +238,8 @@ TEST_F(BarControllerLifecycle, StopWithdrawsTheBuiltInFeaturesInItsOrderWithTheC
         expected.push_back(step);
     }
     EXPECT_EQ(*trace, expected);
-    EXPECT_FALSE(controller->hasBaselineBindingToken());
-    EXPECT_TRUE(controller->bindings()->unionList().empty());
+    EXPECT_FALSE(BarControllerInspection::hasBaselineBindingToken(*controller));
+    EXPECT_TRUE(renderParts->bindings->unionList().empty());
 }
 
 TEST_F(BarControllerLifecycle, AFeatureTheUserMayNotSwitchOffStaysActiveThroughStop) {
@@ -251,7 +250,7 @@ TEST_F(BarControllerLifecycle, AFeatureTheUserMayNotSwitchOffStaysActiveThroughS
         builtInSourceManifest(builtin::chrome, "Locked", "Stays.", {ContributionKind::hostService});
     manifest.userMayDisable = false;
     auto trace = this->trace;
-    ASSERT_EQ(controller->loader()->load(ExtensionCandidate(
+    ASSERT_EQ(loader->load(ExtensionCandidate(
                   manifest,
                   [manifest, trace] {
                       return std::make_shared<test_support::TracingExtension>(manifest, trace);
@@ -259,7 +258,7 @@ TEST_F(BarControllerLifecycle, AFeatureTheUserMayNotSwitchOffStaysActiveThroughS
                   std::nullopt, std::nullopt)),
               ActivationStatus::active());
     controller->stop();
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::chrome));
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::chrome));
     EXPECT_EQ(trace->back(), "render.teardown") << "stop runs to its end";
 }
 

@@ -85,7 +85,7 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
     // The two grouping strategies, the icon first, both offered to the grouping settings.
     const std::vector<GroupingStrategyRow> rows{{builtin::groupingAppIcon, "One icon per app"},
                                                 {builtin::groupingAppStack, "A stack per app"}};
-    EXPECT_EQ(controller->grouping()->registeredRows(), rows);
+    EXPECT_EQ(BarControllerInspection::grouping(*controller)->registeredRows(), rows);
     ASSERT_NE(candidates->last(builtin::groupingSettings), nullptr);
     EXPECT_EQ(candidates->last(builtin::groupingSettings)->strategyRows, rows);
 
@@ -95,15 +95,15 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
         {"app.vorlane.compaction.shrink-icons", "Shrink icons"},
         {"app.vorlane.compaction.remove-labels", "Hide labels"},
         {"app.vorlane.compaction.hard-item-cap", "Limit item count"}};
-    EXPECT_EQ(controller->compaction()->registeredRows(), strategies);
-    ASSERT_EQ(candidates->last(builtin::compaction)->compactionRegistry, controller->compaction());
+    EXPECT_EQ(renderParts->compaction->registeredRows(), strategies);
+    ASSERT_EQ(candidates->last(builtin::compaction)->compactionRegistry, renderParts->compaction);
     // The manual groups draw with the shipped looks.
     ASSERT_NE(candidates->last(builtin::groupMembership)->appearance, nullptr);
     EXPECT_EQ(candidates->last(builtin::groupMembership)->appearance->registrationOrder().size(),
               2u);
 
     // A primary click activates any item that offers it.
-    const auto bindings = controller->bindings()->unionList();
+    const auto bindings = renderParts->bindings->unionList();
     ASSERT_EQ(bindings.size(), 1u);
     EXPECT_EQ(bindings[0].invokes, "activate");
     EXPECT_EQ(bindings[0].button, PointerButton::primary);
@@ -163,8 +163,8 @@ TEST_F(BuiltInLoading, FeaturesNotBuiltFailToLoadWithTheirLinesAndTheRestStillLo
                   "[vorlane] trash extension load did not activate: failedToLoad(not built)"}));
     EXPECT_TRUE(debugLines(log, "tower").empty()) << "the hover tower's status is not logged";
     EXPECT_TRUE(traceOf({"load app.vorlane.materials", "section.gate app.vorlane.trash"}).empty());
-    EXPECT_EQ(controller->loader()->statuses().at(builtin::previews), ActivationStatus::active());
-    EXPECT_EQ(controller->loader()->statuses().at(builtin::chrome), ActivationStatus::active());
+    EXPECT_EQ(loader->statuses().at(builtin::previews), ActivationStatus::active());
+    EXPECT_EQ(loader->statuses().at(builtin::chrome), ActivationStatus::active());
 }
 
 TEST_F(BuiltInLoading, AFeatureTheUserSwitchedOffLogsItsStatusAndSkipsTheGate) {
@@ -176,8 +176,8 @@ TEST_F(BuiltInLoading, AFeatureTheUserSwitchedOffLogsItsStatusAndSkipsTheGate) {
         debugLines(log, "launcher extension"),
         (std::vector<std::string>{"[vorlane] launcher extension load did not activate: inactive"}));
     EXPECT_TRUE(traceOf({"section.gate app.vorlane.launchers"}).empty());
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::launchers));
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::recentApplications));
+    EXPECT_FALSE(loader->hasLiveContributions(builtin::launchers));
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::recentApplications));
 }
 
 TEST_F(BuiltInLoading, ASourceFailingTheDeclarationGateIsTakenOut) {
@@ -187,7 +187,7 @@ TEST_F(BuiltInLoading, ASourceFailingTheDeclarationGateIsTakenOut) {
     controller->start();
     EXPECT_EQ(debugLines(log, "declaration gate"),
               (std::vector<std::string>{"[vorlane] folder extension failed the declaration gate"}));
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::folders));
+    EXPECT_FALSE(loader->hasLiveContributions(builtin::folders));
     EXPECT_FALSE(sections->registry().declaration(builtin::folders));
     // Withdrawn right at the gate, before the next source loads.
     const auto around = traceOf({"section.gate app.vorlane.folders", "withdraw app.vorlane.folders",
@@ -205,12 +205,13 @@ TEST_F(BuiltInLoading, ARefusedSpacesSectionEndsTheSpacesFeature) {
     EXPECT_EQ(traceOf({"section.register"}),
               (std::vector<std::string>{"section.register spaces.before"}));
     EXPECT_TRUE(traceOf({"section.gate app.vorlane.spaces"}).empty());
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::spaces));
+    EXPECT_FALSE(loader->hasLiveContributions(builtin::spaces));
     EXPECT_EQ(debugLines(log, "spaces section"),
               (std::vector<std::string>{"[vorlane] spaces section registration refused, failing "
                                         "the activation: the section \"spaces.before\" is "
                                         "registered already"}));
-    EXPECT_EQ(controller->sectionProviderNames().at(builtin::spaces), "Fake app.vorlane.spaces");
+    EXPECT_EQ(BarControllerInspection::sectionProviderNames(*controller).at(builtin::spaces),
+              "Fake app.vorlane.spaces");
 }
 
 TEST_F(BuiltInLoading, TheSpacesFeaturePassesItsGateWithTheSectionsItRegistered) {
@@ -219,7 +220,7 @@ TEST_F(BuiltInLoading, TheSpacesFeaturePassesItsGateWithTheSectionsItRegistered)
     const auto declaration = sections->registry().declaration(builtin::spaces);
     ASSERT_TRUE(declaration);
     EXPECT_EQ(declaration->registered, (std::vector<std::string>{"spaces.before", "spaces.after"}));
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::spaces));
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::spaces));
 }
 
 TEST_F(BuiltInLoading, CallbacksAnswerTheirFallbacksOnceTheControllerIsGone) {
@@ -264,7 +265,7 @@ TEST_P(EnabledSetting, ReadsTheStoredTextExactly) {
     if (param.stored) {
         SettingsBag bag;
         bag.values.emplace("enabled", SettingsValue::text(param.stored));
-        controller->settings()->seed(bag, param.extension);
+        settingsStore()->seed(bag, param.extension);
     }
     controller->start();
     const auto* request = candidates->last(param.extension);
@@ -292,7 +293,7 @@ TEST_F(BuiltInLoading, TheLauncherArrangementAndKeptApplicationsFollowTheLiveSta
     EXPECT_EQ(launchers->arrangement(), LauncherArrangement::ownSection);
     SettingsBag bag;
     bag.values.emplace("arrangement", SettingsValue::text("intermingled"));
-    controller->settings()->seed(bag, builtin::launchers);
+    settingsStore()->seed(bag, builtin::launchers);
     EXPECT_EQ(launchers->arrangement(), LauncherArrangement::intermingled);
 
     const auto* verbs = candidates->last(builtin::applicationVerbs);
@@ -308,7 +309,7 @@ TEST_F(BuiltInLoading, TheFullScreenSignifierHidesMinimizedMarksOnlyForNone) {
     EXPECT_TRUE(signifier->hiddenStates().empty());
     SettingsBag bag;
     bag.values.emplace("minimized-mark-style", SettingsValue::text("none"));
-    controller->settings()->seed(bag, builtin::fullscreen);
+    settingsStore()->seed(bag, builtin::fullscreen);
     EXPECT_EQ(signifier->hiddenStates(), TextSet{"signify:minimized"});
 }
 
@@ -341,7 +342,7 @@ TEST_F(BuiltInLoading, TurningSpacesOffWithdrawsItsSectionsAndOnRegistersThemAga
     EXPECT_EQ(sections->registry().entries().size(), 3u);
     scanner->inner()->enable(builtin::spaces);
     EXPECT_EQ(sections->registry().entries().size(), 5u);
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::spaces));
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::spaces));
 }
 
 TEST_F(BuiltInLoading, SpaceItemsLandInTheSpacesSectionsWhileTheFeatureHasThem) {
@@ -350,9 +351,9 @@ TEST_F(BuiltInLoading, SpaceItemsLandInTheSpacesSectionsWhileTheFeatureHasThem) 
         "org.example.desktops", std::vector<SourceItem>{SourceItem::forTest(
                                     "desktop.3", ItemIdentity{"space:3"},
                                     Placement{"spaces.after", ItemPlacement::end()}, {})});
-    const auto token = controller->resolution()->sources().registerSource(spaceItems);
+    const auto token = resolution()->sources().registerSource(spaceItems);
     const auto sectionOfTheSpaceItem = [&] {
-        const auto slots = finish(controller->resolution()->resolve());
+        const auto slots = finish(resolution()->resolve());
         return slots.size() == 1 ? slots.front().section : "no single slot";
     };
 
@@ -374,7 +375,7 @@ TEST_F(BuiltInLoading, TurningTheWindowSourcesOnAgainReloadsTheSources) {
     EXPECT_EQ(
         traceOf({"settings.reloadSourceExtensions", "load app.vorlane.grouping$"}),
         (std::vector<std::string>{"settings.reloadSourceExtensions", "load app.vorlane.grouping"}));
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::grouping));
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::grouping));
 }
 
 TEST_F(BuiltInLoading, HooksDoNothingOnceTheControllerIsGone) {

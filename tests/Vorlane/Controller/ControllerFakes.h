@@ -21,6 +21,7 @@
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Controller/BarControllerInspection.h"
 
 #include <map>
 #include <memory>
@@ -541,6 +542,7 @@ protected:
     void SetUp() override { ExecutorFixture::SetUp(); }
     void TearDown() override {
         controller.reset();
+        forgetParts();
         ExecutorFixture::TearDown();
     }
 
@@ -607,26 +609,80 @@ protected:
                 trace);
             return scanner;
         };
-        f.chrome = [this](BarController&) { return chrome = std::make_shared<FakeChrome>(trace); };
-        f.tower = [this](BarController&) { return tower = std::make_shared<FakeTower>(trace); };
-        f.inputRouter = [this](BarController&) {
+        f.chrome = [this] { return chrome = std::make_shared<FakeChrome>(trace); };
+        f.tower = [this] { return tower = std::make_shared<FakeTower>(trace); };
+        f.inputRouter = [this](const InputParts&) {
             return input = std::make_shared<FakeInput>(trace);
         };
-        f.settings = [this](BarController&) {
+        f.settings = [this](const SettingsParts&) {
             return settingsCoordinator = std::make_shared<FakeSettings>(trace);
         };
-        f.preset = [this](BarController&) { return preset = std::make_shared<FakePreset>(trace); };
-        f.render = [this](BarController&) { return render = std::make_shared<FakeRender>(trace); };
+        f.preset = [this](const PresetParts&) {
+            return preset = std::make_shared<FakePreset>(trace);
+        };
+        f.render = [this](const RenderParts&) {
+            return render = std::make_shared<FakeRender>(trace);
+        };
         return f;
     }
 
-    std::shared_ptr<BarController> build() {
+    // The makers, each keeping what the controller hands it before it makes its part, so a test
+    // reads the stores, registries and loader the controller built through them.
+    BarControllerFactories keepingParts(BarControllerFactories f) {
+        f.hostLifetime = [this, make = std::move(f.hostLifetime)](
+                             const std::shared_ptr<SpaceService>& spaceService) {
+            auto lifetime = make(spaceService);
+            membership = lifetime.membershipStore;
+            userGroups = lifetime.userGroupStore;
+            return lifetime;
+        };
+        f.scanner = [this, make = std::move(f.scanner)](const ScannerInputs& inputs) {
+            loader = inputs.loader;
+            return make(inputs);
+        };
+        f.inputRouter = [this, make = std::move(f.inputRouter)](const InputParts& parts) {
+            inputParts = parts;
+            return madeInput = make(parts);
+        };
+        f.settings = [this, make = std::move(f.settings)](const SettingsParts& parts) {
+            settingsParts = parts;
+            return make(parts);
+        };
+        f.render = [this, make = std::move(f.render)](const RenderParts& parts) {
+            renderParts = parts;
+            return madeRender = make(parts);
+        };
+        return f;
+    }
+
+    // Lets go of what the makers were handed, so it goes with the controller.
+    void forgetParts() {
+        inputParts.reset();
+        settingsParts.reset();
+        renderParts.reset();
+        madeInput.reset();
+        madeRender.reset();
+    }
+
+    // The controller over `f`, on the harness's screen, services and environment.
+    std::shared_ptr<BarController> buildWith(BarControllerFactories f,
+                                             std::function<void()> onChromeChange) {
         controller = BarController::create(
             ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            services(), factories(), [] {}, [this] { trace->push_back("onChromeChange"); },
+            services(), keepingParts(std::move(f)), [] {}, std::move(onChromeChange),
             [this](const std::string& name) { return variable(name); });
         return controller;
     }
+
+    std::shared_ptr<BarController> build() {
+        return buildWith(factories(), [this] { trace->push_back("onChromeChange"); });
+    }
+
+    // What the makers were handed.
+    const std::shared_ptr<SettingsStore>& settingsStore() const { return settingsParts->settings; }
+    const std::shared_ptr<ResolutionHost>& resolution() const { return renderParts->resolution; }
+    const BarShape& shape() const { return *settingsParts->shape; }
+    const HostServiceResolving& catalog() const { return loader->host()->services(); }
 
     // The trace's lines with one of the prefixes, in order; a prefix ending in "$" matches the
     // whole line only.
@@ -671,6 +727,15 @@ protected:
     std::shared_ptr<FakePreset> preset;
     std::shared_ptr<FakeRender> render;
     std::shared_ptr<BarController> controller;
+    std::shared_ptr<ExtensionLoader> loader;
+    std::shared_ptr<MembershipStore> membership;
+    std::shared_ptr<UserGroupStore> userGroups;
+    std::optional<InputParts> inputParts;
+    std::optional<SettingsParts> settingsParts;
+    std::optional<RenderParts> renderParts;
+    // What the input and render makers made, whichever makers they are.
+    std::shared_ptr<InputRouting> madeInput;
+    std::shared_ptr<RenderCoordinating> madeRender;
 };
 
 } // namespace vorlane::test_support

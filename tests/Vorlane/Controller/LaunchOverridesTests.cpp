@@ -166,16 +166,16 @@ TEST_F(LaunchOverridesOnTheBar, AUITestLaunchPutsTheBarOnItsEdgeFromTheStart) {
     ASSERT_TRUE(chromeRequest->chrome);
     EXPECT_EQ(chromeRequest->chrome->orientation, Orientation::vertical);
     EXPECT_EQ(chromeRequest->chrome->crossSide, CrossSide::start);
-    EXPECT_TRUE(controller->settings()->bag(builtin::chrome).values.empty())
+    EXPECT_TRUE(settingsStore()->bag(builtin::chrome).values.empty())
         << "the launch edge is not written into the chrome's stored settings";
 }
 
 TEST_F(LaunchOverridesOnTheBar, WithoutAChoiceTheBarGroupsAsItsSettingsSay) {
     build();
     controller->start();
-    EXPECT_TRUE(controller->groupedActive());
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::grouping));
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::windows));
+    EXPECT_TRUE(shape().groupedActive);
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::grouping));
+    EXPECT_FALSE(loader->hasLiveContributions(builtin::windows));
 }
 
 TEST_F(LaunchOverridesOnTheBar, TheGroupingChoiceIsALaunchValueWithoutUndoOrSave) {
@@ -183,11 +183,11 @@ TEST_F(LaunchOverridesOnTheBar, TheGroupingChoiceIsALaunchValueWithoutUndoOrSave
     build();
     controller->start();
     executor.runUntilIdle();
-    EXPECT_FALSE(controller->groupedActive());
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::windows));
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::grouping));
+    EXPECT_FALSE(shape().groupedActive);
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::windows));
+    EXPECT_FALSE(loader->hasLiveContributions(builtin::grouping));
     EXPECT_TRUE(settingsCoordinator->writes.empty()) << "an undo step was recorded";
-    EXPECT_TRUE(controller->settings()->bag(builtin::groupingSettings).values.empty());
+    EXPECT_TRUE(settingsStore()->bag(builtin::groupingSettings).values.empty());
     EXPECT_EQ(preset->persists, 0);
     EXPECT_FALSE(preset->persistScheduled());
 
@@ -205,20 +205,20 @@ TEST_F(LaunchOverridesOnTheBar, ForcedGroupingStandsOverAStoredNoGrouping) {
     build();
     SettingsBag bag;
     bag.values.emplace("grouping-strategy", SettingsValue::text("none"));
-    controller->settings()->seed(bag, builtin::groupingSettings);
+    settingsStore()->seed(bag, builtin::groupingSettings);
     controller->start();
-    EXPECT_TRUE(controller->groupedActive());
+    EXPECT_TRUE(shape().groupedActive);
     const auto* source = candidates->last(builtin::grouping);
     ASSERT_NE(source, nullptr);
     EXPECT_NE(source->strategy, nullptr) << "the default strategy groups by application";
-    EXPECT_EQ(controller->settings()->bag(builtin::groupingSettings), bag);
+    EXPECT_EQ(settingsStore()->bag(builtin::groupingSettings), bag);
 }
 
 TEST_F(LaunchOverridesOnTheBar, AStoredStackChoiceGivesTheGroupingSourceThatStrategy) {
     build();
     SettingsBag bag;
     bag.values.emplace("grouping-strategy", SettingsValue::text(builtin::groupingAppStack));
-    controller->settings()->seed(bag, builtin::groupingSettings);
+    settingsStore()->seed(bag, builtin::groupingSettings);
     controller->start();
     const auto* source = candidates->last(builtin::grouping);
     ASSERT_NE(source, nullptr);

@@ -90,19 +90,16 @@ protected:
         f.substrate = program.substrate;
         f.render = program.render;
         f.inputRouter = program.inputRouter;
-        controller = BarController::create(
-            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            services(), std::move(f), [] {}, [] {},
-            [this](const std::string& name) { return variable(name); });
-        controller->resolution()->applySections(
+        buildWith(std::move(f), [] {});
+        resolution()->applySections(
             SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"});
-        tokens.push_back(controller->resolution()->sources().registerSource(source));
+        tokens.push_back(resolution()->sources().registerSource(source));
         controller->start();
         executor.runUntilIdle();
     }
 
     std::shared_ptr<BarPanelSubstrate> panel() const {
-        return dynamic_cast<LivePanelSubstrate&>(*controller->substrate()).substrate();
+        return dynamic_cast<LivePanelSubstrate&>(*renderParts->substrate).substrate();
     }
     std::shared_ptr<BoxItemView> view(const std::string& token) const {
         for (const auto& view : panel()->itemContainerView()->subviews()) {
@@ -128,8 +125,9 @@ protected:
         events.click(middleOf(token), button);
         executor.runUntilIdle();
     }
-    input::ProgramInputHost host() const {
-        return input::ProgramInputHost(input::programInputHostPorts(controller));
+    input::ProgramInputHost host() {
+        return input::ProgramInputHost(
+            input::programInputHostPorts(*inputParts, controller, executor));
     }
 
     std::shared_ptr<std::vector<std::string>> activated =
@@ -151,7 +149,7 @@ protected:
 
 TEST_F(ProgramInputWiring, AClickInThePanelOnADrawnItemRunsItsActivation) {
     build();
-    const auto* routing = dynamic_cast<input::RouterInputRouting*>(controller->inputRouter().get());
+    const auto* routing = dynamic_cast<input::RouterInputRouting*>(madeInput.get());
     ASSERT_NE(routing, nullptr) << "the program's input coordinator is the router";
     ASSERT_NE(routing->router(), nullptr) << "made when the controller became its host";
     EXPECT_TRUE(routing->router()->hasClickMonitor());
@@ -167,7 +165,7 @@ TEST_F(ProgramInputWiring, TheStoredBindingDecidesWhatAClickDoes) {
     build();
     SettingsBag bag;
     bag.values.emplace("binding.topLevel.click", SettingsValue::text("none"));
-    controller->settings()->seed(bag, builtin::groupMembership);
+    settingsStore()->seed(bag, builtin::groupMembership);
     click("window:a:1");
     EXPECT_TRUE(activated->empty()) << "a click bound to nothing does nothing";
     EXPECT_EQ(host().settings->resolveInteractionAction(InteractionScope::topLevel,
@@ -197,7 +195,7 @@ TEST_F(ProgramInputWiring, TheMenusStepRowsPresentTheSettingsCoordinatorsUndoHis
     SettingsBag hostSettings;
     hostSettings.values["barStepReach"] = SettingsValue::text("itemMenu");
     hostSettings.values["barStepShowBack"] = SettingsValue::text("true");
-    controller->settings()->seed(std::move(hostSettings), builtin::host);
+    settingsStore()->seed(std::move(hostSettings), builtin::host);
     settingsCoordinator->presentation.canStepBack = true;
     settingsCoordinator->presentation.stepBackName = "the item you moved";
 
@@ -229,7 +227,7 @@ TEST_F(ProgramInputWiring, TheHostReadsAndChangesUserGroupsOnTheControllersStore
     build();
     SettingsBag knobs;
     knobs.values.emplace("binding.child.click", SettingsValue::text("cycle"));
-    controller->userGroupStore()->save(UserGroupRecord{
+    userGroups->save(UserGroupRecord{
         "group:usergroup:A",
         "Work",
         {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}, ItemIdentity{"window:c:3"}},
@@ -250,10 +248,10 @@ TEST_F(ProgramInputWiring, TheHostReadsAndChangesUserGroupsOnTheControllersStore
     groups.renameUserGroup("group:usergroup:A", "Play");
     EXPECT_EQ(groups.userGroupName("group:usergroup:A"), "Play");
     (void)groups.removeUserGroupMember("group:usergroup:A", "window:c:3");
-    ASSERT_EQ(controller->userGroupStore()->records().size(), 1u);
-    EXPECT_EQ(controller->userGroupStore()->records().front().memberIdentities.size(), 2u);
+    ASSERT_EQ(userGroups->records().size(), 1u);
+    EXPECT_EQ(userGroups->records().front().memberIdentities.size(), 2u);
     groups.ungroupUserGroup("group:usergroup:A");
-    EXPECT_TRUE(controller->userGroupStore()->records().empty());
+    EXPECT_TRUE(userGroups->records().empty());
     EXPECT_EQ(groups.userGroupName("group:usergroup:A"), std::nullopt);
     executor.runUntilIdle();
 }

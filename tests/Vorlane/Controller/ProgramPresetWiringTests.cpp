@@ -38,18 +38,18 @@ protected:
                 std::make_shared<BarStateStore>(std::make_shared<StoreDamageLedger>());
             return services;
         };
-        f.preset = [this](BarController& controller) {
-            return makeProgramPresetCoordinator(controller, std::make_shared<StoreDamageLedger>(),
+        f.preset = [this](const PresetParts& parts) {
+            return makeProgramPresetCoordinator(parts, std::make_shared<StoreDamageLedger>(),
                                                 executor);
         };
         controller = BarController::create(
             ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            services(), std::move(f), [this] { ++settingsOpened; }, [] {},
+            services(), keepingParts(std::move(f)), [this] { ++settingsOpened; }, [] {},
             [this](const std::string& name) { return variable(name); });
         return controller;
     }
     bool run(const std::string& id) {
-        auto task = controller->commands()->dispatch(id);
+        auto task = inputParts->commands->dispatch(id);
         executor.runUntilIdle();
         return task.isReady() && task.result();
     }
@@ -62,7 +62,7 @@ TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
     controller->start();
     executor.runUntilIdle();
     std::vector<std::pair<std::string, std::string>> declared;
-    for (const auto& command : controller->commands()->declaredCommands()) {
+    for (const auto& command : inputParts->commands->declaredCommands()) {
         declared.emplace_back(command.id, command.defaultCombo);
     }
     for (const auto& expected : std::vector<std::pair<std::string, std::string>>{

@@ -66,21 +66,18 @@ protected:
         auto f = factories();
         f.substrate = program.substrate;
         f.render = program.render;
-        controller = BarController::create(
-            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            services(), std::move(f), [] {}, [] {},
-            [this](const std::string& name) { return variable(name); });
-        controller->resolution()->applySections(
+        buildWith(std::move(f), [] {});
+        resolution()->applySections(
             SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"});
-        tokens.push_back(controller->resolution()->sources().registerSource(source));
+        tokens.push_back(resolution()->sources().registerSource(source));
         return controller;
     }
 
     std::shared_ptr<BarPanelSubstrate> panel() const {
-        return dynamic_cast<LivePanelSubstrate&>(*controller->substrate()).substrate();
+        return dynamic_cast<LivePanelSubstrate&>(*renderParts->substrate).substrate();
     }
     RenderCoordinatorAdapter& render() const {
-        return dynamic_cast<RenderCoordinatorAdapter&>(*controller->renderCoordinator());
+        return dynamic_cast<RenderCoordinatorAdapter&>(*madeRender);
     }
     // The identities of the item views in the panel's item container, in subview order.
     std::vector<std::string> shown() const {
@@ -117,9 +114,9 @@ TEST_F(ProgramRenderWiring, StartShowsThePanelAndTheFirstRefreshDrawsTheItemsOnT
                                                           {"primary", 1, "b", "window:b:2"}}));
     // Along the bottom of the visible frame, as thick as an item and its two cross pads.
     EXPECT_EQ(panel()->currentFrame(), (platform::Rect{{0, 0}, {1440, 44}}));
-    EXPECT_EQ(controller->renderCoordinator()->currentThickness(), 44);
+    EXPECT_EQ(madeRender->currentThickness(), 44);
     // The bar service reads the coordinator's length: the visible width less both end pads.
-    auto bar = hostServiceAs<BarService>(controller->hostServiceCatalog()->service("bar"));
+    auto bar = hostServiceAs<BarService>(catalog().service("bar"));
     ASSERT_NE(bar, nullptr);
     // No chrome strategy is loaded over these doubles: the default chrome holds.
     EXPECT_EQ(bar->availableLength(), 1440 - 2 * ChromeConfig{}.endPad);
@@ -144,7 +141,7 @@ TEST_F(ProgramRenderWiring, ARefreshTheControllerAsksForReachesTheCoordinator) {
 
     source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:2"),
                       symbolItem("c", "window:c:3")});
-    controller->resolution()->sources().signal("app.test.source");
+    resolution()->sources().signal("app.test.source");
     auto refreshed = controller->refreshUnlessDragging();
     executor.runUntilIdle();
     ASSERT_TRUE(refreshed.isReady());
@@ -154,7 +151,7 @@ TEST_F(ProgramRenderWiring, ARefreshTheControllerAsksForReachesTheCoordinator) {
     // While a drag is in flight the controller does not render.
     input->dragActive = true;
     source->setItems({symbolItem("a", "window:a:1")});
-    controller->resolution()->sources().signal("app.test.source");
+    resolution()->sources().signal("app.test.source");
     auto held = controller->refreshUnlessDragging();
     executor.runUntilIdle();
     ASSERT_TRUE(held.isReady());
@@ -167,30 +164,30 @@ TEST_F(ProgramRenderWiring, ABurstOfSignalsReachesTheBarInOnePassWithNoRefreshAs
     controller->start();
     executor.runUntilIdle();
     ASSERT_EQ(shown().size(), 2u);
-    const auto passes = controller->resolution()->resolutionCount();
+    const auto passes = resolution()->resolutionCount();
 
     source->setItems({symbolItem("a", "window:a:1"), symbolItem("b", "window:b:2"),
                       symbolItem("c", "window:c:3")});
     for (int i = 0; i < 3; ++i) {
-        controller->resolution()->sources().signal("app.test.source");
+        resolution()->sources().signal("app.test.source");
     }
     executor.runUntilIdle();
     EXPECT_EQ(shown(), (std::vector<std::string>{"window:a:1", "window:b:2", "window:c:3"}));
-    EXPECT_EQ(controller->resolution()->resolutionCount(), passes + 1);
+    EXPECT_EQ(resolution()->resolutionCount(), passes + 1);
     executor.advanceBy(std::chrono::seconds(1));
     executor.runUntilIdle();
-    EXPECT_EQ(controller->resolution()->resolutionCount(), passes + 1);
+    EXPECT_EQ(resolution()->resolutionCount(), passes + 1);
 }
 
 TEST_F(ProgramRenderWiring, WorkParkedBeforeStartIsTakenSoLaterSignalsStillReachTheBar) {
     buildWithProgramMakers();
-    controller->resolution()->sources().signal("app.test.source");
+    resolution()->sources().signal("app.test.source");
     controller->start();
     executor.runUntilIdle();
-    EXPECT_TRUE(controller->resolution()->pendingSignals().empty());
+    EXPECT_TRUE(resolution()->pendingSignals().empty());
 
     source->setItems({symbolItem("b", "window:b:2")});
-    controller->resolution()->sources().signal("app.test.source");
+    resolution()->sources().signal("app.test.source");
     executor.advanceBy(std::chrono::seconds(1));
     executor.runUntilIdle();
     EXPECT_EQ(shown(), (std::vector<std::string>{"window:b:2"}));
@@ -201,11 +198,11 @@ TEST_F(ProgramRenderWiring, AfterStopASignalAsksForNoPass) {
     controller->start();
     executor.runUntilIdle();
     controller->stop();
-    const auto passes = controller->resolution()->resolutionCount();
-    controller->resolution()->sources().signal("app.test.source");
+    const auto passes = resolution()->resolutionCount();
+    resolution()->sources().signal("app.test.source");
     executor.advanceBy(std::chrono::seconds(1));
     executor.runUntilIdle();
-    EXPECT_EQ(controller->resolution()->resolutionCount(), passes);
+    EXPECT_EQ(resolution()->resolutionCount(), passes);
 }
 
 TEST_F(ProgramRenderWiring, AnIconResolutionRefreshesTheBarAndStillCallsTheEarlierListener) {
@@ -214,14 +211,14 @@ TEST_F(ProgramRenderWiring, AnIconResolutionRefreshesTheBarAndStillCallsTheEarli
     buildWithProgramMakers();
     controller->start();
     executor.runUntilIdle();
-    const auto passes = controller->resolution()->resolutionCount();
+    const auto passes = resolution()->resolutionCount();
 
     platform::spawn(executor, &InstalledApplicationIndex::resolve, index,
                     std::string("org.example.Editor"))
         .detach();
     executor.runUntilIdle();
     EXPECT_EQ(earlier, 1);
-    EXPECT_EQ(controller->resolution()->resolutionCount(), passes + 1)
+    EXPECT_EQ(resolution()->resolutionCount(), passes + 1)
         << "the coordinator asked for a pass to take the icon in";
 }
 
@@ -239,23 +236,24 @@ TEST_F(ProgramRenderWiring, StopTearsTheItemsDownAndThePanelLeavesWithTheControl
     EXPECT_TRUE(substrate->panel().isVisible()) << "stop leaves the panel where it is";
 
     executor.runUntilIdle();
+    forgetParts();
     controller.reset();
     EXPECT_FALSE(substrate->panel().isVisible());
 }
 
 TEST_F(ProgramRenderWiring, TheCoordinatorsHostIsTheController) {
     buildWithProgramMakers();
-    controller->userGroupStore()->save(
-        UserGroupRecord{"group:usergroup:A",
-                        "Work",
-                        {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}},
-                        GroupFlavour::memberStrip,
-                        SettingsBag{}});
+    userGroups->save(UserGroupRecord{"group:usergroup:A",
+                                     "Work",
+                                     {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}},
+                                     GroupFlavour::memberStrip,
+                                     SettingsBag{}});
     const auto host = render().coordinator()->host();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->userGroupName(ItemIdentity{"group:usergroup:A"}), "Work");
     EXPECT_EQ(host->userGroupName(ItemIdentity{"window:a:1"}), std::nullopt);
-    EXPECT_EQ(host->screen().visibleFrame, controller->screen().visibleFrame);
+    EXPECT_EQ(host->screen().visibleFrame, (platform::Rect{{0, 0}, {1440, 875}}))
+        << "the screen the controller was built on";
     EXPECT_EQ(host->edge(), controller->edge());
     controller->setGroupedActive(true);
     EXPECT_TRUE(host->groupedActive());
@@ -268,7 +266,7 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostHandsOnTheControllersCompactionSt
     const auto host = render().coordinator()->host();
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
-    EXPECT_EQ(host->compactionRegistry(), controller->compaction());
+    EXPECT_EQ(host->compactionRegistry(), renderParts->compaction);
     // Before the controller starts no step is registered: every badge corner survives.
     EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(*render().coordinator()),
               BadgeCornerSurvival::all());

@@ -27,7 +27,7 @@ protected:
     // A started controller with the program's settings coordinator as its host's.
     void startWithProgramSettings() {
         build();
-        settings = std::make_shared<ProgramSettingsCoordinator>(*controller, executor);
+        settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor);
         settings->setHost(controller);
         controller->start();
         executor.runUntilIdle();
@@ -39,14 +39,14 @@ protected:
 
 TEST_F(ProgramSettingsWiring, WritingTheGroupingSwitchLoadsTheOtherSourceRefreshesAndSaves) {
     startWithProgramSettings();
-    ASSERT_TRUE(controller->groupedActive());
+    ASSERT_TRUE(shape().groupedActive);
 
     settings->setGrouping(false);
     executor.runUntilIdle();
-    EXPECT_FALSE(controller->groupedActive());
-    EXPECT_TRUE(controller->loader()->hasLiveContributions(builtin::windows));
-    EXPECT_FALSE(controller->loader()->hasLiveContributions(builtin::grouping));
-    EXPECT_EQ(controller->settings()->reader(builtin::groupingSettings)->string("group-by-app"),
+    EXPECT_FALSE(shape().groupedActive);
+    EXPECT_TRUE(loader->hasLiveContributions(builtin::windows));
+    EXPECT_FALSE(loader->hasLiveContributions(builtin::grouping));
+    EXPECT_EQ(settingsStore()->reader(builtin::groupingSettings)->string("group-by-app"),
               std::optional<std::string>("false"));
     EXPECT_EQ(traceOf({"render.refresh"}).size(), 1u);
     EXPECT_EQ(traceOf({"preset.persist"}).size(), 1u);
@@ -64,7 +64,7 @@ TEST_F(ProgramSettingsWiring, TenWritesInOneTurnSaveOnceAndSettleIntoOneMintedSt
     }
     executor.runUntilIdle();
     EXPECT_EQ(traceOf({"preset.persist"}).size(), 1u);
-    EXPECT_EQ(controller->settings()->reader("app.test.other")->string("size"), "9");
+    EXPECT_EQ(settingsStore()->reader("app.test.other")->string("size"), "9");
     EXPECT_TRUE(traceOf({"preset.mint"}).empty());
 
     executor.advanceBy(400ms);

@@ -38,7 +38,7 @@ protected:
     }
     void registerItems(std::vector<SourceItem> items) {
         source = std::make_shared<test_support::FixedSource>("org.example.fixed", std::move(items));
-        token = controller->resolution()->sources().registerSource(source);
+        token = resolution()->sources().registerSource(source);
     }
 
     std::shared_ptr<test_support::FixedSource> source;
@@ -90,25 +90,25 @@ TEST_F(RefreshAndLookup, WithoutAChromeStrategyANewScreenIsNotEvenStored) {
     const ScreenMetrics moved{platform::Rect{{0, 0}, {1920, 1080}},
                               platform::Rect{{0, 0}, {1920, 1050}}};
     controller->updateScreen(moved);
-    EXPECT_NE(controller->screen(), moved);
+    EXPECT_NE(shape().screen, moved);
     EXPECT_TRUE(trace->empty());
 }
 
 TEST_F(RefreshAndLookup, AScreenChangeIsAdoptedOnlyWhenItMovesTheBarHalfAPoint) {
     auto strategy = std::make_shared<FixedChrome>();
-    auto registration = controller->chrome()->registerStrategy(strategy);
-    const ScreenMetrics original = controller->screen();
+    auto registration = renderParts->chrome->registerStrategy(strategy);
+    const ScreenMetrics original = shape().screen;
 
     const ScreenMetrics nudged{platform::Rect{{0, 0}, {1440.3, 900}},
                                platform::Rect{{0, 0}, {1440.3, 875}}};
     controller->updateScreen(nudged);
-    EXPECT_EQ(controller->screen(), original);
+    EXPECT_EQ(shape().screen, original);
     EXPECT_TRUE(trace->empty());
 
     const ScreenMetrics wider{platform::Rect{{0, 0}, {1920, 1080}},
                               platform::Rect{{0, 0}, {1920, 1050}}};
     controller->updateScreen(wider);
-    EXPECT_EQ(controller->screen(), wider);
+    EXPECT_EQ(shape().screen, wider);
     EXPECT_EQ(*trace, (std::vector<std::string>{"chrome.applyChrome", "settings.applyBarMaterial",
                                                 "chrome.applyPresence", "onChromeChange"}));
 }
@@ -140,7 +140,7 @@ TEST_F(RefreshAndLookup, AnExpandedGroupsMemberIsFoundWithoutResolving) {
         finish(controller->sourceItem(ItemIdentity{"window:org.example.Editor:2"}, std::nullopt));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, "m2");
-    EXPECT_EQ(controller->resolution()->resolutionCount(), 0);
+    EXPECT_EQ(resolution()->resolutionCount(), 0);
 }
 
 TEST_F(RefreshAndLookup, AnItemOutsideTheGroupsIsFoundByResolvingTheBar) {
@@ -149,7 +149,7 @@ TEST_F(RefreshAndLookup, AnItemOutsideTheGroupsIsFoundByResolvingTheBar) {
         finish(controller->sourceItem(ItemIdentity{"window:org.example.Viewer:3"}, std::nullopt));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, "a");
-    EXPECT_EQ(controller->resolution()->resolutionCount(), 1);
+    EXPECT_EQ(resolution()->resolutionCount(), 1);
     EXPECT_FALSE(finish(controller->resolvedItem(ItemIdentity{"window:org.example.Viewer:9"})));
 }
 

@@ -23,8 +23,7 @@ protected:
         ControllerHarness::TearDown();
     }
     std::shared_ptr<VolumeEjecter> publishedEjecter() {
-        return hostServiceAs<VolumeEjecter>(
-            controller->hostServiceCatalog()->service("volume-ejecter"));
+        return hostServiceAs<VolumeEjecter>(catalog().service("volume-ejecter"));
     }
 };
 

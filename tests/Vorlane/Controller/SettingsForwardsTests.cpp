@@ -32,7 +32,7 @@ protected:
     void store(const std::string& text) {
         SettingsBag bag;
         bag.values.emplace("compactionPipeline", SettingsValue::text(text));
-        controller->settings()->seed(bag, builtin::compaction);
+        settingsStore()->seed(bag, builtin::compaction);
     }
     static std::string textOf(const Pipeline& pipeline) {
         nlohmann::json array = nlohmann::json::array();
@@ -113,7 +113,7 @@ TEST_F(SettingsForwards, KeepingLivePreviewsIsOffUntilTheSettingSaysOtherwise) {
     EXPECT_FALSE(controller->keepLiveWithManyWindows());
     SettingsBag bag;
     bag.values.emplace("keepLiveManyWindows", SettingsValue::boolean(true));
-    controller->settings()->seed(bag, builtin::previews);
+    settingsStore()->seed(bag, builtin::previews);
     EXPECT_TRUE(controller->keepLiveWithManyWindows());
 }
 

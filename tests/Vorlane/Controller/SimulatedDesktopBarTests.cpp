@@ -72,6 +72,7 @@ protected:
         }
         executor.runUntilIdle();
         controller.reset();
+        forgetParts();
         refresher.reset();
         BarStateStore::setTestOverrideURL(std::nullopt);
         ConfigStore::setTestOverrideURL(std::nullopt);
@@ -128,6 +129,16 @@ protected:
             return makeHostLifetimeServices(spaceService, std::make_shared<StoreDamageLedger>(),
                                             statePath(), executor);
         };
+        // What the program's makers are handed and make, for the tests to read.
+        forgetParts();
+        factories.scanner = [this, make = std::move(factories.scanner)](const ScannerInputs& in) {
+            loader = in.loader;
+            return make(in);
+        };
+        factories.render = [this, make = std::move(factories.render)](const RenderParts& parts) {
+            renderParts = parts;
+            return madeRender = make(parts);
+        };
         controller = BarController::create(
             ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
             std::move(services), std::move(factories), [] {}, [] {},
@@ -141,7 +152,7 @@ protected:
     }
 
     RenderCoordinatorAdapter& render() {
-        return dynamic_cast<RenderCoordinatorAdapter&>(*controller->renderCoordinator());
+        return dynamic_cast<RenderCoordinatorAdapter&>(*madeRender);
     }
     // The identities of the bar's list, "section identity", in bar order.
     std::vector<std::string> bar() {
@@ -165,13 +176,22 @@ protected:
     std::shared_ptr<WorldRefresh> refresher;
     platform::InlineWorker worker;
     test_support::ScratchFolder scratch;
+    void forgetParts() {
+        loader.reset();
+        renderParts.reset();
+        madeRender.reset();
+    }
+
     std::shared_ptr<BarController> controller;
+    std::shared_ptr<ExtensionLoader> loader;
+    std::optional<RenderParts> renderParts;
+    std::shared_ptr<RenderCoordinating> madeRender;
 };
 
 TEST_F(SimulatedDesktopBar, TheFirstRefreshPutsTheDesktopsWindowsOnTheBar) {
     test_support::CapturedDebugLog log;
     start();
-    const auto& panel = dynamic_cast<LivePanelSubstrate&>(*controller->substrate()).substrate();
+    const auto& panel = dynamic_cast<LivePanelSubstrate&>(*renderParts->substrate).substrate();
     EXPECT_TRUE(panel->panel().isVisible());
     EXPECT_EQ(panel->itemContainerView()->subviews().size(), 3u) << "one view per item";
     EXPECT_EQ(bar(), (std::vector<std::string>{"primary group:app:org.example.Editor",
@@ -245,11 +265,11 @@ TEST_F(SimulatedDesktopBar, AKeptApplicationComesBackOnTheNextLaunch) {
 
 TEST_F(SimulatedDesktopBar, TheChromeAnswersTheLaunchsEdge) {
     start({{"VORLANE_UITEST", "1"}, {"VORLANE_EDGE", "right"}});
-    const auto strategy = controller->chrome()->active();
+    const auto strategy = renderParts->chrome->active();
     ASSERT_NE(strategy, nullptr) << "the chrome feature registers its strategy";
     EXPECT_EQ(strategy->chrome().orientation, Orientation::vertical);
     EXPECT_EQ(strategy->chrome().crossSide, CrossSide::end);
-    EXPECT_NE(controller->registries()->expansion().active(), nullptr)
+    EXPECT_NE(loader->host()->expansion().active(), nullptr)
         << "the hover tower registers its expansion strategy";
 }
 
@@ -262,11 +282,11 @@ TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
           "[vorlane] focus extension load did not activate: failedToLoad(not built)"}) {
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
     }
-    EXPECT_EQ(controller->loader()->statuses().at(builtin::trash), ActivationStatus::active());
-    EXPECT_EQ(controller->loader()->statuses().at(builtin::spaces), ActivationStatus::active());
+    EXPECT_EQ(loader->statuses().at(builtin::trash), ActivationStatus::active());
+    EXPECT_EQ(loader->statuses().at(builtin::spaces), ActivationStatus::active());
     for (const auto* id : {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts,
                            &builtin::hoverTower, &builtin::flexLayout, &builtin::chrome}) {
-        EXPECT_EQ(controller->loader()->statuses().at(*id), ActivationStatus::active()) << *id;
+        EXPECT_EQ(loader->statuses().at(*id), ActivationStatus::active()) << *id;
     }
 }
 

@@ -1,0 +1,57 @@
+// What a test reads of a bar controller's own state: the parts no maker it supplied was handed
+// (the state restored at launch, the gesture baseline, the grouping strategies, the quarantine,
+// the section providers), and, for the tests that run the whole program and so supply no maker,
+// what its makers made.
+#pragma once
+
+#include "Vorlane/Controller/BarController.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlane {
+
+class BarControllerInspection {
+public:
+    static const std::optional<BarState>& restoredBarState(const BarController& bar) {
+        return bar.restoredBarState_;
+    }
+    static const std::optional<BarState>& gestureBaseline(const BarController& bar) {
+        return bar.barGestureBaseline_;
+    }
+    static bool hasBaselineBindingToken(const BarController& bar) {
+        return bar.baselineBindingToken_ != nullptr;
+    }
+    static const std::shared_ptr<GroupingStrategyRegistry>& grouping(const BarController& bar) {
+        return bar.grouping_;
+    }
+    static const std::shared_ptr<QuarantineLedger>& quarantine(const BarController& bar) {
+        return bar.quarantine_;
+    }
+    static const std::map<std::string, std::string>&
+    sectionProviderNames(const BarController& bar) {
+        return *bar.sectionProviderNames_;
+    }
+
+    // The program's own parts.
+    static const BarShape& shape(const BarController& bar) { return *bar.shape_; }
+    static const std::shared_ptr<PanelSubstrate>& substrate(const BarController& bar) {
+        return bar.substrate_;
+    }
+    static const std::shared_ptr<ResolutionHost>& resolution(const BarController& bar) {
+        return bar.resolution_;
+    }
+    static const std::shared_ptr<MembershipStore>& membership(const BarController& bar) {
+        return bar.membershipStore_;
+    }
+    static const std::shared_ptr<RenderCoordinating>& render(const BarController& bar) {
+        return bar.renderCoordinator_;
+    }
+    static const std::shared_ptr<PresetCoordinating>& preset(const BarController& bar) {
+        return bar.presetCoordinator_;
+    }
+};
+
+} // namespace vorlane
