@@ -257,42 +257,56 @@ void BarController::build() {
     candidates_ = factories_.candidates();
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
-    // The six coordinators, in this order, each handed the parts it reads.
+    // The six coordinators, in this order, each handed the parts it reads and its port of the
+    // bar; the later coordinators are found when asked.
     const std::weak_ptr<BarController> self = weak_from_this();
+    const auto findRender = [self]() -> std::shared_ptr<RenderCoordinating> {
+        const auto controller = self.lock();
+        return controller ? controller->renderCoordinator_ : nullptr;
+    };
     chromeCoordinator_ = factories_.chrome();
     towerController_ = factories_.tower();
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
                    bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
-                   services_.trash, services_.defaults,
-                   [self]() -> std::shared_ptr<RenderCoordinating> {
-                       const auto controller = self.lock();
-                       return controller ? controller->renderCoordinator_ : nullptr;
-                   },
+                   services_.trash, services_.defaults, findRender,
                    [self]() -> std::shared_ptr<const SettingsCoordinating> {
                        const auto controller = self.lock();
                        return controller ? controller->settingsCoordinator_ : nullptr;
-                   }});
+                   },
+                   self});
     settingsCoordinator_ = factories_.settings(
         SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
                       sectionProviderNames_, chromeCoordinator_, towerController_,
                       [self]() -> std::shared_ptr<PresetCoordinating> {
                           const auto controller = self.lock();
                           return controller ? controller->presetCoordinator_ : nullptr;
-                      }});
-    const auto findRender = [self]() -> std::shared_ptr<RenderCoordinating> {
-        const auto controller = self.lock();
-        return controller ? controller->renderCoordinator_ : nullptr;
-    };
-    presetCoordinator_ = factories_.preset(
-        PresetParts{shape_, settings_, resolution_, membershipStore_, renderOverrideStore_,
-                    itemPreferenceStore_, userGroupStore_, stateStore_, materials_, history_,
-                    services_.defaults, chrome_, badgeKindRegistry_, commands_, chromeCoordinator_,
-                    towerController_, inputRouter_, settingsCoordinator_, findRender});
+                      },
+                      self});
+    presetCoordinator_ = factories_.preset(PresetParts{shape_,
+                                                       settings_,
+                                                       resolution_,
+                                                       membershipStore_,
+                                                       renderOverrideStore_,
+                                                       itemPreferenceStore_,
+                                                       userGroupStore_,
+                                                       stateStore_,
+                                                       materials_,
+                                                       history_,
+                                                       services_.defaults,
+                                                       chrome_,
+                                                       badgeKindRegistry_,
+                                                       commands_,
+                                                       chromeCoordinator_,
+                                                       towerController_,
+                                                       inputRouter_,
+                                                       settingsCoordinator_,
+                                                       findRender,
+                                                       self});
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_});
+                    inputRouter_, self});
 
     chromeCoordinator_->setHost(self);
     towerController_->setHost(self);
@@ -561,14 +575,6 @@ void BarController::flushConfiguration(std::function<void()> done) {
     platform::spawn(*services_.executor, &flushAfterPendingApply, presetCoordinator_,
                     std::move(done))
         .detach();
-}
-
-void BarController::undoSettingsChange() {
-    settingsCoordinator_->undo();
-}
-
-void BarController::redoSettingsChange() {
-    settingsCoordinator_->redo();
 }
 
 bool BarController::isDragActive() const {

@@ -38,7 +38,12 @@ namespace vorlane {
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
-class BarController final : public BarService, public std::enable_shared_from_this<BarController> {
+class BarController final : public BarService,
+                            public InputBarControl,
+                            public SettingsBarControl,
+                            public PresetBarControl,
+                            public RenderBarControl,
+                            public std::enable_shared_from_this<BarController> {
 public:
     // What the controller writes the bar state as.
     static constexpr std::int64_t barStateFormatVersion = 7;
@@ -64,23 +69,11 @@ public:
     void stop();
 
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
-    platform::Task<bool> refreshUnlessDragging();
+    platform::Task<bool> refreshUnlessDragging() override;
     // The same, then the display flush in every case.
     platform::Task<void> refreshAndFlush();
     // Re-presents an open hover tower unless its dismissal is suspended.
     void refreshOpenTower();
-    // Tells the shell that the chrome changed, so what follows the bar's frame follows it.
-    void noteChromeChanged();
-    // Opens the settings window.
-    void openSettings();
-    // Keeps a registration of the bar's own until the bar stops, which disposes it.
-    void keepUntilStop(std::shared_ptr<platform::Disposable> token);
-    // Loads the shortcuts feature afresh, so its keymap monitor answers the combinations now
-    // stored.
-    void reinstallKeymapMonitor();
-    // Takes the bar state the next bar gesture is compared with: after a whole change of the
-    // arrangement, the one it left.
-    void captureGestureBaseline();
     // Adopts the new screen when it moves the bar by half a point or more.
     void updateScreen(const ScreenMetrics& screen);
     void updateHoverFieldCursor(std::optional<platform::Point> cursor);
@@ -91,19 +84,6 @@ public:
     platform::Rect barFrame() const override;
     double availableLength() const override;
 
-    // Item lookups.
-    platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
-                                                         std::optional<ItemIdentity> container);
-    platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity);
-
-    // The labels under which the bar shows the items of one application (the items whose first
-    // "app:" capability key names it) and the members they expand to; empty when it has none.
-    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID);
-
-    // Pins or unpins an application as a launcher kept on the bar, then asks for one save and a
-    // refresh.
-    void setKeptInBar(const std::string& bundleID, bool keep);
-
     // Grouping by application. A change goes through the settings as a user's write; asking
     // for what is already in force changes nothing, so the launch choice applied at start is
     // never applied a second time.
@@ -111,10 +91,10 @@ public:
     void setGroupedActive(bool grouped) { shape_->groupedActive = grouped; }
     // The window source, or the grouping source when the grouping settings ask for one, loaded
     // afresh through the scanner and gated by its section declaration.
-    void reloadSourceExtensions();
+    void reloadSourceExtensions() override;
     // The launch's grouping choice, applied as a launch value: written into the live grouping
     // settings only, recording no undo step and scheduling no save.
-    void applyLaunchGroupedChoice();
+    void applyLaunchGroupedChoice() override;
 
     // Loads the chrome feature with this launch's chrome configuration; logs a status other
     // than active.
@@ -123,7 +103,7 @@ public:
     // Settings forwards.
     BarState currentBarState() const;
     // Asks for one write of the configuration; every request before that write runs shares it.
-    void scheduleConfigurationPersist();
+    void scheduleConfigurationPersist() override;
     bool keepLiveWithManyWindows() const;
 
     // History preview: each looks the version up in the history index read afresh; false when
@@ -138,7 +118,7 @@ public:
 
     // The compaction pipeline as the compaction extension's settings hold it, reconciled with
     // the registered strategies.
-    std::vector<CompactionPipelineEntry> compactionPipeline() const;
+    std::vector<CompactionPipelineEntry> compactionPipeline() const override;
     void setCompactionStepEnabled(const std::string& strategyID, bool enabled);
     std::vector<CompactionStrategyRow>
     reorderCompactionSteps(const std::vector<std::string>& orderedIDs);
@@ -149,8 +129,8 @@ public:
     // Launch overrides as this launch's environment gives them.
     bool isUITestLaunch() const;
     ChromeConfig initialChromeConfig() const;
-    ChromeOverride launchChromeOverride() const;
-    std::optional<bool> launchGroupedChoice() const;
+    ChromeOverride launchChromeOverride() const override;
+    std::optional<bool> launchGroupedChoice() const override;
 
     // Applications being launched, as the shell reports them.
     void noteWillLaunch(const std::string& bundleID);
@@ -164,9 +144,6 @@ public:
     // Closes the shell's run: waits for a pending configuration apply, has the preset coordinator
     // write the bar state and the configuration, then calls `done`.
     void flushConfiguration(std::function<void()> done);
-    // The settings coordinator's undo and redo of the last change.
-    void undoSettingsChange();
-    void redoSettingsChange();
     // Whether a bar drag is in flight, as the input coordinator tracks it.
     bool isDragActive() const;
     // The render coordinator's refresh after a Space change, and its active mark.
@@ -178,6 +155,20 @@ public:
     std::optional<ChromeConfig> activeChrome() const;
 
 private:
+    // What only the coordinators ask for, through their ports.
+    platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
+    platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) override;
+    // The items whose first "app:" capability key names the application.
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
+    void setKeptInBar(const std::string& bundleID, bool keep) override;
+    // After a whole change of the arrangement, the baseline is the state it left.
+    void captureGestureBaseline() override;
+    void noteChromeChanged() override;
+    void reinstallKeymapMonitor() override;
+    void openSettings() override;
+    void keepUntilStop(std::shared_ptr<platform::Disposable> token) override;
+
     BarController(ScreenMetrics screen, BarControllerServices services,
                   BarControllerFactories factories, std::function<void()> openSettings,
                   std::function<void()> onChromeChange, LaunchOverrides::Environment environment);

@@ -130,6 +130,8 @@ struct InputParts {
     // The settings coordinator, whose undo history the menus' step rows present; made after the
     // input coordinator and found the same way.
     std::function<std::shared_ptr<const SettingsCoordinating>()> settingsSteps;
+    // The bar itself, held weakly.
+    std::weak_ptr<InputBarControl> bar;
 };
 
 // What the settings coordinator's maker is handed.
@@ -148,6 +150,8 @@ struct SettingsParts {
     // The preset coordinator, made after it: found when asked, null before it exists and once
     // the controller is gone.
     std::function<std::shared_ptr<PresetCoordinating>()> preset;
+    // The bar itself, held weakly.
+    std::weak_ptr<SettingsBarControl> bar;
 };
 
 // What the preset coordinator's maker is handed.
@@ -175,6 +179,8 @@ struct PresetParts {
     // The render coordinator, made after it: found when asked, null before it exists and once
     // the controller is gone.
     std::function<std::shared_ptr<RenderCoordinating>()> render;
+    // The bar itself, held weakly.
+    std::weak_ptr<PresetBarControl> bar;
 };
 
 // What the render coordinator's maker is handed: what the render pass reads, and what its host
@@ -193,6 +199,8 @@ struct RenderParts {
     std::shared_ptr<WindowService> windows;
     // The input coordinator, made before it.
     std::shared_ptr<InputRouting> input;
+    // The bar itself, held weakly.
+    std::weak_ptr<RenderBarControl> bar;
 };
 
 // One maker per coordinator and surface. A coordinator maker is handed only the parts its

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/ChromeOverride.h"
 #include "Engine/Configuration/PresetEnvelope.h"
 #include "Engine/Configuration/PresetWarning.h"
 #include "Engine/Configuration/SettingsBag.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,73 @@ struct BarShape {
     DockEdge edge;
     ScreenMetrics screen;
     bool groupedActive = false;
+};
+
+// What a coordinator asks of the bar itself, beside the parts and coordinators its maker is
+// handed: each maker gets the one port its coordinator uses, the controller held weakly, so a
+// coordinator reaches none of the controller's other work.
+
+// The input coordinator's: the items as the bar resolves them, a refresh and a save after a
+// change, and keeping an application on the bar.
+class InputBarControl {
+public:
+    virtual ~InputBarControl() = default;
+    virtual platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) = 0;
+    virtual platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) = 0;
+    // The labels under which the bar shows the items of one application and the members they
+    // expand to; empty when it has none.
+    virtual platform::Task<std::set<std::string>>
+    resolvedTitlesForBundleID(std::string bundleID) = 0;
+    // False, without rendering, while a drag is in flight; else the render refresh's answer.
+    virtual platform::Task<bool> refreshUnlessDragging() = 0;
+    // Asks for one write of the configuration; every request before that write runs shares it.
+    virtual void scheduleConfigurationPersist() = 0;
+    // Pins or unpins an application as a launcher kept on the bar, then asks for one save and a
+    // refresh.
+    virtual void setKeptInBar(const std::string& bundleID, bool keep) = 0;
+};
+
+// The settings coordinator's: a refresh and a save after a change, and the source that follows
+// the grouping settings.
+class SettingsBarControl {
+public:
+    virtual ~SettingsBarControl() = default;
+    virtual platform::Task<bool> refreshUnlessDragging() = 0;
+    virtual void scheduleConfigurationPersist() = 0;
+    // The window source, or the grouping source when the grouping settings ask for one, loaded
+    // afresh.
+    virtual void reloadSourceExtensions() = 0;
+};
+
+// The preset coordinator's: this launch's overrides, the bar's own features an apply reloads, and
+// the program's commands it registers.
+class PresetBarControl {
+public:
+    virtual ~PresetBarControl() = default;
+    virtual ChromeOverride launchChromeOverride() const = 0;
+    virtual std::optional<bool> launchGroupedChoice() const = 0;
+    // The launch's grouping choice, applied as a launch value: no undo step, no save.
+    virtual void applyLaunchGroupedChoice() = 0;
+    // Takes the bar state the next bar gesture is compared with.
+    virtual void captureGestureBaseline() = 0;
+    // Tells the shell that the chrome changed, so what follows the bar's frame follows it.
+    virtual void noteChromeChanged() = 0;
+    // Loads the shortcuts feature afresh, so its keymap monitor answers the combinations now
+    // stored.
+    virtual void reinstallKeymapMonitor() = 0;
+    virtual void openSettings() = 0;
+    // Keeps a registration of the bar's own until the bar stops, which disposes it.
+    virtual void keepUntilStop(std::shared_ptr<platform::Disposable> token) = 0;
+};
+
+// The render coordinator's: the compaction steps in force.
+class RenderBarControl {
+public:
+    virtual ~RenderBarControl() = default;
+    // The compaction pipeline as the compaction extension's settings hold it, reconciled with
+    // the registered strategies.
+    virtual std::vector<CompactionPipelineEntry> compactionPipeline() const = 0;
 };
 
 // Main thread only, like everything here.

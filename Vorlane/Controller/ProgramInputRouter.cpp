@@ -53,12 +53,22 @@ std::optional<UserGroupRecord> userGroup(const UserGroupStore& store, const std:
     return found == records.end() ? std::nullopt : std::optional(*found);
 }
 
-// The controller's own answers, over the controller held weakly, and where the bar sits.
+// The item as the bar resolves it; none once the bar is gone.
+platform::Task<std::optional<SourceItem>> barResolvedItem(std::weak_ptr<InputBarControl> weak,
+                                                          ItemIdentity identity) {
+    const auto bar = weak.lock();
+    if (!bar) {
+        co_return std::nullopt;
+    }
+    co_return co_await bar->resolvedItem(std::move(identity));
+}
+
+// The bar's own answers, over its input port held weakly, and where the bar sits.
 class ControllerBarQueries final : public InputBarQueries {
 public:
-    ControllerBarQueries(std::weak_ptr<BarController> controller,
-                         std::weak_ptr<const BarShape> shape, platform::Executor& executor)
-        : controller_(std::move(controller)), shape_(std::move(shape)), executor_(&executor) {}
+    ControllerBarQueries(std::weak_ptr<InputBarControl> bar, std::weak_ptr<const BarShape> shape,
+                         platform::Executor& executor)
+        : bar_(std::move(bar)), shape_(std::move(shape)), executor_(&executor) {}
 
     bool isVertical() const override {
         const auto shape = shape_.lock();
@@ -70,53 +80,47 @@ public:
     }
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
-        const auto bar = controller_.lock();
+        const auto bar = bar_.lock();
         if (!bar) {
             co_return std::nullopt;
         }
         co_return co_await bar->sourceItem(std::move(identity), std::move(container));
     }
     platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override {
-        const auto bar = controller_.lock();
-        if (!bar) {
-            co_return std::nullopt;
-        }
-        co_return co_await bar->resolvedItem(std::move(identity));
+        return barResolvedItem(bar_, std::move(identity));
     }
     platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override {
-        const auto bar = controller_.lock();
+        const auto bar = bar_.lock();
         if (!bar) {
             co_return std::set<std::string>{};
         }
         co_return co_await bar->resolvedTitlesForBundleID(std::move(bundleID));
     }
     platform::Task<bool> refresh() override {
-        const auto bar = controller_.lock();
+        const auto bar = bar_.lock();
         if (!bar) {
             co_return false;
         }
         co_return co_await bar->refreshUnlessDragging();
     }
     void userGroupsChanged() override {
-        const auto bar = controller_.lock();
+        const auto bar = bar_.lock();
         if (!bar) {
             return;
         }
         bar->scheduleConfigurationPersist();
-        platform::spawn(*executor_, &BarController::refreshUnlessDragging, bar).detach();
+        platform::spawn(*executor_, &InputBarControl::refreshUnlessDragging, bar).detach();
     }
 
 private:
-    std::weak_ptr<BarController> controller_;
+    std::weak_ptr<InputBarControl> bar_;
     std::weak_ptr<const BarShape> shape_;
     platform::Executor* executor_;
 };
 
 } // namespace
 
-InputHostPorts programInputHostPorts(const InputParts& parts,
-                                     std::weak_ptr<BarController> controller,
-                                     platform::Executor& executor) {
+InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor& executor) {
     InputHostPorts ports;
     ports.settings = parts.settings;
     ports.userGroups = parts.userGroups;
@@ -130,8 +134,7 @@ InputHostPorts programInputHostPorts(const InputParts& parts,
     if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
         ports.panel = panel->substrate();
     }
-    ports.bar =
-        std::make_shared<ControllerBarQueries>(std::move(controller), parts.shape, executor);
+    ports.bar = std::make_shared<ControllerBarQueries>(parts.bar, parts.shape, executor);
     return ports;
 }
 
@@ -306,82 +309,79 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
     }
     // The host lives as long as the controller's input coordinator; the router holds it weakly.
     auto host = std::make_shared<std::optional<ProgramInputHost>>();
-    return std::make_shared<RouterInputRouting>([services = std::move(services),
-                                                 parts = std::move(parts), host, &executor](
-                                                    std::weak_ptr<BarController> weakController)
-                                                    -> std::shared_ptr<InputRouter> {
-        platform::assertMainThread("makeProgramInputRouting");
-        if (weakController.expired()) {
-            return nullptr;
-        }
-        host->emplace(programInputHostPorts(parts, weakController, executor));
-
-        const auto verbs = VerbRouter::create(VerbRouter::Services{
-            [weakController](ItemIdentity identity) -> platform::Task<std::optional<SourceItem>> {
-                const auto bar = weakController.lock();
-                if (!bar) {
-                    co_return std::nullopt;
-                }
-                co_return co_await bar->resolvedItem(std::move(identity));
-            },
-            parts.windows, parts.trash, services.applications,
-            [weakController, membership = std::weak_ptr<MembershipStore>(parts.membership)](
-                const std::string& bundleID) {
-                const auto bar = weakController.lock();
-                const auto store = membership.lock();
-                if (!bar || !store) {
-                    return;
-                }
-                const bool kept = KeptApplications::isKept(
-                    store->current(builtin::launcherSource, ContextKey{}), bundleID);
-                bar->setKeptInBar(bundleID, !kept);
-            },
-            services.documents});
-
-        InputRouterServices s;
-        s.resolution = std::make_shared<ResolutionOwnership>(parts.resolution);
-        s.verbs = verbs;
-        s.bindings = parts.bindings;
-        s.gestureBindings = parts.gestureBindings;
-        s.barSurfaceBindings = parts.barSurfaceBindings;
-        s.windows = parts.windows;
-        s.focusRouter = std::make_shared<FocusCursor>(verbs);
-        s.commands = parts.commands;
-        s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
-        s.views = std::make_shared<BoxItemViewReader>();
-        if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
-            bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
-        }
-        s.monitors = &platform::EventMonitors::shared();
-        s.executor = &executor;
-        s.menuPresenter = services.menuPresenter;
-        s.alertPresenter = services.alertPresenter;
-        if (services.applicationDirectory) {
-            s.dockMenus = std::make_shared<ApplicationDockMenuSource>(
-                ApplicationMenuBarSwitch::create(services.menuBars, services.workspace,
-                                                 *services.menuWorker, executor),
-                services.applicationDirectory, services.workspace, *services.menuWorker, executor);
-        }
-        s.dockShapeDefaults = parts.defaults;
-        s.recentDocumentURLs = services.recentDocumentURLs;
-        s.fileExists = [](const std::string& url) {
-            const auto path = FileUrl::path(url);
-            std::error_code error;
-            return path && std::filesystem::exists(*path, error);
-        };
-        s.documents = services.documents;
-        s.runningApplicationName = [workspace = services.workspace](
-                                       const std::string& bundleID) -> std::optional<std::string> {
-            for (const auto& application : workspace->runningApplications()) {
-                if (application.bundleID == bundleID) {
-                    return application.localizedName;
-                }
+    return std::make_shared<RouterInputRouting>(
+        [services = std::move(services), parts = std::move(parts), host,
+         &executor](std::weak_ptr<BarController> weakController) -> std::shared_ptr<InputRouter> {
+            platform::assertMainThread("makeProgramInputRouting");
+            if (weakController.expired()) {
+                return nullptr;
             }
-            return std::nullopt;
-        };
-        s.activateSelf = services.activateSelf;
-        return InputRouter::create(std::move(s), (*host)->ports());
-    });
+            host->emplace(programInputHostPorts(parts, executor));
+
+            const auto verbs = VerbRouter::create(VerbRouter::Services{
+                [weakBar = parts.bar](ItemIdentity identity) {
+                    return barResolvedItem(weakBar, std::move(identity));
+                },
+                parts.windows, parts.trash, services.applications,
+                [weakBar = parts.bar, membership = std::weak_ptr<MembershipStore>(
+                                          parts.membership)](const std::string& bundleID) {
+                    const auto bar = weakBar.lock();
+                    const auto store = membership.lock();
+                    if (!bar || !store) {
+                        return;
+                    }
+                    const bool kept = KeptApplications::isKept(
+                        store->current(builtin::launcherSource, ContextKey{}), bundleID);
+                    bar->setKeptInBar(bundleID, !kept);
+                },
+                services.documents});
+
+            InputRouterServices s;
+            s.resolution = std::make_shared<ResolutionOwnership>(parts.resolution);
+            s.verbs = verbs;
+            s.bindings = parts.bindings;
+            s.gestureBindings = parts.gestureBindings;
+            s.barSurfaceBindings = parts.barSurfaceBindings;
+            s.windows = parts.windows;
+            s.focusRouter = std::make_shared<FocusCursor>(verbs);
+            s.commands = parts.commands;
+            s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
+            s.views = std::make_shared<BoxItemViewReader>();
+            if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
+                bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
+            }
+            s.monitors = &platform::EventMonitors::shared();
+            s.executor = &executor;
+            s.menuPresenter = services.menuPresenter;
+            s.alertPresenter = services.alertPresenter;
+            if (services.applicationDirectory) {
+                s.dockMenus = std::make_shared<ApplicationDockMenuSource>(
+                    ApplicationMenuBarSwitch::create(services.menuBars, services.workspace,
+                                                     *services.menuWorker, executor),
+                    services.applicationDirectory, services.workspace, *services.menuWorker,
+                    executor);
+            }
+            s.dockShapeDefaults = parts.defaults;
+            s.recentDocumentURLs = services.recentDocumentURLs;
+            s.fileExists = [](const std::string& url) {
+                const auto path = FileUrl::path(url);
+                std::error_code error;
+                return path && std::filesystem::exists(*path, error);
+            };
+            s.documents = services.documents;
+            s.runningApplicationName =
+                [workspace = services.workspace](
+                    const std::string& bundleID) -> std::optional<std::string> {
+                for (const auto& application : workspace->runningApplications()) {
+                    if (application.bundleID == bundleID) {
+                        return application.localizedName;
+                    }
+                }
+                return std::nullopt;
+            };
+            s.activateSelf = services.activateSelf;
+            return InputRouter::create(std::move(s), (*host)->ports());
+        });
 }
 
 std::shared_ptr<RouterRenderDrag> programRenderDrag(std::weak_ptr<InputRouting> input) {

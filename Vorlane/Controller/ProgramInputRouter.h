@@ -16,7 +16,6 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
@@ -74,16 +73,15 @@ struct InputHostPorts {
     std::weak_ptr<const BarPanelSubstrate> panel;
     // The settings coordinator, whose undo history the menus' step rows present.
     std::weak_ptr<const SettingsCoordinating> settingsSteps;
-    // Holds the controller weakly itself.
+    // Holds the bar's input port weakly itself.
     std::shared_ptr<InputBarQueries> bar;
 };
 
 // The ports of the program's host over the parts the controller hands its input maker (its stores,
 // its render coordinator when it is the program's, its panel when it is the live one) and the
-// controller's answers, which spawn the refresh after a user group change on the executor.
-InputHostPorts programInputHostPorts(const InputParts& parts,
-                                     std::weak_ptr<BarController> controller,
-                                     platform::Executor& executor);
+// bar's answers through its input port, which spawn the refresh after a user group change on the
+// executor.
+InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor& executor);
 
 // The settings store's readings: plain values, and the group membership settings' binding slots
 // (the shipped binding when it stores none) with the user group's click override from its knobs.

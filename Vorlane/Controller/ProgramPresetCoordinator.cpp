@@ -18,7 +18,7 @@ bool ControllerPresetHost::groupedActive() const {
 
 std::optional<ChromeConfig> ControllerPresetHost::chromeConfig() const {
     const auto chrome = chrome_.lock();
-    if (!chrome || controller_.expired()) {
+    if (!chrome || bar_.expired()) {
         return std::nullopt;
     }
     const auto strategy = chrome->active();
@@ -30,22 +30,22 @@ std::optional<ChromeConfig> ControllerPresetHost::chromeConfig() const {
 
 std::vector<BadgeKindDescriptor> ControllerPresetHost::badgeKinds() const {
     const auto kinds = badgeKinds_.lock();
-    return kinds && !controller_.expired() ? kinds->ordered() : std::vector<BadgeKindDescriptor>{};
+    return kinds && !bar_.expired() ? kinds->ordered() : std::vector<BadgeKindDescriptor>{};
 }
 
 bool ControllerPresetHost::isDragActive() const {
-    const auto c = controller_.lock();
-    return c && c->isDragActive();
+    const auto input = live(input_);
+    return input && input->isDragActive();
 }
 
 ChromeOverride ControllerPresetHost::launchChromeOverride() const {
-    const auto c = controller_.lock();
-    return c ? c->launchChromeOverride() : ChromeOverride::none;
+    const auto bar = bar_.lock();
+    return bar ? bar->launchChromeOverride() : ChromeOverride::none;
 }
 
 std::optional<bool> ControllerPresetHost::launchGroupedChoice() const {
-    const auto c = controller_.lock();
-    return c ? c->launchGroupedChoice() : std::nullopt;
+    const auto bar = bar_.lock();
+    return bar ? bar->launchGroupedChoice() : std::nullopt;
 }
 
 void ControllerPresetHost::mergeIntoBag(const std::string& extensionID, const std::string& key,
@@ -68,8 +68,8 @@ void ControllerPresetHost::recordStep(SettingsCommand command) {
 }
 
 void ControllerPresetHost::recaptureGestureBaseline() {
-    if (const auto c = controller_.lock()) {
-        c->captureGestureBaseline();
+    if (const auto bar = bar_.lock()) {
+        bar->captureGestureBaseline();
     }
 }
 
@@ -132,19 +132,19 @@ void ControllerPresetHost::applyPresence() {
 }
 
 void ControllerPresetHost::chromeDidChange() {
-    if (const auto c = controller_.lock()) {
-        c->noteChromeChanged();
+    if (const auto bar = bar_.lock()) {
+        bar->noteChromeChanged();
     }
 }
 
 void ControllerPresetHost::reinstallKeymapMonitor() {
-    if (const auto c = controller_.lock()) {
-        c->reinstallKeymapMonitor();
+    if (const auto bar = bar_.lock()) {
+        bar->reinstallKeymapMonitor();
     }
 }
 
 platform::Task<bool> ControllerPresetHost::refresh() {
-    const auto render = render_ && !controller_.expired() ? render_() : nullptr;
+    const auto render = render_ && !bar_.expired() ? render_() : nullptr;
     if (!render) {
         co_return false;
     }
@@ -154,11 +154,13 @@ platform::Task<bool> ControllerPresetHost::refresh() {
 ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator,
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),
-      presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands) {}
+      presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands),
+      settingsCoordinator_(parts.settingsCoordinator), port_(parts.bar) {}
 
 void ProgramPresetCoordinator::setHost(std::weak_ptr<BarController> host) {
-    host_ = host;
-    presetHost_->setController(std::move(host));
+    const bool hosted = !host.expired();
+    bar_ = hosted ? port_ : std::weak_ptr<PresetBarControl>{};
+    presetHost_->connect(hosted);
     coordinator_->setHost(presetHost_);
 }
 
@@ -180,8 +182,8 @@ HistoryPreviewState& ProgramPresetCoordinator::historyPreview() {
 
 bool ProgramPresetCoordinator::loadPersistedConfig() {
     const bool applied = coordinator_->loadPersistedConfig();
-    if (const auto host = host_.lock()) {
-        host->applyLaunchGroupedChoice();
+    if (const auto bar = bar_.lock()) {
+        bar->applyLaunchGroupedChoice();
     }
     return applied;
 }
@@ -202,7 +204,8 @@ bool ProgramPresetCoordinator::applyFlagshipPreset(int index, bool write) {
 
 namespace {
 
-platform::Task<void> runOnBar(std::weak_ptr<BarController> weak, void (*action)(BarController&)) {
+platform::Task<void> runWhileBarLives(std::weak_ptr<PresetBarControl> weak,
+                                      std::function<void(PresetBarControl&)> action) {
     if (const auto bar = weak.lock()) {
         action(*bar);
     }
@@ -212,31 +215,36 @@ platform::Task<void> runOnBar(std::weak_ptr<BarController> weak, void (*action)(
 } // namespace
 
 void ProgramPresetCoordinator::registerAppCommands() {
-    const auto controller = host_.lock();
+    const auto bar = bar_.lock();
     const auto registry = commands_.lock();
-    if (!controller || !registry) {
+    if (!bar || !registry) {
         return;
     }
-    using Action = void (*)(BarController&);
+    const auto stepSettings = [steps = settingsCoordinator_](void (SettingsCoordinating::*step)()) {
+        return [steps, step](PresetBarControl&) {
+            if (const auto coordinator = steps.lock()) {
+                ((*coordinator).*step)();
+            }
+        };
+    };
     const struct {
         const std::string& id;
         const char* label;
         std::string_view combo;
-        Action action;
+        std::function<void(PresetBarControl&)> action;
     } commands[] = {
         {builtin::barSettingsCommand, "Open Settings", ShippedKeyDefaults::openSettings,
-         [](BarController& bar) { bar.openSettings(); }},
+         [](PresetBarControl& control) { control.openSettings(); }},
         {builtin::settingsUndoCommand, "Undo the last change you made",
-         ShippedKeyDefaults::settingsUndo, [](BarController& bar) { bar.undoSettingsChange(); }},
+         ShippedKeyDefaults::settingsUndo, stepSettings(&SettingsCoordinating::undo)},
         {builtin::settingsRedoCommand, "Redo the change you undid",
-         ShippedKeyDefaults::settingsRedo, [](BarController& bar) { bar.redoSettingsChange(); }},
+         ShippedKeyDefaults::settingsRedo, stepSettings(&SettingsCoordinating::redo)},
     };
-    const std::weak_ptr<BarController> weak = controller;
     for (const auto& command : commands) {
         try {
-            controller->keepUntilStop(registry->registerCommand(
+            bar->keepUntilStop(registry->registerCommand(
                 command.id, command.label, std::string(command.combo),
-                [weak, action = command.action] { return runOnBar(weak, action); }));
+                [weak = bar_, action = command.action] { return runWhileBarLives(weak, action); }));
         } catch (const std::exception&) {
             // Taken already: the others are still registered.
         }

@@ -2,7 +2,6 @@
 // and the coordinators it holds, and the coordinator put behind the controller's preset port.
 #pragma once
 
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -12,21 +11,21 @@
 
 namespace vorlane {
 
-// Every call goes to the controller held weakly, and does nothing without it.
+// Every call goes to the bar held weakly, and does nothing without it.
 class ControllerPresetHost final : public PresetHost {
 public:
-    // Answers from the controller and the parts its preset maker was handed, each held weakly;
-    // as without a bar until the controller is set.
+    // Answers from the bar and the parts its preset maker was handed, each held weakly; as
+    // without a bar until the controller becomes the host.
     explicit ControllerPresetHost(const PresetParts& parts)
         : shape_(parts.shape), chrome_(parts.chrome), badgeKinds_(parts.badgeKinds),
-          chromeCoordinator_(parts.chromeCoordinator), tower_(parts.tower),
-          settingsCoordinator_(parts.settingsCoordinator), render_(parts.render) {}
-
-    void setController(std::weak_ptr<BarController> controller) {
-        controller_ = std::move(controller);
+          chromeCoordinator_(parts.chromeCoordinator), tower_(parts.tower), input_(parts.input),
+          settingsCoordinator_(parts.settingsCoordinator), render_(parts.render), port_(parts.bar) {
     }
 
-    bool isPresent() const override { return !controller_.expired(); }
+    // Answers from the bar while hosted.
+    void connect(bool hosted) { bar_ = hosted ? port_ : std::weak_ptr<PresetBarControl>{}; }
+
+    bool isPresent() const override { return !bar_.expired(); }
     bool groupedActive() const override;
     std::optional<ChromeConfig> chromeConfig() const override;
     std::vector<BadgeKindDescriptor> badgeKinds() const override;
@@ -57,7 +56,7 @@ public:
 private:
     // A coordinator while the controller lives.
     template <class T> std::shared_ptr<T> live(const std::weak_ptr<T>& part) const {
-        return controller_.expired() ? nullptr : part.lock();
+        return bar_.expired() ? nullptr : part.lock();
     }
     std::shared_ptr<SettingsCoordinating> settingsCoordinator() const {
         return live(settingsCoordinator_);
@@ -67,14 +66,16 @@ private:
         return live(chromeCoordinator_);
     }
 
-    std::weak_ptr<BarController> controller_;
     std::weak_ptr<const BarShape> shape_;
     std::weak_ptr<ChromeStrategyRegistry> chrome_;
     std::weak_ptr<BadgeKindUnionRegistry> badgeKinds_;
     std::weak_ptr<ChromeCoordinating> chromeCoordinator_;
     std::weak_ptr<TowerCoordinating> tower_;
+    std::weak_ptr<InputRouting> input_;
     std::weak_ptr<SettingsCoordinating> settingsCoordinator_;
     std::function<std::shared_ptr<RenderCoordinating>()> render_;
+    std::weak_ptr<PresetBarControl> port_;
+    std::weak_ptr<PresetBarControl> bar_;
 };
 
 class ProgramPresetCoordinator final : public PresetCoordinating {
@@ -114,7 +115,9 @@ private:
     std::shared_ptr<PresetCoordinator> coordinator_;
     std::shared_ptr<ControllerPresetHost> presetHost_;
     std::weak_ptr<CommandRegistryHost> commands_;
-    std::weak_ptr<BarController> host_;
+    std::weak_ptr<SettingsCoordinating> settingsCoordinator_;
+    std::weak_ptr<PresetBarControl> port_;
+    std::weak_ptr<PresetBarControl> bar_;
 };
 
 // The coordinator over the parts the controller hands its preset maker (its stores, the history

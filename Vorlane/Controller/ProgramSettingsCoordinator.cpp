@@ -8,16 +8,16 @@
 namespace vorlane {
 namespace {
 
-platform::Task<void> refreshBar(std::weak_ptr<BarController> weak) {
-    if (auto controller = weak.lock()) {
-        (void)co_await controller->refreshUnlessDragging();
+platform::Task<void> refreshBar(std::weak_ptr<SettingsBarControl> weak) {
+    if (auto bar = weak.lock()) {
+        (void)co_await bar->refreshUnlessDragging();
     }
 }
 
 } // namespace
 
-// Every answer reads the controller at the moment of the call; once it is gone the coordinator
-// sees expired links and acts as without a bar.
+// Every answer reads the bar at the moment of the call; before the controller becomes the host
+// and once it is gone the coordinator sees expired links and acts as without a bar.
 class ProgramSettingsPorts final : public SettingsBarHost,
                                    public SettingsPresetSteps,
                                    public SettingsLiveBar,
@@ -26,11 +26,10 @@ public:
     ProgramSettingsPorts(const SettingsParts& parts, platform::Executor& executor)
         : sections_(parts.sections), shape_(parts.shape), commands_(parts.commands),
           providerNames_(parts.sectionProviderNames), chrome_(parts.chrome), tower_(parts.tower),
-          preset_(parts.preset), executor_(&executor) {}
+          preset_(parts.preset), executor_(&executor), port_(parts.bar) {}
 
-    void setController(std::weak_ptr<BarController> controller) {
-        controller_ = std::move(controller);
-    }
+    // Answers from the bar while hosted.
+    void connect(bool hosted) { bar_ = hosted ? port_ : std::weak_ptr<SettingsBarControl>{}; }
 
     // SettingsBarHost. The controller keeps no preset name yet, so there is none to clear.
     void clearActivePresetName() override {}
@@ -39,18 +38,18 @@ public:
         return shape && shape->groupedActive;
     }
     void reloadSourceExtensions() override {
-        if (const auto controller = controller_.lock()) {
-            controller->reloadSourceExtensions();
+        if (const auto bar = bar_.lock()) {
+            bar->reloadSourceExtensions();
         }
     }
     std::map<std::string, std::string> sectionProviderNames() const override {
         const auto names = providerNames_.lock();
-        return names && !controller_.expired() ? *names : std::map<std::string, std::string>{};
+        return names && !bar_.expired() ? *names : std::map<std::string, std::string>{};
     }
     std::vector<DeclaredCommand> declaredCommands() const override {
         const auto commands = commands_.lock();
-        return commands && !controller_.expired() ? commands->declaredCommands()
-                                                  : std::vector<DeclaredCommand>{};
+        return commands && !bar_.expired() ? commands->declaredCommands()
+                                           : std::vector<DeclaredCommand>{};
     }
     // Kept here until the bar's background draws a pinned material.
     std::optional<BarMaterial> pinnedMaterial() const override { return pinned_; }
@@ -60,8 +59,8 @@ public:
 
     // SettingsPresetSteps.
     void scheduleConfigurationPersist() override {
-        if (const auto controller = controller_.lock()) {
-            controller->scheduleConfigurationPersist();
+        if (const auto bar = bar_.lock()) {
+            bar->scheduleConfigurationPersist();
         }
     }
     void mintAutomaticVersion() override {
@@ -75,9 +74,7 @@ public:
     platform::Task<void> applyReset(BarResetScope scope) override { return reset(preset(), scope); }
 
     // SettingsLiveBar.
-    void requestRefresh() override {
-        platform::spawn(*executor_, &refreshBar, controller_).detach();
-    }
+    void requestRefresh() override { platform::spawn(*executor_, &refreshBar, bar_).detach(); }
     void resetDirtyGate() override {}
     void relayoutActiveIndicators() override {}
     void loadChromeExtension() override {
@@ -100,7 +97,7 @@ public:
     void dismissTower() override {}
     void installPointerMoveMonitors() override {
         const auto tower = tower_.lock();
-        if (tower && !controller_.expired()) {
+        if (tower && !bar_.expired()) {
             tower->installPointerMoveMonitors();
         }
     }
@@ -118,10 +115,10 @@ public:
 
 private:
     std::shared_ptr<PresetCoordinating> preset() const {
-        return preset_ && !controller_.expired() ? preset_() : nullptr;
+        return preset_ && !bar_.expired() ? preset_() : nullptr;
     }
     std::shared_ptr<ChromeCoordinating> chromeCoordinator() const {
-        return controller_.expired() ? nullptr : chrome_.lock();
+        return bar_.expired() ? nullptr : chrome_.lock();
     }
     static platform::Task<void> restorePoint(std::shared_ptr<PresetCoordinating> preset,
                                              BarRestorePoint point) {
@@ -144,7 +141,8 @@ private:
     std::weak_ptr<TowerCoordinating> tower_;
     std::function<std::shared_ptr<PresetCoordinating>()> preset_;
     platform::Executor* executor_;
-    std::weak_ptr<BarController> controller_;
+    std::weak_ptr<SettingsBarControl> port_;
+    std::weak_ptr<SettingsBarControl> bar_;
     std::optional<BarMaterial> pinned_;
 };
 
@@ -162,7 +160,7 @@ void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
     if (!host.expired()) {
         groups = userGroups_;
     }
-    ports_->setController(std::move(host));
+    ports_->connect(!host.expired());
     coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"

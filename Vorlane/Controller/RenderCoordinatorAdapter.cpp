@@ -13,9 +13,12 @@
 
 namespace vorlane {
 
-ControllerRenderHost::ControllerRenderHost(std::weak_ptr<BarController> controller,
-                                           RenderHostParts parts)
-    : controller_(std::move(controller)), parts_(std::move(parts)) {}
+ControllerRenderHost::ControllerRenderHost(bool hosted, RenderHostParts parts)
+    : parts_(std::move(parts)) {
+    if (hosted) {
+        bar_ = parts_.bar;
+    }
+}
 
 DockEdge ControllerRenderHost::edge() const {
     if (const auto shape = parts_.shape.lock()) {
@@ -51,27 +54,27 @@ std::optional<std::string> ControllerRenderHost::userGroupName(const ItemIdentit
 
 std::optional<std::vector<CompactionPipelineEntry>>
 ControllerRenderHost::compactionPipeline() const {
-    if (const auto controller = controller_.lock()) {
-        return controller->compactionPipeline();
+    if (const auto bar = bar_.lock()) {
+        return bar->compactionPipeline();
     }
     return std::nullopt;
 }
 
 std::shared_ptr<CompactionStrategyRegistry> ControllerRenderHost::compactionRegistry() const {
-    return controller_.expired() ? nullptr : parts_.compaction.lock();
+    return bar_.expired() ? nullptr : parts_.compaction.lock();
 }
 
 RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
                                                    const RenderParts& parts)
     : coordinator_(std::move(coordinator)), hostParts_{parts.shape, parts.userGroups,
-                                                       parts.compaction} {
+                                                       parts.compaction, parts.bar} {
     if (!coordinator_) {
         throw std::invalid_argument("RenderCoordinatorAdapter needs a render coordinator");
     }
 }
 
 void RenderCoordinatorAdapter::setHost(std::weak_ptr<BarController> host) {
-    host_ = std::make_shared<ControllerRenderHost>(std::move(host), hostParts_);
+    host_ = std::make_shared<ControllerRenderHost>(!host.expired(), hostParts_);
     coordinator_->setHost(host_);
 }
 

@@ -5,7 +5,6 @@
 // controller handed the render maker and the controller itself, all held weakly.
 #pragma once
 
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -30,17 +29,19 @@ struct BarListItem {
     bool operator==(const BarListItem&) const = default;
 };
 
-// What the render coordinator's host answers from besides the controller, each held weakly.
+// What the render coordinator's host answers from, each held weakly.
 struct RenderHostParts {
     std::weak_ptr<const BarShape> shape;
     std::weak_ptr<UserGroupStore> userGroups;
     std::weak_ptr<CompactionStrategyRegistry> compaction;
+    std::weak_ptr<RenderBarControl> bar;
 };
 
 // Main thread only. Answers the fallbacks of a bar without a host once the controller is gone.
 class ControllerRenderHost final : public RenderHostPort {
 public:
-    ControllerRenderHost(std::weak_ptr<BarController> controller, RenderHostParts parts);
+    // Answers from the parts while `hosted`.
+    ControllerRenderHost(bool hosted, RenderHostParts parts);
 
     DockEdge edge() const override;
     bool groupedActive() const override;
@@ -55,7 +56,7 @@ public:
     std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const override;
 
 private:
-    std::weak_ptr<BarController> controller_;
+    std::weak_ptr<RenderBarControl> bar_;
     RenderHostParts parts_;
 };
 

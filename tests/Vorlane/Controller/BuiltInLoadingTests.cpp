@@ -298,7 +298,7 @@ TEST_F(BuiltInLoading, TheLauncherArrangementAndKeptApplicationsFollowTheLiveSta
 
     const auto* verbs = candidates->last(builtin::applicationVerbs);
     EXPECT_FALSE(verbs->isKept("org.example.Editor"));
-    controller->setKeptInBar("org.example.Editor", true);
+    inputBar()->setKeptInBar("org.example.Editor", true);
     EXPECT_TRUE(verbs->isKept("org.example.Editor"));
 }
 

@@ -682,6 +682,8 @@ protected:
     const std::shared_ptr<SettingsStore>& settingsStore() const { return settingsParts->settings; }
     const std::shared_ptr<ResolutionHost>& resolution() const { return renderParts->resolution; }
     const BarShape& shape() const { return *settingsParts->shape; }
+    // The bar as the input coordinator reaches it.
+    std::shared_ptr<InputBarControl> inputBar() const { return inputParts->bar.lock(); }
     const HostServiceResolving& catalog() const { return loader->host()->services(); }
 
     // The trace's lines with one of the prefixes, in order; a prefix ending in "$" matches the

@@ -126,8 +126,7 @@ protected:
         executor.runUntilIdle();
     }
     input::ProgramInputHost host() {
-        return input::ProgramInputHost(
-            input::programInputHostPorts(*inputParts, controller, executor));
+        return input::ProgramInputHost(input::programInputHostPorts(*inputParts, executor));
     }
 
     std::shared_ptr<std::vector<std::string>> activated =

@@ -137,7 +137,7 @@ TEST_F(RefreshAndLookup, AnExpandedGroupsMemberIsFoundWithoutResolving) {
     render->memberLists = {{labelled("m1", "window:org.example.Editor:1", "Notes"),
                             labelled("m2", "window:org.example.Editor:2", "Draft")}};
     const auto found =
-        finish(controller->sourceItem(ItemIdentity{"window:org.example.Editor:2"}, std::nullopt));
+        finish(inputBar()->sourceItem(ItemIdentity{"window:org.example.Editor:2"}, std::nullopt));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, "m2");
     EXPECT_EQ(resolution()->resolutionCount(), 0);
@@ -146,11 +146,11 @@ TEST_F(RefreshAndLookup, AnExpandedGroupsMemberIsFoundWithoutResolving) {
 TEST_F(RefreshAndLookup, AnItemOutsideTheGroupsIsFoundByResolvingTheBar) {
     registerItems({labelled("a", "window:org.example.Viewer:3", "Photo")});
     const auto found =
-        finish(controller->sourceItem(ItemIdentity{"window:org.example.Viewer:3"}, std::nullopt));
+        finish(inputBar()->sourceItem(ItemIdentity{"window:org.example.Viewer:3"}, std::nullopt));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, "a");
     EXPECT_EQ(resolution()->resolutionCount(), 1);
-    EXPECT_FALSE(finish(controller->resolvedItem(ItemIdentity{"window:org.example.Viewer:9"})));
+    EXPECT_FALSE(finish(inputBar()->resolvedItem(ItemIdentity{"window:org.example.Viewer:9"})));
 }
 
 TEST_F(RefreshAndLookup, AnApplicationsTitlesAreItsItemsAndTheirMembersLabels) {
@@ -169,10 +169,10 @@ TEST_F(RefreshAndLookup, AnApplicationsTitlesAreItsItemsAndTheirMembersLabels) {
         labelled("o", "window:org.example.Viewer:3", "Photo", {"app:org.example.Viewer"});
     registerItems({group, other});
 
-    EXPECT_EQ(finish(controller->resolvedTitlesForBundleID("org.example.Editor")),
+    EXPECT_EQ(finish(inputBar()->resolvedTitlesForBundleID("org.example.Editor")),
               (std::set<std::string>{"Editor", "Notes"}));
     EXPECT_EQ(expansions, 1);
-    EXPECT_TRUE(finish(controller->resolvedTitlesForBundleID("org.example.Absent")).empty());
+    EXPECT_TRUE(finish(inputBar()->resolvedTitlesForBundleID("org.example.Absent")).empty());
     EXPECT_EQ(expansions, 1) << "no capability is invoked for an application without items";
 }
 

@@ -80,20 +80,20 @@ TEST_F(SettingsForwards, TheStateOfAnUntouchedBarIsVersionSevenWithNothingInIt) 
 
 TEST_F(SettingsForwards, TheStateCarriesTheKeptApplications) {
     build();
-    controller->setKeptInBar("org.example.Editor", true);
+    inputBar()->setKeptInBar("org.example.Editor", true);
     const auto state = controller->currentBarState();
     ASSERT_EQ(state.membershipOverrides.size(), 1u);
     EXPECT_EQ(state.membershipOverrides[0].sourceID, builtin::launcherSource);
     EXPECT_EQ(state.membershipOverrides[0].added,
               (std::vector<ItemIdentity>{ItemIdentity{"bundle:org.example.Editor"}}));
-    controller->setKeptInBar("org.example.Editor", false);
+    inputBar()->setKeptInBar("org.example.Editor", false);
     EXPECT_TRUE(controller->currentBarState().membershipOverrides[0].added.empty());
 }
 
 TEST_F(SettingsForwards, KeepingTwiceQuicklySavesOnceAndRefreshesTwice) {
     build();
-    controller->setKeptInBar("org.example.Editor", true);
-    controller->setKeptInBar("org.example.Viewer", true);
+    inputBar()->setKeptInBar("org.example.Editor", true);
+    inputBar()->setKeptInBar("org.example.Viewer", true);
     executor.runUntilIdle();
     EXPECT_EQ(preset->persists, 1);
     EXPECT_EQ(traceOf({"render.refresh"}).size(), 2u);
@@ -102,7 +102,7 @@ TEST_F(SettingsForwards, KeepingTwiceQuicklySavesOnceAndRefreshesTwice) {
 TEST_F(SettingsForwards, KeepingDuringADragSavesButDoesNotRender) {
     build();
     input->dragActive = true;
-    controller->setKeptInBar("org.example.Editor", true);
+    inputBar()->setKeptInBar("org.example.Editor", true);
     executor.runUntilIdle();
     EXPECT_EQ(preset->persists, 1);
     EXPECT_TRUE(traceOf({"render.refresh"}).empty());

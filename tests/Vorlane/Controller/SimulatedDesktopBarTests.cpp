@@ -139,6 +139,11 @@ protected:
             renderParts = parts;
             return madeRender = make(parts);
         };
+        factories.inputRouter = [this,
+                                 make = std::move(factories.inputRouter)](const InputParts& parts) {
+            inputBarPort = parts.bar;
+            return make(parts);
+        };
         controller = BarController::create(
             ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
             std::move(services), std::move(factories), [] {}, [] {},
@@ -162,6 +167,8 @@ protected:
         }
         return list;
     }
+    // The bar as the input coordinator reaches it.
+    std::shared_ptr<InputBarControl> inputBar() const { return inputBarPort.lock(); }
     void refreshBar() {
         auto refreshed = controller->refreshUnlessDragging();
         executor.runUntilIdle();
@@ -180,12 +187,14 @@ protected:
         loader.reset();
         renderParts.reset();
         madeRender.reset();
+        inputBarPort.reset();
     }
 
     std::shared_ptr<BarController> controller;
     std::shared_ptr<ExtensionLoader> loader;
     std::optional<RenderParts> renderParts;
     std::shared_ptr<RenderCoordinating> madeRender;
+    std::weak_ptr<InputBarControl> inputBarPort;
 };
 
 TEST_F(SimulatedDesktopBar, TheFirstRefreshPutsTheDesktopsWindowsOnTheBar) {
@@ -238,7 +247,7 @@ TEST_F(SimulatedDesktopBar, ANewWindowJoinsAndAClosedOneLeavesWithTheNextRefresh
 TEST_F(SimulatedDesktopBar, KeepingAnApplicationPutsItsLauncherOnTheBarAndSavesTheState) {
     start({{"VORLANE_GROUPED", "0"}});
     ASSERT_FALSE(std::filesystem::exists(statePath()));
-    controller->setKeptInBar("org.example.Mail", true);
+    inputBar()->setKeptInBar("org.example.Mail", true);
     executor.runUntilIdle();
     EXPECT_EQ(bar(), (std::vector<std::string>{
                          "launchers bundle:org.example.Mail", "primary window:org.example.Editor:1",
@@ -253,7 +262,7 @@ TEST_F(SimulatedDesktopBar, KeepingAnApplicationPutsItsLauncherOnTheBarAndSavesT
 
 TEST_F(SimulatedDesktopBar, AKeptApplicationComesBackOnTheNextLaunch) {
     start({{"VORLANE_GROUPED", "0"}});
-    controller->setKeptInBar("org.example.Mail", true);
+    inputBar()->setKeptInBar("org.example.Mail", true);
     executor.runUntilIdle();
     controller->stop();
     executor.runUntilIdle();
