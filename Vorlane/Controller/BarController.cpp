@@ -97,7 +97,7 @@ platform::Task<void> reopenTower(std::weak_ptr<TowerCoordinating> weakTower, Ite
 platform::Task<std::optional<SourceItem>> resolvedItemIn(std::shared_ptr<ResolutionHost> host,
                                                          ItemIdentity identity) {
     (void)co_await host->resolve();
-    platform::assertMainThread("BarController.resolvedItem");
+    platform::assertMainThread("BarController.resolvedSourceItem");
     for (const auto& [id, item] : host->resolvedItemsByID()) {
         if (item.identity == identity) {
             co_return item;
@@ -549,7 +549,7 @@ BarController::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> con
     return sourceItemIn(renderCoordinator_, resolution_, std::move(identity), std::move(container));
 }
 
-platform::Task<std::optional<SourceItem>> BarController::resolvedItem(ItemIdentity identity) {
+platform::Task<std::optional<SourceItem>> BarController::resolvedSourceItem(ItemIdentity identity) {
     return resolvedItemIn(resolution_, std::move(identity));
 }
 

@@ -158,7 +158,7 @@ private:
     // What only the coordinators ask for, through their ports.
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
-    platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) override;
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override;
     // The items whose first "app:" capability key names the application.
     platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
     void setKeptInBar(const std::string& bundleID, bool keep) override;

@@ -25,12 +25,12 @@
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
+#include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Presets/HistoryPreviewState.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -54,16 +54,8 @@ struct BarShape {
 
 // The input coordinator's: the items as the bar resolves them, a refresh and a save after a
 // change, and keeping an application on the bar.
-class InputBarControl {
+class InputBarControl : public input::ItemLookup {
 public:
-    virtual ~InputBarControl() = default;
-    virtual platform::Task<std::optional<SourceItem>>
-    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) = 0;
-    virtual platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) = 0;
-    // The labels under which the bar shows the items of one application and the members they
-    // expand to; empty when it has none.
-    virtual platform::Task<std::set<std::string>>
-    resolvedTitlesForBundleID(std::string bundleID) = 0;
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
     virtual platform::Task<bool> refreshUnlessDragging() = 0;
     // Asks for one write of the configuration; every request before that write runs shares it.

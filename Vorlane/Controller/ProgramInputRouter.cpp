@@ -60,7 +60,7 @@ platform::Task<std::optional<SourceItem>> barResolvedItem(std::weak_ptr<InputBar
     if (!bar) {
         co_return std::nullopt;
     }
-    co_return co_await bar->resolvedItem(std::move(identity));
+    co_return co_await bar->resolvedSourceItem(std::move(identity));
 }
 
 // The bar's own answers, over its input port held weakly, and where the bar sits.

@@ -150,7 +150,8 @@ TEST_F(RefreshAndLookup, AnItemOutsideTheGroupsIsFoundByResolvingTheBar) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, "a");
     EXPECT_EQ(resolution()->resolutionCount(), 1);
-    EXPECT_FALSE(finish(inputBar()->resolvedItem(ItemIdentity{"window:org.example.Viewer:9"})));
+    EXPECT_FALSE(
+        finish(inputBar()->resolvedSourceItem(ItemIdentity{"window:org.example.Viewer:9"})));
 }
 
 TEST_F(RefreshAndLookup, AnApplicationsTitlesAreItsItemsAndTheirMembersLabels) {
