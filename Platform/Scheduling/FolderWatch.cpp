@@ -104,6 +104,13 @@ private:
     };
 
     std::optional<Monitor> watch(const Step& step) {
+        // GIO cannot watch the root folder: its inotify backend makes an empty path of "/",
+        // finds nothing there and tries again every four seconds for as long as the watch
+        // lasts, waking the process for nothing. Only an administrator makes entries there,
+        // so a way that starts at the root is watched from the first folder below it.
+        if (!step.folder.has_relative_path()) {
+            return std::nullopt;
+        }
         GFile* file = g_file_new_for_path(step.folder.c_str());
         GFileMonitor* monitor =
             g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);

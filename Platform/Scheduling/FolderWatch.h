@@ -20,7 +20,8 @@ bool fileNoticesReachMainThread();
 // While the token is not disposed, `onChange` runs on the main thread (never inside this call)
 // after an entry of one of `folders` was added, removed, renamed or written, and after a folder
 // on the way to one of them appeared, vanished or was replaced: the way is watched from the
-// folder's grandparent down, or from the nearest folder above that exists when that is missing.
+// folder's grandparent down, or from the nearest folder above that exists when that is missing
+// (but never the root folder itself, where only an administrator makes entries).
 // A notice may come without a change a caller would count; callers compare what they see.
 // Null when the notices cannot reach the main thread (see above). Main thread only.
 std::shared_ptr<Disposable> watchFolders(const std::vector<std::string>& folders,
