@@ -23,22 +23,26 @@ std::shared_ptr<UnresponsivenessMonitor>
 UnresponsivenessMonitor::create(std::shared_ptr<platform::Workspace> workspace,
                                 std::shared_ptr<platform::ResponsivenessProbe> probe,
                                 WorkerFactory makeWorker, platform::Executor& executor,
-                                std::int32_t ownPID) {
-    return std::shared_ptr<UnresponsivenessMonitor>(new UnresponsivenessMonitor(
-        std::move(workspace), std::move(probe), std::move(makeWorker), executor, ownPID));
+                                std::int32_t ownPID, platform::ChangeNotices changes) {
+    return std::shared_ptr<UnresponsivenessMonitor>(
+        new UnresponsivenessMonitor(std::move(workspace), std::move(probe), std::move(makeWorker),
+                                    executor, ownPID, std::move(changes)));
 }
 
 UnresponsivenessMonitor::UnresponsivenessMonitor(
     std::shared_ptr<platform::Workspace> workspace,
     std::shared_ptr<platform::ResponsivenessProbe> probe, WorkerFactory makeWorker,
-    platform::Executor& executor, std::int32_t ownPID)
+    platform::Executor& executor, std::int32_t ownPID, platform::ChangeNotices changes)
     : workspace_(std::move(workspace)), makeWorker_(std::move(makeWorker)), executor_(&executor),
-      ownPID_(ownPID), state_(std::make_shared<ProbeState>()) {
+      ownPID_(ownPID), notices_(std::move(changes)), state_(std::make_shared<ProbeState>()) {
     state_->probe = std::move(probe);
     state_->executor = &executor;
 }
 
 UnresponsivenessMonitor::~UnresponsivenessMonitor() {
+    if (changes_) {
+        changes_->dispose();
+    }
     loop_.cancel();
     // Joins the probe thread: no probe outlives the monitor.
     worker_.reset();
@@ -49,14 +53,36 @@ void UnresponsivenessMonitor::start() {
     if (!worker_) {
         worker_ = makeWorker_();
     }
+    started_ = true;
+    if (!changes_ && notices_) {
+        const std::weak_ptr<UnresponsivenessMonitor> weak = weak_from_this();
+        changes_ = notices_([weak] {
+            if (const auto monitor = weak.lock()) {
+                monitor->noteChange();
+            }
+        });
+    }
     loop_ =
         platform::spawn(*executor_, &UnresponsivenessMonitor::runLoop, weak_from_this(), executor_);
 }
 
+void UnresponsivenessMonitor::noteChange() {
+    if (started_ && !isPolling()) {
+        loop_ = platform::spawn(*executor_, &UnresponsivenessMonitor::runLoop, weak_from_this(),
+                                executor_);
+    }
+}
+
 void UnresponsivenessMonitor::stop() {
     platform::assertMainThread("UnresponsivenessMonitor.stop");
+    started_ = false;
+    if (changes_) {
+        changes_->dispose();
+        changes_.reset();
+    }
     loop_.cancel();
     loop_ = {};
+    lastPassHadTargets_ = false;
     // Waits for the probe running now; nothing else touches the counts afterwards.
     worker_.reset();
     state_->passPending = false;
@@ -82,31 +108,41 @@ platform::Task<void> UnresponsivenessMonitor::runLoop(std::weak_ptr<Unresponsive
             if (!monitor) {
                 co_return;
             }
-            monitor->collectPass();
+            // With no one to ask, a told monitor waits for the desktop's next change instead.
+            if (monitor->collectPass() == PassCollection::nothingToAsk && monitor->changes_) {
+                co_return;
+            }
         }
         co_await platform::sleepFor(*executor, pollInterval);
     }
 }
 
-bool UnresponsivenessMonitor::collectPass() {
+UnresponsivenessMonitor::PassCollection UnresponsivenessMonitor::collectPass() {
     platform::assertMainThread("UnresponsivenessMonitor.collectPass");
-    if (!worker_ || state_->passPending) {
-        return false;
-    }
     std::vector<Target> targets;
     for (const auto& application : workspace_->runningApplications()) {
+        // One the desktop cannot ask counts as answering: it is left out like one that quit.
         if (application.activationPolicy != platform::ActivationPolicy::regular ||
-            application.pid == ownPID_ || !application.bundleID) {
+            application.pid == ownPID_ || !application.bundleID ||
+            !workspace_->canProbeResponsiveness(application.pid)) {
             continue;
         }
         targets.emplace_back(application.pid, *application.bundleID);
     }
+    const bool nothingToAsk = targets.empty();
+    if (nothingToAsk && !lastPassHadTargets_) {
+        return PassCollection::nothingToAsk;
+    }
+    if (!worker_ || state_->passPending) {
+        return PassCollection::skipped;
+    }
+    lastPassHadTargets_ = !nothingToAsk;
     state_->passPending = true;
     worker_->submit([state = state_, targets = std::move(targets)] {
         state->probeTargets(targets);
         state->passPending = false;
     });
-    return true;
+    return nothingToAsk ? PassCollection::nothingToAsk : PassCollection::probing;
 }
 
 void UnresponsivenessMonitor::ProbeState::probeTargets(const std::vector<Target>& targets) {

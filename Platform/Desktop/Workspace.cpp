@@ -19,6 +19,10 @@ bool Workspace::isHidden(std::int32_t) const {
     return false;
 }
 
+bool Workspace::canProbeResponsiveness(std::int32_t) const {
+    return true;
+}
+
 bool Workspace::terminate(std::int32_t) {
     return false;
 }

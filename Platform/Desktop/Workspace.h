@@ -77,6 +77,10 @@ public:
     virtual bool unhide(std::int32_t pid);
     // Whether hide() hid the application and nothing has shown it since.
     virtual bool isHidden(std::int32_t pid) const;
+    // Whether the desktop has a way to ask the application if it still answers (on X11, one of
+    // its windows takes pings). A backend that cannot tell answers true: the application is
+    // asked and the answer is left to the probe.
+    virtual bool canProbeResponsiveness(std::int32_t pid) const;
     // Asks the application to quit (its windows are asked to close); whether the request went
     // out. The application may still decline.
     virtual bool terminate(std::int32_t pid);

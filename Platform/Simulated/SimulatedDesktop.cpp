@@ -133,6 +133,14 @@ std::size_t SimulatedDesktop::probeCount(std::int32_t pid) const {
     return found == probes_.end() ? 0 : found->second;
 }
 
+void SimulatedDesktop::setProbeable(std::int32_t pid, bool probeable) {
+    if (probeable) {
+        unprobeable_.erase(pid);
+    } else {
+        unprobeable_.insert(pid);
+    }
+}
+
 ResponsivenessAnswer SimulatedDesktop::probe(std::int32_t pid, Duration) {
     const std::lock_guard lock(responsivenessLock_);
     ++probes_[pid];
@@ -873,6 +881,10 @@ bool SimulatedDesktop::unhide(std::int32_t pid) {
 bool SimulatedDesktop::isHidden(std::int32_t pid) const {
     const auto found = applications_.find(pid);
     return found != applications_.end() && found->second.hidden;
+}
+
+bool SimulatedDesktop::canProbeResponsiveness(std::int32_t pid) const {
+    return unprobeable_.count(pid) == 0;
 }
 
 bool SimulatedDesktop::terminate(std::int32_t pid) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,9 @@ public:
     void setResponding(std::int32_t pid, bool responding);
     // How often the application was probed for responsiveness.
     std::size_t probeCount(std::int32_t pid) const;
+    // An application the desktop has no way to ask whether it answers (every one has one until
+    // told otherwise).
+    void setProbeable(std::int32_t pid, bool probeable);
     // An application that declines a request to quit keeps running.
     void setDeclinesTermination(std::int32_t pid, bool declines);
     // An application the system will not force to end.
@@ -232,6 +236,8 @@ public:
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
     bool isHidden(std::int32_t pid) const override;
+    // False only for an application set so with setProbeable.
+    bool canProbeResponsiveness(std::int32_t pid) const override;
     // Records "terminate"; the application ends unless it declines.
     bool terminate(std::int32_t pid) override;
     // Records "forceTerminate"; the application ends unless the system refuses.
@@ -344,6 +350,7 @@ private:
     bool windowNumberLookup_ = true;
     bool spaceSwitchAvailable_ = true;
     bool spaceChangesAnnounced_ = true;
+    std::set<std::int32_t> unprobeable_;
     // Read by probes from other threads.
     mutable std::mutex responsivenessLock_;
     std::map<std::int32_t, bool> responding_;

@@ -1519,6 +1519,13 @@ bool X11Desktop::isHidden(std::int32_t pid) const {
     return found && found->hidden;
 }
 
+bool X11Desktop::canProbeResponsiveness(std::int32_t pid) const {
+    const auto ping = connection_->atom(Atom::netWmPing);
+    return std::any_of(clients_.begin(), clients_.end(), [&](const auto& entry) {
+        return entry.second.pid == pid && contains(entry.second.protocols, ping);
+    });
+}
+
 bool X11Desktop::terminate(std::int32_t pid) {
     return terminateApplication(pid);
 }

@@ -212,6 +212,8 @@ public:
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
     bool isHidden(std::int32_t pid) const override;
+    // Whether one of the application's windows takes pings (_NET_WM_PING in WM_PROTOCOLS).
+    bool canProbeResponsiveness(std::int32_t pid) const override;
     bool terminate(std::int32_t pid) override;
     bool forceTerminate(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;

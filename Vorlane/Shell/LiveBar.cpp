@@ -162,10 +162,19 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     auto index = InstalledApplicationIndex::create(directory, indexWorker_, executor_);
     auto apps = LiveAppService::create(index, desktop.workspace, directory, executor_);
     if (desktop_.probe) {
+        // Who can be asked follows the applications' windows, so their changes wake a monitor
+        // that had no one to ask.
+        const std::weak_ptr<platform::WindowServer> windowServer = desktop.windowServer;
+        auto windowChanges =
+            [windowServer](
+                std::function<void()> onChange) -> std::shared_ptr<platform::Disposable> {
+            const auto server = windowServer.lock();
+            return server ? server->observeChanges(std::move(onChange)) : nullptr;
+        };
         unresponsiveness_ = UnresponsivenessMonitor::create(
             desktop.workspace, desktop_.probe,
             [] { return std::make_unique<platform::WorkerPool>(1); }, executor_,
-            static_cast<std::int32_t>(getpid()));
+            static_cast<std::int32_t>(getpid()), std::move(windowChanges));
     }
 
     BarControllerServices services;

@@ -5,6 +5,7 @@
 // every wait is for an event, with a time limit.
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Capture/WindowCaptureCache.h"
+#include "Hosting/Services/UnresponsivenessMonitor.h"
 #include "Hosting/World/CurrentSpaceParityPolicy.h"
 #include "Hosting/World/WorldRefresh.h"
 #include "Platform/Desktop/WindowCapture.h"
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -844,12 +846,13 @@ TEST_F(X11DesktopTest, AWindowNumberTheServerHandsOnIsReadAsTheNewWindow) {
     // reads nothing: it meets the old window's end and the new one in one go.
     ::kill(firstPid, SIGKILL);
     ASSERT_TRUE(first.process->waitForExit(10s).has_value());
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "After"}));
+    clients.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{testClient, "--title", "After"}));
     const auto line = clients.back()->readLine(10s);
     ASSERT_TRUE(line && line->rfind("window ", 0) == 0);
     const auto reused = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
-    ASSERT_EQ(reused, first.window) << "the server gave a fresh number, which this case needs reused";
+    ASSERT_EQ(reused, first.window)
+        << "the server gave a fresh number, which this case needs reused";
     const auto secondPid = clients.back()->pid();
     ASSERT_TRUE(waitUntilTheWindowManagerLists(reused, 10s));
 
@@ -1082,6 +1085,56 @@ TEST_F(X11DesktopTest, ThePingsOfAPassGoOutTogetherSoHungApplicationsCostOneWait
         ASSERT_EQ(::kill(client->process->pid(), SIGCONT), 0);
     }
     EXPECT_EQ(askAll(5000ms), (Answers{answered, answered, answered, answered}));
+}
+
+// Records which processes were asked; every one answers.
+class RecordingProbe final : public platform::ResponsivenessProbe {
+public:
+    platform::ResponsivenessAnswer probe(std::int32_t pid, platform::Duration) override {
+        const std::lock_guard lock(mutex_);
+        asked_.push_back(pid);
+        return platform::ResponsivenessAnswer::answered;
+    }
+    bool asked(std::int32_t pid) const {
+        const std::lock_guard lock(mutex_);
+        return std::find(asked_.begin(), asked_.end(), pid) != asked_.end();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::int32_t> asked_;
+};
+
+TEST_F(X11DesktopTest, WithNoWindowTakingPingsTheHungChecksSleepUntilTheDesktopShowsOne) {
+    const auto quiet = startClient({"--title", "Takes no pings", "--no-ping"});
+    const auto quietPID = quiet.process->pid();
+    ASSERT_TRUE(waitUntil([&] { return desktop->runningApplication(quietPID).has_value(); }));
+    EXPECT_FALSE(desktop->canProbeResponsiveness(quietPID));
+
+    const auto probe = std::make_shared<RecordingProbe>();
+    const auto monitor = UnresponsivenessMonitor::create(
+        desktop, probe, [] { return std::make_unique<platform::InlineWorker>(); }, executor,
+        static_cast<std::int32_t>(::getpid()),
+        [this](std::function<void()> onChange) {
+            return desktop->observeChanges(std::move(onChange));
+        });
+    monitor->start();
+    executor.runUntilIdle();
+    EXPECT_FALSE(monitor->isPolling());
+    EXPECT_EQ(executor.nextDueTime(), std::nullopt) << "no one to ask, yet a timer waits";
+
+    // The executor's time stands still: only the desktop's notice can bring the checks back.
+    const auto pinged = startClient({"--title", "Takes pings"});
+    const auto pingedPID = pinged.process->pid();
+    ASSERT_TRUE(waitUntil([&] {
+        executor.runUntilIdle();
+        return probe->asked(pingedPID);
+    }));
+    EXPECT_TRUE(desktop->canProbeResponsiveness(pingedPID));
+    EXPECT_TRUE(monitor->isPolling());
+    EXPECT_NE(executor.nextDueTime(), std::nullopt) << "one to ask is asked every second";
+    EXPECT_FALSE(probe->asked(quietPID));
+    monitor->stop();
 }
 
 TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {

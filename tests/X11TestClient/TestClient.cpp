@@ -2,10 +2,12 @@
 // desktop's integration tests and benchmark. It prints "window <id>" for each window once the
 // windows are mapped, draws stripes (so captures see varied content), answers pings, and exits
 // when its last window is closed through WM_DELETE_WINDOW. With --ignore-close it refuses every
-// close request, printing "ignored close" for each, as a hung or stubborn program would.
+// close request, printing "ignored close" for each, as a hung or stubborn program would. With
+// --no-ping its windows do not offer to answer pings, as many older programs' do not.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
-//                 [--count N] [--no-pid] [--ignore-close] [--icon SIDE:RRGGBB]... [FILE]
+//                 [--count N] [--no-pid] [--ignore-close] [--no-ping] [--icon SIDE:RRGGBB]...
+//                 [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     int count = 1;
     bool withPid = true;
     bool ignoresClose = false;
+    bool takesPings = true;
     std::vector<std::uint32_t> icons;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
             withPid = false;
         } else if (argument == "--ignore-close") {
             ignoresClose = true;
+        } else if (argument == "--no-ping") {
+            takesPings = false;
         } else if (argument == "--icon" && hasValue) {
             const std::string value = argv[++index];
             const auto colon = value.find(':');
@@ -180,7 +185,11 @@ int main(int argc, char** argv) {
         if (!icons.empty()) {
             setCardinals(connection, window, netIcon, XCB_ATOM_CARDINAL, icons);
         }
-        setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow, ping});
+        if (takesPings) {
+            setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow, ping});
+        } else {
+            setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow});
+        }
         xcb_map_window(connection, window);
         windows.insert(window);
     }

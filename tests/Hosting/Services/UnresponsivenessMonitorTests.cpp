@@ -4,6 +4,7 @@
 #include "Hosting/Services/UnresponsivenessMonitor.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/ManualNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,16 @@ protected:
     }
 
     std::shared_ptr<UnresponsivenessMonitor>
-    makeMonitor(UnresponsivenessMonitor::WorkerFactory factory) {
+    makeMonitor(UnresponsivenessMonitor::WorkerFactory factory,
+                platform::ChangeNotices changes = {}) {
         return UnresponsivenessMonitor::create(desktop, desktop, std::move(factory), executor,
-                                               ownPID);
+                                               ownPID, std::move(changes));
+    }
+    // A monitor told of the desktop's changes by `notices`.
+    void useToldMonitor() {
+        monitor = makeMonitor([] { return std::make_unique<platform::InlineWorker>(); },
+                              notices.source());
+        monitor->setOnChange([this] { ++changes; });
     }
     // Lets `passes` passes run, the first at once.
     void runPasses(int passes) {
@@ -63,6 +71,7 @@ protected:
     }
 
     std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();
+    test_support::ManualNotices notices;
     std::shared_ptr<UnresponsivenessMonitor> monitor;
     int changes = 0;
 };
@@ -152,6 +161,85 @@ TEST_F(UnresponsivenessMonitorTest, SkipsPassesWhileOneIsBeingProbedAndJoinsItsW
 
     monitor->stop();
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(UnresponsivenessMonitorTest, WithNoOneToAskAToldMonitorWaitsForAChangeWithNoTimer) {
+    desktop->setProbeable(editorPID, false);
+    desktop->setProbeable(viewerPID, false);
+    desktop->setResponding(editorPID, false);
+    useToldMonitor();
+    monitor->start();
+    executor.runUntilIdle();
+    EXPECT_TRUE(monitor->isRunning());
+    EXPECT_FALSE(monitor->isPolling());
+    EXPECT_EQ(executor.nextDueTime(), std::nullopt) << "nothing to ask must leave no timer";
+    executor.advanceBy(10 * UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(desktop->probeCount(editorPID) + desktop->probeCount(viewerPID), 0u);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty());
+
+    // A change that leaves no one to ask costs one look and no timer.
+    notices.fire();
+    executor.runUntilIdle();
+    EXPECT_EQ(executor.nextDueTime(), std::nullopt);
+
+    // The editor's window now takes pings: passes come every second again, and its silence
+    // counts from there.
+    desktop->setProbeable(editorPID, true);
+    notices.fire();
+    notices.fire();
+    notices.fire();
+    executor.runUntilIdle();
+    EXPECT_TRUE(monitor->isPolling());
+    executor.advanceBy(2 * UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(desktop->probeCount(editorPID), 3u) << "a burst of notices starts one loop";
+    EXPECT_EQ(desktop->probeCount(viewerPID), 0u);
+    EXPECT_EQ(monitor->unresponsiveBundleIDs(), (std::vector<std::string>{"org.example.Editor"}));
+}
+
+TEST_F(UnresponsivenessMonitorTest, LosingTheLastOneToAskClearsItsMarkThenStopsTheTimer) {
+    desktop->setProbeable(viewerPID, false);
+    desktop->setResponding(editorPID, false);
+    useToldMonitor();
+    monitor->start();
+    runPasses(3);
+    ASSERT_EQ(monitor->unresponsiveBundleIDs(), (std::vector<std::string>{"org.example.Editor"}));
+    ASSERT_EQ(changes, 1);
+
+    desktop->setProbeable(editorPID, false);
+    executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+    EXPECT_TRUE(monitor->unresponsiveBundleIDs().empty()) << "one that cannot be asked answers";
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(monitor->isPolling());
+    EXPECT_EQ(executor.nextDueTime(), std::nullopt);
+    EXPECT_EQ(desktop->probeCount(editorPID), 3u);
+}
+
+TEST_F(UnresponsivenessMonitorTest, WithoutNoticesItLooksEverySecondEvenWithNoOneToAsk) {
+    desktop->setProbeable(editorPID, false);
+    desktop->setProbeable(viewerPID, false);
+    notices.refuse = true;
+    useToldMonitor();
+    monitor->start();
+    runPasses(3);
+    EXPECT_TRUE(monitor->isPolling());
+    desktop->setProbeable(viewerPID, true);
+    executor.advanceBy(UnresponsivenessMonitor::pollInterval);
+    EXPECT_EQ(desktop->probeCount(viewerPID), 1u) << "found by the next look, untold";
+}
+
+TEST_F(UnresponsivenessMonitorTest, StopEndsTheSubscriptionAndStartTakesANewOne) {
+    useToldMonitor();
+    monitor->start();
+    executor.runUntilIdle();
+    EXPECT_EQ(notices.subscriptions, 1);
+    monitor->stop();
+    EXPECT_EQ(notices.disposals, 1);
+    EXPECT_FALSE(monitor->isRunning());
+    monitor->start();
+    executor.runUntilIdle();
+    EXPECT_EQ(notices.subscriptions, 2);
+    monitor.reset();
+    EXPECT_EQ(notices.disposals, 2) << "released, it listens no more";
 }
 
 TEST(UnresponsivenessDecisionTest, OnlyATimeOutCountsAsNoAnswer) {
