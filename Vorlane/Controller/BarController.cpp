@@ -264,7 +264,7 @@ void BarController::build() {
         const auto controller = self.lock();
         return controller ? controller->renderCoordinator_ : nullptr;
     };
-    chromeCoordinator_ = factories_.chrome();
+    chromeCoordinator_ = factories_.chrome(ChromeParts{self});
     towerController_ = factories_.tower();
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
@@ -349,7 +349,8 @@ ServiceTable::Services BarController::hostServiceSeed() {
         {key(Keys::existenceOracle), existenceOracle_},
         {key(Keys::userGroupStore), userGroupStore_},
         // Listed, so the bar is reachable exactly as the catalogue says.
-        {key(Keys::bar), std::make_shared<BarServiceEntry>(weak_from_this())},
+        {key(Keys::bar),
+         std::make_shared<BarServiceEntry>(std::weak_ptr<const BarService>(weak_from_this()))},
     };
 }
 

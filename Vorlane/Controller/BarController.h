@@ -39,6 +39,7 @@ namespace vorlane {
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
 class BarController final : public BarService,
+                            public ChromeBarControl,
                             public InputBarControl,
                             public SettingsBarControl,
                             public PresetBarControl,
@@ -98,7 +99,7 @@ public:
 
     // Loads the chrome feature with this launch's chrome configuration; logs a status other
     // than active.
-    ActivationStatus loadChromeFeature();
+    ActivationStatus loadChromeFeature() override;
 
     // Settings forwards.
     BarState currentBarState() const;

@@ -108,6 +108,12 @@ struct ScannerInputs {
     std::shared_ptr<const SignatureReader> signatureReader;
 };
 
+// What the chrome coordinator's maker is handed.
+struct ChromeParts {
+    // The bar itself, held weakly.
+    std::weak_ptr<ChromeBarControl> bar;
+};
+
 // What the input coordinator's maker is handed: the parts the input router reads, and the live
 // services its verbs run on.
 struct InputParts {
@@ -212,7 +218,7 @@ struct BarControllerFactories {
     std::function<std::shared_ptr<SectionRegistering>()> sections;
     std::function<std::shared_ptr<BuiltInCandidates>()> candidates;
     std::function<std::shared_ptr<ExtensionScanning>(const ScannerInputs&)> scanner;
-    std::function<std::shared_ptr<ChromeCoordinating>()> chrome;
+    std::function<std::shared_ptr<ChromeCoordinating>(const ChromeParts&)> chrome;
     std::function<std::shared_ptr<TowerCoordinating>()> tower;
     std::function<std::shared_ptr<InputRouting>(const InputParts&)> inputRouter;
     std::function<std::shared_ptr<SettingsCoordinating>(const SettingsParts&)> settings;

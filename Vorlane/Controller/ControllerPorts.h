@@ -13,6 +13,7 @@
 #include "Engine/Layout/CompactionPipeline.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/MainAlign.h"
+#include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SectionModel.h"
 #include "Engine/Resolution/SourceItem.h"
@@ -96,6 +97,14 @@ public:
     virtual void openSettings() = 0;
     // Keeps a registration of the bar's own until the bar stops, which disposes it.
     virtual void keepUntilStop(std::shared_ptr<platform::Disposable> token) = 0;
+};
+
+// The chrome coordinator's: the chrome feature, loaded with this launch's chrome.
+class ChromeBarControl {
+public:
+    virtual ~ChromeBarControl() = default;
+    // Logs a status other than active.
+    virtual ActivationStatus loadChromeFeature() = 0;
 };
 
 // The render coordinator's: the compaction steps in force.

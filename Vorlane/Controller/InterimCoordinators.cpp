@@ -10,8 +10,8 @@
 namespace vorlane {
 
 void IdleChromeCoordinator::loadChromeExtension() {
-    if (auto host = host_.lock()) {
-        (void)host->loadChromeFeature();
+    if (const auto bar = bar_.lock()) {
+        (void)bar->loadChromeFeature();
     }
 }
 

@@ -18,10 +18,14 @@
 
 namespace vorlane {
 
-// Loads the chrome feature with the launch's chrome and applies nothing.
+// Loads the chrome feature with the launch's chrome once the controller is its host, and
+// applies nothing.
 class IdleChromeCoordinator final : public ChromeCoordinating {
 public:
-    void setHost(std::weak_ptr<BarController> host) override { host_ = std::move(host); }
+    explicit IdleChromeCoordinator(const ChromeParts& parts) : port_(parts.bar) {}
+    void setHost(std::weak_ptr<BarController> host) override {
+        bar_ = host.expired() ? std::weak_ptr<ChromeBarControl>{} : port_;
+    }
     void applyChrome(std::optional<double>) override {}
     void applyPresence() override {}
     void loadChromeExtension() override;
@@ -31,7 +35,8 @@ public:
     void stopFullscreenRevealWatch() override {}
 
 private:
-    std::weak_ptr<BarController> host_;
+    std::weak_ptr<ChromeBarControl> port_;
+    std::weak_ptr<ChromeBarControl> bar_;
 };
 
 class IdleTowerCoordinator final : public TowerCoordinating {

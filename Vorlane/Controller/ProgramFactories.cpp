@@ -202,7 +202,9 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
             inputs.loader, inputs.classifier, std::make_shared<ExtensionState>(inputs.defaults),
             inputs.consentStore, inputs.directory, inputs.signatureReader);
     };
-    factories.chrome = [] { return std::make_shared<IdleChromeCoordinator>(); };
+    factories.chrome = [](const ChromeParts& parts) {
+        return std::make_shared<IdleChromeCoordinator>(parts);
+    };
     factories.tower = [] { return std::make_shared<IdleTowerCoordinator>(); };
     factories.inputRouter = [input = inputs.input,
                              &executor](const InputParts& parts) -> std::shared_ptr<InputRouting> {

@@ -2,7 +2,6 @@
 #include "Vorlane/Controller/ServiceAdapters.h"
 
 #include "Sources/Volumes/VolumeSource.h"
-#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane {
 
@@ -50,19 +49,18 @@ platform::Task<VolumeEjectOutcome> VolumeEjecterAdapter::run(std::shared_ptr<Vol
     co_return outcome;
 }
 
-BarServiceEntry::BarServiceEntry(std::weak_ptr<BarController> controller)
-    : controller_(std::move(controller)) {}
+BarServiceEntry::BarServiceEntry(std::weak_ptr<const BarService> bar) : bar_(std::move(bar)) {}
 
 platform::Rect BarServiceEntry::barFrame() const {
-    if (auto controller = controller_.lock()) {
-        return controller->barFrame();
+    if (const auto bar = bar_.lock()) {
+        return bar->barFrame();
     }
     return platform::Rect::zero();
 }
 
 double BarServiceEntry::availableLength() const {
-    if (auto controller = controller_.lock()) {
-        return controller->availableLength();
+    if (const auto bar = bar_.lock()) {
+        return bar->availableLength();
     }
     return 0.0;
 }

@@ -14,8 +14,6 @@
 
 namespace vorlane {
 
-class BarController;
-
 // Closes through the window service, which ignores identities that name no window.
 class WindowCloserAdapter final : public WindowCloser, public HostService {
 public:
@@ -47,16 +45,16 @@ private:
     std::shared_ptr<VolumeService> volumes_;
 };
 
-// The bar service, holding the controller weakly: once it is gone the frame is the zero
-// rectangle and the length 0.
+// The bar service, holding the bar's own weakly: once it is gone the frame is the zero rectangle
+// and the length 0.
 class BarServiceEntry final : public BarService, public HostService {
 public:
-    explicit BarServiceEntry(std::weak_ptr<BarController> controller);
+    explicit BarServiceEntry(std::weak_ptr<const BarService> bar);
     platform::Rect barFrame() const override;
     double availableLength() const override;
 
 private:
-    std::weak_ptr<BarController> controller_;
+    std::weak_ptr<const BarService> bar_;
 };
 
 } // namespace vorlane

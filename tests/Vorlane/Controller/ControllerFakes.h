@@ -219,20 +219,26 @@ private:
 
 class FakeChrome final : public ChromeCoordinating, public TracedCoordinator {
 public:
-    explicit FakeChrome(Trace trace) : TracedCoordinator("chrome", std::move(trace)) {}
+    FakeChrome(Trace trace, const ChromeParts& parts)
+        : TracedCoordinator("chrome", std::move(trace)), bar_(parts.bar) {}
     void setHost(std::weak_ptr<BarController> host) override { takeHost(std::move(host)); }
     void applyChrome(std::optional<double>) override { note("applyChrome"); }
     void applyPresence() override { note("applyPresence"); }
+    // Loads the chrome feature through the bar once hosted.
     void loadChromeExtension() override {
         note("loadChromeExtension");
-        if (auto controller = host()) {
-            (void)controller->loadChromeFeature();
+        const auto bar = bar_.lock();
+        if (host() && bar) {
+            (void)bar->loadChromeFeature();
         }
     }
     void installUITestLaunchHooks() override { note("launchHooks"); }
     void pointerDidLeaveBar() override { note("pointerDidLeaveBar"); }
     void stopRevealWatch() override { note("stopRevealWatch"); }
     void stopFullscreenRevealWatch() override { note("stopFullscreenRevealWatch"); }
+
+private:
+    std::weak_ptr<ChromeBarControl> bar_;
 };
 
 class FakeTower final : public TowerCoordinating, public TracedCoordinator {
@@ -609,7 +615,9 @@ protected:
                 trace);
             return scanner;
         };
-        f.chrome = [this] { return chrome = std::make_shared<FakeChrome>(trace); };
+        f.chrome = [this](const ChromeParts& parts) {
+            return chrome = std::make_shared<FakeChrome>(trace, parts);
+        };
         f.tower = [this] { return tower = std::make_shared<FakeTower>(trace); };
         f.inputRouter = [this](const InputParts&) {
             return input = std::make_shared<FakeInput>(trace);
