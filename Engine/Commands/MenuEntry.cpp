@@ -3,17 +3,7 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
-
-nlohmann::json toJson(const MenuEntry& value) {
-    return nlohmann::json{{"title", value.title},
-                          {"action", toJson(value.action)},
-                          {"section", toJson(value.section)},
-                          {"order", value.order},
-                          {"precededBySeparator", value.precededBySeparator}};
-}
 
 void fromJson(const platform::JsonReader& reader, MenuEntry& out) {
     MenuEntry entry;

@@ -2,12 +2,7 @@
 #include "Engine/Configuration/BarMaterial.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Json/RawTextTable.h"
-
-#include <nlohmann/json.hpp>
-
-#include <type_traits>
 
 namespace vorlane {
 
@@ -56,28 +51,8 @@ std::optional<CodableColor> BarMaterial::declaredTone() const {
     return std::nullopt;
 }
 
-nlohmann::json toJson(MediaFill value) {
-    return fillTable().toJson(value);
-}
-
 void fromJson(const platform::JsonReader& reader, MediaFill& out) {
     out = fillTable().read(reader);
-}
-
-nlohmann::json toJson(const BarMaterial& value) {
-    return value.visit([](const auto& material) -> nlohmann::json {
-        using C = std::decay_t<decltype(material)>;
-        if constexpr (std::is_same_v<C, BarMaterial::Solid>) {
-            return platform::caseObject0("solid", toJson(material.color));
-        } else if constexpr (std::is_same_v<C, BarMaterial::Image>) {
-            return platform::caseObject("image", {{"_0", toJson(material.ref)},
-                                                  {"fill", toJson(material.fill)},
-                                                  {"fallback", toJson(material.fallback)}});
-        } else {
-            return platform::caseObject(
-                "material", {{"key", material.key}, {"fallback", toJson(material.fallback)}});
-        }
-    });
 }
 
 void fromJson(const platform::JsonReader& reader, BarMaterial& out) {

@@ -3,8 +3,6 @@
 
 #include "Platform/Json/RawTextTable.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 namespace {
@@ -31,10 +29,6 @@ const std::vector<BarPresenceMode>& allBarPresenceModes() {
     static const std::vector<BarPresenceMode> cases{
         BarPresenceMode::alwaysShown, BarPresenceMode::autoHide, BarPresenceMode::neverShown};
     return cases;
-}
-
-nlohmann::json toJson(BarPresenceMode value) {
-    return table().toJson(value);
 }
 
 void fromJson(const platform::JsonReader& reader, BarPresenceMode& out) {

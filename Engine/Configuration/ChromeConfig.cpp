@@ -3,7 +3,6 @@
 #include "Engine/Configuration/ChromeConfig.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Clamp.h"
 
 #include <nlohmann/json.hpp>
@@ -55,10 +54,6 @@ void readBooleanIfPresent(const platform::JsonReader& object, std::string_view k
 // A legacy key counts as present unless it is absent or null; its value is not read.
 bool legacyKeyPresent(const platform::JsonReader& object, std::string_view key) {
     return object.optionalMember(key).has_value();
-}
-
-nlohmann::json number(double value, const char* key) {
-    return platform::finiteMember(value, key);
 }
 
 double clampedIntoBand(double value, ChromeBand band) {
@@ -172,45 +167,6 @@ double ChromeConfig::gapModifierFromStoredGap(double gap, double itemSize) {
 
 double ChromeConfig::gapModifierForAdvanceFraction(double share) {
     return (share - 1.0) / defaultGapProportion;
-}
-
-// --- JSON ---------------------------------------------------------------------------------------
-
-nlohmann::json toJson(const ChromeConfig& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["orientation"] = toJson(value.orientation);
-    object["crossSide"] = toJson(value.crossSide);
-    object["autoHide"] = value.autoHide;
-    object["sizing"] = toJson(value.sizing);
-    object["edgeInset"] = number(value.edgeInset, "edgeInset");
-    object["material"] = toJson(value.material);
-    object["surfaceOpacity"] = number(value.surfaceOpacity, "surfaceOpacity");
-    object["surfaceTintColor"] = toJson(value.surfaceTintColor);
-    object["surfaceTintStrength"] = number(value.surfaceTintStrength, "surfaceTintStrength");
-    object["itemSize"] = number(value.itemSize, "itemSize");
-    object["gapModifier"] = number(value.gapModifier, "gapModifier");
-    object["wallMinimum"] = number(value.wallMinimum, "wallMinimum");
-    object["containerPadMinimum"] = number(value.containerPadMinimum, "containerPadMinimum");
-    object["containerPadMaximum"] = number(value.containerPadMaximum, "containerPadMaximum");
-    object["endPad"] = number(value.endPad, "endPad");
-    object["crossPad"] = number(value.crossPad, "crossPad");
-    object["cornerRoundness"] = number(value.cornerRoundness, "cornerRoundness");
-    object["itemCornerRoundness"] = number(value.itemCornerRoundness, "itemCornerRoundness");
-    object["panelRoundedCorners"] = toJson(value.panelRoundedCorners);
-    object["panelCornerCurve"] = toJson(value.panelCornerCurve);
-    object["panelCastsShadow"] = value.panelCastsShadow;
-    object["showsItemLabels"] = value.showsItemLabels;
-    object["drawsLegibilityFill"] = value.drawsLegibilityFill;
-    object["visibleInFullscreen"] = value.visibleInFullscreen;
-    object["reservesSpace"] = value.reservesSpace;
-    if (value.normalPresence) {
-        object["normalPresence"] = toJson(*value.normalPresence);
-    }
-    if (value.fullscreenPresence) {
-        object["fullscreenPresence"] = toJson(*value.fullscreenPresence);
-    }
-    object["revealDebounce"] = number(value.revealDebounce, "revealDebounce");
-    return object;
 }
 
 ChromeConfig decodeChromeConfig(const platform::JsonReader& reader,

@@ -2,9 +2,6 @@
 #include "Engine/Configuration/ChromeOverride.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Platform/Json/JsonWriter.h"
-
-#include <nlohmann/json.hpp>
 
 #include <string_view>
 
@@ -15,25 +12,6 @@ namespace {
 template <class T> void take(const std::optional<T>& replacement, T& field) {
     if (replacement) {
         field = *replacement;
-    }
-}
-
-template <class T>
-void write(nlohmann::json& object, std::string_view key, const std::optional<T>& value) {
-    if (value) {
-        object[std::string(key)] = toJson(*value);
-    }
-}
-
-void write(nlohmann::json& object, std::string_view key, const std::optional<bool>& value) {
-    if (value) {
-        object[std::string(key)] = *value;
-    }
-}
-
-void write(nlohmann::json& object, std::string_view key, const std::optional<double>& value) {
-    if (value) {
-        object[std::string(key)] = platform::finiteMember(*value, std::string(key));
     }
 }
 
@@ -68,33 +46,6 @@ ChromeConfig ChromeConfig::applying(const ChromeOverride& chromeOverride) const 
     // The receiver's own values are clamped too, so a field written out of band directly comes
     // back within its band.
     return result.clamped();
-}
-
-nlohmann::json toJson(const ChromeOverride& value) {
-    nlohmann::json object = nlohmann::json::object();
-    write(object, "orientation", value.orientation);
-    write(object, "crossSide", value.crossSide);
-    write(object, "autoHide", value.autoHide);
-    write(object, "sizing", value.sizing);
-    write(object, "edgeInset", value.edgeInset);
-    write(object, "material", value.material);
-    write(object, "itemSize", value.itemSize);
-    write(object, "gapModifier", value.gapModifier);
-    write(object, "wallMinimum", value.wallMinimum);
-    write(object, "containerPadMinimum", value.containerPadMinimum);
-    write(object, "containerPadMaximum", value.containerPadMaximum);
-    write(object, "endPad", value.endPad);
-    write(object, "crossPad", value.crossPad);
-    write(object, "cornerRoundness", value.cornerRoundness);
-    write(object, "itemCornerRoundness", value.itemCornerRoundness);
-    write(object, "panelRoundedCorners", value.panelRoundedCorners);
-    write(object, "panelCornerCurve", value.panelCornerCurve);
-    write(object, "panelCastsShadow", value.panelCastsShadow);
-    write(object, "showsItemLabels", value.showsItemLabels);
-    write(object, "drawsLegibilityFill", value.drawsLegibilityFill);
-    write(object, "visibleInFullscreen", value.visibleInFullscreen);
-    write(object, "reservesSpace", value.reservesSpace);
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, ChromeOverride& out) {

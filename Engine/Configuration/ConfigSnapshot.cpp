@@ -3,8 +3,6 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -13,10 +11,6 @@ namespace vorlane {
 
 namespace {
 
-template <class Selection> nlohmann::json selectionJson(const Selection& value) {
-    return nlohmann::json{{"id", value.id}, {"settings", toJson(value.settings)}};
-}
-
 template <class Selection> void readSelection(const platform::JsonReader& reader, Selection& out) {
     Selection selection;
     selection.id = reader.string("id");
@@ -24,32 +18,12 @@ template <class Selection> void readSelection(const platform::JsonReader& reader
     out = std::move(selection);
 }
 
-template <class Selection> nlohmann::json listJson(const std::vector<Selection>& values) {
-    nlohmann::json array = nlohmann::json::array();
-    for (const auto& value : values) {
-        array.push_back(toJson(value));
-    }
-    return array;
-}
-
 } // namespace
-
-nlohmann::json toJson(const StrategySelection& value) {
-    return selectionJson(value);
-}
 void fromJson(const platform::JsonReader& reader, StrategySelection& out) {
     readSelection(reader, out);
 }
-
-nlohmann::json toJson(const SourceSelection& value) {
-    return selectionJson(value);
-}
 void fromJson(const platform::JsonReader& reader, SourceSelection& out) {
     readSelection(reader, out);
-}
-
-nlohmann::json toJson(const ExtensionSelection& value) {
-    return selectionJson(value);
 }
 void fromJson(const platform::JsonReader& reader, ExtensionSelection& out) {
     readSelection(reader, out);
@@ -75,18 +49,6 @@ std::vector<std::string> ConfigSnapshot::referencedIDs() const {
         ids.push_back(source.id);
     }
     return ids;
-}
-
-nlohmann::json toJson(const ConfigSnapshot& value) {
-    return nlohmann::json{
-        {"layoutManager", toJson(value.layoutManager)},
-        {"expansionStrategy", toJson(value.expansionStrategy)},
-        {"chromeStrategy", toJson(value.chromeStrategy)},
-        {"chrome", toJson(value.chrome)},
-        {"sections", toJson(value.sections)},
-        {"sources", listJson(value.sources)},
-        {"extensionSettings", listJson(value.extensionSettings)},
-    };
 }
 
 ConfigSnapshot decodeConfigSnapshot(const platform::JsonReader& reader,

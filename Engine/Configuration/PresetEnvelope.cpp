@@ -4,21 +4,11 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace vorlane {
 
 namespace {
-
-nlohmann::json partsJson(const std::vector<PresetCarriedPart>& parts) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& part : parts) {
-        list.push_back(toJson(part));
-    }
-    return list;
-}
 
 std::optional<std::vector<PresetCarriedPart>> optionalParts(const platform::JsonReader& reader,
                                                             std::string_view key) {
@@ -41,18 +31,6 @@ bool PresetMeta::operator==(const PresetMeta& other) const {
     return !writtenByBuild || platform::canonicallyEqual(*writtenByBuild, *other.writtenByBuild);
 }
 
-nlohmann::json toJson(const PresetMeta& value) {
-    nlohmann::json object{
-        {"name", value.name},
-        {"author", value.author},
-        {"description", value.description},
-    };
-    if (value.writtenByBuild) {
-        object["writtenByBuild"] = *value.writtenByBuild;
-    }
-    return object;
-}
-
 void fromJson(const platform::JsonReader& reader, PresetMeta& out) {
     auto name = reader.string("name");
     auto author = reader.string("author");
@@ -67,30 +45,10 @@ bool PresetCarriedPart::operator==(const PresetCarriedPart& other) const {
            platform::canonicallyEqual(authorTitle, other.authorTitle);
 }
 
-nlohmann::json toJson(const PresetCarriedPart& value) {
-    return nlohmann::json{{"id", value.id}, {"authorTitle", value.authorTitle}};
-}
-
 void fromJson(const platform::JsonReader& reader, PresetCarriedPart& out) {
     auto id = reader.string("id");
     auto authorTitle = reader.string("authorTitle");
     out = PresetCarriedPart{std::move(id), std::move(authorTitle)};
-}
-
-nlohmann::json toJson(const PresetEnvelope& value) {
-    nlohmann::json object{
-        {"formatVersion", value.formatVersion},
-        {"meta", toJson(value.meta)},
-        {"lockfile", toJson(value.lockfile)},
-        {"config", toJson(value.config)},
-    };
-    if (value.carriedParts) {
-        object["carriedParts"] = partsJson(*value.carriedParts);
-    }
-    if (value.appliedParts) {
-        object["appliedParts"] = partsJson(*value.appliedParts);
-    }
-    return object;
 }
 
 PresetEnvelope decodePresetEnvelope(const platform::JsonReader& reader,

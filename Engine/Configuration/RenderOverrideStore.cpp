@@ -4,18 +4,9 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Scheduling/MainThread.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace vorlane {
-
-nlohmann::json toJson(const RenderOverrideEntry& value) {
-    return nlohmann::json{{"sourceID", value.sourceID},
-                          {"identity", toJson(value.identity)},
-                          {"context", toJson(value.context)},
-                          {"override", toJson(value.override)}};
-}
 
 void fromJson(const platform::JsonReader& reader, RenderOverrideEntry& out) {
     RenderOverrideEntry entry;

@@ -3,8 +3,6 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -53,23 +51,11 @@ CompactionPipeline CompactionPipeline::reconciled(const CompactionPipeline& stor
     return {std::move(kept)};
 }
 
-nlohmann::json toJson(const CompactionPipelineEntry& value) {
-    return nlohmann::json{{"strategyID", value.strategyID}, {"enabled", value.enabled}};
-}
-
 void fromJson(const platform::JsonReader& reader, CompactionPipelineEntry& out) {
     CompactionPipelineEntry entry;
     entry.strategyID = reader.string("strategyID");
     entry.enabled = reader.boolean("enabled");
     out = std::move(entry);
-}
-
-nlohmann::json toJson(const CompactionPipeline& value) {
-    nlohmann::json entries = nlohmann::json::array();
-    for (const auto& entry : value.entries) {
-        entries.push_back(toJson(entry));
-    }
-    return nlohmann::json{{"entries", std::move(entries)}};
 }
 
 void fromJson(const platform::JsonReader& reader, CompactionPipeline& out) {

@@ -3,11 +3,7 @@
 #include "Engine/Layout/FlexBox.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <span>
@@ -66,18 +62,6 @@ std::size_t FlexBox::hash() const {
     return seed;
 }
 
-nlohmann::json toJson(const FlexContent& value) {
-    if (const auto* box = value.as<FlexBox>()) {
-        return encodeMember("box", [&] {
-            return platform::caseObject0("box", encodeMember("_0", [&] { return toJson(*box); }));
-        });
-    }
-    return encodeMember("leaf", [&] {
-        return platform::caseObject0("leaf",
-                                     encodeMember("_0", [&] { return toJson(*value.as<Leaf>()); }));
-    });
-}
-
 void fromJson(const platform::JsonReader& reader, FlexContent& out) {
     const auto found =
         reader.readCase("FlexContent", std::span<const std::string_view>(kContentCaseNames));
@@ -88,36 +72,11 @@ void fromJson(const platform::JsonReader& reader, FlexContent& out) {
     }
 }
 
-nlohmann::json toJson(const FlexChild& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["grow"] = platform::finiteMember(value.grow, "grow");
-    object["content"] = encodeMember("content", [&] { return toJson(value.content); });
-    return object;
-}
-
 void fromJson(const platform::JsonReader& reader, FlexChild& out) {
     FlexChild child;
     child.grow = reader.number("grow");
     child.content = decodeMember<FlexContent>(reader, "content");
     out = std::move(child);
-}
-
-nlohmann::json toJson(const FlexBox& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["direction"] = toJson(value.direction);
-    object["gap"] = platform::finiteMember(value.gap, "gap");
-    object["padding"] = encodeMember("padding", [&] { return toJson(value.padding); });
-    object["align"] = toJson(value.align);
-    object["justify"] = toJson(value.justify);
-    object["children"] = encodeMember("children", [&] {
-        nlohmann::json children = nlohmann::json::array();
-        for (std::size_t index = 0; index < value.children.size(); ++index) {
-            children.push_back(encodeNested(platform::CodingPathComponent::index(index),
-                                            [&] { return toJson(value.children[index]); }));
-        }
-        return children;
-    });
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, FlexBox& out) {

@@ -2,11 +2,7 @@
 #include "Engine/Layout/Leaf.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <span>
@@ -40,30 +36,6 @@ std::size_t Leaf::hash() const {
         platform::hashCombine(seed, live->fallback);
     }
     return seed;
-}
-
-nlohmann::json toJson(const Leaf& value) {
-    if (const auto* image = value.as<Leaf::Image>()) {
-        return encodeMember("image", [&] {
-            nlohmann::json payload = nlohmann::json::object();
-            payload["_0"] = toJson(image->image);
-            if (image->size) {
-                payload["size"] = platform::finiteDouble(
-                    *image->size, {platform::CodingPathComponent::key("size")});
-            }
-            return platform::caseObject("image", std::move(payload));
-        });
-    }
-    if (const auto* label = value.as<Leaf::Label>()) {
-        return platform::caseObject0("label", label->text);
-    }
-    const auto& live = *value.as<Leaf::LiveView>();
-    return encodeMember("liveView", [&] {
-        nlohmann::json payload = nlohmann::json::object();
-        payload["factoryKey"] = live.factoryKey;
-        payload["fallback"] = encodeMember("fallback", [&] { return toJson(live.fallback); });
-        return platform::caseObject("liveView", std::move(payload));
-    });
 }
 
 void fromJson(const platform::JsonReader& reader, Leaf& out) {

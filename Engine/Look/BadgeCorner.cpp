@@ -4,8 +4,6 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Numbers/Hash.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 const platform::CaseNameTable<BadgeCorner::AxisEnd>& caseNameTable(BadgeCorner::AxisEnd) {
@@ -38,10 +36,6 @@ std::optional<BadgeCorner> BadgeCorner::fromSettingsToken(std::string_view token
 
 std::size_t BadgeCorner::hash() const {
     return platform::hashValues(static_cast<std::size_t>(main), static_cast<std::size_t>(cross));
-}
-
-nlohmann::json toJson(const BadgeCorner& value) {
-    return nlohmann::json{{"main", toJson(value.main)}, {"cross", toJson(value.cross)}};
 }
 
 void fromJson(const platform::JsonReader& reader, BadgeCorner& out) {

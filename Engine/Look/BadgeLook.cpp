@@ -3,8 +3,6 @@
 
 #include "Platform/Json/RawTextTable.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 namespace {
@@ -32,10 +30,6 @@ std::optional<BadgeLook> parseBadgeLook(std::string_view text) {
 const std::vector<BadgeLook>& allBadgeLooks() {
     static const std::vector<BadgeLook> looks{BadgeLook::value, BadgeLook::dot, BadgeLook::picture};
     return looks;
-}
-
-nlohmann::json toJson(BadgeLook look) {
-    return table().toJson(look);
 }
 
 void fromJson(const platform::JsonReader& reader, BadgeLook& out) {

@@ -3,8 +3,6 @@
 
 #include "Platform/Numbers/Hash.h"
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 
 #include <string>
@@ -24,15 +22,6 @@ std::size_t BadgeLookDeclaration::hash() const {
     }
     platform::hashCombine(seed, toString(preferred_));
     return seed;
-}
-
-nlohmann::json toJson(const BadgeLookDeclaration& value) {
-    nlohmann::json permitted = nlohmann::json::array();
-    for (const auto look : value.permitted()) {
-        permitted.push_back(toString(look));
-    }
-    return nlohmann::json{{"permitted", std::move(permitted)},
-                          {"preferred", toString(value.preferred())}};
 }
 
 void fromJson(const platform::JsonReader& reader, BadgeLookDeclaration& out) {

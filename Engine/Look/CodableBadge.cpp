@@ -3,11 +3,7 @@
 #include "Engine/Look/CodableBadge.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <set>
@@ -48,21 +44,6 @@ std::size_t CodableBadge::hash() const {
     return platform::hashValues(corner_, allowFallback_, kind_, value_, looks_);
 }
 
-nlohmann::json toJson(const CodableBadge::Value& value) {
-    if (const auto* text = value.as<CodableBadge::Value::Text>()) {
-        return encodeMember("text", [&] {
-            nlohmann::json payload = nlohmann::json::object();
-            payload["_0"] = text->text;
-            if (text->tint) {
-                payload["tint"] = encodeMember("tint", [&] { return toJson(*text->tint); });
-            }
-            return platform::caseObject("text", std::move(payload));
-        });
-    }
-    const auto& picture = *value.as<CodableBadge::Value::Picture>();
-    return platform::caseObject0("picture", toJson(picture.image));
-}
-
 void fromJson(const platform::JsonReader& reader, CodableBadge::Value& out) {
     const auto found = reader.readCase("Value", std::span<const std::string_view>(kValueCaseNames));
     if (found.index == 0) {
@@ -72,16 +53,6 @@ void fromJson(const platform::JsonReader& reader, CodableBadge::Value& out) {
     } else {
         out = CodableBadge::Value::picture(decodeMember<ImageRef>(found.payload, "_0"));
     }
-}
-
-nlohmann::json toJson(const CodableBadge& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["corner"] = toJson(value.corner());
-    object["allowFallback"] = value.allowFallback();
-    object["kind"] = value.kind();
-    object["value"] = encodeMember("value", [&] { return toJson(value.value()); });
-    object["looks"] = toJson(value.looks());
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, CodableBadge& out) {

@@ -2,24 +2,13 @@
 #include "Engine/Look/CodableBorder.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vorlane {
 
 std::size_t CodableBorder::hash() const {
     // -0.0 == 0.0, so both must hash alike; std::hash<double> tells them apart.
     return platform::hashValues(color.hash(), width);
-}
-
-nlohmann::json toJson(const CodableBorder& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["color"] = encodeMember("color", [&] { return toJson(value.color); });
-    object["width"] = platform::finiteMember(value.width, "width");
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, CodableBorder& out) {

@@ -2,11 +2,8 @@
 // comma-separated settings token.
 #include "Engine/Look/CodableColor.h"
 
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/NumberText.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
@@ -48,13 +45,6 @@ std::string CodableColor::settingsToken() const {
 
 std::size_t CodableColor::hash() const {
     return platform::hashValues(red, green, blue, alpha);
-}
-
-nlohmann::json toJson(const CodableColor& value) {
-    return nlohmann::json{{"red", platform::finiteMember(value.red, "red")},
-                          {"green", platform::finiteMember(value.green, "green")},
-                          {"blue", platform::finiteMember(value.blue, "blue")},
-                          {"alpha", platform::finiteMember(value.alpha, "alpha")}};
 }
 
 void fromJson(const platform::JsonReader& reader, CodableColor& out) {

@@ -2,11 +2,7 @@
 #include "Engine/Look/CodableMeter.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -32,13 +28,6 @@ CodableMeter::CodableMeter(double fraction, CodableColor tint)
 
 std::size_t CodableMeter::hash() const {
     return platform::hashValues(fraction_, tint_.hash());
-}
-
-nlohmann::json toJson(const CodableMeter& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["fraction"] = platform::finiteMember(value.fraction(), "fraction");
-    object["tint"] = encodeMember("tint", [&] { return toJson(value.tint()); });
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, CodableMeter& out) {

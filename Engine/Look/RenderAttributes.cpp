@@ -3,12 +3,8 @@
 #include "Engine/Look/RenderAttributes.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
 #include "Engine/Common/OptionalFields.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -30,26 +26,6 @@ std::size_t RenderAttributes::hash() const {
     hashOptional(seed, border);
     hashOptional(seed, meter);
     return seed;
-}
-
-nlohmann::json toJson(const RenderAttributes& value) {
-    nlohmann::json object = nlohmann::json::object();
-    writeOptional(object, "image", value.image);
-    if (value.label) {
-        object["label"] = *value.label;
-    }
-    object["labelRotation"] = platform::finiteMember(value.labelRotation, "labelRotation");
-    writeOptional(object, "background", value.background);
-    writeOptional(object, "hoverFill", value.hoverFill);
-    writeOptional(object, "foreground", value.foreground);
-    object["badges"] = encodeMember("badges", [&] { return encodeList(value.badges); });
-    writeOptional(object, "tint", value.tint);
-    object["opacity"] = platform::finiteMember(value.opacity, "opacity");
-    object["grayscale"] = value.grayscale;
-    object["dim"] = value.dim;
-    writeOptional(object, "border", value.border);
-    writeOptional(object, "meter", value.meter);
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, RenderAttributes& out) {

@@ -2,11 +2,8 @@
 #include "Engine/Look/RenderOverride.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Platform/Json/EncodingError.h"
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/UnicodeText.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vorlane {
 
@@ -16,17 +13,6 @@ template <class T> void hashOptional(std::size_t& seed, const std::optional<T>& 
     platform::hashCombine(seed, field.has_value());
     if (field) {
         platform::hashCombine(seed, *field);
-    }
-}
-
-// A colour's own error names only its component; say which field it sat in.
-nlohmann::json colourJson(const CodableColor& colour, const char* field) {
-    try {
-        return toJson(colour);
-    } catch (const platform::EncodingError& error) {
-        platform::CodingPath path{platform::CodingPathComponent::key(field)};
-        path.insert(path.end(), error.codingPath().begin(), error.codingPath().end());
-        throw platform::EncodingError::invalidValue(std::move(path), error.debugDescription());
     }
 }
 
@@ -71,26 +57,6 @@ std::size_t RenderOverride::hash() const {
     hashOptional(seed, foreground);
     hashOptional(seed, background);
     return seed;
-}
-
-nlohmann::json toJson(const RenderOverride& value) {
-    nlohmann::json object = nlohmann::json::object();
-    if (value.image) {
-        object["image"] = toJson(*value.image);
-    }
-    if (value.label) {
-        object["label"] = *value.label;
-    }
-    if (value.tint) {
-        object["tint"] = colourJson(*value.tint, "tint");
-    }
-    if (value.foreground) {
-        object["foreground"] = colourJson(*value.foreground, "foreground");
-    }
-    if (value.background) {
-        object["background"] = colourJson(*value.background, "background");
-    }
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, RenderOverride& out) {

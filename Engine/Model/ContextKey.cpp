@@ -5,8 +5,6 @@
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 namespace {
@@ -36,17 +34,6 @@ std::size_t ContextKey::hash() const {
     hashPart(seed, monitor);
     hashPart(seed, space);
     return seed;
-}
-
-nlohmann::json toJson(const ContextKey& value) {
-    nlohmann::json object = nlohmann::json::object();
-    if (value.monitor) {
-        object["monitor"] = *value.monitor;
-    }
-    if (value.space) {
-        object["space"] = *value.space;
-    }
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, ContextKey& out) {

@@ -4,8 +4,6 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 bool ItemFacts::operator==(const ItemFacts& other) const {
@@ -13,14 +11,6 @@ bool ItemFacts::operator==(const ItemFacts& other) const {
            platform::canonicallyEqual(section, other.section) &&
            textSetsEqual(capabilityKeys, other.capabilityKeys) &&
            textSetsEqual(traits, other.traits);
-}
-
-nlohmann::json toJson(const ItemFacts& value) {
-    return nlohmann::json{{"id", value.id},
-                          {"identity", toJson(value.identity)},
-                          {"section", value.section},
-                          {"capabilityKeys", textSetToJson(value.capabilityKeys)},
-                          {"traits", textSetToJson(value.traits)}};
 }
 
 void fromJson(const platform::JsonReader& reader, ItemFacts& out) {

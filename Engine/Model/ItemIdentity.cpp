@@ -3,8 +3,6 @@
 
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 bool ItemIdentity::operator==(const ItemIdentity& other) const {
@@ -13,10 +11,6 @@ bool ItemIdentity::operator==(const ItemIdentity& other) const {
 
 std::size_t ItemIdentity::hash() const {
     return platform::canonicalHash(token);
-}
-
-nlohmann::json toJson(const ItemIdentity& value) {
-    return nlohmann::json{{"token", value.token}};
 }
 
 void fromJson(const platform::JsonReader& reader, ItemIdentity& out) {

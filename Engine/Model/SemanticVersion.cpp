@@ -3,13 +3,7 @@
 
 #include "Platform/Numbers/Hash.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
-
-nlohmann::json toJson(const SemanticVersion& value) {
-    return nlohmann::json{{"major", value.major}, {"minor", value.minor}, {"patch", value.patch}};
-}
 
 void fromJson(const platform::JsonReader& reader, SemanticVersion& out) {
     // Read into a local first so a failure leaves `out` as it was.

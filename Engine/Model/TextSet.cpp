@@ -4,8 +4,6 @@
 
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace vorlane {
@@ -54,14 +52,6 @@ bool textSetIncludes(const TextSet& superset, const TextSet& subset) {
 
 bool textSetsEqual(const TextSet& a, const TextSet& b) {
     return a == b || normalised(a) == normalised(b);
-}
-
-nlohmann::json textSetToJson(const TextSet& set) {
-    nlohmann::json array = nlohmann::json::array();
-    for (const auto& member : set) {
-        array.push_back(member);
-    }
-    return array;
 }
 
 TextSet readTextSet(const platform::JsonReader& reader) {

@@ -5,8 +5,6 @@
 #include "Platform/Json/RawTextTable.h"
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace vorlane {
@@ -147,10 +145,6 @@ const std::vector<BadgeDraw::BadgeSize>& allBadgeSizes() {
     static const std::vector<BadgeDraw::BadgeSize> sizes{
         BadgeDraw::BadgeSize::small, BadgeDraw::BadgeSize::medium, BadgeDraw::BadgeSize::large};
     return sizes;
-}
-
-nlohmann::json toJson(BadgeDraw::BadgeSize size) {
-    return sizeTable().toJson(size);
 }
 
 void fromJson(const platform::JsonReader& reader, BadgeDraw::BadgeSize& out) {

@@ -3,12 +3,8 @@
 #include "Engine/Rendering/ResolvedBox.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
 #include "Engine/Common/OptionalFields.h"
-#include "Platform/Json/JsonWriter.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -78,19 +74,6 @@ std::size_t ResolvedBox::hash() const {
     return seed;
 }
 
-nlohmann::json toJson(const BoxDecoration& value) {
-    nlohmann::json object = nlohmann::json::object();
-    writeOptional(object, "restFill", value.restFill);
-    writeOptional(object, "background", value.background);
-    writeOptional(object, "hoverFill", value.hoverFill);
-    writeOptional(object, "foreground", value.foreground);
-    object["opacity"] = platform::finiteMember(value.opacity, "opacity");
-    object["badges"] = encodeMember("badges", [&] { return encodeList(value.badges); });
-    writeOptional(object, "border", value.border);
-    writeOptional(object, "meter", value.meter);
-    return object;
-}
-
 void fromJson(const platform::JsonReader& reader, BoxDecoration& out) {
     BoxDecoration value;
     value.restFill = decodeOptionalMember<CodableColor>(reader, "restFill");
@@ -104,14 +87,6 @@ void fromJson(const platform::JsonReader& reader, BoxDecoration& out) {
     out = std::move(value);
 }
 
-nlohmann::json toJson(const ImageTreatment& value) {
-    nlohmann::json object = nlohmann::json::object();
-    writeOptional(object, "tint", value.tint);
-    object["grayscale"] = value.grayscale;
-    object["dim"] = value.dim;
-    return object;
-}
-
 void fromJson(const platform::JsonReader& reader, ImageTreatment& out) {
     ImageTreatment value;
     value.tint = decodeOptionalMember<CodableColor>(reader, "tint");
@@ -120,21 +95,8 @@ void fromJson(const platform::JsonReader& reader, ImageTreatment& out) {
     out = std::move(value);
 }
 
-nlohmann::json toJson(const LabelTreatment& value) {
-    return nlohmann::json{{"rotation", platform::finiteMember(value.rotation, "rotation")}};
-}
-
 void fromJson(const platform::JsonReader& reader, LabelTreatment& out) {
     out = LabelTreatment{reader.number("rotation")};
-}
-
-nlohmann::json toJson(const ResolvedBox& value) {
-    nlohmann::json object = nlohmann::json::object();
-    object["box"] = encodeMember("box", [&] { return toJson(value.box); });
-    object["decoration"] = encodeMember("decoration", [&] { return toJson(value.decoration); });
-    writeOptional(object, "imageTreatment", value.imageTreatment);
-    writeOptional(object, "labelTreatment", value.labelTreatment);
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, ResolvedBox& out) {

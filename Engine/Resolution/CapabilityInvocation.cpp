@@ -3,10 +3,7 @@
 
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Resolution/InvocationBytes.h"
-#include "Platform/Crypto/Base64.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vorlane {
 
@@ -16,15 +13,6 @@ std::size_t CapabilityInvocation::hash() const {
         platform::hashCombine(seed, *identity);
     }
     return seed;
-}
-
-nlohmann::json toJson(const CapabilityInvocation& value) {
-    nlohmann::json object{{"key", value.key},
-                          {"argumentData", platform::base64Encode(value.argumentData)}};
-    if (value.identity) {
-        object["identity"] = toJson(*value.identity);
-    }
-    return object;
 }
 
 void fromJson(const platform::JsonReader& reader, CapabilityInvocation& out) {

@@ -92,10 +92,6 @@ CapabilitySet::HandlerPtr CapabilitySet::find(std::string_view key) const {
     return found == handlers_.end() ? nullptr : found->second;
 }
 
-nlohmann::json toJson(const CapabilitySet& value) {
-    return nlohmann::json{{"keys", textSetToJson(value.keys())}};
-}
-
 void fromJson(const platform::JsonReader& reader, CapabilitySet& out) {
     out = CapabilitySet(readTextSet(reader.member("keys")));
 }

@@ -3,13 +3,7 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
-
-nlohmann::json toJson(const ChildPlacement& value) {
-    return nlohmann::json{{"child", toJson(value.child)}, {"placement", toJson(value.placement)}};
-}
 
 void fromJson(const platform::JsonReader& reader, ChildPlacement& out) {
     ChildPlacement placement{decodeMember<SourceItem>(reader, "child"),

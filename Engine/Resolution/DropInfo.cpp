@@ -2,9 +2,6 @@
 #include "Engine/Resolution/DropInfo.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Platform/Json/EncodingError.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstring>
@@ -27,19 +24,6 @@ bool isUrlCharacter(char c) {
         return true;
     }
     return c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr;
-}
-
-nlohmann::json urlArray(const std::vector<std::string>& urls, const char* key) {
-    nlohmann::json array = nlohmann::json::array();
-    for (std::size_t i = 0; i < urls.size(); ++i) {
-        if (!isAbsoluteUrl(urls[i])) {
-            throw platform::EncodingError::invalidValue(
-                {platform::CodingPathComponent::key(key), platform::CodingPathComponent::index(i)},
-                "Not an absolute URL: " + urls[i]);
-        }
-        array.push_back(urls[i]);
-    }
-    return array;
 }
 
 std::vector<std::string> readUrls(const platform::JsonReader& reader, std::string_view key) {
@@ -79,16 +63,6 @@ bool isAbsoluteUrl(std::string_view text) {
         }
     }
     return true;
-}
-
-nlohmann::json toJson(const DropInfo& value) {
-    nlohmann::json items = nlohmann::json::array();
-    for (const auto& item : value.items) {
-        items.push_back(toJson(item));
-    }
-    return nlohmann::json{{"files", urlArray(value.files, "files")},
-                          {"items", std::move(items)},
-                          {"urls", urlArray(value.urls, "urls")}};
 }
 
 void fromJson(const platform::JsonReader& reader, DropInfo& out) {

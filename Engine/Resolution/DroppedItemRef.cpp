@@ -3,13 +3,7 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
-
-nlohmann::json toJson(const DroppedItemRef& value) {
-    return nlohmann::json{{"sourceID", value.sourceID}, {"identity", toJson(value.identity)}};
-}
 
 void fromJson(const platform::JsonReader& reader, DroppedItemRef& out) {
     DroppedItemRef ref;

@@ -3,8 +3,6 @@
 
 #include "Platform/Crypto/Base64.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 std::vector<std::uint8_t> readBase64Member(const platform::JsonReader& reader,

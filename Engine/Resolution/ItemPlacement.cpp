@@ -14,30 +14,8 @@ namespace vorlane {
 
 namespace {
 
-template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
-template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
-
 constexpr std::array<std::string_view, 4> kPayloadCases{"index", "pinned", "after", "before"};
 
-} // namespace
-
-nlohmann::json toJson(const ItemPlacement& value) {
-    return value.visit(Overloaded{
-        [](const ItemPlacement::Index& c) {
-            return nlohmann::json{{"index", c.position}};
-        },
-        [](const ItemPlacement::After& c) {
-            return nlohmann::json{{"after", toJson(c.identity)}};
-        },
-        [](const ItemPlacement::Before& c) {
-            return nlohmann::json{{"before", toJson(c.identity)}};
-        },
-        [](const ItemPlacement::Pinned& c) {
-            return nlohmann::json{{"pinned", c.ordinal}};
-        },
-        [](const ItemPlacement::Start&) { return nlohmann::json("start"); },
-        [](const ItemPlacement::End&) { return nlohmann::json("end"); },
-    });
 }
 
 void fromJson(const platform::JsonReader& reader, ItemPlacement& out) {

@@ -4,8 +4,6 @@
 #include "Engine/Common/JsonCoding.h"
 #include "Platform/Text/UnicodeText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -27,18 +25,6 @@ std::vector<ItemIdentity> sortedRemoved(const MembershipOverride& value) {
         sorted.push_back(*identity);
     }
     return sorted;
-}
-
-nlohmann::json toJson(const MembershipOverride& value) {
-    nlohmann::json added = nlohmann::json::array();
-    for (const auto& identity : value.added) {
-        added.push_back(toJson(identity));
-    }
-    nlohmann::json removed = nlohmann::json::array();
-    for (const auto& identity : sortedRemoved(value)) {
-        removed.push_back(toJson(identity));
-    }
-    return nlohmann::json{{"added", std::move(added)}, {"removed", std::move(removed)}};
 }
 
 void fromJson(const platform::JsonReader& reader, MembershipOverride& out) {

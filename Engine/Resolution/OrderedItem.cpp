@@ -3,20 +3,11 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 bool OrderedItem::operator==(const OrderedItem& other) const {
     return id == other.id && identity == other.identity && section == other.section &&
            textSetsEqual(traits, other.traits);
-}
-
-nlohmann::json toJson(const OrderedItem& value) {
-    return nlohmann::json{{"id", value.id},
-                          {"identity", toJson(value.identity)},
-                          {"section", value.section},
-                          {"traits", textSetToJson(value.traits)}};
 }
 
 void fromJson(const platform::JsonReader& reader, OrderedItem& out) {

@@ -3,16 +3,7 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
-
-nlohmann::json toJson(const OverrideEntry& value) {
-    return nlohmann::json{{"sourceID", value.sourceID},
-                          {"identity", toJson(value.identity)},
-                          {"context", toJson(value.context)},
-                          {"placement", toJson(value.placement)}};
-}
 
 void fromJson(const platform::JsonReader& reader, OverrideEntry& out) {
     OverrideEntry entry;

@@ -3,13 +3,7 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
-
-nlohmann::json toJson(const Placement& value) {
-    return nlohmann::json{{"section", value.section}, {"placement", toJson(value.placement)}};
-}
 
 void fromJson(const platform::JsonReader& reader, Placement& out) {
     Placement placement;

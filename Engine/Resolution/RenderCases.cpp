@@ -2,10 +2,7 @@
 #include "Engine/Resolution/RenderCases.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
 #include "Platform/Numbers/Hash.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vorlane::RenderCase {
 
@@ -28,29 +25,6 @@ void hashPayload(std::size_t& seed, const LiveView& value) {
 
 void hashPayload(std::size_t& seed, const Box& value) {
     platform::hashCombine(seed, value.box);
-}
-
-nlohmann::json payloadJson(const Icon& value) {
-    nlohmann::json payload = nlohmann::json::object();
-    payload["_0"] = toJson(value.image);
-    if (value.title) {
-        payload["title"] = *value.title;
-    }
-    return payload;
-}
-
-nlohmann::json payloadJson(const Composed& value) {
-    return nlohmann::json{{"_0", encodeMember("_0", [&] { return toJson(value.attributes); })}};
-}
-
-nlohmann::json payloadJson(const LiveView& value) {
-    return nlohmann::json{
-        {"factoryKey", value.factoryKey},
-        {"fallback", encodeMember("fallback", [&] { return toJson(value.fallback); })}};
-}
-
-nlohmann::json payloadJson(const Box& value) {
-    return nlohmann::json{{"_0", encodeMember("_0", [&] { return toJson(value.box); })}};
 }
 
 void readPayload(const platform::JsonReader& payload, Icon& out) {

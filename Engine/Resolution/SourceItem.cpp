@@ -4,8 +4,6 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace vorlane {
@@ -21,15 +19,6 @@ bool SourceItem::operator==(const SourceItem& other) const {
     return id == other.id && identity == other.identity && placement == other.placement &&
            render == other.render && capabilities == other.capabilities &&
            textSetsEqual(traits, other.traits);
-}
-
-nlohmann::json toJson(const SourceItem& value) {
-    return nlohmann::json{{"id", value.id},
-                          {"identity", toJson(value.identity)},
-                          {"placement", toJson(value.placement)},
-                          {"render", toJson(value.render)},
-                          {"capabilities", toJson(value.capabilities)},
-                          {"traits", textSetToJson(value.traits)}};
 }
 
 void fromJson(const platform::JsonReader& reader, SourceItem& out) {

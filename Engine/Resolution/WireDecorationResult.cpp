@@ -2,9 +2,6 @@
 #include "Engine/Resolution/WireDecorationResult.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -12,12 +9,6 @@ namespace vorlane {
 
 bool WireDecorationResult::operator==(const WireDecorationResult& other) const {
     return attributes == other.attributes && textSetsEqual(traits, other.traits);
-}
-
-nlohmann::json toJson(const WireDecorationResult& value) {
-    return nlohmann::json{
-        {"attributes", encodeMember("attributes", [&] { return toJson(value.attributes); })},
-        {"traits", textSetToJson(value.traits)}};
 }
 
 void fromJson(const platform::JsonReader& reader, WireDecorationResult& out) {

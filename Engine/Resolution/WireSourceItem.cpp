@@ -2,9 +2,6 @@
 #include "Engine/Resolution/WireSourceItem.h"
 
 #include "Engine/Common/JsonCoding.h"
-#include "Engine/Common/NestedEncoding.h"
-
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
@@ -14,15 +11,6 @@ bool WireSourceItem::operator==(const WireSourceItem& other) const {
     return id == other.id && identity == other.identity && placement == other.placement &&
            textSetsEqual(capabilityKeys, other.capabilityKeys) && render == other.render &&
            textSetsEqual(traits, other.traits);
-}
-
-nlohmann::json toJson(const WireSourceItem& value) {
-    return nlohmann::json{{"id", value.id},
-                          {"identity", toJson(value.identity)},
-                          {"placement", toJson(value.placement)},
-                          {"capabilityKeys", textSetToJson(value.capabilityKeys)},
-                          {"render", encodeMember("render", [&] { return toJson(value.render); })},
-                          {"traits", textSetToJson(value.traits)}};
 }
 
 void fromJson(const platform::JsonReader& reader, WireSourceItem& out) {

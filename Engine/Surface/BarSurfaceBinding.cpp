@@ -3,17 +3,9 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace vorlane {
-
-nlohmann::json toJson(const BarSurfaceBinding& value) {
-    return nlohmann::json{{"button", toJson(value.button)},
-                          {"modifiers", toJson(value.modifiers)},
-                          {"invokes", value.invokes}};
-}
 
 void fromJson(const platform::JsonReader& reader, BarSurfaceBinding& out) {
     BarSurfaceBinding binding;

@@ -3,17 +3,9 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace vorlane {
-
-nlohmann::json toJson(const GestureBinding& value) {
-    return nlohmann::json{{"direction", toJson(value.direction)},
-                          {"modifiers", toJson(value.modifiers)},
-                          {"invokes", value.invokes}};
-}
 
 void fromJson(const platform::JsonReader& reader, GestureBinding& out) {
     GestureBinding binding;

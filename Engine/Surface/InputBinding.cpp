@@ -3,21 +3,9 @@
 
 #include "Engine/Common/JsonCoding.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 namespace vorlane {
-
-nlohmann::json toJson(const InputBinding& value) {
-    nlohmann::json object{{"button", toJson(value.button)},
-                          {"modifiers", toJson(value.modifiers)},
-                          {"invokes", value.invokes}};
-    if (value.appliesTo) {
-        object["appliesTo"] = toJson(*value.appliesTo);
-    }
-    return object;
-}
 
 void fromJson(const platform::JsonReader& reader, InputBinding& out) {
     InputBinding binding;

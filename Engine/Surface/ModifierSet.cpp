@@ -1,18 +1,12 @@
 // Modifier sets: bit counting and the JSON form.
 #include "Engine/Surface/ModifierSet.h"
 
-#include <nlohmann/json.hpp>
-
 #include <bit>
 
 namespace vorlane {
 
 int ModifierSet::count() const {
     return std::popcount(static_cast<std::uint64_t>(rawValue));
-}
-
-nlohmann::json toJson(ModifierSet value) {
-    return value.rawValue;
 }
 
 void fromJson(const platform::JsonReader& reader, ModifierSet& out) {

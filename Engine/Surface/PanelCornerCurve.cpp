@@ -3,8 +3,6 @@
 
 #include "Platform/Json/RawTextTable.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vorlane {
 
 namespace {
@@ -30,10 +28,6 @@ const std::vector<PanelCornerCurve>& allPanelCornerCurves() {
     static const std::vector<PanelCornerCurve> cases{PanelCornerCurve::circular,
                                                      PanelCornerCurve::continuous};
     return cases;
-}
-
-nlohmann::json toJson(PanelCornerCurve value) {
-    return table().toJson(value);
 }
 
 void fromJson(const platform::JsonReader& reader, PanelCornerCurve& out) {

@@ -1,8 +1,6 @@
 // The panel's logical corner flags and their JSON form as an array of tokens.
 #include "Engine/Surface/PanelCornerSet.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <utility>
 
@@ -42,14 +40,6 @@ std::vector<std::string> PanelCornerSet::storedTokens() const {
         }
     }
     return tokens;
-}
-
-nlohmann::json toJson(const PanelCornerSet& value) {
-    nlohmann::json array = nlohmann::json::array();
-    for (auto& token : value.storedTokens()) {
-        array.push_back(std::move(token));
-    }
-    return array;
 }
 
 void fromJson(const platform::JsonReader& reader, PanelCornerSet& out) {
