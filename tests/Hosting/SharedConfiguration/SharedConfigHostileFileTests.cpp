@@ -6,6 +6,7 @@
 // be applied is checked.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetRefusal.h"
+#include "Hosting/SharedConfiguration/SharedConfigCarriedValues.h"
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigKeyBindingParts.h"
@@ -31,98 +32,18 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 const std::string chromeExt = "app.vorlane.chrome";
-const std::string materialExt = "app.vorlane.materials";
 const std::string layoutExt = "app.vorlane.layout.flex";
-const std::string groupingExt = "app.vorlane.grouping.settings";
 const std::string clock = "app.vorlane.clock";
 const std::string shortcuts = "app.vorlane.shortcuts";
 const std::string hidden = "app.vorlane.hidden"; // has settings, but no page here
 const std::string apps = "app.vorlane.source.apps";
 
 // The values a configuration envelope carries, with their origins, as the preset coordinator
-// lists them: the fixed entries, the strategy slots, the sources, the extension settings and
-// the chrome values with the settings behind them.
+// lists them.
 std::vector<SharedConfigCarriedValue> carriedValuePaths(const ConfigSnapshot& config) {
-    const std::unordered_map<SettingsField, SharedConfigNonValueClass> nonValues = {
-        {{layoutExt, "placementSchemaVersion"}, SharedConfigNonValueClass::formatCarrier},
-        {{groupingExt, "group-by-app"}, SharedConfigNonValueClass::resolverInput},
-        {{chromeExt, "auto-hide"}, SharedConfigNonValueClass::resolverInput},
-        {{chromeExt, "show-in-fullscreen"}, SharedConfigNonValueClass::resolverInput},
-    };
-    std::vector<SharedConfigCarriedValue> values;
-    const auto origin = [&](const SettingsField& field) {
-        const auto found = nonValues.find(field);
-        return found == nonValues.end() ? SharedConfigCarriedValue::Origin::boundField(field)
-                                        : SharedConfigCarriedValue::Origin::nonValue(found->second);
-    };
-    const auto appendBag = [&](const std::string& prefix, const std::string& extensionID,
-                               const SettingsBag& bag) {
-        std::vector<std::string> keys;
-        for (const auto& [key, value] : bag.values) {
-            keys.push_back(key);
-        }
-        std::sort(keys.begin(), keys.end());
-        for (const auto& key : keys) {
-            values.push_back({prefix + ".values." + key, origin({extensionID, key})});
-        }
-    };
-    for (const char* fixed : {"formatVersion", "meta", "lockfile"}) {
-        values.push_back(nonValue(fixed, SharedConfigNonValueClass::formatCarrier));
-    }
-    values.push_back(nonValue("config.sections", SharedConfigNonValueClass::resolverInput));
-    for (const auto& [slot, selection] : {std::pair{"layoutManager", &config.layoutManager},
-                                          std::pair{"expansionStrategy", &config.expansionStrategy},
-                                          std::pair{"chromeStrategy", &config.chromeStrategy}}) {
-        values.push_back(nonValue(std::string("config.") + slot + ".id",
-                                  SharedConfigNonValueClass::formatCarrier));
-        appendBag(std::string("config.") + slot + ".settings", selection->id, selection->settings);
-    }
-    for (std::size_t i = 0; i < config.sources.size(); ++i) {
-        const auto prefix = "config.sources[" + std::to_string(i) + "]";
-        values.push_back(nonValue(prefix + ".id", SharedConfigNonValueClass::resolverInput));
-        appendBag(prefix + ".settings", config.sources[i].id, config.sources[i].settings);
-    }
-    for (std::size_t i = 0; i < config.extensionSettings.size(); ++i) {
-        appendBag("config.extensionSettings[" + std::to_string(i) + "].settings",
-                  config.extensionSettings[i].id, config.extensionSettings[i].settings);
-    }
-    const std::vector<std::tuple<std::string, std::string, std::string>> chromeKeys = {
-        {"orientation", chromeExt, "edge"},
-        {"crossSide", chromeExt, "edge"},
-        {"autoHide", chromeExt, "auto-hide"},
-        {"sizing", chromeExt, "sizing"},
-        {"edgeInset", chromeExt, "edge-inset"},
-        {"itemSize", chromeExt, "icon-size"},
-        {"gapModifier", chromeExt, "item-gap-modifier"},
-        {"wallMinimum", chromeExt, "wall-minimum"},
-        {"containerPadMinimum", chromeExt, "container-pad-minimum"},
-        {"containerPadMaximum", chromeExt, "container-pad-maximum"},
-        {"endPad", chromeExt, "end-pad"},
-        {"crossPad", chromeExt, "cross-pad"},
-        {"cornerRoundness", chromeExt, "corner-roundness"},
-        {"itemCornerRoundness", chromeExt, "item-corner-roundness"},
-        {"panelCornerCurve", chromeExt, "corner-curve"},
-        {"panelCastsShadow", chromeExt, "panel-shadow"},
-        {"showsItemLabels", chromeExt, "show-labels"},
-        {"drawsLegibilityFill", chromeExt, "legibility-fill"},
-        {"visibleInFullscreen", chromeExt, "show-in-fullscreen"},
-        {"reservesSpace", chromeExt, "reserve-space"},
-        {"normalPresence", chromeExt, "normal-presence"},
-        {"fullscreenPresence", chromeExt, "fullscreen-presence"},
-        {"revealDebounce", chromeExt, "reveal-debounce"},
-        {"material", materialExt, "material"},
-        {"surfaceOpacity", materialExt, "opacity"},
-        {"surfaceTintColor", materialExt, "tintColor"},
-        {"surfaceTintStrength", materialExt, "tintStrength"},
-        {"panelRoundedCorners", chromeExt, "corner-start-outer"},
-        {"panelRoundedCorners", chromeExt, "corner-end-outer"},
-        {"panelRoundedCorners", chromeExt, "corner-start-inner"},
-        {"panelRoundedCorners", chromeExt, "corner-end-inner"},
-    };
-    for (const auto& [member, extensionID, key] : chromeKeys) {
-        values.push_back({"config.chrome." + member, origin({extensionID, key})});
-    }
-    return values;
+    PresetEnvelope envelope;
+    envelope.config = config;
+    return SharedConfigCarriedValues::carriedValuePaths(envelope);
 }
 
 // This machine: the pages that bind settings, and the one command that has a key combination.

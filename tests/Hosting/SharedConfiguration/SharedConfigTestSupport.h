@@ -22,6 +22,16 @@ inline void PrintTo(const SettingsField& field, std::ostream* out) {
     *out << "{" << field.extensionID << ", " << field.key << "}";
 }
 
+// Failures name a carried value by its path and origin.
+inline void PrintTo(const SharedConfigCarriedValue& value, std::ostream* out) {
+    *out << value.path << " ";
+    if (const auto* bound = value.origin.as<SharedConfigCarriedValue::Origin::BoundField>()) {
+        PrintTo(bound->field, out);
+    } else {
+        *out << toString(value.origin.as<SharedConfigCarriedValue::Origin::NonValue>()->valueClass);
+    }
+}
+
 } // namespace vorlane
 
 namespace vorlane::test_support {
