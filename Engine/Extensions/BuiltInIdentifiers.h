@@ -18,6 +18,8 @@ inline std::string id(std::string_view suffix) {
 inline const std::string barSettingsCommand = id(".bar.settings");
 inline const std::string settingsUndoCommand = id(".settings.undo");
 inline const std::string settingsRedoCommand = id(".settings.redo");
+inline const std::string groupNextCommand = id(".group.next");
+inline const std::string groupPreviousCommand = id(".group.previous");
 
 // Extensions and their item sources.
 inline const std::string windows = id(".windows");

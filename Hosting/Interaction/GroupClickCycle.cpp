@@ -1,7 +1,10 @@
 // The click cycle over a group's windows.
 #include "Hosting/Interaction/GroupClickCycle.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
+
 #include <algorithm>
+#include <set>
 
 namespace vorlane::GroupClickCycle {
 
@@ -43,6 +46,38 @@ std::optional<ItemIdentity> previous(const std::vector<ItemIdentity>& windows,
         return windows.back();
     }
     return windows[(*index + windows.size() - 1) % windows.size()];
+}
+
+std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& active,
+                                           const std::vector<UserGroupRecord>& groups,
+                                           const std::vector<WindowInfo>& windows) {
+    const auto activeApplication = active ? namedApplication(*active) : std::nullopt;
+    if (!activeApplication) {
+        return {};
+    }
+    const auto holdsActive = [&](const UserGroupRecord& group) {
+        return std::ranges::any_of(group.memberIdentities, [&](const ItemIdentity& member) {
+            return namedApplication(member) == activeApplication;
+        });
+    };
+    const auto group = std::ranges::find_if(groups, holdsActive);
+    if (group == groups.end()) {
+        return {};
+    }
+    std::set<std::string> applications;
+    for (const auto& member : group->memberIdentities) {
+        if (auto application = namedApplication(member)) {
+            applications.insert(std::move(*application));
+        }
+    }
+    std::vector<ItemIdentity> listed;
+    for (const auto& window : windows) {
+        if (applications.contains(window.ownerBundleID)) {
+            listed.push_back(window.identity);
+        }
+    }
+    std::ranges::sort(listed, {}, &ItemIdentity::token);
+    return listed;
 }
 
 } // namespace vorlane::GroupClickCycle

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Engine/Model/ItemIdentity.h"
+#include "Sources/Composition/UserGroupRecord.h"
+#include "Sources/Windows/WindowInfo.h"
 
 #include <optional>
 #include <vector>
@@ -16,5 +18,13 @@ std::optional<ItemIdentity> next(const std::vector<ItemIdentity>& windows,
 // The same backward: the last window when the active one is absent or not listed.
 std::optional<ItemIdentity> previous(const std::vector<ItemIdentity>& windows,
                                      const std::optional<ItemIdentity>& active);
+
+// The windows of the active window's user group: the first group (in store order) holding a
+// member of the active window's application gathers the applications of all its members, and
+// the open windows of those applications are listed by their identity text. Empty when the
+// active identity names no application or no group holds it.
+std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& active,
+                                           const std::vector<UserGroupRecord>& groups,
+                                           const std::vector<WindowInfo>& windows);
 
 } // namespace vorlane::GroupClickCycle

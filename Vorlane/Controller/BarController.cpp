@@ -599,6 +599,15 @@ std::optional<ChromeConfig> BarController::activeChrome() const {
     return strategy ? std::optional(strategy->chrome()) : std::nullopt;
 }
 
+StatusMenuNoticeFacts BarController::statusNoticeFacts() const {
+    StatusMenuNoticeFacts facts;
+    presetCoordinator_->addStatusNotices(facts);
+    facts.stepNotice = settingsCoordinator_->lastStepNotice();
+    facts.linkOpenFailureNotice = settingsCoordinator_->lastLinkOpenFailureNotice();
+    facts.volumeEjectFailureNotice = settingsCoordinator_->lastVolumeEjectFailureNotice();
+    return facts;
+}
+
 void BarController::noteWillLaunch(const std::string& bundleID) {
     launchingStateStore_->noteWillLaunch(bundleID);
 }

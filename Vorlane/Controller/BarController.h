@@ -154,6 +154,9 @@ public:
     bool chromeSetting(const std::string& key) const;
     // The chrome in force: the active chrome strategy's, none without one.
     std::optional<ChromeConfig> activeChrome() const;
+    // The status menu's notices its coordinators hold: unsaved changes, the recovery line, the
+    // settings the stored file did not carry, and the last step, link and volume failures.
+    StatusMenuNoticeFacts statusNoticeFacts() const;
 
 private:
     // What only the coordinators ask for, through their ports.

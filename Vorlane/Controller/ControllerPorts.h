@@ -22,10 +22,12 @@
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
+#include "Sources/Composition/UserGroupRecord.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Presets/HistoryPreviewState.h"
 
@@ -200,6 +202,10 @@ public:
     virtual void bindDragDestination() = 0;
     virtual void teardown() = 0;
     virtual void clearTowerChildDragSource() = 0;
+    // Activates the next (or previous) window of the frontmost window's user group, `groups`
+    // in store order.
+    virtual platform::Task<void> stepGroupWindow(bool forward,
+                                                 std::vector<UserGroupRecord> groups) = 0;
 };
 
 // The bridge between the settings and the live bar.
@@ -282,6 +288,9 @@ public:
     virtual std::optional<BarMaterial> pinnedMaterial() const = 0;
     // Ends when the newest apply has finished; at once when there is none.
     virtual platform::Task<void> pendingApply() = 0;
+    // The status menu's notices that come from the saves and the launch load: the changes that
+    // could not be saved, the recovery line and the settings the stored file did not carry.
+    virtual void addStatusNotices(StatusMenuNoticeFacts& facts) const = 0;
 };
 
 // The bar's panel.

@@ -9,6 +9,10 @@
 
 namespace vorlane {
 
+platform::Task<void> IdleInputRouter::stepGroupWindow(bool, std::vector<UserGroupRecord>) {
+    co_return;
+}
+
 void IdleChromeCoordinator::loadChromeExtension() {
     if (const auto bar = bar_.lock()) {
         (void)bar->loadChromeFeature();

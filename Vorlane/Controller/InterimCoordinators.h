@@ -69,6 +69,8 @@ public:
     void bindDragDestination() override {}
     void teardown() override;
     void clearTowerChildDragSource() override {}
+    platform::Task<void> stepGroupWindow(bool forward,
+                                         std::vector<UserGroupRecord> groups) override;
 
 private:
     std::shared_ptr<platform::Disposable> clickMonitor_;

@@ -155,7 +155,8 @@ ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordin
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),
       presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands),
-      settingsCoordinator_(parts.settingsCoordinator), port_(parts.bar) {}
+      settingsCoordinator_(parts.settingsCoordinator), input_(parts.input),
+      userGroups_(parts.userGroups), port_(parts.bar) {}
 
 void ProgramPresetCoordinator::setHost(std::weak_ptr<BarController> host) {
     const bool hosted = !host.expired();
@@ -204,11 +205,21 @@ bool ProgramPresetCoordinator::applyFlagshipPreset(int index, bool write) {
 
 namespace {
 
-platform::Task<void> runWhileBarLives(std::weak_ptr<PresetBarControl> weak,
-                                      std::function<void(PresetBarControl&)> action) {
+using BarAction = std::function<platform::Task<void>(PresetBarControl&)>;
+
+// The bar is held only while the action starts; what the action awaits holds what it needs
+// itself.
+platform::Task<void> runWhileBarLives(std::weak_ptr<PresetBarControl> weak, BarAction action) {
+    std::optional<platform::Task<void>> started;
     if (const auto bar = weak.lock()) {
-        action(*bar);
+        started.emplace(action(*bar));
     }
+    if (started) {
+        co_await std::move(*started);
+    }
+}
+
+platform::Task<void> finished() {
     co_return;
 }
 
@@ -225,16 +236,32 @@ void ProgramPresetCoordinator::registerAppCommands() {
             if (const auto coordinator = steps.lock()) {
                 ((*coordinator).*step)();
             }
+            return finished();
+        };
+    };
+    const auto stepGroup = [input = input_, groups = userGroups_](bool forward) {
+        return [input, groups, forward](PresetBarControl&) {
+            const auto router = input.lock();
+            const auto store = groups.lock();
+            return router && store ? router->stepGroupWindow(forward, store->records())
+                                   : finished();
         };
     };
     const struct {
         const std::string& id;
         const char* label;
         std::string_view combo;
-        std::function<void(PresetBarControl&)> action;
+        BarAction action;
     } commands[] = {
         {builtin::barSettingsCommand, "Open Settings", ShippedKeyDefaults::openSettings,
-         [](PresetBarControl& control) { control.openSettings(); }},
+         [](PresetBarControl& control) {
+             control.openSettings();
+             return finished();
+         }},
+        {builtin::groupNextCommand, "Next window in the group",
+         ShippedKeyDefaults::groupStepForward, stepGroup(true)},
+        {builtin::groupPreviousCommand, "Previous window in the group",
+         ShippedKeyDefaults::groupStepBack, stepGroup(false)},
         {builtin::settingsUndoCommand, "Undo the last change you made",
          ShippedKeyDefaults::settingsUndo, stepSettings(&SettingsCoordinating::undo)},
         {builtin::settingsRedoCommand, "Redo the change you undid",
@@ -295,6 +322,12 @@ platform::Task<void> ProgramPresetCoordinator::pendingApply() {
             // How the apply ended does not matter to whoever waits for its end.
         }
     }
+}
+
+void ProgramPresetCoordinator::addStatusNotices(StatusMenuNoticeFacts& facts) const {
+    facts.writeFailures = coordinator_->writeFailures();
+    facts.recoveryNotice = coordinator_->recoveryNotice();
+    facts.dropWarnings = coordinator_->launchDropWarnings();
 }
 
 std::shared_ptr<ProgramPresetCoordinator>

@@ -94,9 +94,10 @@ public:
     bool loadPersistedConfig() override;
     // 0 is Berth, 1 Keel, 2 Spar; any other index applies nothing.
     bool applyFlagshipPreset(int index, bool write) override;
-    // Registers the program's own commands (open the settings, undo and redo a settings change)
-    // with their default key combinations; the bar removes them when it stops. One whose
-    // registration fails is left out. Stepping through a group's windows has no command yet.
+    // Registers the program's own commands (open the settings, step through the windows of the
+    // frontmost window's group, undo and redo a settings change) with their default key
+    // combinations; the bar removes them when it stops. One whose registration fails is left
+    // out.
     void registerAppCommands() override;
     bool persistScheduled() const override;
     void setPersistScheduled(bool scheduled) override;
@@ -108,6 +109,7 @@ public:
     platform::Task<void> applyReset(BarResetScope scope) override;
     std::optional<BarMaterial> pinnedMaterial() const override;
     platform::Task<void> pendingApply() override;
+    void addStatusNotices(StatusMenuNoticeFacts& facts) const override;
 
     const std::shared_ptr<PresetCoordinator>& coordinator() const { return coordinator_; }
 
@@ -116,6 +118,8 @@ private:
     std::shared_ptr<ControllerPresetHost> presetHost_;
     std::weak_ptr<CommandRegistryHost> commands_;
     std::weak_ptr<SettingsCoordinating> settingsCoordinator_;
+    std::weak_ptr<InputRouting> input_;
+    std::weak_ptr<UserGroupStore> userGroups_;
     std::weak_ptr<PresetBarControl> port_;
     std::weak_ptr<PresetBarControl> bar_;
 };

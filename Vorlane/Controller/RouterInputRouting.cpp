@@ -43,6 +43,11 @@ void RouterInputRouting::installOverlapMoveMonitors() {
     }
 }
 
+platform::Task<void> RouterInputRouting::stepGroupWindow(bool forward,
+                                                         std::vector<UserGroupRecord> groups) {
+    return InputRouter::stepGroupWindow(router_, std::move(groups), forward);
+}
+
 void RouterInputRouting::teardown() {
     if (router_) {
         router_->tearDown();

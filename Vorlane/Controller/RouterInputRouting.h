@@ -28,6 +28,8 @@ public:
     void bindDragDestination() override {}
     void teardown() override;
     void clearTowerChildDragSource() override {}
+    platform::Task<void> stepGroupWindow(bool forward,
+                                         std::vector<UserGroupRecord> groups) override;
 
     const std::shared_ptr<InputRouter>& router() const { return router_; }
 

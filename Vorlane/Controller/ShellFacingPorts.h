@@ -5,6 +5,7 @@
 
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/DockEdge.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Geometry/Geometry.h"
 
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     virtual BarPresenceMode currentPresenceMode() const = 0;
     // The reserved zone from the resolved chrome; absent when it gives none.
     virtual std::optional<platform::Rect> reservedZone(const ScreenMetrics& screen) const = 0;
+
+    // The status menu's notices the bar knows of: its saves, its launch load and the last step,
+    // link and volume failures. The shell adds what it knows itself.
+    virtual StatusMenuNoticeFacts statusNoticeFacts() const = 0;
 };
 
 // Keeps other applications' windows out of the bar's strip.

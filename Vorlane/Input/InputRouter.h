@@ -29,6 +29,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
+#include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Input/DragSession.h"
@@ -196,6 +197,10 @@ public:
     // its members (two levels deep), else the item.
     static platform::Task<std::vector<ItemIdentity>> activationTargets(SourceItem item);
     static platform::Task<std::vector<SourceItem>> expandedMembers(SourceItem item);
+    // Activates the window after (or before) the frontmost one among the windows of its user
+    // group, `groups` in store order; nothing when the group has fewer than two open windows.
+    static platform::Task<void> stepGroupWindow(std::weak_ptr<InputRouter> router,
+                                                std::vector<UserGroupRecord> groups, bool forward);
     // The last interaction started; each new one waits for it.
     const std::optional<platform::TaskCompletion<void>>& interactionTask() const {
         return interactionTask_;

@@ -594,6 +594,11 @@ bool PresetCoordinator::loadPersistedConfig() {
     return false;
 }
 
+std::optional<std::string> PresetCoordinator::recoveryNotice() const {
+    return ConfigRecoveryNoticeText::line(
+        launchRecoveryOutcome_, ConfigRecoveryNoticePreference(parts_.defaults).isEnabled());
+}
+
 void PresetCoordinator::pinMultiplicityStyle() {
     const std::string key(BundledChromeStrategyExtension::multiplicityStyleConfigKey);
     if (settingText(builtin::chrome, key) || !host_ || !host_->isPresent()) {

@@ -177,6 +177,9 @@ public:
         return launchRecoveryOutcome_;
     }
     const std::vector<PresetWarning>& launchDropWarnings() const { return launchDropWarnings_; }
+    // The status menu's line on what the launch load recovered; none when nothing was lost or
+    // the user turned the report off.
+    std::optional<std::string> recoveryNotice() const;
 
     // Keeps the live configuration as a retained version; an automatic one equal to the newest
     // is skipped when `deduplicates`.

@@ -3,6 +3,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
 
 #include <chrono>
@@ -213,10 +214,30 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
         item.enabled = false;
         menu.addItem(std::move(item));
     };
+    StatusMenuNoticeFacts facts =
+        controller_ ? controller_->statusNoticeFacts() : StatusMenuNoticeFacts{};
     if (!ax) {
-        disabledLine(std::string(accessibilityOff));
+        facts.degradedReason = std::string(accessibilityOff);
     } else if (!capture) {
-        disabledLine(std::string(screenRecordingOff));
+        facts.degradedReason = std::string(screenRecordingOff);
+    }
+    if (deps_.storeDamages) {
+        facts.storeDamages = deps_.storeDamages();
+    }
+    facts.reportDroppedSettingEnabled =
+        !deps_.defaults || LaunchDropReportPreference(deps_.defaults).isEnabled();
+    for (auto& notice : StatusMenuNoticeText::notices(facts)) {
+        if (notice.revealURL && deps_.revealFile) {
+            menu.addItem(
+                platform::MenuItem::row(std::move(notice.title), [weak, file = *notice.revealURL] {
+                    if (auto self = weak.lock()) {
+                        self->deps_.revealFile(file);
+                    }
+                }));
+        } else {
+            // The paused canvas has nothing to resume it yet: its row only informs.
+            disabledLine(std::move(notice.title));
+        }
     }
     // The desktop has no privacy panes to open: the rows stay informative until grants exist
     // on this platform.

@@ -3,6 +3,7 @@
 // outside it is reached through the ports of ShellPorts.h.
 #pragma once
 
+#include "Hosting/Stores/StoreDamage.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Executor.h"
@@ -14,6 +15,7 @@
 #include "Vorlane/Shell/ShellPorts.h"
 #include "Vorlane/Shell/UpdateChannel.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +71,10 @@ struct ShellDependencies {
     std::function<void(const std::string& path)> setConfigOverridePath;
     std::function<void()> allowPanelDisplay;
     std::function<void()> openSettings;
+    // The stored files found damaged and moved aside (none when absent), and how the status
+    // menu shows where such a file now lies (no such row when absent).
+    std::function<std::vector<StoreDamage>()> storeDamages;
+    std::function<void(const std::filesystem::path& file)> revealFile;
 };
 
 enum class TerminateReply { now, later };

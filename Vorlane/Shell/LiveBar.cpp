@@ -24,6 +24,7 @@
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Files/Mounts.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Alerts.h"
@@ -120,6 +121,19 @@ BarPresenceMode ControllerPortAdapter::currentPresenceMode() const {
         return BarPresenceMode::neverShown;
     }
     return BarPresenceMode::alwaysShown;
+}
+
+void LiveBar::revealFile(const std::filesystem::path& file) const {
+    if (!documents_) {
+        return;
+    }
+    if (const auto url = platform::fileURIOfPath(file.string())) {
+        documents_->reveal(*url);
+    }
+}
+
+StatusMenuNoticeFacts ControllerPortAdapter::statusNoticeFacts() const {
+    return controller_->statusNoticeFacts();
 }
 
 LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> defaults,
@@ -236,10 +250,11 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     input.applicationDirectory = directory;
     input.menuBars = desktop.menus;
     input.menuWorker = &menuWorkers_;
-    input.documents = std::make_shared<LiveDocumentWorkspace>(
+    documents_ = std::make_shared<LiveDocumentWorkspace>(
         directory, fileWorker_, [](const std::vector<std::string>& paths) {
             return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
         });
+    input.documents = documents_;
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<LiveRecentApplicationsStore>(),
                                 index,

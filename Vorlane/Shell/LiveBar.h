@@ -3,6 +3,7 @@
 // services run on (the workers, the opener, the sounds) lives as long as this object.
 #pragma once
 
+#include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Services/MinimizedWindowLedger.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
@@ -12,6 +13,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace vorlane {
@@ -53,6 +55,7 @@ public:
     std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override {
         return std::nullopt;
     }
+    StatusMenuNoticeFacts statusNoticeFacts() const override;
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 
@@ -77,6 +80,9 @@ public:
     std::shared_ptr<MinimizedLedgerPort> minimizedLedger() const { return ledgerPort_; }
     std::shared_ptr<ReserveCoordinatorPort> reserve() const { return reserve_; }
     const std::shared_ptr<BarController>& controller() const { return controller_; }
+    // Shows the file in the file manager, through the bar's document workspace; nothing before
+    // a controller is made.
+    void revealFile(const std::filesystem::path& file) const;
 
 private:
     // Declared first, so they go last: every service below may have work on them.
@@ -97,6 +103,7 @@ private:
     std::unique_ptr<SystemTrashSoundPlayer> sounds_;
     std::shared_ptr<UnresponsivenessMonitor> unresponsiveness_;
     std::shared_ptr<ApplicationVerbBehavior> applicationVerbs_;
+    std::shared_ptr<DocumentWorkspace> documents_;
     std::shared_ptr<BarController> controller_;
 };
 

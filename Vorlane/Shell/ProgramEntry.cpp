@@ -2,6 +2,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #include "Engine/Surface/PanelDisplayAccess.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Scheduling/TerminationSignals.h"
@@ -113,6 +114,13 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.alerts = std::make_shared<platform::QtAlertPresenter>();
         deps.launchAtLogin = shell::HostedLaunchAtLogin::forUser(deps.defaults);
         deps.minimizedLedger = live->minimizedLedger();
+        deps.storeDamages = [] { return StoreDamageLedger::shared()->reports(); };
+        deps.revealFile =
+            [weakLive = std::weak_ptr<shell::LiveBar>(live)](const std::filesystem::path& file) {
+                if (const auto bar = weakLive.lock()) {
+                    bar->revealFile(file);
+                }
+            };
         delegate = shell::AppDelegate::create(std::move(deps));
         delegate->startUp();
         if (started) {

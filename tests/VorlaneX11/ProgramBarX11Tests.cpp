@@ -8,9 +8,12 @@
 // its own, since the entry makes its own application object. Screenshots of the panel are kept
 // under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/ConfigRecoveryPolicy.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -76,9 +80,10 @@ struct ProgramRun {
 };
 
 // Runs the program and, on every turn of a 50 ms timer in its loop, calls `step` with its
-// controller until `step` answers true or `limit` passes; then asks the program to quit.
+// controller and its delegate until `step` answers true or `limit` passes; then asks the program
+// to quit.
 ProgramRun runProgramUntil(std::chrono::seconds limit,
-                           const std::function<bool(BarController&)>& step) {
+                           const std::function<bool(BarController&, shell::AppDelegate&)>& step) {
     ProgramRun run;
     std::unique_ptr<QTimer> watch;
     char name[] = "Vorlane";
@@ -93,7 +98,7 @@ ProgramRun runProgramUntil(std::chrono::seconds limit,
         watch = std::make_unique<QTimer>();
         QObject::connect(watch.get(), &QTimer::timeout, [&delegate, &run, &watch, &step, deadline] {
             const auto bar = controllerOf(delegate);
-            run.reached = step(*bar);
+            run.reached = step(*bar, delegate);
             if (!run.reached && std::chrono::steady_clock::now() < deadline) {
                 return;
             }
@@ -104,6 +109,12 @@ ProgramRun runProgramUntil(std::chrono::seconds limit,
     });
     watch.reset();
     return run;
+}
+
+ProgramRun runProgramUntil(std::chrono::seconds limit,
+                           const std::function<bool(BarController&)>& step) {
+    return runProgramUntil(limit,
+                           [&step](BarController& bar, shell::AppDelegate&) { return step(bar); });
 }
 
 // The picture the trash item shows now; absent while the bar draws no trash item.
@@ -336,15 +347,40 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
 
     std::optional<ConfigRecoveryPolicy::Outcome> outcome;
     std::optional<MainAlign> justify;
-    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+    std::vector<std::string> statusRows;
+    std::optional<bool> revealRowEnabled;
+    const auto run = runProgramUntil(20s, [&](BarController& bar, shell::AppDelegate& delegate) {
         outcome = presetsOf(bar).launchRecoveryOutcome();
         justify = BarControllerInspection::resolution(bar)->sectionModel().sections.front().justify;
+        // The status menu as it would open now.
+        platform::Menu menu;
+        delegate.rebuildStatusMenu(menu);
+        statusRows = menu.titles();
+        if (const auto* reveal = menu.item(std::string(StatusMenuNoticeText::revealRow))) {
+            revealRowEnabled = menu.isEnabled(*reveal);
+        }
         return justify == MainAlign::start;
     });
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(outcome, ConfigRecoveryPolicy::Outcome::recovered(*minted));
     EXPECT_EQ(justify, MainAlign::start) << "the retained version is what the bar runs";
+    // The status menu tells what was set aside, where it lies, and what the bar recovered.
+    const auto row = [&statusRows](const std::string& title) {
+        return std::ranges::find(statusRows, title) - statusRows.begin();
+    };
+    const auto settingsRow = row("Settings\u2026");
+    ASSERT_LT(settingsRow, static_cast<std::ptrdiff_t>(statusRows.size()));
+    EXPECT_LT(row(std::string(DamagedStoreDeclarations::configSubject) +
+                  std::string(StatusMenuNoticeText::unreadableSuffix)),
+              row(std::string(StatusMenuNoticeText::revealRow)));
+    EXPECT_LT(row(std::string(StatusMenuNoticeText::revealRow)), settingsRow);
+    EXPECT_EQ(revealRowEnabled, true) << "the row shows where the renamed file lies";
+    const auto recovery = std::ranges::find_if(statusRows, [](const std::string& title) {
+        return title.starts_with(ConfigRecoveryNoticeText::recoveredPrefix);
+    });
+    ASSERT_NE(recovery, statusRows.end()) << "no recovery line among the status rows";
+    EXPECT_LT(recovery - statusRows.begin(), settingsRow);
     const auto aside = stored.folder() / "config (unreadable).vorlanepreset";
     ASSERT_TRUE(std::filesystem::exists(aside)) << "the damaged file is kept under a new name";
     std::string asideText;

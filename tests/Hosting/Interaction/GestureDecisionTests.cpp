@@ -264,6 +264,43 @@ TEST(GroupClickCycle, StepsWrapAndStartAtAnEndWhenTheActiveWindowIsNotListed) {
     EXPECT_EQ(GroupClickCycle::next({id("a"), id("b"), id("a"), id("c")}, id("a")), id("b"));
 }
 
+TEST(GroupClickCycle, AUserGroupsWindowsAreTheOpenWindowsOfItsApplicationsSortedByText) {
+    const auto window = [](const std::string& app, int number) {
+        const auto token = "window:" + app + ":" + std::to_string(number);
+        return WindowInfo{id(token), app, "", false, false};
+    };
+    const auto group = [](std::vector<std::string> members) {
+        UserGroupRecord record;
+        for (auto& member : members) {
+            record.memberIdentities.push_back(id(member));
+        }
+        return record;
+    };
+    const std::vector<WindowInfo> open{window("mail", 9), window("notes", 2), window("mail", 10),
+                                       window("web", 1)};
+    // The first group holding the active application counts; a member naming no application
+    // adds nothing.
+    const std::vector<UserGroupRecord> groups{
+        group({"bundle:web"}), group({"bundle:mail", "group:usergroup:x", "bundle:notes"}),
+        group({"bundle:mail", "bundle:web"})};
+    const struct {
+        std::optional<ItemIdentity> active;
+        std::vector<ItemIdentity> expected;
+    } cases[] = {
+        {id("window:notes:2"), {id("window:mail:10"), id("window:mail:9"), id("window:notes:2")}},
+        {id("bundle:mail"), {id("window:mail:10"), id("window:mail:9"), id("window:notes:2")}},
+        {id("group:app:web"), {id("window:web:1")}},
+        {id("window:chat:4"), {}},
+        {id("spaces:1"), {}},
+        {std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GroupClickCycle::userGroupWindows(c.active, groups, open), c.expected)
+            << (c.active ? c.active->token : "none");
+    }
+    EXPECT_TRUE(GroupClickCycle::userGroupWindows(id("window:mail:9"), {}, open).empty());
+}
+
 // ---- Drop table and entry bands ----
 
 TEST(GroupDropTargeting, TheDropTable) {

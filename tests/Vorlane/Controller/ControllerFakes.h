@@ -292,6 +292,10 @@ public:
         }
     }
     void clearTowerChildDragSource() override { note("clearTowerChildDragSource"); }
+    platform::Task<void> stepGroupWindow(bool forward, std::vector<UserGroupRecord>) override {
+        note(forward ? "stepGroupWindow forward" : "stepGroupWindow back");
+        co_return;
+    }
 
     bool dragActive = false;
     std::vector<platform::EventType> clicks;
@@ -413,6 +417,10 @@ public:
     }
     std::optional<BarMaterial> pinnedMaterial() const override { return std::nullopt; }
     platform::Task<void> pendingApply() override { co_return; }
+    void addStatusNotices(StatusMenuNoticeFacts& facts) const override {
+        facts.recoveryNotice = recoveryNotice;
+    }
+    std::optional<std::string> recoveryNotice;
 
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
                                                     std::vector<PresetCarriedPart>) override {

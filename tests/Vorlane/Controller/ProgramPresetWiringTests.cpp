@@ -67,6 +67,8 @@ TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
     }
     for (const auto& expected : std::vector<std::pair<std::string, std::string>>{
              {builtin::barSettingsCommand, "option+shift+command+return"},
+             {builtin::groupNextCommand, "option+shift+command+right"},
+             {builtin::groupPreviousCommand, "option+shift+command+left"},
              {builtin::settingsUndoCommand, "option+shift+command+down"},
              {builtin::settingsRedoCommand, "option+shift+command+up"}}) {
         EXPECT_NE(std::ranges::find(declared, expected), declared.end()) << expected.first;
@@ -76,7 +78,11 @@ TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
     EXPECT_TRUE(run(builtin::barSettingsCommand));
     EXPECT_TRUE(run(builtin::settingsUndoCommand));
     EXPECT_TRUE(run(builtin::settingsRedoCommand));
+    EXPECT_TRUE(run(builtin::groupNextCommand));
+    EXPECT_TRUE(run(builtin::groupPreviousCommand));
     EXPECT_EQ(settingsOpened, 1);
+    EXPECT_NE(std::ranges::find(*trace, "input.stepGroupWindow forward"), trace->end());
+    EXPECT_NE(std::ranges::find(*trace, "input.stepGroupWindow back"), trace->end());
     EXPECT_NE(std::ranges::find(*trace, "settings.undo"), trace->end());
     EXPECT_NE(std::ranges::find(*trace, "settings.redo"), trace->end());
 

@@ -221,7 +221,7 @@ public:
 
 class FocusOrderWindows final : public WindowService {
 public:
-    std::vector<WindowInfo> currentWindows() const override { return {}; }
+    std::vector<WindowInfo> currentWindows() const override { return open; }
     std::vector<ItemIdentity> focusOrder() const override { return order; }
     platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
         co_return std::nullopt;
@@ -246,6 +246,7 @@ public:
     platform::Task<void> newWindow(ItemIdentity) override { co_return; }
 
     std::vector<ItemIdentity> order;
+    std::vector<WindowInfo> open;
     std::vector<std::string> calls;
 };
 

@@ -232,6 +232,49 @@ TEST_F(AppDelegateTest, StatusMenuRowsFollowTheGrants) {
     }
 }
 
+TEST_F(AppDelegateTest, StatusMenuShowsTheBarsNoticesAndRevealsAMovedFile) {
+    ShellHarness harness(executor);
+    harness.grants->state = {true, false};
+    StoreDamage damage;
+    damage.subject = "Bar settings";
+    damage.refusal = "It is not a configuration.";
+    damage.consequence = "The bar started from a retained version.";
+    damage.remedy = "Keep the renamed file to look at it later.";
+    damage.fileURL = "/support/config (unreadable).vorlanepreset";
+    harness.deps.storeDamages = [damage] { return std::vector<StoreDamage>{damage}; };
+    std::vector<std::filesystem::path> revealed;
+    harness.deps.revealFile = [&revealed](const std::filesystem::path& file) {
+        revealed.push_back(file);
+    };
+    harness.controller->notices.recoveryNotice = "Your configuration was recovered.";
+    harness.controller->notices.stepNotice = "Undoing it left one item out.";
+    harness.make()->startUp();
+
+    auto menu = harness.statusItem->open();
+    EXPECT_EQ(menu.titles(),
+              (Lines{"Screen Recording off, previews show icons", "Bar settings could not be read",
+                     "It is not a configuration. The bar started from a retained version.",
+                     "Keep the renamed file to look at it later.",
+                     "Show the renamed file in Files\u2026", "Your configuration was recovered.",
+                     "Undoing it left one item out.", "Open Screen Recording Settings\u2026", "-",
+                     "Settings\u2026", "-", "Quit Vorlane"}));
+    EXPECT_FALSE(menu.isEnabled(*menu.item("Your configuration was recovered.")));
+    platform::ScriptedMenuPresenter presenter;
+    presenter.chooseNext({"Show the renamed file in Files\u2026"});
+    EXPECT_TRUE(presenter.popUp(menu, {}));
+    EXPECT_EQ(revealed, std::vector<std::filesystem::path>{damage.fileURL});
+
+    // Without a bar only the shell's own notices show.
+    ShellHarness bare(executor);
+    bare.withController = false;
+    bare.deps.storeDamages = harness.deps.storeDamages;
+    bare.make()->startUp();
+    const auto bareMenu = bare.statusItem->open();
+    EXPECT_EQ(bareMenu.titles().at(0), "Bar settings could not be read");
+    EXPECT_EQ(bareMenu.titles().at(3), "Show the renamed file in Files\u2026");
+    EXPECT_EQ(bareMenu.titles().at(4), "-");
+}
+
 TEST_F(AppDelegateTest, TheQuitRowEndsTheProgramWithStatusZero) {
     shell.withController = false;
     startUp();

@@ -58,8 +58,10 @@ public:
     }
     BarPresenceMode currentPresenceMode() const override { return presence; }
     std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override { return zone; }
+    StatusMenuNoticeFacts statusNoticeFacts() const override { return notices; }
 
     bool dragActive = false;
+    StatusMenuNoticeFacts notices;
     DockEdge edgeValue;
     std::map<std::string, bool> settings;
     BarPresenceMode presence = BarPresenceMode::alwaysShown;
