@@ -835,87 +835,106 @@ platform::Task<void> PresetCoordinator::refreshUnlessDragging(std::shared_ptr<Pr
     }
 }
 
+// The coordinator is held only between suspensions: a bar torn down while a refresh runs takes
+// the coordinator with it.
 platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinator> weak,
                                                    BarResetScope scope) {
-    const auto self = weak.lock();
-    if (!self || !self->host_ || !self->host_->isPresent()) {
-        co_return;
+    std::shared_ptr<PresetHost> host;
+    bool focusChanged = false;
+    {
+        const auto self = weak.lock();
+        if (!self || !self->host_ || !self->host_->isPresent()) {
+            co_return;
+        }
+        host = self->host_;
+        auto& parts = self->parts_;
+        self->activePresetName_.reset();
+        if (scope == BarResetScope::arrangement) {
+            ConfigReset::arrangement(parts.resolution->overrides(), *parts.membershipStore);
+            parts.userGroupStore->seed({});
+        } else {
+            const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
+            self->pinnedMaterial_.reset();
+            ConfigReset::allSettings(parts.resolution->overrides(), *parts.membershipStore,
+                                     *parts.settings, *parts.renderOverrideStore);
+            parts.userGroupStore->seed({});
+            host->mergeIntoBag(builtin::flexLayout,
+                               std::string(SectionOrderStorage::placementSchemaVersionKey),
+                               SettingsValue::integer(PlacementSchemaMigration::targetVersion));
+            host->dismissTower();
+            focusChanged = parts.settings->bag(builtin::focus) != focusBefore;
+        }
     }
-    const auto host = self->host_;
-    auto& parts = self->parts_;
-    self->activePresetName_.reset();
     if (scope == BarResetScope::arrangement) {
-        ConfigReset::arrangement(parts.resolution->overrides(), *parts.membershipStore);
-        parts.userGroupStore->seed({});
         co_await refreshUnlessDragging(host);
-        host->recaptureGestureBaseline();
-        co_return;
+    } else {
+        co_await reactivateAfterRestore(weak, focusChanged);
     }
-    const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
-    self->pinnedMaterial_.reset();
-    ConfigReset::allSettings(parts.resolution->overrides(), *parts.membershipStore, *parts.settings,
-                             *parts.renderOverrideStore);
-    parts.userGroupStore->seed({});
-    host->mergeIntoBag(builtin::flexLayout,
-                       std::string(SectionOrderStorage::placementSchemaVersionKey),
-                       SettingsValue::integer(PlacementSchemaMigration::targetVersion));
-    host->dismissTower();
-    co_await reactivateAfterRestore(weak, parts.settings->bag(builtin::focus) != focusBefore);
     host->recaptureGestureBaseline();
 }
 
 platform::Task<void> PresetCoordinator::applyRestorePoint(std::weak_ptr<PresetCoordinator> weak,
                                                           BarRestorePoint point) {
-    const auto self = weak.lock();
-    if (!self || !self->host_ || !self->host_->isPresent()) {
-        co_return;
+    std::shared_ptr<PresetHost> host;
+    bool focusChanged = false;
+    {
+        const auto self = weak.lock();
+        if (!self || !self->host_ || !self->host_->isPresent()) {
+            co_return;
+        }
+        host = self->host_;
+        auto& parts = self->parts_;
+        self->activePresetName_.reset();
+        if (point.roster) {
+            parts.userGroupStore->seed(*point.roster);
+        }
+        if (point.placementOverrides) {
+            ConfigSeeder::applyOverrides(*point.placementOverrides, parts.resolution->overrides());
+        }
+        if (point.membershipOverrides) {
+            ConfigSeeder::applyMembership(*point.membershipOverrides, *parts.membershipStore);
+        }
+        if (point.renderOverrides) {
+            ConfigSeeder::applyRenderOverrides(*point.renderOverrides, *parts.renderOverrideStore);
+        }
+        host->recaptureGestureBaseline();
+        if (point.look) {
+            const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
+            auto ids = parts.settings->extensionIDs();
+            std::sort(ids.begin(), ids.end());
+            for (const auto& id : ids) {
+                const auto found = point.look->bags.find(id);
+                parts.settings->seed(
+                    found == point.look->bags.end() ? SettingsBag::empty() : found->second, id);
+            }
+            for (const auto& [id, bag] : point.look->bags) {
+                parts.settings->seed(bag, id);
+            }
+            self->pinnedMaterial_ = point.look->pinnedMaterial;
+            host->dismissTower();
+            focusChanged = parts.settings->bag(builtin::focus) != focusBefore;
+        }
     }
-    const auto host = self->host_;
-    auto& parts = self->parts_;
-    self->activePresetName_.reset();
-    if (point.roster) {
-        parts.userGroupStore->seed(*point.roster);
-    }
-    if (point.placementOverrides) {
-        ConfigSeeder::applyOverrides(*point.placementOverrides, parts.resolution->overrides());
-    }
-    if (point.membershipOverrides) {
-        ConfigSeeder::applyMembership(*point.membershipOverrides, *parts.membershipStore);
-    }
-    if (point.renderOverrides) {
-        ConfigSeeder::applyRenderOverrides(*point.renderOverrides, *parts.renderOverrideStore);
-    }
-    host->recaptureGestureBaseline();
     if (!point.look) {
         co_await refreshUnlessDragging(host);
         co_return;
     }
-    const SettingsBag focusBefore = parts.settings->bag(builtin::focus);
-    auto ids = parts.settings->extensionIDs();
-    std::sort(ids.begin(), ids.end());
-    for (const auto& id : ids) {
-        const auto found = point.look->bags.find(id);
-        parts.settings->seed(found == point.look->bags.end() ? SettingsBag::empty() : found->second,
-                             id);
-    }
-    for (const auto& [id, bag] : point.look->bags) {
-        parts.settings->seed(bag, id);
-    }
-    self->pinnedMaterial_ = point.look->pinnedMaterial;
-    host->dismissTower();
-    co_await reactivateAfterRestore(weak, parts.settings->bag(builtin::focus) != focusBefore);
+    co_await reactivateAfterRestore(weak, focusChanged);
 }
 
 platform::Task<void>
 PresetCoordinator::reactivateAfterRestore(std::weak_ptr<PresetCoordinator> weak,
                                           bool focusChanged) {
-    const auto self = weak.lock();
-    if (!self || !self->host_ || !self->host_->isPresent()) {
-        co_return;
+    std::shared_ptr<PresetHost> host;
+    {
+        const auto self = weak.lock();
+        if (!self || !self->host_ || !self->host_->isPresent()) {
+            co_return;
+        }
+        host = self->host_;
+        self->parts_.resolution->applySections(host->assembleSections());
+        reactivate(*host, focusChanged);
     }
-    const auto host = self->host_;
-    self->parts_.resolution->applySections(host->assembleSections());
-    reactivate(*host, focusChanged);
     co_await refreshUnlessDragging(host);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace vorlane {
 namespace {
@@ -96,6 +97,39 @@ TEST_F(PresetReset, UndoingAResetBringsBackEveryBagAndDropsBagsAddedSince) {
     run(PresetCoordinator::applyRestorePoint(coordinator, restore->point));
     EXPECT_EQ(std::ranges::find(host->steps, "focusLive"), host->steps.end());
     EXPECT_NE(std::ranges::find(host->steps, "keymapMonitor"), host->steps.end());
+}
+
+TEST_F(PresetReset, ABarTornDownWhileAResetRefreshesTakesTheCoordinatorWithIt) {
+    host->refreshTakes = std::chrono::seconds(1);
+    host->refreshExecutor = &executor;
+    BarRestorePoint look;
+    look.look = BarLookRestore{};
+    const std::function<platform::Task<void>(std::weak_ptr<PresetCoordinator>)> starts[] = {
+        [](std::weak_ptr<PresetCoordinator> weak) {
+            return PresetCoordinator::applyReset(std::move(weak), BarResetScope::arrangement);
+        },
+        [](std::weak_ptr<PresetCoordinator> weak) {
+            return PresetCoordinator::applyReset(std::move(weak), BarResetScope::allSettings);
+        },
+        [look](std::weak_ptr<PresetCoordinator> weak) {
+            return PresetCoordinator::applyRestorePoint(std::move(weak), look);
+        },
+        [](std::weak_ptr<PresetCoordinator> weak) {
+            return PresetCoordinator::applyRestorePoint(std::move(weak), BarRestorePoint{});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        build();
+        const std::weak_ptr<PresetCoordinator> weak = coordinator;
+        auto handle = platform::spawn(
+            executor, [](platform::Task<void> inner) { return inner; }, starts[i](weak));
+        executor.runUntilIdle();
+        ASSERT_FALSE(handle.isFinished()) << i << ": the refresh is under way";
+        coordinator.reset();
+        EXPECT_TRUE(weak.expired()) << i << ": the waiting step keeps the coordinator alive";
+        executor.advanceBy(std::chrono::seconds(1));
+        EXPECT_TRUE(handle.isFinished()) << i;
+    }
 }
 
 TEST_F(PresetReset, WithoutTheBarNothingIsResetOrRestored) {

@@ -68,6 +68,9 @@ public:
     void applyFocusLive() override { steps.push_back("focusLive"); }
     platform::Task<bool> refresh() override {
         steps.push_back("refresh");
+        if (refreshTakes) {
+            co_await platform::sleepFor(*refreshExecutor, *refreshTakes);
+        }
         co_return true;
     }
 
@@ -82,6 +85,9 @@ public:
     CodableColor solid{0.5, 0.5, 0.5, 1.0};
     std::vector<std::string> steps;
     std::vector<SettingsCommand> recorded;
+    // A refresh that takes this long on the executor's clock; at once when absent.
+    std::optional<platform::Duration> refreshTakes;
+    platform::Executor* refreshExecutor = nullptr;
 
 private:
     std::shared_ptr<SettingsStore> settings_;
