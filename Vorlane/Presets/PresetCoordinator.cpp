@@ -835,6 +835,12 @@ platform::Task<void> PresetCoordinator::refreshUnlessDragging(std::shared_ptr<Pr
     }
 }
 
+std::shared_ptr<PresetCoordinator>
+PresetCoordinator::servingBar(const std::weak_ptr<PresetCoordinator>& weak) {
+    auto self = weak.lock();
+    return self && self->host_ && self->host_->isPresent() ? self : nullptr;
+}
+
 // The coordinator is held only between suspensions: a bar torn down while a refresh runs takes
 // the coordinator with it.
 platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinator> weak,
@@ -842,8 +848,8 @@ platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinat
     std::shared_ptr<PresetHost> host;
     bool focusChanged = false;
     {
-        const auto self = weak.lock();
-        if (!self || !self->host_ || !self->host_->isPresent()) {
+        const auto self = servingBar(weak);
+        if (!self) {
             co_return;
         }
         host = self->host_;
@@ -878,8 +884,8 @@ platform::Task<void> PresetCoordinator::applyRestorePoint(std::weak_ptr<PresetCo
     std::shared_ptr<PresetHost> host;
     bool focusChanged = false;
     {
-        const auto self = weak.lock();
-        if (!self || !self->host_ || !self->host_->isPresent()) {
+        const auto self = servingBar(weak);
+        if (!self) {
             co_return;
         }
         host = self->host_;
@@ -927,8 +933,8 @@ PresetCoordinator::reactivateAfterRestore(std::weak_ptr<PresetCoordinator> weak,
                                           bool focusChanged) {
     std::shared_ptr<PresetHost> host;
     {
-        const auto self = weak.lock();
-        if (!self || !self->host_ || !self->host_->isPresent()) {
+        const auto self = servingBar(weak);
+        if (!self) {
             co_return;
         }
         host = self->host_;

@@ -242,6 +242,9 @@ private:
     static platform::Task<void> reactivateAfterRestore(std::weak_ptr<PresetCoordinator> weak,
                                                        bool focusChanged);
     static platform::Task<void> refreshUnlessDragging(std::shared_ptr<PresetHost> host);
+    // The coordinator while it lives and serves a bar that is there; null otherwise.
+    static std::shared_ptr<PresetCoordinator>
+    servingBar(const std::weak_ptr<PresetCoordinator>& weak);
 
     bool grouped(const ConfigSnapshot& snapshot) const;
     void moveBadgeSettings();
