@@ -300,13 +300,20 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         host->sourceIndex_.reset();
         ++registration->pollCount;
     }
-    const std::vector<OrderedItem> order = host->provisionalOrder();
+    // The items of the non-reading sources are laid out on every poll; the order made of them,
+    // with the traits the decorations add, only when a source polled now reads it.
+    const std::vector<ResolvedSlot> provisional =
+        host->manager_->resolve(host->placedItems(true), host->sectionModel_);
     const Registrations second = host->registrations_;
+    std::optional<std::vector<OrderedItem>> order;
     for (const auto& registration : second) {
         if (!registration->source->readsOrder() || !wanted(registration->source->id())) {
             continue;
         }
-        auto items = co_await registration->source->items(order);
+        if (!order) {
+            order = host->provisionalOrder(provisional);
+        }
+        auto items = co_await registration->source->items(*order);
         registration->lastItems = std::move(items);
         host->sourceIndex_.reset();
         ++registration->pollCount;
@@ -337,9 +344,8 @@ std::vector<PlacedItem> ResolutionHost::placedItems(bool leaveOutOrderReaders) c
     return placed;
 }
 
-std::vector<OrderedItem> ResolutionHost::provisionalOrder() const {
-    const std::vector<ResolvedSlot> slots = manager_->resolve(placedItems(true), sectionModel_);
-
+std::vector<OrderedItem>
+ResolutionHost::provisionalOrder(const std::vector<ResolvedSlot>& slots) const {
     std::unordered_map<std::string, std::string> sectionOfSlot;
     for (const auto& slot : slots) {
         sectionOfSlot.try_emplace(slot.id, slot.section);
@@ -413,6 +419,11 @@ ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
             continue;
         }
         const SourceItem& item = *found->second;
+        if (decorations.empty()) {
+            // Nothing to apply: the facts would be built for no one.
+            looks.insert_or_assign(slot.id, baseLook(item.render));
+            continue;
+        }
         // Decorations see the item's own traits here, not those other decorations inject.
         const ItemFacts facts{item.id, item.identity, slot.section, capabilityKeysOf(item),
                               item.traits};

@@ -132,7 +132,8 @@ private:
     // The first item of each identifier in the sources' last polls, earliest registration first;
     // order-reading sources are left out when asked. Points into the registrations.
     std::unordered_map<std::string, const SourceItem*> firstItems(bool leaveOutOrderReaders) const;
-    std::vector<OrderedItem> provisionalOrder() const;
+    // The bar order of the slots the non-reading sources' items were laid out in.
+    std::vector<OrderedItem> provisionalOrder(const std::vector<ResolvedSlot>& slots) const;
     std::vector<PlacedItem> placedItems(bool leaveOutOrderReaders) const;
     // Lays out every item, refreshes the decorated looks and counts the pass.
     std::vector<ResolvedSlot> finish();

@@ -107,6 +107,13 @@ ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator,
     measured_.resize(views_.size());
     lowered_.resize(sources.size());
     sourceItemsSeen_ = sources.data();
+    const auto& passBoxes = coordinator.viewSet().passBoxes();
+    if (&views == &coordinator.itemViews() && &sources == &coordinator.itemViewSourceItems() &&
+        passBoxes.size() == views.size()) {
+        for (std::size_t i = 0; i < lowered_.size() && i < passBoxes.size(); ++i) {
+            lowered_[i].passBox = passBoxes[i];
+        }
+    }
 }
 
 bool ItemSizingStage::solves(const RenderCoordinator& coordinator) const {
@@ -140,15 +147,22 @@ std::optional<GapContext> ItemSizingStage::itemContext(std::size_t index) const 
     return index < contexts_.size() ? contexts_[index] : std::nullopt;
 }
 
-const std::optional<ItemSizingStage::Lowered>& ItemSizingStage::baseLowering(std::size_t index,
-                                                                             bool labelsDropped) {
-    auto& entry = lowered_[index].lowered[labelsDropped ? 1 : 0];
+ItemSizingStage::BaseBox ItemSizingStage::baseLowering(std::size_t index, bool labelsDropped) {
+    auto& base = lowered_[index];
+    // Lowered with its label kept, the item is lowered just as the pass lowered its view.
+    if (!labelsDropped && base.passBox) {
+        return BaseBox{base.passBox, false};
+    }
+    auto& entry = base.lowered[labelsDropped ? 1 : 0];
     if (!entry) {
         entry = std::make_unique<const std::optional<Lowered>>(
             lowerForSizing(coordinator_, sources_[index], labelsDropped, std::nullopt,
                            BadgeCornerSurvival::all()));
     }
-    return *entry;
+    if (!*entry) {
+        return BaseBox{};
+    }
+    return BaseBox{&(*entry)->box, (*entry)->labelSuppressed};
 }
 
 // MARK: Settings and switches
@@ -298,18 +312,18 @@ std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool l
         }
     }
     std::optional<platform::Size> size;
-    if (const auto& lowered = baseLowering(index, labelsDropped)) {
+    if (const auto lowered = baseLowering(index, labelsDropped)) {
         // A shrunk box is never the one an extent tracker holds: it is measured afresh.
         if (chrome_.itemSize > iconSide) {
-            size = measuredExtent(ItemViewBuilder::withIconSide(lowered->box.box, iconSide),
+            size = measuredExtent(ItemViewBuilder::withIconSide(lowered.box->box, iconSide),
                                   ItemIdentity{});
         } else if (!isContainerView(index) && view.resolvedBox() &&
-                   view.resolvedBox()->box == lowered->box.box) {
+                   view.resolvedBox()->box == lowered.box->box) {
             // The view shows this very box: its extent tracker keeps the measurement for the
             // passes to come.
             size = coordinator_.viewExtent(view, chrome_.itemSize);
         } else {
-            size = measuredExtent(lowered->box.box, item.identity);
+            size = measuredExtent(lowered.box->box, item.identity);
         }
     }
     known.push_back(MeasuredSide{labelsDropped, iconSide, size});
@@ -340,8 +354,8 @@ bool ItemSizingStage::drawsBareIcon(std::size_t index, bool labelsDropped) {
     if (index >= lowered_.size()) {
         return false;
     }
-    const auto& lowered = baseLowering(index, labelsDropped);
-    return lowered && vorlane::drawsBareIcon(lowered->box);
+    const auto lowered = baseLowering(index, labelsDropped);
+    return lowered && vorlane::drawsBareIcon(*lowered.box);
 }
 
 double ItemSizingStage::containerInset(const std::vector<SourceItem>& members, double iconSide) {
@@ -387,8 +401,8 @@ const ItemSizingStage::Badges& ItemSizingStage::badges() {
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         std::unordered_map<BadgeCorner, CodableBadge> corners;
         if (i < views_.size() && !isContainerView(i) && !isFoldedAway(i)) {
-            if (const auto& lowered = baseLowering(i, false)) {
-                for (const auto& badge : lowered->box.decoration.badges) {
+            if (const auto lowered = baseLowering(i, false)) {
+                for (const auto& badge : lowered.box->decoration.badges) {
                     corners.insert_or_assign(badge.corner(), badge);
                 }
             }
@@ -465,9 +479,9 @@ ItemSizingStage::loweredForView(std::size_t index, bool labelsDropped, double ic
                                 const BadgeCornerSurvival& corners) {
     // The resting lowering with every corner serves as long as no badge could be lost to the
     // corners; only the image sides differ.
-    const auto& base = baseLowering(index, labelsDropped);
-    if (base && (corners == BadgeCornerSurvival::all() || base->box.decoration.badges.empty())) {
-        Lowered lowered = *base;
+    const auto base = baseLowering(index, labelsDropped);
+    if (base && (corners == BadgeCornerSurvival::all() || base.box->decoration.badges.empty())) {
+        Lowered lowered{*base.box, base.labelSuppressed};
         if (chrome_.itemSize > iconSide) {
             lowered.box.box = ItemViewBuilder::withIconSide(lowered.box.box, iconSide);
         }

@@ -112,9 +112,18 @@ private:
     };
     // An item lowered once per label mode at its resting icon side with every badge corner.
     // Made on first use: most items are lowered in one mode only, and a table of every item's
-    // boxes made up front costs more than the lowering it saves.
+    // boxes made up front costs more than the lowering it saves. With its label kept, the box
+    // the running pass lowered the item's view to serves.
     struct BaseLowering {
+        const ResolvedBox* passBox = nullptr;
         std::unique_ptr<const std::optional<Lowered>> lowered[2];
+    };
+    // A base lowering: the box (none when the item draws nothing) and whether its label really
+    // was left out.
+    struct BaseBox {
+        const ResolvedBox* box = nullptr;
+        bool labelSuppressed = false;
+        explicit operator bool() const { return box != nullptr; }
     };
     // The badges an item shows, by corner, with the policies they are drawn in.
     struct Badges {
@@ -128,7 +137,7 @@ private:
     bool isFoldedAway(std::size_t index) const;
     bool isContainerView(std::size_t index) const;
     void applyContainerSizing(std::size_t index, const BarSizing& sizing);
-    const std::optional<Lowered>& baseLowering(std::size_t index, bool labelsDropped);
+    BaseBox baseLowering(std::size_t index, bool labelsDropped);
     // The item's view lowered at an icon side with the corners that keep their badges.
     std::optional<Lowered> loweredForView(std::size_t index, bool labelsDropped, double iconSide,
                                           const BadgeCornerSurvival& corners);

@@ -107,13 +107,14 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         summary = RenderRosterTally::of(items, manualGroupSizes).summary();
     }
 
-    RenderPass::run(*coordinator, items);
+    const std::size_t itemCount = items.size();
+    RenderPass::run(*coordinator, std::move(items));
     const auto host = coordinator->host();
     if (host) {
         host->settleLoadDissolutions();
     }
     if (platform::debugLoggingEnabled()) {
-        platform::debugLog("refresh rendered " + std::to_string(items.size()) + " " +
+        platform::debugLog("refresh rendered " + std::to_string(itemCount) + " " +
                            (host && host->groupedActive() ? "group" : "window") + " items (" +
                            summary + ") [148] resolution.resolve() took " +
                            std::to_string(elapsedMilliseconds) + " ms");

@@ -93,7 +93,7 @@ ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinat
     return signature;
 }
 
-void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceItem>& items) {
+void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> items) {
     platform::assertMainThread("RenderCoordinator.renderPass");
     const auto& deps = coordinator.dependencies();
     auto& state = ItemViewSet::of(coordinator);
@@ -170,11 +170,13 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
     std::optional<BoxItemView::ActiveIndicatorBand> band;
     std::vector<std::shared_ptr<BoxItemView>> views;
     std::vector<SourceItem> kept;
+    std::vector<const ResolvedBox*> keptBoxes;
     views.reserve(items.size());
     kept.reserve(items.size());
+    keptBoxes.reserve(items.size());
     std::set<const BoxItemView*> reused;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const SourceItem& item = items[i];
+        SourceItem& item = items[i];
         const auto& box = lowered[i];
         if (!box) {
             continue;
@@ -212,7 +214,8 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
             }
         }
         views.push_back(std::move(view));
-        kept.push_back(item);
+        kept.push_back(std::move(item));
+        keptBoxes.push_back(&*box);
     }
     // 12. Stale views.
     for (const auto& view : state.views_) {
@@ -267,7 +270,12 @@ void RenderPass::run(RenderCoordinator& coordinator, const std::vector<SourceIte
             content->addSubview(tracker);
         }
     }
-    // 18. Tail.
+    // 18. Tail, with the boxes lowered above for the sizing; they live only as long as this pass.
+    state.passBoxes_ = std::move(keptBoxes);
+    struct ForgetPassBoxes {
+        ItemViewSet& state;
+        ~ForgetPassBoxes() { state.passBoxes_.clear(); }
+    } forget{state};
     runTail(coordinator, *container, true);
 }
 

@@ -19,8 +19,8 @@ class RenderPass final {
 public:
     RenderPass() = delete;
 
-    // Synchronous; never suspends.
-    static void run(RenderCoordinator& coordinator, const std::vector<SourceItem>& items);
+    // Synchronous; never suspends. The items drawn are kept with their views.
+    static void run(RenderCoordinator& coordinator, std::vector<SourceItem> items);
 
     // One entry per item with state traits: its id, ":" and its state keys sorted and joined
     // with ","; the list sorted.

@@ -86,6 +86,10 @@ public:
     }
     const std::optional<ItemMeasureContext>& measureContext() const { return measureContext_; }
     std::shared_ptr<platform::View> contentContainer() const { return contentContainer_.lock(); }
+    // While a dirty pass sizes and places its views: the box each view was lowered to at the
+    // start of the pass, index for index, so the sizing need not lower the items again. Empty
+    // outside that part of a pass.
+    const std::vector<const ResolvedBox*>& passBoxes() const { return passBoxes_; }
 
 private:
     friend class RenderPass;
@@ -100,6 +104,7 @@ private:
     std::unordered_map<ItemIdentity, DirtySubtreeTracker> extentTrackers_;
     std::optional<ItemMeasureContext> measureContext_;
     std::weak_ptr<platform::View> contentContainer_;
+    std::vector<const ResolvedBox*> passBoxes_;
     // Host images arrived since the views were built: a view showing the same box may still
     // show a stand-in, so the next dirty pass gives every reused view its box again.
     bool hostImagesArrived_ = false;
