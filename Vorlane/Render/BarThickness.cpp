@@ -2,6 +2,7 @@
 #include "Vorlane/Render/BarThickness.h"
 
 #include "Engine/Layout/FlexArrangement.h"
+#include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -12,16 +13,20 @@ namespace vorlane {
 
 double BarThickness::barThickness(RenderCoordinator& coordinator) {
     platform::assertMainThread("RenderCoordinator.barThickness");
-    std::vector<FlexBox> boxes;
+    // Each view's box is measured through its extent tracker, so an unchanged box costs no
+    // arrangement.
+    const double itemSize = coordinator.currentChrome().itemSize;
+    std::vector<platform::Size> natural;
+    natural.reserve(coordinator.itemViews().size());
     for (const auto& view : coordinator.itemViews()) {
         if (view->resolvedBox()) {
-            boxes.push_back(view->resolvedBox()->box);
+            natural.push_back(coordinator.shownBoxExtent(*view, itemSize));
         }
     }
-    if (boxes.empty()) {
-        boxes.push_back(RenderCoordinator::sampleBox());
+    if (natural.empty()) {
+        natural.push_back(naturalExtent(RenderCoordinator::sampleBox(), coordinator, itemSize));
     }
-    return thickness(coordinator, boxes);
+    return thicknessOf(coordinator, natural);
 }
 
 std::vector<FlexBox> BarThickness::thicknessBoxes(RenderCoordinator& coordinator) {
@@ -46,39 +51,42 @@ platform::Size BarThickness::thicknessLeafExtent(const RenderCoordinator& coordi
     return coordinator.dependencies().measure->extent(leaf, coordinator.barAxis()).size(1.0);
 }
 
-FlexBox BarThickness::barThicknessBox(const RenderCoordinator& coordinator,
-                                      const std::vector<FlexBox>& boxes) {
+platform::Size BarThickness::naturalExtent(const FlexBox& box, const RenderCoordinator& coordinator,
+                                           double itemSize) {
+    const LeafExtent leafExtent = [&coordinator, itemSize](const Leaf& leaf) {
+        return thicknessLeafExtent(coordinator, leaf, itemSize);
+    };
+    return vorlane::naturalExtent(box, leafExtent);
+}
+
+double BarThickness::thickness(RenderCoordinator& coordinator, const std::vector<FlexBox>& boxes) {
+    const double itemSize = coordinator.currentChrome().itemSize;
+    std::vector<platform::Size> natural;
+    natural.reserve(boxes.size());
+    for (const auto& box : boxes) {
+        natural.push_back(naturalExtent(box, coordinator, itemSize));
+    }
+    return thicknessOf(coordinator, natural);
+}
+
+double BarThickness::thicknessOf(RenderCoordinator& coordinator,
+                                 const std::vector<platform::Size>& natural) {
     const ChromeConfig chrome = coordinator.currentChrome();
+    const bool vertical = coordinator.isVertical();
+    std::vector<std::pair<std::int64_t, double>> crossExtents;
+    crossExtents.reserve(natural.size());
+    for (std::size_t i = 0; i < natural.size(); ++i) {
+        crossExtents.emplace_back(static_cast<std::int64_t>(i),
+                                  vertical ? natural[i].width : natural[i].height);
+    }
+    ThicknessState::of(coordinator).cache_.seed(crossExtents);
+    // A row (column on a vertical bar) of the items with the chrome's gap, centred across; no
+    // item grows, so the row needs their extents alone.
     FlexBox bar;
     bar.direction = coordinator.barAxis();
     bar.gap = chrome.itemSize * ChromeConfig::defaultGapProportion * chrome.gapModifier;
     bar.align = CrossAlign::center;
     bar.justify = MainAlign::start;
-    for (const auto& box : boxes) {
-        bar.children.push_back(FlexChild{0, FlexContent::box(box)});
-    }
-    return bar;
-}
-
-double BarThickness::thickness(RenderCoordinator& coordinator, const std::vector<FlexBox>& boxes) {
-    const ChromeConfig chrome = coordinator.currentChrome();
-    const LeafExtent leafExtent = [&coordinator, size = chrome.itemSize](const Leaf& leaf) {
-        return thicknessLeafExtent(coordinator, leaf, size);
-    };
-    const bool vertical = coordinator.isVertical();
-    std::vector<platform::Size> natural;
-    std::vector<std::pair<std::int64_t, double>> crossExtents;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const FlexArrangement arranged = arrange(boxes[i], platform::Size{0, 0}, leafExtent);
-        const platform::Size size = boxes[i].direction == Axis::row
-                                        ? platform::Size{arranged.mainExtent, arranged.crossExtent}
-                                        : platform::Size{arranged.crossExtent, arranged.mainExtent};
-        natural.push_back(size);
-        crossExtents.emplace_back(static_cast<std::int64_t>(i),
-                                  vertical ? size.width : size.height);
-    }
-    ThicknessState::of(coordinator).cache_.seed(crossExtents);
-    FlexBox bar = barThicknessBox(coordinator, boxes);
     bar.padding.leadingCross = chrome.crossPad;
     bar.padding.trailingCross = chrome.crossPad;
     return arrange(bar, std::numeric_limits<double>::max(), natural).crossExtent;

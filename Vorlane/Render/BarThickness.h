@@ -23,9 +23,13 @@ public:
     // Seeds the thickness cache with each box's natural cross extent and answers the largest
     // plus twice the chrome's cross pad.
     static double thickness(RenderCoordinator& coordinator, const std::vector<FlexBox>& boxes);
-    // A row (column on a vertical bar) of the boxes with the chrome's gap, centred across.
-    static FlexBox barThicknessBox(const RenderCoordinator& coordinator,
-                                   const std::vector<FlexBox>& boxes);
+    // Seeds the thickness cache with each natural size's cross extent and answers the cross
+    // extent of a row of them with the chrome's gap and cross pads.
+    static double thicknessOf(RenderCoordinator& coordinator,
+                              const std::vector<platform::Size>& natural);
+    // The box arranged with nothing available, its leaves measured as below.
+    static platform::Size naturalExtent(const FlexBox& box, const RenderCoordinator& coordinator,
+                                        double itemSize);
     // An image without a size fills the item size; any other leaf is measured along the bar's
     // axis through the counting measurer, a function taken at its full size.
     static platform::Size thicknessLeafExtent(const RenderCoordinator& coordinator,

@@ -160,6 +160,24 @@ std::optional<ResolvedBox> ItemViewBuilder::lowerItem(RenderCoordinator& coordin
     return lowerOwnLook(coordinator, item, labelSuppressed, iconSide, survivingCorners);
 }
 
+std::optional<ResolvedBox> ItemViewBuilder::atIconSide(RenderCoordinator& coordinator,
+                                                       const SourceItem& item,
+                                                       const ResolvedBox& resting,
+                                                       std::optional<double> iconSide) {
+    if (isGroupWithMembers(coordinator, item)) {
+        if (auto container =
+                coordinator.dependencies().stages->memberContainerBox(coordinator, item)) {
+            return container;
+        }
+    }
+    ResolvedBox box = resting;
+    // Only the images change size, so the box draws at the side as it drew at rest.
+    if (iconSide && coordinator.currentChrome().itemSize > *iconSide) {
+        box.box = withIconSide(box.box, *iconSide);
+    }
+    return box;
+}
+
 std::optional<ResolvedBox>
 ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& item,
                               bool labelSuppressed, std::optional<double> iconSide,

@@ -51,6 +51,13 @@ public:
                                                 std::optional<double> iconSide,
                                                 const BadgeCornerSurvival& survivingCorners);
 
+    // What lowerItem answers with labels and every badge corner at `iconSide`, worked out from
+    // the box it answered at rest: a group's container box keeps its size, any other box has its
+    // images drawn at the side.
+    static std::optional<ResolvedBox> atIconSide(RenderCoordinator& coordinator,
+                                                 const SourceItem& item, const ResolvedBox& resting,
+                                                 std::optional<double> iconSide);
+
     // The item lowered from its own look, as lowerItem lowers an item that is not member-laid,
     // whether or not it is: a group folded into another container draws as itself.
     static std::optional<ResolvedBox> lowerOwnLook(RenderCoordinator& coordinator,

@@ -203,8 +203,22 @@ void ItemViewPlacement::restackItemViews(const std::optional<ItemIdentity>& iden
             anchor = found - views.begin();
         }
     }
-    for (const std::int64_t index :
-         OverlapZOrder::order(static_cast<std::int64_t>(views.size()), anchor)) {
+    const std::vector<std::int64_t> order =
+        OverlapZOrder::order(static_cast<std::int64_t>(views.size()), anchor);
+    // Views already on top in this order stay as they are: adding each again would move every
+    // other view and layer of the container once per view.
+    const auto& subviews = container.subviews();
+    const auto& sublayers = container.layer()->sublayers();
+    bool stacked = subviews.size() >= order.size() && sublayers.size() >= order.size();
+    for (std::size_t k = 0; stacked && k < order.size(); ++k) {
+        const auto& view = views[static_cast<std::size_t>(order[k])];
+        stacked = subviews[subviews.size() - order.size() + k] == view &&
+                  sublayers[sublayers.size() - order.size() + k] == view->layer();
+    }
+    if (stacked) {
+        return;
+    }
+    for (const std::int64_t index : order) {
         container.addSubview(views[static_cast<std::size_t>(index)]);
     }
 }

@@ -333,6 +333,10 @@ platform::Size RenderCoordinator::viewExtent(const BoxItemView& view, double ite
     if (!view.resolvedBox()) {
         return {itemSize, itemSize};
     }
+    return shownBoxExtent(view, itemSize);
+}
+
+platform::Size RenderCoordinator::shownBoxExtent(const BoxItemView& view, double itemSize) {
     DirtySubtreeTracker& tracker = viewSet_.extentTrackers_[view.identity()];
     return tracker.extent(view.resolvedBox()->box, leafMeasuringContext(itemSize),
                           [this, itemSize](const Leaf& leaf) {

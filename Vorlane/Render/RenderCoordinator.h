@@ -126,6 +126,9 @@ public:
     // A view's natural extent: its container size when it has one, else its box measured through
     // its identity's extent tracker (stored back), else a square of the item size.
     platform::Size viewExtent(const BoxItemView& view, double itemSize);
+    // The natural extent of the box a view shows (it must show one), through its identity's
+    // extent tracker.
+    platform::Size shownBoxExtent(const BoxItemView& view, double itemSize);
     // The same measurement for a box not on a view; never stores the tracker.
     platform::Size boxExtent(const FlexBox& box, const ItemIdentity& identity, double itemSize);
     double mainAxisStart(const platform::Rect& rect) const;

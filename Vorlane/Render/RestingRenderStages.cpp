@@ -80,9 +80,20 @@ void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const B
             (!iconSide && !wasCondensed)) {
             continue;
         }
-        if (auto box = ItemViewBuilder::lowerItem(coordinator, coordinator.itemViewSourceItems()[i],
-                                                  false, iconSide, BadgeCornerSurvival::all())) {
-            view.applyResolvedBox(*box);
+        const SourceItem& item = coordinator.itemViewSourceItems()[i];
+        // Within a pass the item's resting box is the one the pass lowered its view to.
+        const auto& passBoxes = coordinator.viewSet().passBoxes();
+        const auto box =
+            passBoxes.size() == coordinator.itemViews().size()
+                ? ItemViewBuilder::atIconSide(coordinator, item, *passBoxes[i], iconSide)
+                : ItemViewBuilder::lowerItem(coordinator, item, false, iconSide,
+                                             BadgeCornerSurvival::all());
+        if (box) {
+            // A view already showing this box is left alone: rebuilding its leaves changes
+            // nothing.
+            if (!view.resolvedBox() || !(*view.resolvedBox() == *box)) {
+                view.applyResolvedBox(*box);
+            }
             outcome.degradations_[index] = ItemDegradation{false, iconSide};
         }
     }

@@ -560,6 +560,42 @@ TEST_F(PlacementTest, RestackingAnEmptyListChangesNothing) {
     EXPECT_EQ(stackOrder(), (std::vector<std::size_t>{1, 0}));
 }
 
+TEST_F(PlacementTest, RestackingPutsTheViewsBackOnTopOfWhateverCameAboveThem) {
+    showItems(3);
+    platform::View& container = *substrate->container;
+    ItemViewPlacement::restackItemViews(std::nullopt, views(), container);
+    ASSERT_EQ(stackOrder(), (std::vector<std::size_t>{2, 1, 0}));
+    // The views on top, bottom first, in the subviews and the layers alike.
+    const auto viewsOnTop = [&] {
+        const auto& subviews = container.subviews();
+        const auto& sublayers = container.layer()->sublayers();
+        if (subviews.size() < 3 || sublayers.size() < 3) {
+            return false;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto& view = views()[2 - k];
+            if (subviews[subviews.size() - 3 + k] != view ||
+                sublayers[sublayers.size() - 3 + k] != view->layer()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(viewsOnTop());
+
+    // A view added over them, then a view's layer moved on its own: either way a restack in the
+    // same order brings the views back on top.
+    const auto overlay = std::make_shared<platform::View>(Rect{{0, 0}, {10, 10}});
+    container.addSubview(overlay);
+    ItemViewPlacement::restackItemViews(std::nullopt, views(), container);
+    EXPECT_TRUE(viewsOnTop());
+    EXPECT_EQ(container.subviews()[container.subviews().size() - 4], overlay);
+
+    container.layer()->insertSublayer(views()[0]->layer(), 0);
+    ItemViewPlacement::restackItemViews(std::nullopt, views(), container);
+    EXPECT_TRUE(viewsOnTop());
+}
+
 TEST_F(PlacementTest, TheRiseMagnitudeIsAShareOfTheItemSizeBetweenATenthAndAWhole) {
     const auto peakFor = [&](std::optional<std::string> magnitude) {
         auto bag = settings->bag(ItemLookSettings::chromeOwner());
