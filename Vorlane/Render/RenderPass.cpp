@@ -169,10 +169,11 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     // Read once for the pass: every reused view that carries a band takes the same one.
     std::optional<BoxItemView::ActiveIndicatorBand> band;
     std::vector<std::shared_ptr<BoxItemView>> views;
-    std::vector<SourceItem> kept;
+    // The drawn items are gathered at the front of the list, which the views then keep: the
+    // list is already in memory, where a new one would be fresh pages on every pass.
+    std::size_t kept = 0;
     std::vector<const ResolvedBox*> keptBoxes;
     views.reserve(items.size());
-    kept.reserve(items.size());
     keptBoxes.reserve(items.size());
     std::set<const BoxItemView*> reused;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -214,7 +215,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             }
         }
         views.push_back(std::move(view));
-        kept.push_back(std::move(item));
+        if (kept != i) {
+            items[kept] = std::move(item);
+        }
+        ++kept;
         keptBoxes.push_back(&*box);
     }
     // 12. Stale views.
@@ -225,7 +229,8 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     }
     // 13. Install.
     state.views_ = std::move(views);
-    state.sourceItems_ = std::move(kept);
+    items.erase(items.begin() + std::ptrdiff_t(kept), items.end());
+    state.sourceItems_ = std::move(items);
     for (const auto& view : state.views_) {
         if (view->superview() != container.get()) {
             container->addSubview(view);
