@@ -282,7 +282,7 @@ void BarController::build() {
                           const auto controller = self.lock();
                           return controller ? controller->presetCoordinator_ : nullptr;
                       },
-                      self});
+                      findRender, self});
     presetCoordinator_ = factories_.preset(PresetParts{shape_,
                                                        settings_,
                                                        resolution_,

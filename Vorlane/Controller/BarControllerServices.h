@@ -156,6 +156,8 @@ struct SettingsParts {
     // The preset coordinator, made after it: found when asked, null before it exists and once
     // the controller is gone.
     std::function<std::shared_ptr<PresetCoordinating>()> preset;
+    // The render coordinator, made after it: found when asked as the preset's is.
+    std::function<std::shared_ptr<RenderCoordinating>()> render;
     // The bar itself, held weakly.
     std::weak_ptr<SettingsBarControl> bar;
 };

@@ -157,6 +157,8 @@ public:
     // Places the item views again from the last settled layout; false without a content
     // container.
     virtual bool placeItemViewsAgain(double animationDuration) = 0;
+    // Gives the item views that show an active indicator the band the settings now describe.
+    virtual void relayoutActiveIndicators() = 0;
 };
 
 // The chrome and the presence of the bar.
@@ -291,6 +293,9 @@ public:
     // The status menu's notices that come from the saves and the launch load: the changes that
     // could not be saved, the recovery line and the settings the stored file did not carry.
     virtual void addStatusNotices(StatusMenuNoticeFacts& facts) const = 0;
+    // The shipped preset last applied, while the live configuration is still exactly it.
+    virtual std::optional<std::string> activePresetName() const = 0;
+    virtual void clearActivePresetName() = 0;
 };
 
 // The bar's panel.

@@ -151,6 +151,12 @@ platform::Task<bool> ControllerPresetHost::refresh() {
     co_return co_await render->refresh();
 }
 
+void ControllerPresetHost::relayoutActiveIndicators() {
+    if (const auto render = render_ && !bar_.expired() ? render_() : nullptr) {
+        render->relayoutActiveIndicators();
+    }
+}
+
 ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordinator> coordinator,
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),

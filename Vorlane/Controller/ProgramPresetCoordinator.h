@@ -52,6 +52,7 @@ public:
     // Focus mode is not built: nothing takes its settings in yet.
     void applyFocusLive() override {}
     platform::Task<bool> refresh() override;
+    void relayoutActiveIndicators() override;
 
 private:
     // A coordinator while the controller lives.
@@ -110,6 +111,10 @@ public:
     std::optional<BarMaterial> pinnedMaterial() const override;
     platform::Task<void> pendingApply() override;
     void addStatusNotices(StatusMenuNoticeFacts& facts) const override;
+    std::optional<std::string> activePresetName() const override {
+        return coordinator_->activePresetName();
+    }
+    void clearActivePresetName() override { coordinator_->clearActivePresetName(); }
 
     const std::shared_ptr<PresetCoordinator>& coordinator() const { return coordinator_; }
 

@@ -26,13 +26,17 @@ public:
     ProgramSettingsPorts(const SettingsParts& parts, platform::Executor& executor)
         : sections_(parts.sections), shape_(parts.shape), commands_(parts.commands),
           providerNames_(parts.sectionProviderNames), chrome_(parts.chrome), tower_(parts.tower),
-          preset_(parts.preset), executor_(&executor), port_(parts.bar) {}
+          preset_(parts.preset), render_(parts.render), executor_(&executor), port_(parts.bar) {}
 
     // Answers from the bar while hosted.
     void connect(bool hosted) { bar_ = hosted ? port_ : std::weak_ptr<SettingsBarControl>{}; }
 
-    // SettingsBarHost. The controller keeps no preset name yet, so there is none to clear.
-    void clearActivePresetName() override {}
+    // SettingsBarHost. The preset coordinator keeps the name of the preset last applied.
+    void clearActivePresetName() override {
+        if (const auto coordinator = preset()) {
+            coordinator->clearActivePresetName();
+        }
+    }
     bool groupedActive() const override {
         const auto shape = shape_.lock();
         return shape && shape->groupedActive;
@@ -76,7 +80,11 @@ public:
     // SettingsLiveBar.
     void requestRefresh() override { platform::spawn(*executor_, &refreshBar, bar_).detach(); }
     void resetDirtyGate() override {}
-    void relayoutActiveIndicators() override {}
+    void relayoutActiveIndicators() override {
+        if (const auto coordinator = render()) {
+            coordinator->relayoutActiveIndicators();
+        }
+    }
     void loadChromeExtension() override {
         if (const auto chrome = chromeCoordinator()) {
             chrome->loadChromeExtension();
@@ -117,6 +125,9 @@ private:
     std::shared_ptr<PresetCoordinating> preset() const {
         return preset_ && !bar_.expired() ? preset_() : nullptr;
     }
+    std::shared_ptr<RenderCoordinating> render() const {
+        return render_ && !bar_.expired() ? render_() : nullptr;
+    }
     std::shared_ptr<ChromeCoordinating> chromeCoordinator() const {
         return bar_.expired() ? nullptr : chrome_.lock();
     }
@@ -140,6 +151,7 @@ private:
     std::weak_ptr<ChromeCoordinating> chrome_;
     std::weak_ptr<TowerCoordinating> tower_;
     std::function<std::shared_ptr<PresetCoordinating>()> preset_;
+    std::function<std::shared_ptr<RenderCoordinating>()> render_;
     platform::Executor* executor_;
     std::weak_ptr<SettingsBarControl> port_;
     std::weak_ptr<SettingsBarControl> bar_;

@@ -93,6 +93,7 @@ public:
     void setHoverFieldCursor(std::optional<platform::Point> cursor) override;
     // The placement step from the last settled layout, in the content container while it lives.
     bool placeItemViewsAgain(double animationDuration) override;
+    void relayoutActiveIndicators() override { coordinator_->relayoutActiveIndicators(); }
 
     // The bar's items as the last pass drew them.
     std::vector<BarListItem> items() const;

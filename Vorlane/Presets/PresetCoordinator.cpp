@@ -377,6 +377,7 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     if (!self) {
         co_return;
     }
+    host->relayoutActiveIndicators();
     if (plan.persist) {
         self->requestPersist();
     }

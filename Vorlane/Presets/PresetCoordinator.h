@@ -169,6 +169,9 @@ public:
     ConfigSnapshot applyLaunchOverrides(ConfigSnapshot snapshot) const;
     // The shipped preset the live configuration is, until anything else is applied.
     const std::optional<std::string>& activePresetName() const { return activePresetName_; }
+    // A setting written, a step taken or the sections reordered: the live configuration is no
+    // longer exactly a shipped preset.
+    void clearActivePresetName() { activePresetName_.reset(); }
 
     // The launch load: the stored configuration, or a retained version when it is lost and the
     // user lets it be recovered; true when one was applied.

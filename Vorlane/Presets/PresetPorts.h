@@ -66,6 +66,9 @@ public:
     // Lets focus mode take in its settings again.
     virtual void applyFocusLive() = 0;
     virtual platform::Task<bool> refresh() = 0;
+    // Gives the item views that show an active indicator the band the settings now describe;
+    // the refresh leaves that to the views it rebuilds, and a drag skips the refresh.
+    virtual void relayoutActiveIndicators() = 0;
 };
 
 } // namespace vorlane

@@ -279,6 +279,20 @@ BoxItemView::ActiveIndicatorBand RenderCoordinator::activeIndicatorBand() const 
     return band;
 }
 
+void RenderCoordinator::relayoutActiveIndicators() {
+    std::optional<BoxItemView::ActiveIndicatorBand> band;
+    for (const auto& view : itemViews()) {
+        if (!view->activeIndicatorBand) {
+            continue;
+        }
+        if (!band) {
+            band = activeIndicatorBand();
+        }
+        view->activeIndicatorBand = band;
+        view->setNeedsLayout(true);
+    }
+}
+
 void RenderCoordinator::invalidateRenderGate() {
     viewSet_.dirtyGate_ = ResolvedRenderDirtyGate{};
 }

@@ -119,6 +119,9 @@ public:
     // The active chrome strategy's configuration, else the default one.
     ChromeConfig currentChrome() const;
     BoxItemView::ActiveIndicatorBand activeIndicatorBand() const;
+    // Gives every item view that shows an active indicator the band the settings now describe
+    // and lays it out again; views without one are left alone. No pass follows.
+    void relayoutActiveIndicators();
     // The granted plan, else the fold host's, else the declared one.
     std::optional<GroupMemberPlan> memberPlan(const ItemIdentity& identity) const {
         return memberPlans_.plan(identity);

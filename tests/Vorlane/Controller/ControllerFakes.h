@@ -392,6 +392,8 @@ public:
         return flagshipApplies;
     }
     void registerAppCommands() override { note("registerAppCommands"); }
+    std::optional<std::string> activePresetName() const override { return presetName; }
+    void clearActivePresetName() override { presetName.reset(); }
     bool previewRetainedVersion(const HistoryEntry& entry) override {
         note("preview " + entry.id);
         return versionApplies;
@@ -439,6 +441,7 @@ public:
     }
 
     std::vector<BarRestorePoint> restoredPoints;
+    std::optional<std::string> presetName;
     bool storedConfigApplies = false;
     bool versionApplies = true;
     HistoryPreviewState preview;
@@ -476,6 +479,7 @@ public:
         note("placeItemViews " + std::to_string(duration).substr(0, 4));
         return true;
     }
+    void relayoutActiveIndicators() override { note("relayoutActiveIndicators"); }
 
     int pendingWorkRequests = 0;
     double thickness = 52.0;

@@ -73,6 +73,17 @@ TEST_F(ProgramSettingsWiring, TenWritesInOneTurnSaveOnceAndSettleIntoOneMintedSt
     EXPECT_EQ(settings->coordinator()->undoStack().recordedCommands().size(), 1u);
 }
 
+TEST_F(ProgramSettingsWiring, AWriteForgetsTheAppliedPresetAndAnIndicatorKeyRebandsTheItems) {
+    startWithProgramSettings();
+    preset->presetName = "dock";
+    settings->writeSetting(builtin::chrome, "active-indicator-style", "bar");
+    executor.runUntilIdle();
+    EXPECT_FALSE(preset->activePresetName()) << "the live configuration is no preset any more";
+    EXPECT_EQ(traceOf({"render.relayoutActiveIndicators", "render.refresh"}),
+              (std::vector<std::string>{"render.relayoutActiveIndicators"}))
+        << "an indicator key re-bands the views in place, with no pass";
+}
+
 TEST_F(ProgramSettingsWiring, AResetStepIsTakenBackAndForwardThroughThePresetCoordinator) {
     startWithProgramSettings();
     settings->recordStep(SettingsCommand{"Reset Arrangement",

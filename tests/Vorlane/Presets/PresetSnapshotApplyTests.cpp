@@ -202,11 +202,11 @@ TEST_F(PresetSnapshotApply, TakesTheApplyStepsInOrderAndTheFocusStepOnlyWhenItsB
     ConfigSnapshot config;
     coordinator->applySnapshot(envelopeWith(config));
     executor.runUntilIdle();
-    EXPECT_EQ(host->steps,
-              (std::vector<std::string>{"merge " + builtin::flexLayout + " justify", "dismissTower",
-                                        "reloadSources", "pointerMoveMonitors", "loadChrome",
-                                        "applyChrome", "applyBarMaterial", "applyPresence",
-                                        "chromeDidChange", "keymapMonitor", "refresh"}));
+    EXPECT_EQ(host->steps, (std::vector<std::string>{
+                               "merge " + builtin::flexLayout + " justify", "dismissTower",
+                               "reloadSources", "pointerMoveMonitors", "loadChrome", "applyChrome",
+                               "applyBarMaterial", "applyPresence", "chromeDidChange",
+                               "keymapMonitor", "refresh", "relayoutIndicators"}));
 
     host->steps.clear();
     config.extensionSettings.push_back(
@@ -217,6 +217,21 @@ TEST_F(PresetSnapshotApply, TakesTheApplyStepsInOrderAndTheFocusStepOnlyWhenItsB
     EXPECT_NE(std::ranges::find(host->steps, "focusLive"), host->steps.end());
     EXPECT_EQ(std::ranges::find(host->steps, "refresh"), host->steps.end())
         << "no refresh while a drag is in flight";
+    EXPECT_EQ(host->steps.back(), "relayoutIndicators")
+        << "the bands still take the new settings while a drag skips the refresh";
+}
+
+TEST_F(PresetSnapshotApply, AnApplyOvertakenDuringItsRefreshLeavesTheBandsToTheNewerOne) {
+    host->refreshTakes = std::chrono::milliseconds(100);
+    host->refreshExecutor = &executor;
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.runUntilIdle();
+    ASSERT_EQ(std::ranges::count(host->steps, "refresh"), 1) << "the first refresh is waiting";
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.advanceBy(std::chrono::milliseconds(500));
+    EXPECT_EQ(std::ranges::count(host->steps, "refresh"), 2);
+    EXPECT_EQ(std::ranges::count(host->steps, "relayoutIndicators"), 1);
+    EXPECT_EQ(host->steps.back(), "relayoutIndicators");
 }
 
 TEST_F(PresetSnapshotApply, OfTwoBackToBackAppliesOnlyTheSecondRunsItsTask) {

@@ -73,6 +73,7 @@ public:
         }
         co_return true;
     }
+    void relayoutActiveIndicators() override { steps.push_back("relayoutIndicators"); }
 
     bool present = true;
     bool grouped = false;

@@ -262,6 +262,30 @@ TEST_F(RenderCoordinatorTest, WithoutAHostTheBandSitsOnAHorizontalBarAndMainStar
     EXPECT_EQ(read.edge, barHost->dockEdge);
 }
 
+TEST_F(RenderCoordinatorTest, RelayingOutTheIndicatorsRebandsOnlyTheViewsThatShowOne) {
+    source->setItems({iconItem("a", "window:a:1", ImageRef::systemSymbol("macwindow"), "A"),
+                      iconItem("b", "window:b:1", ImageRef::systemSymbol("macwindow"), "B")});
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(coordinator->itemViews().size(), 2u);
+    auto& banded = *coordinator->itemViews()[0];
+    auto& plain = *coordinator->itemViews()[1];
+    banded.activeIndicatorBand = coordinator->activeIndicatorBand();
+    plain.activeIndicatorBand.reset();
+    banded.setNeedsLayout(false);
+    plain.setNeedsLayout(false);
+    const auto passesBefore = passes();
+
+    setChromeSetting("active-indicator-style", "bar");
+    coordinator->relayoutActiveIndicators();
+    ASSERT_TRUE(banded.activeIndicatorBand);
+    EXPECT_EQ(banded.activeIndicatorBand->style, ActiveIndicatorStyle::bar);
+    EXPECT_TRUE(banded.needsLayout());
+    EXPECT_FALSE(plain.activeIndicatorBand) << "a view without a band is not given one";
+    EXPECT_FALSE(plain.needsLayout());
+    executor.runUntilIdle();
+    EXPECT_EQ(passes(), passesBefore) << "no pass follows";
+}
+
 TEST_F(RenderCoordinatorTest, MainAxisInsetRectsLeaveOutTheOverlapsAndNeverGoNegative) {
     const platform::Size size{40, 30};
     EXPECT_EQ(coordinator->mainAxisInsetRect(0, 0, size), std::nullopt);
