@@ -140,7 +140,7 @@ public:
     // Hands the item views, in reading order, to the panel as its accessibility children.
     void updateAccessibilityOrder();
 
-    // The bar's thickness from the boxes the views show (11.109).
+    // The bar's thickness from the boxes the views show.
     double barThickness();
     std::vector<FlexBox> thicknessBoxes();
     double thickness(const std::vector<FlexBox>& boxes);
