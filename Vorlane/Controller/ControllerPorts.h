@@ -159,6 +159,8 @@ public:
     virtual bool placeItemViewsAgain(double animationDuration) = 0;
     // Gives the item views that show an active indicator the band the settings now describe.
     virtual void relayoutActiveIndicators() = 0;
+    // Makes the next pass run whole, whatever the dirty gate last saw.
+    virtual void invalidateRenderGate() = 0;
 };
 
 // The chrome and the presence of the bar.

@@ -79,7 +79,11 @@ public:
 
     // SettingsLiveBar.
     void requestRefresh() override { platform::spawn(*executor_, &refreshBar, bar_).detach(); }
-    void resetDirtyGate() override {}
+    void resetDirtyGate() override {
+        if (const auto coordinator = render()) {
+            coordinator->invalidateRenderGate();
+        }
+    }
     void relayoutActiveIndicators() override {
         if (const auto coordinator = render()) {
             coordinator->relayoutActiveIndicators();

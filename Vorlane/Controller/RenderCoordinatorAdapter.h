@@ -94,6 +94,7 @@ public:
     // The placement step from the last settled layout, in the content container while it lives.
     bool placeItemViewsAgain(double animationDuration) override;
     void relayoutActiveIndicators() override { coordinator_->relayoutActiveIndicators(); }
+    void invalidateRenderGate() override { coordinator_->invalidateRenderGate(); }
 
     // The bar's items as the last pass drew them.
     std::vector<BarListItem> items() const;

@@ -480,6 +480,7 @@ public:
         return true;
     }
     void relayoutActiveIndicators() override { note("relayoutActiveIndicators"); }
+    void invalidateRenderGate() override { note("invalidateRenderGate"); }
 
     int pendingWorkRequests = 0;
     double thickness = 52.0;

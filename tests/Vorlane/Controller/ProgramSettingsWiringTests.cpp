@@ -84,6 +84,15 @@ TEST_F(ProgramSettingsWiring, AWriteForgetsTheAppliedPresetAndAnIndicatorKeyReba
         << "an indicator key re-bands the views in place, with no pass";
 }
 
+TEST_F(ProgramSettingsWiring, ACompactionWriteOpensTheRenderGateBeforeItsRefresh) {
+    startWithProgramSettings();
+    settings->writeSetting(builtin::compaction, "limit-item-count", "true");
+    executor.runUntilIdle();
+    EXPECT_EQ(traceOf({"render.invalidateRenderGate", "render.refresh"}),
+              (std::vector<std::string>{"render.invalidateRenderGate", "render.refresh"}))
+        << "a gate that saw nothing change would skip the pass the new setting needs";
+}
+
 TEST_F(ProgramSettingsWiring, AResetStepIsTakenBackAndForwardThroughThePresetCoordinator) {
     startWithProgramSettings();
     settings->recordStep(SettingsCommand{"Reset Arrangement",
