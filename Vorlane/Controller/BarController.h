@@ -62,7 +62,7 @@ public:
 
     // What a test reads of the controller's own state that no maker is handed (the state restored
     // at launch, the gesture baseline, the grouping strategies, the quarantine).
-    friend class BarControllerInspection;
+    friend class BarControllerTestAccess;
 
     // Called once, right after construction.
     void start();

@@ -15,7 +15,7 @@
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "tests/PlatformX11/ChildProcess.h"
-#include "tests/Vorlane/Controller/BarControllerInspection.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QAbstractButton>
@@ -93,7 +93,7 @@ std::optional<std::string> windowState(const std::string& window) {
 }
 
 const RenderCoordinator& renderOf(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerInspection::render(bar))
+    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
                 .coordinator();
 }
 
@@ -112,7 +112,7 @@ itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& a
         if (!middle) {
             return std::nullopt;
         }
-        const double height = BarControllerInspection::shape(bar).screen.frame.height();
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
         return std::pair{static_cast<int>(std::lround(middle->x)),
                          static_cast<int>(std::lround(height - middle->y))};
     }
@@ -131,7 +131,7 @@ std::function<bool(const SourceItem&)> windowItemOf(const std::string& applicati
 // the bar leaves no room there.
 std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
     const auto* panel =
-        dynamic_cast<LivePanelSubstrate*>(BarControllerInspection::substrate(bar).get());
+        dynamic_cast<LivePanelSubstrate*>(BarControllerTestAccess::substrate(bar).get());
     if (!panel) {
         return std::nullopt;
     }
@@ -145,7 +145,7 @@ std::optional<std::pair<int, int>> emptyBarSpot(BarController& bar) {
     if (firstItem - frame.minX() < 8) {
         return std::nullopt;
     }
-    const double height = BarControllerInspection::shape(bar).screen.frame.height();
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
     return std::pair{static_cast<int>(std::lround((frame.minX() + firstItem) / 2)),
                      static_cast<int>(std::lround(height - frame.midY()))};
 }
@@ -247,7 +247,7 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
         return at.has_value();
     };
     const auto kept = [&](const std::string& application) {
-        return KeptApplications::isKept(BarControllerInspection::membership(*bar)->current(
+        return KeptApplications::isKept(BarControllerTestAccess::membership(*bar)->current(
                                             builtin::launcherSource, ContextKey{}),
                                         application);
     };

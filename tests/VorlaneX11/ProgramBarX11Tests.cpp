@@ -22,7 +22,7 @@
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "tests/PlatformX11/ChildProcess.h"
-#include "tests/Vorlane/Controller/BarControllerInspection.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QImage>
@@ -70,7 +70,7 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
 }
 
 const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
-    return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerInspection::render(bar));
+    return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
 }
 
 struct ProgramRun {
@@ -156,11 +156,11 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
                            test_support::showsIcon(coordinator, test_support::terminalEntry);
         if (ready) {
             auto& substrate =
-                *dynamic_cast<LivePanelSubstrate&>(*BarControllerInspection::substrate(bar))
+                *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
                      .substrate();
             seen = Seen{
                 test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
-                substrate.panel().frame(), BarControllerInspection::shape(bar).screen.visibleFrame,
+                substrate.panel().frame(), BarControllerTestAccess::shape(bar).screen.visibleFrame,
                 test_support::panelScreenshot(substrate, artifactFolder, "program-bar.png")};
         }
         return ready;
@@ -223,8 +223,8 @@ TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
     std::vector<std::pair<std::string, std::string>> placed;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         placed.clear();
-        const auto items = BarControllerInspection::resolution(bar)->resolvedItemsByID();
-        for (const auto& slot : BarControllerInspection::resolution(bar)->lastSlots()) {
+        const auto items = BarControllerTestAccess::resolution(bar)->resolvedItemsByID();
+        for (const auto& slot : BarControllerTestAccess::resolution(bar)->lastSlots()) {
             const auto item = items.find(slot.id);
             if (item != items.end() && item->second.identity.token.rfind("space:", 0) == 0) {
                 placed.emplace_back(item->second.identity.token, slot.section);
@@ -269,7 +269,7 @@ private:
 
 PresetCoordinator& presetsOf(BarController& bar) {
     return *std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-                BarControllerInspection::preset(bar))
+                BarControllerTestAccess::preset(bar))
                 ->coordinator();
 }
 
@@ -314,12 +314,12 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
             return false;
         }
         auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerInspection::substrate(bar))
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
                  .substrate();
         probeAt = firstShownAt(
             test_support::panelScreenshot(substrate, artifactFolder, "stored-configuration.png"),
             test_support::probeColor);
-        justify = BarControllerInspection::resolution(bar)->sectionModel().sections.front().justify;
+        justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
         live = presetsOf(bar).liveSnapshot();
         return true;
     });
@@ -351,7 +351,7 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
     std::optional<bool> revealRowEnabled;
     const auto run = runProgramUntil(20s, [&](BarController& bar, shell::AppDelegate& delegate) {
         outcome = presetsOf(bar).launchRecoveryOutcome();
-        justify = BarControllerInspection::resolution(bar)->sectionModel().sections.front().justify;
+        justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
         // The status menu as it would open now.
         platform::Menu menu;
         delegate.rebuildStatusMenu(menu);

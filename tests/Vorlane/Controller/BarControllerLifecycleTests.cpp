@@ -126,7 +126,7 @@ TEST_F(BarControllerLifecycle, TheBarServiceMeasuresThePanelAndTheRoomItsItemsHa
 
 TEST_F(BarControllerLifecycle, TheLoaderTrustsThreeCrashesAndDeclaresHostOneZeroZero) {
     build();
-    EXPECT_EQ(BarControllerInspection::quarantine(*controller)->budget(), 3);
+    EXPECT_EQ(BarControllerTestAccess::quarantine(*controller)->budget(), 3);
     EXPECT_EQ(loader->hostVersion(), (SemanticVersion{1, 0, 0}));
 }
 
@@ -197,15 +197,15 @@ TEST_F(BarControllerLifecycle, StartSeedsTheStoresFromTheRestoredStateAndForgets
         ContextKey{}, builtin::launcherSource, {ItemIdentity{"bundle:org.example.Editor"}}, {}});
     restoredState = state;
     build();
-    ASSERT_TRUE(BarControllerInspection::restoredBarState(*controller));
+    ASSERT_TRUE(BarControllerTestAccess::restoredBarState(*controller));
     EXPECT_TRUE(membership->current(builtin::launcherSource, ContextKey{}).added.empty());
     controller->start();
-    EXPECT_FALSE(BarControllerInspection::restoredBarState(*controller));
+    EXPECT_FALSE(BarControllerTestAccess::restoredBarState(*controller));
     EXPECT_EQ(membership->current(builtin::launcherSource, ContextKey{}).added,
               (std::vector<ItemIdentity>{ItemIdentity{"bundle:org.example.Editor"}}));
     // The gesture baseline is taken after the seeding.
-    ASSERT_TRUE(BarControllerInspection::gestureBaseline(*controller));
-    EXPECT_EQ(BarControllerInspection::gestureBaseline(*controller)->membershipOverrides.size(),
+    ASSERT_TRUE(BarControllerTestAccess::gestureBaseline(*controller));
+    EXPECT_EQ(BarControllerTestAccess::gestureBaseline(*controller)->membershipOverrides.size(),
               1u);
 }
 
@@ -238,7 +238,7 @@ TEST_F(BarControllerLifecycle, StopWithdrawsTheBuiltInFeaturesInItsOrderWithTheC
         expected.push_back(step);
     }
     EXPECT_EQ(*trace, expected);
-    EXPECT_FALSE(BarControllerInspection::hasBaselineBindingToken(*controller));
+    EXPECT_FALSE(BarControllerTestAccess::hasBaselineBindingToken(*controller));
     EXPECT_TRUE(renderParts->bindings->unionList().empty());
 }
 

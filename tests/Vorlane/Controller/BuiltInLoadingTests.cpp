@@ -85,7 +85,7 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
     // The two grouping strategies, the icon first, both offered to the grouping settings.
     const std::vector<GroupingStrategyRow> rows{{builtin::groupingAppIcon, "One icon per app"},
                                                 {builtin::groupingAppStack, "A stack per app"}};
-    EXPECT_EQ(BarControllerInspection::grouping(*controller)->registeredRows(), rows);
+    EXPECT_EQ(BarControllerTestAccess::grouping(*controller)->registeredRows(), rows);
     ASSERT_NE(candidates->last(builtin::groupingSettings), nullptr);
     EXPECT_EQ(candidates->last(builtin::groupingSettings)->strategyRows, rows);
 
@@ -210,7 +210,7 @@ TEST_F(BuiltInLoading, ARefusedSpacesSectionEndsTheSpacesFeature) {
               (std::vector<std::string>{"[vorlane] spaces section registration refused, failing "
                                         "the activation: the section \"spaces.before\" is "
                                         "registered already"}));
-    EXPECT_EQ(BarControllerInspection::sectionProviderNames(*controller).at(builtin::spaces),
+    EXPECT_EQ(BarControllerTestAccess::sectionProviderNames(*controller).at(builtin::spaces),
               "Fake app.vorlane.spaces");
 }
 

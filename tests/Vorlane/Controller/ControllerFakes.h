@@ -21,7 +21,7 @@
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
-#include "tests/Vorlane/Controller/BarControllerInspection.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 
 #include <map>
 #include <memory>

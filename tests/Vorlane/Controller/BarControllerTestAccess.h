@@ -13,7 +13,7 @@
 
 namespace vorlane {
 
-class BarControllerInspection {
+class BarControllerTestAccess {
 public:
     static const std::optional<BarState>& restoredBarState(const BarController& bar) {
         return bar.restoredBarState_;
