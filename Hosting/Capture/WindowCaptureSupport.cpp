@@ -2,6 +2,8 @@
 #include "Hosting/Capture/WindowCaptureSupport.h"
 
 #include <cstddef>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace vorlane::window_capture {
@@ -63,6 +65,49 @@ downscaledForCache(std::shared_ptr<const platform::CapturedImage> image, int tar
         }
     }
     return shrunk;
+}
+
+std::optional<platform::Rect> windowBounds(const platform::WindowServer& server,
+                                           std::uint32_t windowNumber) {
+    const auto list = server.windowList(platform::WindowListScope::all);
+    if (!list) {
+        return std::nullopt;
+    }
+    for (const auto& entry : *list) {
+        if (!entry.number || *entry.number < 0 ||
+            *entry.number > std::numeric_limits<std::uint32_t>::max() ||
+            static_cast<std::uint32_t>(*entry.number) != windowNumber) {
+            continue;
+        }
+        if (!entry.bounds || !(entry.bounds->size.width > 0.0) ||
+            !(entry.bounds->size.height > 0.0)) {
+            return std::nullopt;
+        }
+        return entry.bounds;
+    }
+    return std::nullopt;
+}
+
+int liveWindowCount(const platform::WindowServer& server) {
+    const auto list = server.windowList(platform::WindowListScope::all);
+    if (!list) {
+        return 0;
+    }
+    int count = 0;
+    for (const auto& entry : *list) {
+        if (entry.layer == std::int64_t{0} && entry.bounds && entry.bounds->size.width > 1.0 &&
+            entry.bounds->size.height > 1.0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool isStandardWindow(const platform::Accessibility& accessibility,
+                      const platform::AccessibilityElement& element) {
+    const auto value = accessibility.attribute(element, platform::accessibility_names::subrole);
+    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text && *text == platform::accessibility_names::standardWindow;
 }
 
 } // namespace vorlane::window_capture

@@ -1,9 +1,13 @@
 // One window's picture as the hover towers keep it: the frame record that says whether a
 // capture is worth keeping, the capture variants, and the shrinking of a picture before it is
-// stored.
+// stored; with the window-list readings that go with capturing (a window's bounds, how many
+// live windows there are) and the element test for a standard window.
 #pragma once
 
+#include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowServer.h"
+#include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 
 #include <array>
@@ -45,6 +49,26 @@ capturedFrame(std::shared_ptr<platform::WindowCapture> capture, std::uint32_t wi
 std::shared_ptr<const platform::CapturedImage>
 downscaledForCache(std::shared_ptr<const platform::CapturedImage> image, int targetWidth,
                    int targetHeight);
+
+// The bounds of the first entry of the whole window list whose number is the window's, in the
+// window server's coordinates. Absent when the list cannot be read, no entry matches, or the
+// matching entry's bounds are missing or not positive on both sides (no later entry is tried).
+std::optional<platform::Rect> windowBounds(const platform::WindowServer& server,
+                                           std::uint32_t windowNumber);
+
+// The entries of the whole window list on layer 0 whose bounds are wider and taller than one
+// point; 0 when the list cannot be read. The cache's capacity follows it.
+int liveWindowCount(const platform::WindowServer& server);
+
+// Whether the element's subrole reads as the standard window's; a failed read or a value of
+// another kind says no.
+bool isStandardWindow(const platform::Accessibility& accessibility,
+                      const platform::AccessibilityElement& element);
+
+// A screenshot that gave no picture is worth a try through a short stream instead.
+inline bool shouldAttemptStreamFallback(bool screenshotReturnedImage) {
+    return !screenshotReturnedImage;
+}
 
 } // namespace window_capture
 } // namespace vorlane
