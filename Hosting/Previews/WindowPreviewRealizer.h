@@ -2,6 +2,9 @@
 // for a set of preview keys.
 #pragma once
 
+#include "Hosting/Previews/PreviewContext.h"
+#include "Platform/Scheduling/Task.h"
+
 #include <set>
 #include <string>
 
@@ -13,6 +16,9 @@ public:
     virtual ~WindowPreviewRealizer();
     // The preview keys it answers for.
     virtual std::set<std::string> keys() const = 0;
+    // The picture of one tower child; never fails: a realizer that cannot do better answers the
+    // context's icon.
+    virtual platform::Task<PreviewResult> realize(PreviewContext context) = 0;
 };
 
 } // namespace vorlane

@@ -93,8 +93,9 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
             return bundled::applicationVerbs(r.id, applicationState_, r.isKept);
         }
         return std::nullopt;
-    case BuiltInFeature::materials:
     case BuiltInFeature::previews:
+        return bundled::preview(r.id);
+    case BuiltInFeature::materials:
     case BuiltInFeature::focus:
         return std::nullopt;
     }

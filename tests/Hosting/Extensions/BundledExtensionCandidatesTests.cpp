@@ -51,6 +51,7 @@ TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
         bundled::tower("app.vorlane.hovertower"),
         bundled::flexLayout("app.vorlane.layout.flex"),
         bundled::chrome("app.vorlane.chrome", ChromeConfig{}),
+        bundled::preview("app.vorlane.previews"),
     };
     for (const auto& candidate : candidates) {
         SCOPED_TRACE(candidate.manifest.id);
@@ -72,6 +73,12 @@ TEST(BundledExtensionCandidates, EveryCandidateHasNoImageAndItsTypesManifest) {
     EXPECT_EQ(candidates[19].manifest.name, "Window Switcher");
     EXPECT_EQ(candidates[20].manifest.name, "Regions");
     EXPECT_EQ(candidates[21].manifest.name, "Bar");
+    EXPECT_EQ(candidates[22].manifest.name, "Window Previews");
+    EXPECT_EQ(candidates[22].manifest.summary,
+              "The bundled window previews and their settings pane.");
+    EXPECT_EQ(candidates[22].manifest.contributes,
+              (std::vector<ContributionKind>{ContributionKind::previewRealizer,
+                                             ContributionKind::settingsPane}));
 }
 
 TEST(BundledExtensionCandidates, BuildingACandidateCallsNoCallbackOfTheCaller) {

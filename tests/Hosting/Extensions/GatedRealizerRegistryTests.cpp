@@ -10,6 +10,8 @@
 #include "Hosting/Previews/GatedWindowPreviewRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 
+#include "tests/Hosting/Extensions/KeyedRealizer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,14 +22,7 @@
 namespace vorlane {
 namespace {
 
-template <class Interface> class KeyedRealizer final : public Interface {
-public:
-    explicit KeyedRealizer(std::set<std::string> keys) : keys_(std::move(keys)) {}
-    std::set<std::string> keys() const override { return keys_; }
-
-private:
-    std::set<std::string> keys_;
-};
+using test_support::KeyedRealizer;
 
 // What differs between the two kinds of realizer registry.
 struct Materials {

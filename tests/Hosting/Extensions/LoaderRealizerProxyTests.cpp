@@ -7,6 +7,8 @@
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 
+#include "tests/Hosting/Extensions/KeyedRealizer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,14 +21,7 @@ namespace {
 using namespace vorlane::testing;
 using Context = std::shared_ptr<ExtensionContext>;
 
-template <class Interface> class KeyedRealizer final : public Interface {
-public:
-    explicit KeyedRealizer(std::set<std::string> keys) : keys_(std::move(keys)) {}
-    std::set<std::string> keys() const override { return keys_; }
-
-private:
-    std::set<std::string> keys_;
-};
+using test_support::KeyedRealizer;
 
 struct Materials {
     using Realizer = BarMaterialRealizer;
