@@ -4,7 +4,6 @@
 #include "Hosting/Interaction/CompactionExtension.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
-#include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Applications/LaunchingExtension.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
@@ -220,12 +219,6 @@ ExtensionCandidate tower(const std::string& id) {
     return candidate<HoverTowerExtension>(std::make_shared<HoverTowerExtension>(id, true), [id] {
         return std::make_shared<HoverTowerExtension>(id, true);
     });
-}
-
-ExtensionCandidate preview(const std::string& id) {
-    return candidate<BundledPreviewExtension>(
-        std::make_shared<BundledPreviewExtension>(id, true),
-        [id] { return std::make_shared<BundledPreviewExtension>(id, true); });
 }
 
 ExtensionCandidate flexLayout(const std::string& id) {

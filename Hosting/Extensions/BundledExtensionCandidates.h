@@ -84,8 +84,6 @@ ExtensionCandidate groupMembership(const std::string& id,
 ExtensionCandidate shortcuts(const std::string& id);
 // The "Window Switcher" extension, declaring its expansion strategy.
 ExtensionCandidate tower(const std::string& id);
-// The "Window Previews" extension, declaring its preview realizers.
-ExtensionCandidate preview(const std::string& id);
 // The "Regions" extension.
 ExtensionCandidate flexLayout(const std::string& id);
 // The "Bar" extension, declaring its chrome strategy, which answers a copy of `config`.

@@ -139,4 +139,13 @@ std::string BundledPreviewExtension::resolvePreviewKey(const std::optional<std::
     return std::string(BundledPreviewKey::icon);
 }
 
+ExtensionCandidate BundledExtensionCandidates::preview(const std::string& id) {
+    return ExtensionCandidate(
+        BundledPreviewExtension(id, true).manifest(),
+        [id]() -> std::shared_ptr<Extension> {
+            return std::make_shared<BundledPreviewExtension>(id, true);
+        },
+        std::nullopt, std::nullopt);
+}
+
 } // namespace vorlane

@@ -5,6 +5,7 @@
 
 #include "Engine/Configuration/SettingsPage.h"
 #include "Engine/Extensions/Extension.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
 #include "Hosting/Previews/WindowPreviewRealizerRegistry.h"
 
 #include <memory>
@@ -54,5 +55,15 @@ private:
     ExtensionManifest manifest_;
     std::vector<std::shared_ptr<WindowPreviewRealizer>> realizers_;
 };
+
+// The built-in candidate beside the others (the candidates sit below the realizer registries, so
+// this one sits with its extension).
+namespace BundledExtensionCandidates {
+
+// The "Window Previews" extension, declaring its preview realizers; no image, a fresh extension on
+// every build.
+ExtensionCandidate preview(const std::string& id);
+
+} // namespace BundledExtensionCandidates
 
 } // namespace vorlane

@@ -4,6 +4,7 @@
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"

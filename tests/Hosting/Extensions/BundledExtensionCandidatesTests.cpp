@@ -2,6 +2,7 @@
 // a fresh extension on every build, and callbacks that are handed on but never called while the
 // candidate is made.
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
+#include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Decorations/WindowCountBadgeDecoration.h"
 #include "Sources/Files/FolderSourceExtension.h"

@@ -4,7 +4,6 @@
 #include "Hosting/Previews/BundledPreviewExtension.h"
 
 #include "Engine/Model/HostServiceKeys.h"
-#include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Previews/TowerChildImageSource.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 #include "Hosting/Settings/SettingsFormLayout.h"

@@ -52,6 +52,10 @@ public:
     static const std::shared_ptr<PresetCoordinating>& preset(const BarController& bar) {
         return bar.presetCoordinator_;
     }
+    static const std::shared_ptr<WindowPreviewRealizerUnionRegistry>&
+    previews(const BarController& bar) {
+        return bar.previews_;
+    }
 };
 
 } // namespace vorlane

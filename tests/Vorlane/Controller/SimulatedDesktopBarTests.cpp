@@ -287,16 +287,27 @@ TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
     start();
     for (const char* line :
          {"[vorlane] material extension load did not activate: failedToLoad(not built)",
-          "[vorlane] preview extension load did not activate: failedToLoad(not built)",
           "[vorlane] focus extension load did not activate: failedToLoad(not built)"}) {
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
     }
     EXPECT_EQ(loader->statuses().at(builtin::trash), ActivationStatus::active());
     EXPECT_EQ(loader->statuses().at(builtin::spaces), ActivationStatus::active());
-    for (const auto* id : {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts,
-                           &builtin::hoverTower, &builtin::flexLayout, &builtin::chrome}) {
+    for (const auto* id :
+         {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts,
+          &builtin::hoverTower, &builtin::flexLayout, &builtin::chrome, &builtin::previews}) {
         EXPECT_EQ(loader->statuses().at(*id), ActivationStatus::active()) << *id;
     }
+}
+
+TEST_F(SimulatedDesktopBar, TheWindowPreviewsDrawEveryBuiltInKeyAndDeclareTheirPage) {
+    start();
+    const auto& previews = BarControllerTestAccess::previews(*controller);
+    for (const char* key : {"icon", "cached", "live"}) {
+        EXPECT_TRUE(previews->isRealizable(key)) << key;
+    }
+    const auto pane = loader->host()->settingsPanes().pane(builtin::previews);
+    ASSERT_TRUE(pane.has_value());
+    EXPECT_EQ(pane->page.title, "Window Previews");
 }
 
 } // namespace
