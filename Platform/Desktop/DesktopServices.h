@@ -4,6 +4,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/MenuBarAccess.h"
+#include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Desktop/WindowServer.h"
@@ -22,6 +23,8 @@ struct DesktopServices {
     // Other applications' menu bars, off the main thread; null where the desktop cannot read
     // them, and every application's menus then read as unreadable.
     std::shared_ptr<MenuBarAccess> menus;
+    // Live streams of windows; null where the desktop cannot stream them.
+    std::shared_ptr<ScreenCapture> screenCapture;
 };
 
 } // namespace vorlane::platform

@@ -2,7 +2,11 @@
 // part is.
 #include "Platform/Desktop/WindowCapture.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace vorlane::platform {
 namespace {
@@ -70,6 +74,59 @@ std::optional<CaptureContentMeasure> measureCaptureContent(const CapturedImage& 
         measure.lumaVariance = variance > 0.0 ? variance : 0.0;
     }
     return measure;
+}
+
+CapturedImage shrunkImage(const CapturedImage& image, int width, int height) {
+    CapturedImage shrunk;
+    shrunk.width = width;
+    shrunk.height = height;
+    shrunk.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const auto sourceWidth = static_cast<std::size_t>(image.width);
+    for (int row = 0; row < height; ++row) {
+        // The source rows [top, bottom) that this target row covers; never empty, because the
+        // target is no larger than the source.
+        const int top = row * image.height / height;
+        const int bottom = (row + 1) * image.height / height;
+        for (int column = 0; column < width; ++column) {
+            const int left = column * image.width / width;
+            const int right = (column + 1) * image.width / width;
+            std::array<unsigned, 4> sums{};
+            for (int y = top; y < bottom; ++y) {
+                const std::size_t rowStart = static_cast<std::size_t>(y) * sourceWidth;
+                for (int x = left; x < right; ++x) {
+                    const std::size_t at = (rowStart + static_cast<std::size_t>(x)) * 4;
+                    for (std::size_t channel = 0; channel < 4; ++channel) {
+                        sums[channel] += image.rgba[at + channel];
+                    }
+                }
+            }
+            const auto count = static_cast<unsigned>((bottom - top) * (right - left));
+            const std::size_t out =
+                (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(column)) *
+                4;
+            for (std::size_t channel = 0; channel < 4; ++channel) {
+                // Rounded to the nearest byte.
+                shrunk.rgba[out + channel] =
+                    static_cast<std::uint8_t>((sums[channel] + count / 2) / count);
+            }
+        }
+    }
+    return shrunk;
+}
+
+CapturedImage fittedImage(CapturedImage image, int maxWidth, int maxHeight) {
+    if (image.width < 1 || image.height < 1 || maxWidth < 1 || maxHeight < 1 ||
+        (image.width <= maxWidth && image.height <= maxHeight) ||
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        return image;
+    }
+    const double scale = std::min(static_cast<double>(maxWidth) / image.width,
+                                  static_cast<double>(maxHeight) / image.height);
+    const int width = std::clamp(static_cast<int>(std::floor(image.width * scale)), 1, maxWidth);
+    const int height = std::clamp(static_cast<int>(std::floor(image.height * scale)), 1, maxHeight);
+    return shrunkImage(image, std::min(width, image.width), std::min(height, image.height));
 }
 
 } // namespace vorlane::platform

@@ -57,4 +57,14 @@ struct CaptureContentMeasure {
 // Absent when the image is under 2 pixels on either side or its bytes do not match its size.
 std::optional<CaptureContentMeasure> measureCaptureContent(const CapturedImage& image);
 
+// The picture shrunk to `width` x `height`, each pixel the mean (rounded) of the source pixels it
+// covers. The target must be at least 1 and at most the source's size on each side, and the
+// source's bytes must match its size.
+CapturedImage shrunkImage(const CapturedImage& image, int width, int height);
+
+// The picture fitted inside `maxWidth` x `maxHeight` with its proportions kept: shrunk when it is
+// larger on either side (to at least 1 pixel a side), otherwise as it is. A stream's frames are
+// made so.
+CapturedImage fittedImage(CapturedImage image, int maxWidth, int maxHeight);
+
 } // namespace vorlane::platform

@@ -30,7 +30,7 @@ SimulatedDesktop::~SimulatedDesktop() = default;
 
 DesktopServices SimulatedDesktop::services() {
     auto self = shared_from_this();
-    return DesktopServices{self, self, self, self, self};
+    return DesktopServices{self, self, self, self, self, nullptr, self};
 }
 
 // ---- Applications ----
@@ -962,6 +962,101 @@ SimulatedDesktop::deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::u
         co_return std::nullopt;
     }
     co_return found->second.picture;
+}
+
+// ---- Streams ----
+
+// What one stream's thread reads: the window it shows and the picture handed to it for its next
+// frame, set on the main thread and read on the stream's.
+struct SimulatedDesktop::StreamFeed {
+    std::uint32_t window = 0;
+    WindowStreamSettings settings;
+    std::shared_ptr<FrameSink> sink;
+    std::mutex lock;
+    std::optional<CapturedImage> picture;
+    // Declared last, so that it ends (and is joined) before the rest goes.
+    std::unique_ptr<StreamThread> thread;
+
+    void takeFrame() {
+        std::optional<CapturedImage> taken;
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            taken = std::move(picture);
+            picture.reset();
+        }
+        if (taken) {
+            sink->offer(fittedImage(std::move(*taken), settings.width, settings.height));
+        }
+    }
+};
+
+namespace {
+
+class SimulatedWindowStream final : public WindowStream {
+public:
+    explicit SimulatedWindowStream(std::shared_ptr<void> feed, StreamThread& thread)
+        : feed_(std::move(feed)), thread_(&thread) {}
+
+    void requestStop() override { thread_->requestStop(); }
+    bool hasEnded() const override { return thread_->hasEnded(); }
+
+private:
+    std::shared_ptr<void> feed_;
+    StreamThread* thread_;
+};
+
+} // namespace
+
+std::unique_ptr<WindowStream> SimulatedDesktop::startWindowStream(std::uint32_t windowNumber,
+                                                                  WindowStreamSettings settings,
+                                                                  std::shared_ptr<FrameSink> sink) {
+    const bool found = windows_.count(windowNumber) != 0;
+    record("stream", windowLabel(windowNumber),
+           std::to_string(settings.width) + "x" + std::to_string(settings.height) + " at " +
+               std::to_string(settings.framesPerSecond) + " fps",
+           found && streamsAvailable_);
+    if (!found || !streamsAvailable_ || !sink) {
+        return nullptr;
+    }
+    auto feed = std::make_shared<StreamFeed>();
+    feed->window = windowNumber;
+    feed->settings = settings;
+    feed->sink = std::move(sink);
+    StreamFeed* const fed = feed.get();
+    feed->thread = std::make_unique<StreamThread>(std::nullopt, [fed] { fed->takeFrame(); });
+    streams_.push_back(feed);
+    StreamThread& thread = *feed->thread;
+    return std::make_unique<SimulatedWindowStream>(std::move(feed), thread);
+}
+
+void SimulatedDesktop::advanceStreams() {
+    for (const auto& weak : streams_) {
+        const auto feed = weak.lock();
+        if (!feed) {
+            continue;
+        }
+        const auto found = windows_.find(feed->window);
+        {
+            const std::lock_guard<std::mutex> held(feed->lock);
+            feed->picture = found == windows_.end() ? std::nullopt : found->second.picture;
+        }
+        feed->thread->nudge();
+    }
+}
+
+bool SimulatedDesktop::settleStreams(Duration timeout) {
+    bool settled = true;
+    for (const auto& weak : streams_) {
+        if (const auto feed = weak.lock()) {
+            settled = feed->thread->waitForTurns(timeout) && settled;
+        }
+    }
+    return settled;
+}
+
+std::size_t SimulatedDesktop::runningStreamCount() {
+    std::erase_if(streams_, [](const std::weak_ptr<StreamFeed>& weak) { return weak.expired(); });
+    return streams_.size();
 }
 
 CapturedImage SimulatedDesktop::drawnPicture(int width, int height) {

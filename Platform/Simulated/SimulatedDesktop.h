@@ -6,6 +6,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Desktop/WindowServer.h"
@@ -29,7 +30,8 @@
 namespace vorlane::platform {
 
 // One thing the desktop was asked to do, in the order asked: "perform" (detail: the action),
-// "setAttribute" (detail: the attribute), "switchSpace", "capture", "setMessagingTimeout"
+// "setAttribute" (detail: the attribute), "switchSpace", "capture", "stream" (detail: the
+// stream's largest frame and rate, "300x200 at 12 fps"), "setMessagingTimeout"
 // (detail: the timeout in milliseconds), "activate", "hide", "unhide", "terminate" and
 // "forceTerminate". `target` names what it was asked of ("window 12",
 // "application 40", "element 7", "space 3"). `accepted` tells whether the desktop carried it out.
@@ -91,6 +93,7 @@ class SimulatedDesktop final : public WindowServer,
                                public Accessibility,
                                public Workspace,
                                public WindowCapture,
+                               public ScreenCapture,
                                public ResponsivenessProbe,
                                public std::enable_shared_from_this<SimulatedDesktop> {
 public:
@@ -152,6 +155,17 @@ public:
     void setPicture(std::uint32_t number, std::optional<CapturedImage> picture);
     // How long every capture takes, in the main executor's time.
     void setCaptureDelay(Duration delay);
+    // Every running stream takes one frame now: the picture its window has at this moment,
+    // shrunk to fit the stream's size on the stream's own thread, and offered to its sink.
+    // A stream whose window has no picture, or is gone, offers nothing.
+    void advanceStreams();
+    // Waits at most `timeout` until every running stream has taken the frames asked of it so
+    // far; whether they all did. Tests wait for a frame with this instead of sleeping.
+    bool settleStreams(Duration timeout);
+    // Streams started and not yet destroyed.
+    std::size_t runningStreamCount();
+    // A desktop whose streams cannot start (the start is still recorded).
+    void setStreamsAvailable(bool available) { streamsAvailable_ = available; }
     // A list entry that belongs to no window, shown after the windows' own.
     void addRawWindowListEntry(WindowListEntry entry);
 
@@ -259,8 +273,17 @@ public:
     Task<std::optional<CapturedImage>> captureImage(std::uint32_t windowNumber,
                                                     CaptureVariant variant) override;
 
+    // ---- ScreenCapture ----
+    // Runs the stream on a thread of its own that takes a frame each time advanceStreams()
+    // asks for one (never on its own).
+    std::unique_ptr<WindowStream> startWindowStream(std::uint32_t windowNumber,
+                                                    WindowStreamSettings settings,
+                                                    std::shared_ptr<FrameSink> sink) override;
+
 private:
     SimulatedDesktop() = default;
+
+    struct StreamFeed;
 
     struct Application {
         std::int32_t pid = 0;
@@ -351,6 +374,9 @@ private:
     bool spaceSwitchAvailable_ = true;
     bool spaceChangesAnnounced_ = true;
     std::set<std::int32_t> unprobeable_;
+    // The streams' own state, alive while their stream is.
+    std::vector<std::weak_ptr<StreamFeed>> streams_;
+    bool streamsAvailable_ = true;
     // Read by probes from other threads.
     mutable std::mutex responsivenessLock_;
     std::map<std::int32_t, bool> responding_;

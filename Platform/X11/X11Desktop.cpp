@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/X11/AccessibilityBus.h"
 #include "Platform/X11/X11MenuBarAccess.h"
+#include "Platform/X11/X11WindowStream.h"
 #include "Platform/X11/XcbConnection.h"
 
 #include <signal.h>
@@ -274,6 +275,9 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
         return nullptr;
     }
     std::shared_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+    if (displayName) {
+        desktop->displayName_ = std::string(displayName);
+    }
     desktop->processEvents();
     if (debugLoggingEnabled()) {
         std::string missing;
@@ -299,7 +303,8 @@ X11Desktop::~X11Desktop() {
 DesktopServices X11Desktop::services() {
     auto self = shared_from_this();
     (void)accessibilityBus();
-    return DesktopServices{self, self, self, self, self, std::make_shared<X11MenuBarAccess>(bus_)};
+    return DesktopServices{self, self, self, self, self, std::make_shared<X11MenuBarAccess>(bus_),
+                           self};
 }
 
 int X11Desktop::fileDescriptor() const {
@@ -1805,6 +1810,17 @@ Task<std::optional<CapturedImage>> X11Desktop::captureImage(std::uint32_t window
                     inner.size};
     }
     return readyImage(connection_->captureTopLevel(found->frame, area, placed[0]->depth != 32));
+}
+
+std::unique_ptr<WindowStream> X11Desktop::startWindowStream(std::uint32_t windowNumber,
+                                                            WindowStreamSettings settings,
+                                                            std::shared_ptr<FrameSink> sink) {
+    assertMainThread("X11Desktop.startWindowStream");
+    const Client* found = client(windowNumber);
+    if (!found || !sink) {
+        return nullptr;
+    }
+    return startX11WindowStream(displayName_, found->frame, found->id, settings, std::move(sink));
 }
 
 } // namespace vorlane::platform::x11

@@ -11,6 +11,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Desktop/WindowServer.h"
@@ -86,6 +87,7 @@ class X11Desktop final : public WindowServer,
                          public Accessibility,
                          public Workspace,
                          public WindowCapture,
+                         public ScreenCapture,
                          public std::enable_shared_from_this<X11Desktop> {
 public:
     // Connects to the display (DISPLAY when null) and checks that an EWMH window manager runs
@@ -227,6 +229,13 @@ public:
     Task<std::optional<CapturedImage>> captureImage(std::uint32_t windowNumber,
                                                     CaptureVariant variant) override;
 
+    // ---- ScreenCapture ----
+    // A thread with a connection of its own reads the window's composite picture at the frame
+    // interval; a window that is not mapped gives no frames until it is again.
+    std::unique_ptr<WindowStream> startWindowStream(std::uint32_t windowNumber,
+                                                    WindowStreamSettings settings,
+                                                    std::shared_ptr<FrameSink> sink) override;
+
 private:
     explicit X11Desktop(std::unique_ptr<XcbConnection> connection);
 
@@ -306,6 +315,8 @@ private:
     AccessibilityBus& accessibilityBus() const;
 
     std::unique_ptr<XcbConnection> connection_;
+    // The display connected to (absent: the environment's), for the streams' own connections.
+    std::optional<std::string> displayName_;
     mutable std::shared_ptr<AccessibilityBus> bus_;
     DesktopEntries entries_;
     std::set<std::uint32_t> supported_;

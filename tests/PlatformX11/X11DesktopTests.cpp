@@ -4,6 +4,7 @@
 // terminate, windows are captured. Runs under scripts/with-x11-desktop (Xvfb and openbox);
 // every wait is for an event, with a time limit.
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Hosting/Capture/LiveWindowStreamer.h"
 #include "Hosting/Capture/WindowCaptureCache.h"
 #include "Hosting/Services/UnresponsivenessMonitor.h"
 #include "Hosting/World/CurrentSpaceParityPolicy.h"
@@ -1002,6 +1003,61 @@ TEST_F(X11DesktopTest, ARealTerminalIsPicturedAtItsSizeAndTheCacheKeepsItWhenIco
     EXPECT_EQ(cache.frame(identity), frame);
     EXPECT_EQ(cache.lastGoodPixels(identity), shrunk);
     EXPECT_EQ(shrunk->width, width / 2);
+}
+
+TEST_F(X11DesktopTest, AStreamOfAChangingTerminalDeliversDistinctFramesUntilStopped) {
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "Streamed terminal", "-e", "sh", "-c",
+                                 "while :; do date +%s%N; sleep 0.03; done"}));
+    std::uint32_t window = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto list = desktop->windowList(platform::WindowListScope::onScreen);
+            for (const auto& listed : list ? *list : std::vector<platform::WindowListEntry>{}) {
+                if (listed.name == "Streamed terminal" && listed.number) {
+                    window = static_cast<std::uint32_t>(*listed.number);
+                }
+            }
+            return window != 0 && managed(window);
+        },
+        20s));
+
+    const auto streamer = LiveWindowStreamer::create(desktop, executor);
+    std::vector<LiveWindowStreamer::Frame> frames;
+    std::vector<LiveWindowStreamer::Frame> distinct;
+    const auto handle =
+        streamer->start(window, {400, 300}, 12, [&](LiveWindowStreamer::Frame frame) {
+            if (distinct.empty() || *distinct.back() != *frame) {
+                distinct.push_back(frame);
+            }
+            frames.push_back(std::move(frame));
+        });
+    ASSERT_NE(handle, nullptr);
+    // Frames come from the stream's thread through the executor.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            executor.runUntilIdle();
+            return distinct.size() >= 3;
+        },
+        20s))
+        << frames.size() << " frames, " << distinct.size() << " distinct";
+    for (const auto& frame : frames) {
+        EXPECT_LE(frame->width, 400);
+        EXPECT_LE(frame->height, 300);
+        EXPECT_TRUE(frame->width == 400 || frame->height == 300) << "shrunk to fit the cell";
+        EXPECT_TRUE(platform::hasRealContent(*frame));
+    }
+
+    streamer->stop(*handle);
+    const std::size_t atStop = frames.size();
+    // The capture ends shortly after the stop: wait for its thread to be seen ended.
+    ASSERT_TRUE(waitUntil([&] {
+        streamer->stopAll();
+        return streamer->windingDownCount() == 0;
+    }));
+    executor.runUntilIdle();
+    EXPECT_EQ(frames.size(), atStop) << "no frame after the stop";
+    EXPECT_EQ(streamer->streamCount(), 0u);
 }
 
 TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
