@@ -132,15 +132,15 @@ LiveWindowStreamer::~LiveWindowStreamer() {
     windingDown_.clear();
 }
 
-std::shared_ptr<const LiveStreamHandle> LiveWindowStreamer::start(std::uint32_t windowNumber,
-                                                                  platform::Size targetSize,
-                                                                  int fps, FrameHandler onFrame) {
+std::shared_ptr<LiveStreamHandle> LiveWindowStreamer::start(std::uint32_t windowNumber,
+                                                            platform::Size targetSize, int fps,
+                                                            FrameHandler onFrame) {
     platform::assertMainThread("LiveWindowStreamer.start");
     reap();
     if (!capture_) {
         return nullptr;
     }
-    auto handle = std::make_shared<const LiveStreamHandle>();
+    auto handle = std::make_shared<LiveStreamHandle>();
     platform::Executor* const executor = &executor_;
     auto sink = std::make_shared<platform::FrameSink>(
         [streamer = weak_from_this(), id = handle->id(), onFrame = std::move(onFrame),
@@ -230,7 +230,7 @@ LiveWindowStreamer::singleFrame(std::weak_ptr<LiveWindowStreamer> streamer,
                                 platform::Executor* executor, std::uint32_t windowNumber,
                                 platform::Size targetSize) {
     auto waiter = std::make_shared<SingleFrameWaiter>();
-    std::shared_ptr<const LiveStreamHandle> handle;
+    std::shared_ptr<LiveStreamHandle> handle;
     if (const auto self = streamer.lock()) {
         handle = self->start(windowNumber, targetSize, 8,
                              [waiter](Frame frame) { waiter->offer(std::move(frame)); });

@@ -49,8 +49,8 @@ public:
     // at least 1) and `fps` frames a second (at least 1), calling `onFrame` on the main thread
     // with each frame that has content, or the last such frame again for one without. Null
     // when the window is not found or the stream cannot start.
-    std::shared_ptr<const LiveStreamHandle>
-    start(std::uint32_t windowNumber, platform::Size targetSize, int fps, FrameHandler onFrame);
+    std::shared_ptr<LiveStreamHandle> start(std::uint32_t windowNumber, platform::Size targetSize,
+                                            int fps, FrameHandler onFrame);
     // Silences the stream at once (a frame already on its way is dropped) and ends its capture
     // shortly after, without waiting. A handle not started here, or already stopped, does
     // nothing.
