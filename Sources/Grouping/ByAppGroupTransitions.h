@@ -6,6 +6,10 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/SourceItem.h"
 
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vorlane {
@@ -21,10 +25,31 @@ struct ByAppGroupTransitions final {
         bool operator==(const Migration&) const = default;
     };
 
+    // What stands for each application in one list: its group item (the first one whose identity
+    // is "group:app:" and the bundle identifier), else its only item, else nothing (none, or
+    // several items without a group). Gathered one item at a time, so a refresh reads the items
+    // where they lie instead of copying them into a list first; main thread (the traits are read
+    // the window source's way).
+    class Representatives final {
+    public:
+        void add(const SourceItem& item);
+
+    private:
+        friend struct ByAppGroupTransitions;
+        struct Entry {
+            std::optional<ItemIdentity> group;
+            std::optional<ItemIdentity> only;
+            std::size_t count = 0;
+        };
+        std::optional<ItemIdentity> of(const std::string& bundleID) const;
+        std::map<std::string, Entry> byApplication_;
+    };
+
     // One migration per application (in ascending order of bundle identifier) whose representing
     // identity changed; an application stands as its group item, or as its only item, and has no
-    // representative with several items and no group. Pure; main thread (the traits are read the
-    // window source's way).
+    // representative with several items and no group. Pure; main thread.
+    static std::vector<Migration> migrations(const Representatives& before,
+                                             const Representatives& after);
     static std::vector<Migration> migrations(const std::vector<SourceItem>& previous,
                                              const std::vector<SourceItem>& next);
 };

@@ -39,9 +39,12 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     const auto& deps = coordinator->dependencies();
     const std::int64_t ticket = deps.inputRouter->nextApplyTicket();
 
-    std::vector<SourceItem> previousItems = coordinator->itemViewSourceItems();
+    // What the migrations need of the previous items is read where they lie: a copy of every
+    // item would cost each pass as much as the rest of this step.
+    ByAppGroupTransitions::Representatives previousRepresentatives;
     std::unordered_map<std::string, std::string> previousSourceIDs;
-    for (const auto& item : previousItems) {
+    for (const auto& item : coordinator->itemViewSourceItems()) {
+        previousRepresentatives.add(item);
         if (auto source = deps.resolution->sourceID(item.identity)) {
             previousSourceIDs.emplace(item.identity.token, std::move(*source));
         }
@@ -62,7 +65,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
         deps.resolution->resolvedItemsByID());
     slots = co_await carryOverridesAcrossMigrations(coordinator, std::move(slots),
-                                                    std::move(previousItems),
+                                                    std::move(previousRepresentatives),
                                                     std::move(previousSourceIDs), itemsByID);
     slots = co_await densifySectionPins(coordinator, std::move(slots), itemsByID);
     // Elapsed time is read on the monotonic clock, so a wall-clock step never shows as a
@@ -124,21 +127,20 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
 platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossMigrations(
     std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
-    std::vector<SourceItem> previousItems,
+    ByAppGroupTransitions::Representatives previous,
     std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
     }
-    std::vector<SourceItem> nextItems;
-    nextItems.reserve(itemsByID->size());
+    ByAppGroupTransitions::Representatives next;
     for (const auto& [id, item] : *itemsByID) {
-        nextItems.push_back(item);
+        next.add(item);
     }
     bool placementMoved = false;
     OverrideStore& placements = deps.resolution->overrides();
     RenderOverrideStore& renders = *deps.renderOverrideStore;
-    for (const auto& migration : ByAppGroupTransitions::migrations(previousItems, nextItems)) {
+    for (const auto& migration : ByAppGroupTransitions::migrations(previous, next)) {
         const auto oldSource = previousSourceIDs.find(migration.from.token);
         if (oldSource == previousSourceIDs.end()) {
             continue;

@@ -7,6 +7,7 @@
 #include "Engine/Resolution/ResolvedSlot.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Scheduling/Task.h"
+#include "Sources/Grouping/ByAppGroupTransitions.h"
 
 #include <map>
 #include <memory>
@@ -53,7 +54,7 @@ public:
     // Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>> carryOverridesAcrossMigrations(
         std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
-        std::vector<SourceItem> previousItems,
+        ByAppGroupTransitions::Representatives previous,
         std::unordered_map<std::string, std::string> previousSourceIDs, ItemsByID itemsByID);
 
     // Rewrites the pins of each section to 0 … n − 1 when they have gaps or repeats, and resolves
