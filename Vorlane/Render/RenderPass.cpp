@@ -176,6 +176,17 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     views.reserve(items.size());
     keptBoxes.reserve(items.size());
     std::set<const BoxItemView*> reused;
+    const std::optional<double> settledSide = coordinator.sizingOutcome().settledIconSide();
+    const auto showsShrunk = [&settledSide, &chrome](const ResolvedBox& shown,
+                                                     const ResolvedBox& resting) {
+        if (!settledSide || !(*settledSide < chrome.itemSize) ||
+            !(shown.decoration == resting.decoration) ||
+            !(shown.imageTreatment == resting.imageTreatment) ||
+            !(shown.labelTreatment == resting.labelTreatment)) {
+            return false;
+        }
+        return shown.box == ItemViewBuilder::withIconSide(resting.box, *settledSide);
+    };
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
         const auto& box = lowered[i];
@@ -187,9 +198,11 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             found != reuse.end() && !reused.contains(found->second.get())) {
             view = found->second;
             view->setHidden(false);
-            // A view already showing this box is left alone: rebuilding its leaves changes
-            // nothing.
-            if (reapplyBoxes || !view->resolvedBox() || !(*view->resolvedBox() == *box)) {
+            // A view already showing this box, or this box shrunk to the side the bar settled at
+            // last, is left alone: the sizing below applies the box the bar settles at now, and
+            // rebuilding the leaves twice on a crowded bar would change nothing.
+            if (reapplyBoxes || !view->resolvedBox() ||
+                !(*view->resolvedBox() == *box || showsShrunk(*view->resolvedBox(), *box))) {
                 view->applyResolvedBox(*box);
             }
             deps.stages->declareMemberPlan(coordinator, *view, item);
