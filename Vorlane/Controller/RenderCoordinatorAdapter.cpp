@@ -4,6 +4,7 @@
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 
 #include <algorithm>
@@ -140,24 +141,8 @@ double RenderCoordinatorAdapter::currentMainAxisLength() const {
 
 std::vector<std::vector<SourceItem>>
 RenderCoordinatorAdapter::candidateMemberLists(const std::optional<ItemIdentity>& container) const {
-    const auto& groups = coordinator_->expansions().groups();
-    std::vector<std::vector<SourceItem>> lists;
-    if (!container) {
-        for (const auto& [id, members] : groups) {
-            lists.push_back(members);
-        }
-        return lists;
-    }
-    for (const auto& item : coordinator_->itemViewSourceItems()) {
-        if (item.identity != *container) {
-            continue;
-        }
-        if (const auto found = groups.find(item.id); found != groups.end()) {
-            lists.push_back(found->second);
-        }
-        break;
-    }
-    return lists;
+    return ItemViewBuilder::expandedMemberLists(
+        *coordinator_, container ? std::optional<std::string>(container->token) : std::nullopt);
 }
 
 std::optional<platform::Point> RenderCoordinatorAdapter::hoverFieldCursor() const {

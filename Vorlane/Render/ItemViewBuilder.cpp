@@ -398,8 +398,10 @@ ItemViewBuilder::expandedMemberLists(const RenderCoordinator& coordinator,
         }
         return lists;
     }
+    // Identities compare canonically: a group named in another spelling of its token is found.
+    const ItemIdentity group{*groupIdentity};
     for (const auto& item : coordinator.itemViewSourceItems()) {
-        if (item.identity.token == *groupIdentity) {
+        if (item.identity == group) {
             if (const auto found = coordinator.expansions().groups().find(item.id);
                 found != coordinator.expansions().groups().end()) {
                 lists.push_back(found->second);
