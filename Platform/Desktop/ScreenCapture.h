@@ -1,10 +1,13 @@
-// Pictures of the screen beyond one still of one window: live streams of a window, whose frames
+// Pictures of the screen beyond one still of one window: the displays there are, a strip of a
+// display with one application's windows left out, and live streams of a window, whose frames
 // are taken and converted on a thread of the stream's own and handed on through a sink, the one
 // thing that thread shares with the main thread.
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Task.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -12,7 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace vorlane::platform {
 
@@ -56,10 +61,41 @@ public:
     virtual bool hasEnded() const = 0;
 };
 
+struct CaptureDisplay {
+    // The backend's number of the display, unique while it is attached.
+    std::uint32_t number = 0;
+    // In points.
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const CaptureDisplay&) const = default;
+};
+
+struct StripRequest {
+    std::uint32_t display = 0;
+    // In the display's own points, origin at its top left, y growing downwards; on the display.
+    Rect area;
+    // The size of the picture wanted, in pixels.
+    int pixelWidth = 1;
+    int pixelHeight = 1;
+    // The application (by bundle identifier) whose windows are left out, except the windows
+    // named in `keptWindows`. Without one, or when no running application has it, nothing is
+    // left out.
+    std::optional<std::string> excludedApplication;
+    std::vector<std::uint32_t> keptWindows;
+
+    bool operator==(const StripRequest&) const = default;
+};
+
 // Main thread only; nothing throws.
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;
+
+    // The displays that can be captured; absent when the desktop cannot tell.
+    virtual Task<std::optional<std::vector<CaptureDisplay>>> displays() = 0;
+    // The strip's picture at the asked pixel size; absent when the capture failed.
+    virtual Task<std::optional<CapturedImage>> captureStrip(StripRequest request) = 0;
 
     // Starts taking frames of the window, found whether it is on screen or not, and offering
     // them to `sink` from a thread of the stream's own. Null when the window is not found or

@@ -129,4 +129,60 @@ CapturedImage fittedImage(CapturedImage image, int maxWidth, int maxHeight) {
     return shrunkImage(image, std::min(width, image.width), std::min(height, image.height));
 }
 
+void drawOver(CapturedImage& target, const CapturedImage& source, int x, int y) {
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + source.width, target.width);
+    const int bottom = std::min(y + source.height, target.height);
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+            const std::size_t from =
+                (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(source.width) +
+                 static_cast<std::size_t>(column - x)) *
+                4;
+            const std::size_t to =
+                (static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width) +
+                 static_cast<std::size_t>(column)) *
+                4;
+            const unsigned keep = 255u - source.rgba[from + 3];
+            for (std::size_t channel = 0; channel < 4; ++channel) {
+                target.rgba[to + channel] = static_cast<std::uint8_t>(
+                    source.rgba[from + channel] + (target.rgba[to + channel] * keep + 127u) / 255u);
+            }
+        }
+    }
+}
+
+CapturedImage resizedImage(CapturedImage image, int width, int height) {
+    if (image.width == width && image.height == height) {
+        return image;
+    }
+    if (width <= image.width && height <= image.height) {
+        return shrunkImage(image, width, height);
+    }
+    CapturedImage resized;
+    resized.width = width;
+    resized.height = height;
+    resized.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int row = 0; row < height; ++row) {
+        const auto fromRow = static_cast<std::size_t>(
+            std::min(image.height - 1,
+                     static_cast<int>((static_cast<long long>(row) * image.height) / height)));
+        for (int column = 0; column < width; ++column) {
+            const auto fromColumn = static_cast<std::size_t>(
+                std::min(image.width - 1,
+                         static_cast<int>((static_cast<long long>(column) * image.width) / width)));
+            const std::size_t from =
+                (fromRow * static_cast<std::size_t>(image.width) + fromColumn) * 4;
+            const std::size_t to =
+                (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(column)) *
+                4;
+            std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                        resized.rgba.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
+    return resized;
+}
+
 } // namespace vorlane::platform

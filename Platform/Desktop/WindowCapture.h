@@ -67,4 +67,13 @@ CapturedImage shrunkImage(const CapturedImage& image, int width, int height);
 // made so.
 CapturedImage fittedImage(CapturedImage image, int maxWidth, int maxHeight);
 
+// Draws `source` over `target` with its top left corner at (x, y) of the target, premultiplied
+// source-over, clipped to the target. Both pictures' bytes must match their sizes.
+void drawOver(CapturedImage& target, const CapturedImage& source, int x, int y);
+
+// The picture at exactly `width` x `height` (each at least 1): itself when the size is already
+// that, shrunk when smaller on both sides, otherwise each pixel taken from the nearest source
+// pixel.
+CapturedImage resizedImage(CapturedImage image, int width, int height);
+
 } // namespace vorlane::platform

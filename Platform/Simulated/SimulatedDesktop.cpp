@@ -964,6 +964,17 @@ SimulatedDesktop::deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::u
     co_return found->second.picture;
 }
 
+// ---- Screen capture ----
+
+Task<std::optional<std::vector<CaptureDisplay>>> SimulatedDesktop::displays() {
+    co_return captureDisplays_;
+}
+
+Task<std::optional<CapturedImage>> SimulatedDesktop::captureStrip(StripRequest request) {
+    stripRequests_.push_back(std::move(request));
+    co_return stripPicture_;
+}
+
 // ---- Streams ----
 
 // What one stream's thread reads: the window it shows and the picture handed to it for its next

@@ -166,6 +166,16 @@ public:
     std::size_t runningStreamCount();
     // A desktop whose streams cannot start (the start is still recorded).
     void setStreamsAvailable(bool available) { streamsAvailable_ = available; }
+    // The displays screen capture lists; absent when it cannot tell. None at first.
+    void setCaptureDisplays(std::optional<std::vector<CaptureDisplay>> displays) {
+        captureDisplays_ = std::move(displays);
+    }
+    // The picture every strip capture gives, whatever it asks; absent makes them fail.
+    void setStripPicture(std::optional<CapturedImage> picture) {
+        stripPicture_ = std::move(picture);
+    }
+    // Every strip asked for, in order.
+    const std::vector<StripRequest>& stripRequests() const { return stripRequests_; }
     // A list entry that belongs to no window, shown after the windows' own.
     void addRawWindowListEntry(WindowListEntry entry);
 
@@ -274,6 +284,8 @@ public:
                                                     CaptureVariant variant) override;
 
     // ---- ScreenCapture ----
+    Task<std::optional<std::vector<CaptureDisplay>>> displays() override;
+    Task<std::optional<CapturedImage>> captureStrip(StripRequest request) override;
     // Runs the stream on a thread of its own that takes a frame each time advanceStreams()
     // asks for one (never on its own).
     std::unique_ptr<WindowStream> startWindowStream(std::uint32_t windowNumber,
@@ -377,6 +389,9 @@ private:
     // The streams' own state, alive while their stream is.
     std::vector<std::weak_ptr<StreamFeed>> streams_;
     bool streamsAvailable_ = true;
+    std::optional<std::vector<CaptureDisplay>> captureDisplays_ = std::vector<CaptureDisplay>{};
+    std::optional<CapturedImage> stripPicture_;
+    std::vector<StripRequest> stripRequests_;
     // Read by probes from other threads.
     mutable std::mutex responsivenessLock_;
     std::map<std::int32_t, bool> responding_;

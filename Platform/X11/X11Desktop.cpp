@@ -20,7 +20,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -115,6 +117,11 @@ std::string processExecutable(std::int32_t pid) {
 
 Task<std::optional<CapturedImage>> readyImage(std::optional<CapturedImage> image) {
     co_return image;
+}
+
+Task<std::optional<std::vector<CaptureDisplay>>>
+readyDisplays(std::optional<std::vector<CaptureDisplay>> displays) {
+    co_return displays;
 }
 
 } // namespace
@@ -1821,6 +1828,94 @@ std::unique_ptr<WindowStream> X11Desktop::startWindowStream(std::uint32_t window
         return nullptr;
     }
     return startX11WindowStream(displayName_, found->frame, found->id, settings, std::move(sink));
+}
+
+Task<std::optional<std::vector<CaptureDisplay>>> X11Desktop::displays() {
+    assertMainThread("X11Desktop.displays");
+    const auto root = connection_->placements({connection_->root()});
+    if (!root[0]) {
+        return readyDisplays(std::nullopt);
+    }
+    return readyDisplays(std::vector<CaptureDisplay>{
+        CaptureDisplay{connection_->root(), static_cast<int>(root[0]->rect.size.width),
+                       static_cast<int>(root[0]->rect.size.height)}});
+}
+
+Task<std::optional<CapturedImage>> X11Desktop::captureStrip(StripRequest request) {
+    assertMainThread("X11Desktop.captureStrip");
+    if (request.display != connection_->root()) {
+        return readyImage(std::nullopt);
+    }
+    const int left = static_cast<int>(std::floor(request.area.origin.x));
+    const int top = static_cast<int>(std::floor(request.area.origin.y));
+    const int width = std::max(
+        1, static_cast<int>(std::ceil(request.area.origin.x + request.area.size.width)) - left);
+    const int height = std::max(
+        1, static_cast<int>(std::ceil(request.area.origin.y + request.area.size.height)) - top);
+    CapturedImage strip;
+    strip.width = width;
+    strip.height = height;
+    strip.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    for (std::size_t at = 3; at < strip.rgba.size(); at += 4) {
+        strip.rgba[at] = 255;
+    }
+    // The desktop's background, as the program that set it leaves it on the root.
+    const auto background = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::xrootpmapId)}});
+    if (const auto pixmap = background[0] ? background[0]->firstCardinal() : std::nullopt;
+        pixmap && *pixmap != 0) {
+        if (const auto image = connection_->pixmapImage(*pixmap, 0)) {
+            drawOver(strip, *image, -left, -top);
+        }
+    }
+    // Which managed client each top-level frame holds, to tell the excluded application's.
+    std::map<std::uint32_t, const Client*> framed;
+    for (const auto& [id, held] : clients_) {
+        framed[held.frame] = &held;
+    }
+    const auto leftOut = [&](std::uint32_t frame) {
+        if (!request.excludedApplication) {
+            return false;
+        }
+        const auto found = framed.find(frame);
+        if (found == framed.end() || !found->second->pid) {
+            return false;
+        }
+        const auto application = running(*found->second->pid);
+        if (!application || application->bundleID != request.excludedApplication) {
+            return false;
+        }
+        return std::find(request.keptWindows.begin(), request.keptWindows.end(),
+                         found->second->id) == request.keptWindows.end();
+    };
+    const Rect area{Point{static_cast<double>(left), static_cast<double>(top)},
+                    Size{static_cast<double>(width), static_cast<double>(height)}};
+    const auto stacked = connection_->children(connection_->root());
+    const auto placed = connection_->placements(stacked);
+    for (std::size_t index = 0; index < stacked.size(); ++index) {
+        if (!placed[index] || !placed[index]->viewable || leftOut(stacked[index])) {
+            continue;
+        }
+        const Rect frame = placed[index]->rect;
+        const double overLeft = std::max(frame.origin.x, area.origin.x);
+        const double overTop = std::max(frame.origin.y, area.origin.y);
+        const double overRight =
+            std::min(frame.origin.x + frame.size.width, area.origin.x + area.size.width);
+        const double overBottom =
+            std::min(frame.origin.y + frame.size.height, area.origin.y + area.size.height);
+        if (overRight <= overLeft || overBottom <= overTop) {
+            continue;
+        }
+        const Rect part{Point{overLeft - frame.origin.x, overTop - frame.origin.y},
+                        Size{overRight - overLeft, overBottom - overTop}};
+        if (const auto image =
+                connection_->captureTopLevel(stacked[index], part, placed[index]->depth != 32)) {
+            drawOver(strip, *image, static_cast<int>(overLeft) - left,
+                     static_cast<int>(overTop) - top);
+        }
+    }
+    return readyImage(resizedImage(std::move(strip), std::max(request.pixelWidth, 1),
+                                   std::max(request.pixelHeight, 1)));
 }
 
 } // namespace vorlane::platform::x11

@@ -109,6 +109,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_WM_CM_S0",
     "_NET_WM_ICON",
     "WM_HINTS",
+    "_XROOTPMAP_ID",
 };
 
 } // namespace
@@ -321,6 +322,18 @@ std::vector<std::vector<WindowID>> XcbConnection::ancestors(const std::vector<Wi
         pending = std::move(next);
     }
     return chains;
+}
+
+std::vector<WindowID> XcbConnection::children(WindowID window) {
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), &error));
+    Reply<xcb_generic_error_t> heldError(error);
+    if (!reply) {
+        return {};
+    }
+    const xcb_window_t* listed = xcb_query_tree_children(reply.get());
+    return std::vector<WindowID>(listed, listed + xcb_query_tree_children_length(reply.get()));
 }
 
 std::vector<std::optional<WindowPlacement>>

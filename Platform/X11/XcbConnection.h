@@ -78,6 +78,7 @@ enum class Atom : std::size_t {
     netWmCmS0,
     netWmIcon,
     wmHints,
+    xrootpmapId,
     count,
 };
 
@@ -202,6 +203,8 @@ public:
     // The chain of parents of each window up to (not including) the root, nearest first; empty
     // for a window that is gone. One round trip per level, shared by all windows.
     std::vector<std::vector<WindowID>> ancestors(const std::vector<WindowID>& windows);
+    // The children of a window, bottom of the stack first; empty for a window that is gone.
+    std::vector<WindowID> children(WindowID window);
     // Placement of each window in root coordinates; absent for a window that is gone.
     std::vector<std::optional<WindowPlacement>> placements(const std::vector<WindowID>& windows);
 

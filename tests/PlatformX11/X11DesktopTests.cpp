@@ -5,6 +5,7 @@
 // every wait is for an event, with a time limit.
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Capture/LiveWindowStreamer.h"
+#include "Hosting/Capture/ScreenStripCapture.h"
 #include "Hosting/Capture/WindowCaptureCache.h"
 #include "Hosting/Services/UnresponsivenessMonitor.h"
 #include "Hosting/World/CurrentSpaceParityPolicy.h"
@@ -1058,6 +1059,112 @@ TEST_F(X11DesktopTest, AStreamOfAChangingTerminalDeliversDistinctFramesUntilStop
     executor.runUntilIdle();
     EXPECT_EQ(frames.size(), atStop) << "no frame after the stop";
     EXPECT_EQ(streamer->streamCount(), 0u);
+}
+
+// A desktop background as the programs that set one leave it: a pixmap of one colour named by
+// _XROOTPMAP_ID on the root, alive while this connection is.
+struct RootBackground {
+    explicit RootBackground(std::uint32_t pixel) {
+        connection = xcb_connect(nullptr, nullptr);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        pixmap = xcb_generate_id(connection);
+        xcb_create_pixmap(connection, screen->root_depth, pixmap, screen->root,
+                          screen->width_in_pixels, screen->height_in_pixels);
+        const xcb_gcontext_t context = xcb_generate_id(connection);
+        xcb_create_gc(connection, context, pixmap, XCB_GC_FOREGROUND, &pixel);
+        const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+        xcb_poly_fill_rectangle(connection, pixmap, context, 1, &all);
+        xcb_free_gc(connection, context);
+        auto* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, 13, "_XROOTPMAP_ID"), nullptr);
+        property = atom->atom;
+        std::free(atom);
+        root = screen->root;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32,
+                            1, &pixmap);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    ~RootBackground() {
+        xcb_delete_property(connection, root, property);
+        xcb_free_pixmap(connection, pixmap);
+        xcb_disconnect(connection);
+    }
+    RootBackground(const RootBackground&) = delete;
+    RootBackground& operator=(const RootBackground&) = delete;
+
+    xcb_connection_t* connection = nullptr;
+    std::uint32_t pixmap = 0;
+    std::uint32_t property = 0;
+    std::uint32_t root = 0;
+};
+
+TEST_F(X11DesktopTest, TheStripWithoutAClientsWindowsShowsTheBackgroundWhereTheyWere) {
+    const RootBackground background(0x0A78C8);
+    const auto client = startClient({"--app-id", "org.example.Sketch", "--title", "Covering"});
+    ASSERT_NE(client.window, 0u);
+    const auto application = desktop->runningApplication(client.process->pid());
+    ASSERT_TRUE(application && application->bundleID);
+    ASSERT_EQ(*application->bundleID, "org.example.Sketch.desktop");
+
+    const auto displays = finish(desktop->displays());
+    ASSERT_TRUE(displays);
+    ASSERT_EQ(displays->size(), 1u);
+    const auto display = displays->front();
+    ASSERT_TRUE(finish(screen_strip::canCapture(desktop)));
+
+    // A band across the client's own area, where a bar might stand.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    auto* placed = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client.window, display.number, 0, 0),
+        nullptr);
+    ASSERT_NE(placed, nullptr);
+    const double left = placed->dst_x;
+    const double top = placed->dst_y;
+    std::free(placed);
+    xcb_disconnect(connection);
+    const double bandTop = top + 40.0;
+    const platform::Rect strip{
+        platform::Point{left + 10.0, static_cast<double>(display.height) - (bandTop + 60.0)},
+        platform::Size{280.0, 60.0}};
+    const StripScreen screen{platform::Rect{platform::Point{0.0, 0.0},
+                                            platform::Size{static_cast<double>(display.width),
+                                                           static_cast<double>(display.height)}},
+                             1.0, display.number};
+    const auto varied = [](const ScreenStripOutcome& outcome) {
+        const auto* picture = std::get_if<platform::CapturedImage>(&outcome);
+        const auto measure = picture ? platform::measureCaptureContent(*picture) : std::nullopt;
+        return measure && measure->lumaVariance > 50.0;
+    };
+    // The client draws its stripes on its first expose: wait for them in the strip.
+    ScreenStripOutcome whole;
+    ASSERT_TRUE(waitUntil([&] {
+        whole = finish(screen_strip::capture(desktop, strip, screen, std::nullopt, {}));
+        return varied(whole);
+    })) << "the client's stripes never showed in the strip";
+    const auto& wholePicture = std::get<platform::CapturedImage>(whole);
+    EXPECT_EQ(wholePicture.width, 280);
+    EXPECT_EQ(wholePicture.height, 60);
+
+    const auto without = finish(screen_strip::capture(
+        desktop, strip, screen, std::string("org.example.Sketch.desktop"), {}));
+    ASSERT_TRUE(std::holds_alternative<platform::CapturedImage>(without));
+    const auto& bare = std::get<platform::CapturedImage>(without);
+    ASSERT_EQ(bare.rgba.size(), 280u * 60u * 4u);
+    std::size_t shown = 0;
+    for (std::size_t at = 0; at < bare.rgba.size(); at += 4) {
+        const bool matches = bare.rgba[at] == 0x0A && bare.rgba[at + 1] == 0x78 &&
+                             bare.rgba[at + 2] == 0xC8 && bare.rgba[at + 3] == 255;
+        shown += matches ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 280u * 60u) << "every pixel shows the background";
+
+    const auto kept = finish(screen_strip::capture(desktop, strip, screen,
+                                                   std::string("org.example.Sketch.desktop"),
+                                                   {static_cast<std::int64_t>(client.window)}));
+    EXPECT_TRUE(varied(kept)) << "a kept window stays in";
+    const auto otherApplication =
+        finish(screen_strip::capture(desktop, strip, screen, std::string("org.example.None"), {}));
+    EXPECT_TRUE(varied(otherApplication)) << "an application that does not run leaves nothing out";
 }
 
 TEST_F(X11DesktopTest, TheProbeTellsAnApplicationThatAnswersFromOneThatHangs) {
