@@ -310,6 +310,27 @@ protected:
         return started;
     }
 
+    // Starts a real xterm (its arguments after the program's name, "-title" and the title
+    // first) and returns its window once the window manager manages it; 0 when it never does.
+    std::uint32_t startTerminal(std::vector<std::string> arguments) {
+        const std::string title = arguments.at(1);
+        arguments.insert(arguments.begin(), "xterm");
+        clients.push_back(std::make_unique<ChildProcess>(std::move(arguments)));
+        std::uint32_t window = 0;
+        waitUntil(
+            [&] {
+                const auto list = desktop->windowList(platform::WindowListScope::onScreen);
+                for (const auto& listed : list ? *list : std::vector<platform::WindowListEntry>{}) {
+                    if (listed.name == title && listed.number) {
+                        window = static_cast<std::uint32_t>(*listed.number);
+                    }
+                }
+                return window != 0 && managed(window);
+            },
+            20s);
+        return window != 0 && managed(window) ? window : 0;
+    }
+
     std::optional<platform::WindowListEntry>
     entry(std::uint32_t window,
           platform::WindowListScope scope = platform::WindowListScope::all) const {
@@ -935,20 +956,8 @@ TEST_F(X11DesktopTest, CaptureGivesAMappedWindowsPixelsAndNoneForAMinimizedOne) 
 }
 
 TEST_F(X11DesktopTest, ARealTerminalIsPicturedAtItsSizeAndTheCacheKeepsItWhenIconified) {
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{"xterm", "-title", "Pictured terminal"}));
-    std::uint32_t window = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto list = desktop->windowList(platform::WindowListScope::onScreen);
-            for (const auto& listed : list ? *list : std::vector<platform::WindowListEntry>{}) {
-                if (listed.name == "Pictured terminal" && listed.number) {
-                    window = static_cast<std::uint32_t>(*listed.number);
-                }
-            }
-            return window != 0 && managed(window);
-        },
-        20s));
+    const std::uint32_t window = startTerminal({"-title", "Pictured terminal"});
+    ASSERT_NE(window, 0u);
     const ItemIdentity identity{"window:xterm:" + std::to_string(window)};
     ASSERT_EQ(WindowIdentity::captureNumber(identity.token), window);
 
@@ -1007,21 +1016,9 @@ TEST_F(X11DesktopTest, ARealTerminalIsPicturedAtItsSizeAndTheCacheKeepsItWhenIco
 }
 
 TEST_F(X11DesktopTest, AStreamOfAChangingTerminalDeliversDistinctFramesUntilStopped) {
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{"xterm", "-title", "Streamed terminal", "-e", "sh", "-c",
-                                 "while :; do date +%s%N; sleep 0.03; done"}));
-    std::uint32_t window = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto list = desktop->windowList(platform::WindowListScope::onScreen);
-            for (const auto& listed : list ? *list : std::vector<platform::WindowListEntry>{}) {
-                if (listed.name == "Streamed terminal" && listed.number) {
-                    window = static_cast<std::uint32_t>(*listed.number);
-                }
-            }
-            return window != 0 && managed(window);
-        },
-        20s));
+    const std::uint32_t window = startTerminal({"-title", "Streamed terminal", "-e", "sh", "-c",
+                                                "while :; do date +%s%N; sleep 0.03; done"});
+    ASSERT_NE(window, 0u);
 
     const auto streamer = LiveWindowStreamer::create(desktop, executor);
     std::vector<LiveWindowStreamer::Frame> frames;
