@@ -35,13 +35,10 @@ class SingleFrameWaiter final : public std::enable_shared_from_this<SingleFrameW
 public:
     using Frame = LiveWindowStreamer::Frame;
 
+    // Frames come only through the executor, after the wait has begun: the stream starts and
+    // the wait begins in one turn.
     void offer(Frame frame) {
-        if (finished_) {
-            return;
-        }
-        if (!waiting_) {
-            // Before anyone waits, the newest frame is kept.
-            pending_ = std::move(frame);
+        if (finished_ || !waiting_) {
             return;
         }
         answer(std::move(frame));
@@ -53,13 +50,7 @@ public:
     public:
         Awaiter(SingleFrameWaiter& waiter, platform::Executor& executor, platform::Duration timeout)
             : waiter_(&waiter), executor_(&executor), timeout_(timeout) {}
-        bool await_ready() {
-            if (!waiter_->finished_ && waiter_->pending_) {
-                waiter_->finished_ = true;
-                waiter_->answer_ = std::exchange(waiter_->pending_, nullptr);
-            }
-            return waiter_->finished_;
-        }
+        bool await_ready() const noexcept { return waiter_->finished_; }
         template <class P> void await_suspend(std::coroutine_handle<P> handle) {
             waiter_->waiting_ = std::make_shared<platform::detail::Resumption>(
                 handle, platform::detail::taskPromiseOf(handle));
@@ -97,7 +88,6 @@ private:
         }
     }
 
-    Frame pending_;
     Frame answer_;
     bool finished_ = false;
     std::shared_ptr<platform::detail::Resumption> waiting_;

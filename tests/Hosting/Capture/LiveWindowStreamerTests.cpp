@@ -99,6 +99,11 @@ TEST_F(LiveWindowStreamerTest, NoStreamStartsForAnUnknownWindowOrWhenStreamsCann
     EXPECT_EQ(streamer->start(window, {200, 200}, 12, [](Frame) {}), nullptr);
     EXPECT_EQ(streamer->streamCount(), 0u);
     EXPECT_EQ(desktop->runningStreamCount(), 0u);
+
+    // A window off screen is still found.
+    desktop->setStreamsAvailable(true);
+    desktop->setMinimized(window, true);
+    EXPECT_NE(streamer->start(window, {200, 200}, 12, [](Frame) {}), nullptr);
 }
 
 TEST_F(LiveWindowStreamerTest, FramesArriveOnTheMainThreadShrunkToFitTheCell) {
