@@ -1,0 +1,576 @@
+// The chrome coordinator: chrome from the settings, its application to the panel, and the
+// presence modes with auto-hide.
+#include "Vorlane/Chrome/ChromeCoordinator.h"
+
+#include "Engine/Configuration/ChromeContentAssembly.h"
+#include "Engine/Configuration/SettingsReader.h"
+#include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/AutoHideRegions.h"
+#include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Geometry/ChromeCornerShape.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/Events.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Strategies/Chrome/ChromeEdgeName.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace vorlane {
+namespace {
+
+using Chrome = BundledChromeStrategyExtension;
+using Materials = BundledMaterialExtension;
+
+// A double as log lines write it: always with a fraction or an exponent ("0.0", "0.5").
+std::string logNumber(double value) {
+    return settingsValueText(SettingsValue::real(value));
+}
+
+std::optional<BarPresenceMode> storedPresence(const SettingsReader& reader,
+                                              const std::string& key) {
+    const auto text = reader.string(key);
+    return text ? parseBarPresenceMode(*text) : std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<ChromeCoordinator>
+ChromeCoordinator::create(ChromeCoordinatorDependencies dependencies) {
+    auto coordinator =
+        std::shared_ptr<ChromeCoordinator>(new ChromeCoordinator(std::move(dependencies)));
+    const std::weak_ptr<ChromeCoordinator> weak = coordinator;
+    coordinator->tracker_->onExit = [weak] {
+        if (const auto self = weak.lock()) {
+            self->pointerDidLeaveBar();
+        }
+    };
+    return coordinator;
+}
+
+ChromeCoordinator::ChromeCoordinator(ChromeCoordinatorDependencies dependencies)
+    : d_(std::move(dependencies)), tracker_(std::make_shared<BarLeaveTrackingView>()),
+      revealWatch_(*d_.executor), holdWatch_(*d_.executor),
+      fullscreenRevealWatch_(*d_.executor) {}
+
+// ---- Chrome ----
+
+ChromeConfig ChromeCoordinator::chromeConfig() const {
+    const auto chrome = d_.settings->reader(builtin::chrome);
+    const auto materials = d_.settings->reader(builtin::materials);
+    const auto text = [&chrome](std::string_view key) { return chrome->string(std::string(key)); };
+    const auto flag = [&chrome](const std::string& key, bool missing) {
+        return chrome->boolValue(key).value_or(missing);
+    };
+
+    ChromeConfig config;
+    const auto edgeText = chrome->textValue(std::string(builtin::chromeEdgeKey));
+    const auto edge = edgeText ? parseChromeEdgeName(*edgeText) : std::nullopt;
+    const ChromeEdgeName edgeName = edge.value_or(defaultChromeEdgeName);
+    config.orientation = orientation(edgeName);
+    config.crossSide = crossSide(edgeName);
+    config.autoHide = flag(std::string(builtin::chromeAutoHideKey), false);
+    config.sizing = chrome->textValue("sizing") == std::optional<std::string>("content-hugging")
+                        ? ChromeSizing::contentHugging
+                        : ChromeSizing::fullAxis;
+    config.edgeInset = Chrome::edgeInset(text("edge-inset"));
+    config.material = BarMaterial::solid(CodableColor{0.0, 0.0, 0.0, 1.0});
+    config.surfaceOpacity =
+        Materials::surfaceOpacity(materials->string(std::string(Materials::opacityConfigKey)));
+    config.surfaceTintColor =
+        Materials::tintColor(materials->string(std::string(Materials::tintColorConfigKey)));
+    config.surfaceTintStrength =
+        Materials::tintStrength(materials->string(std::string(Materials::tintStrengthConfigKey)));
+    config.itemSize = Chrome::itemSize(text("icon-size"));
+    config.gapModifier = Chrome::gapModifier(text("item-gap-modifier"));
+    config.wallMinimum = Chrome::wallMinimum(text("wall-minimum"));
+    config.containerPadMinimum = Chrome::containerPadMinimum(text("container-pad-minimum"));
+    config.containerPadMaximum = Chrome::containerPadMaximum(text("container-pad-maximum"));
+    config.endPad = Chrome::endPad(text("end-pad"));
+    config.crossPad = Chrome::crossPad(text("cross-pad"));
+    config.cornerRoundness = Chrome::cornerRoundness(text("corner-roundness"));
+    config.itemCornerRoundness = Chrome::itemCornerRoundness(text("item-corner-roundness"));
+    config.panelRoundedCorners = Chrome::panelRoundedCorners(text);
+    config.panelCornerCurve = Chrome::cornerCurve(text("corner-curve"));
+    config.panelCastsShadow = flag("panel-shadow", true);
+    config.showsItemLabels = flag("show-labels", false);
+    config.drawsLegibilityFill = flag("legibility-fill", true);
+    config.visibleInFullscreen = flag("show-in-fullscreen", false);
+    config.reservesSpace = flag("reserve-space", true);
+    config.normalPresence = storedPresence(*chrome, "normal-presence");
+    config.fullscreenPresence = storedPresence(*chrome, "fullscreen-presence");
+    config.revealDebounce = Chrome::revealDebounce(text("reveal-debounce"));
+    return config;
+}
+
+void ChromeCoordinator::loadChromeExtension() {
+    if (const auto host = host_.lock()) {
+        host->loadChromeFeature(chromeConfig());
+    }
+}
+
+double ChromeCoordinator::contentExtent(const ChromeConfig& config, const ChromeHost& host) const {
+    if (const auto settled = host.settledContentExtent()) {
+        return *settled;
+    }
+    return ChromeContentAssembly::settledContentExtent({}, config.effectiveGap(), config.endPad,
+                                                       config.itemSize);
+}
+
+bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
+    const auto host = host_.lock();
+    if (!host) {
+        return false;
+    }
+    const auto strategy = d_.chrome->active();
+    if (!strategy) {
+        platform::debugLog("no active chrome strategy, panel keeps its docked frame");
+        return false;
+    }
+    const ChromeConfig config = strategy->chrome();
+    host->setEdge(DockEdge{config.orientation, config.crossSide});
+    const double thickness = host->barThickness();
+    const auto resolved = BarGeometry::resolveChrome(config, host->screen(), thickness,
+                                                     contentExtent(config, *host));
+    auto& panel = *d_.substrate;
+    const bool changed = panel.applyChromeFrame(resolved.frame, resolved.edge, duration.has_value());
+    panel.applyCornerShape(panelCornerShape(config, thickness, resolved.edge));
+    panel.setCastsShadow(config.panelCastsShadow);
+    panel.setSurfaceOpacity(config.surfaceOpacity);
+    panel.setSurfaceTint(config.surfaceTintColor, config.surfaceTintStrength);
+    if (autoHideActive_ && panel.concealment().isSlidOffEdge) {
+        // A hidden bar stays hidden, at the hidden place of its new frame.
+        panel.enableAutoHide(host->edge(), host->screen(), false);
+        startRevealWatch();
+    }
+    return changed;
+}
+
+std::optional<std::pair<double, double>> ChromeCoordinator::spanTransition() {
+    const auto host = host_.lock();
+    const auto strategy = d_.chrome->active();
+    if (!host || !strategy) {
+        return std::nullopt;
+    }
+    const ChromeConfig config = strategy->chrome();
+    const auto resolved = BarGeometry::resolveChrome(config, host->screen(), host->barThickness(),
+                                                     contentExtent(config, *host));
+    const platform::Rect current = d_.substrate->revealedTargetFrame();
+    if (config.orientation == Orientation::horizontal) {
+        return std::pair{current.size.width, resolved.frame.size.width};
+    }
+    return std::pair{current.size.height, resolved.frame.size.height};
+}
+
+std::optional<platform::Rect> ChromeCoordinator::reservedScreenZone(const ScreenMetrics& screen) {
+    const auto host = host_.lock();
+    const auto strategy = d_.chrome->active();
+    if (!host || !strategy) {
+        return std::nullopt;
+    }
+    const ChromeConfig config = strategy->chrome();
+    const auto resolved = BarGeometry::resolveChrome(config, screen, host->barThickness(),
+                                                     contentExtent(config, *host));
+    return BarGeometry::reservedZone(resolved.frame, config.edgeInset, screen);
+}
+
+// ---- Presence ----
+
+BarPresenceMode ChromeCoordinator::normalPresenceMode() const {
+    const auto chrome = d_.settings->reader(builtin::chrome);
+    if (const auto stored = storedPresence(*chrome, "normal-presence")) {
+        return *stored;
+    }
+    return chrome->boolValue(std::string(builtin::chromeAutoHideKey)).value_or(false)
+               ? BarPresenceMode::autoHide
+               : BarPresenceMode::alwaysShown;
+}
+
+BarPresenceMode ChromeCoordinator::fullscreenPresenceMode() const {
+    const auto chrome = d_.settings->reader(builtin::chrome);
+    if (const auto stored = storedPresence(*chrome, "fullscreen-presence")) {
+        return *stored;
+    }
+    if (!chrome->boolValue("show-in-fullscreen").value_or(false)) {
+        return BarPresenceMode::neverShown;
+    }
+    return chrome->boolValue(std::string(builtin::chromeAutoHideKey)).value_or(false)
+               ? BarPresenceMode::autoHide
+               : BarPresenceMode::alwaysShown;
+}
+
+PresenceContext ChromeCoordinator::presenceContext() const {
+    if (!d_.spaces) {
+        return PresenceContext::normal;
+    }
+    return vorlane::presenceContext(d_.spaces->currentPhysicalSpace(),
+                                    d_.spaces->fullscreenWindows());
+}
+
+AutoHideProfile ChromeCoordinator::autoHideProfile(PresenceContext context) const {
+    const auto chrome = d_.settings->reader(builtin::chrome);
+    const auto& keys = context == PresenceContext::fullscreen
+                           ? Chrome::fullscreenAutoHideProfileKeys()
+                           : Chrome::normalAutoHideProfileKeys();
+    AutoHideProfile profile;
+    profile.holdReach = Chrome::autoHideReach(chrome->string(keys.reach));
+    profile.holdBand = Chrome::autoHideBand(chrome->string(keys.band));
+    profile.linger = Chrome::autoHideLinger(chrome->string(keys.linger));
+    profile.slideDuration = Chrome::autoHideSlideDuration(chrome->string(keys.slide));
+    profile.revealDistance = Chrome::autoHideRevealThreshold(chrome->string(keys.revealDistance));
+    return profile;
+}
+
+double ChromeCoordinator::revealDebounce() const {
+    return Chrome::revealDebounce(d_.settings->reader(builtin::chrome)->string("reveal-debounce"));
+}
+
+double ChromeCoordinator::revealReach() const {
+    return Chrome::autoHideRevealReach(
+        d_.settings->reader(builtin::chrome)->string("auto-hide-reveal-reach"));
+}
+
+platform::Point ChromeCoordinator::pointer() const {
+    return d_.pointer ? d_.pointer() : platform::EventMonitors::shared().mouseLocation();
+}
+
+double ChromeCoordinator::now() const {
+    return std::chrono::duration<double>(d_.executor->now().time_since_epoch()).count();
+}
+
+void ChromeCoordinator::tellCanvasConcealed(bool concealed) {
+    if (const auto host = host_.lock()) {
+        host->setCanvasConcealed(concealed);
+    }
+}
+
+void ChromeCoordinator::applyPresence() {
+    const auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    stopRevealWatch();
+    stopFullscreenRevealWatch();
+    auto& panel = *d_.substrate;
+    panel.setAlphaHidden(false);
+    const PresenceContext context = presenceContext();
+    const BarPresenceMode mode = context == PresenceContext::fullscreen ? fullscreenPresenceMode()
+                                                                        : normalPresenceMode();
+    lastAppliedPresenceMode_ = mode;
+    const PresenceApplyAction action = presenceApplyAction(context, mode);
+    autoHideActive_ = action == PresenceApplyAction::autoHide;
+    fullscreenRevealActive_ = action == PresenceApplyAction::neverShownFullscreen;
+    panel.setShowInFullscreen(fullscreenPresenceMode() != BarPresenceMode::neverShown);
+
+    switch (action) {
+    case PresenceApplyAction::autoHide: {
+        if (const auto content = panel.contentContainerView()) {
+            tracker_->removeFromSuperview();
+            tracker_->setFrame(content->bounds());
+            tracker_->setAutoresizingMask(platform::kViewWidthSizable |
+                                          platform::kViewHeightSizable);
+            tracker_->updateTrackingAreas();
+            content->addSubview(tracker_);
+        }
+        panel.show();
+        panel.revealForPointerAtEdge(false);
+        panel.enableAutoHide(host->edge(), host->screen(), false);
+        startRevealWatch();
+        const AutoHideProfile profile = autoHideProfile(context);
+        platform::debugLog(std::string("auto-hide enabled, bar slid off the ") +
+                           (host->edge().orientation == Orientation::horizontal ? "horizontal"
+                                                                                : "vertical") +
+                           " edge, edge band watched");
+        platform::debugLog(
+            std::string("auto-hide profile for ") +
+            (context == PresenceContext::fullscreen ? "fullscreen" : "normal") +
+            ": slideDuration=" + logNumber(profile.slideDuration) +
+            " revealDistance=" + logNumber(profile.revealDistance) +
+            " holdReach=" + logNumber(profile.holdReach) + " holdBand=" +
+            logNumber(profile.holdBand) + " linger=" + logNumber(profile.linger) +
+            " revealDebounce=" + logNumber(revealDebounce()));
+        break;
+    }
+    case PresenceApplyAction::alwaysShown:
+        tracker_->removeFromSuperview();
+        panel.show();
+        panel.revealForPointerAtEdge(false);
+        platform::debugLog("presence always shown, bar revealed at its docked frame, every "
+                           "pointer watch stopped");
+        break;
+    case PresenceApplyAction::neverShownFullscreen: {
+        tracker_->removeFromSuperview();
+        panel.show();
+        // An auto-hide applied before may have left the panel slid off; the edge band must
+        // bring it back where it docks.
+        panel.revealForPointerAtEdge(false);
+        panel.setAlphaHidden(true);
+        const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
+        fullscreenRevealWatch_.start([weak] {
+            if (const auto self = weak.lock()) {
+                self->fullscreenRevealTick();
+            }
+        });
+        platform::debugLog(
+            "presence never shown (fullscreen), bar alpha-hidden, edge dwell reveal armed");
+        break;
+    }
+    case PresenceApplyAction::neverShownNormal:
+        tracker_->removeFromSuperview();
+        panel.hide();
+        platform::debugLog("presence never shown, bar withdrawn, every pointer watch stopped");
+        break;
+    }
+    host->setCanvasConcealed(!panel.drawsBackgroundSurface());
+}
+
+void ChromeCoordinator::reapplyPresenceIfNeeded() {
+    if (host_.expired()) {
+        return;
+    }
+    const auto previous = lastAppliedPresenceContext_;
+    const PresenceContext context = presenceContext();
+    if (!previous || *previous != context) {
+        revealDwellState_ = {};
+        lastAppliedPresenceContext_ = context;
+    }
+    const BarPresenceMode mode = context == PresenceContext::fullscreen ? fullscreenPresenceMode()
+                                                                        : normalPresenceMode();
+    if (presenceShouldReapply(context, mode, previous, lastAppliedPresenceMode_)) {
+        applyPresence();
+    }
+}
+
+void ChromeCoordinator::stopRevealWatch() {
+    stopHoldWatch();
+    revealWatch_.stop();
+    revealDwellState_ = {};
+}
+
+void ChromeCoordinator::stopHoldWatch() {
+    holdWatch_.stop();
+    lingerState_ = {};
+}
+
+void ChromeCoordinator::stopFullscreenRevealWatch() {
+    fullscreenRevealWatch_.stop();
+    fullscreenRevealDwellState_ = {};
+}
+
+// ---- Regions ----
+
+bool ChromeCoordinator::pointerInsideRevealRegion(const ChromeHost& host) const {
+    const AutoHideProfile profile = autoHideProfile(presenceContext());
+    return BarGeometry::revealRegionContains(
+        pointer(), d_.substrate->revealedTargetFrame(), BarGeometry::physicalEdge(host.edge()),
+        host.screen(), revealReach(), profile.revealDistance, revealBandMinimum);
+}
+
+bool ChromeCoordinator::pointerInsideHoldRegion(const ChromeHost& host) const {
+    const AutoHideProfile profile = autoHideProfile(presenceContext());
+    return BarGeometry::effectiveHoldRegionContains(
+        pointer(), d_.substrate->revealedTargetFrame(), BarGeometry::physicalEdge(host.edge()),
+        host.screen(), profile.holdReach, profile.holdBand, revealReach(),
+        profile.revealDistance, revealBandMinimum);
+}
+
+bool ChromeCoordinator::pointerOverBar() const {
+    return d_.substrate->revealedTargetFrame().contains(pointer());
+}
+
+bool ChromeCoordinator::pointerInFullscreenBand(const ChromeHost& host) const {
+    return BarGeometry::revealRegionContains(pointer(), d_.substrate->revealedTargetFrame(),
+                                             BarGeometry::physicalEdge(host.edge()),
+                                             host.screen(), 0, 0, fullscreenBandDepth);
+}
+
+// ---- Auto-hide ----
+
+void ChromeCoordinator::startRevealWatch() {
+    const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
+    revealWatch_.start([weak] {
+        if (const auto self = weak.lock()) {
+            self->revealTick();
+        }
+    });
+}
+
+void ChromeCoordinator::revealTick() {
+    const auto host = host_.lock();
+    if (!autoHideActive_ || !host) {
+        revealWatch_.stop();
+        return;
+    }
+    const bool inside = pointerInsideRevealRegion(*host);
+    if (d_.substrate->concealment().isSlidOffEdge) {
+        revealDwellState_ =
+            RevealDwellGate::advance(revealDwellState_, inside, now(), revealDebounce());
+        if (revealDwellState_.engaged) {
+            revealDwellState_ = {};
+            reveal();
+        }
+        return;
+    }
+    if (!inside) {
+        revealWatch_.stop();
+        pointerDidLeaveBar();
+    }
+}
+
+void ChromeCoordinator::reveal() {
+    if (!autoHideActive_) {
+        return;
+    }
+    stopHoldWatch();
+    platform::debugLog("pointer reached the edge band, revealing the auto-hidden bar");
+    const AutoHideProfile profile = autoHideProfile(presenceContext());
+    d_.substrate->revealForPointerAtEdge(profile.slideDuration > 0);
+    tellCanvasConcealed(false);
+}
+
+void ChromeCoordinator::pointerDidLeaveBar() {
+    const auto host = host_.lock();
+    if (!autoHideActive_ || d_.substrate->concealment().isSlidOffEdge || !host) {
+        return;
+    }
+    if (host->openTowerGroup()) {
+        stopHoldWatch();
+        platform::debugLog(
+            "pointer left the bar but a tower is open, deferring auto-hide to the tower dismiss");
+        return;
+    }
+    beginHolding();
+}
+
+void ChromeCoordinator::towerDismissed() {
+    if (!autoHideActive_ || d_.substrate->concealment().isSlidOffEdge || host_.expired()) {
+        return;
+    }
+    platform::debugLog("tower dismissed, re-testing the pointer against the hold region");
+    beginHolding();
+}
+
+void ChromeCoordinator::beginHolding() {
+    holdTick();
+    if (!d_.substrate->concealment().isSlidOffEdge && autoHideActive_ && !pointerOverBar()) {
+        const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
+        holdWatch_.start([weak] {
+            if (const auto self = weak.lock()) {
+                self->holdTick();
+            }
+        });
+    }
+}
+
+void ChromeCoordinator::holdTick() {
+    const auto host = host_.lock();
+    if (!autoHideActive_ || d_.substrate->concealment().isSlidOffEdge || !host) {
+        stopHoldWatch();
+        return;
+    }
+    if (host->openTowerGroup()) {
+        stopHoldWatch();
+        return;
+    }
+    const AutoHideProfile profile = autoHideProfile(presenceContext());
+    const auto [decision, state] = AutoHideLeavePolicy::sample(
+        pointerOverBar(), pointerInsideHoldRegion(*host), lingerState_, now(), profile.linger);
+    lingerState_ = state;
+    switch (decision) {
+    case AutoHideLeavePolicy::Decision::standDown:
+        stopHoldWatch();
+        break;
+    case AutoHideLeavePolicy::Decision::hold:
+    case AutoHideLeavePolicy::Decision::counting:
+        break;
+    case AutoHideLeavePolicy::Decision::hide:
+        platform::debugLog("pointer outside the hold region for the linger, re-hiding");
+        rehide();
+        break;
+    }
+}
+
+void ChromeCoordinator::rehide() {
+    stopHoldWatch();
+    const auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    const AutoHideProfile profile = autoHideProfile(presenceContext());
+    d_.substrate->enableAutoHide(host->edge(), host->screen(), profile.slideDuration > 0);
+    host->setCanvasConcealed(true);
+    startRevealWatch();
+}
+
+void ChromeCoordinator::fullscreenRevealTick() {
+    const auto host = host_.lock();
+    if (!fullscreenRevealActive_ || !host) {
+        fullscreenRevealWatch_.stop();
+        return;
+    }
+    const bool inside = pointerInFullscreenBand(*host);
+    auto& panel = *d_.substrate;
+    if (panel.concealment().isAlphaHidden) {
+        fullscreenRevealDwellState_ = RevealDwellGate::advance(fullscreenRevealDwellState_, inside,
+                                                               now(), revealDebounce());
+        if (fullscreenRevealDwellState_.engaged) {
+            fullscreenRevealDwellState_ = {};
+            panel.setAlphaHidden(false);
+            host->setCanvasConcealed(false);
+            platform::debugLog("fullscreen reveal dwell elapsed, bar alpha-revealed");
+        }
+        return;
+    }
+    if (!inside) {
+        panel.setAlphaHidden(true);
+        fullscreenRevealDwellState_ = {};
+        host->setCanvasConcealed(true);
+        platform::debugLog("pointer left the fullscreen-hidden bar's edge band, re-hiding");
+    }
+}
+
+// ---- Launch values ----
+
+platform::Task<void>
+ChromeCoordinator::applyLaunchEnvironmentOverrides(Environment environment) {
+    const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
+    const auto writer = d_.settings->writer();
+    if (const auto edge = environment("VORLANE_EDGE"); edge && parseChromeEdgeName(*edge)) {
+        co_await writer->setString(*edge, std::string(builtin::chromeEdgeKey), builtin::chrome);
+    }
+    if (const auto sizing = environment("VORLANE_SIZING");
+        sizing && (*sizing == "full-axis" || *sizing == "content-hugging")) {
+        co_await writer->setString(*sizing, "sizing", builtin::chrome);
+    }
+    if (const auto self = weak.lock()) {
+        self->loadChromeExtension();
+        self->applyChrome(std::nullopt);
+    }
+}
+
+platform::Task<void> ChromeCoordinator::applyLivePreviewOverride(Environment environment) {
+    const auto value = environment("VORLANE_LIVE");
+    if (!value) {
+        co_return;
+    }
+    std::string lowered = *value;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::optional<bool> live;
+    if (lowered == "1" || lowered == "true" || lowered == "yes" || lowered == "on") {
+        live = true;
+    } else if (lowered == "0" || lowered == "false" || lowered == "no" || lowered == "off") {
+        live = false;
+    }
+    if (!live) {
+        co_return;
+    }
+    const auto writer = d_.settings->writer();
+    co_await writer->setString(*live ? "live" : "cached", std::string(builtin::previewModeKey),
+                               builtin::previews);
+}
+
+} // namespace vorlane

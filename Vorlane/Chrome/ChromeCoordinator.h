@@ -1,0 +1,139 @@
+// The bar panel's chrome and presence: builds the chrome configuration from the live chrome and
+// materials settings, applies what the active chrome strategy answers to the panel (frame, corner
+// shape, shadow, opacity, tint), and runs the presence modes: always shown, withdrawn or
+// transparent when never shown, and auto-hide, which slides the panel off its edge and brings it
+// back while the pointer rests at the edge, sampled by 16 ms pointer polls. Main thread only.
+#pragma once
+
+#include "Engine/Configuration/BarPresenceMode.h"
+#include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Configuration/ChromeStrategyRegistry.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Geometry/ScreenMetrics.h"
+#include "Engine/Surface/DwellGate.h"
+#include "Hosting/Interaction/RevealDwellGate.h"
+#include "Hosting/Verbs/AutoHideLeavePolicy.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Sources/Presence/PresenceRules.h"
+#include "Sources/Windows/SpaceService.h"
+#include "Vorlane/Chrome/AutoHidePointerPoll.h"
+#include "Vorlane/Chrome/BarLeaveTrackingView.h"
+#include "Vorlane/Chrome/ChromeHost.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace vorlane {
+
+struct ChromeCoordinatorDependencies {
+    std::shared_ptr<BarPanelSubstrate> substrate;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ChromeStrategyRegistry> chrome;
+    // The current Space and its full-screen windows; none means every context is normal.
+    std::shared_ptr<SpaceService> spaces;
+    platform::Executor* executor = nullptr;
+    // The pointer in screen coordinates; the live one when empty.
+    std::function<platform::Point()> pointer;
+};
+
+class ChromeCoordinator final : public ChromeCoordinatorPort,
+                                public std::enable_shared_from_this<ChromeCoordinator> {
+public:
+    // Depth of the edge band that brings a transparent full-screen bar back.
+    static constexpr double fullscreenBandDepth = 24.0;
+    // Least depth of the band that reveals an auto-hidden bar.
+    static constexpr double revealBandMinimum = 2.0;
+
+    static std::shared_ptr<ChromeCoordinator> create(ChromeCoordinatorDependencies dependencies);
+    ChromeCoordinator(const ChromeCoordinator&) = delete;
+    ChromeCoordinator& operator=(const ChromeCoordinator&) = delete;
+
+    // Held weakly; without it every operation that needs the bar does nothing.
+    void setHost(std::weak_ptr<ChromeHost> host) { host_ = std::move(host); }
+
+    // The configuration the stored settings describe; every missing or unreadable value its
+    // default.
+    ChromeConfig chromeConfig() const;
+    void loadChromeExtension();
+
+    // ChromeCoordinatorPort.
+    bool applyChrome(std::optional<double> duration) override;
+    void reapplyPresenceIfNeeded() override;
+    std::optional<std::pair<double, double>> spanTransition() override;
+    bool autoHideActive() const override { return autoHideActive_; }
+    std::shared_ptr<platform::View> autoHideLeaveTracker() const override { return tracker_; }
+
+    // The screen zone the bar claims on `screen`; none without a host or a chrome strategy.
+    std::optional<platform::Rect> reservedScreenZone(const ScreenMetrics& screen);
+
+    // Presence.
+    BarPresenceMode normalPresenceMode() const;
+    BarPresenceMode fullscreenPresenceMode() const;
+    PresenceContext presenceContext() const;
+    // Reaches and bands as fractions of the bar's depth, times in seconds.
+    AutoHideProfile autoHideProfile(PresenceContext context) const;
+    void applyPresence();
+    void stopRevealWatch();
+    void stopHoldWatch();
+    void stopFullscreenRevealWatch();
+    void pointerDidLeaveBar();
+    void towerDismissed();
+
+    // Launch values of interface-test launches: stored as they are, recording no undo step and
+    // asking for no save. VORLANE_EDGE and VORLANE_SIZING pin the chrome, which is then loaded
+    // and applied; VORLANE_LIVE chooses live or cached previews.
+    using Environment = std::function<std::optional<std::string>(const std::string&)>;
+    platform::Task<void> applyLaunchEnvironmentOverrides(Environment environment);
+    platform::Task<void> applyLivePreviewOverride(Environment environment);
+
+    bool isRevealWatchRunning() const { return revealWatch_.isPolling(); }
+    bool isHoldWatchRunning() const { return holdWatch_.isPolling(); }
+    bool isFullscreenRevealWatchRunning() const { return fullscreenRevealWatch_.isPolling(); }
+
+private:
+    explicit ChromeCoordinator(ChromeCoordinatorDependencies dependencies);
+
+    // The docked frame and depth geometry, for the host's screen.
+    platform::Point pointer() const;
+    double now() const;
+    double revealDebounce() const;
+    double revealReach() const;
+    bool pointerInsideRevealRegion(const ChromeHost& host) const;
+    bool pointerInsideHoldRegion(const ChromeHost& host) const;
+    bool pointerOverBar() const;
+    bool pointerInFullscreenBand(const ChromeHost& host) const;
+    double contentExtent(const ChromeConfig& config, const ChromeHost& host) const;
+
+    void startRevealWatch();
+    void revealTick();
+    void reveal();
+    void beginHolding();
+    void holdTick();
+    void rehide();
+    void fullscreenRevealTick();
+    void tellCanvasConcealed(bool concealed);
+    void tellCanvasFromSurface();
+
+    ChromeCoordinatorDependencies d_;
+    std::shared_ptr<BarLeaveTrackingView> tracker_;
+    std::weak_ptr<ChromeHost> host_;
+    bool autoHideActive_ = false;
+    std::optional<BarPresenceMode> lastAppliedPresenceMode_;
+    std::optional<PresenceContext> lastAppliedPresenceContext_;
+    AutoHidePointerPoll revealWatch_;
+    AutoHidePointerPoll holdWatch_;
+    AutoHidePointerPoll fullscreenRevealWatch_;
+    AutoHideLeavePolicy::GateState lingerState_;
+    DwellGate::State<RevealDwellGate::Candidate> revealDwellState_;
+    DwellGate::State<RevealDwellGate::Candidate> fullscreenRevealDwellState_;
+    bool fullscreenRevealActive_ = false;
+};
+
+} // namespace vorlane

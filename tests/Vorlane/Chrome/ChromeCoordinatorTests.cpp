@@ -1,0 +1,499 @@
+// The chrome coordinator over a real panel, live settings and a scripted pointer, on virtual
+// time: the chrome it reads and applies, the presence modes, and the auto-hide timelines.
+#include "Vorlane/Chrome/ChromeCoordinator.h"
+
+#include "Engine/Configuration/SettingsReader.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/ChromeCornerShape.h"
+#include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/FlexLayoutManager.h"
+#include "Engine/Resolution/ResolutionHost.h"
+#include "tests/Sources/SourcesTestSupport.h"
+#include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::CapturedDebugLog;
+using test_support::FakeSpaceService;
+
+class FixedChrome final : public ChromeStrategy {
+public:
+    ChromeConfig chrome() override { return config; }
+    ChromeConfig config;
+};
+
+class FakeChromeHost final : public ChromeHost {
+public:
+    DockEdge edge() const override { return edgeValue; }
+    void setEdge(const DockEdge& edge) override { edgeValue = edge; }
+    ScreenMetrics screen() const override { return screenValue; }
+    double barThickness() override { return thickness; }
+    std::optional<double> settledContentExtent() const override { return settled; }
+    std::optional<ItemIdentity> openTowerGroup() const override { return openTower; }
+    void setCanvasConcealed(bool concealed) override { canvasConcealed.push_back(concealed); }
+    void loadChromeFeature(const ChromeConfig& config) override { loaded.push_back(config); }
+
+    DockEdge edgeValue;
+    ScreenMetrics screenValue{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
+    double thickness = 50;
+    std::optional<double> settled;
+    std::optional<ItemIdentity> openTower;
+    std::vector<bool> canvasConcealed;
+    std::vector<ChromeConfig> loaded;
+};
+
+class ChromeCoordinatorTest : public test_support::GuiTestSuite {
+protected:
+    void SetUp() override {
+        GuiTestSuite::SetUp();
+        resolution = ResolutionHost::create(
+            std::make_shared<FlexLayoutManager>(),
+            SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"},
+            std::make_shared<CoalescingWindow>());
+        settings = std::make_shared<SettingsStore>(resolution->sourceRegistry());
+        registry = ChromeStrategyRegistry::create();
+        strategyToken = registry->registerStrategy(strategy);
+        substrate = std::make_shared<BarPanelSubstrate>(
+            DockEdge{}, host->screenValue, 50,
+            BarPanelSubstrate::Services{[] { return true; }, nullptr});
+        coordinator = ChromeCoordinator::create(
+            {substrate, settings, registry, spaces, &executor, [this] { return pointerAt; }});
+        coordinator->setHost(host);
+    }
+    void TearDown() override {
+        coordinator.reset();
+        executor.runUntilIdle();
+        substrate.reset();
+        GuiTestSuite::TearDown();
+    }
+
+    // Runs a settings write or a launch override to its end.
+    void settle(platform::Task<void> task) {
+        executor.runUntilIdle();
+        ASSERT_TRUE(task.isReady());
+        task.result();
+    }
+    void seedChrome(std::map<std::string, std::string> values) {
+        const auto writer = settings->writer();
+        for (const auto& [key, value] : values) {
+            settle(writer->setString(value, key, builtin::chrome));
+        }
+    }
+    std::optional<std::string> stored(const std::string& id, const std::string& key) {
+        return settings->reader(id)->string(key);
+    }
+    void enterFullscreenSpace() {
+        spaces->physical = "9";
+        FullscreenWindow window;
+        window.spaceID = "9";
+        spaces->fullscreen = {window};
+    }
+    // Applies the chrome and an auto-hide presence, the pointer far from the edge.
+    void startAutoHidden(std::map<std::string, std::string> values) {
+        values.emplace("auto-hide", "true");
+        seedChrome(values);
+        coordinator->applyChrome(std::nullopt);
+        coordinator->applyPresence();
+        executor.runUntilIdle();
+    }
+    bool slidOff() const { return substrate->concealment().isSlidOffEdge; }
+    // Rests the pointer at the bottom edge until the bar is back.
+    void revealAt(platform::Point point = {700, 1}) {
+        pointerAt = point;
+        executor.advanceBy(600ms);
+        ASSERT_FALSE(slidOff());
+    }
+
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ChromeStrategyRegistry> registry;
+    std::shared_ptr<FixedChrome> strategy = std::make_shared<FixedChrome>();
+    std::shared_ptr<platform::Disposable> strategyToken;
+    std::shared_ptr<FakeSpaceService> spaces = std::make_shared<FakeSpaceService>();
+    std::shared_ptr<FakeChromeHost> host = std::make_shared<FakeChromeHost>();
+    std::shared_ptr<BarPanelSubstrate> substrate;
+    std::shared_ptr<ChromeCoordinator> coordinator;
+    platform::Point pointerAt{700, 400};
+};
+
+TEST_F(ChromeCoordinatorTest, NothingStoredGivesTheDefaultBottomBar) {
+    EXPECT_EQ(coordinator->chromeConfig(), ChromeConfig{});
+}
+
+TEST_F(ChromeCoordinatorTest, ReadsEachChromeSettingOnlyInItsExactForm) {
+    struct Case {
+        std::string id;
+        std::string key;
+        std::string text;
+        std::function<bool(const ChromeConfig&)> holds;
+    };
+    const std::string chrome = builtin::chrome;
+    const std::string materials = builtin::materials;
+    const std::vector<Case> cases{
+        {chrome, "edge", "Top",
+         [](const ChromeConfig& c) { return c.crossSide == CrossSide::end; }},
+        {chrome, "edge", "left",
+         [](const ChromeConfig& c) {
+             return c.orientation == Orientation::vertical && c.crossSide == CrossSide::start;
+         }},
+        {chrome, "sizing", "hug",
+         [](const ChromeConfig& c) { return c.sizing == ChromeSizing::fullAxis; }},
+        {chrome, "sizing", "content-hugging",
+         [](const ChromeConfig& c) { return c.sizing == ChromeSizing::contentHugging; }},
+        {chrome, "icon-size", "48", [](const ChromeConfig& c) { return c.itemSize == 48; }},
+        {chrome, "corner-curve", "Continuous",
+         [](const ChromeConfig& c) { return c.panelCornerCurve == PanelCornerCurve::circular; }},
+        {chrome, "corner-curve", "continuous",
+         [](const ChromeConfig& c) { return c.panelCornerCurve == PanelCornerCurve::continuous; }},
+        {chrome, "panel-shadow", "false", [](const ChromeConfig& c) { return !c.panelCastsShadow; }},
+        {chrome, "normal-presence", "Autohide",
+         [](const ChromeConfig& c) { return !c.normalPresence; }},
+        {chrome, "fullscreen-presence", "autoHide",
+         [](const ChromeConfig& c) { return c.fullscreenPresence == BarPresenceMode::autoHide; }},
+        {materials, "opacity", "30", [](const ChromeConfig& c) { return c.surfaceOpacity == 0.3; }},
+        {materials, "tintStrength", "50",
+         [](const ChromeConfig& c) { return c.surfaceTintStrength == 0.5; }},
+        {materials, "tintColor", "not a colour",
+         [](const ChromeConfig& c) {
+             return c.surfaceTintColor == ChromeConfig::defaultSurfaceTintColor;
+         }},
+    };
+    for (const auto& c : cases) {
+        settings->clear();
+        settle(settings->writer()->setString(c.text, c.key, c.id));
+        EXPECT_TRUE(c.holds(coordinator->chromeConfig())) << c.key << " = " << c.text;
+    }
+}
+
+TEST_F(ChromeCoordinatorTest, LoadsTheChromeFeatureWithTheStoredConfiguration) {
+    seedChrome({{"edge", "right"}, {"icon-size", "40"}});
+    coordinator->loadChromeExtension();
+    ASSERT_EQ(host->loaded.size(), 1U);
+    EXPECT_EQ(host->loaded.front(), coordinator->chromeConfig());
+    EXPECT_EQ(host->loaded.front().itemSize, 40);
+}
+
+TEST_F(ChromeCoordinatorTest, AppliesTheStrategysChromeToThePanel) {
+    strategy->config.orientation = Orientation::vertical;
+    strategy->config.crossSide = CrossSide::start;
+    strategy->config.panelCastsShadow = false;
+    strategy->config.surfaceOpacity = 0.4;
+    strategy->config.surfaceTintStrength = 0.25;
+    EXPECT_TRUE(coordinator->applyChrome(std::nullopt));
+    EXPECT_EQ(host->edgeValue, (DockEdge{Orientation::vertical, CrossSide::start}));
+    EXPECT_EQ(substrate->currentFrame(), (platform::Rect{{0, 0}, {50, 875}}));
+    EXPECT_EQ(substrate->appliedEdge(), PhysicalEdge::left);
+    EXPECT_FALSE(substrate->castsShadow());
+    EXPECT_EQ(substrate->surfaceOpacity(), 0.4);
+    EXPECT_EQ(substrate->surfaceTintStrength(), 0.25);
+    EXPECT_EQ(substrate->cornerShape(),
+              panelCornerShape(strategy->config, 50, PhysicalEdge::left));
+}
+
+TEST_F(ChromeCoordinatorTest, ContentHuggingWithoutASettledLengthTakesTheItemAndItsEndPads) {
+    strategy->config.sizing = ChromeSizing::contentHugging;
+    coordinator->applyChrome(std::nullopt);
+    EXPECT_EQ(substrate->currentFrame().size.width, 56);
+    const auto span = coordinator->spanTransition();
+    ASSERT_TRUE(span);
+    EXPECT_EQ(span->second, 56);
+}
+
+TEST_F(ChromeCoordinatorTest, WithoutAStrategyLogsAndLeavesThePanelAlone) {
+    coordinator->applyChrome(std::nullopt);
+    const platform::Rect frame = substrate->currentFrame();
+    strategyToken->dispose();
+    CapturedDebugLog log;
+    EXPECT_FALSE(coordinator->applyChrome(std::nullopt));
+    EXPECT_FALSE(coordinator->applyChrome(std::nullopt));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>(
+                  2, "[vorlane] no active chrome strategy, panel keeps its docked frame")));
+    EXPECT_EQ(substrate->currentFrame(), frame);
+    EXPECT_FALSE(coordinator->spanTransition());
+    EXPECT_FALSE(coordinator->reservedScreenZone(host->screenValue));
+}
+
+TEST_F(ChromeCoordinatorTest, WithoutAHostNothingHappensAndNothingIsLogged) {
+    coordinator->setHost({});
+    CapturedDebugLog log;
+    EXPECT_FALSE(coordinator->applyChrome(std::nullopt));
+    coordinator->applyPresence();
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(coordinator->reservedScreenZone(host->screenValue));
+}
+
+TEST_F(ChromeCoordinatorTest, PresenceModesFollowTheStoredModesThenTheSwitches) {
+    struct Case {
+        std::map<std::string, std::string> stored;
+        BarPresenceMode normal;
+        BarPresenceMode fullscreen;
+    };
+    using M = BarPresenceMode;
+    const std::vector<Case> cases{
+        {{}, M::alwaysShown, M::neverShown},
+        {{{"auto-hide", "true"}}, M::autoHide, M::neverShown},
+        {{{"auto-hide", "true"}, {"show-in-fullscreen", "true"}}, M::autoHide, M::autoHide},
+        {{{"show-in-fullscreen", "true"}}, M::alwaysShown, M::alwaysShown},
+        {{{"normal-presence", "Autohide"}}, M::alwaysShown, M::neverShown},
+        {{{"normal-presence", "neverShown"}, {"auto-hide", "true"}}, M::neverShown, M::neverShown},
+        {{{"fullscreen-presence", "alwaysShown"}}, M::alwaysShown, M::alwaysShown},
+    };
+    for (const auto& c : cases) {
+        settings->clear();
+        seedChrome(c.stored);
+        EXPECT_EQ(coordinator->normalPresenceMode(), c.normal) << c.stored.size();
+        EXPECT_EQ(coordinator->fullscreenPresenceMode(), c.fullscreen) << c.stored.size();
+    }
+}
+
+TEST_F(ChromeCoordinatorTest, EachPresenceLeavesThePanelAndTheWatchesAsItSays) {
+    coordinator->applyChrome(std::nullopt);
+    struct Case {
+        std::map<std::string, std::string> stored;
+        bool fullscreen;
+        bool withdrawn;
+        bool slid;
+        bool transparent;
+        bool revealWatch;
+        bool fullscreenWatch;
+        bool showsInFullscreen;
+        std::string log;
+    };
+    const std::vector<Case> cases{
+        {{}, false, false, false, false, false, false, false,
+         "presence always shown, bar revealed at its docked frame, every pointer watch stopped"},
+        {{{"normal-presence", "neverShown"}}, false, true, false, false, false, false, false,
+         "presence never shown, bar withdrawn, every pointer watch stopped"},
+        {{}, true, false, false, true, false, true, false,
+         "presence never shown (fullscreen), bar alpha-hidden, edge dwell reveal armed"},
+        {{{"auto-hide", "true"}, {"show-in-fullscreen", "true"}}, true, false, true, false, true,
+         false, true, "auto-hide enabled, bar slid off the horizontal edge, edge band watched"},
+    };
+    for (const auto& c : cases) {
+        settings->clear();
+        seedChrome(c.stored);
+        spaces->fullscreen.clear();
+        if (c.fullscreen) {
+            enterFullscreenSpace();
+        }
+        CapturedDebugLog log;
+        coordinator->applyPresence();
+        executor.runUntilIdle();
+        const auto& concealment = substrate->concealment();
+        EXPECT_EQ(concealment.isWithdrawn, c.withdrawn) << c.log;
+        EXPECT_EQ(concealment.isSlidOffEdge, c.slid) << c.log;
+        EXPECT_EQ(concealment.isAlphaHidden, c.transparent) << c.log;
+        EXPECT_EQ(coordinator->isRevealWatchRunning(), c.revealWatch) << c.log;
+        EXPECT_EQ(coordinator->isFullscreenRevealWatchRunning(), c.fullscreenWatch) << c.log;
+        EXPECT_EQ(substrate->showsInFullscreen(), c.showsInFullscreen) << c.log;
+        EXPECT_EQ(coordinator->autoHideActive(), c.revealWatch) << c.log;
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.front(), "[vorlane] " + c.log);
+    }
+}
+
+TEST_F(ChromeCoordinatorTest, AutoHideLogsItsProfile) {
+    CapturedDebugLog log;
+    startAutoHidden({{"auto-hide-linger", "250"}, {"auto-hide-band", "50"}});
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{
+                  "[vorlane] auto-hide enabled, bar slid off the horizontal edge, edge band "
+                  "watched",
+                  "[vorlane] auto-hide profile for normal: slideDuration=0.0 revealDistance=0.0 "
+                  "holdReach=0.0 holdBand=0.5 linger=0.25 revealDebounce=0.5"}));
+    EXPECT_EQ(substrate->concealment().isSlidOffEdge, true);
+    EXPECT_EQ(coordinator->autoHideLeaveTracker()->superview(),
+              substrate->contentContainerView().get());
+}
+
+TEST_F(ChromeCoordinatorTest, DefaultTimelineRevealsAfterHalfASecondAtTheEdgeAndHidesAtOnce) {
+    startAutoHidden({});
+    // First sampled at the edge 16 ms from now; back on the first sample half a second later.
+    pointerAt = {700, 1};
+    executor.advanceBy(512ms);
+    EXPECT_TRUE(slidOff());
+    executor.advanceBy(16ms);
+    EXPECT_FALSE(slidOff());
+    EXPECT_EQ(host->canvasConcealed.back(), false);
+
+    // Onto the bar: the reveal watch gives way to the leave tracker.
+    pointerAt = {700, 30};
+    executor.advanceBy(16ms);
+    EXPECT_FALSE(coordinator->isRevealWatchRunning());
+    EXPECT_FALSE(coordinator->isHoldWatchRunning());
+    EXPECT_FALSE(slidOff());
+
+    // Off the bar and out of its hold band: the first sample hides it.
+    pointerAt = {700, 300};
+    std::dynamic_pointer_cast<BarLeaveTrackingView>(coordinator->autoHideLeaveTracker())
+        ->onExit();
+    EXPECT_TRUE(slidOff());
+    EXPECT_EQ(host->canvasConcealed.back(), true);
+    executor.runUntilIdle();
+    EXPECT_TRUE(coordinator->isRevealWatchRunning());
+}
+
+TEST_F(ChromeCoordinatorTest, LeavingTheRevealBandBeforeTheDwellStartsItAnew) {
+    startAutoHidden({});
+    pointerAt = {700, 1};
+    executor.advanceBy(400ms);
+    pointerAt = {700, 100};
+    executor.advanceBy(32ms);
+    pointerAt = {700, 1};
+    executor.advanceBy(400ms);
+    EXPECT_TRUE(slidOff());
+    executor.advanceBy(128ms);
+    EXPECT_FALSE(slidOff());
+}
+
+TEST_F(ChromeCoordinatorTest, ThreeSecondLingerRestartsWhenThePointerComesBackInside) {
+    // The hold region reaches a bar's depth (50 points) beyond the bar.
+    startAutoHidden({{"auto-hide-linger", "3000"}, {"auto-hide-reach", "100"}});
+    revealAt();
+    pointerAt = {700, 300};
+    executor.advanceBy(2000ms);
+    EXPECT_FALSE(slidOff());
+    EXPECT_TRUE(coordinator->isHoldWatchRunning());
+    pointerAt = {700, 80};
+    executor.advanceBy(496ms);
+    pointerAt = {700, 300};
+    executor.advanceBy(2990ms);
+    EXPECT_FALSE(slidOff());
+    executor.advanceBy(50ms);
+    EXPECT_TRUE(slidOff());
+}
+
+TEST_F(ChromeCoordinatorTest, AnOpenTowerDefersTheHideToItsDismissal) {
+    startAutoHidden({});
+    revealAt();
+    host->openTower = ItemIdentity{"group:work"};
+    CapturedDebugLog log;
+    pointerAt = {700, 300};
+    executor.advanceBy(1000ms);
+    EXPECT_FALSE(slidOff());
+    EXPECT_FALSE(coordinator->isHoldWatchRunning());
+    host->openTower.reset();
+    coordinator->towerDismissed();
+    EXPECT_TRUE(slidOff());
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{
+                  "[vorlane] pointer left the bar but a tower is open, deferring auto-hide to "
+                  "the tower dismiss",
+                  "[vorlane] tower dismissed, re-testing the pointer against the hold region",
+                  "[vorlane] pointer outside the hold region for the linger, re-hiding"}));
+}
+
+TEST_F(ChromeCoordinatorTest, ApplyingTheChromeWhileSlidOffKeepsTheBarHiddenAtItsNewFrame) {
+    startAutoHidden({});
+    host->thickness = 70;
+    coordinator->applyChrome(std::nullopt);
+    executor.runUntilIdle();
+    EXPECT_TRUE(slidOff());
+    EXPECT_EQ(substrate->currentFrame().size.height, 70);
+    EXPECT_LE(substrate->panelFrame().maxY(), 0);
+    EXPECT_TRUE(coordinator->isRevealWatchRunning());
+}
+
+TEST_F(ChromeCoordinatorTest, FullscreenBarTurnsVisibleOnlyInTheTwentyFourPointBand) {
+    coordinator->applyChrome(std::nullopt);
+    enterFullscreenSpace();
+    struct Case {
+        double y;
+        bool revealed;
+    };
+    for (const Case c : {Case{23, true}, Case{25, false}}) {
+        coordinator->applyPresence();
+        pointerAt = {700, c.y};
+        executor.advanceBy(600ms);
+        EXPECT_EQ(substrate->concealment().isAlphaHidden, !c.revealed) << c.y;
+    }
+    coordinator->applyPresence();
+    pointerAt = {700, 1};
+    executor.advanceBy(600ms);
+    // Still over the bar, but out of the band: transparent on the next sample.
+    pointerAt = {700, 30};
+    executor.advanceBy(16ms);
+    EXPECT_TRUE(substrate->concealment().isAlphaHidden);
+}
+
+TEST_F(ChromeCoordinatorTest, FullscreenNeverShownAfterAutoHideReturnsThePanelToItsDock) {
+    coordinator->applyChrome(std::nullopt);
+    seedChrome({{"auto-hide", "true"}});
+    coordinator->reapplyPresenceIfNeeded();
+    ASSERT_TRUE(slidOff());
+    enterFullscreenSpace();
+    coordinator->reapplyPresenceIfNeeded();
+    EXPECT_FALSE(slidOff());
+    EXPECT_TRUE(substrate->concealment().isAlphaHidden);
+    EXPECT_EQ(substrate->panelFrame(), substrate->currentFrame());
+    EXPECT_FALSE(coordinator->isRevealWatchRunning());
+}
+
+TEST_F(ChromeCoordinatorTest, TheSameModeInANewContextIsNotAppliedAgainUnlessNeverShown) {
+    seedChrome({{"auto-hide", "true"}, {"show-in-fullscreen", "true"}});
+    CapturedDebugLog log;
+    coordinator->reapplyPresenceIfNeeded();
+    enterFullscreenSpace();
+    coordinator->reapplyPresenceIfNeeded();
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("[vorlane] auto-hide enabled");
+                            }),
+              1);
+}
+
+TEST_F(ChromeCoordinatorTest, LaunchValuesAreStoredOnlyInTheirExactForms) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::optional<std::string> edge;
+        std::optional<std::string> sizing;
+        std::optional<std::string> previewMode;
+    };
+    const std::vector<Case> cases{
+        {{{"VORLANE_EDGE", "left"}, {"VORLANE_SIZING", "content-hugging"}},
+         "left",
+         "content-hugging",
+         std::nullopt},
+        {{{"VORLANE_EDGE", "Left"}, {"VORLANE_SIZING", "hug"}},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {{{"VORLANE_LIVE", "Yes"}}, std::nullopt, std::nullopt, "live"},
+        {{{"VORLANE_LIVE", "OFF"}}, std::nullopt, std::nullopt, "cached"},
+        {{{"VORLANE_LIVE", "maybe"}}, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        settings->clear();
+        host->loaded.clear();
+        const auto environment = [&c](const std::string& name) -> std::optional<std::string> {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::nullopt : std::optional(found->second);
+        };
+        settle(coordinator->applyLaunchEnvironmentOverrides(environment));
+        settle(coordinator->applyLivePreviewOverride(environment));
+        EXPECT_EQ(stored(builtin::chrome, "edge"), c.edge);
+        EXPECT_EQ(stored(builtin::chrome, "sizing"), c.sizing);
+        EXPECT_EQ(stored(builtin::previews, "previewMode"), c.previewMode);
+        ASSERT_EQ(host->loaded.size(), 1U);
+        EXPECT_EQ(host->loaded.front().orientation,
+                  c.edge ? Orientation::vertical : Orientation::horizontal);
+    }
+}
+
+} // namespace
+} // namespace vorlane
