@@ -53,8 +53,7 @@ ChromeCoordinator::create(ChromeCoordinatorDependencies dependencies) {
 
 ChromeCoordinator::ChromeCoordinator(ChromeCoordinatorDependencies dependencies)
     : d_(std::move(dependencies)), tracker_(std::make_shared<BarLeaveTrackingView>()),
-      revealWatch_(*d_.executor), holdWatch_(*d_.executor),
-      fullscreenRevealWatch_(*d_.executor) {}
+      revealWatch_(*d_.executor), holdWatch_(*d_.executor), fullscreenRevealWatch_(*d_.executor) {}
 
 // ---- Chrome ----
 
@@ -133,10 +132,11 @@ bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
     const ChromeConfig config = strategy->chrome();
     host->setEdge(DockEdge{config.orientation, config.crossSide});
     const double thickness = host->barThickness();
-    const auto resolved = BarGeometry::resolveChrome(config, host->screen(), thickness,
-                                                     contentExtent(config, *host));
+    const auto resolved =
+        BarGeometry::resolveChrome(config, host->screen(), thickness, contentExtent(config, *host));
     auto& panel = *d_.substrate;
-    const bool changed = panel.applyChromeFrame(resolved.frame, resolved.edge, duration.has_value());
+    const bool changed =
+        panel.applyChromeFrame(resolved.frame, resolved.edge, duration.has_value());
     panel.applyCornerShape(panelCornerShape(config, thickness, resolved.edge));
     panel.setCastsShadow(config.panelCastsShadow);
     panel.setSurfaceOpacity(config.surfaceOpacity);
@@ -257,8 +257,8 @@ void ChromeCoordinator::applyPresence() {
     auto& panel = *d_.substrate;
     panel.setAlphaHidden(false);
     const PresenceContext context = presenceContext();
-    const BarPresenceMode mode = context == PresenceContext::fullscreen ? fullscreenPresenceMode()
-                                                                        : normalPresenceMode();
+    const BarPresenceMode mode =
+        context == PresenceContext::fullscreen ? fullscreenPresenceMode() : normalPresenceMode();
     lastAppliedPresenceMode_ = mode;
     const PresenceApplyAction action = presenceApplyAction(context, mode);
     autoHideActive_ = action == PresenceApplyAction::autoHide;
@@ -280,18 +280,17 @@ void ChromeCoordinator::applyPresence() {
         panel.enableAutoHide(host->edge(), host->screen(), false);
         startRevealWatch();
         const AutoHideProfile profile = autoHideProfile(context);
-        platform::debugLog(std::string("auto-hide enabled, bar slid off the ") +
-                           (host->edge().orientation == Orientation::horizontal ? "horizontal"
-                                                                                : "vertical") +
-                           " edge, edge band watched");
         platform::debugLog(
-            std::string("auto-hide profile for ") +
-            (context == PresenceContext::fullscreen ? "fullscreen" : "normal") +
-            ": slideDuration=" + logNumber(profile.slideDuration) +
-            " revealDistance=" + logNumber(profile.revealDistance) +
-            " holdReach=" + logNumber(profile.holdReach) + " holdBand=" +
-            logNumber(profile.holdBand) + " linger=" + logNumber(profile.linger) +
-            " revealDebounce=" + logNumber(revealDebounce()));
+            std::string("auto-hide enabled, bar slid off the ") +
+            (host->edge().orientation == Orientation::horizontal ? "horizontal" : "vertical") +
+            " edge, edge band watched");
+        platform::debugLog(std::string("auto-hide profile for ") +
+                           (context == PresenceContext::fullscreen ? "fullscreen" : "normal") +
+                           ": slideDuration=" + logNumber(profile.slideDuration) +
+                           " revealDistance=" + logNumber(profile.revealDistance) +
+                           " holdReach=" + logNumber(profile.holdReach) + " holdBand=" +
+                           logNumber(profile.holdBand) + " linger=" + logNumber(profile.linger) +
+                           " revealDebounce=" + logNumber(revealDebounce()));
         break;
     }
     case PresenceApplyAction::alwaysShown:
@@ -337,8 +336,8 @@ void ChromeCoordinator::reapplyPresenceIfNeeded() {
         revealDwellState_ = {};
         lastAppliedPresenceContext_ = context;
     }
-    const BarPresenceMode mode = context == PresenceContext::fullscreen ? fullscreenPresenceMode()
-                                                                        : normalPresenceMode();
+    const BarPresenceMode mode =
+        context == PresenceContext::fullscreen ? fullscreenPresenceMode() : normalPresenceMode();
     if (presenceShouldReapply(context, mode, previous, lastAppliedPresenceMode_)) {
         applyPresence();
     }
@@ -373,8 +372,8 @@ bool ChromeCoordinator::pointerInsideHoldRegion(const ChromeHost& host) const {
     const AutoHideProfile profile = autoHideProfile(presenceContext());
     return BarGeometry::effectiveHoldRegionContains(
         pointer(), d_.substrate->revealedTargetFrame(), BarGeometry::physicalEdge(host.edge()),
-        host.screen(), profile.holdReach, profile.holdBand, revealReach(),
-        profile.revealDistance, revealBandMinimum);
+        host.screen(), profile.holdReach, profile.holdBand, revealReach(), profile.revealDistance,
+        revealBandMinimum);
 }
 
 bool ChromeCoordinator::pointerOverBar() const {
@@ -383,8 +382,8 @@ bool ChromeCoordinator::pointerOverBar() const {
 
 bool ChromeCoordinator::pointerInFullscreenBand(const ChromeHost& host) const {
     return BarGeometry::revealRegionContains(pointer(), d_.substrate->revealedTargetFrame(),
-                                             BarGeometry::physicalEdge(host.edge()),
-                                             host.screen(), 0, 0, fullscreenBandDepth);
+                                             BarGeometry::physicalEdge(host.edge()), host.screen(),
+                                             0, 0, fullscreenBandDepth);
 }
 
 // ---- Auto-hide ----
@@ -514,8 +513,8 @@ void ChromeCoordinator::fullscreenRevealTick() {
     const bool inside = pointerInFullscreenBand(*host);
     auto& panel = *d_.substrate;
     if (panel.concealment().isAlphaHidden) {
-        fullscreenRevealDwellState_ = RevealDwellGate::advance(fullscreenRevealDwellState_, inside,
-                                                               now(), revealDebounce());
+        fullscreenRevealDwellState_ =
+            RevealDwellGate::advance(fullscreenRevealDwellState_, inside, now(), revealDebounce());
         if (fullscreenRevealDwellState_.engaged) {
             fullscreenRevealDwellState_ = {};
             panel.setAlphaHidden(false);
@@ -534,8 +533,7 @@ void ChromeCoordinator::fullscreenRevealTick() {
 
 // ---- Launch values ----
 
-platform::Task<void>
-ChromeCoordinator::applyLaunchEnvironmentOverrides(Environment environment) {
+platform::Task<void> ChromeCoordinator::applyLaunchEnvironmentOverrides(Environment environment) {
     const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
     const auto writer = d_.settings->writer();
     if (const auto edge = environment("VORLANE_EDGE"); edge && parseChromeEdgeName(*edge)) {

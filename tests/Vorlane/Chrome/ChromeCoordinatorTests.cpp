@@ -159,7 +159,8 @@ TEST_F(ChromeCoordinatorTest, ReadsEachChromeSettingOnlyInItsExactForm) {
          [](const ChromeConfig& c) { return c.panelCornerCurve == PanelCornerCurve::circular; }},
         {chrome, "corner-curve", "continuous",
          [](const ChromeConfig& c) { return c.panelCornerCurve == PanelCornerCurve::continuous; }},
-        {chrome, "panel-shadow", "false", [](const ChromeConfig& c) { return !c.panelCastsShadow; }},
+        {chrome, "panel-shadow", "false",
+         [](const ChromeConfig& c) { return !c.panelCastsShadow; }},
         {chrome, "normal-presence", "Autohide",
          [](const ChromeConfig& c) { return !c.normalPresence; }},
         {chrome, "fullscreen-presence", "autoHide",
@@ -200,8 +201,7 @@ TEST_F(ChromeCoordinatorTest, AppliesTheStrategysChromeToThePanel) {
     EXPECT_FALSE(substrate->castsShadow());
     EXPECT_EQ(substrate->surfaceOpacity(), 0.4);
     EXPECT_EQ(substrate->surfaceTintStrength(), 0.25);
-    EXPECT_EQ(substrate->cornerShape(),
-              panelCornerShape(strategy->config, 50, PhysicalEdge::left));
+    EXPECT_EQ(substrate->cornerShape(), panelCornerShape(strategy->config, 50, PhysicalEdge::left));
 }
 
 TEST_F(ChromeCoordinatorTest, ContentHuggingWithoutASettledLengthTakesTheItemAndItsEndPads) {
@@ -275,14 +275,42 @@ TEST_F(ChromeCoordinatorTest, EachPresenceLeavesThePanelAndTheWatchesAsItSays) {
         std::string log;
     };
     const std::vector<Case> cases{
-        {{}, false, false, false, false, false, false, false,
+        {{},
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
          "presence always shown, bar revealed at its docked frame, every pointer watch stopped"},
-        {{{"normal-presence", "neverShown"}}, false, true, false, false, false, false, false,
+        {{{"normal-presence", "neverShown"}},
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
          "presence never shown, bar withdrawn, every pointer watch stopped"},
-        {{}, true, false, false, true, false, true, false,
+        {{},
+         true,
+         false,
+         false,
+         true,
+         false,
+         true,
+         false,
          "presence never shown (fullscreen), bar alpha-hidden, edge dwell reveal armed"},
-        {{{"auto-hide", "true"}, {"show-in-fullscreen", "true"}}, true, false, true, false, true,
-         false, true, "auto-hide enabled, bar slid off the horizontal edge, edge band watched"},
+        {{{"auto-hide", "true"}, {"show-in-fullscreen", "true"}},
+         true,
+         false,
+         true,
+         false,
+         true,
+         false,
+         true,
+         "auto-hide enabled, bar slid off the horizontal edge, edge band watched"},
     };
     for (const auto& c : cases) {
         settings->clear();
@@ -340,8 +368,7 @@ TEST_F(ChromeCoordinatorTest, DefaultTimelineRevealsAfterHalfASecondAtTheEdgeAnd
 
     // Off the bar and out of its hold band: the first sample hides it.
     pointerAt = {700, 300};
-    std::dynamic_pointer_cast<BarLeaveTrackingView>(coordinator->autoHideLeaveTracker())
-        ->onExit();
+    std::dynamic_pointer_cast<BarLeaveTrackingView>(coordinator->autoHideLeaveTracker())->onExit();
     EXPECT_TRUE(slidOff());
     EXPECT_EQ(host->canvasConcealed.back(), true);
     executor.runUntilIdle();
