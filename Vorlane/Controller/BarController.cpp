@@ -264,7 +264,12 @@ void BarController::build() {
         const auto controller = self.lock();
         return controller ? controller->renderCoordinator_ : nullptr;
     };
-    chromeCoordinator_ = factories_.chrome(ChromeParts{self});
+    chromeCoordinator_ = factories_.chrome(
+        ChromeParts{self, shape_, substrate_, settings_, chrome_, services_.spaces, findRender,
+                    [self]() -> std::shared_ptr<TowerCoordinating> {
+                        const auto controller = self.lock();
+                        return controller ? controller->towerController_ : nullptr;
+                    }});
     towerController_ = factories_.tower();
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
@@ -306,7 +311,7 @@ void BarController::build() {
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self});
+                    inputRouter_, self, chromeCoordinator_});
 
     chromeCoordinator_->setHost(self);
     towerController_->setHost(self);

@@ -97,9 +97,13 @@ public:
     // settings only, recording no undo step and scheduling no save.
     void applyLaunchGroupedChoice() override;
 
-    // Loads the chrome feature with this launch's chrome configuration; logs a status other
-    // than active.
-    ActivationStatus loadChromeFeature() override;
+    // Loads the chrome feature wearing `config` with this launch's chrome overrides; logs a
+    // status other than active.
+    ActivationStatus loadChromeFeature(const ChromeConfig& config) override;
+    void setEdge(const DockEdge& edge) override;
+    std::optional<std::string> launchVariable(const std::string& name) const override {
+        return environment_(name);
+    }
 
     // Settings forwards.
     BarState currentBarState() const;

@@ -568,8 +568,14 @@ void BarController::reloadFeature(BuiltInFeature feature) {
     }
 }
 
-ActivationStatus BarController::loadChromeFeature() {
-    return loadFeature(request(BuiltInFeature::chrome), "chrome extension load did not activate: ");
+ActivationStatus BarController::loadChromeFeature(const ChromeConfig& config) {
+    BuiltInRequest chrome = request(BuiltInFeature::chrome);
+    chrome.chrome = config.applying(launchChromeOverride());
+    return loadFeature(std::move(chrome), "chrome extension load did not activate: ");
+}
+
+void BarController::setEdge(const DockEdge& edge) {
+    shape_->edge = edge;
 }
 
 void BarController::loadBuiltInExtensions() {

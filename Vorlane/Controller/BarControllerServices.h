@@ -112,6 +112,15 @@ struct ScannerInputs {
 struct ChromeParts {
     // The bar itself, held weakly.
     std::weak_ptr<ChromeBarControl> bar;
+    std::shared_ptr<const BarShape> shape;
+    std::shared_ptr<PanelSubstrate> substrate;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ChromeStrategyRegistry> chrome;
+    std::shared_ptr<SpaceService> spaces;
+    // The render and tower coordinators, made after it: found when asked, null before they
+    // exist and once the controller is gone.
+    std::function<std::shared_ptr<RenderCoordinating>()> render;
+    std::function<std::shared_ptr<TowerCoordinating>()> tower;
 };
 
 // What the input coordinator's maker is handed: the parts the input router reads, and the live
@@ -209,6 +218,8 @@ struct RenderParts {
     std::shared_ptr<InputRouting> input;
     // The bar itself, held weakly.
     std::weak_ptr<RenderBarControl> bar;
+    // The chrome coordinator, made before it.
+    std::shared_ptr<ChromeCoordinating> chromeCoordinator;
 };
 
 // One maker per coordinator and surface. A coordinator maker is handed only the parts its

@@ -101,12 +101,18 @@ public:
     virtual void keepUntilStop(std::shared_ptr<platform::Disposable> token) = 0;
 };
 
-// The chrome coordinator's: the chrome feature, loaded with this launch's chrome.
+// The chrome coordinator's: the chrome feature, and the edge the chrome puts the bar on.
 class ChromeBarControl {
 public:
     virtual ~ChromeBarControl() = default;
-    // Logs a status other than active.
-    virtual ActivationStatus loadChromeFeature() = 0;
+    // Loads the chrome feature wearing `config` with this launch's overrides applied; logs a
+    // status other than active.
+    virtual ActivationStatus loadChromeFeature(const ChromeConfig& config) = 0;
+    virtual void setEdge(const DockEdge& edge) = 0;
+    // False, without rendering, while a drag is in flight; else the render refresh's answer.
+    virtual platform::Task<bool> refreshUnlessDragging() = 0;
+    // One variable of this launch's environment; absent when it is not set.
+    virtual std::optional<std::string> launchVariable(const std::string& name) const = 0;
 };
 
 // The render coordinator's: the compaction steps in force.

@@ -9,6 +9,7 @@
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
@@ -137,8 +138,13 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     if (!inputs.installedApplications || !inputs.workspace) {
         throw std::invalid_argument("the program's render coordinator needs its host images");
     }
+    const auto chrome =
+        std::dynamic_pointer_cast<ProgramChromeCoordinator>(parts.chromeCoordinator);
+    if (!chrome) {
+        throw std::invalid_argument(
+            "the program's render coordinator needs its chrome coordinator");
+    }
     const auto& substrate = panel->substrate();
-    auto chrome = std::make_shared<InterimEdgeChrome>(substrate);
     const auto leafMeasurer = HostLeafMeasurer::forBar(substrate->panel().backingScale());
 
     RenderCoordinatorDependencies d;
@@ -157,7 +163,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         // No input routing: nothing drags, and the apply tickets are this machine's.
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
-    d.chromeCoordinator = chrome;
+    d.chromeCoordinator = chrome->coordinator();
     d.badgeKinds = parts.badgeKinds;
     d.inputBindings = parts.bindings;
     d.workspace = inputs.workspace;
@@ -165,7 +171,6 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     d.windows = parts.windows;
     d.executor = &executor;
     auto coordinator = RenderCoordinator::create(std::move(d));
-    chrome->setCoordinator(coordinator);
 
     const std::weak_ptr<RenderCoordinator> weak = coordinator;
     auto earlier = std::move(inputs.installedApplications->onResolve);
@@ -204,8 +209,8 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
             inputs.loader, inputs.classifier, std::make_shared<ExtensionState>(inputs.defaults),
             inputs.consentStore, inputs.directory, inputs.signatureReader);
     };
-    factories.chrome = [](const ChromeParts& parts) {
-        return std::make_shared<IdleChromeCoordinator>(parts);
+    factories.chrome = [&executor](const ChromeParts& parts) {
+        return std::make_shared<ProgramChromeCoordinator>(parts, executor);
     };
     factories.tower = [] { return std::make_shared<IdleTowerCoordinator>(); };
     factories.inputRouter = [input = inputs.input,

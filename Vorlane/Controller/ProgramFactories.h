@@ -68,8 +68,9 @@ struct ProgramFactoryInputs {
 
 // The render coordinator over the parts the controller hands its render maker: the panel (which
 // must be the bar panel substrate the program's panel maker made), resolution host, settings,
-// chrome strategies, input bindings, badge kinds and render override store, with the interim edge
-// chrome and the bar's render stages; its drag port is the input coordinator's router when the
+// chrome strategies, input bindings, badge kinds and render override store, with the program's
+// chrome coordinator (which the parts must carry) and the bar's render stages; its drag port is
+// the input coordinator's router when the
 // inputs carry its services. The index's change callback is chained: whatever was subscribed
 // still runs first, then the coordinator takes the new icons in.
 std::shared_ptr<RenderCoordinatorAdapter>

@@ -229,7 +229,7 @@ public:
         note("loadChromeExtension");
         const auto bar = bar_.lock();
         if (host() && bar) {
-            (void)bar->loadChromeFeature();
+            (void)bar->loadChromeFeature(ChromeConfig{});
         }
     }
     void installUITestLaunchHooks() override { note("launchHooks"); }

@@ -89,6 +89,7 @@ protected:
         auto f = factories();
         f.substrate = program.substrate;
         f.render = program.render;
+        f.chrome = program.chrome;
         f.inputRouter = program.inputRouter;
         buildWith(std::move(f), [] {});
         resolution()->applySections(

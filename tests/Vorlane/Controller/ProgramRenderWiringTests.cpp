@@ -66,6 +66,7 @@ protected:
         auto f = factories();
         f.substrate = program.substrate;
         f.render = program.render;
+        f.chrome = program.chrome;
         buildWith(std::move(f), [] {});
         resolution()->applySections(
             SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"});

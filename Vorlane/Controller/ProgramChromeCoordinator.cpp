@@ -1,0 +1,113 @@
+// The program's chrome coordinator over the bar controller.
+#include "Vorlane/Controller/ProgramChromeCoordinator.h"
+
+#include "Vorlane/Controller/LaunchOverrides.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane {
+namespace {
+
+std::shared_ptr<BarPanelSubstrate> panelOf(const ChromeParts& parts) {
+    const auto live = std::dynamic_pointer_cast<LivePanelSubstrate>(parts.substrate);
+    if (!live) {
+        throw std::invalid_argument("the program's chrome coordinator needs its panel substrate");
+    }
+    return live->substrate();
+}
+
+} // namespace
+
+ProgramChromeCoordinator::ProgramChromeCoordinator(const ChromeParts& parts,
+                                                   platform::Executor& executor)
+    : parts_(parts), executor_(&executor),
+      coordinator_(ChromeCoordinator::create(
+          {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {}
+
+void ProgramChromeCoordinator::setHost(std::weak_ptr<BarController> host) {
+    const bool hosted = !host.expired();
+    bar_ = hosted ? parts_.bar : std::weak_ptr<ChromeBarControl>{};
+    coordinator_->setHost(hosted ? std::weak_ptr<ChromeHost>(shared_from_this())
+                                 : std::weak_ptr<ChromeHost>{});
+}
+
+void ProgramChromeCoordinator::installUITestLaunchHooks() {
+    const auto bar = bar_.lock();
+    if (!bar) {
+        return;
+    }
+    const std::weak_ptr<ChromeBarControl> weakBar = bar;
+    ChromeCoordinator::Environment environment =
+        [weakBar](const std::string& name) -> std::optional<std::string> {
+        const auto held = weakBar.lock();
+        return held ? held->launchVariable(name) : std::nullopt;
+    };
+    if (!LaunchOverrides::isUITestLaunch(environment)) {
+        return;
+    }
+    launchValues_ = platform::spawn(*executor_, &ProgramChromeCoordinator::applyLaunchValues,
+                                    weak_from_this(), std::move(environment));
+}
+
+platform::Task<void>
+ProgramChromeCoordinator::applyLaunchValues(std::weak_ptr<ProgramChromeCoordinator> self,
+                                            ChromeCoordinator::Environment environment) {
+    const ChromeCoordinator::Environment held = std::move(environment);
+    std::shared_ptr<ChromeCoordinator> coordinator;
+    if (const auto program = self.lock()) {
+        coordinator = program->coordinator_;
+    }
+    if (!coordinator) {
+        co_return;
+    }
+    co_await coordinator->applyLaunchEnvironmentOverrides(held);
+    co_await coordinator->applyLivePreviewOverride(held);
+    coordinator.reset();
+    std::shared_ptr<ChromeBarControl> bar;
+    if (const auto program = self.lock()) {
+        bar = program->bar_.lock();
+    }
+    if (bar) {
+        (void)co_await bar->refreshUnlessDragging();
+    }
+}
+
+DockEdge ProgramChromeCoordinator::edge() const {
+    return parts_.shape->edge;
+}
+
+void ProgramChromeCoordinator::setEdge(const DockEdge& edge) {
+    if (const auto bar = bar_.lock()) {
+        bar->setEdge(edge);
+    }
+}
+
+ScreenMetrics ProgramChromeCoordinator::screen() const {
+    return parts_.shape->screen;
+}
+
+double ProgramChromeCoordinator::barThickness() {
+    const auto render = parts_.render ? parts_.render() : nullptr;
+    return render ? render->currentThickness() : RenderCoordinator::defaultThickness();
+}
+
+std::optional<double> ProgramChromeCoordinator::settledContentExtent() const {
+    const auto render = parts_.render ? parts_.render() : nullptr;
+    return render ? render->settledContentExtent() : std::nullopt;
+}
+
+std::optional<ItemIdentity> ProgramChromeCoordinator::openTowerGroup() const {
+    const auto tower = parts_.tower ? parts_.tower() : nullptr;
+    return tower ? tower->openGroupIdentity() : std::nullopt;
+}
+
+void ProgramChromeCoordinator::loadChromeFeature(const ChromeConfig& config) {
+    if (const auto bar = bar_.lock()) {
+        (void)bar->loadChromeFeature(config);
+    }
+}
+
+} // namespace vorlane

@@ -1,0 +1,64 @@
+// The chrome coordinator as the bar controller drives it: its host answered over the controller,
+// the render and tower coordinators, and the coordinator put behind the controller's chrome port.
+// The same coordinator is the render pass's chrome port (`coordinator()`).
+#pragma once
+
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Chrome/ChromeCoordinator.h"
+#include "Vorlane/Chrome/ChromeHost.h"
+#include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+
+#include <memory>
+
+namespace vorlane {
+
+// Main thread only.
+class ProgramChromeCoordinator final
+    : public ChromeCoordinating,
+      public ChromeHost,
+      public std::enable_shared_from_this<ProgramChromeCoordinator> {
+public:
+    // The parts must carry the panel the program makes (a LivePanelSubstrate).
+    ProgramChromeCoordinator(const ChromeParts& parts, platform::Executor& executor);
+
+    const std::shared_ptr<ChromeCoordinator>& coordinator() const { return coordinator_; }
+
+    // ChromeCoordinating.
+    void setHost(std::weak_ptr<BarController> host) override;
+    void applyChrome(std::optional<double> duration) override {
+        (void)coordinator_->applyChrome(duration);
+    }
+    void applyPresence() override { coordinator_->applyPresence(); }
+    void loadChromeExtension() override { coordinator_->loadChromeExtension(); }
+    // In an interface-test launch, stores the launch's chrome and preview choices as launch
+    // values on a later turn, then loads and applies the chrome and refreshes the bar.
+    void installUITestLaunchHooks() override;
+    void pointerDidLeaveBar() override { coordinator_->pointerDidLeaveBar(); }
+    void stopRevealWatch() override { coordinator_->stopRevealWatch(); }
+    void stopFullscreenRevealWatch() override { coordinator_->stopFullscreenRevealWatch(); }
+
+    // ChromeHost, answered from the bar while hosted.
+    DockEdge edge() const override;
+    void setEdge(const DockEdge& edge) override;
+    ScreenMetrics screen() const override;
+    double barThickness() override;
+    std::optional<double> settledContentExtent() const override;
+    std::optional<ItemIdentity> openTowerGroup() const override;
+    // Nothing conceals the background canvas yet.
+    void setCanvasConcealed(bool) override {}
+    void loadChromeFeature(const ChromeConfig& config) override;
+
+private:
+    static platform::Task<void> applyLaunchValues(std::weak_ptr<ProgramChromeCoordinator> self,
+                                                  ChromeCoordinator::Environment environment);
+
+    ChromeParts parts_;
+    platform::Executor* executor_;
+    std::shared_ptr<ChromeCoordinator> coordinator_;
+    std::weak_ptr<ChromeBarControl> bar_;
+    platform::TaskHandle<void> launchValues_;
+};
+
+} // namespace vorlane
