@@ -11,19 +11,39 @@
 #include "Engine/Geometry/ChromeCornerShape.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Events.h"
+#include "Platform/UI/Transaction.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Strategies/Chrome/ChromeEdgeName.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 
 namespace vorlane {
 namespace {
 
 using Chrome = BundledChromeStrategyExtension;
 using Materials = BundledMaterialExtension;
+
+std::string key(std::string_view name) {
+    return std::string(name);
+}
+
+// Runs `change` so the panel glides over `seconds`; at once for none or 0.
+void glide(std::optional<double> seconds, const std::function<void()>& change) {
+    if (!seconds || !(*seconds > 0)) {
+        platform::Transaction::withoutActions(change);
+        return;
+    }
+    platform::Transaction::begin();
+    platform::Transaction::setAnimationDuration(platform::seconds(*seconds));
+    platform::Transaction::setTimingFunction(platform::TimingFunction::easeInEaseOut());
+    change();
+    platform::Transaction::commit();
+}
 
 // A double as log lines write it: always with a fraction or an exponent ("0.0", "0.5").
 std::string logNumber(double value) {
@@ -72,10 +92,11 @@ ChromeConfig ChromeCoordinator::chromeConfig() const {
     config.orientation = orientation(edgeName);
     config.crossSide = crossSide(edgeName);
     config.autoHide = flag(std::string(builtin::chromeAutoHideKey), false);
-    config.sizing = chrome->textValue("sizing") == std::optional<std::string>("content-hugging")
+    config.sizing = chrome->textValue(key(Chrome::sizingConfigKey)) ==
+                            std::optional<std::string>(Chrome::sizingContentHugging)
                         ? ChromeSizing::contentHugging
                         : ChromeSizing::fullAxis;
-    config.edgeInset = Chrome::edgeInset(text("edge-inset"));
+    config.edgeInset = Chrome::edgeInset(text(Chrome::edgeInsetConfigKey));
     config.material = BarMaterial::solid(CodableColor{0.0, 0.0, 0.0, 1.0});
     config.surfaceOpacity =
         Materials::surfaceOpacity(materials->string(std::string(Materials::opacityConfigKey)));
@@ -83,25 +104,28 @@ ChromeConfig ChromeCoordinator::chromeConfig() const {
         Materials::tintColor(materials->string(std::string(Materials::tintColorConfigKey)));
     config.surfaceTintStrength =
         Materials::tintStrength(materials->string(std::string(Materials::tintStrengthConfigKey)));
-    config.itemSize = Chrome::itemSize(text("icon-size"));
-    config.gapModifier = Chrome::gapModifier(text("item-gap-modifier"));
-    config.wallMinimum = Chrome::wallMinimum(text("wall-minimum"));
-    config.containerPadMinimum = Chrome::containerPadMinimum(text("container-pad-minimum"));
-    config.containerPadMaximum = Chrome::containerPadMaximum(text("container-pad-maximum"));
-    config.endPad = Chrome::endPad(text("end-pad"));
-    config.crossPad = Chrome::crossPad(text("cross-pad"));
-    config.cornerRoundness = Chrome::cornerRoundness(text("corner-roundness"));
-    config.itemCornerRoundness = Chrome::itemCornerRoundness(text("item-corner-roundness"));
+    config.itemSize = Chrome::itemSize(text(Chrome::iconSizeConfigKey));
+    config.gapModifier = Chrome::gapModifier(text(Chrome::itemGapModifierConfigKey));
+    config.wallMinimum = Chrome::wallMinimum(text(Chrome::wallMinimumConfigKey));
+    config.containerPadMinimum =
+        Chrome::containerPadMinimum(text(Chrome::containerPadMinimumConfigKey));
+    config.containerPadMaximum =
+        Chrome::containerPadMaximum(text(Chrome::containerPadMaximumConfigKey));
+    config.endPad = Chrome::endPad(text(Chrome::endPadConfigKey));
+    config.crossPad = Chrome::crossPad(text(Chrome::crossPadConfigKey));
+    config.cornerRoundness = Chrome::cornerRoundness(text(Chrome::cornerRoundnessConfigKey));
+    config.itemCornerRoundness =
+        Chrome::itemCornerRoundness(text(Chrome::itemCornerRoundnessConfigKey));
     config.panelRoundedCorners = Chrome::panelRoundedCorners(text);
-    config.panelCornerCurve = Chrome::cornerCurve(text("corner-curve"));
-    config.panelCastsShadow = flag("panel-shadow", true);
-    config.showsItemLabels = flag("show-labels", false);
-    config.drawsLegibilityFill = flag("legibility-fill", true);
-    config.visibleInFullscreen = flag("show-in-fullscreen", false);
-    config.reservesSpace = flag("reserve-space", true);
-    config.normalPresence = storedPresence(*chrome, "normal-presence");
-    config.fullscreenPresence = storedPresence(*chrome, "fullscreen-presence");
-    config.revealDebounce = Chrome::revealDebounce(text("reveal-debounce"));
+    config.panelCornerCurve = Chrome::cornerCurve(text(Chrome::cornerCurveConfigKey));
+    config.panelCastsShadow = flag(key(Chrome::panelShadowConfigKey), true);
+    config.showsItemLabels = flag(key(Chrome::showLabelsConfigKey), false);
+    config.drawsLegibilityFill = flag(key(Chrome::legibilityFillConfigKey), true);
+    config.visibleInFullscreen = flag(key(Chrome::showInFullscreenConfigKey), false);
+    config.reservesSpace = flag(key(Chrome::reserveSpaceConfigKey), true);
+    config.normalPresence = storedPresence(*chrome, key(Chrome::normalPresenceConfigKey));
+    config.fullscreenPresence = storedPresence(*chrome, key(Chrome::fullscreenPresenceConfigKey));
+    config.revealDebounce = Chrome::revealDebounce(text(Chrome::revealDebounceConfigKey));
     return config;
 }
 
@@ -135,8 +159,10 @@ bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
     const auto resolved =
         BarGeometry::resolveChrome(config, host->screen(), thickness, contentExtent(config, *host));
     auto& panel = *d_.substrate;
-    const bool changed =
-        panel.applyChromeFrame(resolved.frame, resolved.edge, duration.has_value());
+    bool changed = false;
+    glide(duration, [&] {
+        changed = panel.applyChromeFrame(resolved.frame, resolved.edge, duration.has_value());
+    });
     panel.applyCornerShape(panelCornerShape(config, thickness, resolved.edge));
     panel.setCastsShadow(config.panelCastsShadow);
     panel.setSurfaceOpacity(config.surfaceOpacity);
@@ -181,7 +207,7 @@ std::optional<platform::Rect> ChromeCoordinator::reservedScreenZone(const Screen
 
 BarPresenceMode ChromeCoordinator::normalPresenceMode() const {
     const auto chrome = d_.settings->reader(builtin::chrome);
-    if (const auto stored = storedPresence(*chrome, "normal-presence")) {
+    if (const auto stored = storedPresence(*chrome, key(Chrome::normalPresenceConfigKey))) {
         return *stored;
     }
     return chrome->boolValue(std::string(builtin::chromeAutoHideKey)).value_or(false)
@@ -191,10 +217,10 @@ BarPresenceMode ChromeCoordinator::normalPresenceMode() const {
 
 BarPresenceMode ChromeCoordinator::fullscreenPresenceMode() const {
     const auto chrome = d_.settings->reader(builtin::chrome);
-    if (const auto stored = storedPresence(*chrome, "fullscreen-presence")) {
+    if (const auto stored = storedPresence(*chrome, key(Chrome::fullscreenPresenceConfigKey))) {
         return *stored;
     }
-    if (!chrome->boolValue("show-in-fullscreen").value_or(false)) {
+    if (!chrome->boolValue(key(Chrome::showInFullscreenConfigKey)).value_or(false)) {
         return BarPresenceMode::neverShown;
     }
     return chrome->boolValue(std::string(builtin::chromeAutoHideKey)).value_or(false)
@@ -225,12 +251,13 @@ AutoHideProfile ChromeCoordinator::autoHideProfile(PresenceContext context) cons
 }
 
 double ChromeCoordinator::revealDebounce() const {
-    return Chrome::revealDebounce(d_.settings->reader(builtin::chrome)->string("reveal-debounce"));
+    return Chrome::revealDebounce(
+        d_.settings->reader(builtin::chrome)->string(key(Chrome::revealDebounceConfigKey)));
 }
 
 double ChromeCoordinator::revealReach() const {
     return Chrome::autoHideRevealReach(
-        d_.settings->reader(builtin::chrome)->string("auto-hide-reveal-reach"));
+        d_.settings->reader(builtin::chrome)->string(key(Chrome::autoHideRevealReachConfigKey)));
 }
 
 platform::Point ChromeCoordinator::pointer() const {
@@ -263,7 +290,10 @@ void ChromeCoordinator::applyPresence() {
     const PresenceApplyAction action = presenceApplyAction(context, mode);
     autoHideActive_ = action == PresenceApplyAction::autoHide;
     fullscreenRevealActive_ = action == PresenceApplyAction::neverShownFullscreen;
-    panel.setShowInFullscreen(fullscreenPresenceMode() != BarPresenceMode::neverShown);
+    // A bar never shown in full screen still stands over the full-screen window while its edge
+    // reveal is armed, or revealing it would show nothing.
+    panel.setShowInFullscreen(fullscreenPresenceMode() != BarPresenceMode::neverShown ||
+                              fullscreenRevealActive_);
 
     switch (action) {
     case PresenceApplyAction::autoHide: {
@@ -307,12 +337,7 @@ void ChromeCoordinator::applyPresence() {
         // bring it back where it docks.
         panel.revealForPointerAtEdge(false);
         panel.setAlphaHidden(true);
-        const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
-        fullscreenRevealWatch_.start([weak] {
-            if (const auto self = weak.lock()) {
-                self->fullscreenRevealTick();
-            }
-        });
+        fullscreenRevealWatch_.start(tickHoldingWeakly(&ChromeCoordinator::fullscreenRevealTick));
         platform::debugLog(
             "presence never shown (fullscreen), bar alpha-hidden, edge dwell reveal armed");
         break;
@@ -388,13 +413,16 @@ bool ChromeCoordinator::pointerInFullscreenBand(const ChromeHost& host) const {
 
 // ---- Auto-hide ----
 
-void ChromeCoordinator::startRevealWatch() {
-    const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
-    revealWatch_.start([weak] {
+std::function<void()> ChromeCoordinator::tickHoldingWeakly(void (ChromeCoordinator::*tick)()) {
+    return [weak = weak_from_this(), tick] {
         if (const auto self = weak.lock()) {
-            self->revealTick();
+            ((*self).*tick)();
         }
-    });
+    };
+}
+
+void ChromeCoordinator::startRevealWatch() {
+    revealWatch_.start(tickHoldingWeakly(&ChromeCoordinator::revealTick));
 }
 
 void ChromeCoordinator::revealTick() {
@@ -426,7 +454,8 @@ void ChromeCoordinator::reveal() {
     stopHoldWatch();
     platform::debugLog("pointer reached the edge band, revealing the auto-hidden bar");
     const AutoHideProfile profile = autoHideProfile(presenceContext());
-    d_.substrate->revealForPointerAtEdge(profile.slideDuration > 0);
+    glide(profile.slideDuration,
+          [&] { d_.substrate->revealForPointerAtEdge(profile.slideDuration > 0); });
     tellCanvasConcealed(false);
 }
 
@@ -455,12 +484,7 @@ void ChromeCoordinator::towerDismissed() {
 void ChromeCoordinator::beginHolding() {
     holdTick();
     if (!d_.substrate->concealment().isSlidOffEdge && autoHideActive_ && !pointerOverBar()) {
-        const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
-        holdWatch_.start([weak] {
-            if (const auto self = weak.lock()) {
-                self->holdTick();
-            }
-        });
+        holdWatch_.start(tickHoldingWeakly(&ChromeCoordinator::holdTick));
     }
 }
 
@@ -499,7 +523,9 @@ void ChromeCoordinator::rehide() {
         return;
     }
     const AutoHideProfile profile = autoHideProfile(presenceContext());
-    d_.substrate->enableAutoHide(host->edge(), host->screen(), profile.slideDuration > 0);
+    glide(profile.slideDuration, [&] {
+        d_.substrate->enableAutoHide(host->edge(), host->screen(), profile.slideDuration > 0);
+    });
     host->setCanvasConcealed(true);
     startRevealWatch();
 }
@@ -540,8 +566,8 @@ platform::Task<void> ChromeCoordinator::applyLaunchEnvironmentOverrides(Environm
         co_await writer->setString(*edge, std::string(builtin::chromeEdgeKey), builtin::chrome);
     }
     if (const auto sizing = environment("VORLANE_SIZING");
-        sizing && (*sizing == "full-axis" || *sizing == "content-hugging")) {
-        co_await writer->setString(*sizing, "sizing", builtin::chrome);
+        sizing && (*sizing == Chrome::sizingFullAxis || *sizing == Chrome::sizingContentHugging)) {
+        co_await writer->setString(*sizing, key(Chrome::sizingConfigKey), builtin::chrome);
     }
     if (const auto self = weak.lock()) {
         self->loadChromeExtension();

@@ -111,6 +111,8 @@ private:
     bool pointerInFullscreenBand(const ChromeHost& host) const;
     double contentExtent(const ChromeConfig& config, const ChromeHost& host) const;
 
+    // A poll's tick that calls `tick` while the coordinator lives and does nothing after.
+    std::function<void()> tickHoldingWeakly(void (ChromeCoordinator::*tick)());
     void startRevealWatch();
     void revealTick();
     void reveal();

@@ -336,6 +336,50 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
         << "the stored configuration reads back as the one the bar ran with";
 }
 
+TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("left-edge-configuration");
+    PresetEnvelope envelope = FlagshipPresets::keel();
+    envelope.config.chromeStrategy.settings.values["edge"] = SettingsValue::text("left");
+    envelope.config.chrome.itemSize = 48;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    std::optional<Seen> seen;
+    std::string lastShown;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        auto& substrate =
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                 .substrate();
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            substrate.appliedEdge() != PhysicalEdge::left) {
+            return false;
+        }
+        seen =
+            Seen{test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
+                 substrate.panel().frame(), BarControllerTestAccess::shape(bar).screen.visibleFrame,
+                 test_support::panelScreenshot(substrate, artifactFolder, "left-edge.png")};
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(seen) << "the bar never stood on the left edge with the application: " << lastShown;
+    EXPECT_TRUE(seen->panelVisible);
+    // Along the left of the visible frame, its full height, as thick as a 48-point item and its
+    // two cross pads.
+    EXPECT_EQ(seen->panelFrame.minX(), seen->visibleFrame.minX());
+    EXPECT_EQ(seen->panelFrame.minY(), seen->visibleFrame.minY());
+    EXPECT_EQ(seen->panelFrame.height(), seen->visibleFrame.height());
+    EXPECT_EQ(seen->panelFrame.width(), 48 + 2 * envelope.config.chrome.crossPad);
+    EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
+}
+
 TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("damaged-configuration");

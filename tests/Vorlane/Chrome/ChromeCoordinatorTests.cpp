@@ -263,52 +263,50 @@ TEST_F(ChromeCoordinatorTest, PresenceModesFollowTheStoredModesThenTheSwitches) 
 
 TEST_F(ChromeCoordinatorTest, EachPresenceLeavesThePanelAndTheWatchesAsItSays) {
     coordinator->applyChrome(std::nullopt);
+    // The panel as "withdrawn", "slid off", "transparent" or "shown"; the watch that runs.
+    const auto panelState = [this] {
+        const auto& concealment = substrate->concealment();
+        return concealment.isWithdrawn     ? "withdrawn"
+               : concealment.isSlidOffEdge ? "slid off"
+               : concealment.isAlphaHidden ? "transparent"
+                                           : "shown";
+    };
+    const auto runningWatch = [this] {
+        return coordinator->isRevealWatchRunning()             ? "reveal"
+               : coordinator->isFullscreenRevealWatchRunning() ? "fullscreen reveal"
+                                                               : "none";
+    };
     struct Case {
         std::map<std::string, std::string> stored;
         bool fullscreen;
-        bool withdrawn;
-        bool slid;
-        bool transparent;
-        bool revealWatch;
-        bool fullscreenWatch;
+        std::string panel;
+        std::string watch;
         bool showsInFullscreen;
         std::string log;
     };
     const std::vector<Case> cases{
         {{},
          false,
-         false,
-         false,
-         false,
-         false,
-         false,
+         "shown",
+         "none",
          false,
          "presence always shown, bar revealed at its docked frame, every pointer watch stopped"},
         {{{"normal-presence", "neverShown"}},
          false,
-         true,
-         false,
-         false,
-         false,
-         false,
+         "withdrawn",
+         "none",
          false,
          "presence never shown, bar withdrawn, every pointer watch stopped"},
         {{},
          true,
-         false,
-         false,
+         "transparent",
+         "fullscreen reveal",
          true,
-         false,
-         true,
-         false,
          "presence never shown (fullscreen), bar alpha-hidden, edge dwell reveal armed"},
         {{{"auto-hide", "true"}, {"show-in-fullscreen", "true"}},
          true,
-         false,
-         true,
-         false,
-         true,
-         false,
+         "slid off",
+         "reveal",
          true,
          "auto-hide enabled, bar slid off the horizontal edge, edge band watched"},
     };
@@ -322,14 +320,10 @@ TEST_F(ChromeCoordinatorTest, EachPresenceLeavesThePanelAndTheWatchesAsItSays) {
         CapturedDebugLog log;
         coordinator->applyPresence();
         executor.runUntilIdle();
-        const auto& concealment = substrate->concealment();
-        EXPECT_EQ(concealment.isWithdrawn, c.withdrawn) << c.log;
-        EXPECT_EQ(concealment.isSlidOffEdge, c.slid) << c.log;
-        EXPECT_EQ(concealment.isAlphaHidden, c.transparent) << c.log;
-        EXPECT_EQ(coordinator->isRevealWatchRunning(), c.revealWatch) << c.log;
-        EXPECT_EQ(coordinator->isFullscreenRevealWatchRunning(), c.fullscreenWatch) << c.log;
+        EXPECT_EQ(panelState(), c.panel) << c.log;
+        EXPECT_EQ(runningWatch(), c.watch) << c.log;
         EXPECT_EQ(substrate->showsInFullscreen(), c.showsInFullscreen) << c.log;
-        EXPECT_EQ(coordinator->autoHideActive(), c.revealWatch) << c.log;
+        EXPECT_EQ(coordinator->autoHideActive(), c.watch == "reveal") << c.log;
         ASSERT_FALSE(log.lines.empty());
         EXPECT_EQ(log.lines.front(), "[vorlane] " + c.log);
     }
