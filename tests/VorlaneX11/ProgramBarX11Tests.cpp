@@ -132,8 +132,38 @@ std::optional<platform::Bitmap> trashPicture(const RenderCoordinator& coordinato
     return std::nullopt;
 }
 
+// Where a test keeps the bar's configuration and history: a folder of its own in the scratch data
+// folder, given to the stores for the length of the test.
+class StoredConfiguration {
+public:
+    explicit StoredConfiguration(const std::string& name) {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / name;
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ConfigStore::setTestOverrideURL(file());
+        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
+    }
+    ~StoredConfiguration() {
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
+    }
+    std::filesystem::path file() const { return folder_ / "config.vorlanepreset"; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::vector<std::uint8_t> bytesOf(const PresetEnvelope& envelope) {
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
 TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // A full-axis bottom bar at the default icon size is what the bar loads.
+    const StoredConfiguration stored("full-axis-configuration");
+    ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
     // The two applications run before the bar starts, as they would on a user's desktop.
     std::vector<std::unique_ptr<ChildProcess>> clients;
     clients.push_back(std::make_unique<ChildProcess>(
@@ -244,29 +274,6 @@ TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
     }
 }
 
-// Where a test keeps the bar's configuration and history: a folder of its own in the scratch data
-// folder, given to the stores for the length of the test.
-class StoredConfiguration {
-public:
-    explicit StoredConfiguration(const std::string& name) {
-        const char* dataHome = std::getenv("XDG_DATA_HOME");
-        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / name;
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        ConfigStore::setTestOverrideURL(file());
-        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
-    }
-    ~StoredConfiguration() {
-        ConfigStore::setTestOverrideURL(std::nullopt);
-        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
-    }
-    std::filesystem::path file() const { return folder_ / "config.vorlanepreset"; }
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
-};
-
 PresetCoordinator& presetsOf(BarController& bar) {
     return *std::dynamic_pointer_cast<ProgramPresetCoordinator>(
                 BarControllerTestAccess::preset(bar))
@@ -287,10 +294,6 @@ double firstShownAt(const QImage& image, const QColor& colour) {
         }
     }
     return 1.0;
-}
-
-std::vector<std::uint8_t> bytesOf(const PresetEnvelope& envelope) {
-    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
 }
 
 TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan) {
@@ -340,7 +343,9 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("left-edge-configuration");
     PresetEnvelope envelope = FlagshipPresets::keel();
-    envelope.config.chromeStrategy.settings.values["edge"] = SettingsValue::text("left");
+    // Stored as "edge" "left" and "icon-size" "48" when the configuration loads.
+    envelope.config.chrome.orientation = Orientation::vertical;
+    envelope.config.chrome.crossSide = CrossSide::start;
     envelope.config.chrome.itemSize = 48;
     ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
@@ -350,16 +355,29 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
 
     std::optional<Seen> seen;
     std::string lastShown;
+    platform::Size probeIcon;
+    double thickness = 0;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         lastShown = test_support::describe(coordinator);
         auto& substrate =
             *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
                  .substrate();
+        // Waits for the panel's window to reach the frame the chrome gave it.
         if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
-            substrate.appliedEdge() != PhysicalEdge::left) {
+            substrate.appliedEdge() != PhysicalEdge::left ||
+            substrate.panel().frame() != substrate.panelFrame()) {
             return false;
         }
+        for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
+            const auto& image = coordinator.itemViews()[i]->imageView();
+            if (coordinator.itemViewSourceItems()[i].identity.token.starts_with(
+                    "window:org.example.Probe") &&
+                image) {
+                probeIcon = image->frame().size;
+            }
+        }
+        thickness = BarControllerTestAccess::render(bar)->currentThickness();
         seen =
             Seen{test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
                  substrate.panel().frame(), BarControllerTestAccess::shape(bar).screen.visibleFrame,
@@ -371,12 +389,14 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(seen) << "the bar never stood on the left edge with the application: " << lastShown;
     EXPECT_TRUE(seen->panelVisible);
-    // Along the left of the visible frame, its full height, as thick as a 48-point item and its
-    // two cross pads.
+    // Along the left of the visible frame, its full height, as thick as its items measure; the
+    // application's icon is drawn at 48 points.
     EXPECT_EQ(seen->panelFrame.minX(), seen->visibleFrame.minX());
     EXPECT_EQ(seen->panelFrame.minY(), seen->visibleFrame.minY());
     EXPECT_EQ(seen->panelFrame.height(), seen->visibleFrame.height());
-    EXPECT_EQ(seen->panelFrame.width(), 48 + 2 * envelope.config.chrome.crossPad);
+    EXPECT_EQ(seen->panelFrame.width(), thickness);
+    EXPECT_GE(thickness, 48 + 2 * envelope.config.chrome.crossPad);
+    EXPECT_EQ(probeIcon, (platform::Size{48, 48}));
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
 }
 
