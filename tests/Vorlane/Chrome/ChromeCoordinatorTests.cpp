@@ -345,12 +345,15 @@ TEST_F(ChromeCoordinatorTest, AutoHideLogsItsProfile) {
 
 TEST_F(ChromeCoordinatorTest, DefaultTimelineRevealsAfterHalfASecondAtTheEdgeAndHidesAtOnce) {
     startAutoHidden({});
+    CapturedDebugLog log;
     // First sampled at the edge 16 ms from now; back on the first sample half a second later.
     pointerAt = {700, 1};
     executor.advanceBy(512ms);
     EXPECT_TRUE(slidOff());
     executor.advanceBy(16ms);
     EXPECT_FALSE(slidOff());
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"[vorlane] pointer reached the edge band, "
+                                                   "revealing the auto-hidden bar"}));
     EXPECT_EQ(host->canvasConcealed.back(), false);
 
     // Onto the bar: the reveal watch gives way to the leave tracker.
@@ -444,12 +447,19 @@ TEST_F(ChromeCoordinatorTest, FullscreenBarTurnsVisibleOnlyInTheTwentyFourPointB
         EXPECT_EQ(substrate->concealment().isAlphaHidden, !c.revealed) << c.y;
     }
     coordinator->applyPresence();
+    CapturedDebugLog log;
     pointerAt = {700, 1};
     executor.advanceBy(600ms);
+    EXPECT_EQ(host->canvasConcealed.back(), false);
     // Still over the bar, but out of the band: transparent on the next sample.
     pointerAt = {700, 30};
     executor.advanceBy(16ms);
     EXPECT_TRUE(substrate->concealment().isAlphaHidden);
+    EXPECT_EQ(host->canvasConcealed.back(), true);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "[vorlane] fullscreen reveal dwell elapsed, bar alpha-revealed",
+                             "[vorlane] pointer left the fullscreen-hidden bar's edge band, "
+                             "re-hiding"}));
 }
 
 TEST_F(ChromeCoordinatorTest, FullscreenNeverShownAfterAutoHideReturnsThePanelToItsDock) {

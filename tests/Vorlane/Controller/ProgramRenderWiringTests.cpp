@@ -4,6 +4,7 @@
 // index's resolutions reach it too without silencing whoever listened before; stop tears the
 // item views down, and the panel leaves the screen when the controller lets go of it.
 #include "Engine/Extensions/BarService.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/SectionModel.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -132,6 +133,19 @@ TEST_F(ProgramRenderWiring, TheBarIsFramedOnTheLaunchsEdge) {
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(panel()->currentFrame(), (platform::Rect{{1440 - 44, 0}, {44, 875}}));
     EXPECT_EQ(panel()->appliedEdge(), PhysicalEdge::right);
+}
+
+TEST_F(ProgramRenderWiring, ALaunchsChromeAndPreviewChoicesAreStoredAsLaunchValues) {
+    environment = {{"VORLANE_UITEST", "1"}, {"VORLANE_EDGE", "left"}, {"VORLANE_LIVE", "Yes"}};
+    buildWithProgramMakers();
+    controller->start();
+    executor.runUntilIdle();
+    EXPECT_EQ(renderParts->settings->reader(builtin::chrome)->string("edge"), "left");
+    EXPECT_EQ(renderParts->settings->reader(builtin::previews)->string("previewMode"), "live");
+    EXPECT_EQ(panel()->appliedEdge(), PhysicalEdge::left);
+    // Written straight into the live settings: no undo step, no save of their own.
+    EXPECT_TRUE(test_support::linesStartingWith(*trace, "settings.writeSetting").empty());
+    EXPECT_TRUE(test_support::linesStartingWith(*trace, "preset.persist").empty());
 }
 
 TEST_F(ProgramRenderWiring, ARefreshTheControllerAsksForReachesTheCoordinator) {
