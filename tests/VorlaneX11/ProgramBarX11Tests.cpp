@@ -3,8 +3,10 @@
 // and its makers, and the panel shows one item per running application along the bottom edge,
 // each with its icon from the icon theme; a file moved to the trash from outside changes the
 // trash item's picture by itself, and the Desktop items of the other desktops stand in the Spaces
-// sections. A stored configuration is what the bar draws, a damaged one is set aside for the
-// version the history kept, and quitting stores the configuration the bar ran with. A program of
+// sections. A stored configuration is what the bar draws (its edge and icon size, and auto-hide,
+// which the real pointer resting at the edge undoes for as long as it stays), a damaged one is set
+// aside for the version the history kept, and quitting stores the configuration the bar ran with.
+// A program of
 // its own, since the entry makes its own application object. Screenshots of the panel are kept
 // under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -398,6 +400,59 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     EXPECT_GE(thickness, 48 + 2 * envelope.config.chrome.crossPad);
     EXPECT_EQ(probeIcon, (platform::Size{48, 48}));
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
+}
+
+// Moves the real pointer to a point of the screen (top-left origin, as X counts).
+void movePointer(double x, double y) {
+    ChildProcess move({"xdotool", "mousemove", std::to_string(static_cast<int>(x)),
+                       std::to_string(static_cast<int>(y))});
+    (void)move.waitForExit(3s);
+}
+
+TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeavesAfter) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("auto-hide-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.autoHide = true;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    // hidden at first, then shown with the pointer at the edge, then hidden once it left.
+    std::vector<std::string> seen;
+    const auto run = runProgramUntil(30s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        auto& substrate =
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                 .substrate();
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        const platform::Rect window = substrate.panel().frame();
+        const bool settled = window == substrate.panelFrame();
+        const bool offScreen = window.maxY() <= screen.visibleFrame.minY();
+        const bool docked = window == substrate.currentFrame();
+        const double middle = screen.frame.midX();
+        if (seen.empty() && test_support::showsIcon(coordinator, test_support::probeEntry) &&
+            substrate.concealment().isSlidOffEdge && settled && offScreen) {
+            seen.push_back("hidden");
+            movePointer(middle, screen.frame.height() - 1);
+        } else if (seen.size() == 1 && !substrate.concealment().isSlidOffEdge && settled &&
+                   docked) {
+            seen.push_back("shown");
+            (void)test_support::panelScreenshot(substrate, artifactFolder, "auto-hide-shown.png");
+            movePointer(middle, screen.frame.height() / 2);
+        } else if (seen.size() == 2 && substrate.concealment().isSlidOffEdge && settled &&
+                   offScreen) {
+            seen.push_back("hidden");
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "shown", "hidden"}));
 }
 
 TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
