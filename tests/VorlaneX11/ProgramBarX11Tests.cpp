@@ -5,10 +5,9 @@
 // trash item's picture by itself, and the Desktop items of the other desktops stand in the Spaces
 // sections. A stored configuration is what the bar draws (its edge and icon size, and auto-hide,
 // which the real pointer resting at the edge undoes for as long as it stays), a damaged one is set
-// aside for the version the history kept, and quitting stores the configuration the bar ran with.
-// A program of
-// its own, since the entry makes its own application object. Screenshots of the panel are kept
-// under the build folder.
+// aside for the version the history kept, and quitting stores the configuration the bar ran with;
+// a bar never shown maps no panel. A program of its own, since the entry makes its own
+// application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
@@ -453,6 +452,39 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"hidden", "shown", "hidden"}));
+}
+
+TEST(ProgramBarX11, ABarNeverShownMapsNoPanel) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("never-shown-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.normalPresence = BarPresenceMode::neverShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    bool mapped = true;
+    bool withdrawn = false;
+    const auto run = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        auto& substrate =
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                 .substrate();
+        // Once the items are drawn the stored presence has been applied.
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
+            return false;
+        }
+        mapped = substrate.panel().isVisible();
+        withdrawn = substrate.concealment().isWithdrawn;
+        return withdrawn && !mapped;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(withdrawn);
+    EXPECT_FALSE(mapped) << "the panel's window is still mapped";
 }
 
 TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
