@@ -38,6 +38,14 @@ std::optional<CodableColor> CodableColor::fromSettingsToken(std::string_view tok
     return CodableColor{components[0], components[1], components[2], components[3]};
 }
 
+std::optional<CodableColor> CodableColor::from(const platform::ToolkitColor& color) {
+    const auto srgb = color.toSRGB();
+    if (!srgb) {
+        return std::nullopt;
+    }
+    return CodableColor{srgb->red, srgb->green, srgb->blue, srgb->alpha};
+}
+
 std::string CodableColor::settingsToken() const {
     return platform::formatDouble(red) + "," + platform::formatDouble(green) + "," +
            platform::formatDouble(blue) + "," + platform::formatDouble(alpha);

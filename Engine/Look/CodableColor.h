@@ -2,6 +2,7 @@
 // 0 to 1 and never clamped, with a JSON form and a one-line text form for settings.
 #pragma once
 
+#include "Platform/Geometry/ToolkitColor.h"
 #include "Platform/Json/JsonReader.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -25,6 +26,10 @@ struct CodableColor {
     // that is not finite ("nan", "inf"): such a colour could never be written to JSON again, so
     // the caller falls back as for a missing value instead.
     static std::optional<CodableColor> fromSettingsToken(std::string_view token);
+
+    // The toolkit's colour as sRGB components, unchanged once converted; none when the toolkit's
+    // colour cannot be converted.
+    static std::optional<CodableColor> from(const platform::ToolkitColor& color);
 
     // "1.0,0.0,0.0,1.0": each component as the shortest text that reads back the same, whole
     // numbers with ".0", joined by commas without blanks.

@@ -10,6 +10,19 @@
 
 namespace vorlane {
 
+RenderAttributes
+RenderAttributes::loweringColors(const std::optional<platform::ToolkitColor>& background,
+                                 const std::optional<platform::ToolkitColor>& tint) const {
+    RenderAttributes lowered = *this;
+    if (background) {
+        lowered.background = CodableColor::from(*background);
+    }
+    if (tint) {
+        lowered.tint = CodableColor::from(*tint);
+    }
+    return lowered;
+}
+
 std::size_t RenderAttributes::hash() const {
     std::size_t seed = 0;
     hashOptional(seed, image);

@@ -43,6 +43,11 @@ struct RenderAttributes {
     std::optional<CodableBorder> border;
     std::optional<CodableMeter> meter;
 
+    // A copy whose background and tint are the given toolkit colours lowered to sRGB; an absent
+    // argument leaves its field alone, one that cannot be lowered clears it.
+    RenderAttributes loweringColors(const std::optional<platform::ToolkitColor>& background,
+                                    const std::optional<platform::ToolkitColor>& tint) const;
+
     // Field by field in declaration order; badges element by element in order.
     bool operator==(const RenderAttributes&) const = default;
     // Every field in declaration order, an optional feeding a presence marker before its value;
