@@ -14,6 +14,7 @@
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Previews/DeclaredIconDecoration.h"
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Logging/DebugLog.h"
@@ -379,6 +380,11 @@ void BarController::start() {
         restoredBarState_.reset();
     }
     captureGestureBaseline();
+    // Before the features' decorations, so theirs see the icon an extension declares for an
+    // application.
+    commandTokens_.push_back(
+        resolution_->decorations().registerDecoration(std::make_shared<DeclaredIconDecoration>(
+            builtin::declaredIconDecoration, std::make_shared<LoaderDeclaredIconSource>(loader_))));
     loadBuiltInExtensions();
     scanner_->scan();
 

@@ -146,6 +146,48 @@ TEST_F(BuiltInLoading, RegistersTheWithdrawAndRestoreActionsOfEveryFeatureInOrde
     EXPECT_EQ(scanner->hookOrder, expected);
 }
 
+// An extension that only declares an icon for an application.
+class IconDeclaringExtension final : public Extension {
+public:
+    IconDeclaringExtension() {
+        manifest_.id = "com.example.icons";
+        manifest_.name = "Icons";
+        manifest_.minimumHostVersion = SemanticVersion{1, 0, 0};
+        manifest_.version = SemanticVersion{1, 0, 0};
+        manifest_.strings.en = {{"title", "Icons"}};
+        manifest_.icons = {{"org.example.mail", ImageRef::file("mail-icon")}};
+    }
+    const ExtensionManifest& manifest() const override { return manifest_; }
+    void activate(std::shared_ptr<ExtensionContext>) override {}
+
+private:
+    ExtensionManifest manifest_;
+};
+
+TEST_F(BuiltInLoading, DeclaredIconsDecorateFirstWhileTheBarRuns) {
+    build();
+    controller->start();
+    const auto& resolution = BarControllerTestAccess::resolution(*controller);
+    const auto ordered = resolution->decorations().ordered();
+    ASSERT_FALSE(ordered.empty());
+    const auto declared = ordered.front();
+    EXPECT_EQ(declared->id(), builtin::declaredIconDecoration);
+
+    const auto extension = std::make_shared<IconDeclaringExtension>();
+    ASSERT_EQ(
+        loader->load(ExtensionCandidate(
+            extension->manifest(), [extension] { return extension; }, std::nullopt, std::nullopt)),
+        ActivationStatus::active());
+    ItemFacts mail;
+    mail.traits = {"app:org.example.mail"};
+    EXPECT_EQ(declared->decorate(RenderAttributes{}, mail).image, ImageRef::file("mail-icon"));
+
+    controller->stop();
+    for (const auto& decoration : resolution->decorations().ordered()) {
+        EXPECT_NE(decoration->id(), builtin::declaredIconDecoration);
+    }
+}
+
 TEST_F(BuiltInLoading, FeaturesNotBuiltFailToLoadWithTheirLinesAndTheRestStillLoads) {
     test_support::CapturedDebugLog log;
     candidates->notBuilt = {builtin::materials, builtin::hoverTower, builtin::groupMembership,
