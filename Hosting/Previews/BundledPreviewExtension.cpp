@@ -4,6 +4,7 @@
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Model/HostServiceKeys.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/BuiltInManifest.h"
 
 #include <utility>
 
@@ -11,20 +12,13 @@ namespace vorlane {
 namespace {
 
 ExtensionManifest previewManifest(std::string id, bool declaresRealizer) {
-    ExtensionManifest manifest;
-    manifest.id = std::move(id);
-    manifest.name = "Window Previews";
-    manifest.summary = "The bundled window previews and their settings pane.";
+    std::vector<ContributionKind> contributes{ContributionKind::settingsPane};
     if (declaresRealizer) {
-        manifest.contributes = {ContributionKind::previewRealizer, ContributionKind::settingsPane};
-    } else {
-        manifest.contributes = {ContributionKind::settingsPane};
+        contributes.insert(contributes.begin(), ContributionKind::previewRealizer);
     }
-    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
-    manifest.version = SemanticVersion{1, 0, 0};
-    manifest.userMayDisable = true;
-    manifest.strings.en = {{"title", "Window Previews"}};
-    return manifest;
+    return builtInSourceManifest(std::move(id), "Window Previews",
+                                 "The bundled window previews and their settings pane.",
+                                 std::move(contributes));
 }
 
 PreviewResult iconResult(const PreviewContext& context) {
@@ -63,30 +57,28 @@ public:
     }
 };
 
-class CachedPreviewRealizer final : public WindowPreviewRealizer {
+// "cached" captures one picture; "live" also starts a stream.
+class CapturePreviewRealizer final : public WindowPreviewRealizer {
 public:
-    std::set<std::string> keys() const override { return {std::string(BundledPreviewKey::cached)}; }
+    CapturePreviewRealizer(std::string_view key, bool streams) : key_(key), streams_(streams) {}
+    std::set<std::string> keys() const override { return {key_}; }
     platform::Task<PreviewResult> realize(PreviewContext context) override {
-        platform::assertMainThread("CachedPreviewRealizer.realize");
-        return capturedOrIcon(std::move(context), false);
+        platform::assertMainThread("CapturePreviewRealizer.realize");
+        return capturedOrIcon(std::move(context), streams_);
     }
-};
 
-class LivePreviewRealizer final : public WindowPreviewRealizer {
-public:
-    std::set<std::string> keys() const override { return {std::string(BundledPreviewKey::live)}; }
-    platform::Task<PreviewResult> realize(PreviewContext context) override {
-        platform::assertMainThread("LivePreviewRealizer.realize");
-        return capturedOrIcon(std::move(context), true);
-    }
+private:
+    std::string key_;
+    bool streams_;
 };
 
 } // namespace
 
 BundledPreviewExtension::BundledPreviewExtension(std::string id, bool declaresRealizer)
     : manifest_(previewManifest(std::move(id), declaresRealizer)),
-      realizers_{std::make_shared<IconPreviewRealizer>(), std::make_shared<CachedPreviewRealizer>(),
-                 std::make_shared<LivePreviewRealizer>()} {}
+      realizers_{std::make_shared<IconPreviewRealizer>(),
+                 std::make_shared<CapturePreviewRealizer>(BundledPreviewKey::cached, false),
+                 std::make_shared<CapturePreviewRealizer>(BundledPreviewKey::live, true)} {}
 
 void BundledPreviewExtension::activate(std::shared_ptr<ExtensionContext> context) {
     platform::assertMainThread("BundledPreviewExtension.activate");
