@@ -4,6 +4,7 @@
 #include "Hosting/Previews/BundledPreviewExtension.h"
 
 #include "Engine/Model/HostServiceKeys.h"
+#include "Hosting/Capture/LiveWindowStreamer.h"
 #include "Hosting/Previews/TowerChildImageSource.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 #include "Hosting/Settings/SettingsFormLayout.h"
@@ -31,13 +32,6 @@ template <class T> platform::Task<T> answer(T value) {
 PreviewPicture picture(std::uint8_t shade) {
     return std::make_shared<const platform::CapturedImage>(
         platform::CapturedImage{2, 2, std::vector<std::uint8_t>(16, shade)});
-}
-
-// The handle type belongs to the streamer; a realizer only passes one on, so any distinct
-// pointer stands for a started stream.
-std::shared_ptr<LiveStreamHandle> startedStream(const std::shared_ptr<int>& owner) {
-    return std::shared_ptr<LiveStreamHandle>(owner,
-                                             reinterpret_cast<LiveStreamHandle*>(owner.get()));
 }
 
 class BundledPreviewExtensionTest : public test_support::ExecutorFixture {
@@ -129,8 +123,7 @@ TEST_F(BundledPreviewExtensionTest, EachRealizerAnswersWithWhatItsKeyPromises) {
     };
     const auto icon = picture(10);
     const auto captured = picture(200);
-    const auto streamOwner = std::make_shared<int>(0);
-    const auto handle = startedStream(streamOwner);
+    const auto handle = std::make_shared<LiveStreamHandle>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Calls calls;
