@@ -158,6 +158,14 @@ public:
     bool chromeSetting(const std::string& key) const;
     // The chrome in force: the active chrome strategy's, none without one.
     std::optional<ChromeConfig> activeChrome() const;
+    // The chrome's answers: the screen zone the bar claims, and the presence mode of the context
+    // on screen; none when the chrome cannot tell.
+    std::optional<platform::Rect> reservedScreenZone(const ScreenMetrics& screen) const {
+        return chromeCoordinator_->reservedScreenZone(screen);
+    }
+    std::optional<BarPresenceMode> currentPresenceMode() const {
+        return chromeCoordinator_->currentPresenceMode();
+    }
     // The status menu's notices its coordinators hold: unsaved changes, the recovery line, the
     // settings the stored file did not carry, and the last step, link and volume failures.
     StatusMenuNoticeFacts statusNoticeFacts() const;

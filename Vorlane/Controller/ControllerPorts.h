@@ -4,6 +4,7 @@
 // the weak host the controller gives it once everything is built.
 #pragma once
 
+#include "Engine/Configuration/BarPresenceMode.h"
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/ChromeOverride.h"
 #include "Engine/Configuration/PresetEnvelope.h"
@@ -180,6 +181,13 @@ public:
     virtual void pointerDidLeaveBar() = 0;
     virtual void stopRevealWatch() = 0;
     virtual void stopFullscreenRevealWatch() = 0;
+    // The screen zone the bar claims on `screen`; none when the chrome cannot tell.
+    virtual std::optional<platform::Rect> reservedScreenZone(const ScreenMetrics&) {
+        return std::nullopt;
+    }
+    // The presence mode of the context on screen (a full-screen window or not); none when the
+    // chrome cannot tell.
+    virtual std::optional<BarPresenceMode> currentPresenceMode() const { return std::nullopt; }
 };
 
 // The hover towers.

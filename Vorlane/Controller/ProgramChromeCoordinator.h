@@ -38,6 +38,14 @@ public:
     void pointerDidLeaveBar() override { coordinator_->pointerDidLeaveBar(); }
     void stopRevealWatch() override { coordinator_->stopRevealWatch(); }
     void stopFullscreenRevealWatch() override { coordinator_->stopFullscreenRevealWatch(); }
+    std::optional<platform::Rect> reservedScreenZone(const ScreenMetrics& screen) override {
+        return coordinator_->reservedScreenZone(screen);
+    }
+    std::optional<BarPresenceMode> currentPresenceMode() const override {
+        return coordinator_->presenceContext() == PresenceContext::fullscreen
+                   ? coordinator_->fullscreenPresenceMode()
+                   : coordinator_->normalPresenceMode();
+    }
 
     // ChromeHost, answered from the bar while hosted.
     DockEdge edge() const override;

@@ -108,11 +108,15 @@ bool ControllerPortAdapter::chromeSetting(const std::string& key) const {
 }
 
 BarPresenceMode ControllerPortAdapter::currentPresenceMode() const {
-    const auto chrome = controller_->activeChrome();
-    if (!chrome) {
-        return BarPresenceMode::alwaysShown;
+    auto mode = controller_->currentPresenceMode();
+    if (!mode) {
+        const auto chrome = controller_->activeChrome();
+        if (!chrome) {
+            return BarPresenceMode::alwaysShown;
+        }
+        mode = chrome->effectiveNormalPresence();
     }
-    switch (chrome->effectiveNormalPresence()) {
+    switch (*mode) {
     case vorlane::BarPresenceMode::alwaysShown:
         return BarPresenceMode::alwaysShown;
     case vorlane::BarPresenceMode::autoHide:

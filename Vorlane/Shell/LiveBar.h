@@ -50,10 +50,12 @@ public:
     DockEdge edge() const override;
     // The chrome extension's setting as a truth value, true when nothing is stored.
     bool chromeSetting(const std::string& key) const override;
-    // The active chrome's presence on ordinary Spaces; always shown without one.
+    // The chrome's presence for the context on screen; else the active chrome's presence on
+    // ordinary Spaces; always shown without either.
     BarPresenceMode currentPresenceMode() const override;
-    std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override {
-        return std::nullopt;
+    // The zone the chrome claims for the bar; none without a chrome strategy.
+    std::optional<platform::Rect> reservedZone(const ScreenMetrics& screen) const override {
+        return controller_->reservedScreenZone(screen);
     }
     StatusMenuNoticeFacts statusNoticeFacts() const override;
 

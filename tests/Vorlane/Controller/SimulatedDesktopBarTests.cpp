@@ -4,6 +4,7 @@
 // of a refreshed world model; its refresh draws the desktop's windows as the bar's items and
 // writes their list into the debug log.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
@@ -280,6 +281,23 @@ TEST_F(SimulatedDesktopBar, TheChromeAnswersTheLaunchsEdge) {
     EXPECT_EQ(strategy->chrome().crossSide, CrossSide::end);
     EXPECT_NE(loader->host()->expansion().active(), nullptr)
         << "the hover tower registers its expansion strategy";
+}
+
+TEST_F(SimulatedDesktopBar, TheChromeAnswersTheReservedZoneAndThePresenceOnScreen) {
+    start();
+    const auto& panel = dynamic_cast<LivePanelSubstrate&>(*renderParts->substrate).substrate();
+    const auto strategy = renderParts->chrome->active();
+    ASSERT_NE(strategy, nullptr);
+    const ScreenMetrics screen = BarControllerTestAccess::shape(*controller).screen;
+    // The strip the panel stands in, beyond its inset from the edge.
+    EXPECT_EQ(
+        controller->reservedScreenZone(screen),
+        BarGeometry::reservedZone(panel->currentFrame(), strategy->chrome().edgeInset, screen));
+    EXPECT_EQ(controller->currentPresenceMode(), BarPresenceMode::alwaysShown);
+    auto written =
+        renderParts->settings->writer()->setString("autoHide", "normal-presence", builtin::chrome);
+    executor.runUntilIdle();
+    EXPECT_EQ(controller->currentPresenceMode(), BarPresenceMode::autoHide);
 }
 
 TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
