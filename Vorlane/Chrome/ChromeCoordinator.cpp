@@ -560,12 +560,17 @@ void ChromeCoordinator::fullscreenRevealTick() {
 // ---- Launch values ----
 
 platform::Task<void> ChromeCoordinator::applyLaunchEnvironmentOverrides(Environment environment) {
-    const std::weak_ptr<ChromeCoordinator> weak = weak_from_this();
-    const auto writer = d_.settings->writer();
-    if (const auto edge = environment("VORLANE_EDGE"); edge && parseChromeEdgeName(*edge)) {
+    return storeLaunchChrome(weak_from_this(), d_.settings->writer(), std::move(environment));
+}
+
+platform::Task<void> ChromeCoordinator::storeLaunchChrome(std::weak_ptr<ChromeCoordinator> weak,
+                                                          std::shared_ptr<SettingsWriter> writer,
+                                                          Environment environment) {
+    const Environment read = std::move(environment);
+    if (const auto edge = read("VORLANE_EDGE"); edge && parseChromeEdgeName(*edge)) {
         co_await writer->setString(*edge, std::string(builtin::chromeEdgeKey), builtin::chrome);
     }
-    if (const auto sizing = environment("VORLANE_SIZING");
+    if (const auto sizing = read("VORLANE_SIZING");
         sizing && (*sizing == Chrome::sizingFullAxis || *sizing == Chrome::sizingContentHugging)) {
         co_await writer->setString(*sizing, key(Chrome::sizingConfigKey), builtin::chrome);
     }
@@ -577,24 +582,23 @@ platform::Task<void> ChromeCoordinator::applyLaunchEnvironmentOverrides(Environm
 
 platform::Task<void> ChromeCoordinator::applyLivePreviewOverride(Environment environment) {
     const auto value = environment("VORLANE_LIVE");
-    if (!value) {
-        co_return;
-    }
-    std::string lowered = *value;
+    std::string lowered = value.value_or("");
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::optional<bool> live;
+    std::optional<std::string> mode;
     if (lowered == "1" || lowered == "true" || lowered == "yes" || lowered == "on") {
-        live = true;
+        mode = "live";
     } else if (lowered == "0" || lowered == "false" || lowered == "no" || lowered == "off") {
-        live = false;
+        mode = "cached";
     }
-    if (!live) {
-        co_return;
+    return storePreviewMode(d_.settings->writer(), std::move(mode));
+}
+
+platform::Task<void> ChromeCoordinator::storePreviewMode(std::shared_ptr<SettingsWriter> writer,
+                                                         std::optional<std::string> mode) {
+    if (mode) {
+        co_await writer->setString(*mode, std::string(builtin::previewModeKey), builtin::previews);
     }
-    const auto writer = d_.settings->writer();
-    co_await writer->setString(*live ? "live" : "cached", std::string(builtin::previewModeKey),
-                               builtin::previews);
 }
 
 } // namespace vorlane

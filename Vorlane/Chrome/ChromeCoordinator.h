@@ -9,6 +9,7 @@
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/ChromeStrategyRegistry.h"
 #include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Surface/DwellGate.h"
 #include "Hosting/Interaction/RevealDwellGate.h"
@@ -99,6 +100,11 @@ public:
 
 private:
     explicit ChromeCoordinator(ChromeCoordinatorDependencies dependencies);
+    static platform::Task<void> storeLaunchChrome(std::weak_ptr<ChromeCoordinator> weak,
+                                                  std::shared_ptr<SettingsWriter> writer,
+                                                  Environment environment);
+    static platform::Task<void> storePreviewMode(std::shared_ptr<SettingsWriter> writer,
+                                                 std::optional<std::string> mode);
 
     // The docked frame and depth geometry, for the host's screen.
     platform::Point pointer() const;
