@@ -8,8 +8,7 @@
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
-
-#include <QGuiApplication>
+#include "benchmarks/RenderBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +20,6 @@ namespace {
 
 using namespace vorlane;
 using namespace std::chrono_literals;
-
-void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
-    }
-}
 
 class FixedChrome final : public ChromeStrategy {
 public:
@@ -53,7 +43,7 @@ public:
 // An auto-hidden bar on virtual time with a scripted pointer.
 struct AutoHiddenBar {
     AutoHiddenBar() {
-        ensureGuiApplication();
+        render_bench::ensureGuiApplication();
         platform::setMainExecutor(&executor);
         resolution = ResolutionHost::create(
             std::make_shared<FlexLayoutManager>(),
