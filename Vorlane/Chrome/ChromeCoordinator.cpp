@@ -393,8 +393,8 @@ bool ChromeCoordinator::pointerInsideRevealRegion(const ChromeHost& host) const 
         host.screen(), revealReach(), profile.revealDistance, revealBandMinimum);
 }
 
-bool ChromeCoordinator::pointerInsideHoldRegion(const ChromeHost& host) const {
-    const AutoHideProfile profile = autoHideProfile(presenceContext());
+bool ChromeCoordinator::pointerInsideHoldRegion(const ChromeHost& host,
+                                                const AutoHideProfile& profile) const {
     return BarGeometry::effectiveHoldRegionContains(
         pointer(), d_.substrate->revealedTargetFrame(), BarGeometry::physicalEdge(host.edge()),
         host.screen(), profile.holdReach, profile.holdBand, revealReach(), profile.revealDistance,
@@ -499,8 +499,9 @@ void ChromeCoordinator::holdTick() {
         return;
     }
     const AutoHideProfile profile = autoHideProfile(presenceContext());
-    const auto [decision, state] = AutoHideLeavePolicy::sample(
-        pointerOverBar(), pointerInsideHoldRegion(*host), lingerState_, now(), profile.linger);
+    const auto [decision, state] =
+        AutoHideLeavePolicy::sample(pointerOverBar(), pointerInsideHoldRegion(*host, profile),
+                                    lingerState_, now(), profile.linger);
     lingerState_ = state;
     switch (decision) {
     case AutoHideLeavePolicy::Decision::standDown:

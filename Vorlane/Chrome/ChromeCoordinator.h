@@ -112,7 +112,8 @@ private:
     double revealDebounce() const;
     double revealReach() const;
     bool pointerInsideRevealRegion(const ChromeHost& host) const;
-    bool pointerInsideHoldRegion(const ChromeHost& host) const;
+    // The hold tick reads its profile once and hands it here.
+    bool pointerInsideHoldRegion(const ChromeHost& host, const AutoHideProfile& profile) const;
     bool pointerOverBar() const;
     bool pointerInFullscreenBand(const ChromeHost& host) const;
     double contentExtent(const ChromeConfig& config, const ChromeHost& host) const;
