@@ -80,6 +80,16 @@ void View::addSubview(std::shared_ptr<View> view) {
     setNeedsDisplay();
 }
 
+void View::addCoveringSubview(std::shared_ptr<View> view) {
+    if (!view) {
+        throw std::invalid_argument("a null subview");
+    }
+    view->removeFromSuperview();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(kViewWidthSizable | kViewHeightSizable);
+    addSubview(std::move(view));
+}
+
 void View::removeFromSuperview() {
     if (!superview_) {
         return;

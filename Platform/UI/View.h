@@ -81,6 +81,9 @@ public:
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     View* superview() const { return superview_; }
     void addSubview(std::shared_ptr<View> view);
+    // Puts `view` above every other subview, covering this view's bounds and following its size
+    // (an overlay such as a drop target or a pointer tracker).
+    void addCoveringSubview(std::shared_ptr<View> view);
     void removeFromSuperview();
 
     unsigned autoresizingMask() const { return autoresizingMask_; }

@@ -298,12 +298,8 @@ void ChromeCoordinator::applyPresence() {
     switch (action) {
     case PresenceApplyAction::autoHide: {
         if (const auto content = panel.contentContainerView()) {
-            tracker_->removeFromSuperview();
-            tracker_->setFrame(content->bounds());
-            tracker_->setAutoresizingMask(platform::kViewWidthSizable |
-                                          platform::kViewHeightSizable);
+            content->addCoveringSubview(tracker_);
             tracker_->updateTrackingAreas();
-            content->addSubview(tracker_);
         }
         panel.show();
         panel.revealForPointerAtEdge(false);

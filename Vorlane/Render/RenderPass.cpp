@@ -271,21 +271,13 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     GroupMemberPlanner::keepPlansOf(coordinator, shown);
     // 17. Overlays.
     if (deps.dragDestination) {
-        deps.dragDestination->removeFromSuperview();
-        deps.dragDestination->setFrame(container->bounds());
-        deps.dragDestination->setAutoresizingMask(platform::kViewWidthSizable |
-                                                  platform::kViewHeightSizable);
-        container->addSubview(deps.dragDestination);
+        container->addCoveringSubview(deps.dragDestination);
     }
     if (deps.chromeCoordinator && deps.chromeCoordinator->autoHideActive()) {
         const auto content = deps.substrate->contentContainerView();
         const auto tracker = deps.chromeCoordinator->autoHideLeaveTracker();
         if (content && tracker) {
-            tracker->removeFromSuperview();
-            tracker->setFrame(content->bounds());
-            tracker->setAutoresizingMask(platform::kViewWidthSizable |
-                                         platform::kViewHeightSizable);
-            content->addSubview(tracker);
+            content->addCoveringSubview(tracker);
         }
     }
     // 18. Tail, with the boxes lowered above for the sizing; they live only as long as this pass.
