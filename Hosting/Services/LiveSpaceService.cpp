@@ -134,7 +134,32 @@ std::vector<WindowInfo> LiveSpaceService::windows(const std::string& spaceID) co
 }
 
 std::vector<FullscreenWindow> LiveSpaceService::fullscreenWindows() const {
-    return model_->fullscreen;
+    std::vector<FullscreenWindow> windows = model_->fullscreen;
+    // Where full screen is a window state, the window filling the current desktop's screen
+    // occupies that desktop, which is also its home: it stays one of the desktop's windows.
+    const auto number = live_.desktop.spaces->fullScreenWindowOnCurrentSpace();
+    const auto desktop = live_.spaces->currentSpaceID();
+    if (!number || !desktop) {
+        return windows;
+    }
+    const auto pid = live_.windows->ownerPID(*number);
+    const auto application = pid ? live_.desktop.workspace->runningApplication(*pid) : std::nullopt;
+    if (!application || !application->bundleID) {
+        return windows;
+    }
+    FullscreenWindow filling;
+    filling.window.identity = WindowIdentity::identity(*application->bundleID, *number);
+    filling.window.ownerBundleID = *application->bundleID;
+    filling.window.isFullScreen = true;
+    filling.spaceID = *desktop;
+    filling.homeSpaceID = *desktop;
+    const bool listed = std::ranges::any_of(windows, [&](const FullscreenWindow& window) {
+        return window.window.identity == filling.window.identity;
+    });
+    if (!listed) {
+        windows.push_back(std::move(filling));
+    }
+    return windows;
 }
 
 std::shared_ptr<platform::Disposable>

@@ -54,6 +54,14 @@ public:
     // Asks to make the Space current; whether the request was accepted. The change shows in
     // later reads, and through the workspace's Space-change notification.
     virtual bool switchToSpace(std::int64_t managedSpaceID) = 0;
+    // Where full screen is a state of a window that stays on its desktop (X11) rather than a
+    // Space of its own: the window filling the screen of the current Space, that is its active
+    // window while that window is full screen. A change of it is told as a Space change, since
+    // the bar treats it as one. Absent when there is none, and where full-screen windows have
+    // Spaces of their own (they are in the Space list).
+    virtual std::optional<std::uint32_t> fullScreenWindowOnCurrentSpace() const {
+        return std::nullopt;
+    }
 };
 
 } // namespace vorlane::platform

@@ -376,6 +376,13 @@ void SimulatedDesktop::setCurrentSpace(std::int64_t managedSpaceID) {
     }
 }
 
+void SimulatedDesktop::setFullScreenWindowOnCurrentSpace(std::optional<std::uint32_t> number) {
+    fullScreenWindowOnCurrentSpace_ = number;
+    if (spaceChangesAnnounced_) {
+        announce(WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
+    }
+}
+
 bool SimulatedDesktop::isDesktop(const Space& space) const {
     return !space.description.type || *space.description.type == 0;
 }

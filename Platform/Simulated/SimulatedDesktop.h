@@ -189,6 +189,10 @@ public:
     // std::invalid_argument for an unknown number.
     void setCurrentSpace(std::int64_t managedSpaceID);
     std::optional<std::int64_t> currentSpace() const { return currentSpace_; }
+    // A desktop where full screen is a window state (X11): the window that now fills the
+    // current desktop's screen, or none (an "activeSpaceChanged" event either way). The window
+    // stays on its desktops.
+    void setFullScreenWindowOnCurrentSpace(std::optional<std::uint32_t> number);
 
     // ---- Scripting: element trees ----
     // The application's menu bar element, made on first use.
@@ -235,6 +239,9 @@ public:
     std::optional<std::vector<std::int64_t>>
     spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const override;
     bool switchToSpace(std::int64_t managedSpaceID) override;
+    std::optional<std::uint32_t> fullScreenWindowOnCurrentSpace() const override {
+        return fullScreenWindowOnCurrentSpace_;
+    }
 
     // ---- Accessibility ----
     AccessibilityElement applicationElement(std::int32_t pid) override;
@@ -385,6 +392,7 @@ private:
     bool windowNumberLookup_ = true;
     bool spaceSwitchAvailable_ = true;
     bool spaceChangesAnnounced_ = true;
+    std::optional<std::uint32_t> fullScreenWindowOnCurrentSpace_;
     std::set<std::int32_t> unprobeable_;
     // The streams' own state, alive while their stream is.
     std::vector<std::weak_ptr<StreamFeed>> streams_;

@@ -276,6 +276,9 @@ void Panel::applyFlags() {
     if (style_.level == WindowLevel::floating) {
         flags |= Qt::WindowStaysOnTopHint;
     }
+    if (style_.aboveFullScreen) {
+        flags |= Qt::X11BypassWindowManagerHint;
+    }
     if (style_.ignoresMouse) {
         // On X11 Qt gives such a window an empty input shape, so clicks reach what lies below.
         // A window manager's frame around it would still catch them: the window stays out of
@@ -361,6 +364,10 @@ void Panel::setIgnoresMouse(bool ignores) {
         return;
     }
     style_.ignoresMouse = ignores;
+    remapWithFlags();
+}
+
+void Panel::remapWithFlags() {
     // Whether the window manager takes the window is settled when it is mapped.
     const bool shown = isVisible();
     if (shown) {
@@ -370,6 +377,15 @@ void Panel::setIgnoresMouse(bool ignores) {
     if (shown) {
         orderFront();
     }
+}
+
+void Panel::setAboveFullScreen(bool above) {
+    assertMainThread("Panel.setAboveFullScreen");
+    if (style_.aboveFullScreen == above) {
+        return;
+    }
+    style_.aboveFullScreen = above;
+    remapWithFlags();
 }
 
 void Panel::setOpaque(bool opaque) {

@@ -34,6 +34,11 @@ struct PanelStyle {
     // A bar of the desktop: the window manager stacks it above ordinary windows and keeps it
     // where it asks to be, past the screen's edge included (on X11 a dock-type window).
     bool isDock = false;
+    // Stands above a full-screen window too. On X11 the window manager keeps the focused
+    // full-screen window above every window it manages, docks and "above" windows included, so
+    // such a panel is left out of its hands (it stays where it asks, on every desktop) and is
+    // raised over the managed windows, which the manager restacks only among themselves.
+    bool aboveFullScreen = false;
 
     bool operator==(const PanelStyle&) const = default;
 };
@@ -65,6 +70,8 @@ public:
     std::uint64_t windowNumber() const;
 
     void setIgnoresMouse(bool ignores);
+    // PanelStyle::aboveFullScreen; a panel on screen is raised again at once.
+    void setAboveFullScreen(bool above);
     void setOpaque(bool opaque);
     void setHasShadow(bool hasShadow);
 
@@ -103,6 +110,8 @@ public:
 
 private:
     void applyFlags();
+    // Applies the flags, unmapping and mapping again a panel on screen.
+    void remapWithFlags();
     void applyGeometry();
 
     PanelStyle style_;

@@ -435,6 +435,19 @@ void X11Desktop::update(bool readSocket) {
         updateApplications();
         endShownStartups();
     }
+    // A window going full screen (or leaving it, or losing the focus to another) changes
+    // what fills the screen as a Space change would where full-screen windows have Spaces.
+    if (const auto fullScreen = fullScreenWindowOnCurrentSpace(); fullScreen != fullScreenWindow_) {
+        const bool desktopChanged = std::any_of(
+            pendingEvents_.begin(), pendingEvents_.end(), [](const WorkspaceEvent& event) {
+                return event.kind == WorkspaceEventKind::activeSpaceChanged;
+            });
+        fullScreenWindow_ = fullScreen;
+        if (started_ && !desktopChanged) {
+            pendingEvents_.push_back(
+                WorkspaceEvent{WorkspaceEventKind::activeSpaceChanged, std::nullopt});
+        }
+    }
     started_ = true;
     refreshing_ = false;
     auto events = std::move(pendingEvents_);
@@ -1026,6 +1039,19 @@ std::optional<std::uint32_t> X11Desktop::activeWindow() const {
 bool X11Desktop::isFullScreen(std::uint32_t window) const {
     const Client* found = client(window);
     return found && hasState(*found, connection_->atom(Atom::netWmStateFullscreen));
+}
+
+std::optional<std::uint32_t> X11Desktop::fullScreenWindowOnCurrentSpace() const {
+    const auto active = activeWindow();
+    if (!active || !needs(DesktopHint::wmStateFullscreen)) {
+        return std::nullopt;
+    }
+    const Client* found = client(*active);
+    if (!found || !hasState(*found, connection_->atom(Atom::netWmStateFullscreen)) ||
+        !isOnScreen(*found)) {
+        return std::nullopt;
+    }
+    return found->id;
 }
 
 bool X11Desktop::isMinimized(std::uint32_t window) const {

@@ -191,6 +191,9 @@ public:
     std::optional<std::vector<std::int64_t>>
     spacesOfWindows(const std::vector<std::uint32_t>& windowNumbers) const override;
     bool switchToSpace(std::int64_t managedSpaceID) override;
+    // The active window while it is full screen and on the current desktop; kept current from
+    // the events of _NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP and the windows' _NET_WM_STATE.
+    std::optional<std::uint32_t> fullScreenWindowOnCurrentSpace() const override;
 
     // ---- Accessibility ----
     AccessibilityElement applicationElement(std::int32_t pid) override;
@@ -337,6 +340,8 @@ private:
     std::optional<std::uint32_t> currentDesktop_;
     std::optional<std::uint32_t> activeWindow_;
     std::optional<std::int32_t> frontmost_;
+    // fullScreenWindowOnCurrentSpace() as last told.
+    std::optional<std::uint32_t> fullScreenWindow_;
     std::set<std::uint32_t> rootDirty_;
     std::map<std::uint32_t, std::set<std::uint32_t>> propertiesDirty_;
     bool clientListDirty_ = true;

@@ -381,6 +381,7 @@ void BarPanelSubstrate::synchroniseShadow() {
 
 void BarPanelSubstrate::setShowInFullscreen(bool shows) {
     collectionBehavior_ = shows ? kCollectionBehavior | kFullScreenAuxiliary : kCollectionBehavior;
+    panel_->setAboveFullScreen(shows);
 }
 
 // ---- Content ----

@@ -178,6 +178,7 @@ public:
     // Whether the window has a shadow now.
     bool drawsShadow() const;
     PanelShadow shadowState() const { return PanelShadow{shadowRequested_, concealment_}; }
+    // Whether the panel takes part in full screen: it then stands above a full-screen window.
     void setShowInFullscreen(bool shows);
     bool showsInFullscreen() const { return (collectionBehavior_ & kFullScreenAuxiliary) != 0; }
     std::uint64_t collectionBehavior() const { return collectionBehavior_; }

@@ -681,6 +681,50 @@ TEST_F(X11DesktopTest, DesktopSwitchIsCarriedOutAndReported) {
     EXPECT_FALSE(desktop->switchToSpace(99));
 }
 
+TEST_F(X11DesktopTest, TheActiveWindowGoingFullScreenIsToldAsASpaceChange) {
+    const auto terminal = startTerminal({"-title", "Full screen terminal"});
+    ASSERT_NE(terminal, 0u);
+    const auto other = startClient({"--title", "Beside the full screen"});
+    ASSERT_NE(other.window, 0u);
+    ASSERT_TRUE(desktop->activateWindow(terminal));
+    ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == terminal; }));
+    events.clear();
+    const auto fullScreen = [&](const std::string& change) {
+        ChildProcess wmctrl(
+            {"wmctrl", "-i", "-r", std::to_string(terminal), "-b", change + ",fullscreen"});
+        return wmctrl.waitForExit(5s);
+    };
+    const auto spaceChanges = [&] {
+        return eventsOf(platform::WorkspaceEventKind::activeSpaceChanged);
+    };
+
+    // Each step: what is done from outside, then what fills the screen and how many Space
+    // changes were told in all.
+    struct Step {
+        std::string what;
+        std::function<void()> act;
+        std::optional<std::uint32_t> filling;
+        std::size_t told;
+    };
+    const std::vector<Step> steps{
+        {"made full screen", [&] { ASSERT_EQ(fullScreen("add"), 0); }, terminal, 1},
+        {"another window activated", [&] { ASSERT_TRUE(desktop->activateWindow(other.window)); },
+         std::nullopt, 2},
+        {"activated again", [&] { ASSERT_TRUE(desktop->activateWindow(terminal)); }, terminal, 3},
+        {"full screen left", [&] { ASSERT_EQ(fullScreen("remove"), 0); }, std::nullopt, 4},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_TRUE(waitUntil([&] {
+            return desktop->fullScreenWindowOnCurrentSpace() == step.filling &&
+                   spaceChanges() == step.told;
+        })) << step.what
+            << ": " << desktop->fullScreenWindowOnCurrentSpace().value_or(0) << ", "
+            << spaceChanges() << " Space changes told";
+    }
+    EXPECT_EQ(spaces->currentSpaceID(), "1") << "the desktop itself never changed";
+}
+
 TEST_F(X11DesktopTest, TheParityCheckFindsNoUnexpectedDifference) {
     const auto shown = startClient({"--title", "Shown"});
     const auto minimized = startClient({"--title", "Minimized"});

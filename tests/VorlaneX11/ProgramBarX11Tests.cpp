@@ -6,7 +6,8 @@
 // sections. A stored configuration is what the bar draws (its edge and icon size, and auto-hide,
 // which the real pointer resting at the edge undoes for as long as it stays), a damaged one is set
 // aside for the version the history kept, and quitting stores the configuration the bar ran with;
-// a bar never shown maps no panel. A program of its own, since the entry makes its own
+// a bar never shown maps no panel, and one never shown in full screen stands clear over a
+// full-screen terminal until the pointer rests at its edge. A program of its own, since the entry makes its own
 // application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -26,7 +27,10 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -485,6 +489,100 @@ TEST(ProgramBarX11, ABarNeverShownMapsNoPanel) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(withdrawn);
     EXPECT_FALSE(mapped) << "the panel's window is still mapped";
+}
+
+// The panel window's _NET_WM_WINDOW_OPACITY as a fraction, as a compositing manager reads it;
+// 1 when the window carries none (fully opaque).
+std::optional<double> windowOpacity(std::uint64_t window) {
+    ChildProcess xprop({"xprop", "-id", std::to_string(window), "_NET_WM_WINDOW_OPACITY"});
+    const auto line = xprop.readLine(3s);
+    (void)xprop.waitForExit(3s);
+    if (!line) {
+        return std::nullopt;
+    }
+    const auto equals = line->find(" = ");
+    if (equals == std::string::npos) {
+        return line->find("not found") != std::string::npos ? std::optional(1.0) : std::nullopt;
+    }
+    return static_cast<double>(std::stoul(line->substr(equals + 3))) / 4294967295.0;
+}
+
+// What the screen shows now in the strip a bottom panel of this frame stands in (the X server's
+// own pixels: whatever window is on top there).
+QImage screenStrip(const platform::Rect& panel) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = static_cast<int>(panel.height());
+    return screen
+        ->grabWindow(0, 0, screen->geometry().height() - height, screen->geometry().width(), height)
+        .toImage();
+}
+
+TEST(ProgramBarX11, ABarNeverShownInFullScreenStaysClearOverAFullScreenWindowUntilThePointerRests) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("full-screen-never-shown-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    envelope.config.chrome.fullscreenPresence = BarPresenceMode::neverShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    const std::string terminalTitle = "Full screen terminal";
+    clients.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-title", terminalTitle}));
+
+    // clear over the full-screen terminal, shown while the pointer rests in the edge band, clear
+    // again once it left.
+    std::vector<std::string> seen;
+    std::string last;
+    bool madeFullScreen = false;
+    const auto run = runProgramUntil(40s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        auto& substrate =
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                 .substrate();
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
+            return false;
+        }
+        if (!madeFullScreen) {
+            ChildProcess wmctrl({"wmctrl", "-r", terminalTitle, "-b", "add,fullscreen"});
+            ChildProcess activate({"wmctrl", "-a", terminalTitle});
+            madeFullScreen = wmctrl.waitForExit(5s) == 0 && activate.waitForExit(5s) == 0;
+            return false;
+        }
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        const platform::Rect frame = substrate.panel().frame();
+        const auto opacity = windowOpacity(substrate.panel().windowNumber());
+        const QImage strip = screenStrip(frame);
+        const bool iconShows = test_support::showsColour(strip, test_support::probeColor);
+        last = "mapped " + std::to_string(substrate.panel().isVisible()) + ", alpha hidden " +
+               std::to_string(substrate.concealment().isAlphaHidden) + ", opacity " +
+               (opacity ? std::to_string(*opacity) : std::string("unread")) + ", icon shows " +
+               std::to_string(iconShows);
+        const bool clear = substrate.panel().isVisible() && substrate.concealment().isAlphaHidden &&
+                           opacity == 0.0 && !iconShows;
+        const bool shown = substrate.panel().isVisible() &&
+                           !substrate.concealment().isAlphaHidden && opacity == 1.0 && iconShows;
+        if (seen.empty() && clear) {
+            seen.push_back("clear");
+            strip.save(QString::fromStdString(artifactFolder + "/full-screen-clear.png"), "PNG");
+            movePointer(screen.frame.midX(), screen.frame.height() - 1);
+        } else if (seen.size() == 1 && shown) {
+            seen.push_back("shown");
+            strip.save(QString::fromStdString(artifactFolder + "/full-screen-shown.png"), "PNG");
+            movePointer(screen.frame.midX(), screen.frame.height() / 2);
+        } else if (seen.size() == 2 && clear) {
+            seen.push_back("clear");
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(madeFullScreen) << "wmctrl could not make the terminal full screen";
+    EXPECT_EQ(seen, (std::vector<std::string>{"clear", "shown", "clear"})) << "last seen: " << last;
 }
 
 TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {

@@ -4,6 +4,7 @@
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/Services/LiveWindowService.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Sources/Presence/PresenceRules.h"
 #include "tests/Hosting/Services/LiveServicesFixture.h"
 #include "tests/Support/CapturedDebugLog.h"
 
@@ -196,6 +197,35 @@ TEST_F(LiveSpaceServiceTest, AFullScreenTargetIsReportedAsItsHomeDesktop) {
     EXPECT_EQ(service->currentSpace(), id(secondDesktop));
     EXPECT_EQ(actionsOf("activate"), (std::vector<std::string>{"application 10"}))
         << "the full screen window's application is activated";
+}
+
+TEST_F(LiveSpaceServiceTest, AWindowFullScreenOnItsDesktopMakesThatDesktopAFullScreenOne) {
+    addWindow(editorPID, 1, "Notes", {firstDesktop});
+    refresh();
+    int notices = 0;
+    const auto observation = service->onSpaceChange([&] { ++notices; });
+    const auto context = [this] {
+        return presenceContext(service->currentPhysicalSpace(), service->fullscreenWindows());
+    };
+    EXPECT_EQ(context(), PresenceContext::normal);
+
+    // Full screen as a window state: the window stays on its desktop.
+    desktop->setFullScreenWindowOnCurrentSpace(1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(context(), PresenceContext::fullscreen);
+    const auto windows = service->fullscreenWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0].window.identity.token, "window:org.example.Editor:1");
+    EXPECT_TRUE(windows[0].window.isFullScreen);
+    EXPECT_EQ(windows[0].spaceID, id(firstDesktop));
+    EXPECT_EQ(windows[0].homeSpaceID, id(firstDesktop));
+    EXPECT_EQ(service->currentSpace(), id(firstDesktop));
+    EXPECT_EQ(service->windows(id(firstDesktop)).size(), 1u) << "still one of its desktop's";
+
+    desktop->setFullScreenWindowOnCurrentSpace(std::nullopt);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(context(), PresenceContext::normal);
+    EXPECT_TRUE(service->fullscreenWindows().empty());
 }
 
 TEST_F(LiveSpaceServiceTest, AnUnknownTargetGivesUpAtOnce) {

@@ -246,9 +246,11 @@ TEST_F(BarPanelSubstrateTest, FullScreenAuxiliaryIsOneBitOfTheCollectionBehaviou
     substrate->setShowInFullscreen(true);
     EXPECT_TRUE(substrate->showsInFullscreen());
     EXPECT_EQ(substrate->collectionBehavior(), 337u);
+    EXPECT_TRUE(substrate->panel().style().aboveFullScreen) << "it stands above full screen";
     substrate->setShowInFullscreen(false);
     EXPECT_FALSE(substrate->showsInFullscreen());
     EXPECT_EQ(substrate->collectionBehavior(), 81u);
+    EXPECT_FALSE(substrate->panel().style().aboveFullScreen);
 }
 
 TEST_F(BarPanelSubstrateTest, KeyboardAccessMakesThePanelKeyOnceAndGivesItBack) {
