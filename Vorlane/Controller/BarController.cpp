@@ -27,6 +27,7 @@
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
+#include "Vorlane/Input/VerbRouter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -208,6 +209,7 @@ void BarController::build() {
     windowCloser_ = std::make_shared<WindowCloserAdapter>(services_.windows);
     volumeEjecter_ =
         std::make_shared<VolumeEjecterAdapter>(services_.volumeEjecter, services_.volumes);
+    verbs_ = input::VerbRouter::create(services_.windows, services_.trash);
     commands_ = std::make_shared<CommandRegistryHost>(std::string(Identity::hostNamespace));
 
     substrate_ = factories_.substrate(shape_->edge, shape_->screen);
@@ -275,7 +277,7 @@ void BarController::build() {
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
                    bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
-                   services_.trash, services_.defaults, findRender,
+                   verbs_, services_.defaults, findRender,
                    [self]() -> std::shared_ptr<const SettingsCoordinating> {
                        const auto controller = self.lock();
                        return controller ? controller->settingsCoordinator_ : nullptr;
@@ -313,6 +315,7 @@ void BarController::build() {
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
                     inputRouter_, self, chromeCoordinator_});
+    bindVerbHooks();
 
     chromeCoordinator_->setHost(self);
     towerController_->setHost(self);

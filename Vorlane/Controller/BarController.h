@@ -36,6 +36,10 @@
 
 namespace vorlane {
 
+namespace input {
+class VerbRouter;
+} // namespace input
+
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
 class BarController final : public BarService,
@@ -191,6 +195,8 @@ private:
 
     // The construction steps, in order.
     void build();
+    // The verb router's handler slots, bound once every coordinator exists.
+    void bindVerbHooks();
     ServiceTable::Services hostServiceSeed();
 
     // The built-in extensions, in the fixed load order.
@@ -265,6 +271,8 @@ private:
     std::shared_ptr<BarStateStore> stateStore_;
     std::shared_ptr<LaunchingStateStore> launchingStateStore_;
     std::shared_ptr<WindowCloser> windowCloser_;
+    // Carries out every item verb of the bar: clicks, keys, menu rows and the towers' buttons.
+    std::shared_ptr<input::VerbRouter> verbs_;
     std::shared_ptr<VolumeEjecter> volumeEjecter_;
 
     std::shared_ptr<InputBindingUnionRegistry> bindings_;

@@ -22,9 +22,11 @@
 #include "Hosting/Extensions/ExtensionScanning.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Verbs/ApplicationVerbBehavior.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Sources/Applications/LaunchingStateStore.h"
@@ -57,8 +59,12 @@ class ExtensionLoader;
 class TrustClassifier;
 class DigestAwareConsentStore;
 
+namespace input {
+class VerbRouter;
+} // namespace input
+
 // Never null once handed to the controller, but for the two monitor switches, which may be
-// empty.
+// empty, and the two services of the item verbs.
 struct BarControllerServices {
     std::shared_ptr<WindowService> windows;
     std::shared_ptr<SpaceService> spaces;
@@ -74,6 +80,11 @@ struct BarControllerServices {
     std::shared_ptr<NotificationBadgeService> notificationBadges;
     std::shared_ptr<BrowserProfileService> browserProfiles;
     std::shared_ptr<UnresponsivenessService> unresponsiveness;
+    // What the item verbs run on beside the windows and the trash: the application commands
+    // (null: an application verb counts as done without acting) and the file manager that shows
+    // a document or folder (null: nothing is shown).
+    std::shared_ptr<ApplicationVerbBehavior> applicationVerbs;
+    std::shared_ptr<DocumentWorkspace> fileWorkspace;
     std::function<void()> startUnresponsivenessMonitor;
     std::function<void()> stopUnresponsivenessMonitor;
     // The standard user defaults: extension state, consent, quarantine, keyboard access.
@@ -123,8 +134,8 @@ struct ChromeParts {
     std::function<std::shared_ptr<TowerCoordinating>()> tower;
 };
 
-// What the input coordinator's maker is handed: the parts the input router reads, and the live
-// services its verbs run on.
+// What the input coordinator's maker is handed: the parts the input router reads, and the verb
+// router its clicks, keys and menu rows end in.
 struct InputParts {
     std::shared_ptr<const BarShape> shape;
     std::shared_ptr<PanelSubstrate> substrate;
@@ -137,7 +148,8 @@ struct InputParts {
     std::shared_ptr<BarSurfaceBindingUnionRegistry> barSurfaceBindings;
     std::shared_ptr<CommandRegistryHost> commands;
     std::shared_ptr<WindowService> windows;
-    std::shared_ptr<TrashService> trash;
+    // The bar's one verb router, its handler slots bound once every coordinator exists.
+    std::shared_ptr<input::VerbRouter> verbs;
     std::shared_ptr<platform::UserDefaults> defaults;
     // The render coordinator, made after the input coordinator: found when asked, null before
     // it exists and once the controller is gone.

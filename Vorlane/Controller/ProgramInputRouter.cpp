@@ -8,7 +8,6 @@
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/BoxItemViewReader.h"
@@ -303,8 +302,8 @@ StoredUserGroups::removeUserGroupMember(const std::string& groupToken,
 std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices services,
                                                             InputParts parts,
                                                             platform::Executor& executor) {
-    if (!services.applications || !services.workspace || !services.menuPresenter ||
-        !services.alertPresenter || !services.menuWorker) {
+    if (!services.workspace || !services.menuPresenter || !services.alertPresenter ||
+        !services.menuWorker || !parts.verbs) {
         throw std::invalid_argument("the program's input router needs its live services");
     }
     // The host lives as long as the controller's input coordinator; the router holds it weakly.
@@ -318,23 +317,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             }
             host->emplace(programInputHostPorts(parts, executor));
 
-            const auto verbs = VerbRouter::create(VerbRouter::Services{
-                [weakBar = parts.bar](ItemIdentity identity) {
-                    return barResolvedItem(weakBar, std::move(identity));
-                },
-                parts.windows, parts.trash, services.applications,
-                [weakBar = parts.bar, membership = std::weak_ptr<MembershipStore>(
-                                          parts.membership)](const std::string& bundleID) {
-                    const auto bar = weakBar.lock();
-                    const auto store = membership.lock();
-                    if (!bar || !store) {
-                        return;
-                    }
-                    const bool kept = KeptApplications::isKept(
-                        store->current(builtin::launcherSource, ContextKey{}), bundleID);
-                    bar->setKeptInBar(bundleID, !kept);
-                },
-                services.documents});
+            const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 
             InputRouterServices s;
             s.resolution = std::make_shared<ResolutionOwnership>(parts.resolution);
@@ -343,7 +326,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.gestureBindings = parts.gestureBindings;
             s.barSurfaceBindings = parts.barSurfaceBindings;
             s.windows = parts.windows;
-            s.focusRouter = std::make_shared<FocusCursor>(verbs);
+            s.focusRouter = std::make_shared<FocusCursor>(parts.verbs);
             s.commands = parts.commands;
             s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
             s.views = std::make_shared<BoxItemViewReader>();

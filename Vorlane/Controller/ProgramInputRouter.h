@@ -7,7 +7,6 @@
 
 #include "Engine/Configuration/SettingsStore.h"
 #include "Hosting/Interaction/DocumentWorkspace.h"
-#include "Hosting/Verbs/ApplicationVerbBehavior.h"
 #include "Platform/Applications/ApplicationDirectory.h"
 #include "Platform/Desktop/MenuBarAccess.h"
 #include "Platform/Desktop/Workspace.h"
@@ -34,7 +33,6 @@ namespace vorlane::input {
 // must outlive the controller.
 struct ProgramInputServices {
     // Never null.
-    std::shared_ptr<ApplicationVerbBehavior> applications;
     std::shared_ptr<platform::Workspace> workspace;
     std::shared_ptr<platform::MenuPresenter> menuPresenter;
     std::shared_ptr<platform::AlertPresenter> alertPresenter;

@@ -231,33 +231,35 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
             }
         };
     }
+    // The item verbs: the application commands over the live desktop (which also tell whether an
+    // application runs and is hidden), and the file manager that shows a document or folder.
+    applicationVerbs_ = ApplicationVerbBehavior::create(
+        desktop.workspace, desktop.accessibility, nullptr, static_cast<std::int32_t>(getpid()));
+    services.applicationVerbs = applicationVerbs_;
+    documents_ = std::make_shared<LiveDocumentWorkspace>(
+        directory, fileWorker_, [](const std::vector<std::string>& paths) {
+            return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
+        });
+    services.fileWorkspace = documents_;
     services.defaults = defaults_;
     services.signatureReader = std::make_shared<const RefusingSignatureReader>();
     services.extensionsDirectory = ExtensionDirectory::url();
     services.executor = &executor_;
 
-    // The application commands read whether an application runs and is hidden.
-    applicationVerbs_ = ApplicationVerbBehavior::create(
-        desktop.workspace, desktop.accessibility, nullptr, static_cast<std::int32_t>(getpid()));
     const std::weak_ptr<ApplicationVerbBehavior> verbs = applicationVerbs_;
     const auto applicationState = [verbs](const std::string& bundleID) {
         const auto behavior = verbs.lock();
         return behavior ? behavior->state(bundleID) : ApplicationVerbsMenu::ApplicationState{};
     };
-    // Clicks, scrolls and right clicks on the bar: the verbs over the live desktop, Qt's menus
-    // and alerts, and the applications' own commands from their desktop entries and menu bars.
+    // Clicks, scrolls and right clicks on the bar: Qt's menus and alerts, and the applications'
+    // own commands from their desktop entries and menu bars.
     input::ProgramInputServices input;
-    input.applications = applicationVerbs_;
     input.workspace = desktop.workspace;
     input.menuPresenter = std::make_shared<platform::QtMenuPresenter>();
     input.alertPresenter = std::make_shared<platform::QtAlertPresenter>();
     input.applicationDirectory = directory;
     input.menuBars = desktop.menus;
     input.menuWorker = &menuWorkers_;
-    documents_ = std::make_shared<LiveDocumentWorkspace>(
-        directory, fileWorker_, [](const std::vector<std::string>& paths) {
-            return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
-        });
     input.documents = documents_;
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<LiveRecentApplicationsStore>(),

@@ -113,13 +113,11 @@ protected:
             WindowSource::create("app.vorlane.windows.inner", windowService, spaceService, apps);
         behavior = ApplicationVerbBehavior::create(services.workspace, services.accessibility,
                                                    nullptr, ::getpid());
-        verbs = VerbRouter::create(VerbRouter::Services{
-            [this](ItemIdentity identity) { return findItem(this, std::move(identity)); },
-            windowService,
-            nullptr,
-            behavior,
-            {},
-            nullptr});
+        verbs = VerbRouter::create(windowService, nullptr);
+        verbs->liveItemResolver = [this](ItemIdentity identity) {
+            return findItem(this, std::move(identity));
+        };
+        verbs->applicationVerb = applicationVerbsThrough(behavior);
         ownership->contributions = {std::make_shared<ApplicationVerbsMenu>(
             [this](const std::string& bundleID) { return behavior->state(bundleID); })};
         dockMenus = std::make_shared<ApplicationDockMenuSource>(

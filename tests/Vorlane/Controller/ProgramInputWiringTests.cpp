@@ -72,7 +72,6 @@ protected:
     // The harness's doubles, with the program's panel, render and input makers.
     void build() {
         input::ProgramInputServices live;
-        live.applications = ApplicationVerbBehavior::create(desktop, desktop, nullptr, 1);
         live.workspace = desktop;
         live.menuPresenter = menus;
         live.alertPresenter = alerts;
