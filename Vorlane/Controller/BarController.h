@@ -145,6 +145,16 @@ public:
     void noteWillLaunch(const std::string& bundleID);
     void noteLaunchEnded(const std::string& bundleID);
 
+    // Interaction bindings. The user's binding of one scope and vector (the shipped one when the
+    // settings store none; none for the pairs without a slot); what a click or scroll does with
+    // the click override of the user group holding the item; whether scrolls step backward.
+    std::optional<InteractionAction> storedInteractionAction(InteractionScope scope,
+                                                             InteractionVector vector);
+    std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& containerToken) override;
+    bool invertsScrollDirection() const override;
+
     // The keys the host service catalogue answers, in the order it was seeded.
     static const std::vector<std::string>& hostServiceKeys();
 

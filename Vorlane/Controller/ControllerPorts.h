@@ -67,6 +67,13 @@ public:
     // Pins or unpins an application as a launcher kept on the bar, then asks for one save and a
     // refresh.
     virtual void setKeptInBar(const std::string& bundleID, bool keep) = 0;
+    // What a click or a scroll does at the scope: the user's binding, with the click override of
+    // the user group whose identity token is `containerToken`; none does nothing.
+    virtual std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& containerToken) = 0;
+    // Whether scrolls step the other way: the natural scroll direction is switched off.
+    virtual bool invertsScrollDirection() const = 0;
 };
 
 // The settings coordinator's: a refresh and a save after a change, and the source that follows

@@ -102,6 +102,16 @@ public:
         }
         co_return co_await bar->refreshUnlessDragging();
     }
+    std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& containerToken) override {
+        const auto bar = bar_.lock();
+        return bar ? bar->resolveInteractionAction(scope, vector, containerToken) : std::nullopt;
+    }
+    bool invertsScrollDirection() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->invertsScrollDirection();
+    }
     void userGroupsChanged() override {
         const auto bar = bar_.lock();
         if (!bar) {
@@ -138,8 +148,8 @@ InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor
 }
 
 ProgramInputHost::ProgramInputHost(const InputHostPorts& parts)
-    : settings(std::make_shared<StoredInputSettings>(parts.settings, parts.userGroups)),
-      bar(parts.bar), views(std::make_shared<RenderBarViews>(parts.render, parts.panel)),
+    : settings(std::make_shared<StoredInputSettings>(parts.settings, parts.bar)), bar(parts.bar),
+      views(std::make_shared<RenderBarViews>(parts.render, parts.panel)),
       menus(std::make_shared<StoredMenuReadings>(parts.settings, parts.settingsSteps)),
       userGroups(std::make_shared<StoredUserGroups>(parts.userGroups, parts.bar)) {}
 
@@ -152,36 +162,11 @@ std::optional<std::string> StoredInputSettings::setting(const std::string& owner
 std::optional<InteractionAction>
 StoredInputSettings::resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                                               const std::optional<std::string>& groupToken) {
-    const auto settings = settings_.lock();
-    if (!settings) {
-        return std::nullopt;
-    }
-    const auto stored = settings->reader(builtin::groupMembership);
-    auto bindings = InteractionBindings::standard();
-    const auto slot = [&](InteractionScope s, InteractionVector v,
-                          std::optional<InteractionAction>& field) {
-        if (const auto key = InteractionBindings::settingsKey(s, v)) {
-            if (const auto text = stored->string(*key)) {
-                field = InteractionActionCoding::decodeStored(*text);
-            }
-        }
-    };
-    using Scope = InteractionScope;
-    using Vector = InteractionVector;
-    slot(Scope::child, Vector::click, bindings.childClick);
-    slot(Scope::container, Vector::click, bindings.containerClick);
-    slot(Scope::container, Vector::scroll, bindings.containerScroll);
-    slot(Scope::topLevel, Vector::click, bindings.topLevelClick);
-    slot(Scope::topLevel, Vector::scroll, bindings.topLevelScroll);
-    slot(Scope::background, Vector::scroll, bindings.backgroundScroll);
-    SettingsBag overrides;
-    const auto groups = userGroups_.lock();
-    if (groupToken && groups) {
-        if (const auto group = userGroup(*groups, *groupToken)) {
-            overrides = group->knobs;
-        }
-    }
-    return InteractionDispatchDecision::action(scope, vector, bindings, overrides);
+    return bar_ ? bar_->resolveInteractionAction(scope, vector, groupToken) : std::nullopt;
+}
+
+bool StoredInputSettings::invertsScrollDirection() const {
+    return bar_ && bar_->invertsScrollDirection();
 }
 
 std::shared_ptr<platform::View> RenderBarViews::contentContainer() const {

@@ -58,6 +58,10 @@ struct ProgramInputServices {
 class InputBarQueries : public BarControl, public ItemLookup {
 public:
     virtual void userGroupsChanged() = 0;
+    virtual std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& containerToken) = 0;
+    virtual bool invertsScrollDirection() const = 0;
 };
 
 // The parts the router's host ports are made over, each held weakly (the controller's answers
@@ -81,22 +85,22 @@ struct InputHostPorts {
 // executor.
 InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor& executor);
 
-// The settings store's readings: plain values, and the group membership settings' binding slots
-// (the shipped binding when it stores none) with the user group's click override from its knobs.
+// The settings store's readings as plain values, and the bar's answers on what a click or a
+// scroll does.
 class StoredInputSettings final : public InputSettings {
 public:
-    StoredInputSettings(std::weak_ptr<SettingsStore> settings,
-                        std::weak_ptr<UserGroupStore> userGroups)
-        : settings_(std::move(settings)), userGroups_(std::move(userGroups)) {}
+    StoredInputSettings(std::weak_ptr<SettingsStore> settings, std::shared_ptr<InputBarQueries> bar)
+        : settings_(std::move(settings)), bar_(std::move(bar)) {}
     std::optional<std::string> setting(const std::string& owner,
                                        const std::string& key) const override;
     std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                              const std::optional<std::string>& groupToken) override;
+    bool invertsScrollDirection() const override;
 
 private:
     std::weak_ptr<SettingsStore> settings_;
-    std::weak_ptr<UserGroupStore> userGroups_;
+    std::shared_ptr<InputBarQueries> bar_;
 };
 
 // The render coordinator's drawn views, in the bar panel's window.

@@ -68,6 +68,8 @@ public:
     virtual std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                              const std::optional<std::string>& groupToken) = 0;
+    // Scrolls step the other way: the user switched the natural scroll direction off.
+    virtual bool invertsScrollDirection() const = 0;
 };
 
 // The bar as a whole: its orientation, its grouping and its render pass. Main thread only.

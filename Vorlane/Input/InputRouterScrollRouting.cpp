@@ -50,10 +50,8 @@ void InputRouter::handleScroll(const platform::Event& event) {
     if (ticks.empty()) {
         return;
     }
-    if (storedSettings()) {
-        const auto natural =
-            setting(groupMembershipOwner, GroupMembershipExtension::naturalScrollDirectionKey);
-        const bool inverted = natural && *natural == "false";
+    if (const auto stored = storedSettings()) {
+        const bool inverted = stored->invertsScrollDirection();
         for (auto& tick : ticks) {
             tick = InteractionDispatchDecision::direction(tick, inverted);
         }

@@ -654,6 +654,7 @@ protected:
                              const std::shared_ptr<SpaceService>& spaceService) {
             auto lifetime = make(spaceService);
             membership = lifetime.membershipStore;
+            itemPreferences = lifetime.itemPreferenceStore;
             userGroups = lifetime.userGroupStore;
             return lifetime;
         };
@@ -752,6 +753,7 @@ protected:
     std::shared_ptr<BarController> controller;
     std::shared_ptr<ExtensionLoader> loader;
     std::shared_ptr<MembershipStore> membership;
+    std::shared_ptr<ItemPreferenceStore> itemPreferences;
     std::shared_ptr<UserGroupStore> userGroups;
     std::optional<InputParts> inputParts;
     std::optional<SettingsParts> settingsParts;

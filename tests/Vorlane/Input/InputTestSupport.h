@@ -111,6 +111,9 @@ public:
         }
         return InteractionDispatchDecision::action(scope, vector, bindings, overrides);
     }
+    bool invertsScrollDirection() const override {
+        return setting("app.vorlane.group-membership", "natural-scroll-direction") == "false";
+    }
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
         lookups.push_back(identity.token + (container ? " in " + container->token : ""));
