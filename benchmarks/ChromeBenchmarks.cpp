@@ -36,6 +36,7 @@ public:
     std::optional<ItemIdentity> openTowerGroup() const override { return std::nullopt; }
     void setCanvasConcealed(bool) override {}
     void loadChromeFeature(const ChromeConfig&) override {}
+    void dockedFrameChanged() override {}
 
     ScreenMetrics metrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
 };

@@ -55,6 +55,8 @@ inline constexpr std::string_view identifier = "AXIdentifier";
 inline constexpr std::string_view windowMiniaturized = "AXWindowMiniaturized";
 inline constexpr std::string_view windowDeminiaturized = "AXWindowDeminiaturized";
 inline constexpr std::string_view elementDestroyed = "AXUIElementDestroyed";
+inline constexpr std::string_view windowResized = "AXWindowResized";
+inline constexpr std::string_view windowMoved = "AXWindowMoved";
 } // namespace accessibility_names
 
 // Main thread only; nothing throws: a failed read is an absent value, a failed action false.

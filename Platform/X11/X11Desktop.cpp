@@ -455,6 +455,7 @@ void X11Desktop::update(bool readSocket) {
     for (auto& event : events) {
         announce(std::move(event));
     }
+    tellGeometryNotices();
     if (fetched || !events.empty()) {
         changeObservers_.callEach();
     }
@@ -764,8 +765,45 @@ void X11Desktop::fetchGeometry() {
     for (std::size_t index = 0; index < moved.size(); ++index) {
         Client& client = clients_.at(moved[index]);
         client.geometryDirty = false;
-        if (placed[index]) {
-            client.area = placed[index]->rect;
+        if (!placed[index]) {
+            continue;
+        }
+        const auto before = client.area;
+        client.area = placed[index]->rect;
+        if (!before || notificationObservers_.empty()) {
+            continue;
+        }
+        if (before->size != client.area->size) {
+            geometryNotices_.emplace_back(client.id, ax::windowResized);
+        } else if (before->origin != client.area->origin) {
+            geometryNotices_.emplace_back(client.id, ax::windowMoved);
+        }
+    }
+}
+
+void X11Desktop::tellGeometryNotices() {
+    const auto notices = std::move(geometryNotices_);
+    geometryNotices_.clear();
+    for (const auto& [window, name] : notices) {
+        const Client* found = client(window);
+        if (!found || !found->pid) {
+            continue;
+        }
+        const auto pid = *found->pid;
+        std::vector<std::uint64_t> ids;
+        for (const auto& [id, observer] : notificationObservers_) {
+            if (observer.pid == pid && std::find(observer.names.begin(), observer.names.end(),
+                                                 name) != observer.names.end()) {
+                ids.push_back(id);
+            }
+        }
+        // A handler may end its own or another observation.
+        for (const auto id : ids) {
+            const auto observer = notificationObservers_.find(id);
+            if (observer != notificationObservers_.end()) {
+                const auto handler = observer->second.handler;
+                handler(AccessibilityElement{makeHandle(windowKind, window)}, name);
+            }
         }
     }
 }
@@ -1470,6 +1508,24 @@ AccessibilityBus& X11Desktop::accessibilityBus() const {
 
 void X11Desktop::setMessagingTimeout(Duration timeout) {
     messagingTimeout_ = timeout;
+}
+
+std::shared_ptr<Disposable> X11Desktop::observeNotifications(
+    std::int32_t pid, std::vector<std::string> names,
+    std::function<void(const AccessibilityElement&, std::string_view)> handler) {
+    assertMainThread("X11Desktop.observeNotifications");
+    if (applications_.count(pid) == 0 || !handler) {
+        return nullptr;
+    }
+    const std::uint64_t id = nextObserver_++;
+    notificationObservers_.emplace(id,
+                                   NotificationObserver{pid, std::move(names), std::move(handler)});
+    return makeRegistryToken<X11Desktop>(
+        weak_from_this(), [id](X11Desktop& desktop) { desktop.notificationObservers_.erase(id); });
+}
+
+bool X11Desktop::pointerButtonHeld() const {
+    return connection_->pointerButtonHeld();
 }
 
 // ---- Workspace ----

@@ -205,6 +205,14 @@ public:
                       const AccessibilityValue& value) override;
     std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
     void setMessagingTimeout(Duration timeout) override;
+    // "AXWindowResized" and "AXWindowMoved" of the application's windows, told after the
+    // server's configure events of a window or its frame brought a new size or place into the
+    // cache. Null for a process that runs no application here.
+    std::shared_ptr<Disposable> observeNotifications(
+        std::int32_t pid, std::vector<std::string> names,
+        std::function<void(const AccessibilityElement&, std::string_view)> handler) override;
+    // Whether a pointer button is held now (one round trip).
+    bool pointerButtonHeld() const;
 
     // ---- Workspace ----
     std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;
@@ -340,6 +348,17 @@ private:
     std::optional<std::uint32_t> currentDesktop_;
     std::optional<std::uint32_t> activeWindow_;
     std::optional<std::int32_t> frontmost_;
+    struct NotificationObserver {
+        std::int32_t pid = 0;
+        std::vector<std::string> names;
+        std::function<void(const AccessibilityElement&, std::string_view)> handler;
+    };
+    std::map<std::uint64_t, NotificationObserver> notificationObservers_;
+    std::uint64_t nextObserver_ = 1;
+    // Windows whose place or size the cache took in since the observers were last told, with
+    // the notification each gets.
+    std::vector<std::pair<std::uint32_t, std::string_view>> geometryNotices_;
+    void tellGeometryNotices();
     // fullScreenWindowOnCurrentSpace() as last told.
     std::optional<std::uint32_t> fullScreenWindow_;
     std::set<std::uint32_t> rootDirty_;

@@ -597,6 +597,15 @@ WindowID XcbConnection::inputFocus() {
     return reply->focus;
 }
 
+bool XcbConnection::pointerButtonHeld() {
+    Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+    constexpr std::uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                      XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                      XCB_KEY_BUT_MASK_BUTTON_5;
+    return reply && (reply->mask & buttons) != 0;
+}
+
 void XcbConnection::setInputFocus(WindowID window) {
     if (window == 0) {
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,

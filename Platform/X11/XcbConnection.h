@@ -226,6 +226,8 @@ public:
     void configureStacking(WindowID window, WindowID sibling, bool above);
     // The window with the keyboard focus, waited for; 0 when none or the pointer's root.
     WindowID inputFocus();
+    // Whether any pointer button is held now, waited for; false when the server cannot tell.
+    bool pointerButtonHeld();
     // Gives the window the keyboard focus at once; 0 gives it to the pointer's root.
     void setInputFocus(WindowID window);
     // Whether some client owns the selection, waited for.

@@ -172,6 +172,9 @@ bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
         panel.enableAutoHide(host->edge(), host->screen(), false);
         startRevealWatch();
     }
+    if (changed) {
+        host->dockedFrameChanged();
+    }
     return changed;
 }
 

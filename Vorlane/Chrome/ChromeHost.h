@@ -29,6 +29,9 @@ public:
     virtual void setCanvasConcealed(bool concealed) = 0;
     // Loads the chrome feature wearing `config`; logs a status other than active.
     virtual void loadChromeFeature(const ChromeConfig& config) = 0;
+    // The panel's docked frame changed (its edge, length or thickness), so what follows where
+    // the bar stands (the screen strip it reserves) follows it.
+    virtual void dockedFrameChanged() = 0;
 };
 
 } // namespace vorlane

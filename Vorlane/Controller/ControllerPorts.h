@@ -121,6 +121,8 @@ public:
     virtual platform::Task<bool> refreshUnlessDragging() = 0;
     // One variable of this launch's environment; absent when it is not set.
     virtual std::optional<std::string> launchVariable(const std::string& name) const = 0;
+    // Tells the shell that the chrome changed, so what follows the bar's frame follows it.
+    virtual void noteChromeChanged() = 0;
 };
 
 // The render coordinator's: the compaction steps in force.

@@ -110,4 +110,10 @@ void ProgramChromeCoordinator::loadChromeFeature(const ChromeConfig& config) {
     }
 }
 
+void ProgramChromeCoordinator::dockedFrameChanged() {
+    if (const auto bar = bar_.lock()) {
+        bar->noteChromeChanged();
+    }
+}
+
 } // namespace vorlane

@@ -57,6 +57,7 @@ public:
     // Nothing conceals the background canvas yet.
     void setCanvasConcealed(bool) override {}
     void loadChromeFeature(const ChromeConfig& config) override;
+    void dockedFrameChanged() override;
 
 private:
     static platform::Task<void> applyLaunchValues(std::weak_ptr<ProgramChromeCoordinator> self,

@@ -81,11 +81,11 @@ void SpaceReserveCoordinator::subscribeToFrontmost() {
     unsubscribe();
     const std::weak_ptr<SpaceReserveCoordinator> weak = weak_from_this();
     auto observer = collaborators_.accessibility->observeNotifications(
-        pid, {std::string(resizeNotification)},
-        [weak](const platform::AccessibilityElement& element, std::string_view) {
+        pid, {std::string(resizeNotification), std::string(moveNotification)},
+        [weak](const platform::AccessibilityElement& element, std::string_view notification) {
             platform::assertMainThread("SpaceReserveCoordinator.observer");
             if (auto self = weak.lock()) {
-                self->windowResized(element);
+                self->windowChanged(element, notification);
             }
         });
     if (!observer) {
@@ -144,7 +144,8 @@ SpaceReserveCoordinator::windowID(const platform::AccessibilityElement& window) 
     return number;
 }
 
-void SpaceReserveCoordinator::windowResized(const platform::AccessibilityElement& window) {
+void SpaceReserveCoordinator::windowChanged(const platform::AccessibilityElement& window,
+                                            std::string_view notification) {
     if (!enabled || !currentZone) {
         return;
     }
@@ -160,8 +161,10 @@ void SpaceReserveCoordinator::windowResized(const platform::AccessibilityElement
     }
     const bool clamped = collaborators_.reserver->reserve(window, *id, buttonDown, currentEdge,
                                                           *currentZone, respectsDeliberateDrag);
-    platform::debugLog("reserve resize: id " + std::to_string(*id) + " buttonDown " +
-                       truth(buttonDown) + " clamped " + truth(clamped));
+    platform::debugLog(std::string(notification == moveNotification ? "reserve move: id "
+                                                                    : "reserve resize: id ") +
+                       std::to_string(*id) + " buttonDown " + truth(buttonDown) + " clamped " +
+                       truth(clamped));
 }
 
 void SpaceReserveCoordinator::reserveFrontmostWindow() {

@@ -1,7 +1,8 @@
 // Keeps other applications' windows out of the strip the bar reserves: an observer on the
-// frontmost application reports each resize of its windows, and each reported window, and the
-// focused window whenever the reserve is applied, is handed to the reserver, which trims a
-// window out of the zone. A window resized while a mouse button is down was placed by the user
+// frontmost application reports each resize and move of its windows (a desktop that tells only
+// resizes leaves moves to the next application of the reserve), and each reported window, and
+// the focused window whenever the reserve is applied, is handed to the reserver, which trims a
+// window out of the zone. A window changed while a mouse button is down was placed by the user
 // on purpose and is left alone once when deliberate drags are respected.
 #pragma once
 
@@ -59,7 +60,9 @@ class SpaceReserveCoordinator final : public shell::ReserveCoordinatorPort,
 public:
     static constexpr platform::Duration retryDelay = std::chrono::milliseconds(500);
     static constexpr int retryBudget = 3;
-    static constexpr std::string_view resizeNotification = "AXWindowResized";
+    static constexpr std::string_view resizeNotification =
+        platform::accessibility_names::windowResized;
+    static constexpr std::string_view moveNotification = platform::accessibility_names::windowMoved;
 
     struct Collaborators {
         std::shared_ptr<SpaceReserving> reserver;
@@ -86,7 +89,8 @@ public:
 private:
     explicit SpaceReserveCoordinator(Collaborators collaborators);
 
-    void windowResized(const platform::AccessibilityElement& window);
+    // `notification` is the resize or the move.
+    void windowChanged(const platform::AccessibilityElement& window, std::string_view notification);
     void scheduleSubscribeRetry(std::int32_t pid);
     std::optional<std::uint32_t> windowID(const platform::AccessibilityElement& window) const;
 

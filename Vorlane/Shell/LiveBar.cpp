@@ -152,10 +152,8 @@ LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> 
     auto reserver = std::make_shared<HostedSpaceReserver>(
         std::make_shared<SpaceReserver>(services.accessibility, services.workspace, executor_));
     reserve_ = SpaceReserveCoordinator::create(SpaceReserveCoordinator::Collaborators{
-        reserver, services.workspace, services.accessibility,
-        // The desktop's pressed buttons are not read yet: every resize counts as made with no
-        // button down.
-        [] { return false; }, static_cast<std::int32_t>(getpid()), &executor_});
+        reserver, services.workspace, services.accessibility, desktop_.pointerButtonHeld,
+        static_cast<std::int32_t>(getpid()), &executor_});
     opener_ = std::make_unique<GioDesktopOpener>(fileWorker_);
     sounds_ = std::make_unique<SystemTrashSoundPlayer>();
 }

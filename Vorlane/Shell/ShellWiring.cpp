@@ -34,6 +34,10 @@ ChosenDesktop chooseDesktop() {
                 live->stopReadingFromMainLoop();
             }
         };
+        result.pointerButtonHeld = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)] {
+            const auto live = weak.lock();
+            return live && live->pointerButtonHeld();
+        };
     } else {
         result.owner = chosen.simulated;
         result.probe = chosen.simulated;

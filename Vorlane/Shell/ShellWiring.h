@@ -25,6 +25,8 @@ struct ChosenDesktop {
     std::function<void(platform::Executor&)> followMainLoop = [](platform::Executor&) {};
     // Ends that reading, as the program ends on a signal that may take the X server too.
     std::function<void()> stopFollowing = [] {};
+    // Whether a pointer button is held now; the simulated desktop has no pointer to hold.
+    std::function<bool()> pointerButtonHeld = [] { return false; };
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one.

@@ -725,6 +725,57 @@ TEST_F(X11DesktopTest, TheActiveWindowGoingFullScreenIsToldAsASpaceChange) {
     EXPECT_EQ(spaces->currentSpaceID(), "1") << "the desktop itself never changed";
 }
 
+TEST_F(X11DesktopTest, AnApplicationsWindowMovesAndResizesAreToldFromTheServersEvents) {
+    const auto client = startClient({"--title", "Moved about"});
+    ASSERT_NE(client.window, 0u);
+    std::vector<std::pair<std::uint32_t, std::string>> told;
+    auto observation = desktop->observeNotifications(
+        client.process->pid(), {"AXWindowResized", "AXWindowMoved"},
+        [&](const platform::AccessibilityElement& element, std::string_view name) {
+            told.emplace_back(desktop->windowNumber(element).value_or(0), std::string(name));
+        });
+    ASSERT_TRUE(observation);
+    EXPECT_FALSE(desktop->observeNotifications(999999, {"AXWindowMoved"}, [](auto&&, auto) {}))
+        << "a process that runs no application here cannot be observed";
+
+    const auto moveTo = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        ChildProcess xdotool(std::move(arguments));
+        return xdotool.waitForExit(5s);
+    };
+    const std::string window = std::to_string(client.window);
+    ASSERT_EQ(moveTo({"windowmove", window, "240", "180"}), 0);
+    EXPECT_TRUE(waitUntil([&] { return !told.empty(); })) << "the move was not told";
+    ASSERT_EQ(moveTo({"windowsize", window, "333", "222"}), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::count(told, std::pair{client.window, std::string("AXWindowResized")}) >=
+               1;
+    })) << "the resize was not told";
+    EXPECT_EQ(told.front(), (std::pair{client.window, std::string("AXWindowMoved")}));
+
+    // Ended, the observation hears of no more.
+    observation->dispose();
+    const auto before = told.size();
+    ASSERT_EQ(moveTo({"windowmove", window, "40", "40"}), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto listed = entry(client.window);
+        return listed && listed->bounds && listed->bounds->origin.x <= 40.0;
+    }));
+    EXPECT_EQ(told.size(), before);
+}
+
+TEST_F(X11DesktopTest, APointerButtonHeldIsToldWhileItIsHeld) {
+    const auto press = [](const std::string& what) {
+        ChildProcess xdotool({"xdotool", what, "1"});
+        return xdotool.waitForExit(5s);
+    };
+    EXPECT_FALSE(desktop->pointerButtonHeld());
+    ASSERT_EQ(press("mousedown"), 0);
+    EXPECT_TRUE(desktop->pointerButtonHeld());
+    ASSERT_EQ(press("mouseup"), 0);
+    EXPECT_FALSE(desktop->pointerButtonHeld());
+}
+
 TEST_F(X11DesktopTest, TheParityCheckFindsNoUnexpectedDifference) {
     const auto shown = startClient({"--title", "Shown"});
     const auto minimized = startClient({"--title", "Minimized"});

@@ -7,7 +7,8 @@
 // which the real pointer resting at the edge undoes for as long as it stays), a damaged one is set
 // aside for the version the history kept, and quitting stores the configuration the bar ran with;
 // a bar never shown maps no panel, and one never shown in full screen stands clear over a
-// full-screen terminal until the pointer rests at its edge. A program of its own, since the entry makes its own
+// full-screen terminal until the pointer rests at its edge; a terminal moved into the strip the
+// bar reserves is clamped out of it. A program of its own, since the entry makes its own
 // application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -17,6 +18,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/UI/Panel.h"
+#include "Platform/X11/X11Desktop.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -583,6 +585,89 @@ TEST(ProgramBarX11, ABarNeverShownInFullScreenStaysClearOverAFullScreenWindowUnt
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(madeFullScreen) << "wmctrl could not make the terminal full screen";
     EXPECT_EQ(seen, (std::vector<std::string>{"clear", "shown", "clear"})) << "last seen: " << last;
+}
+
+// A window's number and frame (y down from the top of the screen), by its title.
+std::optional<std::pair<std::uint32_t, platform::Rect>>
+windowTitled(const platform::x11::X11Desktop& desktop, const std::string& title) {
+    const auto list = desktop.windowList(platform::WindowListScope::all);
+    for (const auto& entry : list ? *list : std::vector<platform::WindowListEntry>{}) {
+        if (entry.name == title && entry.number && entry.bounds) {
+            return std::pair{static_cast<std::uint32_t>(*entry.number), *entry.bounds};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("reserve-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    // Thicker than the bar the reserve would assume without measuring one.
+    envelope.config.chrome.itemSize = 64;
+    envelope.config.chrome.edgeInset = 0;
+    envelope.config.chrome.reservesSpace = true;
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    // The test's own view of the desktop, to read where the terminal's frame is.
+    const auto desktop = platform::x11::X11Desktop::connect();
+    ASSERT_TRUE(desktop);
+    const std::string title = "Reserve terminal";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-title", title}));
+
+    double thickness = 0;
+    double screenHeight = 0;
+    std::optional<platform::Rect> zone;
+    std::optional<platform::Rect> askedFrame;
+    std::optional<platform::Rect> last;
+    const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        desktop->processEvents();
+        const auto terminal = windowTitled(*desktop, title);
+        auto& substrate =
+            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                 .substrate();
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!terminal || coordinator.itemViews().empty() ||
+            substrate.panel().frame() != substrate.panelFrame()) {
+            return false;
+        }
+        last = terminal->second;
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        if (!askedFrame) {
+            thickness = substrate.panel().frame().height();
+            screenHeight = screen.frame.height();
+            zone = delegate.controller()->reservedZone(screen);
+            // Its top 250 points above the screen's bottom, its lower part in the strip.
+            const platform::Point to{100, screenHeight - 250};
+            ChildProcess move({"xdotool", "windowmove", std::to_string(terminal->first),
+                               std::to_string(static_cast<int>(to.x)),
+                               std::to_string(static_cast<int>(to.y))});
+            EXPECT_EQ(move.waitForExit(5s), 0);
+            askedFrame = platform::Rect{to, terminal->second.size};
+            return false;
+        }
+        return terminal->second.origin.y == askedFrame->origin.y &&
+               terminal->second.maxY() <= screenHeight - thickness + 0.5;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(askedFrame) << "the bar never settled beside the terminal";
+    EXPECT_GT(thickness, RenderCoordinator::defaultThickness());
+    ASSERT_TRUE(zone);
+    // Along the bottom of the screen, as deep as the bar.
+    EXPECT_EQ(zone->minY(), screenHeight - thickness);
+    EXPECT_EQ(zone->height(), thickness);
+    EXPECT_GT(askedFrame->maxY(), screenHeight - thickness) << "the move reached into the strip";
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(run.reached) << "the terminal stayed at y " << last->minY() << " to "
+                             << last->maxY() << ", the strip begins at "
+                             << screenHeight - thickness;
+    // Its far side stayed; its near side is at the strip, within one line of the terminal.
+    EXPECT_EQ(last->minY(), askedFrame->minY());
+    EXPECT_GT(last->maxY(), screenHeight - thickness - 30);
 }
 
 TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {

@@ -46,6 +46,7 @@ public:
     std::optional<ItemIdentity> openTowerGroup() const override { return openTower; }
     void setCanvasConcealed(bool concealed) override { canvasConcealed.push_back(concealed); }
     void loadChromeFeature(const ChromeConfig& config) override { loaded.push_back(config); }
+    void dockedFrameChanged() override { ++frameChanges; }
 
     DockEdge edgeValue;
     ScreenMetrics screenValue{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
@@ -54,6 +55,7 @@ public:
     std::optional<ItemIdentity> openTower;
     std::vector<bool> canvasConcealed;
     std::vector<ChromeConfig> loaded;
+    int frameChanges = 0;
 };
 
 class ChromeCoordinatorTest : public test_support::GuiTestSuite {
@@ -202,6 +204,27 @@ TEST_F(ChromeCoordinatorTest, AppliesTheStrategysChromeToThePanel) {
     EXPECT_EQ(substrate->surfaceOpacity(), 0.4);
     EXPECT_EQ(substrate->surfaceTintStrength(), 0.25);
     EXPECT_EQ(substrate->cornerShape(), panelCornerShape(strategy->config, 50, PhysicalEdge::left));
+}
+
+TEST_F(ChromeCoordinatorTest, TheBarIsToldOfEachChangeOfTheDockedFrameAndOnlyThen) {
+    // What the chrome is applied over, and how many frame changes the bar heard of in all.
+    struct Case {
+        std::string what;
+        std::function<void()> change;
+        int told;
+    };
+    const std::vector<Case> cases{
+        {"the frame the panel already has", [] {}, 0},
+        {"a thicker bar", [this] { host->thickness = 72; }, 1},
+        {"the same frame again", [] {}, 1},
+        {"the shadow only", [this] { strategy->config.panelCastsShadow = false; }, 1},
+        {"another edge", [this] { strategy->config.crossSide = CrossSide::start; }, 2},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        coordinator->applyChrome(std::nullopt);
+        EXPECT_EQ(host->frameChanges, c.told) << c.what;
+    }
 }
 
 TEST_F(ChromeCoordinatorTest, ContentHuggingWithoutASettledLengthTakesTheItemAndItsEndPads) {

@@ -56,12 +56,14 @@ public:
             [key](std::map<int, Observer>& live) { live.erase(key); });
     }
 
-    // Posts a resize of the window element to the observers of `pid`.
-    void resize(std::int32_t pid, AccessibilityElement window) {
+    // Posts a resize (or another notification) of the window element to the observers of
+    // `pid`.
+    void resize(std::int32_t pid, AccessibilityElement window,
+                std::string_view notification = "AXWindowResized") {
         const auto live = *liveHandlers();
         for (const auto& [key, observer] : live) {
             if (observer.pid == pid) {
-                observer.handler(window, "AXWindowResized");
+                observer.handler(window, notification);
             }
         }
     }
@@ -145,7 +147,8 @@ TEST_F(SpaceReserve, WatchesTheFrontmostApplicationOnceAndNeverItself) {
     coordinator->subscribeToFrontmost();
     coordinator->subscribeToFrontmost();
     EXPECT_EQ(accessibility->attempts, (std::vector<std::int32_t>{editorPID}));
-    EXPECT_EQ(accessibility->observedNames, (std::vector<std::string>{"AXWindowResized"}));
+    EXPECT_EQ(accessibility->observedNames,
+              (std::vector<std::string>{"AXWindowResized", "AXWindowMoved"}));
     EXPECT_EQ(coordinator->observedPID(), editorPID);
     EXPECT_EQ(accessibility->observerCount(), 1u);
 
@@ -293,6 +296,24 @@ TEST_F(SpaceReserve, AResizeWithoutTheButtonClearsTheMarkBeforeAsking) {
     ASSERT_EQ(reserver->calls.size(), 1u);
     EXPECT_FALSE(reserver->calls[0].buttonDown);
     EXPECT_FALSE(reserver->isUserIntentional(77));
+}
+
+TEST_F(SpaceReserve, AMovedWindowGoesToTheReserverAsAResizedOneDoes) {
+    test_support::CapturedDebugLog log;
+    desktop->activateApplication(editorPID);
+    coordinator->subscribeToFrontmost();
+    buttonDown = true;
+    accessibility->resize(editorPID, window, "AXWindowMoved");
+    buttonDown = false;
+    accessibility->resize(editorPID, window, "AXWindowMoved");
+    ASSERT_EQ(reserver->calls.size(), 2u);
+    EXPECT_TRUE(reserver->calls[0].buttonDown);
+    EXPECT_FALSE(reserver->calls[1].buttonDown);
+    EXPECT_FALSE(reserver->isUserIntentional(77)) << "a move without the button clears the mark";
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "[vorlane] reserve observer registered on pid 10",
+                             "[vorlane] reserve move: id 77 buttonDown true clamped false",
+                             "[vorlane] reserve move: id 77 buttonDown false clamped true"}));
 }
 
 TEST_F(SpaceReserve, NothingHappensWhileDisabledWithoutAZoneOrWithoutAWindowNumber) {
