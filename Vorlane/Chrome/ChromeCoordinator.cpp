@@ -557,6 +557,41 @@ void ChromeCoordinator::fullscreenRevealTick() {
     }
 }
 
+// ---- Region preview ----
+
+void ChromeCoordinator::showRegionPreview() {
+    const auto chrome = d_.settings->reader(builtin::chrome);
+    if (!chrome->boolValue(key(Chrome::regionPreviewConfigKey)).value_or(true)) {
+        return;
+    }
+    const auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    const AutoHideProfile profile = autoHideProfile(presenceContext());
+    const platform::Rect docked = d_.substrate->revealedTargetFrame();
+    const PhysicalEdge edge = BarGeometry::physicalEdge(host->edge());
+    const ScreenMetrics screen = host->screen();
+    const auto regions = [](const std::vector<RoundedRegion>& rounded) {
+        std::vector<RegionPreviewRegion> shown;
+        shown.reserve(rounded.size());
+        for (const auto& region : rounded) {
+            shown.push_back(RegionPreviewRegion{region.rect, region.cornerRadius});
+        }
+        return shown;
+    };
+    if (!regionPreview_) {
+        regionPreview_ = std::make_unique<RegionPreview>();
+    }
+    regionPreview_->show(
+        screen.frame,
+        regions(BarGeometry::revealRegions(docked, edge, screen, revealReach(),
+                                           profile.revealDistance, revealBandMinimum)),
+        regions(
+            BarGeometry::holdRegions(docked, edge, screen, profile.holdReach, profile.holdBand)),
+        d_.substrate->panel().windowNumber());
+}
+
 // ---- Launch values ----
 
 platform::Task<void> ChromeCoordinator::applyLaunchEnvironmentOverrides(Environment environment) {

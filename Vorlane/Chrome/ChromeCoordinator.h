@@ -24,6 +24,7 @@
 #include "Vorlane/Chrome/ChromeHost.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Surface/RegionPreview.h"
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,12 @@ public:
     void stopFullscreenRevealWatch();
     void pointerDidLeaveBar();
     void towerDismissed();
+    // Shows for 1.5 s, just below the bar, the regions that reveal the bar (teal) and hold it
+    // (the accent colour) in the current context; nothing when the chrome's "region-preview" is
+    // off. Called again, it shows the regions anew and the 1.5 s start over.
+    void showRegionPreview();
+    // Made on the first showing.
+    const RegionPreview* regionPreview() const { return regionPreview_.get(); }
 
     // Launch values of interface-test launches: stored as they are, recording no undo step and
     // asking for no save. VORLANE_EDGE and VORLANE_SIZING pin the chrome, which is then loaded
@@ -143,6 +150,7 @@ private:
     DwellGate::State<RevealDwellGate::Candidate> revealDwellState_;
     DwellGate::State<RevealDwellGate::Candidate> fullscreenRevealDwellState_;
     bool fullscreenRevealActive_ = false;
+    std::unique_ptr<RegionPreview> regionPreview_;
 };
 
 } // namespace vorlane

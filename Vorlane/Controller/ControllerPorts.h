@@ -197,6 +197,9 @@ public:
     // The presence mode of the context on screen (a full-screen window or not); none when the
     // chrome cannot tell.
     virtual std::optional<BarPresenceMode> currentPresenceMode() const { return std::nullopt; }
+    // Shows briefly where the pointer reveals and holds the bar; nothing where the chrome
+    // draws no such preview.
+    virtual void showRegionPreview() {}
 };
 
 // The hover towers.

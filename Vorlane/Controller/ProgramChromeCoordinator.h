@@ -41,6 +41,7 @@ public:
     std::optional<platform::Rect> reservedScreenZone(const ScreenMetrics& screen) override {
         return coordinator_->reservedScreenZone(screen);
     }
+    void showRegionPreview() override { coordinator_->showRegionPreview(); }
     std::optional<BarPresenceMode> currentPresenceMode() const override {
         return coordinator_->presenceContext() == PresenceContext::fullscreen
                    ? coordinator_->fullscreenPresenceMode()

@@ -104,7 +104,11 @@ public:
             chrome->applyPresence();
         }
     }
-    void showRegionPreview() override {}
+    void showRegionPreview() override {
+        if (const auto chrome = chromeCoordinator()) {
+            chrome->showRegionPreview();
+        }
+    }
     void chromeChanged() override {}
     void dismissTower() override {}
     void installPointerMoveMonitors() override {

@@ -511,6 +511,84 @@ TEST_F(ChromeCoordinatorTest, TheSameModeInANewContextIsNotAppliedAgainUnlessNev
               1);
 }
 
+// The rectangles of one layer of the preview.
+std::vector<platform::Rect> rectsOf(const RegionPreviewLayer& layer) {
+    std::vector<platform::Rect> rects;
+    for (const auto& region : layer.regions) {
+        rects.push_back(region.rect);
+    }
+    return rects;
+}
+
+TEST_F(ChromeCoordinatorTest, TheRegionPreviewShowsWhereThePointerRevealsAndHoldsTheBar) {
+    // A bottom bar 50 deep on a 1440 × 900 screen whose visible frame starts at the bottom.
+    struct Case {
+        std::string what;
+        std::map<std::string, std::string> stored;
+        bool fullscreen;
+        std::vector<platform::Rect> reveal;
+        std::vector<platform::Rect> hold;
+    };
+    const std::vector<Case> cases{
+        {"nothing stored: a 2-point reveal band, the bar's own depth held",
+         {},
+         false,
+         {{{0, 0}, {1440, 2}}},
+         {{{0, 0}, {1440, 50}}, {{0, 0}, {1440, 50}}}},
+        {"a deeper reveal band and a hold band of one and a half depths",
+         {{"auto-hide-reveal-threshold", "50"}, {"auto-hide-band", "150"}},
+         false,
+         {{{0, 0}, {1440, 25}}},
+         {{{0, 0}, {1440, 50}}, {{0, 0}, {1440, 75}}}},
+        {"the full-screen profile in a full-screen context",
+         {{"auto-hide-band", "150"}, {"fullscreen-auto-hide-band", "40"}},
+         true,
+         {{{0, 0}, {1440, 2}}},
+         {{{0, 0}, {1440, 50}}, {{0, 0}, {1440, 20}}}},
+    };
+    for (const auto& c : cases) {
+        seedChrome(c.stored);
+        if (c.fullscreen) {
+            enterFullscreenSpace();
+        }
+        coordinator->applyChrome(std::nullopt);
+        coordinator->showRegionPreview();
+        const RegionPreview* preview = coordinator->regionPreview();
+        ASSERT_NE(preview, nullptr) << c.what;
+        const auto& layers = preview->paint()->layers();
+        ASSERT_EQ(layers.size(), 2u) << c.what;
+        EXPECT_EQ(layers[0].color, RegionPreview::tealColor()) << c.what;
+        EXPECT_EQ(rectsOf(layers[0]), c.reveal) << c.what;
+        EXPECT_EQ(layers[1].color, RegionPreview::accentColor()) << c.what;
+        EXPECT_EQ(rectsOf(layers[1]), c.hold) << c.what;
+        EXPECT_EQ(preview->paint()->screenOrigin(), (platform::Point{0, 0})) << c.what;
+    }
+}
+
+TEST_F(ChromeCoordinatorTest, TheRegionPreviewGoesAfterOneAndAHalfSecondsCountedFromItsLastShow) {
+    coordinator->applyChrome(std::nullopt);
+    coordinator->showRegionPreview();
+    auto& panel = const_cast<RegionPreview*>(coordinator->regionPreview())->panel();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.frame(), host->screenValue.frame) << "the preview covers the screen";
+    executor.advanceBy(1000ms);
+    coordinator->showRegionPreview();
+    executor.advanceBy(1400ms);
+    EXPECT_TRUE(panel.isVisible()) << "shown again, it stays 1.5 s from then";
+    executor.advanceBy(100ms);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(ChromeCoordinatorTest, NoRegionPreviewWhenItIsTurnedOffOrWithoutABar) {
+    seedChrome({{"region-preview", "false"}});
+    coordinator->showRegionPreview();
+    EXPECT_EQ(coordinator->regionPreview(), nullptr);
+    seedChrome({{"region-preview", "true"}});
+    coordinator->setHost({});
+    coordinator->showRegionPreview();
+    EXPECT_EQ(coordinator->regionPreview(), nullptr);
+}
+
 TEST_F(ChromeCoordinatorTest, LaunchValuesAreStoredOnlyInTheirExactForms) {
     struct Case {
         std::map<std::string, std::string> environment;
