@@ -76,6 +76,11 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
     return port ? port->controller() : nullptr;
 }
 
+// The bar's panel substrate, behind the program's panel port.
+BarPanelSubstrate& substrateOf(BarController& bar) {
+    return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
+}
+
 const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
     return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
 }
@@ -192,9 +197,7 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
                            test_support::showsIcon(coordinator, test_support::probeEntry) &&
                            test_support::showsIcon(coordinator, test_support::terminalEntry);
         if (ready) {
-            auto& substrate =
-                *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                     .substrate();
+            auto& substrate = substrateOf(bar);
             seen = Seen{
                 test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
                 substrate.panel().frame(), BarControllerTestAccess::shape(bar).screen.visibleFrame,
@@ -323,9 +326,7 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
         if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
             return false;
         }
-        auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                 .substrate();
+        auto& substrate = substrateOf(bar);
         probeAt = firstShownAt(
             test_support::panelScreenshot(substrate, artifactFolder, "stored-configuration.png"),
             test_support::probeColor);
@@ -367,9 +368,7 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         lastShown = test_support::describe(coordinator);
-        auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                 .substrate();
+        auto& substrate = substrateOf(bar);
         // Waits for the panel's window to reach the frame the chrome gave it.
         if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
             substrate.appliedEdge() != PhysicalEdge::left ||
@@ -429,9 +428,7 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
     std::vector<std::string> seen;
     const auto run = runProgramUntil(30s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
-        auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                 .substrate();
+        auto& substrate = substrateOf(bar);
         const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
         const platform::Rect window = substrate.panel().frame();
         const bool settled = window == substrate.panelFrame();
@@ -475,9 +472,7 @@ TEST(ProgramBarX11, ABarNeverShownMapsNoPanel) {
     bool withdrawn = false;
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
-        auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                 .substrate();
+        auto& substrate = substrateOf(bar);
         // Once the items are drawn the stored presence has been applied.
         if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
             return false;
@@ -541,9 +536,7 @@ TEST(ProgramBarX11, ABarNeverShownInFullScreenStaysClearOverAFullScreenWindowUnt
     bool madeFullScreen = false;
     const auto run = runProgramUntil(40s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
-        auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                 .substrate();
+        auto& substrate = substrateOf(bar);
         if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
             return false;
         }
@@ -625,9 +618,7 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
     const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate& delegate) {
         desktop->processEvents();
         const auto terminal = windowTitled(*desktop, title);
-        auto& substrate =
-            *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                 .substrate();
+        auto& substrate = substrateOf(bar);
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         if (!terminal || coordinator.itemViews().empty() ||
             substrate.panel().frame() != substrate.panelFrame()) {
