@@ -155,6 +155,14 @@ public:
                              const std::optional<std::string>& containerToken) override;
     bool invertsScrollDirection() const override;
 
+    // Every row the items on the bar now show in the primary section of their menus, with the
+    // titles each shows, and the customize row when a source owns an item; by first title, then
+    // row key. Built afresh on each call; changes nothing.
+    std::vector<ItemMenuRowDescriptor> itemMenuRowDescriptors() const;
+    // The same over the items a resolution host resolved last, titled and ordered by `verbs`.
+    static std::vector<ItemMenuRowDescriptor>
+    itemMenuRowCatalogue(ResolutionHost& resolution, const input::VerbInvoking& verbs);
+
     // The keys the host service catalogue answers, in the order it was seeded.
     static const std::vector<std::string>& hostServiceKeys();
 

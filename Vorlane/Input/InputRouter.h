@@ -214,7 +214,17 @@ public:
     const ScrollStepAccumulator& scrollAccumulator() const { return scrollAccumulator_; }
 
     // ---- Item menus ----
+    // The entries a right click on the item builds, before any row is hidden: its verbs (all
+    // but "expandable") titled and ordered by the verb router, with the contributed entries.
+    static std::vector<MenuEntry>
+    itemMenuEntries(const ItemFacts& facts,
+                    const std::vector<std::shared_ptr<MenuContribution>>& contributions,
+                    const VerbInvoking& verbs);
+    // The menu a right click on the item shows, built and not shown; the caller owns it.
     std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts);
+    // How many dividers the item's menu holds now (its own rows only, not those of submenus);
+    // nothing on the bar or in the router changes.
+    std::size_t itemMenuSeparatorCount(const ItemFacts& facts);
     // What a row does: a command is dispatched; a capability is invoked on the item (a force
     // quit after its confirmation).
     void performMenuRow(const std::string& key, bool isCommand, const ItemIdentity& identity);

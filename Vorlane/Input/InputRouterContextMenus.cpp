@@ -17,6 +17,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Input/InputEvents.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane::input {
@@ -33,21 +34,37 @@ std::string countText(const platform::Menu& menu) {
 
 // ---- Item menu assembly ----
 
-std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
-    platform::assertMainThread("InputRouter.buildItemMenu");
-    const auto contributed =
-        MenuContributionApplication::entries(facts, services_.resolution->menuContributions());
+std::vector<MenuEntry>
+InputRouter::itemMenuEntries(const ItemFacts& facts,
+                             const std::vector<std::shared_ptr<MenuContribution>>& contributions,
+                             const VerbInvoking& verbs) {
     std::vector<std::string> vended;
     for (const auto& key : facts.capabilityKeys) {
         if (key != CapabilityKeys::expandable) {
             vended.push_back(key);
         }
     }
+    const ItemIdentity& identity = facts.identity;
+    return ContextMenuBuilder::build(
+        vended, [&](const std::string& key) { return verbs.title(key, identity); },
+        [&](const std::string& key) { return verbs.baselineOrder(key); },
+        MenuContributionApplication::entries(facts, contributions));
+}
+
+std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
+    const auto menu = buildItemMenu(facts);
+    const auto& items = menu->items();
+    return static_cast<std::size_t>(
+        std::count_if(items.begin(), items.end(), [](const platform::MenuItem& item) {
+            return item.kind == platform::MenuItem::Kind::separator;
+        }));
+}
+
+std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
+    platform::assertMainThread("InputRouter.buildItemMenu");
     const auto verbs = services_.verbs;
     const ItemIdentity identity = facts.identity;
-    const auto rows = ContextMenuBuilder::build(
-        vended, [&](const std::string& key) { return verbs->title(key, identity); },
-        [&](const std::string& key) { return verbs->baselineOrder(key); }, contributed);
+    const auto rows = itemMenuEntries(facts, services_.resolution->menuContributions(), *verbs);
 
     std::optional<ItemMenuRowVisibility> visibility;
     if (const auto readings = menuReadings()) {

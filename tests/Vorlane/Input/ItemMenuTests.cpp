@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace vorlane::input {
 namespace {
 
@@ -95,6 +97,41 @@ TEST_F(ItemMenuTest, SeparatorsNeverLeadAndHiddenRowsLeaveNoneDangling) {
     host->visibility.hiddenRowKeys.clear();
     EXPECT_EQ(titles(*router->buildItemMenu(facts("window:stale:1", {"activate"}))),
               (std::vector<std::string>{"Activate", "-", "Apart"}));
+}
+
+TEST_F(ItemMenuTest, TheSeparatorCountFollowsTheRowsShownNow) {
+    ownership->contributions = {std::make_shared<FixedRows>(
+        std::vector<MenuEntry>{MenuEntry{"Apart", MenuAction::command("app.vorlane.apart"),
+                                         MenuSection::extension, 0, true},
+                               MenuEntry{"Beside", MenuAction::command("app.vorlane.beside"),
+                                         MenuSection::extension, 1, false}})};
+    struct Case {
+        const char* name;
+        ItemFacts item;
+        std::set<std::string> hidden;
+        std::size_t separators;
+    };
+    const auto owned = facts("window:org.example.Editor:7", {"activate"});
+    const std::vector<Case> cases{
+        {"a menu without rows",
+         facts("window:stale:1", {}),
+         {"app.vorlane.apart", "app.vorlane.beside"},
+         0},
+        {"a divider before the contributed row and before Customize", owned, {}, 2},
+        {"hiding the row takes its divider with it", owned, {"app.vorlane.apart"}, 1},
+        {"showing it again brings the divider back", owned, {}, 2},
+        {"no Customize row, no divider before it", owned, {"app.vorlane.host.customize-item"}, 1},
+        {"a leading row never gets a divider", facts("window:stale:1", {}), {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->visibility.hiddenRowKeys = c.hidden;
+        EXPECT_EQ(router->itemMenuSeparatorCount(c.item), c.separators);
+        EXPECT_EQ(router->itemMenuSeparatorCount(c.item), c.separators)
+            << "counting changes nothing";
+    }
+    EXPECT_TRUE(verbs->invoked.empty());
+    EXPECT_TRUE(menus->shown().empty()) << "the menu is never shown";
 }
 
 TEST_F(ItemMenuTest, RowsInvokeTheirCapabilityAndCustomizeOpensTheEditor) {

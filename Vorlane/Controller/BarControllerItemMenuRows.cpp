@@ -1,0 +1,53 @@
+// The catalogue of the rows the items on the bar show in their menus, for the settings that hide
+// rows: every row a right click on a resolved item would build in the menu's primary section,
+// with the titles it shows, and the host's own customize row when a source owns an item.
+#include "Vorlane/Controller/BarController.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/VerbRouter.h"
+
+#include <algorithm>
+#include <map>
+
+namespace vorlane {
+
+std::vector<ItemMenuRowDescriptor> BarController::itemMenuRowDescriptors() const {
+    return itemMenuRowCatalogue(*resolution_, *verbs_);
+}
+
+std::vector<ItemMenuRowDescriptor>
+BarController::itemMenuRowCatalogue(ResolutionHost& resolution, const input::VerbInvoking& verbs) {
+    platform::assertMainThread("BarController.itemMenuRowDescriptors");
+    std::map<std::string, std::set<std::string>> rows;
+    bool anyOwned = false;
+    const auto contributions = resolution.menus().ordered();
+    for (const auto& [id, item] : resolution.resolvedItemsByID()) {
+        anyOwned = anyOwned || resolution.sourceID(item.identity).has_value();
+        const ItemFacts facts{item.id, item.identity, item.placement.section,
+                              item.capabilities.keys(), item.traits};
+        for (const auto& entry : input::InputRouter::itemMenuEntries(facts, contributions, verbs)) {
+            if (entry.section == MenuSection::primary) {
+                rows[ItemMenuRowVisibility::rowKey(entry)].insert(entry.title);
+            }
+        }
+    }
+    if (anyOwned) {
+        rows.insert_or_assign(
+            std::string(ItemMenuHostRow::customizeItemRowKey),
+            std::set<std::string>{std::string(ItemMenuHostRow::customizeItemTitle)});
+    }
+    std::vector<ItemMenuRowDescriptor> descriptors;
+    for (auto& [key, titles] : rows) {
+        descriptors.push_back(ItemMenuRowDescriptor{key, std::move(titles)});
+    }
+    std::stable_sort(descriptors.begin(), descriptors.end(),
+                     [](const ItemMenuRowDescriptor& a, const ItemMenuRowDescriptor& b) {
+                         const auto first = a.primaryTitle();
+                         const auto second = b.primaryTitle();
+                         return first != second ? first < second : a.rowKey < b.rowKey;
+                     });
+    return descriptors;
+}
+
+} // namespace vorlane
