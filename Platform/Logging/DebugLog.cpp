@@ -44,6 +44,22 @@ void writeToSystemLog(std::string_view line) {
     syslog(LOG_DEBUG, "%s", text.c_str());
 }
 
+// The finished line to the sink, else the system log; the sink is called outside the lock.
+void writeLine(std::string_view prefix, std::string_view message) {
+    std::string line(prefix);
+    line.append(message);
+    DebugLogSink sink;
+    {
+        std::lock_guard lock(sinkMutex());
+        sink = currentSink();
+    }
+    if (sink) {
+        sink(line);
+    } else {
+        writeToSystemLog(line);
+    }
+}
+
 } // namespace
 
 bool debugLoggingEnabled() {
@@ -55,20 +71,14 @@ bool settleTraceEnabled() {
 }
 
 void debugLog(std::string_view message) {
-    if (!debugLoggingEnabled()) {
-        return;
+    if (debugLoggingEnabled()) {
+        writeLine("[vorlane] ", message);
     }
-    std::string line = "[vorlane] ";
-    line.append(message);
-    DebugLogSink sink;
-    {
-        std::lock_guard lock(sinkMutex());
-        sink = currentSink();
-    }
-    if (sink) {
-        sink(line);
-    } else {
-        writeToSystemLog(line);
+}
+
+void settleTraceLog(std::string_view message) {
+    if (settleTraceEnabled()) {
+        writeLine("[vorlane][settle] ", message);
     }
 }
 

@@ -22,6 +22,10 @@ bool settleTraceEnabled();
 // does nothing otherwise. Safe from any thread; the sink is called outside any lock.
 void debugLog(std::string_view message);
 
+// Writes "[vorlane][settle] " followed by the message to the same sink when settle tracing is
+// enabled, and does nothing otherwise.
+void settleTraceLog(std::string_view message);
+
 // Replaces the sink and returns the previous one (empty when it was the system log). Tests use
 // this to see the lines; passing an empty sink restores the system log.
 DebugLogSink setDebugLogSink(DebugLogSink sink);

@@ -44,4 +44,23 @@ void RouterRenderDrag::performClick(const std::string& verb, BoxItemView& view) 
     }
 }
 
+std::optional<DragRenderPlan> RouterRenderDrag::dragRenderSummary() const {
+    const auto router = this->router();
+    return router ? router->dragRenderSummary() : std::nullopt;
+}
+
+std::int64_t RouterRenderDrag::latestApplyTicket() const {
+    const auto router = this->router();
+    return router ? router->dragSession().machine.latestApplyTicket : idle_.latestApplyTicket;
+}
+
+void RouterRenderDrag::spendSettleOrigins(const std::unordered_set<ItemIdentity>& identities) {
+    if (const auto router = this->router()) {
+        auto& origins = router->dragSession().settleOrigins;
+        for (const auto& identity : identities) {
+            origins.erase(identity);
+        }
+    }
+}
+
 } // namespace vorlane::input

@@ -29,6 +29,9 @@ public:
     bool hasDragRenderState() const override;
     void updateOverlapHover(platform::Point screenLocation) override;
     void performClick(const std::string& verb, BoxItemView& view) override;
+    std::optional<DragRenderPlan> dragRenderSummary() const override;
+    std::int64_t latestApplyTicket() const override;
+    void spendSettleOrigins(const std::unordered_set<ItemIdentity>& identities) override;
 
 private:
     std::shared_ptr<InputRouter> router() const { return find_ ? find_() : nullptr; }

@@ -36,4 +36,16 @@ void BarPanelSubstrateAdapter::displayIfNeeded() {
     }
 }
 
+double BarPanelSubstrateAdapter::growthReserve() const {
+    return substrate_->growthReserve();
+}
+
+void BarPanelSubstrateAdapter::setGrowthReserve(double reserve) {
+    substrate_->setGrowthReserve(reserve);
+}
+
+std::uint64_t BarPanelSubstrateAdapter::windowNumber() const {
+    return substrate_->windowNumber();
+}
+
 } // namespace vorlane

@@ -4,6 +4,7 @@
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
         const std::vector<std::shared_ptr<platform::View>>& children) override;
     // Draws the panel now when it is on screen.
     void displayIfNeeded() override;
+    double growthReserve() const override;
+    void setGrowthReserve(double reserve) override;
+    std::uint64_t windowNumber() const override;
 
     const std::shared_ptr<BarPanelSubstrate>& substrate() const { return substrate_; }
 

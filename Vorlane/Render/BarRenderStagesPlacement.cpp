@@ -15,13 +15,21 @@ double BarRenderStages::passMotionDuration(RenderCoordinator& coordinator,
 void BarRenderStages::placeItemViews(RenderCoordinator& coordinator,
                                      const std::optional<SettledLayout>& layout,
                                      platform::View& container, double duration) {
-    ItemViewPlacement::placeItemViews(coordinator, layout, container, duration);
     // The members follow their containers over the same duration, released ones from where the
-    // drag let them go.
-    const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary();
-    glideMembers(coordinator, summary ? summary->settleOrigins : FrameMotionPolicy::Frames{},
-                 duration);
-    updateMemberViewVisibility(coordinator);
+    // drag let them go; the motion step counts those among the items that glided.
+    const auto members = [this, &coordinator](const FrameMotionPolicy::Frames& releaseOrigins,
+                                              double glide) {
+        auto glided = glideMembers(coordinator, releaseOrigins, glide);
+        updateMemberViewVisibility(coordinator);
+        return glided;
+    };
+    if (!layout) {
+        // Nothing is placed, so no motion step runs; the members still follow the drag.
+        const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary();
+        members(summary ? summary->settleOrigins : FrameMotionPolicy::Frames{}, duration);
+        return;
+    }
+    ItemViewPlacement::placeItemViews(coordinator, layout, container, duration, members);
 }
 
 } // namespace vorlane

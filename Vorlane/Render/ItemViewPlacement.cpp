@@ -290,7 +290,8 @@ ItemViewPlacement::Run ItemViewPlacement::excludingFolded(const RenderCoordinato
 
 void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
                                        const std::optional<SettledLayout>& layout,
-                                       platform::View& container, double) {
+                                       platform::View& container, double duration,
+                                       const ItemMotion::MemberMotion& members) {
     platform::assertMainThread("RenderCoordinator.placeItemViews");
     auto& state = PlacementState::of(coordinator);
     state.basePlacedFrames_.clear();
@@ -307,7 +308,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         view->setHidden(true);
     }
     if (layout->placementViews.empty()) {
-        applyItemMotion(coordinator, {});
+        ItemMotion::applyItemMotion(coordinator, {}, duration, thickness, members);
         return;
     }
 
@@ -375,59 +376,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         }
         state.basePlacedFrames_.insert_or_assign(view->identity(), placed[i]);
     }
-    applyItemMotion(coordinator, std::move(targets));
-}
-
-void ItemViewPlacement::applyItemMotion(RenderCoordinator& coordinator,
-                                        std::unordered_map<ItemIdentity, platform::Rect> frames) {
-    const auto& views = coordinator.itemViews();
-    const bool vertical = coordinator.isVertical();
-    if (const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary()) {
-        if (summary->hiddenIdentity) {
-            const auto withheld = std::find_if(views.begin(), views.end(), [&](const auto& v) {
-                return v->identity() == *summary->hiddenIdentity;
-            });
-            if (withheld != views.end()) {
-                (*withheld)->setHidden(true);
-            }
-            frames.erase(*summary->hiddenIdentity);
-        }
-        for (const auto& [identity, offset] : summary->shiftOffsets) {
-            const auto found = frames.find(identity);
-            if (offset == 0 || found == frames.end()) {
-                continue;
-            }
-            if (vertical) {
-                found->second.origin.y += offset;
-            } else {
-                found->second.origin.x += offset;
-            }
-        }
-    }
-    std::unordered_map<ItemIdentity, BoxItemView*> byIdentity;
-    for (const auto& view : views) {
-        byIdentity.emplace(view->identity(), view.get());
-    }
-    for (const auto& [identity, target] : frames) {
-        const auto found = byIdentity.find(identity);
-        if (found == byIdentity.end()) {
-            continue;
-        }
-        BoxItemView& view = *found->second;
-        if (view.frame() == target) {
-            continue;
-        }
-        platform::Transaction::withoutActions([&view, &target = target] {
-            view.setFrame(target);
-            view.layoutFillLayers();
-        });
-    }
-    auto& shown = PlacementState::of(coordinator).shownFrames_;
-    for (const auto& [identity, target] : frames) {
-        shown.insert_or_assign(identity, target);
-    }
-    std::erase_if(shown,
-                  [&byIdentity](const auto& entry) { return !byIdentity.contains(entry.first); });
+    ItemMotion::applyItemMotion(coordinator, std::move(targets), duration, thickness, members);
 }
 
 void ItemViewPlacement::setHoverFieldCursor(RenderCoordinator& coordinator,

@@ -10,6 +10,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
+#include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
 
@@ -91,12 +92,14 @@ public:
     static void setRaisedOverlapIdentity(RenderCoordinator& coordinator,
                                          std::optional<ItemIdentity> identity);
 
-    // Places the layout's views and hands their frames to the motion step, which sets them. Every
-    // other item view stays hidden: the items folded into a fold host are drawn inside the
-    // host's container, never as bar items.
+    // Places the layout's views and hands their frames to the motion step, which brings them
+    // there over `duration` seconds, the members after them. Every other item view stays hidden:
+    // the items folded into a fold host are drawn inside the host's container, never as bar
+    // items.
     static void placeItemViews(RenderCoordinator& coordinator,
                                const std::optional<SettledLayout>& layout,
-                               platform::View& container, double duration);
+                               platform::View& container, double duration,
+                               const ItemMotion::MemberMotion& members = {});
 
     // The lift field of the rise hover effect: "hover-rise-magnitude" percent (10 to 100, 45 when
     // missing or not a number) of the item size, reaching two item sizes along the bar; the
@@ -117,12 +120,6 @@ public:
     // The run without the views of items folded into the fold host (the folded indices after the
     // host's); a layout collapsed for the current fold holds none of them.
     static Run excludingFolded(const RenderCoordinator& coordinator, Run run);
-
-    // The motion step as far as it goes without gliding: a drag's withheld item is hidden and
-    // keeps its frame, its drop gap offsets shift the others along the bar, every other target is
-    // set at once, and the frames shown are remembered for the next pass.
-    static void applyItemMotion(RenderCoordinator& coordinator,
-                                std::unordered_map<ItemIdentity, platform::Rect> frames);
 };
 
 } // namespace vorlane

@@ -174,7 +174,6 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
                           const FrameMotionPolicy::Frames& releaseOrigins, double duration) {
     platform::assertMainThread("RenderCoordinator.glideMembers");
     const bool reduce = platform::SystemAppearance::shared().reduceMotion();
-    auto& drag = *coordinator.dependencies().inputRouter;
     auto& plans = MemberPlans::of(coordinator);
     std::unordered_set<ItemIdentity> used;
     // The list is copied: building member views must not disturb the walk.
@@ -218,10 +217,8 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
                 if (releaseOrigins.contains(member->identity())) {
                     used.insert(member->identity());
                 }
-                if (drag.flyingIdentity() == member->identity()) {
-                    drag.retargetSettleFlight(target->second.offsetBy(origin.x, origin.y),
-                                              duration);
-                }
+                coordinator.retargetSettleFlight(
+                    member->identity(), target->second.offsetBy(origin.x, origin.y), duration);
             } else if (decision->second.as<FrameMotionPolicy::Motion::Appear>()) {
                 member->setAlpha(0);
                 appearing.push_back(member);
@@ -250,7 +247,7 @@ std::optional<ItemIdentity> MemberViews::withheldIdentity(const RenderCoordinato
 
 void MemberViews::updateMemberViewVisibility(RenderCoordinator& coordinator) {
     const auto withheld = withheldIdentity(coordinator);
-    const auto flying = coordinator.dependencies().inputRouter->flyingIdentity();
+    const auto flying = coordinator.settleCourier().flyingIdentity();
     for (const auto& container : coordinator.itemViews()) {
         if (!isContainerView(*container)) {
             continue;

@@ -47,6 +47,7 @@ RenderCoordinator::RenderCoordinator(RenderCoordinatorDependencies dependencies)
         !d.inputRouter || !d.stages || !d.executor) {
         throw std::invalid_argument("RenderCoordinator is missing a collaborator it needs");
     }
+    settleCourier_ = SettleCourier::create(*d.executor);
 }
 
 const FlexBox& RenderCoordinator::sampleBox() {

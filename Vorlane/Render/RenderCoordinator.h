@@ -35,6 +35,7 @@
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
 #include "Vorlane/Render/RenderStages.h"
+#include "Vorlane/Render/SettleCourier.h"
 
 #include <cstdint>
 #include <map>
@@ -176,6 +177,27 @@ public:
     // The next pass rebuilds every view, as after a change of what views are built from.
     void invalidateRenderGate();
 
+    // The flight of a released item (SettleCourier.cpp). Frames are in the item container's
+    // coordinates.
+    SettleCourier& settleCourier() const { return *settleCourier_; }
+    // Shows the item's view (a member inside its container) at the frame it was let go at, above
+    // its siblings; none when no view has the identity.
+    std::shared_ptr<BoxItemView> prepareSettleView(const ItemIdentity& identity,
+                                                   const platform::Rect& frame);
+    // Starts the flight of a view just prepared: its picture stands in for it until it arrives,
+    // at the latest after the safety arrival. Nothing without a window, screen or superview.
+    void launchSettleFlight(const std::shared_ptr<BoxItemView>& view, const ItemIdentity& identity);
+    // The flying item glides to `target` over `duration` s: the flier follows and arrives with
+    // it. Ignored for an item not in flight.
+    void retargetSettleFlight(const ItemIdentity& identity, const platform::Rect& target,
+                              double duration);
+    // Shows the item's view again (a member inside its container).
+    void revealItemView(const ItemIdentity& identity);
+    // A new drag began: the flight ends at once and the item shows where it stands.
+    void endSettleFlight();
+    // The view's frame on screen; none without a superview or window.
+    std::optional<platform::Rect> screenRect(const platform::View& view) const;
+
     const RenderCoordinatorDependencies& dependencies() const { return dependencies_; }
     platform::Executor& executor() const { return *dependencies_.executor; }
 
@@ -222,6 +244,7 @@ private:
     // to be polled (refreshCoalesced) rather than for parked work alone.
     bool coalescedEverySource_ = false;
     std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
+    std::shared_ptr<SettleCourier> settleCourier_;
 };
 
 } // namespace vorlane

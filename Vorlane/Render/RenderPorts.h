@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
         const std::vector<std::shared_ptr<platform::View>>& children) = 0;
     // Draws what changed now, when the panel has a window; nothing otherwise.
     virtual void displayIfNeeded() = 0;
+    // How far the panel is grown across the bar so that gliding, lifted or overhanging content
+    // is not cut off; a panel that cannot grow answers 0 and ignores the request.
+    virtual double growthReserve() const { return 0; }
+    virtual void setGrowthReserve(double) {}
+    // The panel's window number, which other windows are ordered above; 0 for none.
+    virtual std::uint64_t windowNumber() const { return 0; }
 };
 
 // Presence and chrome application during a pass.
@@ -80,11 +87,12 @@ public:
     // The dragged bar item has left the bar and the drag goes on outside it.
     virtual bool isOnExcursion() const { return false; }
 
-    // Group member views.
-    // The item the settle courier is flying to its place, if any.
-    virtual std::optional<ItemIdentity> flyingIdentity() const { return std::nullopt; }
-    // Sends the courier's flier to a new target (bar content coordinates) over `duration` s.
-    virtual void retargetSettleFlight(const platform::Rect&, double) {}
+    // The latest apply ticket handed out, without advancing it.
+    virtual std::int64_t latestApplyTicket() const { return 0; }
+    // A drop was committed: while release origins remain, the other items keep still.
+    virtual bool settleCommitted() const { return false; }
+    // These items glided from their release origins, which are spent.
+    virtual void spendSettleOrigins(const std::unordered_set<ItemIdentity>&) {}
 };
 
 // The hover tower, as far as a Space change dismisses it.
@@ -138,6 +146,7 @@ public:
     bool hasDragRenderState() const override { return false; }
     void updateOverlapHover(platform::Point) override {}
     void performClick(const std::string&, BoxItemView&) override {}
+    std::int64_t latestApplyTicket() const override { return machine_.latestApplyTicket; }
 
 private:
     DragMachine machine_;

@@ -191,6 +191,7 @@ public:
 
 private:
     friend class ItemViewPlacement;
+    friend class ItemMotion;
     friend class RestingRenderStages;
     static PlacementState& of(RenderCoordinator& coordinator);
 

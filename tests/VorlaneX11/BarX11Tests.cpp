@@ -27,6 +27,7 @@
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
+#include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -41,10 +42,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vorlane {
@@ -108,6 +113,39 @@ private:
     ScreenMetrics screen_;
 };
 
+// The drag as far as the render coordination reads it: no drag in flight, and the release origins
+// a test sets, spent as their items glide.
+class SettlingDrag final : public RenderDragPort {
+public:
+    bool isDragActive() const override { return false; }
+    std::int64_t nextApplyTicket() override { return machine_.nextApplyTicket(); }
+    bool admitsApplyTicket(std::int64_t ticket) const override {
+        return machine_.admitsApplyTicket(ticket);
+    }
+    bool hasSettleOrigins() const override { return !origins.empty(); }
+    bool hasDragRenderState() const override { return !origins.empty(); }
+    void updateOverlapHover(platform::Point) override {}
+    void performClick(const std::string&, BoxItemView&) override {}
+    std::optional<DragRenderPlan> dragRenderSummary() const override {
+        if (origins.empty()) {
+            return std::nullopt;
+        }
+        DragRenderPlan plan;
+        plan.settleOrigins = origins;
+        return plan;
+    }
+    void spendSettleOrigins(const std::unordered_set<ItemIdentity>& identities) override {
+        for (const auto& identity : identities) {
+            origins.erase(identity);
+        }
+    }
+
+    std::unordered_map<ItemIdentity, platform::Rect> origins;
+
+private:
+    DragMachine machine_;
+};
+
 class BarX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,7 +198,7 @@ protected:
         d.measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
         d.leafMeasurer = leafMeasurer;
         d.renderOverrideStore = std::make_shared<RenderOverrideStore>();
-        d.inputRouter = std::make_shared<NoBarDrag>();
+        d.inputRouter = drag;
         d.chromeCoordinator = chrome;
         d.workspace = desktop;
         d.stages = stages;
@@ -276,6 +314,7 @@ protected:
     std::shared_ptr<BottomEdgeHost> barHost;
     std::shared_ptr<HostLeafMeasurer> leafMeasurer;
     std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
+    std::shared_ptr<SettlingDrag> drag = std::make_shared<SettlingDrag>();
     std::shared_ptr<RenderCoordinator> coordinator;
     std::vector<std::unique_ptr<ChildProcess>> clients;
 };
@@ -390,6 +429,110 @@ bool badgeGreen(const QColor& pixel) {
 // The label colour of the light appearance, as the indicator draws it.
 bool markInk(const QColor& pixel) {
     return pixel.alpha() > 150 && pixel.red() < 60 && pixel.green() < 60 && pixel.blue() < 60;
+}
+
+// The pixels of a drawn bitmap as an image (a copy).
+QImage imageOf(const platform::Bitmap& drawn) {
+    const QImage image(reinterpret_cast<const uchar*>(drawn.pixels.data()), drawn.width,
+                       drawn.height, drawn.width * 4, QImage::Format_ARGB32_Premultiplied);
+    return image.copy();
+}
+
+void keep(const QImage& image, const std::string& name) {
+    std::filesystem::create_directories(artifactFolder);
+    image.save(QString::fromStdString(artifactFolder + "/" + name), "PNG");
+}
+
+// The leftmost column showing the colour, if any.
+std::optional<int> leftmostColumn(const QImage& image, const QColor& colour) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200 && std::abs(pixel.red() - colour.red()) < 12 &&
+                std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12) {
+                return x;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(BarX11Test, AReleasedItemGlidesToItsPlaceBehindItsFlierInsteadOfJumping) {
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "Bar test terminal"}));
+    ASSERT_NE(startClient({"--title", "Probe one", "--class", "probe,Probe"}), 0u);
+    ASSERT_TRUE(runUntil([&] {
+        return bundles().size() == 2 && showsIcon("org.example.Probe.desktop") &&
+               showsIcon("org.example.Terminal.desktop");
+    })) << describe();
+    std::shared_ptr<BoxItemView> released;
+    for (const auto& view : coordinator->itemViews()) {
+        if (view->identity().token.find("probe") != std::string::npos ||
+            view->identity().token.find("Probe") != std::string::npos) {
+            released = view;
+        }
+    }
+    ASSERT_TRUE(released) << describe();
+    const ItemIdentity identity = released->identity();
+    const platform::Rect placed = released->frame();
+    // Let go 400 points to the right of its place.
+    const platform::Rect letGo = placed.offsetBy(400, 0);
+    const auto onScreen = [&](const platform::Rect& frame) {
+        return *released->superview()->convertToScreen(frame);
+    };
+
+    const auto prepared = coordinator->prepareSettleView(identity, letGo);
+    ASSERT_EQ(prepared, released);
+    coordinator->launchSettleFlight(prepared, identity);
+    ASSERT_EQ(coordinator->settleCourier().flyingIdentity(), identity);
+    const platform::Panel* courier = coordinator->settleCourier().panel();
+    ASSERT_TRUE(courier);
+    ASSERT_TRUE(courier->isVisible());
+    drag->origins = {{identity, letGo}};
+
+    // The pass after the release, over a glide long enough to be seen on its way.
+    constexpr double glide = 1.5;
+    ItemMotion::applyItemMotion(*coordinator, coordinator->placement().shownFrames(), glide,
+                                coordinator->barThickness());
+    EXPECT_TRUE(drag->origins.empty()) << "the origin is spent by the glide";
+    const double letGoX = onScreen(letGo).minX() - courier->frame().minX();
+    const double placedX = onScreen(placed).minX() - courier->frame().minX();
+
+    // Two frames the courier drew at different moments: the flier between the two places, and
+    // later nearer its own.
+    std::vector<int> seen;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const QImage drawn = imageOf(courier->lastDrawn());
+            const auto column = leftmostColumn(drawn, test_support::probeColor);
+            if (column && *column < letGoX - 20 && *column > placedX + 20 &&
+                (seen.empty() || *column < seen.back() - 10)) {
+                seen.push_back(*column);
+                keep(drawn, "settle-flier-" + std::to_string(seen.size()) + ".png");
+            }
+            return seen.size() >= 2;
+        },
+        5s))
+        << "the flier was seen at " << seen.size() << " places between " << placedX << " and "
+        << letGoX;
+
+    // On arrival the courier goes and the item stands at its place on the bar.
+    ASSERT_TRUE(runUntil([&] { return !coordinator->settleCourier().flyingIdentity(); }, 5s));
+    EXPECT_FALSE(courier->isVisible());
+    EXPECT_FALSE(released->isHidden());
+    EXPECT_EQ(released->frame(), placed);
+    ASSERT_TRUE(runUntil([&] { return released->layer()->presentation().frame == placed; }, 5s));
+    const QImage shot = screenshot("settle-arrived.png");
+    const QRect place = shotRect(*released, released->bounds(), shot);
+    EXPECT_GT(countPixels(shot, place,
+                          [](const QColor& pixel) {
+                              return std::abs(pixel.red() - test_support::probeColor.red()) < 12 &&
+                                     std::abs(pixel.green() - test_support::probeColor.green()) <
+                                         12 &&
+                                     std::abs(pixel.blue() - test_support::probeColor.blue()) < 12;
+                          }),
+              100);
 }
 
 TEST_F(BarX11Test, AnApplicationTheIconThemeDoesNotKnowIsDrawnWithItsWindowsIcon) {

@@ -96,6 +96,30 @@ TEST_F(DebugLogTest, SettleTraceFollowsItsOwnVariable) {
     EXPECT_TRUE(debugLoggingEnabled());
 }
 
+TEST_F(DebugLogTest, SettleTraceLinesFollowTheirOwnVariableAndNotTheDebugOne) {
+    struct Case {
+        const char* debug;
+        const char* settle;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {nullptr, nullptr, {}},
+        {"1", nullptr, {"[vorlane] debug"}},
+        {nullptr, "", {"[vorlane][settle] pass=1"}},
+        {"1", "1", {"[vorlane] debug", "[vorlane][settle] pass=1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.debug ? "debug" : "-") + "/" + (c.settle ? "settle" : "-"));
+        lines.clear();
+        setVariable("VORLANE_DEBUG", c.debug);
+        setVariable("VORLANE_SETTLE_TRACE", c.settle);
+        rereadLoggingEnvironment();
+        debugLog("debug");
+        settleTraceLog("pass=1");
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
 TEST_F(DebugLogTest, EnvironmentIsReadOnceUntilRereadIsAsked) {
     setVariable("VORLANE_DEBUG", "1");
     setVariable("VORLANE_SETTLE_TRACE", nullptr);

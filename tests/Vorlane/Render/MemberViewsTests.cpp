@@ -150,13 +150,15 @@ TEST_F(MemberViewsTest, AReleasedMemberGlidesFromItsReleaseOriginOnlyWhenItIsFar
         bool glides;
     };
     const std::vector<Case> cases{{"one point away", 1, false}, {"three points away", 3, true}};
+    showInWindow();
     showSpace({"window:ed:1", "window:ed:2"});
     for (const auto& c : cases) {
         const auto released = member("window:ed:2");
         const platform::Point origin = container()->frame().origin;
         const platform::Rect release = cell(1).offsetBy(origin.x + c.offset, origin.y);
-        memberDrag->flying = ItemIdentity{"window:ed:2"};
-        memberDrag->retargets.clear();
+        fly("window:ed:2");
+        const auto& courier = coordinator->settleCourier();
+        const platform::Rect flierAtRelease = courier.flier()->frame();
         const auto used =
             stages->glideMembers(*coordinator, {{ItemIdentity{"window:ed:2"}, release}}, 0.25);
         EXPECT_EQ(used.contains(ItemIdentity{"window:ed:2"}), c.glides) << c.name;
@@ -164,16 +166,23 @@ TEST_F(MemberViewsTest, AReleasedMemberGlidesFromItsReleaseOriginOnlyWhenItIsFar
         EXPECT_EQ(released->layer()->hasAnimations(), c.glides) << c.name;
         if (c.glides) {
             // Seen at the release point, in the container's coordinates, and the flier is sent
-            // to the same target in the bar's.
+            // to the same target in the bar's (the window and the screen share their origin),
+            // arriving with the glide.
             EXPECT_EQ(released->layer()->presentation().frame, cell(1).offsetBy(c.offset, 0));
-            ASSERT_EQ(memberDrag->retargets.size(), 1u);
-            EXPECT_EQ(memberDrag->retargets[0].first, cell(1).offsetBy(origin.x, origin.y));
-            EXPECT_EQ(memberDrag->retargets[0].second, 0.25);
+            EXPECT_EQ(courier.flier()->frame(), cell(1).offsetBy(origin.x, origin.y));
+            executor.advanceBy(platform::seconds(0.24));
+            EXPECT_TRUE(courier.flyingIdentity()) << c.name;
+            executor.advanceBy(platform::seconds(0.02));
+            EXPECT_FALSE(courier.flyingIdentity()) << c.name;
+            EXPECT_FALSE(released->isHidden()) << c.name;
         } else {
-            EXPECT_TRUE(memberDrag->retargets.empty()) << c.name;
+            // No glide picks the flight up: the flier stays where it was let go.
+            EXPECT_EQ(courier.flier()->frame(), flierAtRelease) << c.name;
+            EXPECT_TRUE(courier.flyingIdentity()) << c.name;
         }
         EXPECT_FALSE(member("window:ed:1")->layer()->hasAnimations()) << c.name;
-        executor.advanceBy(platform::seconds(1));
+        executor.advanceBy(platform::seconds(2));
+        EXPECT_FALSE(courier.flyingIdentity()) << c.name;
     }
 }
 
@@ -217,10 +226,13 @@ TEST_F(MemberViewsTest, TheWithheldAndTheFlyingMembersAreHiddenAndEveryOtherShow
         {"both", withholding("window:ed:2"), "window:ed:1", {true, true}},
         {"over again", std::nullopt, std::nullopt, {false, false}},
     };
+    showInWindow();
     for (const auto& c : cases) {
         memberDrag->summary = c.drag;
-        memberDrag->flying =
-            c.flying ? std::optional<ItemIdentity>(ItemIdentity{*c.flying}) : std::nullopt;
+        coordinator->endSettleFlight();
+        if (c.flying) {
+            fly(*c.flying);
+        }
         stages->updateMemberViewVisibility(*coordinator);
         EXPECT_EQ(member("window:ed:1")->isHidden(), c.hidden[0]) << c.name;
         EXPECT_EQ(member("window:ed:2")->isHidden(), c.hidden[1]) << c.name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/UI/Panel.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/Render/BarRenderStages.h"
@@ -29,15 +30,9 @@ public:
     void updateOverlapHover(platform::Point) override {}
     void performClick(const std::string&, BoxItemView&) override {}
     std::optional<DragRenderPlan> dragRenderSummary() const override { return summary; }
-    std::optional<ItemIdentity> flyingIdentity() const override { return flying; }
-    void retargetSettleFlight(const platform::Rect& target, double duration) override {
-        retargets.emplace_back(target, duration);
-    }
 
     std::int64_t latest = 0;
     std::optional<DragRenderPlan> summary;
-    std::optional<ItemIdentity> flying;
-    std::vector<std::pair<platform::Rect, double>> retargets;
 };
 
 inline const std::string& memberStripTrait() {
@@ -125,7 +120,41 @@ protected:
         return tokens;
     }
 
+    // Puts the bar's content in a window at the screen's origin, so views have screen frames and
+    // a released item can fly.
+    void showInWindow() {
+        window = std::make_unique<platform::Panel>(platform::PanelStyle{},
+                                                   platform::Rect{{0, 0}, {1440, 44}});
+        window->contentView()->addSubview(substrate->content);
+    }
+
+    // Starts the settle flight of the item view with the token (a member or a top-level view).
+    void fly(const std::string& token) {
+        const ItemIdentity identity{token};
+        const auto view = coordinator->prepareSettleView(identity, frameOf(token));
+        ASSERT_TRUE(view) << token;
+        coordinator->launchSettleFlight(view, identity);
+        ASSERT_EQ(coordinator->settleCourier().flyingIdentity(), identity);
+    }
+
+    // The frame of the view with the token in the bar content's coordinates.
+    platform::Rect frameOf(const std::string& token) const {
+        for (const auto& view : coordinator->itemViews()) {
+            if (view->identity().token == token) {
+                return view->frame();
+            }
+            for (const auto& member : memberViewsOf(*view)) {
+                if (member->identity().token == token) {
+                    const platform::Point origin = view->frame().origin;
+                    return member->frame().offsetBy(origin.x, origin.y);
+                }
+            }
+        }
+        return {};
+    }
+
     std::shared_ptr<BarRenderStages> stages = std::make_shared<BarRenderStages>();
+    std::unique_ptr<platform::Panel> window;
     std::shared_ptr<MembersDragDouble> memberDrag = std::make_shared<MembersDragDouble>();
 };
 

@@ -40,8 +40,16 @@ public:
         accessibilityChildren = children;
     }
     void displayIfNeeded() override { ++displays; }
+    double growthReserve() const override { return reserve; }
+    void setGrowthReserve(double value) override {
+        reserve = value;
+        reserves.push_back(value);
+    }
 
     bool hasContainer = true;
+    double reserve = 0;
+    // Every reserve set, in order.
+    std::vector<double> reserves;
     std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
     std::shared_ptr<platform::View> container = std::make_shared<platform::View>();
     platform::Rect frame{{0, 0}, {1440, 44}};

@@ -1,0 +1,323 @@
+// The motion step of a render pass, the panel's growth reserve around it, and its trace.
+#include "Vorlane/Render/ItemMotion.h"
+
+#include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Appearance.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Transaction.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/ItemBadgeViews.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
+#include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SettleTrace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+// The layer keys under which a view's frame and alpha glide.
+constexpr const char* frameAnimationKey = "frame";
+constexpr const char* alphaAnimationKey = "opacity";
+
+std::shared_ptr<BoxItemView> firstView(const RenderCoordinator& coordinator,
+                                       const ItemIdentity& identity) {
+    for (const auto& view : coordinator.itemViews()) {
+        if (view->identity() == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+// Sets the frame at once, ending a glide still under way: its own values would otherwise go on
+// showing, and a glide from here would start from them instead.
+void placeAtOnce(BoxItemView& view, const platform::Rect& frame) {
+    platform::Transaction::withoutActions([&view, &frame] {
+        view.layer()->removeAnimation(frameAnimationKey);
+        view.setFrame(frame);
+        view.layoutFillLayers();
+    });
+}
+
+SettleTrace::DragFacts dragFacts(const RenderCoordinator& coordinator) {
+    const auto& drag = *coordinator.dependencies().inputRouter;
+    return SettleTrace::DragFacts{drag.latestApplyTicket(), drag.isDragActive()};
+}
+
+std::int64_t millisecondsNow(const RenderCoordinator& coordinator) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               coordinator.executor().wallNow().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+double ItemMotion::outwardSign(const RenderCoordinator& coordinator) {
+    const DockEdge edge = coordinator.edge();
+    if (edge.orientation == Orientation::horizontal) {
+        return edge.crossSide == CrossSide::end ? 1.0 : -1.0;
+    }
+    return edge.crossSide == CrossSide::start ? 1.0 : -1.0;
+}
+
+double ItemMotion::maxContentCrossOverhang(const RenderCoordinator& coordinator) {
+    const DockEdge edge = coordinator.edge();
+    double most = 0;
+    for (const auto& view : coordinator.itemViews()) {
+        if (!view->isHidden()) {
+            most = std::max(most, ItemBadgeViews::contentCrossOverhang(*view, edge));
+        }
+    }
+    return most;
+}
+
+double ItemMotion::signedHoverRiseLift(const RenderCoordinator& coordinator) {
+    const HoverField field = ItemViewPlacement::hoverRisePeakLift(coordinator);
+    const HoverLiftCurve* curve = field.curve();
+    return curve ? curve->peakLift * outwardSign(coordinator) : 0.0;
+}
+
+double ItemMotion::requiredGrowthReserve(const RenderCoordinator& coordinator,
+                                         const std::vector<platform::Rect>& frames,
+                                         double crossExtent) {
+    double peakLift = 0;
+    if (coordinator.placement().hoverFieldCursor()) {
+        const HoverField field = ItemViewPlacement::hoverRisePeakLift(coordinator);
+        if (const HoverLiftCurve* curve = field.curve()) {
+            peakLift = curve->peakLift;
+        }
+    }
+    const double offset =
+        outwardSign(coordinator) * (peakLift + maxContentCrossOverhang(coordinator));
+    const double overhang =
+        BarGeometry::crossOverhang(frames, crossExtent, offset, coordinator.edge());
+    return overhang > 0 ? std::ceil(overhang) : 0.0;
+}
+
+double ItemMotion::requiredVisibleGrowthReserve(const RenderCoordinator& coordinator,
+                                                double crossExtent) {
+    std::vector<platform::Rect> frames;
+    for (const auto& view : coordinator.itemViews()) {
+        if (!view->isHidden()) {
+            frames.push_back(view->frame());
+        }
+    }
+    return requiredGrowthReserve(coordinator, frames, crossExtent);
+}
+
+void ItemMotion::releaseGrowthReserve(RenderCoordinator& coordinator, double crossExtent,
+                                      double delay) {
+    if (!(coordinator.dependencies().substrate->growthReserve() > 0)) {
+        return;
+    }
+    const auto evaluate = [crossExtent](RenderCoordinator& self) {
+        MotionRecords::shared().noteReserveRelease();
+        auto& substrate = *self.dependencies().substrate;
+        const double current = substrate.growthReserve();
+        if (!(current > 0)) {
+            return;
+        }
+        const double needed = requiredVisibleGrowthReserve(self, crossExtent);
+        if (needed < current) {
+            substrate.setGrowthReserve(needed);
+        }
+    };
+    if (!(delay > 0)) {
+        evaluate(coordinator);
+        return;
+    }
+    const std::weak_ptr<RenderCoordinator> weak = coordinator.weak_from_this();
+    // Later passes never cancel it: each release only shrinks toward what its own moment needs.
+    coordinator.executor().schedule(platform::seconds(delay), [weak, evaluate] {
+        platform::assertMainThread("RenderCoordinator.releaseGrowthReserve");
+        if (const auto self = weak.lock()) {
+            evaluate(*self);
+        }
+    });
+}
+
+void ItemMotion::traceVisibility(RenderCoordinator& coordinator, const std::string& phase,
+                                 std::int64_t pass) {
+    std::vector<SettleTrace::ShownView> views;
+    views.reserve(coordinator.itemViews().size());
+    for (const auto& view : coordinator.itemViews()) {
+        views.push_back({view->identity(), view->isHidden(), view->frame()});
+    }
+    auto& last = MotionRecords::shared().lastVisibilityStates();
+    auto changes = SettleTrace::visibilityChanges(views, last);
+    last = std::move(changes.states);
+    if (changes.lines.empty()) {
+        return;
+    }
+    std::vector<ItemIdentity> settling;
+    if (const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary()) {
+        for (const auto& entry : summary->settleOrigins) {
+            settling.push_back(entry.first);
+        }
+        std::sort(settling.begin(), settling.end(),
+                  [](const auto& a, const auto& b) { return a.token < b.token; });
+    }
+    platform::settleTraceLog(SettleTrace::visibilityLine(millisecondsNow(coordinator), phase, pass,
+                                                         dragFacts(coordinator), settling,
+                                                         changes.lines));
+}
+
+void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPolicy::Frames frames,
+                                 double duration, double crossExtent, const MemberMotion& members) {
+    platform::assertMainThread("RenderCoordinator.applyItemMotion");
+    auto& records = MotionRecords::shared();
+    const bool tracing = platform::settleTraceEnabled();
+    const std::int64_t pass = records.settleTracePass() + 1;
+    if (tracing) {
+        traceVisibility(coordinator, "reveal", pass);
+    }
+
+    // The drag: its item kept out where it stands, its gap opened.
+    auto& drag = *coordinator.dependencies().inputRouter;
+    const auto summary = drag.dragRenderSummary();
+    if (summary) {
+        if (summary->hiddenIdentity) {
+            if (const auto withheld = firstView(coordinator, *summary->hiddenIdentity)) {
+                withheld->setHidden(true);
+            }
+            frames.erase(*summary->hiddenIdentity);
+        }
+        const bool vertical = coordinator.isVertical();
+        for (const auto& [identity, offset] : summary->shiftOffsets) {
+            const auto found = frames.find(identity);
+            if (offset == 0 || found == frames.end()) {
+                continue;
+            }
+            (vertical ? found->second.origin.y : found->second.origin.x) += offset;
+        }
+    }
+    // The flier stands in for the item in flight.
+    const auto flying = coordinator.settleCourier().flyingIdentity();
+    if (flying) {
+        if (const auto view = firstView(coordinator, *flying)) {
+            view->setHidden(true);
+        }
+    }
+
+    // Grown before anything moves; only ever grown here.
+    auto& substrate = *coordinator.dependencies().substrate;
+    std::vector<platform::Rect> targets;
+    targets.reserve(frames.size());
+    for (const auto& entry : frames) {
+        targets.push_back(entry.second);
+    }
+    const double required = requiredGrowthReserve(coordinator, targets, crossExtent);
+    if (substrate.growthReserve() < required) {
+        substrate.setGrowthReserve(required);
+    }
+    records.noteDuration(duration);
+
+    const FrameMotionPolicy::Frames dropOrigins =
+        summary ? summary->settleOrigins : FrameMotionPolicy::Frames{};
+    const bool reduceMotion = platform::SystemAppearance::shared().reduceMotion();
+    auto& shown = PlacementState::of(coordinator).shownFrames_;
+    const auto decisions = FrameMotionPolicy::decisions(shown, frames, dropOrigins,
+                                                        drag.settleCommitted(), reduceMotion);
+    records.noteDecisions(decisions);
+
+    std::unordered_map<ItemIdentity, BoxItemView*> byIdentity;
+    byIdentity.reserve(coordinator.itemViews().size());
+    for (const auto& view : coordinator.itemViews()) {
+        byIdentity.emplace(view->identity(), view.get());
+    }
+    std::vector<std::pair<BoxItemView*, platform::Rect>> glides;
+    std::vector<BoxItemView*> appearing;
+    for (const auto& [identity, target] : frames) {
+        const auto found = byIdentity.find(identity);
+        if (found == byIdentity.end()) {
+            continue;
+        }
+        BoxItemView& view = *found->second;
+        const auto decision = decisions.find(identity);
+        if (decision != decisions.end()) {
+            if (const auto* move = decision->second.as<FrameMotionPolicy::Motion::Move>()) {
+                placeAtOnce(view, move->from);
+                glides.emplace_back(&view, target);
+                continue;
+            }
+            if (decision->second.as<FrameMotionPolicy::Motion::Appear>()) {
+                placeAtOnce(view, target);
+                platform::Transaction::withoutActions([&view] {
+                    view.layer()->removeAnimation(alphaAnimationKey);
+                    view.setAlpha(0);
+                });
+                appearing.push_back(&view);
+                continue;
+            }
+        }
+        // Snapped; a frame already where it should be is left alone, so a glide under way to it
+        // runs on.
+        if (view.frame() != target) {
+            placeAtOnce(view, target);
+        }
+    }
+    const bool animates = !glides.empty() || !appearing.empty();
+    if (animates) {
+        platform::Transaction::animateViews(platform::seconds(duration),
+                                            platform::TimingFunction::easeOut(), [&] {
+                                                for (const auto& [view, target] : glides) {
+                                                    view->setFrame(target);
+                                                }
+                                                for (BoxItemView* view : appearing) {
+                                                    view->setAlpha(1.0);
+                                                }
+                                            });
+        for (const auto& [view, target] : glides) {
+            platform::Transaction::withoutActions([view = view] { view->layoutFillLayers(); });
+            records.noteGlideStart(
+                view->identity(),
+                view->layer() ? std::optional(view->layer()->presentation().frame) : std::nullopt);
+        }
+    }
+    releaseGrowthReserve(coordinator, crossExtent, animates ? duration : 0.0);
+
+    for (const auto& [identity, target] : frames) {
+        shown.insert_or_assign(identity, target);
+    }
+    std::erase_if(shown,
+                  [&byIdentity](const auto& entry) { return !byIdentity.contains(entry.first); });
+
+    std::unordered_set<ItemIdentity> moved =
+        members ? members(dropOrigins, duration) : std::unordered_set<ItemIdentity>{};
+    for (const auto& [identity, decision] : decisions) {
+        if (decision.as<FrameMotionPolicy::Motion::Move>()) {
+            moved.insert(identity);
+        }
+    }
+    if (tracing) {
+        if (const auto line =
+                SettleTrace::settleLine(records.settleTracePass() + 1, dragFacts(coordinator),
+                                        dropOrigins, decisions, frames, moved)) {
+            records.countSettleTraceLine();
+            platform::settleTraceLog(*line);
+        }
+    }
+    // An origin is spent once its item glided from it.
+    if (!dropOrigins.empty()) {
+        drag.spendSettleOrigins(moved);
+    }
+    if (flying && moved.contains(*flying)) {
+        if (const auto target = frames.find(*flying); target != frames.end()) {
+            coordinator.retargetSettleFlight(*flying, target->second, duration);
+        }
+    }
+    if (tracing) {
+        traceVisibility(coordinator, "placed", pass);
+    }
+}
+
+} // namespace vorlane

@@ -1,0 +1,69 @@
+// The motion records of the process.
+#include "Vorlane/Render/MotionRecords.h"
+
+namespace vorlane {
+
+MotionRecords& MotionRecords::shared() {
+    static MotionRecords records;
+    return records;
+}
+
+void MotionRecords::noteDuration(double seconds) {
+    motionDurationLog_.push_back(seconds);
+    if (motionDurationLog_.size() > capacity) {
+        motionDurationLog_.pop_front();
+    }
+}
+
+void MotionRecords::noteDecisions(
+    const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) {
+    lastMotionDecisions_ = decisions;
+    const auto kept = [this](const ItemIdentity& identity) { return registered(identity); };
+    for (const auto& [identity, decision] : decisions) {
+        const auto* move = decision.as<FrameMotionPolicy::Motion::Move>();
+        if (!move) {
+            continue;
+        }
+        ++moveDecisionCounts_.write(identity, kept);
+        const auto watched = watchedMoveOrigins_.find(identity);
+        if (watched != watchedMoveOrigins_.end() &&
+            watched->second.size() < watchedOriginCapacity) {
+            watched->second.push_back(move->from);
+        }
+    }
+}
+
+void MotionRecords::noteGlideStart(const ItemIdentity& identity,
+                                   std::optional<platform::Rect> presented) {
+    if (!presented) {
+        glideStartFrames_.erase(identity);
+        return;
+    }
+    glideStartFrames_.write(
+        identity, [this](const ItemIdentity& other) { return registered(other); }) = *presented;
+}
+
+std::int64_t MotionRecords::moveDecisionCount(const ItemIdentity& identity) const {
+    const auto* count = moveDecisionCounts_.find(identity);
+    return count ? *count : 0;
+}
+
+std::optional<std::vector<platform::Rect>>
+MotionRecords::watchedMoveOrigins(const ItemIdentity& identity) const {
+    const auto found = watchedMoveOrigins_.find(identity);
+    if (found == watchedMoveOrigins_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::optional<platform::Rect> MotionRecords::glideStartFrame(const ItemIdentity& identity) const {
+    const auto* frame = glideStartFrames_.find(identity);
+    return frame ? std::optional(*frame) : std::nullopt;
+}
+
+void MotionRecords::reset() {
+    *this = MotionRecords{};
+}
+
+} // namespace vorlane
