@@ -12,6 +12,7 @@
 #include "Vorlane/Render/ItemViewPlacement.h"
 #include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettleTrace.h"
 
 #include <algorithm>

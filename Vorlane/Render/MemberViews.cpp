@@ -11,6 +11,7 @@
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SettleCourier.h"
 
 #include <algorithm>
 #include <cmath>

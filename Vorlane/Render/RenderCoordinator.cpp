@@ -12,6 +12,7 @@
 #include "Vorlane/Render/BarThickness.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemTreeRefresh.h"
+#include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettledLayoutSolver.h"
 
 #include <algorithm>

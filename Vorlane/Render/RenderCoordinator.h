@@ -35,7 +35,6 @@
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
 #include "Vorlane/Render/RenderStages.h"
-#include "Vorlane/Render/SettleCourier.h"
 
 #include <cstdint>
 #include <map>
@@ -46,6 +45,8 @@
 #include <vector>
 
 namespace vorlane {
+
+class SettleCourier;
 
 // Everything the coordinator is handed by the bar controller. The substrate, resolution host,
 // measurers, render override store, drag state, stages and executor are required; every

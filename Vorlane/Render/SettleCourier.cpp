@@ -81,7 +81,7 @@ std::shared_ptr<SettleCourier> SettleCourier::create(platform::Executor& executo
 SettleCourier::SettleCourier(platform::Executor& executor)
     : executor_(executor), flier_(std::make_shared<SettleCourierView>()) {}
 
-platform::Panel& SettleCourier::panel() {
+platform::Panel& SettleCourier::ensurePanel() {
     if (!panel_) {
         panel_ = std::make_unique<platform::Panel>(courierStyle(), platform::Rect{{0, 0}, {1, 1}});
         auto host =
@@ -97,7 +97,7 @@ void SettleCourier::beginFlight(const ItemIdentity& identity, std::optional<plat
                                 const platform::Rect& screenFrame, const platform::Rect& flierFrame,
                                 std::uint64_t aboveWindow) {
     platform::assertMainThread("SettleCourier.beginFlight");
-    platform::Panel& courier = panel();
+    platform::Panel& courier = ensurePanel();
     if (courier.frame() != screenFrame) {
         courier.setFrame(screenFrame);
     }
@@ -107,10 +107,9 @@ void SettleCourier::beginFlight(const ItemIdentity& identity, std::optional<plat
         flier_->layer()->removeAnimation("frame");
         flier_->setFrame(flierFrame);
     });
+    courier.orderFront();
     if (aboveWindow != 0) {
         courier.orderAbove(aboveWindow);
-    } else {
-        courier.orderFront();
     }
 }
 

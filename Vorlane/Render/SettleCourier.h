@@ -70,7 +70,7 @@ public:
 
 private:
     explicit SettleCourier(platform::Executor& executor);
-    platform::Panel& panel();
+    platform::Panel& ensurePanel();
 
     platform::Executor& executor_;
     std::unique_ptr<platform::Panel> panel_;

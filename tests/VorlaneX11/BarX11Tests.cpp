@@ -29,6 +29,7 @@
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -288,8 +289,23 @@ protected:
         return false;
     }
 
+    // The panel as drawn once the glides and fades between passes are over.
     QImage screenshot(const std::string& name) {
+        EXPECT_TRUE(runUntil([&] { return !itemViewsMove(); }, 5s)) << "still moving: " << name;
         return test_support::panelScreenshot(*substrate, artifactFolder, name);
+    }
+    bool itemViewsMove() const {
+        for (const auto& view : coordinator->itemViews()) {
+            if (view->layer()->hasAnimations()) {
+                return true;
+            }
+            for (const auto& member : view->subviews()) {
+                if (member->layer()->hasAnimations()) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     static inline int argc = 1;

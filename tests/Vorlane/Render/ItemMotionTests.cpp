@@ -7,6 +7,7 @@
 #include "Vorlane/Render/BarRenderStages.h"
 #include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettleTrace.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 

@@ -7,6 +7,7 @@
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/Render/BarRenderStages.h"
+#include "Vorlane/Render/SettleCourier.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <nlohmann/json.hpp>
