@@ -1,5 +1,6 @@
 // Debug log switches read once from the environment, and the replaceable sink behind debugLog.
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Logging/NoticeLog.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -74,6 +75,10 @@ void debugLog(std::string_view message) {
     if (debugLoggingEnabled()) {
         writeLine("[vorlane] ", message);
     }
+}
+
+void noticeLog(std::string_view message) {
+    writeLine("[vorlane] ", message);
 }
 
 void settleTraceLog(std::string_view message) {

@@ -32,7 +32,7 @@
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Sources/Windows/WindowService.h"
-#include "Vorlane/Input/DragSession.h"
+#include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/InputPorts.h"
 
 #include <cstdint>
@@ -158,7 +158,7 @@ public:
     // ---- Drag state for the render pass ----
     std::optional<DragPhase> dragRenderState() const;
     std::optional<DragRenderPlan> dragRenderSummary() const;
-    DragSession& dragSession() { return dragSession_; }
+    drag::DragSession& dragSession() { return dragSession_; }
 
     // ---- Clicks ----
     void handlePress(const platform::Event& event);
@@ -334,7 +334,7 @@ private:
     ScrollStepAccumulator scrollAccumulator_;
     std::optional<platform::TaskCompletion<void>> interactionTask_;
     std::optional<PressTracking> pressTracking_;
-    DragSession dragSession_;
+    drag::DragSession dragSession_;
 };
 
 } // namespace vorlane::input
