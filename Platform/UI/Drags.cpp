@@ -80,17 +80,43 @@ unsigned settleOperation(unsigned answer, unsigned allowed, bool fromThisApplica
 
 DropRouter::DropRouter(std::shared_ptr<View> root) : root_(std::move(root)) {}
 
-View* DropRouter::destinationAt(Point locationInWindow) const {
-    View* view = root_->hitTest(locationInWindow);
-    const auto offered = last_ ? last_->item.types() : std::vector<std::string>();
-    for (; view; view = view->superview()) {
-        for (const auto& type : view->registeredDraggedTypes()) {
-            if (std::find(offered.begin(), offered.end(), type) != offered.end()) {
-                return view;
-            }
+namespace {
+
+bool takesAny(const View& view, const std::vector<std::string>& offered) {
+    for (const auto& type : view.registeredDraggedTypes()) {
+        if (std::find(offered.begin(), offered.end(), type) != offered.end()) {
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+// The front-most visible view under the point that takes one of the offered types, whatever its
+// own hit test answers: an overlay that lets clicks through still takes drags.
+View* overlayDestination(View& view, Point locationInWindow,
+                         const std::vector<std::string>& offered) {
+    if (view.isHidden() || !view.bounds().contains(view.convertFromWindow(locationInWindow))) {
+        return nullptr;
+    }
+    const auto subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (View* found = overlayDestination(**it, locationInWindow, offered)) {
+            return found;
+        }
+    }
+    return takesAny(view, offered) ? &view : nullptr;
+}
+
+} // namespace
+
+View* DropRouter::destinationAt(Point locationInWindow) const {
+    const auto offered = last_ ? last_->item.types() : std::vector<std::string>();
+    for (View* view = root_->hitTest(locationInWindow); view; view = view->superview()) {
+        if (takesAny(*view, offered)) {
+            return view;
+        }
+    }
+    return overlayDestination(*root_, locationInWindow, offered);
 }
 
 void DropRouter::end(const DraggingInfo& info) {

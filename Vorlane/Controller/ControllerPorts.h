@@ -28,6 +28,7 @@
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
+#include "Platform/UI/View.h"
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Presets/HistoryPreviewState.h"
@@ -230,6 +231,9 @@ public:
     virtual void installScrollMonitors() = 0;
     virtual void installOverlapMoveMonitors() = 0;
     virtual void bindDragDestination() = 0;
+    // The bar's drop target, which the render pass keeps above the item views; none where drops
+    // are not routed.
+    virtual std::shared_ptr<platform::View> dragDestinationView() const { return nullptr; }
     virtual void teardown() = 0;
     virtual void clearTowerChildDragSource() = 0;
     // Activates the next (or previous) window of the frontmost window's user group, `groups`

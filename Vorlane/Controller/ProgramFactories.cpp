@@ -159,6 +159,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     d.renderOverrideStore = parts.renderOverrides;
     if (inputs.input) {
         d.inputRouter = input::programRenderDrag(parts.input);
+        d.dragDestination = parts.input ? parts.input->dragDestinationView() : nullptr;
     } else {
         // No input routing: nothing drags, and the apply tickets are this machine's.
         d.inputRouter = std::make_shared<NoBarDrag>();

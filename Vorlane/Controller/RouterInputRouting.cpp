@@ -48,6 +48,12 @@ platform::Task<void> RouterInputRouting::stepGroupWindow(bool forward,
     return InputRouter::stepGroupWindow(router_, std::move(groups), forward);
 }
 
+void RouterInputRouting::bindDragDestination() {
+    if (router_) {
+        router_->installDragDestinationHandlers(*destination_);
+    }
+}
+
 void RouterInputRouting::teardown() {
     if (router_) {
         router_->tearDown();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 
 #include <functional>
@@ -24,8 +25,9 @@ public:
     void setClickMonitor(std::shared_ptr<platform::Disposable> token) override;
     void installScrollMonitors() override;
     void installOverlapMoveMonitors() override;
-    // Drops on the bar are not routed yet: the drag destination has nothing to bind.
-    void bindDragDestination() override {}
+    // Installs the router's five handlers into the bar's drop target.
+    void bindDragDestination() override;
+    std::shared_ptr<platform::View> dragDestinationView() const override { return destination_; }
     void teardown() override;
     void clearTowerChildDragSource() override {}
     platform::Task<void> stepGroupWindow(bool forward,
@@ -36,6 +38,8 @@ public:
 private:
     Maker make_;
     std::shared_ptr<InputRouter> router_;
+    std::shared_ptr<BarDragDestinationView> destination_ =
+        std::make_shared<BarDragDestinationView>();
 };
 
 } // namespace vorlane::input

@@ -7,6 +7,7 @@
 #include "Engine/Commands/MenuContribution.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Model/TextSet.h"
+#include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Engine/Surface/GestureDirection.h"
 #include "Hosting/Interaction/InteractionBindings.h"
@@ -15,6 +16,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/View.h"
+#include "Vorlane/Drag/DragDraftPort.h"
 
 #include <cstdint>
 #include <functional>
@@ -141,6 +143,43 @@ public:
     removeUserGroupMember(const std::string& groupToken, const std::string& memberToken) = 0;
 };
 
+// What the drag routing asks of the bar beyond its item views: the settled frames of the last
+// placement, the placement pass a drag runs without resolving, the visibility of dragged views and
+// the flight of a released item, the sources that take dropped files as members, the membership
+// pins and the deferred save, and opening files with an application. Main thread only.
+class DragHosting {
+public:
+    virtual ~DragHosting() = default;
+    // One render pass, drag or not; true when it ran.
+    virtual platform::Task<bool> renderRefresh() = 0;
+    // The frame the last settled placement gave a top-level view (not the animated one); none for
+    // a view that placement did not place.
+    virtual std::optional<platform::Rect> basePlacedFrame(const ItemIdentity& identity) const = 0;
+    // One placement pass of the item views now, with the drag's gap preview.
+    virtual void placeItemViewsForDrag() = 0;
+    // The dragged item views are hidden or shown as the drag state now says.
+    virtual void resyncDraggedVisibility() = 0;
+    // Ends a settle flight in progress and shows its item at once.
+    virtual void endSettleFlight() = 0;
+    // Puts the item's view at the rectangle (bar coordinates), unhidden and in front, and flies
+    // it from there to its place.
+    virtual void launchSettleFlight(const ItemIdentity& identity, platform::Rect origin) = 0;
+    virtual std::vector<std::shared_ptr<MembershipMutableSource>>
+    membershipMutableSources() const = 0;
+    // Pins or unpins a member of a source in the global context.
+    virtual void pinMember(const ItemIdentity& identity, const std::string& sourceID) = 0;
+    virtual void unpinMember(const ItemIdentity& identity, const std::string& sourceID) = 0;
+    // Asks for one deferred save of the configuration and the bar state; a request while one is
+    // outstanding joins it.
+    virtual void requestDeferredStateSave() = 0;
+    // How many of the files (file URLs) the application opens.
+    virtual std::int64_t openableCount(const std::vector<std::string>& fileURLs,
+                                       const std::string& bundleID) const = 0;
+    // Hands the files to the application; true when it took every one.
+    virtual platform::Task<bool> openFiles(std::vector<std::string> fileURLs,
+                                           std::string bundleID) = 0;
+};
+
 // Whoever owns each part the router reads, each held weakly: a part that is gone reads as empty
 // and a change to it does nothing.
 struct RouterHostPorts {
@@ -150,6 +189,9 @@ struct RouterHostPorts {
     std::weak_ptr<BarViews> views;
     std::weak_ptr<MenuReadings> menus;
     std::weak_ptr<UserGroupEditing> userGroups;
+    // The draft of a bar-item drag reaches the stores through this.
+    std::weak_ptr<drag::DragDraftPort> drafts;
+    std::weak_ptr<DragHosting> drags;
 };
 
 // Which source owns an item, and the menu contributions of the extensions: what the router reads

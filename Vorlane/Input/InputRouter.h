@@ -13,6 +13,7 @@
 #include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Rendering/ViewFactoryBinding.h"
+#include "Engine/Resolution/DropInfo.h"
 #include "Engine/Surface/BarSurfaceBinding.h"
 #include "Engine/Surface/ModifierSet.h"
 #include "Engine/Surface/PointerButton.h"
@@ -21,6 +22,7 @@
 #include "Hosting/Interaction/PressDragGesture.h"
 #include "Hosting/Interaction/RecentDocumentsMenu.h"
 #include "Hosting/Interaction/ScrollStepAccumulator.h"
+#include "Hosting/Interaction/SplitRun.h"
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Executor.h"
@@ -32,6 +34,7 @@
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Grouping/GroupContextMenu.h"
 #include "Sources/Windows/WindowService.h"
+#include "Vorlane/Drag/DragDraftOperations.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/InputPorts.h"
 
@@ -43,6 +46,17 @@
 #include <vector>
 
 namespace vorlane::input {
+
+class BarDragDestinationView;
+
+// What one drag event over the bar carries: its file URLs, the bar item it drags (at most one),
+// its other URLs and the pointer in bar host coordinates.
+struct DragUpdate {
+    std::vector<std::string> files;
+    std::vector<DroppedItemRef> items;
+    std::vector<std::string> urls;
+    platform::Point point;
+};
 
 // What the router is built with. Every pointer must be set except where a field says otherwise.
 struct InputRouterServices {
@@ -79,7 +93,8 @@ struct InputRouterServices {
     std::function<std::optional<std::string>(const std::string& bundleID)> runningApplicationName;
     // Brings this program forward before it shows an alert (may be empty).
     std::function<void()> activateSelf;
-    // Starts an item drag once a press moves beyond the click circle (may be empty: no drag).
+    // Starts an item drag once a press moves beyond the click circle (may be empty: the router
+    // starts the drag itself).
     std::function<void(const std::shared_ptr<platform::View>& view, const platform::Event& event,
                        platform::Point pressOrigin)>
         beginReorderDrag;
@@ -159,6 +174,83 @@ public:
     std::optional<DragPhase> dragRenderState() const;
     std::optional<DragRenderPlan> dragRenderSummary() const;
     drag::DragSession& dragSession() { return dragSession_; }
+
+    // ---- Drags over the bar ----
+    static constexpr std::string_view userGroupPrefix = "group:usergroup:";
+    static constexpr std::string_view outsideDropSection = "primary";
+    static constexpr double travelThreshold = 1.0;
+    static constexpr double containerStepThreshold = 1.0;
+    // Installs the five handlers of the bar's drop target, each holding the router weakly.
+    void installDragDestinationHandlers(BarDragDestinationView& view);
+    unsigned handleDragEntered(const DragUpdate& update);
+    unsigned handleDragUpdated(const DragUpdate& update);
+    void handleDragExited();
+    bool handleDrop(const DragUpdate& update);
+    // Safe to call twice: the second call finds no drag and does nothing.
+    void handleDragEnded(std::optional<platform::Point> point);
+    // The top-level item views with their settled frames along the main axis, in bar order.
+    std::vector<DropRepositionMapping::RenderedItem> dragSlotFrames() const;
+    DropGapPreview::Drag classifyDrag(const DragUpdate& update) const;
+    DragZone dragZone(double point);
+    std::int64_t
+    dragOpenOrdinal(const ItemIdentity& dragged,
+                    const std::vector<DropRepositionMapping::RenderedItem>& items) const;
+    double draggedExtent(const ItemIdentity& dragged,
+                         const std::vector<DropRepositionMapping::RenderedItem>& items) const;
+    // The application item under the pointer and whether it opens the dragged files; none for
+    // no payload, no item or an item that declares no application.
+    std::optional<std::pair<std::shared_ptr<platform::View>, ApplicationFileDrop::Mark>>
+    fileDropTarget(const DragUpdate& update);
+    bool beginsExcursion(const DragMachine::Session& session) const;
+    void recordSettleOrigin(const ItemIdentity& identity, platform::Point point);
+    bool dropTargetTakesFiles(platform::Point point) const;
+    // The container holding a member view with the identity, and that view.
+    std::optional<std::pair<std::shared_ptr<platform::View>, std::shared_ptr<platform::View>>>
+    memberItemView(const ItemIdentity& identity) const;
+    // The draft operations over the host's port; none once the bar is gone.
+    std::optional<drag::DragDraftOperations> draftOperations();
+    // The settled gap, else the chrome's item size × 2/9 × gap modifier.
+    double interItemGap() const;
+
+    // ---- Engaged container and live draft ----
+    // True when the container step took the update (the handler answers Copy).
+    bool advanceEngagedContainer(DragMachine::Session& session, double point,
+                                 const DragUpdate& update);
+    bool applyDraftTransition(const DragDraft& next, DragMachine::Session session);
+    std::optional<std::vector<SplitRun::Region>>
+    engagedContainerRegions(const ItemIdentity& target, const ItemIdentity& dragged) const;
+    void refreshAfterDraftRevert(std::optional<DragUpdate> update);
+
+    // ---- Drop commit ----
+    bool commitDrop(const DragUpdate& update);
+    bool finishDropCommit(bool taken);
+    std::optional<DropRepositionMapping::Reposition>
+    dropReposition(const std::vector<DroppedItemRef>& items, platform::Point point) const;
+    void startAcceptDrop(const ItemIdentity& target, const DragUpdate& update);
+    // Starts handing the files to the application the view stands for; false when there is
+    // nothing to hand over (no application, or a bar item dragged along).
+    bool deliverFiles(const std::vector<std::string>& files,
+                      const std::vector<DroppedItemRef>& items,
+                      const std::shared_ptr<platform::View>& target);
+    // The top-level item view under a screen point of the bar (none while it is slid away).
+    std::shared_ptr<platform::View> topLevelItemViewAtScreenPoint(platform::Point screen) const;
+
+    // ---- Item drag source ----
+    // Set at every item drag's start (none when the bar host view is missing).
+    std::optional<platform::Point> dragGrabOffset;
+    std::optional<platform::Size> dragImageSize;
+    // Once the drag of a bar item ended: the drag end, and the unpinning of an item released
+    // off the bar that nobody took.
+    void finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
+                        unsigned operation, platform::Point screenEndPoint);
+    // Starts the drag of the item the view shows (a member under its container's source when no
+    // source owns it); `pressOrigin` in window coordinates.
+    void beginReorderDrag(const std::shared_ptr<platform::View>& view, platform::Point pressOrigin);
+    // The reference of the item, with its file for a held document or folder that carries out;
+    // none when the reference cannot be encoded.
+    std::optional<platform::PasteboardItem>
+    makeDragPasteboardItem(const std::string& sourceID, const ItemIdentity& identity) const;
+    std::optional<std::string> fileURLForDrag(const ItemIdentity& identity) const;
 
     // ---- Clicks ----
     void handlePress(const platform::Event& event);
@@ -319,6 +411,28 @@ private:
     static platform::Task<void> runBackgroundVerb(std::shared_ptr<InputRouter> router,
                                                   std::string verb, ItemIdentity identity);
     static platform::Task<std::vector<SourceItem>> groupMembers(SourceItem item);
+    std::shared_ptr<drag::DragDraftPort> draftPort() const { return host_.drafts.lock(); }
+    std::shared_ptr<DragHosting> dragHost() const { return host_.drags.lock(); }
+    double mainAxis(platform::Point point) const;
+    std::vector<UserGroupRecord> groupRecords() const;
+    double chromeItemSize() const;
+    void startFollowUp(bool reseed);
+    static platform::Task<void> followUpAfterPass(std::weak_ptr<InputRouter> router, bool reseed);
+    static platform::Task<void> reseedAfterRevert(std::weak_ptr<InputRouter> router, bool reseed,
+                                                  std::optional<DragUpdate> update);
+    static platform::Task<void> captureExcursionAfterPass(std::weak_ptr<InputRouter> router);
+    static platform::Task<void> settleAfterDragEnd(std::weak_ptr<InputRouter> router);
+    static platform::Task<void> runAcceptDrop(std::weak_ptr<InputRouter> router,
+                                              ItemIdentity target, DropInfo drop);
+    static platform::Task<void> runFileDelivery(std::weak_ptr<InputRouter> router,
+                                                std::vector<std::string> payload,
+                                                std::string bundleID);
+    static platform::Task<void>
+    runMembershipPin(std::weak_ptr<InputRouter> router,
+                     std::vector<std::shared_ptr<MembershipMutableSource>> sources, DropInfo drop,
+                     double point);
+    static platform::Task<void> refreshAfterApply(std::weak_ptr<InputRouter> router,
+                                                  bool onlyWhenIdle);
     static platform::Task<std::optional<SourceItem>>
     liveGroupItem(std::weak_ptr<InputRouter> router, std::shared_ptr<platform::View> view);
     std::vector<GroupContextMenu::Member>

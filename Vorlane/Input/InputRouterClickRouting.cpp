@@ -108,6 +108,9 @@ void InputRouter::handlePressDrag(const platform::Event& event) {
     const auto target = dragTargetView(view, escalate);
     if (services_.beginReorderDrag) {
         services_.beginReorderDrag(target, event, press.gesture.origin);
+    } else if (target && dragHost()) {
+        // Only a bar that takes drags starts one.
+        beginReorderDrag(target, press.gesture.origin);
     }
 }
 

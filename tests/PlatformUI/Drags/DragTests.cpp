@@ -105,6 +105,36 @@ TEST_F(DragTest, ABarItemDraggedBetweenOurViewsCarriesItsBytesAndMayMove) {
     EXPECT_EQ(to->calls.back(), "ended");
 }
 
+// A destination that lets clicks through to the views beneath it.
+class ClickThroughDestination : public Destination {
+public:
+    using Destination::Destination;
+    View* hitTest(Point) override { return nullptr; }
+};
+
+TEST_F(DragTest, AnOverlayThatLetsClicksThroughStillTakesDrags) {
+    auto overlay = std::make_shared<ClickThroughDestination>(Rect{{0, 0}, {300, 40}}, dragop::copy);
+    panel->contentView()->addSubview(overlay);
+    PasteboardItem item;
+    item.fileURLs.push_back("file:///tmp/notes.txt");
+    auto drag = ScriptedDrag::fromOutside(item, dragop::copy);
+    EXPECT_EQ(drag.moveTo(panel->dropRouter(), {10, 10}), dragop::copy);
+    EXPECT_EQ(overlay->calls,
+              (std::vector<std::string>{"entered " +
+                                        std::to_string(*panel->dropRouter().activeSequence())}));
+    // A destination that hit-tests itself still wins where it lies.
+    panel->contentView()->addSubview(to);
+    to->answer = dragop::copy;
+    EXPECT_EQ(drag.moveTo(panel->dropRouter(), {110, 10}), dragop::copy);
+    EXPECT_EQ(to->calls.front().rfind("entered", 0), 0u);
+    EXPECT_EQ(overlay->calls.back(), "exited");
+    // Hidden, it takes nothing.
+    drag.leave(panel->dropRouter());
+    overlay->setHidden(true);
+    auto next = ScriptedDrag::fromOutside(item, dragop::copy);
+    EXPECT_EQ(next.moveTo(panel->dropRouter(), {10, 10}), dragop::none);
+}
+
 TEST_F(DragTest, MoveIsNeverOfferedToOrAcceptedFromAnotherProgram) {
     struct Case {
         unsigned answer;

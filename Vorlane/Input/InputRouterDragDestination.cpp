@@ -1,0 +1,662 @@
+// Drags over the bar: the drop target's handlers, the geometry they work on (the settled slot
+// frames, the gap, the open ordinal and the dragged extent), the zone under the pointer with its
+// direction of travel, the claim of an item's core, the grouping dwell, the next draft of a
+// bar-item drag or the gap preview of any other, and the operation answered; then the engaged
+// group container followed with its deadband, the live application of a draft, and the tasks that
+// measure the bar again once the pass that drew the draft has run.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Model/ItemIdentityForms.h"
+#include "Hosting/Interaction/DragZoneRouting.h"
+#include "Hosting/Interaction/EngagedContainerPolicy.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Platform/Crypto/Uuid.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
+#include "Vorlane/Drag/DragDraftTransition.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace vorlane::input {
+
+namespace {
+
+double secondsOf(platform::MonotonicInstant instant) {
+    return std::chrono::duration<double>(instant.time_since_epoch()).count();
+}
+
+std::vector<DropRepositionMapping::RenderedItem>
+inSection(const std::vector<DropRepositionMapping::RenderedItem>& items,
+          const std::optional<std::string>& section) {
+    if (!section) {
+        return items;
+    }
+    std::vector<DropRepositionMapping::RenderedItem> kept;
+    for (const auto& item : items) {
+        if (item.section == *section) {
+            kept.push_back(item);
+        }
+    }
+    return kept;
+}
+
+std::string zoneText(const DragZone& zone) {
+    if (const auto* entry = zone.as<DragZone::EntrySliver>()) {
+        return "entrySliver(" + entry->identity.token + ")";
+    }
+    if (const auto* capture = zone.as<DragZone::Capture>()) {
+        return "capture(" + capture->identity.token + ")";
+    }
+    if (const auto* exit = zone.as<DragZone::ExitSliver>()) {
+        return "exitSliver(" + exit->identity.token + ")";
+    }
+    return "gap";
+}
+
+} // namespace
+
+// ---- Handlers ----
+
+void InputRouter::installDragDestinationHandlers(BarDragDestinationView& view) {
+    const std::weak_ptr<InputRouter> weak = weak_from_this();
+    view.onDrop = [weak](std::vector<std::string> files, std::vector<DroppedItemRef> items,
+                         std::vector<std::string> urls, platform::Point point) {
+        const auto router = weak.lock();
+        return router && router->handleDrop(DragUpdate{std::move(files), std::move(items),
+                                                       std::move(urls), point});
+    };
+    view.onDragEnter = [weak](std::vector<std::string> files, std::vector<DroppedItemRef> items,
+                              std::vector<std::string> urls, platform::Point point) {
+        const auto router = weak.lock();
+        return router ? router->handleDragEntered(
+                            DragUpdate{std::move(files), std::move(items), std::move(urls), point})
+                      : platform::dragop::none;
+    };
+    view.onDragMove = [weak](std::vector<std::string> files, std::vector<DroppedItemRef> items,
+                             std::vector<std::string> urls, platform::Point point) {
+        const auto router = weak.lock();
+        return router ? router->handleDragUpdated(
+                            DragUpdate{std::move(files), std::move(items), std::move(urls), point})
+                      : platform::dragop::none;
+    };
+    view.onDragExit = [weak] {
+        if (const auto router = weak.lock()) {
+            router->handleDragExited();
+        }
+    };
+    view.onDragEnd = [weak](platform::Point point) {
+        if (const auto router = weak.lock()) {
+            router->handleDragEnded(point);
+        }
+    };
+}
+
+// ---- Geometry ----
+
+double InputRouter::mainAxis(platform::Point point) const {
+    const auto control = bar();
+    return control && control->isVertical() ? point.y : point.x;
+}
+
+std::vector<UserGroupRecord> InputRouter::groupRecords() const {
+    const auto port = draftPort();
+    return port ? port->roster() : std::vector<UserGroupRecord>{};
+}
+
+double InputRouter::chromeItemSize() const {
+    const auto port = draftPort();
+    return port ? port->itemSize() : 0.0;
+}
+
+double InputRouter::interItemGap() const {
+    const auto port = draftPort();
+    if (!port) {
+        return 0.0;
+    }
+    if (const auto settled = port->settledGap()) {
+        return *settled;
+    }
+    return port->itemSize() * drag::DragDraftOperations::gapFactor * port->gapModifier();
+}
+
+std::optional<drag::DragDraftOperations> InputRouter::draftOperations() {
+    const auto port = draftPort();
+    if (!port) {
+        return std::nullopt;
+    }
+    // The port lives as long as the host that holds it, which outlives this synchronous call.
+    return drag::DragDraftOperations(dragSession_, *port);
+}
+
+std::vector<DropRepositionMapping::RenderedItem> InputRouter::dragSlotFrames() const {
+    std::vector<DropRepositionMapping::RenderedItem> items;
+    const auto views = barViews();
+    const auto host = dragHost();
+    const auto control = bar();
+    if (!views || !host || !control) {
+        return items;
+    }
+    const bool vertical = control->isVertical();
+    for (const auto& view : views->itemViews()) {
+        const auto facts = viewFacts(view.get());
+        if (!facts) {
+            continue;
+        }
+        const auto frame = host->basePlacedFrame(facts->identity);
+        if (!frame) {
+            continue;
+        }
+        const double start = vertical ? frame->origin.y : frame->origin.x;
+        const double extent = vertical ? frame->size.height : frame->size.width;
+        items.push_back({facts->identity, facts->section, start, start + extent});
+    }
+    return items;
+}
+
+std::int64_t
+InputRouter::dragOpenOrdinal(const ItemIdentity& dragged,
+                             const std::vector<DropRepositionMapping::RenderedItem>& items) const {
+    if (dragSession_.gapFunnel) {
+        return dragSession_.gapFunnel->ordinal;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].identity == dragged) {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return 0;
+}
+
+double
+InputRouter::draggedExtent(const ItemIdentity& dragged,
+                           const std::vector<DropRepositionMapping::RenderedItem>& items) const {
+    if (!bar()) {
+        return 0.0;
+    }
+    for (const auto& item : items) {
+        if (item.identity == dragged) {
+            return item.mainEnd - item.mainStart;
+        }
+    }
+    return chromeItemSize();
+}
+
+DropGapPreview::Drag InputRouter::classifyDrag(const DragUpdate& update) const {
+    if (!bar()) {
+        return DropGapPreview::Drag::refused();
+    }
+    const bool hasFiles = !update.files.empty() || !update.urls.empty();
+    std::optional<DroppedItemRef> first;
+    std::optional<double> extent;
+    if (!update.items.empty()) {
+        first = update.items.front();
+        if (const auto view = topLevelItemView(first->identity)) {
+            extent = bar()->isVertical() ? view->frame().size.height : view->frame().size.width;
+        }
+    }
+    return DragMachine::classify(first, hasFiles, std::string(spacesSourceID), extent,
+                                 std::string(outsideDropSection), chromeItemSize());
+}
+
+std::optional<std::pair<std::shared_ptr<platform::View>, ApplicationFileDrop::Mark>>
+InputRouter::fileDropTarget(const DragUpdate& update) {
+    const auto payload = ApplicationFileDrop::deliverablePayload(
+        update.files, static_cast<std::int64_t>(update.items.size()));
+    if (payload.empty()) {
+        return std::nullopt;
+    }
+    const auto region =
+        GroupDropTargeting::regionKind(mainAxis(update.point), dragSlotFrames(), std::nullopt);
+    const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>();
+    if (!onItem) {
+        return std::nullopt;
+    }
+    const auto view = topLevelItemView(onItem->identity);
+    const auto facts = view ? viewFacts(view.get()) : std::nullopt;
+    if (!facts) {
+        return std::nullopt;
+    }
+    auto mark = ApplicationFileDrop::Mark::unmarked;
+    if (const auto known = dragSession_.dropMarkVerdicts.find(facts->identity.token);
+        known != dragSession_.dropMarkVerdicts.end()) {
+        mark = known->second;
+    } else {
+        const auto bundleID = AppTrait::bundleID(facts->traits);
+        const auto host = dragHost();
+        if (bundleID && host) {
+            mark = ApplicationFileDrop::mark(true, static_cast<std::int64_t>(payload.size()),
+                                             host->openableCount(payload, *bundleID));
+        }
+        dragSession_.dropMarkVerdicts[facts->identity.token] = mark;
+    }
+    if (mark == ApplicationFileDrop::Mark::unmarked) {
+        return std::nullopt;
+    }
+    return std::pair{view, mark};
+}
+
+// ---- Enter and move ----
+
+unsigned InputRouter::handleDragEntered(const DragUpdate& update) {
+    platform::assertMainThread("InputRouter.handleDragEntered");
+    if (!dragSession_.machine.session) {
+        auto& session = dragSession_;
+        session.settleOrigins.clear();
+        session.committed = false;
+        session.travelDirection = TravelDirection::forward;
+        session.lastTravelPoint.reset();
+        session.excursion = false;
+        session.excursionBasis.reset();
+        session.reseedPending = false;
+        session.dropMarkVerdicts.clear();
+        session.dropMarkedIdentity.reset();
+        const auto host = dragHost();
+        if (host) {
+            host->endSettleFlight();
+        }
+        std::optional<DroppedItemRef> first;
+        if (!update.items.empty()) {
+            first = update.items.front();
+        }
+        session.machine.session =
+            DragMachine::Session{classifyDrag(update),
+                                 DropGapPreview::Layout::empty(),
+                                 std::move(first),
+                                 std::nullopt,
+                                 DwellGate::State<ItemIdentity>::idle(),
+                                 std::string(userGroupPrefix) + platform::makeUuidString()};
+        if (host) {
+            host->resyncDraggedVisibility();
+        }
+        if (!update.items.empty() && update.items.front().sourceID != spacesSourceID) {
+            if (auto ops = draftOperations()) {
+                ops->seedDraft(update.items.front().identity);
+            }
+        }
+    }
+    return handleDragUpdated(update);
+}
+
+DragZone InputRouter::dragZone(double point) {
+    auto& session = dragSession_;
+    const auto& machine = session.machine.session;
+    if (!machine || !machine->draggedRef || session.reseedPending) {
+        return DragZone::gap();
+    }
+    const ItemIdentity& dragged = machine->draggedRef->identity;
+    std::vector<SplitRun::Region> regions;
+    if (session.excursion) {
+        if (!session.excursionBasis) {
+            return DragZone::gap();
+        }
+        regions = SplitRun::regions(
+            inSection(session.excursionBasis->renderedItems, session.excursionBasis->homeSection));
+    } else {
+        const auto items =
+            session.seedGeometry ? session.seedGeometry->renderedItems : dragSlotFrames();
+        const auto source = DragMachine::dragSource(groupRecords(), dragged);
+        const auto kept = inSection(items, DragMachine::sourceSection(source, items));
+        if (source.as<GroupDropTargeting::DragSource::GroupMember>()) {
+            regions = SplitRun::regions(kept);
+        } else {
+            const double gap =
+                session.seedGeometry ? session.seedGeometry->interItemGap : interItemGap();
+            regions = SplitRun::territories(SplitRun::placements(
+                dragOpenOrdinal(dragged, kept), dragged, draggedExtent(dragged, kept), kept, gap));
+        }
+    }
+    const bool overCard = std::any_of(regions.begin(), regions.end(), [&](const auto& region) {
+        return region.element.cardIdentity() && region.contains(point);
+    });
+    if (!overCard && session.lastTravelPoint &&
+        std::abs(point - *session.lastTravelPoint) >= travelThreshold) {
+        session.travelDirection = point - *session.lastTravelPoint <= 0 ? TravelDirection::backward
+                                                                        : TravelDirection::forward;
+    }
+    session.lastTravelPoint = point;
+    const auto zone = DragZoneTargeting::zone(point, session.travelDirection, regions);
+    if (platform::debugLoggingEnabled()) {
+        std::string slot = "none";
+        for (std::size_t i = 0; i < regions.size(); ++i) {
+            if (regions[i].element.isSlot()) {
+                slot = std::to_string(i);
+                break;
+            }
+        }
+        platform::debugLog("DRAGZONE:point=" + platform::formatFixed(point, 0) + ">dragged=" +
+                           dragged.token + ">slot=" + slot + ">zone=" + zoneText(zone));
+    }
+    return zone;
+}
+
+unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
+    platform::assertMainThread("InputRouter.handleDragUpdated");
+    if (!bar() || !dragSession_.machine.session) {
+        return platform::dragop::none;
+    }
+    const double p = mainAxis(update.point);
+    const auto fileTarget = fileDropTarget(update);
+    if (fileTarget) {
+        markDropTarget(fileTarget->first, fileTarget->second);
+    } else {
+        markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
+    }
+    const auto fileMark = fileTarget ? fileTarget->second : ApplicationFileDrop::Mark::unmarked;
+
+    DragMachine::Session session = *dragSession_.machine.session;
+    if (advanceEngagedContainer(session, p, update)) {
+        return platform::dragop::copy;
+    }
+    if (!dragSession_.machine.session) {
+        return platform::dragop::none;
+    }
+    session = *dragSession_.machine.session;
+
+    DragZone zone = dragZone(p);
+    std::optional<ItemIdentity> candidate;
+    if (!session.draggedRef) {
+        if (zone.as<DragZone::Capture>()) {
+            zone = DragZone::gap();
+        }
+    } else if (const auto* capture = zone.as<DragZone::Capture>()) {
+        const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
+        candidate = DragMachine::formableTarget(
+            session.draggedRef, session.draggedRef->sourceID == spacesSourceID, source,
+            capture->identity, [this](const ItemIdentity& target) { return isSpacesTile(target); });
+        if (!candidate) {
+            zone = DragZone::gap();
+        }
+    }
+
+    const double createDwell = GroupMembershipExtension::createDwellSeconds(
+        setting(groupMembershipOwner, GroupMembershipExtension::createDwellConfigKey));
+    const double joinDwell = GroupMembershipExtension::joinDwellSeconds(
+        setting(groupMembershipOwner, GroupMembershipExtension::joinDwellConfigKey));
+    const double dwell =
+        candidate && candidate->token.starts_with(userGroupPrefix) ? joinDwell : createDwell;
+    const auto nextDwell = DragMachine::advanceDwell(session.dwellState, candidate,
+                                                     secondsOf(services_.executor->now()), dwell);
+    const auto previousTarget = session.groupTarget;
+    markGroupingTarget(previousTarget, nextDwell.engaged);
+    const bool targetChanged =
+        nextDwell.engaged && (!previousTarget || !(*previousTarget == *nextDwell.engaged));
+    session.dwellState = nextDwell;
+    session.groupTarget = nextDwell.engaged;
+
+    if (session.draggedRef && session.transientGroupToken && draftPort()) {
+        const bool excursionBefore = dragSession_.excursion;
+        const auto next = drag::DragDraftTransition(dragSession_, chromeItemSize())
+                              .transition(session.groupTarget, session.draggedRef->identity,
+                                          *session.transientGroupToken, zone, p);
+        if (next) {
+            const bool applied = applyDraftTransition(*next, session);
+            if (targetChanged && session.groupTarget) {
+                const std::string token = session.groupTarget->token.starts_with(userGroupPrefix)
+                                              ? session.groupTarget->token
+                                              : *session.transientGroupToken;
+                const auto members = next->groupMembers(token);
+                const auto index = members ? std::find(members->begin(), members->end(),
+                                                       session.draggedRef->identity)
+                                           : std::vector<ItemIdentity>::const_iterator{};
+                if (members && index != members->end()) {
+                    dragSession_.engagedContainer.reset();
+                    dragSession_.engagedContainerToken = token;
+                    dragSession_.engagedContainerIndex = index - members->begin();
+                    dragSession_.engagedContainerLastPoint = p;
+                    const auto regions =
+                        engagedContainerRegions(*session.groupTarget, session.draggedRef->identity);
+                    dragSession_.engagedContainerInterval =
+                        regions ? SplitRun::engagedContainerInterval(*session.groupTarget, *regions)
+                                : std::nullopt;
+                    dragSession_.engagedContainerCapturePending = true;
+                }
+            }
+            const bool excursionEnded = excursionBefore && !dragSession_.excursion;
+            bool homeCountChanged = false;
+            if (applied && !excursionBefore && !dragSession_.excursion &&
+                dragSession_.seedGeometry && dragSession_.draft) {
+                const auto& geometry = *dragSession_.seedGeometry;
+                homeCountChanged = drag::DragDraftOperations::renderedCount(geometry.renderedItems,
+                                                                            geometry.homeSection) !=
+                                   dragSession_.draft->order.size();
+                if (homeCountChanged) {
+                    dragSession_.reseedPending = true;
+                }
+            }
+            if (applied || excursionEnded) {
+                startFollowUp(excursionEnded || homeCountChanged);
+            }
+            if (session.groupTarget) {
+                return fileMark == ApplicationFileDrop::Mark::refuses ? platform::dragop::move
+                                                                      : platform::dragop::copy;
+            }
+            return platform::dragop::move;
+        }
+    }
+
+    const auto items =
+        dragSession_.seedGeometry ? dragSession_.seedGeometry->renderedItems : dragSlotFrames();
+    const auto layout = DropGapPreview::layout(session.drag, p, items, interItemGap());
+    const bool layoutChanged = !(layout == session.layout);
+    session.layout = layout;
+    dragSession_.machine.session = session;
+    if (layoutChanged) {
+        if (const auto host = dragHost()) {
+            host->placeItemViewsForDrag();
+        }
+    }
+    if (fileMark == ApplicationFileDrop::Mark::refuses || !update.items.empty()) {
+        return platform::dragop::move;
+    }
+    if (!update.files.empty() || !update.urls.empty()) {
+        return platform::dragop::copy;
+    }
+    return platform::dragop::move;
+}
+
+// ---- Engaged container and live draft ----
+
+bool InputRouter::applyDraftTransition(const DragDraft& next, DragMachine::Session session) {
+    DropGapPreview::Layout layout;
+    if (const auto* item = session.drag.as<DropGapPreview::Drag::Item>()) {
+        layout.hiddenIdentity = item->identity;
+    }
+    session.layout = std::move(layout);
+    dragSession_.machine.session = std::move(session);
+    if (const auto host = dragHost()) {
+        host->resyncDraggedVisibility();
+    }
+    if (dragSession_.draft && *dragSession_.draft == next) {
+        return false;
+    }
+    if (auto ops = draftOperations()) {
+        ops->applyDraftLive(next);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::vector<SplitRun::Region>>
+InputRouter::engagedContainerRegions(const ItemIdentity& target,
+                                     const ItemIdentity& dragged) const {
+    if (!bar()) {
+        return std::nullopt;
+    }
+    const auto items =
+        dragSession_.seedGeometry ? dragSession_.seedGeometry->renderedItems : dragSlotFrames();
+    const auto source = DragMachine::dragSource(groupRecords(), dragged);
+    const auto section = DragMachine::sourceSection(source, items);
+    if (!section) {
+        return std::nullopt;
+    }
+    auto kept = inSection(items, section);
+    const double gap =
+        dragSession_.seedGeometry ? dragSession_.seedGeometry->interItemGap : interItemGap();
+    if (!source.as<GroupDropTargeting::DragSource::GroupMember>()) {
+        return SplitRun::territories(SplitRun::placements(dragOpenOrdinal(dragged, kept), dragged,
+                                                          draggedExtent(dragged, kept), kept, gap));
+    }
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&](const auto& item) { return item.identity == target; });
+    if (found == kept.end()) {
+        return std::nullopt;
+    }
+    const auto ordinal = static_cast<std::int64_t>(found - kept.begin()) +
+                         (dragSession_.travelDirection == TravelDirection::backward ? 1 : 0);
+    kept.push_back({dragged, *section, 0.0, 0.0});
+    return SplitRun::territories(
+        SplitRun::placements(ordinal, dragged, chromeItemSize(), kept, gap));
+}
+
+bool InputRouter::advanceEngagedContainer(DragMachine::Session& session, double point,
+                                          const DragUpdate& update) {
+    auto& drag = dragSession_;
+    if (!drag.engagedContainerToken || !session.draggedRef) {
+        return false;
+    }
+    if (drag.engagedContainerCapturePending || drag.reseedPending ||
+        (drag.excursion && !drag.excursionBasis)) {
+        drag.machine.session = session;
+        return true;
+    }
+    if (!drag.engagedContainer) {
+        drag.clearEngagedContainer();
+        return false;
+    }
+    std::int64_t index = drag.engagedContainerIndex.value_or(0);
+    if (drag.engagedContainerLastPoint &&
+        std::abs(point - *drag.engagedContainerLastPoint) < containerStepThreshold) {
+        drag.engagedContainerLastPoint = point;
+    } else {
+        const auto& capture = *drag.engagedContainer;
+        const auto engagement =
+            EngagedContainerPolicy::resolve(capture.containerInterval, capture.sittingCells, index,
+                                            point, capture.draggedExtent, capture.gap);
+        drag.engagedContainerLastPoint = point;
+        if (!engagement.insideIndex) {
+            markGroupingTarget(ItemIdentity{*drag.engagedContainerToken}, std::nullopt);
+            if (session.groupTarget) {
+                markGroupingTarget(session.groupTarget, std::nullopt);
+            }
+            session.groupTarget.reset();
+            session.dwellState = DwellGate::State<ItemIdentity>::idle();
+            drag.clearEngagedContainer();
+            bool reverted = false;
+            if (auto ops = draftOperations()) {
+                reverted = ops->revertDraftIfChanged();
+            }
+            drag.machine.session = session;
+            if (reverted) {
+                refreshAfterDraftRevert(update);
+            }
+            return false;
+        }
+        index = *engagement.insideIndex;
+        drag.engagedContainerIndex = index;
+    }
+    if (drag.draft) {
+        DragDraft next = *drag.draft;
+        next.reorderMember(session.draggedRef->identity, *drag.engagedContainerToken, index);
+        if (applyDraftTransition(next, session)) {
+            platform::spawn(*services_.executor, &InputRouter::refreshAfterApply, weak_from_this(),
+                            false)
+                .detach();
+        }
+    } else {
+        drag.machine.session = session;
+    }
+    return true;
+}
+
+void InputRouter::refreshAfterDraftRevert(std::optional<DragUpdate> update) {
+    bool reseed = false;
+    if (bar() && dragSession_.seedGeometry && dragSession_.draft) {
+        const auto& geometry = *dragSession_.seedGeometry;
+        if (drag::DragDraftOperations::renderedCount(
+                geometry.renderedItems, geometry.homeSection) != dragSession_.draft->order.size()) {
+            dragSession_.reseedPending = true;
+            reseed = true;
+        }
+    }
+    platform::spawn(*services_.executor, &InputRouter::reseedAfterRevert, weak_from_this(), reseed,
+                    std::move(update))
+        .detach();
+}
+
+void InputRouter::startFollowUp(bool reseed) {
+    platform::spawn(*services_.executor, &InputRouter::followUpAfterPass, weak_from_this(), reseed)
+        .detach();
+}
+
+// ---- Tasks that wait for the pass ----
+
+platform::Task<void> InputRouter::refreshAfterApply(std::weak_ptr<InputRouter> weak,
+                                                    bool onlyWhenIdle) {
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        control = router ? router->dragHost() : nullptr;
+        if (!control || (onlyWhenIdle && router->dragSession_.machine.isActive())) {
+            co_return;
+        }
+    }
+    (void)co_await control->renderRefresh();
+}
+
+platform::Task<void> InputRouter::followUpAfterPass(std::weak_ptr<InputRouter> weak, bool reseed) {
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        control = router ? router->dragHost() : nullptr;
+    }
+    if (!control) {
+        co_return;
+    }
+    (void)co_await control->renderRefresh();
+    control.reset();
+    const auto router = weak.lock();
+    if (!router) {
+        co_return;
+    }
+    auto ops = router->draftOperations();
+    if (!ops) {
+        co_return;
+    }
+    if (reseed) {
+        ops->reseedGeometry();
+    }
+    if (router->dragSession_.engagedContainerCapturePending) {
+        ops->captureEngagedContainer();
+    }
+}
+
+platform::Task<void> InputRouter::reseedAfterRevert(std::weak_ptr<InputRouter> weak, bool reseed,
+                                                    std::optional<DragUpdate> update) {
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        control = router ? router->dragHost() : nullptr;
+    }
+    if (!control) {
+        co_return;
+    }
+    (void)co_await control->renderRefresh();
+    control.reset();
+    const auto router = weak.lock();
+    if (!router || !reseed) {
+        co_return;
+    }
+    if (auto ops = router->draftOperations()) {
+        ops->reseedGeometry();
+    }
+    if (update) {
+        (void)router->handleDragUpdated(*update);
+    }
+}
+
+} // namespace vorlane::input

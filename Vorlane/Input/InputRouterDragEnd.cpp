@@ -1,0 +1,204 @@
+// The last events of a drag over the bar: the pointer leaving it (the draft goes back to the seed,
+// and a bar item goes on an excursion), the release over it (a changed draft is committed in place,
+// anything else goes to the drop commit) and the end of the drag wherever it ended (the bar back at
+// rest, the released item handed to its settle flight).
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+
+#include <algorithm>
+
+namespace vorlane::input {
+
+void InputRouter::handleDragExited() {
+    platform::assertMainThread("InputRouter.handleDragExited");
+    if (!dragSession_.machine.session) {
+        return;
+    }
+    DragMachine::Session session = *dragSession_.machine.session;
+    markGroupingTarget(session.groupTarget, std::nullopt);
+    markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
+    bool reverted = false;
+    if (auto ops = draftOperations()) {
+        reverted = ops->revertDraftIfChanged();
+    }
+    if (beginsExcursion(session)) {
+        dragSession_.excursion = true;
+        dragSession_.excursionBasis.reset();
+        dragSession_.reseedPending = false;
+        platform::spawn(*services_.executor, &InputRouter::captureExcursionAfterPass,
+                        weak_from_this())
+            .detach();
+    } else if (reverted) {
+        refreshAfterDraftRevert(std::nullopt);
+    }
+    session.groupTarget.reset();
+    session.dwellState = DwellGate::State<ItemIdentity>::idle();
+    dragSession_.machine.session = std::move(session);
+    dragSession_.gapFunnel.reset();
+}
+
+bool InputRouter::beginsExcursion(const DragMachine::Session& session) const {
+    if (!session.draggedRef || session.draggedRef->sourceID == spacesSourceID || !draftPort() ||
+        !dragSession_.draft) {
+        return false;
+    }
+    const auto source = DragMachine::dragSource(groupRecords(), session.draggedRef->identity);
+    return !source.as<GroupDropTargeting::DragSource::GroupMember>();
+}
+
+bool InputRouter::handleDrop(const DragUpdate& update) {
+    platform::assertMainThread("InputRouter.handleDrop");
+    if (dropTargetTakesFiles(update.point)) {
+        if (dragSession_.draft) {
+            if (auto ops = draftOperations()) {
+                const DragDraft live = *dragSession_.draft;
+                ops->restoreSeedPins(live);
+                ops->resetDraftState();
+            }
+        }
+    } else if (!update.items.empty() && update.items.front().sourceID != spacesSourceID) {
+        const auto& machine = dragSession_.machine.session;
+        const auto& reference = update.items.front();
+        if (machine && machine->draggedRef && machine->draggedRef->identity == reference.identity &&
+            dragSession_.draft && dragSession_.seedDraft &&
+            *dragSession_.draft != *dragSession_.seedDraft) {
+            if (auto ops = draftOperations()) {
+                ops->commitDraft();
+                dragSession_.committed = true;
+                recordSettleOrigin(reference.identity, update.point);
+                return true;
+            }
+        }
+    }
+    return finishDropCommit(commitDrop(update));
+}
+
+bool InputRouter::dropTargetTakesFiles(platform::Point point) const {
+    const auto region =
+        GroupDropTargeting::regionKind(mainAxis(point), dragSlotFrames(), std::nullopt);
+    const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>();
+    if (!onItem) {
+        return false;
+    }
+    const auto view = topLevelItemView(onItem->identity);
+    const auto facts = view ? viewFacts(view.get()) : std::nullopt;
+    return facts && facts->vends(CapabilityKeys::acceptDrop);
+}
+
+void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
+    platform::assertMainThread("InputRouter.handleDragEnded");
+    if (!dragSession_.machine.session) {
+        return;
+    }
+    const DragMachine::Session session = *dragSession_.machine.session;
+    if (!dragSession_.committed && session.draggedRef && point) {
+        recordSettleOrigin(session.draggedRef->identity, *point);
+    }
+    if (dragSession_.draft) {
+        if (auto ops = draftOperations()) {
+            const DragDraft live = *dragSession_.draft;
+            ops->restoreSeedPins(live);
+            ops->resetDraftState();
+        }
+    }
+    dragSession_.excursion = false;
+    dragSession_.excursionBasis.reset();
+    dragSession_.reseedPending = false;
+    markGroupingTarget(session.groupTarget, std::nullopt);
+    markDropTarget(nullptr, ApplicationFileDrop::Mark::unmarked);
+    dragSession_.dropMarkVerdicts.clear();
+    dragSession_.machine.session.reset();
+    if (dragSession_.settleOrigins.empty()) {
+        if (const auto host = dragHost()) {
+            host->placeItemViewsForDrag();
+        }
+    }
+    platform::spawn(*services_.executor, &InputRouter::settleAfterDragEnd, weak_from_this())
+        .detach();
+}
+
+void InputRouter::recordSettleOrigin(const ItemIdentity& identity, platform::Point point) {
+    std::optional<platform::Size> size = dragImageSize;
+    if (!size) {
+        if (const auto view = topLevelItemView(identity)) {
+            size = view->frame().size;
+        } else if (const auto member = memberItemView(identity)) {
+            size = member->second->frame().size;
+        }
+    }
+    if (!size) {
+        return;
+    }
+    const platform::Point grab =
+        dragGrabOffset.value_or(platform::Point{size->width / 2, size->height / 2});
+    const platform::Rect origin{{point.x - grab.x, point.y - grab.y}, *size};
+    dragSession_.settleOrigins[identity] = origin;
+    if (const auto host = dragHost(); host && bar()) {
+        host->launchSettleFlight(identity, origin);
+    }
+}
+
+std::optional<std::pair<std::shared_ptr<platform::View>, std::shared_ptr<platform::View>>>
+InputRouter::memberItemView(const ItemIdentity& identity) const {
+    const auto views = barViews();
+    if (!views) {
+        return std::nullopt;
+    }
+    for (const auto& view : views->itemViews()) {
+        if (!isGroupContainer(view.get())) {
+            continue;
+        }
+        for (const auto& member : view->subviews()) {
+            const auto facts = viewFacts(member.get());
+            if (facts && facts->identity == identity) {
+                return std::pair{view, member};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+platform::Task<void> InputRouter::captureExcursionAfterPass(std::weak_ptr<InputRouter> weak) {
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        control = router ? router->dragHost() : nullptr;
+    }
+    if (!control) {
+        co_return;
+    }
+    (void)co_await control->renderRefresh();
+    control.reset();
+    const auto router = weak.lock();
+    if (!router) {
+        co_return;
+    }
+    if (auto ops = router->draftOperations()) {
+        ops->captureExcursionBasis();
+    }
+}
+
+platform::Task<void> InputRouter::settleAfterDragEnd(std::weak_ptr<InputRouter> weak) {
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        control = router ? router->dragHost() : nullptr;
+        if (!control || router->dragSession_.machine.isActive()) {
+            co_return;
+        }
+    }
+    const bool refreshed = co_await control->renderRefresh();
+    control.reset();
+    const auto router = weak.lock();
+    // A drag that began meanwhile owns the session now; its own enter reset what it needs.
+    if (!router || !refreshed || router->dragSession_.machine.isActive()) {
+        co_return;
+    }
+    router->dragSession_.settleOrigins.clear();
+    router->dragSession_.committed = false;
+}
+
+} // namespace vorlane::input

@@ -1,0 +1,298 @@
+// What a release over the bar does when it has not committed a changed draft in place: one
+// decision among an item's own "accept-drop", files handed to the application under the pointer,
+// files and links taken in as members by a source that holds them, and the dragged bar item pinned
+// at the drop point. The work that needs the items or other programs runs in tasks after the drop
+// has been answered; each holds the router weakly and looks again after every wait.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
+#include "Engine/Resolution/DropDecision.h"
+#include "Engine/Resolution/NoResult.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+namespace vorlane::input {
+
+bool InputRouter::commitDrop(const DragUpdate& update) {
+    platform::assertMainThread("InputRouter.commitDrop");
+    const double main = mainAxis(update.point);
+    const auto rendered = dragSlotFrames();
+    const auto region = GroupDropTargeting::regionKind(main, rendered, std::nullopt);
+    std::shared_ptr<platform::View> target;
+    if (const auto* onItem = region.as<GroupDropTargeting::RegionKind::OnItem>()) {
+        target = topLevelItemView(onItem->identity);
+    }
+    const auto reposition = dropReposition(update.items, update.point);
+    const auto host = dragHost();
+    auto sources = host ? host->membershipMutableSources()
+                        : std::vector<std::shared_ptr<MembershipMutableSource>>{};
+    const bool pinEligible = !sources.empty() && (!update.files.empty() || !update.urls.empty());
+    const auto fileTarget = fileDropTarget(update);
+    const bool deliveryEligible =
+        fileTarget && fileTarget->second == ApplicationFileDrop::Mark::accepts;
+    std::optional<std::set<std::string>> targetKeys;
+    const auto targetFacts = target ? viewFacts(target.get()) : std::nullopt;
+    if (targetFacts) {
+        targetKeys = std::set<std::string>(targetFacts->capabilityKeys.begin(),
+                                           targetFacts->capabilityKeys.end());
+    }
+    const auto decision = dropDecision(targetKeys, reposition ? reposition->ordinal : 0,
+                                       pinEligible, deliveryEligible);
+
+    if (decision.is<DropDecision::InvokeAcceptDrop>()) {
+        if (!targetFacts) {
+            return false;
+        }
+        startAcceptDrop(targetFacts->identity, update);
+        return true;
+    }
+    if (decision.is<DropDecision::DeliverPayloadToTarget>()) {
+        return fileTarget && deliverFiles(update.files, update.items, fileTarget->first);
+    }
+    if (decision.is<DropDecision::ResolveMembershipPin>()) {
+        if (sources.empty()) {
+            return false;
+        }
+        DropInfo drop{update.files, update.items, update.urls};
+        platform::spawn(*services_.executor, &InputRouter::runMembershipPin, weak_from_this(),
+                        std::move(sources), std::move(drop), main)
+            .detach();
+        return true;
+    }
+    if (!reposition || update.items.empty()) {
+        platform::debugLog("drop wrote no pin, drag glides back");
+        return false;
+    }
+    const ItemIdentity dragged = update.items.front().identity;
+    auto ops = draftOperations();
+    if (ops && !dragSession_.draft) {
+        ops->seedDraft(dragged);
+    }
+    if (ops && dragSession_.draft) {
+        DragDraft moved = *dragSession_.draft;
+        moved.reorderTopLevel(dragged, reposition->ordinal);
+        ops->applyDraftLive(moved);
+    }
+    if (ops && dragSession_.draft && dragSession_.seedDraft &&
+        *dragSession_.draft != *dragSession_.seedDraft) {
+        ops->commitDraft();
+        dragSession_.committed = true;
+        recordSettleOrigin(dragged, update.point);
+        return true;
+    }
+    platform::debugLog("reposition drafted no change, drop is a no-op");
+    return false;
+}
+
+bool InputRouter::finishDropCommit(bool taken) {
+    dragSession_.committed = taken;
+    if (auto ops = draftOperations()) {
+        if (!taken && dragSession_.draft) {
+            const DragDraft live = *dragSession_.draft;
+            ops->restoreSeedPins(live);
+        } else if (taken) {
+            draftPort()->setRecordsOverlay(std::nullopt);
+        }
+        ops->resetDraftState();
+    }
+    return taken;
+}
+
+std::optional<DropRepositionMapping::Reposition>
+InputRouter::dropReposition(const std::vector<DroppedItemRef>& items, platform::Point point) const {
+    if (items.empty() || items.front().sourceID == spacesSourceID) {
+        return std::nullopt;
+    }
+    const ItemIdentity& first = items.front().identity;
+    const auto mapped = DropRepositionMapping::reposition(first, mainAxis(point), dragSlotFrames());
+    const auto& machine = dragSession_.machine.session;
+    if (machine && machine->draggedRef && machine->draggedRef->identity == first &&
+        machine->layout.hiddenIdentity) {
+        return machine->layout.reposition;
+    }
+    return mapped;
+}
+
+void InputRouter::startAcceptDrop(const ItemIdentity& target, const DragUpdate& update) {
+    if (!update.items.empty()) {
+        dragSession_.pendingAcceptDropRemoval = update.items.front().identity;
+    }
+    DropInfo drop{update.files, update.items, update.urls};
+    platform::spawn(*services_.executor, &InputRouter::runAcceptDrop, weak_from_this(), target,
+                    std::move(drop))
+        .detach();
+}
+
+bool InputRouter::deliverFiles(const std::vector<std::string>& files,
+                               const std::vector<DroppedItemRef>& items,
+                               const std::shared_ptr<platform::View>& target) {
+    const auto facts = target ? viewFacts(target.get()) : std::nullopt;
+    const auto bundleID = facts ? AppTrait::bundleID(facts->traits) : std::nullopt;
+    if (!bundleID) {
+        return false;
+    }
+    auto payload =
+        ApplicationFileDrop::deliverablePayload(files, static_cast<std::int64_t>(items.size()));
+    // Nothing to hand over (a bar item dragged along): the drop is not taken, so the dragged
+    // item glides back instead of reading as delivered.
+    if (payload.empty()) {
+        platform::debugLog("drop delivered nothing to " + *bundleID + ", drag glides back");
+        return false;
+    }
+    platform::spawn(*services_.executor, &InputRouter::runFileDelivery, weak_from_this(),
+                    std::move(payload), *bundleID)
+        .detach();
+    return true;
+}
+
+std::shared_ptr<platform::View>
+InputRouter::topLevelItemViewAtScreenPoint(platform::Point screen) const {
+    if (!bar() || !barViews() || !barViews()->contentContainer()) {
+        return nullptr;
+    }
+    if (services_.isBarConcealed && services_.isBarConcealed()) {
+        return nullptr;
+    }
+    const auto frame = services_.barFrame ? services_.barFrame() : std::nullopt;
+    if (!frame || !frame->contains(screen)) {
+        return nullptr;
+    }
+    return topLevelItemView(
+        platform::Point{screen.x - frame->origin.x, screen.y - frame->origin.y});
+}
+
+// ---- Tasks ----
+
+platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
+                                                ItemIdentity target, DropInfo drop) {
+    std::shared_ptr<ItemLookup> lookup;
+    {
+        const auto router = weak.lock();
+        if (!router) {
+            co_return;
+        }
+        lookup = router->items();
+        if (!router->bar() || !lookup) {
+            platform::debugLog("drop target no longer live, acceptDrop skipped");
+            router->dragSession_.pendingAcceptDropRemoval.reset();
+            co_return;
+        }
+    }
+    const std::optional<SourceItem> item = co_await lookup->resolvedSourceItem(target);
+    lookup.reset();
+    {
+        const auto router = weak.lock();
+        if (!router) {
+            co_return;
+        }
+        if (!item) {
+            platform::debugLog("drop target no longer live, acceptDrop skipped");
+            router->dragSession_.pendingAcceptDropRemoval.reset();
+            co_return;
+        }
+    }
+    try {
+        (void)co_await item->capabilities.invoke<DropInfo, NoResult>(CapabilityKeys::acceptDrop,
+                                                                     drop);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        // The item's own failure is its business; the drop was handed over.
+    }
+    platform::debugLog("drop invoked acceptDrop on " + target.token);
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        if (!router) {
+            co_return;
+        }
+        control = router->dragHost();
+        if (!control || !router->bar()) {
+            router->dragSession_.pendingAcceptDropRemoval.reset();
+            co_return;
+        }
+        if (router->dragSession_.machine.isActive()) {
+            control.reset();
+        }
+    }
+    if (control) {
+        (void)co_await control->renderRefresh();
+    }
+    if (const auto router = weak.lock()) {
+        router->dragSession_.pendingAcceptDropRemoval.reset();
+    }
+}
+
+platform::Task<void> InputRouter::runFileDelivery(std::weak_ptr<InputRouter> weak,
+                                                  std::vector<std::string> payload,
+                                                  std::string bundleID) {
+    std::shared_ptr<DragHosting> host;
+    {
+        const auto router = weak.lock();
+        host = router ? router->dragHost() : nullptr;
+    }
+    if (!host) {
+        co_return;
+    }
+    const auto count = payload.size();
+    const bool opened = co_await host->openFiles(std::move(payload), bundleID);
+    platform::debugLog("drop delivered " + std::to_string(count) + " file(s) to " + bundleID +
+                       ", opened=" + (opened ? "true" : "false"));
+}
+
+platform::Task<void>
+InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
+                              std::vector<std::shared_ptr<MembershipMutableSource>> sources,
+                              DropInfo drop, double point) {
+    std::optional<ItemIdentity> member;
+    std::shared_ptr<MembershipMutableSource> winner;
+    for (const auto& source : sources) {
+        if (!weak.lock()) {
+            co_return;
+        }
+        member = co_await source->pinTarget(drop);
+        if (member) {
+            winner = source;
+            break;
+        }
+    }
+    std::shared_ptr<DragHosting> control;
+    {
+        const auto router = weak.lock();
+        if (!router) {
+            co_return;
+        }
+        if (!member) {
+            platform::debugLog("drop matched no membership-mutable source, pin declined");
+            co_return;
+        }
+        const auto host = router->dragHost();
+        const auto port = router->draftPort();
+        if (!host || !port) {
+            co_return;
+        }
+        host->pinMember(*member, winner->id());
+        if (winner->pinsAtDropPosition()) {
+            const auto ordinal = DropRepositionMapping::insertion(std::string(outsideDropSection),
+                                                                  point, router->dragSlotFrames());
+            port->setPlacement(ItemPlacement::pinned(ordinal), winner->id(), *member);
+        }
+        host->requestDeferredStateSave();
+        port->scheduleGestureSettle();
+        if (!router->dragSession_.machine.isActive()) {
+            control = router->dragHost();
+        }
+    }
+    if (control) {
+        (void)co_await control->renderRefresh();
+    }
+}
+
+} // namespace vorlane::input

@@ -1,0 +1,194 @@
+// A press on a bar item that moved past the click circle drags the item: the drag carries the
+// item's reference (and, for a held document or folder whose source carries out, its file), the
+// bar anchors its draft on the item or on the container of a member, and the drag's end closes the
+// bar's side of it and unpins an item released off the bar that nobody took.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Hosting/Interaction/BarItemRefPayload.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Drags.h"
+#include "Sources/Files/DocumentSource.h"
+#include "Sources/Files/DocumentSourceExtension.h"
+#include "Sources/Files/FileUrl.h"
+#include "Sources/Files/FolderSource.h"
+#include "Sources/Files/FolderSourceExtension.h"
+
+#include <chrono>
+#include <functional>
+
+namespace vorlane::input {
+
+namespace {
+
+constexpr std::string_view documentsOwner = "app.vorlane.documents";
+constexpr std::string_view foldersOwner = "app.vorlane.folders";
+
+// The drag source of one bar item drag; it tells the router once, when the drag ends.
+class BarItemDragSource final : public platform::DragSource {
+public:
+    using OnEnd = std::function<void(unsigned operation, platform::Point screenPoint)>;
+    explicit BarItemDragSource(OnEnd onEnd) : onEnd_(std::move(onEnd)) {}
+
+    unsigned sourceOperationMask(platform::DraggingContext context) override {
+        platform::assertMainThread("BarItemDragSource.sourceOperationMask");
+        return context == platform::DraggingContext::withinApplication
+                   ? platform::dragop::copy | platform::dragop::move
+                   : platform::dragop::copy;
+    }
+    void draggingSessionEnded(platform::Point screenPoint, unsigned operation) override {
+        platform::assertMainThread("BarItemDragSource.draggingSessionEnded");
+        if (platform::settleTraceEnabled()) {
+            const auto now = platform::SystemClock().wallNow().time_since_epoch();
+            platform::settleTraceLog(
+                "t=" + std::to_string(std::chrono::round<std::chrono::milliseconds>(now).count()) +
+                " session ended operation=" + std::to_string(operation) + " slideBackArmed=false");
+        }
+        if (auto onEnd = std::move(onEnd_)) {
+            onEnd(operation, screenPoint);
+        }
+    }
+
+private:
+    OnEnd onEnd_;
+};
+
+} // namespace
+
+std::optional<std::string> InputRouter::fileURLForDrag(const ItemIdentity& identity) const {
+    // Without the settings the file goes along, as it does unless switched off.
+    const bool settingsLive = storedSettings() != nullptr;
+    if (const auto path = DocumentSource::path(identity)) {
+        const bool carries =
+            !settingsLive || DocumentSourceExtension::carriesOut(setting(
+                                 documentsOwner, DocumentSourceExtension::carriesOutConfigKey));
+        return carries ? std::optional(FileUrl::fromPath(*path)) : std::nullopt;
+    }
+    if (const auto path = FolderSource::path(identity)) {
+        const bool carries =
+            !settingsLive || FolderSourceExtension::isOn(
+                                 setting(foldersOwner, FolderSourceExtension::carriesOutConfigKey));
+        return carries ? std::optional(FileUrl::fromPath(*path)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<platform::PasteboardItem>
+InputRouter::makeDragPasteboardItem(const std::string& sourceID,
+                                    const ItemIdentity& identity) const {
+    auto bytes = BarItemRefPayload::encode(DroppedItemRef{sourceID, identity});
+    if (!bytes) {
+        return std::nullopt;
+    }
+    platform::PasteboardItem item;
+    item.setData(platform::kBarItemRefType, std::move(*bytes));
+    if (const auto url = fileURLForDrag(identity)) {
+        item.setString(platform::kFileURLType, *url);
+    }
+    return item;
+}
+
+void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
+                                   platform::Point pressOrigin) {
+    platform::assertMainThread("InputRouter.beginReorderDrag");
+    const auto facts = viewFacts(view.get());
+    if (!facts) {
+        return;
+    }
+    std::optional<std::string> source = services_.resolution->sourceID(facts->identity);
+    ItemIdentity anchor = facts->identity;
+    if (!source) {
+        const auto container = superItemView(view);
+        const auto containerFacts = container ? viewFacts(container.get()) : std::nullopt;
+        if (!containerFacts || !containerFacts->isGroupContainer) {
+            platform::debugLog("drag start skipped: no source owns " + facts->identity.token);
+            return;
+        }
+        source = services_.resolution->sourceID(containerFacts->identity);
+        if (!source) {
+            platform::debugLog("drag start skipped: no source owns " +
+                               containerFacts->identity.token);
+            return;
+        }
+        anchor = containerFacts->identity;
+    }
+    const auto views = barViews();
+    const auto content = views ? views->contentContainer() : nullptr;
+    if (content) {
+        const platform::Point pointer = content->convertFromWindow(pressOrigin);
+        const platform::Rect grab =
+            content->convertFromWindow(view->convertToWindow(view->bounds()));
+        dragGrabOffset = platform::Point{pointer.x - grab.origin.x, pointer.y - grab.origin.y};
+        dragImageSize = grab.size;
+    } else {
+        dragGrabOffset.reset();
+        dragImageSize.reset();
+    }
+    auto item = makeDragPasteboardItem(*source, facts->identity);
+    if (!item) {
+        platform::debugLog("drag start skipped: could not encode item ref");
+        return;
+    }
+    const std::weak_ptr<InputRouter> weak = weak_from_this();
+    auto dragSource =
+        std::make_shared<BarItemDragSource>([weak, sourceID = *source, identity = facts->identity](
+                                                unsigned operation, platform::Point screenPoint) {
+            if (const auto router = weak.lock()) {
+                router->finishItemDrag(sourceID, identity, operation, screenPoint);
+            }
+        });
+    dragSession_.itemDragAnchorIdentity = anchor;
+    platform::debugLog("begin reorder drag for " + facts->identity.token + " under " + *source);
+    platform::DragController::shared().beginDraggingSession(
+        view, std::move(*item), std::move(dragSource),
+        platform::Image(view->snapshot(view->bounds(), 2.0)));
+}
+
+void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
+                                 unsigned operation, platform::Point screenEndPoint) {
+    platform::assertMainThread("InputRouter.finishItemDrag");
+    dragSession_.itemDragAnchorIdentity.reset();
+    std::optional<platform::Point> barPoint;
+    if (const auto views = barViews()) {
+        if (const auto content = views->contentContainer()) {
+            barPoint = content->convertFromScreen(screenEndPoint);
+        }
+    }
+    handleDragEnded(barPoint);
+    if (!bar()) {
+        return;
+    }
+    const auto frame = services_.barFrame ? services_.barFrame() : std::nullopt;
+    if (frame && frame->contains(screenEndPoint)) {
+        return;
+    }
+    if (operation != platform::dragop::none) {
+        return;
+    }
+    const auto host = dragHost();
+    if (!host) {
+        return;
+    }
+    bool mutableSource = false;
+    for (const auto& source : host->membershipMutableSources()) {
+        if (source->id() == sourceID) {
+            mutableSource = true;
+            break;
+        }
+    }
+    if (!mutableSource) {
+        return;
+    }
+    host->unpinMember(identity, sourceID);
+    platform::debugLog("off-bar release unpinned " + identity.token + " from " + sourceID);
+    host->requestDeferredStateSave();
+    if (const auto port = draftPort()) {
+        port->scheduleGestureSettle();
+    }
+    platform::spawn(*services_.executor, &InputRouter::refreshAfterApply, weak_from_this(), true)
+        .detach();
+}
+
+} // namespace vorlane::input
