@@ -28,6 +28,7 @@ void BM_DragOverUpdate(benchmark::State& state) {
     host->container = std::make_shared<platform::View>(platform::Rect{{0, 0}, {60.0 * count, 48}});
     auto port = std::make_shared<doubles::ContainerDragPort>(host);
     port->settled = 8;
+    port->logsWrites = false;
     auto drags = std::make_shared<doubles::FakeDragHosting>(host);
     auto ownership = std::make_shared<doubles::FakeOwnership>();
     for (int i = 0; i < count; ++i) {

@@ -57,9 +57,10 @@ DragDraftTransition::transition(const std::optional<ItemIdentity>& groupTarget,
     if (!session_.seedGeometry) {
         return std::nullopt;
     }
-    const DragGeometrySnapshot geometry = *session_.seedGeometry;
-    const DragDraft seed = *session_.seedDraft;
-    const DragDraft drawn = session_.draft ? *session_.draft : seed;
+    // Read in place: nothing below replaces the geometry or either draft.
+    const DragGeometrySnapshot& geometry = *session_.seedGeometry;
+    const DragDraft& seed = *session_.seedDraft;
+    const DragDraft& drawn = session_.draft ? *session_.draft : seed;
     DragDraft base = seed;
 
     const auto source = DragMachine::dragSource(seed.projectedRecords(), dragged);

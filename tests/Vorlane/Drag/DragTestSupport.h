@@ -67,8 +67,9 @@ public:
         pinnedOrders;
     // Every write, in order: "overlay", "overlay-", "save <token>", "remove <token>",
     // "pin <source> <token> <ordinal>", "place <source> <token>", "unpin <source> <token>",
-    // "settle", "persist", "order".
+    // "settle", "persist", "order". A benchmark switches the log off.
     std::vector<std::string> writes;
+    bool logsWrites = true;
 
     bool hasContentContainer() const override { return contentContainer; }
     void layoutContentNow() override { ++layouts; }
@@ -82,7 +83,7 @@ public:
 
     std::vector<UserGroupRecord> roster() const override { return records; }
     void setRecordsOverlay(std::optional<std::vector<UserGroupRecord>> shown) override {
-        writes.push_back(shown ? "overlay" : "overlay-");
+        log(shown ? "overlay" : "overlay-");
         overlay = std::move(shown);
     }
     void saveGroup(const UserGroupRecord& record) override {
@@ -111,16 +112,18 @@ public:
     }
     void setPlacement(const ItemPlacement& value, const std::string& source,
                       const ItemIdentity& identity) override {
-        if (const auto* pinned = std::get_if<ItemPlacement::Pinned>(&value.value())) {
-            writes.push_back("pin " + source + " " + identity.token + " " +
-                             std::to_string(pinned->ordinal));
-        } else {
-            writes.push_back("place " + source + " " + identity.token);
+        const auto* pinned = std::get_if<ItemPlacement::Pinned>(&value.value());
+        if (logsWrites && pinned) {
+            log("pin " + source + " " + identity.token + " " + std::to_string(pinned->ordinal));
+        } else if (logsWrites) {
+            log("place " + source + " " + identity.token);
         }
         placements[{source, identity.token}] = value;
     }
     void removePlacement(const std::string& source, const ItemIdentity& identity) override {
-        writes.push_back("unpin " + source + " " + identity.token);
+        if (logsWrites) {
+            log("unpin " + source + " " + identity.token);
+        }
         placements.erase({source, identity.token});
     }
 
@@ -137,6 +140,12 @@ public:
                           const std::unordered_map<ItemIdentity, std::string>& hints) override {
         writes.push_back("order");
         pinnedOrders.emplace_back(order, hints);
+    }
+
+    void log(std::string write) {
+        if (logsWrites) {
+            writes.push_back(std::move(write));
+        }
     }
 
     std::optional<std::int64_t> pinnedOrdinal(const std::string& source,
