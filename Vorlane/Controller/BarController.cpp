@@ -651,10 +651,6 @@ std::optional<std::string> BarController::settingText(const std::string& extensi
     return settings_->reader(extensionID)->string(key);
 }
 
-void BarController::captureGestureBaseline() {
-    barGestureBaseline_ = currentBarState();
-}
-
 SectionModel BarController::assembledSections() const {
     // No stored section order is read yet; the sections sit in the middle of the bar.
     return sectionRegistry_->assemble({}, MainAlign::center);

@@ -20,18 +20,22 @@
 #include "Engine/Trust/QuarantineLedger.h"
 #include "Hosting/Extensions/HostServiceCatalog.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlane {
@@ -108,6 +112,48 @@ public:
     std::optional<std::string> launchVariable(const std::string& name) const override {
         return environment_(name);
     }
+
+    // User groups. Every edit of the store ends the same way: the gesture settle is scheduled
+    // and the bar state written at once (a failed write is logged whatever the debug switch
+    // says, and the last good file stays). Members that leave a group are seated where the group
+    // stood, and that order is pinned.
+    // A new group "New Group" with the members as given.
+    void createUserGroup(const std::vector<ItemIdentity>& members);
+    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override;
+    void renameUserGroup(const std::string& identityToken, const std::string& name) override;
+    // Writes the group's surface choice, or clears it without one; "solid" seeds the default
+    // colour when the group has none.
+    void setUserGroupSurface(const std::string& identityToken,
+                             const std::optional<std::string>& choice);
+    void ungroupUserGroup(const std::string& identityToken) override;
+    std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
+                                                           const ItemIdentity& member) override;
+    platform::Task<void> settleUserGroupExit(UserGroupExit exit) override;
+    void settleLoadDissolutions() override;
+    // Pins each identity at its place in `order` under its source (`priorSources` first when it
+    // names one); with `settle`, also asks for one coalesced save and schedules the gesture
+    // settle.
+    void pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
+                          const std::unordered_map<ItemIdentity, std::string>& priorSources = {});
+    // The identities of the item views in the section of the view with the identity, in view
+    // order; empty when no view has it.
+    std::vector<ItemIdentity> renderedSectionOrder(const std::string& identityToken) const;
+    std::vector<GroupSettingsProjection::Row> userGroupSettingsRows() const;
+
+    // Bar gesture history: each gesture that changes the bar state schedules the settle; 400 ms
+    // after the last gesture of a burst, the change since the last settle becomes one undo step
+    // and an automatic retained version is asked for.
+    void scheduleGestureSettle();
+    void recordBarGestureStep();
+    // The bar's thickness from its four sources: the render coordinator's, the panel's, the
+    // chrome frame's and the one the current items' boxes call for.
+    struct ThicknessReadings {
+        double derived = 0.0;
+        double substrate = 0.0;
+        double chrome = 0.0;
+        double reserve = 0.0;
+    };
+    ThicknessReadings thicknessReadings() const;
 
     // Settings forwards.
     BarState currentBarState() const;
@@ -211,6 +257,21 @@ private:
                   BarControllerFactories factories, std::function<void()> openSettings,
                   std::function<void()> onChromeChange, LaunchOverrides::Environment environment);
 
+    // Waits out the pause after the last gesture, then settles it; nothing when a newer gesture
+    // cancelled it or the controller is gone.
+    static platform::Task<void> settleGestureAfterPause(std::weak_ptr<BarController> weak,
+                                                        platform::Executor* executor);
+    // Seats returning members where a user group stood and pins that order, holding the
+    // controller weakly across the refreshes it awaits.
+    static platform::Task<void> seatReturningMembers(std::weak_ptr<BarController> weak,
+                                                     std::vector<ItemIdentity> returningMembers,
+                                                     std::vector<ItemIdentity> sectionOrder,
+                                                     std::string groupToken, bool groupSurvives);
+    // The closing steps of every user group edit: the gesture settle, then the state written.
+    void closeUserGroupEdit();
+    // Removes the identity's placement override when a source owns it.
+    void removePlacementOverride(const ItemIdentity& identity);
+
     // The construction steps, in order.
     void build();
     // The verb router's handler slots, bound once every coordinator exists.
@@ -274,6 +335,9 @@ private:
     std::vector<std::shared_ptr<platform::Disposable>> commandTokens_;
     std::shared_ptr<platform::Disposable> baselineBindingToken_;
     std::optional<BarState> barGestureBaseline_;
+    // A gesture waits to be settled, and the task that settles it.
+    bool barGestureSettleGate_ = false;
+    platform::TaskHandle<void> barGestureSettleTask_;
     // What the chrome's leave tracking calls when the pointer leaves the bar.
     std::function<void()> leaveTrackerExit_;
 

@@ -53,6 +53,28 @@ struct BarShape {
     bool groupedActive = false;
 };
 
+// One top-level item view of the bar: the item's identity and the section it stands in.
+struct BarItemPlace {
+    ItemIdentity identity;
+    std::string section;
+
+    bool operator==(const BarItemPlace&) const = default;
+};
+
+// What removing one member from a user group leaves to seat on the bar.
+struct UserGroupExit {
+    // The identities that go back onto the bar as items of their own: the leaving member while
+    // the group survives, else every former member in member order.
+    std::vector<ItemIdentity> returningMembers;
+    // The rendered order of the group's section, taken before the change.
+    std::vector<ItemIdentity> sectionOrder;
+    std::string groupToken;
+    // Two or more members are left.
+    bool groupSurvives = false;
+
+    bool operator==(const UserGroupExit&) const = default;
+};
+
 // What a coordinator asks of the bar itself, beside the parts and coordinators its maker is
 // handed: each maker gets the one port its coordinator uses, the controller held weakly, so a
 // coordinator reaches none of the controller's other work.
@@ -75,6 +97,16 @@ public:
                              const std::optional<std::string>& containerToken) = 0;
     // Whether scrolls step the other way: the natural scroll direction is switched off.
     virtual bool invertsScrollDirection() const = 0;
+    // The user group with the identity token; none when no group has it.
+    virtual std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const = 0;
+    // The user group edits of the group menu: each saves, persists and schedules the gesture
+    // settle; ungrouping and removing a member seat the members that leave where the group
+    // stood (a member's removal through the follow-up its answer is handed to).
+    virtual void renameUserGroup(const std::string& identityToken, const std::string& name) = 0;
+    virtual void ungroupUserGroup(const std::string& identityToken) = 0;
+    virtual std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
+                                                                   const ItemIdentity& member) = 0;
+    virtual platform::Task<void> settleUserGroupExit(UserGroupExit exit) = 0;
 };
 
 // The settings coordinator's: a refresh and a save after a change, and the source that follows
@@ -126,13 +158,16 @@ public:
     virtual void noteChromeChanged() = 0;
 };
 
-// The render coordinator's: the compaction steps in force.
+// The render coordinator's: the compaction steps in force, and the user groups the store
+// dissolved when the stored state was loaded.
 class RenderBarControl {
 public:
     virtual ~RenderBarControl() = default;
     // The compaction pipeline as the compaction extension's settings hold it, reconciled with
     // the registered strategies.
     virtual std::vector<CompactionPipelineEntry> compactionPipeline() const = 0;
+    // Seats the members of the groups dissolved at load where they stand and pins that order.
+    virtual void settleLoadDissolutions() = 0;
 };
 
 // Main thread only, like everything here.
@@ -178,6 +213,10 @@ public:
     virtual void relayoutActiveIndicators() = 0;
     // Makes the next pass run whole, whatever the dirty gate last saw.
     virtual void invalidateRenderGate() = 0;
+    // The bar's top-level item views as they stand, in view order.
+    virtual std::vector<BarItemPlace> itemViewPlaces() const = 0;
+    // The thickness the boxes of the current source items, lowered afresh, call for.
+    virtual double reserveThickness() = 0;
 };
 
 // The chrome and the presence of the bar.
@@ -274,6 +313,8 @@ public:
     virtual void restoreSectionOrder(const std::vector<std::string>& order) = 0;
     // Closes the open undo window into one named step, if one is open.
     virtual void settleOpenUndoStep() = 0;
+    // Drops the steps that can no longer be taken back or forward.
+    virtual void pruneUndoStack() = 0;
     // Puts a whole step on the undo stack and tells the step controls.
     virtual void recordStep(SettingsCommand command) = 0;
     virtual void undo() = 0;
@@ -310,6 +351,9 @@ public:
     virtual void persistNow() = 0;
     // Writes the bar state and the configuration now, the state first.
     virtual void persistConfiguration() = 0;
+    // Writes the bar-state file from the live bar state now; false when it was not written (the
+    // last good file stays).
+    virtual bool persistState() = 0;
     // Mints a retained version of the live configuration; the new entry, or nothing when none
     // was written (a deduplicated automatic version among them).
     virtual std::optional<HistoryEntry>

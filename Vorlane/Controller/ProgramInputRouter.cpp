@@ -62,12 +62,23 @@ platform::Task<std::optional<SourceItem>> barResolvedItem(std::weak_ptr<InputBar
     co_return co_await bar->resolvedSourceItem(std::move(identity));
 }
 
+// Seats what left a user group; nothing once the bar is gone.
+platform::Task<void> settleExit(std::weak_ptr<InputBarControl> weak, UserGroupExit leaving) {
+    auto bar = weak.lock();
+    if (!bar) {
+        co_return;
+    }
+    // The seating holds the bar weakly across its refreshes; so does this wait for it.
+    auto seating = bar->settleUserGroupExit(std::move(leaving));
+    bar.reset();
+    co_await std::move(seating);
+}
+
 // The bar's own answers, over its input port held weakly, and where the bar sits.
 class ControllerBarQueries final : public InputBarQueries {
 public:
-    ControllerBarQueries(std::weak_ptr<InputBarControl> bar, std::weak_ptr<const BarShape> shape,
-                         platform::Executor& executor)
-        : bar_(std::move(bar)), shape_(std::move(shape)), executor_(&executor) {}
+    ControllerBarQueries(std::weak_ptr<InputBarControl> bar, std::weak_ptr<const BarShape> shape)
+        : bar_(std::move(bar)), shape_(std::move(shape)) {}
 
     bool isVertical() const override {
         const auto shape = shape_.lock();
@@ -112,24 +123,34 @@ public:
         const auto bar = bar_.lock();
         return bar && bar->invertsScrollDirection();
     }
-    void userGroupsChanged() override {
-        const auto bar = bar_.lock();
-        if (!bar) {
-            return;
+    void renameUserGroup(const std::string& groupToken, const std::string& name) override {
+        if (const auto bar = bar_.lock()) {
+            bar->renameUserGroup(groupToken, name);
         }
-        bar->scheduleConfigurationPersist();
-        platform::spawn(*executor_, &InputBarControl::refreshUnlessDragging, bar).detach();
+    }
+    void ungroupUserGroup(const std::string& groupToken) override {
+        if (const auto bar = bar_.lock()) {
+            bar->ungroupUserGroup(groupToken);
+        }
+    }
+    std::function<platform::Task<void>()>
+    removeUserGroupMember(const std::string& groupToken, const ItemIdentity& member) override {
+        const auto bar = bar_.lock();
+        auto leaving = bar ? bar->removeMemberFromUserGroup(groupToken, member) : std::nullopt;
+        if (!leaving) {
+            return {};
+        }
+        return [weak = bar_, leaving = std::move(*leaving)]() { return settleExit(weak, leaving); };
     }
 
 private:
     std::weak_ptr<InputBarControl> bar_;
     std::weak_ptr<const BarShape> shape_;
-    platform::Executor* executor_;
 };
 
 } // namespace
 
-InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor& executor) {
+InputHostPorts programInputHostPorts(const InputParts& parts) {
     InputHostPorts ports;
     ports.settings = parts.settings;
     ports.userGroups = parts.userGroups;
@@ -143,7 +164,7 @@ InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor
     if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
         ports.panel = panel->substrate();
     }
-    ports.bar = std::make_shared<ControllerBarQueries>(parts.bar, parts.shape, executor);
+    ports.bar = std::make_shared<ControllerBarQueries>(parts.bar, parts.shape);
     return ports;
 }
 
@@ -238,50 +259,23 @@ std::optional<std::string> StoredUserGroups::userGroupName(const std::string& gr
     return group ? std::optional(group->name) : std::nullopt;
 }
 
-void StoredUserGroups::changed() {
-    if (bar_) {
-        bar_->userGroupsChanged();
-    }
-}
-
 void StoredUserGroups::renameUserGroup(const std::string& groupToken, const std::string& name) {
-    const auto groups = userGroups_.lock();
-    auto group = groups ? userGroup(*groups, groupToken) : std::nullopt;
-    if (!group || group->name == name) {
-        return;
+    if (bar_) {
+        bar_->renameUserGroup(groupToken, name);
     }
-    group->name = name;
-    groups->save(*group);
-    changed();
 }
 
 void StoredUserGroups::ungroupUserGroup(const std::string& groupToken) {
-    const auto groups = userGroups_.lock();
-    if (!groups || !userGroup(*groups, groupToken)) {
-        return;
+    if (bar_) {
+        bar_->ungroupUserGroup(groupToken);
     }
-    groups->remove(groupToken);
-    changed();
 }
 
 std::function<platform::Task<void>()>
 StoredUserGroups::removeUserGroupMember(const std::string& groupToken,
                                         const std::string& memberToken) {
-    const auto groups = userGroups_.lock();
-    auto group = groups ? userGroup(*groups, groupToken) : std::nullopt;
-    if (!group) {
-        return {};
-    }
-    auto& members = group->memberIdentities;
-    const auto before = members.size();
-    std::erase_if(members, [&](const ItemIdentity& member) { return member.token == memberToken; });
-    if (members.size() == before) {
-        return {};
-    }
-    // The store dissolves a group left with fewer than two members.
-    groups->save(*group);
-    changed();
-    return {};
+    return bar_ ? bar_->removeUserGroupMember(groupToken, ItemIdentity{memberToken})
+                : std::function<platform::Task<void>()>{};
 }
 
 std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices services,
@@ -300,7 +294,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             if (weakController.expired()) {
                 return nullptr;
             }
-            host->emplace(programInputHostPorts(parts, executor));
+            host->emplace(programInputHostPorts(parts));
 
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 

@@ -53,11 +53,16 @@ struct ProgramInputServices {
 };
 
 // What the router reads of the bar controller itself: its orientation and grouping, a refresh,
-// its item lookups, and a save with a refresh once user groups changed. The program's answers
-// hold the controller weakly; once it is gone every reading answers its empty value.
+// its item lookups, and the user group edits it carries out. The program's answers hold the
+// controller weakly; once it is gone every reading answers its empty value and every edit does
+// nothing.
 class InputBarQueries : public BarControl, public ItemLookup {
 public:
-    virtual void userGroupsChanged() = 0;
+    virtual void renameUserGroup(const std::string& groupToken, const std::string& name) = 0;
+    virtual void ungroupUserGroup(const std::string& groupToken) = 0;
+    // Removes the member; the follow-up seats what left, and is empty when nothing changed.
+    virtual std::function<platform::Task<void>()>
+    removeUserGroupMember(const std::string& groupToken, const ItemIdentity& member) = 0;
     virtual std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                              const std::optional<std::string>& containerToken) = 0;
@@ -81,9 +86,8 @@ struct InputHostPorts {
 
 // The ports of the program's host over the parts the controller hands its input maker (its stores,
 // its render coordinator when it is the program's, its panel when it is the live one) and the
-// bar's answers through its input port, which spawn the refresh after a user group change on the
-// executor.
-InputHostPorts programInputHostPorts(const InputParts& parts, platform::Executor& executor);
+// bar's answers through its input port.
+InputHostPorts programInputHostPorts(const InputParts& parts);
 
 // The settings store's readings as plain values, and the bar's answers on what a click or a
 // scroll does.
@@ -149,8 +153,8 @@ private:
     bool applicationMenuUnreadable_ = false;
 };
 
-// User groups, straight on the user group store; each change saves the group and tells the bar,
-// which asks for a save and a refresh.
+// User groups: names read from the user group store (its overlay while a drag shows one), edits
+// carried out by the bar, which saves, persists, seats and settles them.
 class StoredUserGroups final : public UserGroupEditing {
 public:
     StoredUserGroups(std::weak_ptr<UserGroupStore> userGroups, std::shared_ptr<InputBarQueries> bar)
@@ -162,8 +166,6 @@ public:
     removeUserGroupMember(const std::string& groupToken, const std::string& memberToken) override;
 
 private:
-    void changed();
-
     std::weak_ptr<UserGroupStore> userGroups_;
     std::shared_ptr<InputBarQueries> bar_;
 };

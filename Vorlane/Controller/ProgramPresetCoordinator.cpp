@@ -301,6 +301,10 @@ void ProgramPresetCoordinator::persistConfiguration() {
     coordinator_->persistConfiguration();
 }
 
+bool ProgramPresetCoordinator::persistState() {
+    return coordinator_->persistState();
+}
+
 std::optional<HistoryEntry>
 ProgramPresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
                                               std::vector<PresetCarriedPart> parts) {

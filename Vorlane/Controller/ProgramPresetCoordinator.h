@@ -104,6 +104,7 @@ public:
     void setPersistScheduled(bool scheduled) override;
     void persistNow() override;
     void persistConfiguration() override;
+    bool persistState() override;
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
                                                     std::vector<PresetCarriedPart> parts) override;
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override;

@@ -59,6 +59,7 @@ public:
     void recordStep(SettingsCommand command) override {
         coordinator_->recordStep(std::move(command));
     }
+    void pruneUndoStack() override { coordinator_->pruneUndoHistory(); }
     void undo() override { coordinator_->undo(); }
     void redo() override { coordinator_->redo(); }
     CodableColor configuredSolidColor() const override;

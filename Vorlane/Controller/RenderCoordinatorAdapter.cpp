@@ -53,6 +53,12 @@ std::optional<std::string> ControllerRenderHost::userGroupName(const ItemIdentit
     return std::nullopt;
 }
 
+void ControllerRenderHost::settleLoadDissolutions() {
+    if (const auto bar = bar_.lock()) {
+        bar->settleLoadDissolutions();
+    }
+}
+
 std::optional<std::vector<CompactionPipelineEntry>>
 ControllerRenderHost::compactionPipeline() const {
     if (const auto bar = bar_.lock()) {
@@ -161,6 +167,18 @@ bool RenderCoordinatorAdapter::placeItemViewsAgain(double animationDuration) {
     coordinator_->dependencies().stages->placeItemViews(
         *coordinator_, coordinator_->settled().layout(), *container, animationDuration);
     return true;
+}
+
+std::vector<BarItemPlace> RenderCoordinatorAdapter::itemViewPlaces() const {
+    std::vector<BarItemPlace> places;
+    for (const auto& view : coordinator_->itemViews()) {
+        places.push_back(BarItemPlace{view->identity(), view->section()});
+    }
+    return places;
+}
+
+double RenderCoordinatorAdapter::reserveThickness() {
+    return coordinator_->thickness(coordinator_->thicknessBoxes());
 }
 
 std::vector<BarListItem> RenderCoordinatorAdapter::items() const {

@@ -48,9 +48,9 @@ public:
     ScreenMetrics screen() const override;
     // The name of the first user group whose identity token is the identity's.
     std::optional<std::string> userGroupName(const ItemIdentity& identity) const override;
-    // Groups the store dissolved at load are settled by the user group operations, which are not
-    // built: nothing is settled here.
-    void settleLoadDissolutions() override {}
+    // The controller seats the members of the groups the store dissolved at load; nothing once
+    // it is gone.
+    void settleLoadDissolutions() override;
     // The controller's reconciled pipeline and its strategy registry; none once it is gone.
     std::optional<std::vector<CompactionPipelineEntry>> compactionPipeline() const override;
     std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const override;
@@ -95,6 +95,9 @@ public:
     bool placeItemViewsAgain(double animationDuration) override;
     void relayoutActiveIndicators() override { coordinator_->relayoutActiveIndicators(); }
     void invalidateRenderGate() override { coordinator_->invalidateRenderGate(); }
+    std::vector<BarItemPlace> itemViewPlaces() const override;
+    // The current source items lowered afresh and measured as the thickness measures them.
+    double reserveThickness() override;
 
     // The bar's items as the last pass drew them.
     std::vector<BarListItem> items() const;

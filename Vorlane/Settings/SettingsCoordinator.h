@@ -67,6 +67,9 @@ public:
     void redo();
     // Puts a whole step after the settled ones and tells the step controls.
     void recordStep(SettingsCommand command);
+    // Drops the steps that can no longer be taken back or forward; tells the step controls when
+    // that changed whether undo or redo is possible.
+    void pruneUndoHistory();
     SettingsStepPresentation stepPresentation() const;
     const SettingsUndoStack& undoStack() const { return undoStack_; }
     // Told after every change of the undo history.
@@ -145,7 +148,6 @@ private:
     void clearActivePresetName() const;
     void scheduleSave() const;
     std::string openStepName();
-    void pruneUndoHistory();
     SettingsStepReach stepReach(const SettingsCommand& command,
                                 const std::vector<SettingsMutation>& mutations) const;
     void applyStep(const SettingsCommand& command, const std::vector<SettingsMutation>& mutations);

@@ -1,6 +1,7 @@
 // The debug log writes its prefixed lines only when the environment asks for it, and the
 // switches are read once until told to read again.
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Logging/NoticeLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ struct SwitchCase {
 
 const std::vector<SwitchCase> switchCases = {
     {nullptr, false}, {"", true}, {"1", true}, {"0", true}, {"false", true}};
+
+TEST_F(DebugLogTest, NoticeLinesAreWrittenWhateverTheDebugSwitchSays) {
+    for (const auto& c : switchCases) {
+        SCOPED_TRACE(c.value ? c.value : "(absent)");
+        lines.clear();
+        setVariable("VORLANE_DEBUG", c.value);
+        rereadLoggingEnvironment();
+        noticeLog("state persist failed, last good file kept");
+        EXPECT_THAT(lines, ElementsAre("[vorlane] state persist failed, last good file kept"));
+    }
+}
 
 TEST_F(DebugLogTest, WritesPrefixedLinesOnlyWhenTheVariableIsPresent) {
     for (const auto& c : switchCases) {

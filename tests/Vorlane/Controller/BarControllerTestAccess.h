@@ -52,6 +52,12 @@ public:
     static const std::shared_ptr<PresetCoordinating>& preset(const BarController& bar) {
         return bar.presetCoordinator_;
     }
+    static const std::shared_ptr<SettingsCoordinating>& settings(const BarController& bar) {
+        return bar.settingsCoordinator_;
+    }
+    static const std::shared_ptr<UserGroupStore>& userGroups(const BarController& bar) {
+        return bar.userGroupStore_;
+    }
     static const std::shared_ptr<WindowPreviewRealizerUnionRegistry>&
     previews(const BarController& bar) {
         return bar.previews_;

@@ -349,6 +349,7 @@ public:
         restoredOrders.push_back(order);
     }
     void settleOpenUndoStep() override { note("settleOpenUndoStep"); }
+    void pruneUndoStack() override { note("pruneUndoStack"); }
     void recordStep(SettingsCommand command) override {
         note("recordStep " + command.name);
         steps.push_back(std::move(command));
@@ -417,6 +418,19 @@ public:
         note("persist");
         ++persists;
     }
+    // Answers `stateWrites` while it has answers left, then true.
+    bool persistState() override {
+        note("persistState");
+        if (const auto controller = host()) {
+            writtenStates.push_back(controller->currentBarState());
+        }
+        if (stateWrites.empty()) {
+            return true;
+        }
+        const bool written = stateWrites.front();
+        stateWrites.erase(stateWrites.begin());
+        return written;
+    }
     std::optional<BarMaterial> pinnedMaterial() const override { return std::nullopt; }
     platform::Task<void> pendingApply() override { co_return; }
     void addStatusNotices(StatusMenuNoticeFacts& facts) const override {
@@ -449,6 +463,9 @@ public:
     bool flagshipApplies = false;
     bool scheduled = false;
     int persists = 0;
+    std::vector<bool> stateWrites;
+    // The bar state each persistState was asked to write.
+    std::vector<BarState> writtenStates;
 };
 
 class FakeRender final : public RenderCoordinating, public TracedCoordinator {
@@ -481,7 +498,12 @@ public:
     }
     void relayoutActiveIndicators() override { note("relayoutActiveIndicators"); }
     void invalidateRenderGate() override { note("invalidateRenderGate"); }
+    std::vector<BarItemPlace> itemViewPlaces() const override { return places; }
+    double reserveThickness() override { return reserve; }
 
+    // The bar's item views, as a test lays them out.
+    std::vector<BarItemPlace> places;
+    double reserve = 48.0;
     int pendingWorkRequests = 0;
     double thickness = 52.0;
     std::optional<double> contentExtent;

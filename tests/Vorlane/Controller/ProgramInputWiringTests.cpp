@@ -126,7 +126,7 @@ protected:
         executor.runUntilIdle();
     }
     input::ProgramInputHost host() {
-        return input::ProgramInputHost(input::programInputHostPorts(*inputParts, executor));
+        return input::ProgramInputHost(input::programInputHostPorts(*inputParts));
     }
 
     std::shared_ptr<std::vector<std::string>> activated =
