@@ -58,6 +58,9 @@ public:
     static const std::shared_ptr<UserGroupStore>& userGroups(const BarController& bar) {
         return bar.userGroupStore_;
     }
+    static const std::shared_ptr<CommandRegistryHost>& commands(const BarController& bar) {
+        return bar.commands_;
+    }
     static const std::shared_ptr<WindowPreviewRealizerUnionRegistry>&
     previews(const BarController& bar) {
         return bar.previews_;

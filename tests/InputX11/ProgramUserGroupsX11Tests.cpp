@@ -1,0 +1,356 @@
+// A user group of the bar program on a real X server with a window manager
+// (scripts/with-x11-desktop), driven through the pointer: with a terminal and the test client in
+// one group stored in the bar-state file, "Ungroup" from the group's menu seats both items where
+// the group stood; the "Undo" row of an item's menu, once the gesture has settled, brings the
+// group back; ungrouped again, the bar keeps that order across a restart. Windows are grouped one
+// by one (grouping by application is off for these launches). The scratch desktop entries are the
+// ones the other tests of this program set up.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Json/JsonWriter.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/LiveBar.h"
+#include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+
+const std::string groupToken = "group:usergroup:5D0C3A9E-7B21-4F4B-9E61-2C8A1F0B7D34";
+
+std::shared_ptr<BarController> barOf(shell::AppDelegate& delegate) {
+    const auto port =
+        std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
+    return port ? port->controller() : nullptr;
+}
+
+const RenderCoordinator& drawnBy(BarController& bar) {
+    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
+                .coordinator();
+}
+
+// The middle of the drawn item with the identity, on the screen in the X server's pixels; none
+// while the bar does not show it.
+std::optional<std::pair<int, int>> itemSpot(BarController& bar, const std::string& token) {
+    const RenderCoordinator& state = drawnBy(bar);
+    for (const auto& view : state.itemViews()) {
+        if (view->identity().token != token) {
+            continue;
+        }
+        const auto bounds = view->bounds();
+        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+        if (!middle) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return std::pair{static_cast<int>(std::lround(middle->x)),
+                         static_cast<int>(std::lround(height - middle->y))};
+    }
+    return std::nullopt;
+}
+
+bool rightClick(BarController& bar, const std::string& token) {
+    const auto at = itemSpot(bar, token);
+    if (!at) {
+        return false;
+    }
+    ChildProcess process({"xdotool", "mousemove", std::to_string(at->first),
+                          std::to_string(at->second), "click", "3"});
+    (void)process.waitForExit(3s);
+    return true;
+}
+
+QMenu* shownMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Presses the open menu's enabled row of that title with the pointer; false without one.
+bool pressRow(const std::string& title) {
+    auto* menu = shownMenu();
+    if (!menu) {
+        return false;
+    }
+    for (auto* action : menu->actions()) {
+        if (action->text().toStdString() == title && action->isEnabled()) {
+            const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
+            ChildProcess process({"xdotool", "mousemove", std::to_string(middle.x()),
+                                  std::to_string(middle.y()), "click", "1"});
+            (void)process.waitForExit(3s);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> tokens(const std::vector<ItemIdentity>& identities) {
+    std::vector<std::string> result;
+    for (const auto& identity : identities) {
+        result.push_back(identity.token);
+    }
+    return result;
+}
+
+// The window item of the application on the bar (not its kept launcher); none while not drawn.
+std::optional<std::string> windowToken(BarController& bar, const std::string& application) {
+    for (const auto& item : drawnBy(bar).itemViewSourceItems()) {
+        if (!item.identity.token.starts_with(KeptApplications::pinPrefix) &&
+            test_support::applicationOf(item) == application) {
+            return item.identity.token;
+        }
+    }
+    return std::nullopt;
+}
+
+// One step of a script: `act` is tried on each turn until it could act, then `done` is read on
+// each turn until it holds; each step has its own time limit.
+struct Step {
+    std::string name;
+    std::function<bool(BarController&)> act;
+    std::function<bool(BarController&)> done;
+};
+
+// Runs the bar program through the script and quits it; the name of the step that ran out of
+// time, or empty when every step was done.
+std::string runScript(std::vector<Step> script, std::string& lastShown) {
+    std::size_t next = 0;
+    bool acted = false;
+    std::string stoppedAt;
+    std::unique_ptr<QTimer> watch;
+    char name[] = "Vorlane";
+    char* argv[] = {name, nullptr};
+    const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
+        if (!barOf(delegate)) {
+            stoppedAt = "the program made no bar controller";
+            delegate.requestQuit();
+            return;
+        }
+        auto deadline = std::chrono::steady_clock::now() + 30s;
+        watch = std::make_unique<QTimer>();
+        // The timer also turns inside an open menu's own loop.
+        QObject::connect(watch.get(), &QTimer::timeout, [&, deadline]() mutable {
+            if (next == script.size()) {
+                return;
+            }
+            const auto bar = barOf(delegate);
+            lastShown = test_support::describe(drawnBy(*bar));
+            const auto now = std::chrono::steady_clock::now();
+            if (now > deadline) {
+                stoppedAt =
+                    script[next].name + (acted ? " (acted, no effect)" : " (could not act)");
+                next = script.size();
+                watch->stop();
+                if (auto* menu = shownMenu()) {
+                    menu->close();
+                }
+                delegate.requestQuit();
+                return;
+            }
+            auto& step = script[next];
+            if (!acted) {
+                acted = step.act(*bar);
+                return;
+            }
+            if (!step.done(*bar)) {
+                return;
+            }
+            ++next;
+            acted = false;
+            deadline = now + 15s;
+            if (next == script.size()) {
+                watch->stop();
+                delegate.requestQuit();
+            }
+        });
+        watch->start(100);
+    });
+    watch.reset();
+    if (status != 0 && stoppedAt.empty()) {
+        stoppedAt = "the program ended with status " + std::to_string(status);
+    }
+    return stoppedAt;
+}
+
+// The bar's stored files in a scratch folder of their own for the length of the test.
+class ScratchStore {
+public:
+    ScratchStore() {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / "user-group-store";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ConfigStore::setTestOverrideURL(folder_ / "config.vorlanepreset");
+        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
+        BarStateStore::setTestOverrideURL(stateFile());
+        const char* grouped = std::getenv("VORLANE_GROUPED");
+        savedGrouped_ = grouped ? std::optional<std::string>(grouped) : std::nullopt;
+        ::setenv("VORLANE_GROUPED", "0", 1);
+    }
+    ~ScratchStore() {
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
+        BarStateStore::setTestOverrideURL(std::nullopt);
+        if (savedGrouped_) {
+            ::setenv("VORLANE_GROUPED", savedGrouped_->c_str(), 1);
+        } else {
+            ::unsetenv("VORLANE_GROUPED");
+        }
+    }
+    std::filesystem::path stateFile() const { return folder_ / "state.json"; }
+
+private:
+    std::filesystem::path folder_;
+    std::optional<std::string> savedGrouped_;
+};
+
+bool hasGroup(BarController& bar) {
+    for (const auto& record : BarControllerTestAccess::userGroups(bar)->records()) {
+        if (record.identityToken == groupToken) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBringsItBack) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const ScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Grouped terminal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Grouped probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    const auto& terminalApp = test_support::terminalEntry;
+    const auto& probeApp = test_support::probeEntry;
+    std::string lastShown;
+
+    // The identities the live desktop gives the two windows, as the bar draws them.
+    std::optional<std::string> terminalToken;
+    std::optional<std::string> probeToken;
+    // Whether the bar puts the terminal before the probe by itself.
+    bool terminalFirst = true;
+    ASSERT_EQ(runScript({{"wait for both windows on the bar", [](BarController&) { return true; },
+                          [&](BarController& bar) {
+                              terminalToken = windowToken(bar, terminalApp);
+                              probeToken = windowToken(bar, probeApp);
+                              if (!terminalToken || !probeToken) {
+                                  return false;
+                              }
+                              const auto order = tokens(bar.renderedSectionOrder(*terminalToken));
+                              terminalFirst =
+                                  std::find(order.begin(), order.end(), *terminalToken) <
+                                  std::find(order.begin(), order.end(), *probeToken);
+                              return true;
+                          }}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+
+    // The group as an earlier run left it in the bar-state file, its members in the other order
+    // than the bar's own, so only the pins of the seating keep them in member order.
+    const std::vector<std::string> members = terminalFirst
+                                                 ? std::vector{*probeToken, *terminalToken}
+                                                 : std::vector{*terminalToken, *probeToken};
+    const BarState seeded =
+        BarState::make({UserGroupRecord{groupToken,
+                                        "Pair",
+                                        {ItemIdentity{members[0]}, ItemIdentity{members[1]}},
+                                        GroupFlavour::memberStrip,
+                                        {}}},
+                       {}, {}, {}, {});
+    std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+
+    std::vector<std::string> seatedOrder;
+    const auto expectSeated = [&](BarController& bar) {
+        return !hasGroup(bar) && tokens(bar.renderedSectionOrder(*terminalToken)) == seatedOrder;
+    };
+    const auto settledAs = [](BarController& bar, const std::string& name) {
+        const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
+        return steps.canStepBack && steps.stepBackName == name;
+    };
+    // Where the members are to be seated: the group's place in its section now.
+    const auto seatsFromGroup = [&](BarController& bar) {
+        const auto order = tokens(bar.renderedSectionOrder(groupToken));
+        seatedOrder.clear();
+        for (const auto& token : order) {
+            if (token == groupToken) {
+                seatedOrder.insert(seatedOrder.end(), members.begin(), members.end());
+            } else {
+                seatedOrder.push_back(token);
+            }
+        }
+        return !order.empty();
+    };
+    std::vector<Step> ungroup{
+        {"open the group's menu",
+         [&](BarController& bar) { return seatsFromGroup(bar) && rightClick(bar, groupToken); },
+         [](BarController&) { return shownMenu() != nullptr; }},
+        {"press Ungroup", [](BarController&) { return pressRow("Ungroup"); }, expectSeated},
+        {"wait for the ungrouping to settle", [](BarController&) { return true; },
+         [&](BarController& bar) { return settledAs(bar, "the group you took apart"); }},
+    };
+    std::vector<Step> script{
+        {"wait for the group on the bar", [](BarController&) { return true; },
+         [](BarController& bar) { return !bar.renderedSectionOrder(groupToken).empty(); }},
+    };
+    script.insert(script.end(), ungroup.begin(), ungroup.end());
+    // Taken back through the program's own undo command, as its key combination and the
+    // settings window's step control run it.
+    std::optional<platform::Task<bool>> undone;
+    script.push_back({"undo the ungrouping",
+                      [&](BarController& bar) {
+                          undone = BarControllerTestAccess::commands(bar)->dispatch(
+                              builtin::settingsUndoCommand);
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          return undone->isReady() && undone->result() && hasGroup(bar) &&
+                                 !bar.renderedSectionOrder(groupToken).empty();
+                      }});
+    script.insert(script.end(), ungroup.begin(), ungroup.end());
+    ASSERT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+
+    std::vector<std::string> restarted;
+    EXPECT_EQ(runScript({{"wait for the seated order after a restart",
+                          [](BarController&) { return true; },
+                          [&](BarController& bar) {
+                              restarted = tokens(bar.renderedSectionOrder(*terminalToken));
+                              return restarted == seatedOrder && !hasGroup(bar);
+                          }}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown << "; seated " << ::testing::PrintToString(seatedOrder)
+        << ", after the restart " << ::testing::PrintToString(restarted);
+}
+
+} // namespace
+} // namespace vorlane
