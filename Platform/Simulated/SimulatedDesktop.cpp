@@ -978,8 +978,9 @@ Task<std::optional<std::vector<CaptureDisplay>>> SimulatedDesktop::displays() {
 }
 
 Task<std::optional<CapturedImage>> SimulatedDesktop::captureStrip(StripRequest request) {
+    const bool leavesOut = request.excludedApplication.has_value();
     stripRequests_.push_back(std::move(request));
-    co_return stripPicture_;
+    co_return leavesOut&& beneathScripted_ ? stripPictureBeneath_ : stripPicture_;
 }
 
 // ---- Streams ----

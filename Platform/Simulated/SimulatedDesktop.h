@@ -174,6 +174,12 @@ public:
     void setStripPicture(std::optional<CapturedImage> picture) {
         stripPicture_ = std::move(picture);
     }
+    // The picture a strip capture that leaves an application out gives, once set (absent makes
+    // those fail); until then they give the picture above.
+    void setStripPictureBeneath(std::optional<CapturedImage> picture) {
+        stripPictureBeneath_ = std::move(picture);
+        beneathScripted_ = true;
+    }
     // Every strip asked for, in order.
     const std::vector<StripRequest>& stripRequests() const { return stripRequests_; }
     // A list entry that belongs to no window, shown after the windows' own.
@@ -399,6 +405,8 @@ private:
     bool streamsAvailable_ = true;
     std::optional<std::vector<CaptureDisplay>> captureDisplays_ = std::vector<CaptureDisplay>{};
     std::optional<CapturedImage> stripPicture_;
+    std::optional<CapturedImage> stripPictureBeneath_;
+    bool beneathScripted_ = false;
     std::vector<StripRequest> stripRequests_;
     // Read by probes from other threads.
     mutable std::mutex responsivenessLock_;

@@ -220,10 +220,32 @@ struct Panel::Native {
     QRegion mask;
 };
 
+namespace {
+
+// Every panel alive, in the order they were made; main thread only.
+std::vector<Panel*>& livePanels() {
+    static std::vector<Panel*> panels;
+    return panels;
+}
+
+} // namespace
+
+std::vector<Panel::Shown> Panel::shownPanels() {
+    assertMainThread("Panel.shownPanels");
+    std::vector<Shown> shown;
+    for (const Panel* panel : livePanels()) {
+        if (panel->isVisible()) {
+            shown.push_back(Shown{panel->windowNumber(), panel->frame()});
+        }
+    }
+    return shown;
+}
+
 Panel::Panel(const PanelStyle& style, const Rect& frame)
     : style_(style), frame_(frame), contentView_(std::make_shared<View>(Rect{{0, 0}, frame.size})),
       native_(std::make_unique<Native>()), alive_(std::make_shared<bool>(true)) {
     assertMainThread("Panel.init");
+    livePanels().push_back(this);
     contentView_->setHost(this);
     native_->window = std::make_unique<PanelWindow>(*this, contentView_);
     if (style_.isDock) {
@@ -260,6 +282,7 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
 }
 
 Panel::~Panel() {
+    std::erase(livePanels(), this);
     frames_->dispose();
     registration_->dispose();
     appearance_->dispose();

@@ -106,6 +106,15 @@ public:
     // Coalesces into one display on a later executor turn.
     void viewNeedsDisplay() override;
 
+    // One of the program's panels on screen.
+    struct Shown {
+        std::uint64_t windowNumber = 0;
+        Rect frame;
+        bool operator==(const Shown&) const = default;
+    };
+    // Every panel of the program that is on screen now, in the order they were made.
+    static std::vector<Shown> shownPanels();
+
     struct Native;
 
 private:

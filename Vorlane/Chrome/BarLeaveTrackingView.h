@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/UI/View.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,8 @@
 
 namespace vorlane {
 
-class BarLeaveTrackingView final : public platform::View {
+// It draws nothing, so it hides none of the backdrop read under the bar.
+class BarLeaveTrackingView final : public platform::View, public DrawsNoPixels {
 public:
     explicit BarLeaveTrackingView(const platform::Rect& frame = platform::Rect::zero());
 

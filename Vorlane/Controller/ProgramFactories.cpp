@@ -6,6 +6,7 @@
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
@@ -171,6 +172,14 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     d.stages = std::make_shared<BarRenderStages>();
     d.windows = parts.windows;
     d.executor = &executor;
+    d.screenCapture = inputs.screenCapture;
+    d.ownWindows = [] {
+        std::vector<OwnWindow> windows;
+        for (const auto& shown : platform::Panel::shownPanels()) {
+            windows.push_back(OwnWindow{shown.windowNumber, shown.frame});
+        }
+        return windows;
+    };
     auto coordinator = RenderCoordinator::create(std::move(d));
 
     const std::weak_ptr<RenderCoordinator> weak = coordinator;

@@ -8,6 +8,7 @@
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
+#include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
@@ -64,6 +65,9 @@ struct ProgramFactoryInputs {
     ApplicationVerbsMenu::StateReader applicationState;
     // The input router's live services; without them nothing on the bar answers the pointer.
     std::optional<input::ProgramInputServices> input;
+    // Pictures of the screen under the bar, for the legibility of its items over a translucent
+    // surface; without them the items read their surface tone.
+    std::shared_ptr<platform::ScreenCapture> screenCapture;
 };
 
 // The render coordinator over the parts the controller hands its render maker: the panel (which

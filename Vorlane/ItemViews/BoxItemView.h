@@ -80,6 +80,14 @@ public:
         std::shared_ptr<platform::View> glyph;
     };
 
+    // A plate placed behind a leaf for legibility, with where it landed among the layers of the
+    // leaf's host: whether the leaf's own layer was there, and whether the plate is below it.
+    struct PlacedLegibilityFill {
+        std::shared_ptr<platform::Layer> plate;
+        bool markWasDrawn = false;
+        bool landedBelowMark = false;
+    };
+
     // A press on a view that may become a drag-out: where it began (window coordinates) and
     // how far it may move and still be a click.
     struct PressRecord {
@@ -215,6 +223,16 @@ public:
     // empty run for a segmented style without one); drawn by IndicatorBandView.
     std::vector<std::shared_ptr<platform::Layer>> multiplicitySlotLayers;
     std::optional<BarGeometry::IndicatorSlotRun> multiplicitySegmentRun;
+    // The legibility pass: inks the text and gives each mark that does not stand out from what
+    // lies behind the item a plate (ItemLegibility); with drawsLegibilityFill off it only clears.
+    void applyLegibility();
+    const std::vector<PlacedLegibilityFill>& legibilityFillPlates() const {
+        return legibilityFillPlates_;
+    }
+    const std::vector<std::shared_ptr<platform::Layer>>& multiplicitySlotFillPlates() const {
+        return multiplicitySlotFillPlates_;
+    }
+
     // Re-tints the indicator and slot marks in the new appearance.
     void viewDidChangeEffectiveAppearance() override;
 
@@ -270,6 +288,7 @@ private:
     // The marks in the indicator band and the badges are drawn by their own units.
     friend class IndicatorBandView;
     friend class ItemBadgeViews;
+    friend class ItemLegibility;
 
     void installLayers();
     void install();
@@ -307,6 +326,8 @@ private:
     std::shared_ptr<CloseButton> closeButton_;
     std::optional<std::uint64_t> hoverTrackingArea_;
     std::optional<PressRecord> towerPressGesture_;
+    std::vector<PlacedLegibilityFill> legibilityFillPlates_;
+    std::vector<std::shared_ptr<platform::Layer>> multiplicitySlotFillPlates_;
     bool hovered_ = false;
     bool active_ = false;
     bool keyboardFocused_ = false;

@@ -9,6 +9,7 @@
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 #include "Vorlane/ItemViews/ItemBadgeViews.h"
+#include "Vorlane/ItemViews/ItemLegibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,7 @@ void BoxItemView::layout() {
         fillLayer_->setCornerRadius(side * roundness * 0.5);
     }
     IndicatorBandView::layoutActiveIndicator(*this);
+    ItemLegibility::applyPass(*this);
     applyHoverLift();
     platform::Transaction::commit();
 }

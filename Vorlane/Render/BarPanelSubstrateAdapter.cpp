@@ -48,4 +48,29 @@ std::uint64_t BarPanelSubstrateAdapter::windowNumber() const {
     return substrate_->windowNumber();
 }
 
+std::shared_ptr<platform::View> BarPanelSubstrateAdapter::surfaceContainerView() const {
+    return substrate_->surfaceContainerView();
+}
+
+std::vector<platform::Rect> BarPanelSubstrateAdapter::framesAboveBackgroundSurface() const {
+    return substrate_->framesAboveBackgroundSurface();
+}
+
+std::optional<platform::Bitmap>
+BarPanelSubstrateAdapter::backgroundPixels(const platform::Rect& rect) const {
+    return substrate_->backgroundPixels(rect);
+}
+
+PanelCornerShape BarPanelSubstrateAdapter::cornerShape() const {
+    return substrate_->cornerShape();
+}
+
+PanelConcealment BarPanelSubstrateAdapter::concealment() const {
+    return substrate_->concealment();
+}
+
+bool BarPanelSubstrateAdapter::isVisible() const {
+    return substrate_->panel().isVisible();
+}
+
 } // namespace vorlane

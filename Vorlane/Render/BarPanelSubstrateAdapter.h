@@ -24,6 +24,12 @@ public:
     double growthReserve() const override;
     void setGrowthReserve(double reserve) override;
     std::uint64_t windowNumber() const override;
+    std::shared_ptr<platform::View> surfaceContainerView() const override;
+    std::vector<platform::Rect> framesAboveBackgroundSurface() const override;
+    std::optional<platform::Bitmap> backgroundPixels(const platform::Rect& rect) const override;
+    PanelCornerShape cornerShape() const override;
+    PanelConcealment concealment() const override;
+    bool isVisible() const override;
 
     const std::shared_ptr<BarPanelSubstrate>& substrate() const { return substrate_; }
 

@@ -24,6 +24,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SurfaceLegibility.h"
 
 #include <nlohmann/json.hpp>
 
@@ -226,6 +227,7 @@ std::shared_ptr<BoxItemView> ItemViewBuilder::makeItemView(RenderCoordinator& co
     p.badgeArrangement = BadgeArrangement::corner;
     p.drawsLegibilityFill = chrome.drawsLegibilityFill;
     p.surfaceTone = chrome.material.declaredTone();
+    p.readBackgroundPixels = SurfaceLegibility::pixelSource(coordinator);
     p.hoverDrivenExternally = true;
     const std::weak_ptr<RenderCoordinator> weak = coordinator.weak_from_this();
     const double symbolSize = chrome.itemSize;

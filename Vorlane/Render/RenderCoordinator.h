@@ -13,6 +13,7 @@
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Contributions/BadgeKindUnionRegistry.h"
 #include "Engine/Contributions/InputBindingUnionRegistry.h"
+#include "Engine/Extensions/Identity.h"
 #include "Engine/Geometry/HoverStyles.h"
 #include "Engine/Layout/Axis.h"
 #include "Engine/Layout/FlexBox.h"
@@ -31,12 +32,14 @@
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
+#include "Vorlane/Render/BarSurfaceCompositeReader.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
 #include "Vorlane/Render/RenderStages.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +79,14 @@ struct RenderCoordinatorDependencies {
     std::shared_ptr<WindowService> windows;
     // Runs the coalescing window and the Space-change refresh.
     platform::Executor* executor = nullptr;
+    // Pictures of the screen under the bar, for the legibility of items over a surface that
+    // cannot give its own pixels; may be null (the items then read their surface tone).
+    std::shared_ptr<platform::ScreenCapture> screenCapture;
+    // The program's windows on screen, which must not cover the strip while it is read; may be
+    // empty (none then).
+    std::function<std::vector<OwnWindow>()> ownWindows;
+    // The program's own application, whose windows are left out of the picture beneath.
+    std::string bundleID = std::string(Identity::hostNamespace);
 };
 
 // Main thread only. Made through create(): the coalescing window's tasks hold it weakly.
@@ -200,6 +211,10 @@ public:
     std::optional<platform::Rect> screenRect(const platform::View& view) const;
 
     const RenderCoordinatorDependencies& dependencies() const { return dependencies_; }
+    // The reader of the screen under the bar, once an item view needed it (SurfaceLegibility).
+    const std::shared_ptr<BarSurfaceCompositeReader>& surfaceCompositeReader() const {
+        return surfaceComposite_;
+    }
     platform::Executor& executor() const { return *dependencies_.executor; }
 
 private:
@@ -228,6 +243,7 @@ private:
     friend class SettledState;
     friend class PlacementState;
     friend class ThicknessState;
+    friend class SurfaceLegibility;
 
     RenderCoordinatorDependencies dependencies_;
     std::weak_ptr<RenderHostPort> host_;
@@ -246,6 +262,7 @@ private:
     bool coalescedEverySource_ = false;
     std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
     std::shared_ptr<SettleCourier> settleCourier_;
+    std::shared_ptr<BarSurfaceCompositeReader> surfaceComposite_;
 };
 
 } // namespace vorlane

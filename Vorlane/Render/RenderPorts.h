@@ -7,9 +7,12 @@
 #include "Engine/Layout/CompactionPipeline.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Model/ItemIdentity.h"
+#include "Engine/Surface/PanelConcealment.h"
+#include "Engine/Surface/PanelCornerShape.h"
 #include "Hosting/Interaction/DragComposer.h"
 #include "Hosting/Interaction/DragMachine.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/Bitmap.h"
 #include "Platform/UI/View.h"
 
 #include <cstdint>
@@ -43,6 +46,21 @@ public:
     virtual void setGrowthReserve(double) {}
     // The panel's window number, which other windows are ordered above; 0 for none.
     virtual std::uint64_t windowNumber() const { return 0; }
+
+    // What the legibility of the items reads of the panel; a panel that cannot tell answers
+    // none, nothing or hidden.
+    // The view holding the bar's background surface.
+    virtual std::shared_ptr<platform::View> surfaceContainerView() const { return nullptr; }
+    // Frames (content view coordinates) of the panel's own content drawn above its surface.
+    virtual std::vector<platform::Rect> framesAboveBackgroundSurface() const { return {}; }
+    // The surface's own pixels under a rectangle of the content view, when it can draw them.
+    virtual std::optional<platform::Bitmap> backgroundPixels(const platform::Rect&) const {
+        return std::nullopt;
+    }
+    virtual PanelCornerShape cornerShape() const { return PanelCornerShape::square(); }
+    virtual PanelConcealment concealment() const { return PanelConcealment{true, false, false}; }
+    // Whether the panel's window is on screen.
+    virtual bool isVisible() const { return false; }
 };
 
 // Presence and chrome application during a pass.

@@ -266,6 +266,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
                                 {},
                                 applicationState,
                                 std::move(input)};
+    inputs.screenCapture = desktop.screenCapture;
     controller_ = BarController::create(
         screen, std::move(services), programFactories(std::move(inputs), executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));

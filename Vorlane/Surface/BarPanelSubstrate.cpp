@@ -163,7 +163,7 @@ BarPanelSubstrate::BarPanelSubstrate(const DockEdge& edge, const ScreenMetrics& 
     eventFloor_->layer()->setBackgroundColor(SRGBColor{0.5, 0.5, 0.5, 1.0 / 255.0});
     surfaceClipContainer_->addSubview(eventFloor_);
 
-    itemLayoutContainer_ = std::make_shared<View>(whole);
+    itemLayoutContainer_ = std::make_shared<ItemLayoutContainerView>(whole);
     contentView_->addSubview(itemLayoutContainer_);
     contentView_->setItemLayoutContainer(itemLayoutContainer_);
     contentView_->setAppearanceObserver([this] {

@@ -46,6 +46,13 @@ public:
     virtual ~DrawsNoPixels() = default;
 };
 
+// The container the item views live in: it draws nothing itself, so the backdrop between the
+// items stays readable through a translucent surface.
+class ItemLayoutContainerView final : public platform::View, public DrawsNoPixels {
+public:
+    using platform::View::View;
+};
+
 // A background surface that paints its own pixels into its layer, so they can be read back.
 class SelfDrawnSurface {
 public:

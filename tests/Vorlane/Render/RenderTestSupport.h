@@ -46,8 +46,28 @@ public:
         reserves.push_back(value);
     }
 
+    std::shared_ptr<platform::View> surfaceContainerView() const override { return surface; }
+    std::vector<platform::Rect> framesAboveBackgroundSurface() const override { return above; }
+    std::optional<platform::Bitmap> backgroundPixels(const platform::Rect& rect) const override {
+        pixelRequests.push_back(rect);
+        return ownPixels;
+    }
+    PanelCornerShape cornerShape() const override { return corners; }
+    PanelConcealment concealment() const override { return concealed; }
+    bool isVisible() const override { return visible; }
+
     bool hasContainer = true;
     double reserve = 0;
+    // What the legibility of the items reads: the surface's own pixels (none for a surface that
+    // lets the screen show through), the requests for them, the surface view, the frames drawn
+    // above it, the corners and the window's state.
+    std::optional<platform::Bitmap> ownPixels;
+    mutable std::vector<platform::Rect> pixelRequests;
+    std::shared_ptr<platform::View> surface;
+    std::vector<platform::Rect> above;
+    PanelCornerShape corners = PanelCornerShape::square();
+    PanelConcealment concealed{false, false, false};
+    bool visible = false;
     // Every reserve set, in order.
     std::vector<double> reserves;
     std::shared_ptr<platform::View> content = std::make_shared<platform::View>();

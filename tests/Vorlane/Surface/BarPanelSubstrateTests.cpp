@@ -435,8 +435,8 @@ TEST_F(BarPanelSubstrateTest, FramesAboveTheSurfaceLeaveOutHiddenAndPixellessVie
     content->addSubview(std::make_shared<Invisible>(Rect{{2, 2}, {5, 5}}));
     auto badge = std::make_shared<View>(Rect{{3, 3}, {5, 5}});
     content->addSubview(badge);
-    EXPECT_EQ(substrate->framesAboveBackgroundSurface(),
-              (std::vector<Rect>{substrate->itemContainerView()->frame(), badge->frame()}));
+    // The item container draws nothing itself: the backdrop between the items stays readable.
+    EXPECT_EQ(substrate->framesAboveBackgroundSurface(), (std::vector<Rect>{badge->frame()}));
 }
 
 TEST_F(BarPanelSubstrateTest, RenderMakesOneEntryViewInFrontOfTheContent) {

@@ -1,0 +1,49 @@
+// The legibility pass of an item view: every mark it draws (text and icon leaves, the caption,
+// the keyboard focus ring, the meter, the multiplicity slot marks) is read against what lies
+// behind the item, text is inked for a dark or light backdrop, and a mark that does not stand
+// out by enough gets a black or white plate behind it, as transparent as it can be. Run by the
+// item view's layout pass and again on every view when the backdrop under the bar changes; the
+// plates live on the item view.
+#pragma once
+
+#include "Engine/Look/CodableColor.h"
+#include "Engine/Rendering/LegibilityFillSolver.h"
+#include "Platform/UI/Appearance.h"
+#include "Vorlane/ItemViews/BackdropStack.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+#include <optional>
+
+namespace vorlane {
+
+class ItemLegibility final {
+public:
+    ItemLegibility() = delete;
+
+    // Clears when the view draws no legibility fill; otherwise builds one backdrop stack and
+    // runs the leaf, caption, focus ring, meter and multiplicity steps with it, in that order.
+    static void applyPass(BoxItemView& view);
+
+    // The stack behind the view (its pixel callback is asked at most once).
+    static BackdropStack backdropPixels(const BoxItemView& view);
+    static void applyLeafLegibility(BoxItemView& view, const BackdropStack& stack);
+    static void applyCaptionLegibility(BoxItemView& view, const BackdropStack& stack);
+    static void applyFocusRingLegibility(BoxItemView& view, const BackdropStack& stack);
+    static void applyMeterLegibility(BoxItemView& view, const BackdropStack& stack);
+    static void applyMultiplicityLegibility(BoxItemView& view, const BackdropStack& stack);
+    // Removes every plate, the caption's background, the focus ring's backing and the meter's
+    // background.
+    static void clearLegibilityFills(BoxItemView& view);
+
+    // Dark over a surface darker than the ink crossover, light otherwise; the program's own
+    // appearance when neither the surface nor the view's surface tone tells.
+    static platform::AppearanceName legibilityAppearance(const BoxItemView& view,
+                                                         const BackdropStack& stack);
+    // The surface tone, else opaque black in the dark appearance and opaque white in the light.
+    static CodableColor fallbackGroundColor(const BoxItemView& view);
+    // A plate 2 points larger than the mark on every side, right below the mark's layer.
+    static BoxItemView::PlacedLegibilityFill
+    placeLegibilityPlate(BoxItemView& view, const LegibilityFill& fill, platform::View& mark);
+};
+
+} // namespace vorlane

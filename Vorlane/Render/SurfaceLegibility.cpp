@@ -1,0 +1,129 @@
+// The surface pixels behind item views, the strip of the screen the bar covers, and the pass run
+// again on every item view when the composite under the bar changes.
+#include "Vorlane/Render/SurfaceLegibility.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+constexpr double coveredGrowth = 5.0;
+
+} // namespace
+
+BarSurfaceCompositeReader& SurfaceLegibility::surfaceComposite(RenderCoordinator& coordinator) {
+    if (!coordinator.surfaceComposite_) {
+        const std::weak_ptr<RenderCoordinator> weak = coordinator.weak_from_this();
+        const auto& deps = coordinator.dependencies();
+        BarSurfaceCompositeReader::Inputs inputs;
+        inputs.strip = [weak]() -> std::optional<BarSurfaceStrip> {
+            const auto self = weak.lock();
+            return self ? surfaceStrip(*self) : std::nullopt;
+        };
+        inputs.bundleID = deps.bundleID;
+        inputs.onChange = [weak] {
+            if (const auto self = weak.lock()) {
+                reapplyLegibility(*self);
+            }
+        };
+        inputs.capture = deps.screenCapture;
+        inputs.ownWindows = deps.ownWindows;
+        inputs.executor = deps.executor;
+        coordinator.surfaceComposite_ = BarSurfaceCompositeReader::create(std::move(inputs));
+    }
+    return *coordinator.surfaceComposite_;
+}
+
+std::optional<platform::Bitmap>
+SurfaceLegibility::surfacePixels(RenderCoordinator& coordinator,
+                                 const platform::Rect& rectInWindow) {
+    platform::assertMainThread("RenderCoordinator.surfacePixels");
+    const auto& substrate = coordinator.dependencies().substrate;
+    const auto content = substrate->contentContainerView();
+    if (!content) {
+        return std::nullopt;
+    }
+    if (auto own = substrate->backgroundPixels(content->convertFromWindow(rectInWindow))) {
+        return own;
+    }
+    auto& reader = surfaceComposite(coordinator);
+    reader.start();
+    const auto& readAt = reader.readAt();
+    if (readAt && coordinator.executor().now() - *readAt < freshness) {
+        return reader.pixels();
+    }
+    return std::nullopt;
+}
+
+std::optional<BarSurfaceStrip>
+SurfaceLegibility::surfaceStrip(const RenderCoordinator& coordinator) {
+    const auto& substrate = coordinator.dependencies().substrate;
+    const auto content = substrate->contentContainerView();
+    const auto surface = substrate->surfaceContainerView();
+    const auto host = coordinator.host();
+    if (!content || !surface || !content->host() || !host) {
+        return std::nullopt;
+    }
+    const PanelConcealment concealment = substrate->concealment();
+    if (!substrate->isVisible() || concealment.isAlphaHidden || concealment.isSlidOffEdge) {
+        return std::nullopt;
+    }
+    const auto onScreen = surface->convertToScreen(surface->bounds());
+    if (!onScreen) {
+        return std::nullopt;
+    }
+    BarSurfaceStrip strip;
+    strip.onScreen = *onScreen;
+    strip.screenFrame = host->screen().frame;
+    strip.backingScale = content->host()->backingScale();
+    strip.cornerShape = substrate->cornerShape();
+    for (const auto& frame : substrate->framesAboveBackgroundSurface()) {
+        if (const auto covered =
+                content->convertToScreen(frame.insetBy(-coveredGrowth, -coveredGrowth))) {
+            strip.covered.push_back(*covered);
+        }
+    }
+    strip.windowNumber = substrate->windowNumber();
+    return strip;
+}
+
+void SurfaceLegibility::reapplyLegibility(RenderCoordinator& coordinator) {
+    platform::assertMainThread("RenderCoordinator.reapplyLegibility");
+    const auto content = coordinator.dependencies().substrate->contentContainerView();
+    if (!content) {
+        return;
+    }
+    for (const auto& view : itemViewsInSubtree(*content)) {
+        view->applyLegibility();
+    }
+}
+
+std::vector<std::shared_ptr<BoxItemView>>
+SurfaceLegibility::itemViewsInSubtree(const platform::View& view) {
+    std::vector<std::shared_ptr<BoxItemView>> found;
+    for (const auto& subview : view.subviews()) {
+        if (auto item = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            found.push_back(std::move(item));
+        }
+        auto below = itemViewsInSubtree(*subview);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+BoxItemView::ReadBackgroundPixels
+SurfaceLegibility::pixelSource(const RenderCoordinator& coordinator) {
+    const std::weak_ptr<const RenderCoordinator> weak = coordinator.weak_from_this();
+    return [weak](platform::Rect rect) -> std::optional<platform::Bitmap> {
+        const auto self = std::const_pointer_cast<RenderCoordinator>(weak.lock());
+        if (!self) {
+            return std::nullopt;
+        }
+        return surfacePixels(*self, rect);
+    };
+}
+
+} // namespace vorlane

@@ -1,0 +1,244 @@
+// The bar program over a white window on a real X server with a compositing manager
+// (scripts/with-x11-desktop with VORLANE_X11_COMPOSITOR): a translucent bar (stored opacity 0.3,
+// over a dark surface standing in for the bar's material) blends with the white window beneath,
+// so the reader of the screen under the bar finds a light backdrop and the item labels turn dark
+// or get plates. A program of its own, since the entry makes its own application object; it keeps
+// a screenshot of the panel and one of the screen under artifacts/.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Rendering/Contrast.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Platform/Desktop/PanelWindowSystem.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/UI/Appearance.h"
+#include "Platform/UI/Panel.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/LiveBar.h"
+#include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+
+const std::string testClient = VORLANE_X11_TEST_CLIENT;
+const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
+
+[[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
+    new test_support::ScratchApplications("vorlane-legibility-x11-tests", testClient));
+
+std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
+    const auto port =
+        std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
+    return port ? port->controller() : nullptr;
+}
+
+BarPanelSubstrate& substrateOf(BarController& bar) {
+    return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
+}
+
+const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
+    return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
+}
+
+// Runs the program and calls `step` on every turn of a 50 ms timer in its loop until it answers
+// true or `limit` passes; then asks the program to quit. Whether `step` answered true.
+bool runProgramUntil(std::chrono::seconds limit, const std::function<bool(BarController&)>& step,
+                     int& status) {
+    bool reached = false;
+    std::unique_ptr<QTimer> watch;
+    char name[] = "Vorlane";
+    char* argv[] = {name, nullptr};
+    status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
+        if (!controllerOf(delegate)) {
+            delegate.requestQuit();
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        watch = std::make_unique<QTimer>();
+        QObject::connect(watch.get(), &QTimer::timeout,
+                         [&delegate, &reached, &watch, &step, deadline] {
+                             reached = step(*controllerOf(delegate));
+                             if (!reached && std::chrono::steady_clock::now() < deadline) {
+                                 return;
+                             }
+                             watch->stop();
+                             delegate.requestQuit();
+                         });
+        watch->start(50);
+    });
+    watch.reset();
+    return reached;
+}
+
+// The bar's configuration in a folder of the test's own, for the length of the test.
+class StoredConfiguration {
+public:
+    explicit StoredConfiguration(const std::string& name) {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / name;
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ConfigStore::setTestOverrideURL(file());
+        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
+    }
+    ~StoredConfiguration() {
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
+    }
+    std::filesystem::path file() const { return folder_ / "config.vorlanepreset"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// What a label of an item view shows now: its ink, and whether a plate stands behind a leaf.
+struct LabelState {
+    std::vector<platform::SRGBColor> inks;
+    bool plated = false;
+};
+
+LabelState labelsOf(const RenderCoordinator& coordinator) {
+    LabelState state;
+    for (const auto& view : coordinator.itemViews()) {
+        for (const auto& leaf : view->leafViews()) {
+            if (const auto label = std::dynamic_pointer_cast<platform::Label>(leaf)) {
+                state.inks.push_back(label->text().color);
+            }
+        }
+        state.plated = state.plated || !view->legibilityFillPlates().empty();
+    }
+    return state;
+}
+
+TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_NE(std::getenv("VORLANE_X11_COMPOSITOR"), nullptr)
+        << "run with a compositing manager (VORLANE_X11_COMPOSITOR=1)";
+    ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
+    // The reader's debug lines, to tell why it read nothing when it did not.
+    ::setenv("VORLANE_DEBUG", "1", 1);
+    platform::rereadLoggingEnvironment();
+    std::vector<std::string> readerLines;
+    const auto previousSink = platform::setDebugLogSink([&readerLines](std::string_view line) {
+        if (line.find("surface composite") != std::string_view::npos) {
+            readerLines.emplace_back(line);
+        }
+    });
+    const StoredConfiguration stored("legibility-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.surfaceOpacity = 0.3;
+    envelope.config.chrome.showsItemLabels = true;
+    envelope.config.chrome.drawsLegibilityFill = true;
+    envelope.config.chrome.reservesSpace = false;
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    ASSERT_TRUE(ConfigStore::write(
+        PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta),
+        stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    // A white terminal larger than the screen, so it lies under the whole bar.
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", "White backdrop", "-bg", "white", "-fg",
+                                 "white", "-geometry", "400x120+0+0"}));
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    const platform::SRGBColor darkInk =
+        platform::systemColor(platform::SystemColor::label, platform::AppearanceName::light);
+    std::shared_ptr<platform::View> surface;
+    std::optional<SurfaceComposite> composite;
+    LabelState seen;
+    bool compositing = false;
+    bool blends = false;
+    int status = -1;
+    const bool reached = runProgramUntil(
+        40s,
+        [&](BarController& bar) {
+            const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+            auto& substrate = substrateOf(bar);
+            if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                substrate.panel().frame() != substrate.panelFrame()) {
+                return false;
+            }
+            const auto system = platform::panelWindowSystem();
+            compositing = system && system->compositing();
+            if (!compositing) {
+                return false;
+            }
+            if (!surface) {
+                // The bar's material, not built yet, stands in as a dark surface view; the stored
+                // opacity shows it at 0.3 over whatever lies beneath.
+                surface = std::make_shared<platform::View>();
+                surface->layer()->setBackgroundColor(platform::SRGBColor{0.15, 0.15, 0.15, 1});
+                substrate.setBackgroundSurface(surface);
+                for (const auto& view : coordinator.itemViews()) {
+                    view->setNeedsLayout(true);
+                }
+                substrate.panel().display();
+                return false;
+            }
+            blends = substrate.blendsWithWhatIsBehind();
+            const auto& reader = coordinator.surfaceCompositeReader();
+            if (!reader || !reader->composite()) {
+                return false;
+            }
+            composite = reader->composite();
+            seen = labelsOf(coordinator);
+            if (seen.inks.empty()) {
+                return false;
+            }
+            for (const auto& ink : seen.inks) {
+                if (ink != darkInk && !seen.plated) {
+                    return false;
+                }
+            }
+            (void)test_support::panelScreenshot(substrate, artifactFolder, "legibility-panel.png");
+            std::filesystem::create_directories(artifactFolder);
+            ChildProcess shot({"scrot", "-o", artifactFolder + "/legibility-screen.png"});
+            (void)shot.waitForExit(10s);
+            return true;
+        },
+        status);
+    clients.clear();
+    platform::setDebugLogSink(previousSink);
+    ::unsetenv("VORLANE_DEBUG");
+    platform::rereadLoggingEnvironment();
+    std::string lastLines;
+    for (std::size_t i = readerLines.size() > 5 ? readerLines.size() - 5 : 0;
+         i < readerLines.size(); ++i) {
+        lastLines += readerLines[i] + "\n";
+    }
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(compositing) << "no compositing manager owned the selection";
+    EXPECT_TRUE(blends) << "the translucent bar's window is not opaque";
+    ASSERT_TRUE(composite) << "the screen under the bar was never read:\n" << lastLines;
+    EXPECT_GT(Contrast::relativeLuminance(composite->lightest), Contrast::inkCrossover)
+        << "the white window shows through the bar";
+    EXPECT_TRUE(reached) << "the labels stayed light and unplated over the white window";
+    EXPECT_FALSE(seen.inks.empty());
+}
+
+} // namespace
+} // namespace vorlane
