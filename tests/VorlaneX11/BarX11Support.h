@@ -164,6 +164,22 @@ inline bool showsIcon(const RenderCoordinator& coordinator, const std::string& a
     return false;
 }
 
+// Whether any item view or member view is still gliding or fading: items move between passes,
+// so a screenshot taken before they settle can catch an icon half faded in.
+inline bool itemViewsMove(const RenderCoordinator& coordinator) {
+    for (const auto& view : coordinator.itemViews()) {
+        if (view->layer()->hasAnimations()) {
+            return true;
+        }
+        for (const auto& member : view->subviews()) {
+            if (member->layer()->hasAnimations()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The panel drawn now, written as a PNG artifact into `folder`.
 inline QImage panelScreenshot(BarPanelSubstrate& substrate, const std::string& folder,
                               const std::string& name) {

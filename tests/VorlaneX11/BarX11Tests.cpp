@@ -291,21 +291,9 @@ protected:
 
     // The panel as drawn once the glides and fades between passes are over.
     QImage screenshot(const std::string& name) {
-        EXPECT_TRUE(runUntil([&] { return !itemViewsMove(); }, 5s)) << "still moving: " << name;
+        EXPECT_TRUE(runUntil([&] { return !test_support::itemViewsMove(*coordinator); }, 5s))
+            << "still moving: " << name;
         return test_support::panelScreenshot(*substrate, artifactFolder, name);
-    }
-    bool itemViewsMove() const {
-        for (const auto& view : coordinator->itemViews()) {
-            if (view->layer()->hasAnimations()) {
-                return true;
-            }
-            for (const auto& member : view->subviews()) {
-                if (member->layer()->hasAnimations()) {
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     static inline int argc = 1;

@@ -195,7 +195,8 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
         lastShown = test_support::describe(coordinator);
         const bool ready = test_support::applicationsOn(coordinator) == both &&
                            test_support::showsIcon(coordinator, test_support::probeEntry) &&
-                           test_support::showsIcon(coordinator, test_support::terminalEntry);
+                           test_support::showsIcon(coordinator, test_support::terminalEntry) &&
+                           !test_support::itemViewsMove(coordinator);
         if (ready) {
             auto& substrate = substrateOf(bar);
             seen = Seen{
@@ -323,7 +324,8 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
     const auto run = runProgramUntil(20s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         lastShown = test_support::describe(coordinator);
-        if (!test_support::showsIcon(coordinator, test_support::probeEntry)) {
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            test_support::itemViewsMove(coordinator)) {
             return false;
         }
         auto& substrate = substrateOf(bar);
@@ -372,7 +374,8 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
         // Waits for the panel's window to reach the frame the chrome gave it.
         if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
             substrate.appliedEdge() != PhysicalEdge::left ||
-            substrate.panel().frame() != substrate.panelFrame()) {
+            substrate.panel().frame() != substrate.panelFrame() ||
+            test_support::itemViewsMove(coordinator)) {
             return false;
         }
         for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
