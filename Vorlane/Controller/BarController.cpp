@@ -27,6 +27,7 @@
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
+#include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 #include <nlohmann/json.hpp>
@@ -210,6 +211,7 @@ void BarController::build() {
     volumeEjecter_ =
         std::make_shared<VolumeEjecterAdapter>(services_.volumeEjecter, services_.volumes);
     verbs_ = input::VerbRouter::create(services_.windows, services_.trash);
+    focusRouter_ = std::make_shared<input::FocusRouter>(verbs_);
     commands_ = std::make_shared<CommandRegistryHost>(std::string(Identity::hostNamespace));
 
     substrate_ = factories_.substrate(shape_->edge, shape_->screen);
@@ -277,7 +279,7 @@ void BarController::build() {
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
                    bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
-                   verbs_, services_.defaults, findRender,
+                   verbs_, focusRouter_, services_.defaults, findRender,
                    [self]() -> std::shared_ptr<const SettingsCoordinating> {
                        const auto controller = self.lock();
                        return controller ? controller->settingsCoordinator_ : nullptr;
@@ -314,8 +316,9 @@ void BarController::build() {
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self, chromeCoordinator_});
+                    inputRouter_, self, chromeCoordinator_, focusRouter_});
     bindVerbHooks();
+    buildKeyboardAccess();
 
     chromeCoordinator_->setHost(self);
     towerController_->setHost(self);
@@ -398,8 +401,8 @@ void BarController::start() {
             settingsCoordinator_->reloadSourceExtensions();
         }
     }
-    // The shortcuts feature: its keymap monitor comes with it.
-    loadFeature(request(BuiltInFeature::shortcuts), "shortcuts extension load did not activate: ");
+    loadShortcutsExtension();
+    installKeymapMonitor();
 
     const std::weak_ptr<InputRouting> weakInput = inputRouter_;
     // Stopping removes the hook with the commands.
@@ -444,6 +447,7 @@ void BarController::stop() {
         pendingWorkToken_.reset();
     }
     settingsCoordinator_->cancelCanvasWatchdog();
+    removeKeymapMonitor();
     for (const auto& token : commandTokens_) {
         token->dispose();
     }

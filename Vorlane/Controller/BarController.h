@@ -21,10 +21,12 @@
 #include "Hosting/Extensions/HostServiceCatalog.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/GroupSettingsProjection.h"
+#include "Hosting/Interaction/Keymap.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Events.h"
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
@@ -42,7 +44,9 @@ namespace vorlane {
 
 namespace input {
 class VerbRouter;
+class FocusRouter;
 } // namespace input
+class BarKeyboardAccessController;
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
@@ -57,7 +61,8 @@ public:
     // What the controller writes the bar state as.
     static constexpr std::int64_t barStateFormatVersion = 7;
 
-    // Builds the whole bar in one pass: nothing shows, no monitor, task or extension is started.
+    // Builds the whole bar in one pass: nothing shows, and no monitor, task or extension is
+    // started but the keyboard access hotkey when the user's preference has it on.
     // `environment` is read for the launch overrides (the process environment in the program).
     static std::shared_ptr<BarController>
     create(ScreenMetrics screen, BarControllerServices services, BarControllerFactories factories,
@@ -209,6 +214,28 @@ public:
     static std::vector<ItemMenuRowDescriptor>
     itemMenuRowCatalogue(ResolutionHost& resolution, const input::VerbInvoking& verbs);
 
+    // Keymap and shortcuts. Loads the built-in shortcuts feature; logs a status other than active.
+    void loadShortcutsExtension();
+    // Replaces the key monitor by one over the live keymap's installable combinations; none when
+    // nothing is installable. Each combination is claimed desktop-wide when the services carry
+    // hotkeys (one another program holds is logged and left out), else a global monitor watches.
+    void installKeymapMonitor() override;
+    // Whether the key press is one of the keymap's combinations, exactly; its command is
+    // dispatched on a later turn.
+    bool handleKeymapKeyDown(const platform::Event& event);
+    // Activates the window after (or before) the frontmost one among its user group's windows;
+    // nothing when the group has fewer than two.
+    platform::Task<void> stepGroupWindow(bool forward) override;
+    // The open windows of the applications of the first user group holding the active window's
+    // application, by identity text; empty without one.
+    std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& active) const;
+    // The keymap of the last install, also when it installed no monitor.
+    const Keymap& keymap() const { return keymap_; }
+    // Keyboard access to the bar; none when the panel has no item views to ring.
+    const std::shared_ptr<BarKeyboardAccessController>& keyboardAccessController() const {
+        return keyboardAccessController_;
+    }
+
     // The keys the host service catalogue answers, in the order it was seeded.
     static const std::vector<std::string>& hostServiceKeys();
 
@@ -277,6 +304,9 @@ private:
     // The verb router's handler slots, bound once every coordinator exists.
     void bindVerbHooks();
     ServiceTable::Services hostServiceSeed();
+    // Keyboard access over the panel, switched on as the user's preference says.
+    void buildKeyboardAccess();
+    void removeKeymapMonitor();
 
     // The built-in extensions, in the fixed load order.
     void loadBuiltInExtensions();
@@ -355,6 +385,11 @@ private:
     std::shared_ptr<WindowCloser> windowCloser_;
     // Carries out every item verb of the bar: clicks, keys, menu rows and the towers' buttons.
     std::shared_ptr<input::VerbRouter> verbs_;
+    std::shared_ptr<input::FocusRouter> focusRouter_;
+    std::shared_ptr<BarKeyboardAccessController> keyboardAccessController_;
+    // The keymap's claims, or its global monitor; empty while no monitor is installed.
+    std::vector<std::shared_ptr<platform::Disposable>> keymapMonitor_;
+    Keymap keymap_;
     std::shared_ptr<VolumeEjecter> volumeEjecter_;
 
     std::shared_ptr<InputBindingUnionRegistry> bindings_;

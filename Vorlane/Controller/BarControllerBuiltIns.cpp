@@ -112,6 +112,20 @@ void BarController::registerBuiltInLifecycleHooks() {
     };
     scanner_->registerBundledLifecycleHooks(builtin::windows, nothing, reloadSources);
     scanner_->registerBundledLifecycleHooks(builtin::grouping, nothing, reloadSources);
+    // The shortcuts stop with their feature and come back with it.
+    scanner_->registerBundledLifecycleHooks(
+        builtin::shortcuts,
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->removeKeymapMonitor();
+            }
+        },
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->loadShortcutsExtension();
+                self->installKeymapMonitor();
+            }
+        });
 }
 
 BuiltInRequest BarController::request(BuiltInFeature feature) const {
@@ -468,7 +482,8 @@ void BarController::keepUntilStop(std::shared_ptr<platform::Disposable> token) {
 
 void BarController::reinstallKeymapMonitor() {
     (void)loader_->deactivate(builtin::shortcuts);
-    loadFeature(request(BuiltInFeature::shortcuts), "shortcuts extension load did not activate: ");
+    loadShortcutsExtension();
+    installKeymapMonitor();
 }
 
 void BarController::reloadFeature(BuiltInFeature feature) {

@@ -27,6 +27,7 @@
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
+#include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Sources/Applications/LaunchingStateStore.h"
@@ -61,10 +62,11 @@ class DigestAwareConsentStore;
 
 namespace input {
 class VerbRouter;
+class FocusRouter;
 } // namespace input
 
 // Never null once handed to the controller, but for the two monitor switches, which may be
-// empty, and the two services of the item verbs.
+// empty, the two services of the item verbs and the hotkeys.
 struct BarControllerServices {
     std::shared_ptr<WindowService> windows;
     std::shared_ptr<SpaceService> spaces;
@@ -94,6 +96,9 @@ struct BarControllerServices {
     std::filesystem::path extensionsDirectory;
     // The retained versions; the support folder's when absent.
     std::shared_ptr<HistoryStore> history;
+    // Where the keymap claims its combinations desktop-wide; without it a global monitor
+    // watches for them.
+    std::shared_ptr<platform::GlobalHotkeys> hotkeys;
     platform::Executor* executor = nullptr;
 };
 
@@ -150,6 +155,8 @@ struct InputParts {
     std::shared_ptr<WindowService> windows;
     // The bar's one verb router, its handler slots bound once every coordinator exists.
     std::shared_ptr<input::VerbRouter> verbs;
+    // Where background scrolls step among the bar's items.
+    std::shared_ptr<input::FocusRouter> focusRouter;
     std::shared_ptr<platform::UserDefaults> defaults;
     // The render coordinator, made after the input coordinator: found when asked, null before
     // it exists and once the controller is gone.
@@ -232,6 +239,8 @@ struct RenderParts {
     std::weak_ptr<RenderBarControl> bar;
     // The chrome coordinator, made before it.
     std::shared_ptr<ChromeCoordinating> chromeCoordinator;
+    // The background scroll position, which each pass starts over.
+    std::shared_ptr<input::FocusRouter> focusRouter;
 };
 
 // One maker per coordinator and surface. A coordinator maker is handed only the parts its

@@ -19,6 +19,7 @@
 #include "Engine/Resolution/SectionModel.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Hosting/History/HistoryEntry.h"
+#include "Hosting/Interaction/Keymap.h"
 #include "Hosting/Interaction/SectionEntry.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsMutation.h"
@@ -42,6 +43,7 @@
 namespace vorlane {
 
 class BarController;
+class BarPanelSubstrate;
 class ExtensionLoader;
 
 // Where the bar sits and whether it groups windows by application, as the controller keeps them:
@@ -119,6 +121,9 @@ public:
     // The window source, or the grouping source when the grouping settings ask for one, loaded
     // afresh.
     virtual void reloadSourceExtensions() = 0;
+    // Takes the live keymap again and replaces the key monitor, so a changed combination takes
+    // effect at once.
+    virtual void installKeymapMonitor() = 0;
 };
 
 // The preset coordinator's: this launch's overrides, the bar's own features an apply reloads, and
@@ -138,6 +143,8 @@ public:
     // stored.
     virtual void reinstallKeymapMonitor() = 0;
     virtual void openSettings() = 0;
+    // Activates the next (or previous) window of the frontmost window's user group.
+    virtual platform::Task<void> stepGroupWindow(bool forward) = 0;
     // Keeps a registration of the bar's own until the bar stops, which disposes it.
     virtual void keepUntilStop(std::shared_ptr<platform::Disposable> token) = 0;
 };
@@ -275,10 +282,6 @@ public:
     virtual std::shared_ptr<platform::View> dragDestinationView() const { return nullptr; }
     virtual void teardown() = 0;
     virtual void clearTowerChildDragSource() = 0;
-    // Activates the next (or previous) window of the frontmost window's user group, `groups`
-    // in store order.
-    virtual platform::Task<void> stepGroupWindow(bool forward,
-                                                 std::vector<UserGroupRecord> groups) = 0;
 };
 
 // The bridge between the settings and the live bar.
@@ -323,6 +326,8 @@ public:
     virtual CodableColor configuredSolidColor() const = 0;
     // The step controls as the undo history and the live keymap present them now.
     virtual SettingsStepPresentation stepPresentation() const = 0;
+    // The declared commands read against the shortcuts' settings.
+    virtual Keymap liveKeymap() const = 0;
     // The notice of the last step that left items out, and of the last failed link opening and
     // volume ejection, for the status menu.
     virtual std::optional<std::string> lastStepNotice() const = 0;
@@ -386,6 +391,8 @@ public:
     virtual void setAccessibilityName(const std::string& name) = 0;
     // The frame of the window that holds the panel's content; absent before it has one.
     virtual std::optional<platform::Rect> contentWindowFrame() const = 0;
+    // The bar panel whose item views keyboard access rings; none for a panel without item views.
+    virtual std::shared_ptr<BarPanelSubstrate> barPanel() const { return nullptr; }
 };
 
 // The sections of the bar and the section declarations of item-source extensions.

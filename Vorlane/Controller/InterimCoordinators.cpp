@@ -5,10 +5,6 @@
 
 namespace vorlane {
 
-platform::Task<void> IdleInputRouter::stepGroupWindow(bool, std::vector<UserGroupRecord>) {
-    co_return;
-}
-
 platform::Task<void> IdleTowerCoordinator::reopenGroup(ItemIdentity, platform::Rect) {
     co_return;
 }

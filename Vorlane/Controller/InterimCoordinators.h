@@ -44,8 +44,6 @@ public:
     void bindDragDestination() override {}
     void teardown() override;
     void clearTowerChildDragSource() override {}
-    platform::Task<void> stepGroupWindow(bool forward,
-                                         std::vector<UserGroupRecord> groups) override;
 
 private:
     std::shared_ptr<platform::Disposable> clickMonitor_;

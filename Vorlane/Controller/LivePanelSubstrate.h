@@ -29,6 +29,7 @@ public:
     void setAccessibilityName(const std::string& name) override;
     // The panel window's frame.
     std::optional<platform::Rect> contentWindowFrame() const override;
+    std::shared_ptr<BarPanelSubstrate> barPanel() const override { return substrate_; }
 
     const std::shared_ptr<BarPanelSubstrate>& substrate() const { return substrate_; }
 

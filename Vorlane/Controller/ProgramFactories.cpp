@@ -13,6 +13,7 @@
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
 
@@ -171,6 +172,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     d.workspace = inputs.workspace;
     d.stages = std::make_shared<BarRenderStages>();
     d.windows = parts.windows;
+    d.focusRouter = parts.focusRouter;
     d.executor = &executor;
     d.screenCapture = inputs.screenCapture;
     d.ownWindows = [] {

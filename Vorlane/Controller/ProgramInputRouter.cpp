@@ -11,6 +11,7 @@
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/BoxItemViewReader.h"
+#include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/PanelBinding.h"
 #include "Vorlane/Input/ResolutionOwnership.h"
 #include "Vorlane/Input/VerbRouter.h"
@@ -305,7 +306,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.gestureBindings = parts.gestureBindings;
             s.barSurfaceBindings = parts.barSurfaceBindings;
             s.windows = parts.windows;
-            s.focusRouter = std::make_shared<FocusCursor>(parts.verbs);
+            s.focusRouter = parts.focusRouter;
             s.commands = parts.commands;
             s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
             s.views = std::make_shared<BoxItemViewReader>();

@@ -161,8 +161,7 @@ ProgramPresetCoordinator::ProgramPresetCoordinator(std::shared_ptr<PresetCoordin
                                                    const PresetParts& parts)
     : coordinator_(std::move(coordinator)),
       presetHost_(std::make_shared<ControllerPresetHost>(parts)), commands_(parts.commands),
-      settingsCoordinator_(parts.settingsCoordinator), input_(parts.input),
-      userGroups_(parts.userGroups), port_(parts.bar) {}
+      settingsCoordinator_(parts.settingsCoordinator), port_(parts.bar) {}
 
 void ProgramPresetCoordinator::setHost(std::weak_ptr<BarController> host) {
     const bool hosted = !host.expired();
@@ -245,13 +244,8 @@ void ProgramPresetCoordinator::registerAppCommands() {
             return finished();
         };
     };
-    const auto stepGroup = [input = input_, groups = userGroups_](bool forward) {
-        return [input, groups, forward](PresetBarControl&) {
-            const auto router = input.lock();
-            const auto store = groups.lock();
-            return router && store ? router->stepGroupWindow(forward, store->records())
-                                   : finished();
-        };
+    const auto stepGroup = [](bool forward) {
+        return [forward](PresetBarControl& control) { return control.stepGroupWindow(forward); };
     };
     const struct {
         const std::string& id;

@@ -124,8 +124,6 @@ private:
     std::shared_ptr<ControllerPresetHost> presetHost_;
     std::weak_ptr<CommandRegistryHost> commands_;
     std::weak_ptr<SettingsCoordinating> settingsCoordinator_;
-    std::weak_ptr<InputRouting> input_;
-    std::weak_ptr<UserGroupStore> userGroups_;
     std::weak_ptr<PresetBarControl> port_;
     std::weak_ptr<PresetBarControl> bar_;
 };

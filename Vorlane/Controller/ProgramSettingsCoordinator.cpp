@@ -117,7 +117,11 @@ public:
             tower->installPointerMoveMonitors();
         }
     }
-    void installKeymapMonitor() override {}
+    void installKeymapMonitor() override {
+        if (const auto bar = bar_.lock()) {
+            bar->installKeymapMonitor();
+        }
+    }
     void reloadFocus() override {}
     void disableFocus() override {}
     void applyFocus() override {}

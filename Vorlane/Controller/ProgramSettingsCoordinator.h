@@ -66,6 +66,7 @@ public:
     SettingsStepPresentation stepPresentation() const override {
         return coordinator_->stepPresentation();
     }
+    Keymap liveKeymap() const override { return coordinator_->liveKeymap(); }
     std::optional<std::string> lastStepNotice() const override {
         return coordinator_->lastStepNotice();
     }

@@ -43,11 +43,6 @@ void RouterInputRouting::installOverlapMoveMonitors() {
     }
 }
 
-platform::Task<void> RouterInputRouting::stepGroupWindow(bool forward,
-                                                         std::vector<UserGroupRecord> groups) {
-    return InputRouter::stepGroupWindow(router_, std::move(groups), forward);
-}
-
 void RouterInputRouting::bindDragDestination() {
     if (router_) {
         router_->installDragDestinationHandlers(*destination_);

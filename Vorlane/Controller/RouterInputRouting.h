@@ -30,8 +30,6 @@ public:
     std::shared_ptr<platform::View> dragDestinationView() const override { return destination_; }
     void teardown() override;
     void clearTowerChildDragSource() override {}
-    platform::Task<void> stepGroupWindow(bool forward,
-                                         std::vector<UserGroupRecord> groups) override;
 
     const std::shared_ptr<InputRouter>& router() const { return router_; }
 

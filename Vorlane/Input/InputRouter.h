@@ -289,10 +289,6 @@ public:
     // its members (two levels deep), else the item.
     static platform::Task<std::vector<ItemIdentity>> activationTargets(SourceItem item);
     static platform::Task<std::vector<SourceItem>> expandedMembers(SourceItem item);
-    // Activates the window after (or before) the frontmost one among the windows of its user
-    // group, `groups` in store order; nothing when the group has fewer than two open windows.
-    static platform::Task<void> stepGroupWindow(std::weak_ptr<InputRouter> router,
-                                                std::vector<UserGroupRecord> groups, bool forward);
     // The last interaction started; each new one waits for it.
     const std::optional<platform::TaskCompletion<void>>& interactionTask() const {
         return interactionTask_;

@@ -184,45 +184,4 @@ applicationVerbsThrough(std::shared_ptr<ApplicationVerbBehavior> behavior) {
     };
 }
 
-FocusCursor::FocusCursor(std::shared_ptr<VerbInvoking> verbs) : verbs_(std::move(verbs)) {}
-
-std::optional<ItemIdentity> FocusCursor::step(GestureDirection direction,
-                                              const std::vector<FocusSlot>& slots,
-                                              const std::optional<ItemIdentity>& current) {
-    const auto indexOf = [&](const ItemIdentity& identity) -> std::optional<std::size_t> {
-        for (std::size_t index = 0; index < slots.size(); ++index) {
-            if (slots[index].identity == identity) {
-                return index;
-            }
-        }
-        return std::nullopt;
-    };
-    if (!cursor_ && current && indexOf(*current)) {
-        cursor_ = current;
-    }
-    const auto at = cursor_ ? indexOf(*cursor_) : std::nullopt;
-    const bool forward = direction == GestureDirection::mainEnd;
-    std::optional<std::size_t> next;
-    if (forward) {
-        for (std::size_t index = at ? *at + 1 : 0; index < slots.size(); ++index) {
-            if (slots[index].isFocusable) {
-                next = index;
-                break;
-            }
-        }
-    } else {
-        for (std::size_t index = at ? *at : slots.size(); index > 0; --index) {
-            if (slots[index - 1].isFocusable) {
-                next = index - 1;
-                break;
-            }
-        }
-    }
-    if (!next) {
-        return std::nullopt;
-    }
-    cursor_ = slots[*next].identity;
-    return cursor_;
-}
-
 } // namespace vorlane::input

@@ -97,24 +97,4 @@ private:
 std::function<platform::Task<bool>(ApplicationVerb, ItemIdentity)>
 applicationVerbsThrough(std::shared_ptr<ApplicationVerbBehavior> behavior);
 
-// The keyboard focus cursor over bar items, as background scrolls step it.
-class FocusCursor final : public FocusStepping {
-public:
-    explicit FocusCursor(std::shared_ptr<VerbInvoking> verbs);
-
-    // An unset cursor is placed on the slot with `current` first; then the cursor moves to the
-    // next focusable slot in the direction, from the first (or last) slot when it is on none.
-    // None at the end of the slots: the cursor stays.
-    std::optional<ItemIdentity> step(GestureDirection direction,
-                                     const std::vector<FocusSlot>& slots,
-                                     const std::optional<ItemIdentity>& current) override;
-    VerbInvoking& verbs() override { return *verbs_; }
-    const std::optional<ItemIdentity>& cursor() const { return cursor_; }
-    void clear() { cursor_.reset(); }
-
-private:
-    std::shared_ptr<VerbInvoking> verbs_;
-    std::optional<ItemIdentity> cursor_;
-};
-
 } // namespace vorlane::input

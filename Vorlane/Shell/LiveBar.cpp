@@ -243,6 +243,9 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     services.signatureReader = std::make_shared<const RefusingSignatureReader>();
     services.extensionsDirectory = ExtensionDirectory::url();
     services.executor = &executor_;
+    // One claimer of key combinations for the shortcuts and the keyboard access hotkey.
+    hotkeys_ = desktop_.hotkeys(executor_);
+    services.hotkeys = hotkeys_;
 
     const std::weak_ptr<ApplicationVerbBehavior> verbs = applicationVerbs_;
     const auto applicationState = [verbs](const std::string& bundleID) {
@@ -263,7 +266,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
                                 std::make_shared<LiveRecentApplicationsStore>(),
                                 index,
                                 desktop.workspace,
-                                {},
+                                BarPanelSubstrate::Services{{}, hotkeys_},
                                 applicationState,
                                 std::move(input)};
     inputs.screenCapture = desktop.screenCapture;

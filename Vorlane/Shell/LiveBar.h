@@ -106,6 +106,7 @@ private:
     std::shared_ptr<UnresponsivenessMonitor> unresponsiveness_;
     std::shared_ptr<ApplicationVerbBehavior> applicationVerbs_;
     std::shared_ptr<DocumentWorkspace> documents_;
+    std::shared_ptr<platform::GlobalHotkeys> hotkeys_;
     std::shared_ptr<BarController> controller_;
 };
 

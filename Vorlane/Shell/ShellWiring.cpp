@@ -9,6 +9,7 @@
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
 #include "Platform/X11/X11Desktop.h"
+#include "Platform/X11/X11GlobalHotkeys.h"
 
 #include <chrono>
 #include <filesystem>
@@ -37,6 +38,10 @@ ChosenDesktop chooseDesktop() {
         result.pointerButtonHeld = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)] {
             const auto live = weak.lock();
             return live && live->pointerButtonHeld();
+        };
+        result.hotkeys =
+            [](platform::Executor& executor) -> std::shared_ptr<platform::GlobalHotkeys> {
+            return platform::x11::X11GlobalHotkeys::start(executor);
         };
     } else {
         result.owner = chosen.simulated;

@@ -7,6 +7,8 @@
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/World/WorldRefresh.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Input/GlobalHotkeys.h"
+#include "Platform/Scheduling/Executor.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include <functional>
@@ -27,6 +29,10 @@ struct ChosenDesktop {
     std::function<void()> stopFollowing = [] {};
     // Whether a pointer button is held now; the simulated desktop has no pointer to hold.
     std::function<bool()> pointerButtonHeld = [] { return false; };
+    // Where the bar's key combinations are claimed desktop-wide, presses posted to the executor;
+    // none for the simulated desktop, whose keys never reach other programs.
+    std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =
+        [](platform::Executor&) { return std::shared_ptr<platform::GlobalHotkeys>(); };
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one.

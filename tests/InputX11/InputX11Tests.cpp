@@ -148,7 +148,7 @@ protected:
         s.gestureBindings = std::make_shared<GestureBindingUnionRegistry>();
         s.barSurfaceBindings = std::make_shared<BarSurfaceBindingUnionRegistry>();
         s.windows = windowService;
-        s.focusRouter = std::make_shared<FocusCursor>(verbs);
+        s.focusRouter = std::make_shared<FocusRouter>(verbs);
         s.commands = std::make_shared<CommandRegistryHost>("app.vorlane");
         s.towers = std::make_shared<test_support::RecordingTowers>();
         s.views = std::make_shared<test_support::FakeViewReader>();

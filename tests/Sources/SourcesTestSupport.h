@@ -115,7 +115,7 @@ private:
 class FakeWindowService final : public WindowService, public HostService {
 public:
     std::vector<WindowInfo> currentWindows() const override { return windows; }
-    std::vector<ItemIdentity> focusOrder() const override { return {}; }
+    std::vector<ItemIdentity> focusOrder() const override { return order; }
     platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
         co_return std::nullopt;
     }
@@ -133,6 +133,8 @@ public:
     platform::Task<void> newWindow(ItemIdentity) override { co_return; }
 
     std::vector<WindowInfo> windows;
+    // The front window first; none by default.
+    std::vector<ItemIdentity> order;
     std::vector<std::string> raised;
 };
 

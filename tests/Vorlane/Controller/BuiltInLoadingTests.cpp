@@ -140,7 +140,8 @@ TEST_F(BuiltInLoading, RegistersTheWithdrawAndRestoreActionsOfEveryFeatureInOrde
                                ".layout.flex",
                                ".chrome",
                                ".windows",
-                               ".grouping"}) {
+                               ".grouping",
+                               ".shortcuts"}) {
         expected.push_back(builtin::id(suffix));
     }
     EXPECT_EQ(scanner->hookOrder, expected);

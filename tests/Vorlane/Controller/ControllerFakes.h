@@ -292,10 +292,6 @@ public:
         }
     }
     void clearTowerChildDragSource() override { note("clearTowerChildDragSource"); }
-    platform::Task<void> stepGroupWindow(bool forward, std::vector<UserGroupRecord>) override {
-        note(forward ? "stepGroupWindow forward" : "stepGroupWindow back");
-        co_return;
-    }
 
     bool dragActive = false;
     std::vector<platform::EventType> clicks;
@@ -357,6 +353,7 @@ public:
     void undo() override { note("undo"); }
     void redo() override { note("redo"); }
     SettingsStepPresentation stepPresentation() const override { return presentation; }
+    Keymap liveKeymap() const override { return keymap; }
     std::optional<std::string> lastStepNotice() const override { return stepNotice; }
     std::optional<std::string> lastLinkOpenFailureNotice() const override { return linkNotice; }
     std::optional<std::string> lastVolumeEjectFailureNotice() const override {
@@ -371,6 +368,8 @@ public:
     std::vector<std::vector<std::string>> restoredOrders;
     std::vector<SettingsCommand> steps;
     SettingsStepPresentation presentation;
+    // What the bar's key monitor is installed from.
+    Keymap keymap;
     std::optional<std::string> stepNotice;
     std::vector<Write> writes;
     std::optional<std::string> volumeNotice;
@@ -616,6 +615,7 @@ protected:
         s.defaults = defaults;
         s.extensionsDirectory = extensions.path() / "Extensions";
         s.history = history;
+        s.hotkeys = hotkeys;
         s.executor = &executor;
         return s;
     }
@@ -761,6 +761,8 @@ protected:
     std::shared_ptr<ListedVolumes> volumes = std::make_shared<ListedVolumes>();
     std::shared_ptr<AnsweringEjecter> ejecter = std::make_shared<AnsweringEjecter>();
     std::optional<BarState> restoredState;
+    // The keymap's claims; none watches through a global monitor.
+    std::shared_ptr<platform::GlobalHotkeys> hotkeys;
     std::optional<DockEdge> substrateEdge;
     std::shared_ptr<FakePanelSubstrate> substrate = std::make_shared<FakePanelSubstrate>(trace);
     std::shared_ptr<FakeSections> sections = std::make_shared<FakeSections>(trace);

@@ -74,6 +74,16 @@ TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
         EXPECT_NE(std::ranges::find(declared, expected), declared.end()) << expected.first;
     }
 
+    // The frontmost window's user group holds two open windows.
+    windows->windows = {WindowInfo{ItemIdentity{"window:mail:9"}, "mail", "", false, false},
+                        WindowInfo{ItemIdentity{"window:notes:2"}, "notes", "", false, false}};
+    windows->order = {ItemIdentity{"window:mail:9"}};
+    userGroups->save(UserGroupRecord{"group:usergroup:A1",
+                                     "Work",
+                                     {ItemIdentity{"bundle:mail"}, ItemIdentity{"bundle:notes"}},
+                                     GroupFlavour::memberStrip,
+                                     SettingsBag::empty()});
+
     trace->clear();
     EXPECT_TRUE(run(builtin::barSettingsCommand));
     EXPECT_TRUE(run(builtin::settingsUndoCommand));
@@ -81,8 +91,8 @@ TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
     EXPECT_TRUE(run(builtin::groupNextCommand));
     EXPECT_TRUE(run(builtin::groupPreviousCommand));
     EXPECT_EQ(settingsOpened, 1);
-    EXPECT_NE(std::ranges::find(*trace, "input.stepGroupWindow forward"), trace->end());
-    EXPECT_NE(std::ranges::find(*trace, "input.stepGroupWindow back"), trace->end());
+    EXPECT_EQ(windows->raised, (std::vector<std::string>{"window:notes:2", "window:notes:2"}))
+        << "next and previous of a group of two both reach the other window";
     EXPECT_NE(std::ranges::find(*trace, "settings.undo"), trace->end());
     EXPECT_NE(std::ranges::find(*trace, "settings.redo"), trace->end());
 

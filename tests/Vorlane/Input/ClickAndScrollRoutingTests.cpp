@@ -227,37 +227,6 @@ TEST_F(CycleTest, ScrollingBackwardStepsToThePreviousWindow) {
     EXPECT_EQ(verbs->invoked.back(), "activate w:C");
 }
 
-TEST_F(CycleTest, TheKeyboardStepsThroughTheFrontmostWindowsUserGroup) {
-    const auto window = [](const std::string& app, int number) {
-        return WindowInfo{ItemIdentity{"window:" + app + ":" + std::to_string(number)}, app, "",
-                          false, false};
-    };
-    windows->open = {window("mail", 9), window("notes", 2), window("mail", 10), window("web", 1)};
-    UserGroupRecord group;
-    group.memberIdentities = {ItemIdentity{"bundle:mail"}, ItemIdentity{"bundle:notes"}};
-    const std::vector<UserGroupRecord> groups{group};
-    const auto step = [&](bool forward) {
-        verbs->invoked.clear();
-        auto handle = platform::spawn(executor, &InputRouter::stepGroupWindow,
-                                      std::weak_ptr<InputRouter>(router), groups, forward);
-        executor.runUntilIdle();
-        return verbs->invoked.empty() ? std::string() : verbs->invoked.back();
-    };
-    // Listed by identity text: mail 10, mail 9, notes 2; the steps wrap at both ends.
-    windows->order = {ItemIdentity{"window:mail:9"}};
-    EXPECT_EQ(step(true), "activate window:notes:2");
-    windows->order = {ItemIdentity{"window:mail:10"}};
-    EXPECT_EQ(step(false), "activate window:notes:2");
-    // The activated window is frontmost now, so the next step starts from it.
-    EXPECT_EQ(step(true), "activate window:mail:10");
-    // A window outside every group, or a group with one open window, steps nowhere.
-    windows->order = {ItemIdentity{"window:web:1"}};
-    EXPECT_EQ(step(true), "");
-    windows->open = {window("mail", 9), window("web", 1)};
-    windows->order = {ItemIdentity{"window:mail:9"}};
-    EXPECT_EQ(step(true), "");
-}
-
 TEST_F(CycleTest, GroupsOfApplicationsExpandTwoLevelsAndSelfActivatorsStandForThemselves) {
     host->items["group:app:org.example.Viewer"] =
         groupItem("group:app:org.example.Viewer",

@@ -43,7 +43,7 @@ InputRouterServices RouterFixture::services() {
 void RouterFixture::SetUp() {
     ExecutorFixture::SetUp();
     verbs->frontmost = &windows->order;
-    focus = std::make_shared<FocusCursor>(verbs);
+    focus = std::make_shared<FocusRouter>(verbs);
     platform::EventMonitors::shared().setMouseLocationReader([this] { return pointer; });
     router = InputRouter::create(services(), portsOf(host));
 }

@@ -11,6 +11,7 @@
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
 #include "Sources/Common/SourceItemList.h"
+#include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
@@ -314,7 +315,7 @@ protected:
         std::make_shared<platform::ScriptedMenuPresenter>();
     std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
         std::make_shared<platform::ScriptedAlertPresenter>();
-    std::shared_ptr<FocusCursor> focus;
+    std::shared_ptr<FocusRouter> focus;
     std::optional<platform::Rect> barFrame = platform::Rect{{0, 0}, {600, 64}};
     bool concealed = false;
     platform::Point pointer{10, 10};

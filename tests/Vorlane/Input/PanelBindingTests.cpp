@@ -59,7 +59,7 @@ protected:
         const auto before = verbs->invoked.size();
         router->handleScroll(scroll({20, 20}, 0, 1.0, false));
         executor.runUntilIdle();
-        focus->clear();
+        focus->clearIndex();
         return verbs->invoked.size() > before;
     }
 
