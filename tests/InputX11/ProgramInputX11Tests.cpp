@@ -331,7 +331,8 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
               return probeExit.has_value();
           }}});
     // Last, since it leaves the desktop the programs run on: a wheel step over the empty bar
-    // moves to another desktop.
+    // toward the bar's end moves to the next desktop (toward its start there is none before the
+    // first, and the steps do not wrap).
     std::optional<std::string> desktopBefore;
     add({{"scroll over the empty bar",
           [&] {
@@ -341,7 +342,7 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
                   return false;
               }
               xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second), "click",
-                       "5"});
+                       "4"});
               return true;
           },
           [&] { return currentDesktop() != desktopBefore; }}});
