@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/ManualExecutor.h"
+#include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "tests/Vorlane/Input/DragTestDoubles.h"
 
@@ -46,7 +47,7 @@ void BM_DragOverUpdate(benchmark::State& state) {
     services.gestureBindings = std::make_shared<GestureBindingUnionRegistry>();
     services.barSurfaceBindings = std::make_shared<BarSurfaceBindingUnionRegistry>();
     services.windows = std::make_shared<doubles::FocusOrderWindows>();
-    services.focusRouter = std::make_shared<FocusCursor>(verbs);
+    services.focusRouter = std::make_shared<FocusRouter>(verbs);
     services.commands = std::make_shared<CommandRegistryHost>("app.vorlane");
     services.towers = std::make_shared<doubles::RecordingTowers>();
     services.views = std::make_shared<doubles::FakeViewReader>();
