@@ -15,6 +15,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/SectionBoundaryMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,6 +297,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     auto& state = PlacementState::of(coordinator);
     state.basePlacedFrames_.clear();
     if (!layout) {
+        SectionBoundaryMarks::place(coordinator, {}, {}, container, 0);
         return;
     }
     const ChromeConfig chrome = coordinator.currentChrome();
@@ -308,6 +310,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         view->setHidden(true);
     }
     if (layout->placementViews.empty()) {
+        SectionBoundaryMarks::place(coordinator, {}, {}, container, thickness);
         ItemMotion::applyItemMotion(coordinator, {}, duration, thickness, members);
         return;
     }
@@ -344,6 +347,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         view.washReserveFrame = std::move(reserve);
         platform::Transaction::withoutActions([&view] { view.layoutFillLayers(); });
     }
+    SectionBoundaryMarks::place(coordinator, views, placed, container, thickness);
 
     // Stacking: only while views overlap or rise under the pointer.
     const HoverField lift = hoverRisePeakLift(coordinator);

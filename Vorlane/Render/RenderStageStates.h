@@ -10,6 +10,7 @@
 #include "Engine/Rendering/BadgeLookPolicy.h"
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/Render/RenderRecords.h"
@@ -193,9 +194,12 @@ private:
     friend class ItemViewPlacement;
     friend class ItemMotion;
     friend class RestingRenderStages;
+    friend class SectionBoundaryMarks;
     static PlacementState& of(RenderCoordinator& coordinator);
 
     FramesByIdentity basePlacedFrames_;
+    // The section marks, one per gap between placed items, in the content container's layer.
+    std::vector<std::unique_ptr<SectionBoundaryLayer>> sectionBoundaryLayers_;
     FramesByIdentity shownFrames_;
     std::optional<platform::Point> hoverFieldCursor_;
     std::optional<ItemIdentity> raisedOverlapIdentity_;
