@@ -70,6 +70,9 @@ void View::addSubview(std::shared_ptr<View> view) {
             throw std::invalid_argument("a view cannot hold itself or an ancestor");
         }
     }
+    if (ViewHost* window = host(); window != view->host()) {
+        view->announceWindowMove(window);
+    }
     if (view->superview_) {
         auto& siblings = view->superview_->subviews_;
         std::erase_if(siblings, [&](const auto& sibling) { return sibling == view; });
@@ -95,6 +98,13 @@ void View::removeFromSuperview() {
         return;
     }
     const auto keep = shared_from_this();
+    if (host() != host_) {
+        announceWindowMove(host_);
+    }
+    if (!superview_) {
+        // Moved elsewhere while it was told.
+        return;
+    }
     setNeedsDisplay();
     auto& siblings = superview_->subviews_;
     std::erase_if(siblings, [&](const auto& sibling) { return sibling.get() == this; });
@@ -311,6 +321,22 @@ std::uint64_t View::addTrackingArea(const Rect& rect) {
 
 void View::removeTrackingArea(std::uint64_t id) {
     std::erase_if(trackingAreas_, [id](const auto& area) { return area.first == id; });
+}
+
+void View::setHost(ViewHost* host) {
+    if (!superview_ && host != host_) {
+        announceWindowMove(host);
+    }
+    host_ = host;
+}
+
+void View::announceWindowMove(ViewHost* window) {
+    viewWillMoveToWindow(window);
+    // A view may rearrange what lies below it when told; the ones there now are told.
+    const auto below = subviews_;
+    for (const auto& view : below) {
+        view->announceWindowMove(window);
+    }
 }
 
 ViewHost* View::host() const {

@@ -174,7 +174,11 @@ public:
     // The window the root of this tree is shown in, if any.
     ViewHost* host() const;
     // Set by the window on its root view.
-    void setHost(ViewHost* host) { host_ = host; }
+    void setHost(ViewHost* host);
+    // Called on this view and every view below it, parents first, just before the tree it is
+    // in moves to another window or out of any (`window` null): on a move to another
+    // superview, a removal, or a window taking or giving up the root.
+    virtual void viewWillMoveToWindow(ViewHost* window) { (void)window; }
     // Asks the window to draw again.
     void setNeedsDisplay() const;
 
@@ -183,6 +187,8 @@ public:
 
 private:
     void resizeSubviews(Size oldSize);
+    // Tells this view and its tree of the coming window, parents first.
+    void announceWindowMove(ViewHost* window);
     Point toSuperview(Point point) const;
     Point fromSuperview(Point point) const;
 

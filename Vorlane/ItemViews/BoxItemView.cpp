@@ -133,6 +133,8 @@ void BoxItemView::installLayers() {
 
 void BoxItemView::applyResolvedBox(const ResolvedBox& box) {
     platform::assertMainThread("BoxItemView.applyResolvedBox");
+    // The marqueed label goes back to its place before the views it sits among are replaced.
+    stopCaptionMarquee();
     resolvedBox_ = box;
     rebuildLeafViews(box);
     rebuildCaptionStrip(box);
@@ -274,6 +276,11 @@ void BoxItemView::setHovered(bool hovered) {
     }
     hovered_ = hovered;
     applyFillAppearance(false);
+    if (hovered) {
+        startCaptionMarquee();
+    } else {
+        stopCaptionMarquee();
+    }
     if (closeButton_) {
         if (!hovered) {
             closeButton_->setChipHovered(false);

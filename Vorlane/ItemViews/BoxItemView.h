@@ -99,6 +99,17 @@ public:
         bool operator==(const PressRecord&) const = default;
     };
 
+    // A caption or label too wide for its field, scrolling inside a clip of the field's frame
+    // while the item is hovered (BoxItemViewMarquee.cpp).
+    struct MarqueeRun {
+        std::shared_ptr<platform::View> clip;
+        std::shared_ptr<platform::View> field;
+        std::weak_ptr<platform::View> restoreParent;
+        platform::Rect restoreFrame;
+    };
+    // The key of the scrolling animation on the field's layer.
+    static constexpr const char* marqueeAnimationKey = "caption-marquee";
+
     // The close chip of a tower's window cell.
     class CloseButton final : public platform::Button {
     public:
@@ -191,9 +202,20 @@ public:
     platform::Size slotLeafExtent(const Leaf& leaf, Axis axis) const;
     platform::Size captionLeafExtent(const Leaf& leaf, Axis axis) const;
 
-    // State set by the render coordination, input routing and towers.
+    // State set by the render coordination, input routing and towers. Becoming hovered starts
+    // the caption marquee and shows the close chip; leaving stops it and hides the chip.
     bool isHovered() const { return hovered_; }
     void setHovered(bool hovered);
+
+    // Starts scrolling the first caption label (else the first label of the item's own leaves)
+    // when it is wider than its field, labels fit their field, reduce motion is off and the
+    // speed is positive; does nothing while one runs. Stopping puts the label back where it
+    // was; nothing when none runs.
+    void startCaptionMarquee();
+    void stopCaptionMarquee();
+    const std::optional<MarqueeRun>& marqueeRun() const { return marqueeRun_; }
+    // Leaving every window stops the marquee.
+    void viewWillMoveToWindow(platform::ViewHost* window) override;
     bool isActive() const { return active_; }
     void setActive(bool active) { active_ = active; }
     bool isKeyboardFocused() const { return keyboardFocused_; }
@@ -303,6 +325,10 @@ private:
     void layoutCloseChip();
     void layoutMeter();
     void applyHoverLift();
+    // Whether a running marquee holds `view`, whose frame it then owns.
+    bool isMarqueeField(const platform::View& view) const {
+        return marqueeRun_ && marqueeRun_->field.get() == &view;
+    }
     // The preview as laid out: its clip view, else the image view.
     std::shared_ptr<platform::View> previewView() const;
 
@@ -332,6 +358,7 @@ private:
     bool active_ = false;
     bool keyboardFocused_ = false;
     DragMark dragMark_ = DragMark::none;
+    std::optional<MarqueeRun> marqueeRun_;
 };
 
 // The view that holds an item view's leaves, caption, badges and meter. It is never an

@@ -62,6 +62,9 @@ void BoxItemView::layout() {
     const std::shared_ptr<platform::View> preview =
         parameters_.previewWidth ? previewView() : nullptr;
     for (std::size_t i = 0; i < leafViews_.size() && i < frames.size(); ++i) {
+        if (isMarqueeField(*leafViews_[i])) {
+            continue;
+        }
         platform::Rect frame = frames[i];
         const bool shrinks = leafShapes_[i].is<Leaf::Image>() &&
                              parameters_.hoverEffect == HoverEffect::standard &&
@@ -103,7 +106,7 @@ void BoxItemView::fitLabels(const std::vector<std::shared_ptr<platform::View>>& 
             continue;
         }
         const auto label = std::dynamic_pointer_cast<platform::Label>(views[i]);
-        if (!label) {
+        if (!label || isMarqueeField(*label)) {
             continue;
         }
         platform::Rect frame = label->frame();
@@ -137,6 +140,9 @@ void BoxItemView::layoutCaptionStrip() {
     captionStrip_->setFrame({{anchorFrame.minX(), anchorFrame.maxY() - height}, {width, height}});
     const auto frames = arrangedLeafFrames(caption, {width, height}, extent);
     for (std::size_t i = 0; i < captionLeafViews_.size() && i < frames.size(); ++i) {
+        if (isMarqueeField(*captionLeafViews_[i])) {
+            continue;
+        }
         captionLeafViews_[i]->setFrame(flipped(frames[i], height));
     }
     fitLabels(captionLeafViews_, captionLeafShapes_, width);

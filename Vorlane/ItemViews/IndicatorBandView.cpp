@@ -68,7 +68,10 @@ std::uint8_t maskedCorners(std::size_t index, std::size_t count, bool roundsEver
 platform::Rect IndicatorBandView::leafUnionFrame(const BoxItemView& view) {
     platform::Rect frame = platform::Rect::null();
     for (const auto& leaf : view.leafViews()) {
-        frame = frame.unionWith(leaf->frame());
+        // A marqueed label sits in its clip, in the clip's coordinates.
+        if (!view.isMarqueeField(*leaf)) {
+            frame = frame.unionWith(leaf->frame());
+        }
     }
     return frame.isNull() ? view.bounds() : frame;
 }

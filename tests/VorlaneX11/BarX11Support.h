@@ -3,6 +3,7 @@
 // readings of what the render coordinator shows on the panel.
 #pragma once
 
+#include "Platform/UI/Panel.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -181,16 +182,21 @@ inline bool itemViewsMove(const RenderCoordinator& coordinator) {
 }
 
 // The panel drawn now, written as a PNG artifact into `folder`.
-inline QImage panelScreenshot(BarPanelSubstrate& substrate, const std::string& folder,
+inline QImage panelScreenshot(platform::Panel& panel, const std::string& folder,
                               const std::string& name) {
-    substrate.panel().display();
-    const platform::Bitmap& drawn = substrate.panel().lastDrawn();
+    panel.display();
+    const platform::Bitmap& drawn = panel.lastDrawn();
     QImage image(reinterpret_cast<const uchar*>(drawn.pixels.data()), drawn.width, drawn.height,
                  drawn.width * 4, QImage::Format_ARGB32_Premultiplied);
     QImage copy = image.copy();
     std::filesystem::create_directories(folder);
     copy.save(QString::fromStdString(folder + "/" + name), "PNG");
     return copy;
+}
+
+inline QImage panelScreenshot(BarPanelSubstrate& substrate, const std::string& folder,
+                              const std::string& name) {
+    return panelScreenshot(substrate.panel(), folder, name);
 }
 
 inline bool showsColour(const QImage& image, const QColor& colour) {

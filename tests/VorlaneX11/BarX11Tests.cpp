@@ -990,5 +990,68 @@ TEST_F(CrowdedBarX11Test, ThirtyWindowsCompactFoldPastTheCapAndKeepMembersMarkAn
     EXPECT_GT(countPixels(shot, shotRect(badge, badge.bounds(), shot), badgeGreen), 0);
 }
 
+// A caption too long for its cell scrolls while the real pointer rests on the cell and comes back
+// once it leaves. The cell is built as the hover towers build theirs (labels fitted to their
+// field, hover from its own tracking), in a panel of its own over the screen's middle.
+TEST_F(BarX11Test, ALongTitleScrollsWhileThePointerRestsOnItsCell) {
+    const std::string title = "Quarterly figures, second draft, with every appendix.txt";
+    platform::PanelStyle style;
+    style.opaque = true;
+    const platform::Rect frame{{screen.frame.midX() - 80, screen.frame.midY() - 30}, {160, 60}};
+    platform::Panel panel(style, frame);
+    panel.contentView()->layer()->setBackgroundColor(platform::SRGBColor{0.92, 0.92, 0.92, 1});
+
+    BoxItemView::Parameters parameters;
+    parameters.identity = ItemIdentity{"window:org.example.Probe:1"};
+    parameters.measurer = leafMeasurer;
+    parameters.fitsLabelsToField = true;
+    const auto cell = BoxItemView::make(std::move(parameters));
+    cell->setFrame({{10, 10}, {140, 40}});
+    // Its own hover tracking covers its bounds as they are now.
+    cell->updateTrackingAreas();
+    FlexBox box;
+    box.align = CrossAlign::center;
+    box.justify = MainAlign::start;
+    box.children.push_back(FlexChild{0, FlexContent::leaf(Leaf::label(title))});
+    cell->applyResolvedBox(ResolvedBox{box, BoxDecoration{}, std::nullopt, std::nullopt});
+    panel.contentView()->addSubview(cell);
+    cell->layoutSubtreeIfNeeded();
+    panel.orderFront();
+    ASSERT_TRUE(runUntil([&] { return panel.isVisible(); }, 5s));
+    const auto field = std::dynamic_pointer_cast<platform::Label>(cell->leafViews().at(0));
+    ASSERT_NE(field, nullptr);
+    const platform::Rect fieldFrame = field->frame();
+    ASSERT_LT(fieldFrame.width(), field->fittingSize().width);
+    test_support::panelScreenshot(panel, artifactFolder, "caption-at-rest.png");
+
+    // X's pointer is placed from the top left of the screen.
+    const int x = int(frame.midX());
+    const int y = int(screen.frame.maxY() - frame.midY());
+    const auto move = [](int toX, int toY) {
+        ChildProcess process({"xdotool", "mousemove", std::to_string(toX), std::to_string(toY)});
+        (void)process.waitForExit(3s);
+    };
+    move(x, y);
+    ASSERT_TRUE(runUntil([&] { return cell->marqueeRun().has_value(); }, 10s))
+        << "the cell never saw the pointer";
+    EXPECT_EQ(field->superview(), cell->marqueeRun()->clip.get());
+    // Under way: the caption has slid a few points left and keeps moving.
+    ASSERT_TRUE(runUntil([&] { return field->layer()->presentation().translation.x < -10; }, 10s));
+    const QImage scrolled =
+        test_support::panelScreenshot(panel, artifactFolder, "caption-scrolling.png");
+    EXPECT_FALSE(scrolled.isNull());
+    const double earlier = field->layer()->presentation().translation.x;
+    ASSERT_TRUE(
+        runUntil([&] { return field->layer()->presentation().translation.x < earlier - 5; }, 10s));
+
+    move(x, y - 200);
+    ASSERT_TRUE(runUntil([&] { return !cell->marqueeRun().has_value(); }, 10s))
+        << "the cell never saw the pointer leave";
+    EXPECT_EQ(field->superview(), cell->contentView().get());
+    EXPECT_EQ(field->frame(), fieldFrame);
+    EXPECT_EQ(field->layer()->presentation().translation.x, 0);
+    panel.orderOut();
+}
+
 } // namespace
 } // namespace vorlane

@@ -171,6 +171,52 @@ TEST(ViewLayoutTest, LaysOutOnlyViewsThatNeedItParentsFirst) {
     EXPECT_TRUE(other->needsLayout());
 }
 
+// Notes each window it is told it will move to: the host's frame width, or "none".
+class WindowWatchingView : public View {
+public:
+    WindowWatchingView(std::string name, std::vector<std::string>& log)
+        : name_(std::move(name)), log_(log) {}
+    void viewWillMoveToWindow(ViewHost* window) override {
+        log_.push_back(name_ + (window
+                                    ? " to " + std::to_string(int(window->frameInScreen().width()))
+                                    : " to none"));
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST(ViewWindowMoveTest, ATreeIsToldParentsFirstWhenItsWindowChangesAndOnlyThen) {
+    std::vector<std::string> log;
+    FakeHost window;
+    FakeHost other;
+    other.frame = {{0, 0}, {120, 40}};
+    const auto root = std::make_shared<WindowWatchingView>("root", log);
+    const auto parent = std::make_shared<WindowWatchingView>("parent", log);
+    const auto child = std::make_shared<WindowWatchingView>("child", log);
+    parent->addSubview(child);
+    EXPECT_TRUE(log.empty()) << "no window either side";
+
+    root->setHost(&window);
+    root->addSubview(parent);
+    EXPECT_EQ(log, (std::vector<std::string>{"root to 300", "parent to 300", "child to 300"}));
+
+    log.clear();
+    const auto sibling = std::make_shared<View>();
+    root->addSubview(sibling);
+    sibling->addSubview(parent);
+    root->setHost(&window);
+    EXPECT_TRUE(log.empty()) << "moving within the window or setting the same one says nothing";
+
+    child->removeFromSuperview();
+    root->setHost(&other);
+    parent->removeFromSuperview();
+    parent->removeFromSuperview();
+    EXPECT_EQ(log, (std::vector<std::string>{"child to none", "root to 120", "parent to 120",
+                                             "parent to none"}));
+}
+
 TEST(MouseRouterTest, SendsDragsAndTheReleaseToThePressedViewAndTracksAreas) {
     std::vector<std::string> log;
     auto root = std::make_shared<RecordingView>(Rect{{0, 0}, {100, 20}}, "root", log);
