@@ -3,6 +3,8 @@
 // keeps, and the settings bridge that loads the window or grouping source when grouping changes.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Loading/ExtensionLoader.h"
+#include "Hosting/Files/LiveVolumeService.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
@@ -94,6 +96,33 @@ public:
     platform::Task<void> newWindow(ItemIdentity) override { co_return; }
     std::vector<std::string> closed;
 };
+
+class VolumeEjecterTest : public test_support::ExecutorFixture {};
+
+// Over the live ejecter: only a volume identity with a mount point reaches the system's eject.
+TEST_F(VolumeEjecterTest, OnlyAVolumeWithAMountPointIsEjected) {
+    platform::InlineWorker worker;
+    std::vector<std::string> asked;
+    std::optional<std::string> failure;
+    VolumeEjecterAdapter adapter(std::make_shared<LiveVolumeEjecter>(worker,
+                                                                     [&](const std::string& path) {
+                                                                         asked.push_back(path);
+                                                                         return failure;
+                                                                     }),
+                                 nullptr);
+    for (const char* token : {"window:org.example.Editor:4", "type:trash", "volume:"}) {
+        EXPECT_EQ(finish(adapter.eject(ItemIdentity{token})), VolumeEjectOutcome::notApplicable())
+            << token;
+    }
+    EXPECT_TRUE(asked.empty());
+
+    EXPECT_EQ(finish(adapter.eject(ItemIdentity{"volume:/media/backup"})),
+              VolumeEjectOutcome::ejected());
+    failure = "Device or resource busy";
+    EXPECT_EQ(finish(adapter.eject(ItemIdentity{"volume:/media/backup"})),
+              VolumeEjectOutcome::refused("/media/backup (Device or resource busy)"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"/media/backup", "/media/backup"}));
+}
 
 class WindowCloserTest : public test_support::ExecutorFixture {};
 
