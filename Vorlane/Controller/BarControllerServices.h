@@ -53,6 +53,10 @@
 #include <memory>
 #include <optional>
 
+namespace vorlane::platform {
+class OpenPanelPresenter;
+} // namespace vorlane::platform
+
 namespace vorlane {
 
 class BarController;
@@ -87,6 +91,9 @@ struct BarControllerServices {
     // a document or folder (null: nothing is shown).
     std::shared_ptr<ApplicationVerbBehavior> applicationVerbs;
     std::shared_ptr<DocumentWorkspace> fileWorkspace;
+    // The panel the user chooses an application in for "Open With…" (null, or no file
+    // workspace: the verb does nothing).
+    std::shared_ptr<platform::OpenPanelPresenter> openPanels;
     std::function<void()> startUnresponsivenessMonitor;
     std::function<void()> stopUnresponsivenessMonitor;
     // The standard user defaults: extension state, consent, quarantine, keyboard access.

@@ -6,11 +6,29 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Interaction/FileVerbBehavior.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
+#include "Platform/UI/OpenPanels.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Sources/Files/FileUrl.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 namespace vorlane {
 namespace {
+
+// "Open With…": the user picks an application's desktop entry, which then opens the file;
+// a cancelled panel opens nothing.
+platform::Task<void> openWithChosen(std::shared_ptr<DocumentWorkspace> files,
+                                    std::shared_ptr<platform::OpenPanelPresenter> panels,
+                                    std::string fileURL) {
+    const OpenPanelConfiguration panel = FileVerbBehavior::makeOpenWithPanel();
+    const platform::OpenPanelRequest request{panel.directory, panel.prompt, panel.message,
+                                             panel.allowedContentTypes};
+    std::optional<std::string> application;
+    if (const auto chosen = panels->runModal(request)) {
+        application = FileUrl::fromPath(*chosen);
+    }
+    co_await FileVerbBehavior::openWithChoice(std::move(files), std::move(fileURL),
+                                              std::move(application));
+}
 
 platform::Task<std::optional<SourceItem>> liveSourceItem(std::weak_ptr<BarController> weak,
                                                          ItemIdentity identity) {
@@ -68,6 +86,11 @@ void BarController::bindVerbHooks() {
         verbs.revealFile = [files](const std::string& fileURL) {
             FileVerbBehavior::reveal(*files, fileURL);
         };
+        if (const auto panels = services_.openPanels) {
+            verbs.openWithChosenApplication = [files, panels](std::string fileURL) {
+                return openWithChosen(files, panels, std::move(fileURL));
+            };
+        }
     }
 }
 

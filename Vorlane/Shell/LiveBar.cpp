@@ -29,6 +29,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/OpenPanels.h"
 #include "Platform/X11/DesktopEntries.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
@@ -239,6 +240,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
             return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
         });
     services.fileWorkspace = documents_;
+    services.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
     services.defaults = defaults_;
     services.signatureReader = std::make_shared<const RefusingSignatureReader>();
     services.extensionsDirectory = ExtensionDirectory::url();

@@ -9,6 +9,7 @@
 #include "Engine/Extensions/HostServiceRegistry.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/OpenPanels.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Files/DocumentService.h"
 #include "Sources/Files/FolderService.h"
@@ -609,6 +610,8 @@ protected:
         s.notificationBadges = std::make_shared<FakeNotificationBadges>();
         s.browserProfiles = std::make_shared<FakeBrowserProfiles>();
         s.unresponsiveness = std::make_shared<FakeUnresponsiveness>();
+        s.fileWorkspace = fileWorkspace;
+        s.openPanels = openPanels;
         auto trace = this->trace;
         s.startUnresponsivenessMonitor = [trace] { trace->push_back("unresponsiveness.start"); };
         s.stopUnresponsivenessMonitor = [trace] { trace->push_back("unresponsiveness.stop"); };
@@ -760,6 +763,9 @@ protected:
         std::make_shared<HistoryStore>(extensions.path() / "History");
     std::shared_ptr<ListedVolumes> volumes = std::make_shared<ListedVolumes>();
     std::shared_ptr<AnsweringEjecter> ejecter = std::make_shared<AnsweringEjecter>();
+    // The file manager and the open panel of the file verbs; none unless a test sets them.
+    std::shared_ptr<DocumentWorkspace> fileWorkspace;
+    std::shared_ptr<platform::OpenPanelPresenter> openPanels;
     std::optional<BarState> restoredState;
     // The keymap's claims; none watches through a global monitor.
     std::shared_ptr<platform::GlobalHotkeys> hotkeys;

@@ -26,10 +26,28 @@ platform::Task<void> noteRun(std::shared_ptr<std::vector<std::string>> runs, std
     co_return;
 }
 
+// Records what the file verbs ask of the file manager.
+class RecordingFiles final : public DocumentWorkspace {
+public:
+    platform::Task<std::optional<std::string>> applicationURL(std::string) override {
+        co_return std::nullopt;
+    }
+    platform::Task<bool> open(std::string documentURL, std::string applicationURL) override {
+        opened.push_back(documentURL + " with " + applicationURL);
+        co_return true;
+    }
+    void reveal(std::string fileURL) override { revealed.push_back(fileURL); }
+
+    std::vector<std::string> opened;
+    std::vector<std::string> revealed;
+};
+
 class VerbHooksTest : public test_support::ControllerHarness {
 protected:
     void SetUp() override {
         ControllerHarness::SetUp();
+        fileWorkspace = files;
+        openPanels = panels;
         build();
         verbs = inputParts->verbs;
         ASSERT_NE(verbs, nullptr) << "the input maker is handed the verb router";
@@ -53,6 +71,9 @@ protected:
     }
 
     std::shared_ptr<input::VerbRouter> verbs;
+    std::shared_ptr<RecordingFiles> files = std::make_shared<RecordingFiles>();
+    std::shared_ptr<platform::ScriptedOpenPanelPresenter> panels =
+        std::make_shared<platform::ScriptedOpenPanelPresenter>();
 };
 
 TEST_F(VerbHooksTest, AVerbWithoutAnItemRunsTheHandlerOfTheItemOnTheBar) {
@@ -95,6 +116,30 @@ TEST_F(VerbHooksTest, TheFolderVerbsStoreTheFoldersOwnChoices) {
                                      FolderPresentation::grid}));
     EXPECT_EQ(folderChoice("folder:/home/u/Other"), FolderExpansionChoice{})
         << "another folder keeps the defaults";
+}
+
+TEST_F(VerbHooksTest, OpenWithAsksForAnApplicationAndOpensTheFileOnlyWithTheChosenOne) {
+    const std::string openWith = "app.vorlane.file.openWith";
+    panels->answerNext("/usr/share/applications/org.example.Editor.desktop");
+    invoke(openWith, "document:/home/u/notes one.txt");
+    ASSERT_EQ(panels->shown().size(), 1u);
+    const auto& panel = panels->shown()[0];
+    EXPECT_EQ(panel.prompt, "Open");
+    EXPECT_EQ(panel.message, "Choose an application to open this item");
+    EXPECT_EQ(panel.directory, "/usr/share/applications");
+    EXPECT_EQ(panel.contentTypes, std::vector<std::string>{"application/x-desktop"});
+    EXPECT_EQ(files->opened, std::vector<std::string>{
+                                 "file:///home/u/notes%20one.txt with "
+                                 "file:///usr/share/applications/org.example.Editor.desktop"});
+
+    // Cancelling opens nothing; an identity without a file shows no panel.
+    invoke(openWith, "folder:/home/u/Work");
+    invoke(openWith, "window:org.example.a:3");
+    EXPECT_EQ(panels->shown().size(), 2u);
+    EXPECT_EQ(files->opened.size(), 1u);
+
+    invoke("app.vorlane.file.reveal", "folder:/home/u/Work");
+    EXPECT_EQ(files->revealed, std::vector<std::string>{"file:///home/u/Work"});
 }
 
 TEST_F(VerbHooksTest, OnceTheControllerIsGoneTheSlotsActOnNothingOfIt) {

@@ -1,0 +1,73 @@
+// The open panel on the toolkit's file dialog: it starts where asked, with the prompt and the
+// message, offers only the content types asked for, and answers the chosen file or none.
+#include "Platform/UI/OpenPanels.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace vorlane::platform {
+namespace {
+
+// Runs `answer` on the open panel once it shows.
+void whenShown(std::function<void(QFileDialog&)> answer) {
+    QTimer::singleShot(0, [answer = std::move(answer)] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "open-panel" && widget->isVisible()) {
+                answer(*qobject_cast<QFileDialog*>(widget));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no open panel showed";
+    });
+}
+
+class LiveOpenPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("vorlane-open-panel-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "org.example.Editor.desktop") << "[Desktop Entry]\n";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(LiveOpenPanelTest, ThePanelStartsWhereAskedAndAnswersTheChosenFile) {
+    OpenPanelRequest request;
+    request.directory = folder.string();
+    request.prompt = "Open";
+    request.message = "Choose an application to open this item";
+    request.contentTypes = {"application/x-desktop"};
+    whenShown([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath().toStdString(), folder.string());
+        EXPECT_EQ(dialog.windowTitle().toStdString(), request.message);
+        EXPECT_EQ(dialog.labelText(QFileDialog::Accept).toStdString(), "Open");
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog.mimeTypeFilters(), QStringList{"application/x-desktop"});
+        dialog.selectFile(QString::fromStdString((folder / "org.example.Editor.desktop").string()));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(QtOpenPanelPresenter().runModal(request),
+              (folder / "org.example.Editor.desktop").string());
+
+    whenShown([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(QtOpenPanelPresenter().runModal(request), std::nullopt);
+}
+
+} // namespace
+} // namespace vorlane::platform
