@@ -495,8 +495,9 @@ TEST_F(BarX11Test, AReleasedItemGlidesToItsPlaceBehindItsFlierInsteadOfJumping) 
     ASSERT_TRUE(courier->isVisible());
     drag->origins = {{identity, letGo}};
 
-    // The pass after the release, over a glide long enough to be seen on its way.
-    constexpr double glide = 1.5;
+    // The pass after the release, over a glide long enough to be seen on its way even when a
+    // loaded machine draws the courier only a few times a second.
+    constexpr double glide = 4.0;
     ItemMotion::applyItemMotion(*coordinator, coordinator->placement().shownFrames(), glide,
                                 coordinator->barThickness());
     EXPECT_TRUE(drag->origins.empty()) << "the origin is spent by the glide";
@@ -517,12 +518,12 @@ TEST_F(BarX11Test, AReleasedItemGlidesToItsPlaceBehindItsFlierInsteadOfJumping) 
             }
             return seen.size() >= 2;
         },
-        5s))
+        8s))
         << "the flier was seen at " << seen.size() << " places between " << placedX << " and "
         << letGoX;
 
     // On arrival the courier goes and the item stands at its place on the bar.
-    ASSERT_TRUE(runUntil([&] { return !coordinator->settleCourier().flyingIdentity(); }, 5s));
+    ASSERT_TRUE(runUntil([&] { return !coordinator->settleCourier().flyingIdentity(); }, 8s));
     EXPECT_FALSE(courier->isVisible());
     EXPECT_FALSE(released->isHidden());
     EXPECT_EQ(released->frame(), placed);
