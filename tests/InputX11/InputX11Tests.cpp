@@ -327,7 +327,9 @@ TEST_F(InputX11Test, ClickingAnXtermItemMakesItsWindowTheActiveOne) {
     ASSERT_TRUE(item) << "the xterm never reached the window source";
     const auto parts = WindowIdentity::parse(item->identity.token);
     ASSERT_TRUE(parts);
-    ASSERT_TRUE(desktop->activateWindow(other.window));
+    // The desktop acts only on windows the window manager lists, which can come a moment after
+    // the client shows its window.
+    ASSERT_TRUE(waitUntil([&] { return desktop->activateWindow(other.window); }));
     ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == other.window; }));
 
     clickAt(10);
