@@ -1,11 +1,10 @@
 // A user group of the bar program on a real X server with a window manager
 // (scripts/with-x11-desktop), driven through the pointer: with a terminal and the test client in
 // one group stored in the bar-state file, "Ungroup" from the group's menu seats both items where
-// the group stood; the "Undo" row of an item's menu, once the gesture has settled, brings the
-// group back; ungrouped again, the bar keeps that order across a restart. Windows are grouped one
+// the group stood; the undo key combination, once the gesture has settled, brings the group
+// back; ungrouped again, the bar keeps that order across a restart. Windows are grouped one
 // by one (grouping by application is off for these launches). The scratch desktop entries are the
 // ones the other tests of this program set up.
-#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
@@ -323,18 +322,15 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
          [](BarController& bar) { return !bar.renderedSectionOrder(groupToken).empty(); }},
     };
     script.insert(script.end(), ungroup.begin(), ungroup.end());
-    // Taken back through the program's own undo command, as its key combination and the
-    // settings window's step control run it.
-    std::optional<platform::Task<bool>> undone;
-    script.push_back({"undo the ungrouping",
-                      [&](BarController& bar) {
-                          undone = BarControllerTestAccess::commands(bar)->dispatch(
-                              builtin::settingsUndoCommand);
-                          return true;
+    // Taken back with the undo key combination, pressed while the window manager gives the
+    // keyboard to whichever window is in front.
+    script.push_back({"undo the ungrouping with its keys",
+                      [](BarController&) {
+                          ChildProcess press({"xdotool", "key", "alt+shift+super+Down"});
+                          return press.waitForExit(3s) == 0;
                       },
                       [&](BarController& bar) {
-                          return undone->isReady() && undone->result() && hasGroup(bar) &&
-                                 !bar.renderedSectionOrder(groupToken).empty();
+                          return hasGroup(bar) && !bar.renderedSectionOrder(groupToken).empty();
                       }});
     script.insert(script.end(), ungroup.begin(), ungroup.end());
     ASSERT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
