@@ -413,6 +413,9 @@ private:
     std::vector<UserGroupRecord> groupRecords() const;
     double chromeItemSize() const;
     void startFollowUp(bool reseed);
+    // One render pass run without holding the router across it; the router, if it is still there.
+    static platform::Task<std::shared_ptr<InputRouter>>
+    routerAfterPass(std::weak_ptr<InputRouter> router);
     static platform::Task<void> followUpAfterPass(std::weak_ptr<InputRouter> router, bool reseed);
     static platform::Task<void> reseedAfterRevert(std::weak_ptr<InputRouter> router, bool reseed,
                                                   std::optional<DragUpdate> update);

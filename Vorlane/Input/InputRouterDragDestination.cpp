@@ -608,18 +608,23 @@ platform::Task<void> InputRouter::refreshAfterApply(std::weak_ptr<InputRouter> w
     (void)co_await control->renderRefresh();
 }
 
-platform::Task<void> InputRouter::followUpAfterPass(std::weak_ptr<InputRouter> weak, bool reseed) {
+platform::Task<std::shared_ptr<InputRouter>>
+InputRouter::routerAfterPass(std::weak_ptr<InputRouter> weak) {
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
         control = router ? router->dragHost() : nullptr;
     }
     if (!control) {
-        co_return;
+        co_return nullptr;
     }
     (void)co_await control->renderRefresh();
     control.reset();
-    const auto router = weak.lock();
+    co_return weak.lock();
+}
+
+platform::Task<void> InputRouter::followUpAfterPass(std::weak_ptr<InputRouter> weak, bool reseed) {
+    const auto router = co_await routerAfterPass(std::move(weak));
     if (!router) {
         co_return;
     }
@@ -637,17 +642,7 @@ platform::Task<void> InputRouter::followUpAfterPass(std::weak_ptr<InputRouter> w
 
 platform::Task<void> InputRouter::reseedAfterRevert(std::weak_ptr<InputRouter> weak, bool reseed,
                                                     std::optional<DragUpdate> update) {
-    std::shared_ptr<DragHosting> control;
-    {
-        const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
-    }
-    if (!control) {
-        co_return;
-    }
-    (void)co_await control->renderRefresh();
-    control.reset();
-    const auto router = weak.lock();
+    const auto router = co_await routerAfterPass(std::move(weak));
     if (!router || !reseed) {
         co_return;
     }

@@ -162,17 +162,7 @@ InputRouter::memberItemView(const ItemIdentity& identity) const {
 }
 
 platform::Task<void> InputRouter::captureExcursionAfterPass(std::weak_ptr<InputRouter> weak) {
-    std::shared_ptr<DragHosting> control;
-    {
-        const auto router = weak.lock();
-        control = router ? router->dragHost() : nullptr;
-    }
-    if (!control) {
-        co_return;
-    }
-    (void)co_await control->renderRefresh();
-    control.reset();
-    const auto router = weak.lock();
+    const auto router = co_await routerAfterPass(std::move(weak));
     if (!router) {
         co_return;
     }
