@@ -1,0 +1,193 @@
+// Where the tower panel stands against the bar and its item, how much room the screen leaves it
+// along the bar and away from it, and the grace a cell's picture gets before the application
+// icon stands in for it.
+#include "Vorlane/Towers/HoverTower.h"
+
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/NumberText.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+#include <chrono>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+std::string rectText(const platform::Rect& rect) {
+    return "(" + platform::formatDouble(rect.origin.x) + ", " +
+           platform::formatDouble(rect.origin.y) + ", " + platform::formatDouble(rect.size.width) +
+           ", " + platform::formatDouble(rect.size.height) + ")";
+}
+
+} // namespace
+
+std::optional<platform::Rect> HoverTower::targetVisibleFrame() const {
+    if (!screens_) {
+        return std::nullopt;
+    }
+    for (const platform::Screen& screen : screens_->screens()) {
+        if (screen.frame.intersects(anchorScreenRect)) {
+            return screen.visibleFrame;
+        }
+    }
+    if (const auto onPanel = screens_->screenOf(panel_->frame())) {
+        return onPanel->visibleFrame;
+    }
+    if (const auto main = screens_->main()) {
+        return main->visibleFrame;
+    }
+    return std::nullopt;
+}
+
+double HoverTower::roomAlongBar() const {
+    const auto visible = targetVisibleFrame();
+    if (!visible) {
+        return 0;
+    }
+    return dockEdge.orientation == Orientation::horizontal ? visible->width() : visible->height();
+}
+
+platform::Rect HoverTower::barRect() const {
+    return barScreenRect.value_or(anchorScreenRect);
+}
+
+bool HoverTower::opensTowardHigher() const {
+    // A bottom bar opens upward and a left bar to the right; the others open the other way.
+    return dockEdge.orientation == Orientation::horizontal ? dockEdge.crossSide == CrossSide::end
+                                                           : dockEdge.crossSide == CrossSide::start;
+}
+
+double HoverTower::roomAwayFromBar() const {
+    const auto visible = targetVisibleFrame();
+    if (!visible) {
+        return 0;
+    }
+    const bool horizontal = dockEdge.orientation == Orientation::horizontal;
+    const platform::Rect bar = barRect();
+    return HoverTowerGeometry::towerStackingRoom(horizontal ? bar.minY() : bar.minX(),
+                                                 horizontal ? bar.maxY() : bar.maxX(),
+                                                 geometry.barOffset, opensTowardHigher() ? 1 : -1,
+                                                 horizontal ? visible->minY() : visible->minX(),
+                                                 horizontal ? visible->maxY() : visible->maxX());
+}
+
+double HoverTower::crossOrigin(double panelWidth, double panelHeight) const {
+    const bool horizontal = dockEdge.orientation == Orientation::horizontal;
+    const platform::Rect bar = barRect();
+    return HoverTowerGeometry::towerCrossOrigin(
+        horizontal ? bar.minY() : bar.minX(), horizontal ? bar.maxY() : bar.maxX(),
+        horizontal ? panelHeight : panelWidth, geometry.barOffset, opensTowardHigher() ? 1 : -1);
+}
+
+double HoverTower::alongOrigin(double panelWidth, double panelHeight) const {
+    const bool horizontal = dockEdge.orientation == Orientation::horizontal;
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    if (const auto visible = targetVisibleFrame()) {
+        low = horizontal ? visible->minX() : visible->minY();
+        high = horizontal ? visible->maxX() : visible->maxY();
+    }
+    return HoverTowerGeometry::towerAlongOrigin(
+        anchorScreenRect, dockEdge.orientation, horizontal ? panelWidth : panelHeight,
+        geometry.towerAlignment, low, high, firstColumnCenter_);
+}
+
+double HoverTower::primaryAlongOrigin() const {
+    return alongOrigin(primaryColumnSize_.width, primaryColumnSize_.height);
+}
+
+void HoverTower::positionPanel() {
+    platform::assertMainThread("HoverTower.positionPanel");
+    const platform::Size size = panel_->frame().size;
+    const double along = alongOrigin(size.width, size.height);
+    const double cross = crossOrigin(size.width, size.height);
+    const platform::Point origin = dockEdge.orientation == Orientation::horizontal
+                                       ? platform::Point{along, cross}
+                                       : platform::Point{cross, along};
+    panel_->setFrame({origin, size});
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog(
+            "tower position: anchor=" + rectText(anchorScreenRect) + " bar=" + rectText(barRect()) +
+            " offset=" + platform::formatDouble(geometry.barOffset) +
+            " align=" + rawValue(geometry.towerAlignment) + " panel=" + rectText(panel_->frame()));
+    }
+}
+
+void HoverTower::startContentGrace(const ItemIdentity& identity, const platform::Image& appIcon) {
+    platform::assertMainThread("HoverTower.startContentGrace");
+    if (const auto running = pendingContentGrace_.find(identity);
+        running != pendingContentGrace_.end()) {
+        running->second.cancel();
+        pendingContentGrace_.erase(running);
+    }
+    std::chrono::milliseconds elapsed{0};
+    if (panelShownAt_) {
+        elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(executor_->now() -
+                                                                        *panelShownAt_);
+    }
+    const platform::Duration remaining =
+        std::max<platform::Duration>(contentGrace - elapsed, platform::Duration::zero());
+    pendingContentGrace_.emplace(identity, platform::spawn(*executor_, &HoverTower::runContentGrace,
+                                                           executor_, weak_from_this(), identity,
+                                                           appIcon, remaining));
+}
+
+platform::Task<void> HoverTower::runContentGrace(platform::Executor* executor,
+                                                 std::weak_ptr<HoverTower> tower,
+                                                 ItemIdentity identity, platform::Image appIcon,
+                                                 platform::Duration remaining) {
+    co_await platform::sleepFor(*executor, remaining);
+    co_await platform::checkCancellation();
+    if (const auto held = tower.lock()) {
+        held->contentGraceElapsed(identity, appIcon);
+    }
+}
+
+void HoverTower::contentGraceElapsed(const ItemIdentity& identity, const platform::Image& appIcon) {
+    // The entry holds the task that runs this very call: it is let go once the task ends.
+    if (const auto entry = pendingContentGrace_.find(identity);
+        entry != pendingContentGrace_.end()) {
+        entry->second.detach();
+        pendingContentGrace_.erase(entry);
+    }
+    if (contentArrived_.contains(identity)) {
+        return;
+    }
+    if (const auto view = firstChildView(identity)) {
+        if (const auto imageView = view->imageView()) {
+            imageView->setImage(appIcon);
+        }
+    }
+}
+
+void HoverTower::updateChildImage(const platform::Image& image, const ItemIdentity& identity) {
+    platform::assertMainThread("HoverTower.updateChildImage");
+    const auto view = firstChildView(identity);
+    if (!view) {
+        return;
+    }
+    contentArrived_.insert(identity);
+    if (const auto entry = pendingContentGrace_.find(identity);
+        entry != pendingContentGrace_.end()) {
+        entry->second.cancel();
+        pendingContentGrace_.erase(entry);
+    }
+    if (const auto imageView = view->imageView()) {
+        imageView->setImage(image);
+    }
+}
+
+std::shared_ptr<BoxItemView> HoverTower::firstChildView(const ItemIdentity& identity) const {
+    for (const auto& view : childViews_) {
+        if (view->identity() == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace vorlane

@@ -1,0 +1,361 @@
+// The tower panel: its window, the handle it shows as a sub-surface, its place against the bar,
+// the rooms it reads from the screens, the content grace of late pictures and its cell views.
+#include "Vorlane/Towers/HoverTower.h"
+
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+#include "tests/Vorlane/Towers/TowerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Rect;
+using test_support::windowChild;
+
+DockEdge edge(Orientation orientation, CrossSide side) {
+    return DockEdge{orientation, side};
+}
+
+class HoverTowerTest : public test_support::GuiTestSuite {
+protected:
+    void SetUp() override {
+        GuiTestSuite::SetUp();
+        screens = std::make_shared<platform::SimulatedScreens>(std::vector<platform::Screen>{
+            {Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 900}}, 1, "primary"}});
+        tower = HoverTower::make(std::make_shared<test_support::FixedTowerMeasurer>(),
+                                 HoverTowerGeometry::defaults(), screens, executor);
+    }
+    void TearDown() override {
+        tower.reset();
+        executor.runUntilIdle();
+        GuiTestSuite::TearDown();
+    }
+
+    // A window child whose picture is still on its way: a blank placeholder, not the icon.
+    static TowerChild deferredChild(const std::string& token) {
+        TowerChild child = windowChild(token, "Notes");
+        child.image = test_support::solidImage(8, 0x00000000u);
+        child.deferredContent = true;
+        return child;
+    }
+
+    std::optional<platform::Image> shownImage(std::size_t index) const {
+        const auto imageView = tower->childViews().at(index)->imageView();
+        return imageView ? imageView->image() : std::nullopt;
+    }
+
+    std::shared_ptr<platform::SimulatedScreens> screens;
+    std::shared_ptr<HoverTower> tower;
+};
+
+TEST_F(HoverTowerTest, ThePanelFloatsOnEveryDesktopWithoutTakingFocusAndStartsOrderedOut) {
+    const platform::PanelStyle& style = tower->panel().style();
+    EXPECT_TRUE(style.nonActivating);
+    EXPECT_EQ(style.level, platform::WindowLevel::floating);
+    EXPECT_TRUE(style.onEveryDesktop);
+    EXPECT_TRUE(style.ignoredByCycling);
+    EXPECT_FALSE(style.opaque);
+    EXPECT_TRUE(style.hasShadow);
+    EXPECT_FALSE(style.isDock);
+    EXPECT_FALSE(tower->panel().isVisible());
+    // Capture width and two pads by two pads, the capture height and the title row.
+    EXPECT_EQ(tower->panel().frame().size, (platform::Size{236, 186}));
+    const auto& backdrop = tower->content()->layer()->model();
+    EXPECT_EQ(backdrop.cornerRadius, 12);
+    EXPECT_TRUE(backdrop.masksToBounds);
+    ASSERT_TRUE(backdrop.backgroundColor);
+    EXPECT_GT(backdrop.backgroundColor->alpha, 0.9);
+    EXPECT_EQ(tower->content()->superview(), tower->panel().contentView().get());
+}
+
+TEST_F(HoverTowerTest, TheHandleStacksAcrossTheBarWithTheHeightOfOnePreviewRow) {
+    struct Case {
+        DockEdge edge;
+        double previewScale;
+        Orientation axis;
+        double extent;
+    };
+    const std::vector<Case> cases{
+        {edge(Orientation::horizontal, CrossSide::end), 1, Orientation::vertical, 170},
+        {edge(Orientation::horizontal, CrossSide::start), 1, Orientation::vertical, 170},
+        {edge(Orientation::vertical, CrossSide::start), 1, Orientation::horizontal, 170},
+        {edge(Orientation::vertical, CrossSide::end), 1, Orientation::horizontal, 170},
+        {edge(Orientation::horizontal, CrossSide::end), 1.5, Orientation::vertical, 245},
+    };
+    for (const Case& c : cases) {
+        HoverTowerGeometry geometry;
+        geometry.previewScale = c.previewScale;
+        tower->geometry = geometry;
+        tower->dockEdge = c.edge;
+        tower->anchorScreenRect = Rect{{700, 0}, {40, 40}};
+        const SubSurfaceHandle handle = tower->provisionSubSurface();
+        EXPECT_EQ(handle, (SubSurfaceHandle{c.axis, c.extent})) << c.extent;
+        tower->retractSubSurface();
+    }
+}
+
+TEST_F(HoverTowerTest, ShowingStartsThePollAndHidingLeavesNoContentGracesOrTargets) {
+    tower->anchorScreenRect = Rect{{700, 0}, {40, 40}};
+    executor.advanceBy(1s);
+    tower->provisionSubSurface();
+    EXPECT_TRUE(tower->panel().isVisible());
+    EXPECT_EQ(tower->panelShownAt(), executor.now());
+    EXPECT_TRUE(tower->hoverPoll().isRunning());
+    tower->presentGrid(
+        {deferredChild("window:org.example.Notes:1"), deferredChild("window:org.example.Notes:2")});
+    EXPECT_EQ(tower->pendingContentGraceCount(), 2u);
+    EXPECT_EQ(tower->hoverPoll().targets().size(), 2u);
+
+    tower->retractSubSurface();
+    EXPECT_FALSE(tower->panel().isVisible());
+    EXPECT_FALSE(tower->hoverPoll().isRunning());
+    EXPECT_TRUE(tower->hoverPoll().targets().empty());
+    EXPECT_EQ(tower->pendingContentGraceCount(), 0u);
+    EXPECT_TRUE(tower->childViews().empty());
+    EXPECT_TRUE(tower->renderedChildIdentities().empty());
+    EXPECT_FALSE(tower->primaryColumnView());
+    EXPECT_TRUE(tower->content()->subviews().empty());
+    executor.runUntilIdle();
+    EXPECT_FALSE(executor.nextDueTime().has_value());
+}
+
+TEST_F(HoverTowerTest, ThePanelStandsBarOffsetPastTheBarTowardTheScreensInsideAndFitsTheRoom) {
+    struct Case {
+        const char* name;
+        DockEdge edge;
+        Rect anchor;
+        std::optional<Rect> bar;
+        platform::Point origin;
+        double alongRoom;
+        double awayRoom;
+    };
+    const Orientation h = Orientation::horizontal;
+    const Orientation v = Orientation::vertical;
+    const std::vector<Case> cases{
+        // The bottom 4 points above the bar's top, centred on the item.
+        {"bottom",
+         edge(h, CrossSide::end),
+         {{700, 0}, {40, 40}},
+         Rect{{0, 0}, {1440, 40}},
+         {602, 44},
+         1440,
+         856},
+        // The top 4 points below the bar's bottom.
+        {"top",
+         edge(h, CrossSide::start),
+         {{700, 860}, {40, 40}},
+         Rect{{0, 860}, {1440, 40}},
+         {602, 670},
+         1440,
+         856},
+        {"left",
+         edge(v, CrossSide::start),
+         {{0, 400}, {40, 40}},
+         Rect{{0, 0}, {40, 900}},
+         {44, 327},
+         900,
+         1396},
+        // The right edge 4 points left of the bar.
+        {"right",
+         edge(v, CrossSide::end),
+         {{1400, 400}, {40, 40}},
+         Rect{{1400, 0}, {40, 900}},
+         {1160, 327},
+         900,
+         1396},
+        // Without the bar's frame the anchor stands in for it.
+        {"no bar",
+         edge(h, CrossSide::end),
+         {{700, 10}, {40, 30}},
+         std::nullopt,
+         {602, 44},
+         1440,
+         856},
+        // Kept on the screen at the item near its edge.
+        {"at the edge",
+         edge(h, CrossSide::end),
+         {{0, 0}, {40, 40}},
+         Rect{{0, 0}, {1440, 40}},
+         {0, 44},
+         1440,
+         856},
+    };
+    for (const Case& c : cases) {
+        tower->dockEdge = c.edge;
+        tower->anchorScreenRect = c.anchor;
+        tower->barScreenRect = c.bar;
+        tower->positionPanel();
+        EXPECT_EQ(tower->panel().frame(), (Rect{c.origin, {236, 186}})) << c.name;
+        EXPECT_EQ(tower->roomAlongBar(), c.alongRoom) << c.name;
+        EXPECT_EQ(tower->roomAwayFromBar(), c.awayRoom) << c.name;
+    }
+}
+
+TEST_F(HoverTowerTest, TheScreenUnderTheItemCountsEvenWhileThePanelStandsOnAnother) {
+    screens->setScreens(
+        {{Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 900}}, 1, "primary"},
+         {Rect{{1440, 0}, {1920, 1080}}, Rect{{1440, 0}, {1920, 1050}}, 2, "wide"}});
+    tower->dockEdge = edge(Orientation::horizontal, CrossSide::end);
+    tower->anchorScreenRect = Rect{{2000, 0}, {40, 40}};
+    tower->barScreenRect = Rect{{1440, 0}, {1920, 40}};
+    ASSERT_LT(tower->panel().frame().maxX(), 1440);
+    EXPECT_EQ(tower->targetVisibleFrame(), (Rect{{1440, 0}, {1920, 1050}}));
+    EXPECT_EQ(tower->roomAlongBar(), 1920);
+    EXPECT_EQ(tower->roomAwayFromBar(), 1006);
+
+    // Without any screen there is no room, and nothing bounds the panel along the bar.
+    screens->setScreens({});
+    tower->anchorScreenRect = Rect{{-500, 0}, {40, 40}};
+    tower->barScreenRect.reset();
+    EXPECT_EQ(tower->roomAlongBar(), 0);
+    EXPECT_EQ(tower->roomAwayFromBar(), 0);
+    tower->positionPanel();
+    EXPECT_EQ(tower->panel().frame().origin, (platform::Point{-598, 44}));
+}
+
+TEST_F(HoverTowerTest, ThePositionIsLoggedWithTheAlignmentName) {
+    test_support::CapturedDebugLog log;
+    tower->dockEdge = edge(Orientation::horizontal, CrossSide::end);
+    tower->anchorScreenRect = Rect{{700, 0}, {40, 40}};
+    tower->positionPanel();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              "[vorlane] tower position: anchor=(700.0, 0.0, 40.0, 40.0) bar=(700.0, 0.0, 40.0, "
+              "40.0) offset=4.0 align=center panel=(602.0, 44.0, 236.0, 186.0)");
+}
+
+TEST_F(HoverTowerTest, APictureArrivingWithinTheGraceReplacesThePlaceholderAndNoIconFollows) {
+    const TowerChild child = deferredChild("window:org.example.Notes:1");
+    tower->provisionSubSurface();
+    tower->presentGrid({child});
+    executor.advanceBy(100ms);
+    const platform::Image picture = test_support::solidImage(8, 0xFF30C030u);
+    tower->updateChildImage(picture, child.identity);
+    EXPECT_TRUE(tower->hasContentArrived(child.identity));
+    EXPECT_EQ(tower->pendingContentGraceCount(), 0u);
+    executor.advanceBy(500ms);
+    EXPECT_EQ(shownImage(0), picture);
+}
+
+TEST_F(HoverTowerTest, TheGraceCountsFromWhenThePanelShowed) {
+    const TowerChild child = deferredChild("window:org.example.Notes:1");
+    // Started 300 ms after the panel showed: no time is left, the icon comes at the first turn.
+    tower->provisionSubSurface();
+    executor.advanceBy(300ms);
+    tower->presentGrid({child});
+    EXPECT_NE(shownImage(0), child.appIcon);
+    executor.runUntilIdle();
+    EXPECT_EQ(shownImage(0), child.appIcon);
+    EXPECT_EQ(tower->pendingContentGraceCount(), 0u);
+    // A picture after the fallback still replaces the icon.
+    const platform::Image picture = test_support::solidImage(8, 0xFF30C030u);
+    tower->updateChildImage(picture, child.identity);
+    EXPECT_EQ(shownImage(0), picture);
+
+    // Started 100 ms after: 150 ms are left.
+    tower->retractSubSurface();
+    tower->provisionSubSurface();
+    executor.advanceBy(100ms);
+    tower->presentGrid({child});
+    executor.advanceBy(149ms);
+    EXPECT_NE(shownImage(0), child.appIcon);
+    executor.advanceBy(1ms);
+    EXPECT_EQ(shownImage(0), child.appIcon);
+}
+
+TEST_F(HoverTowerTest, AGraceStartedBeforeThePanelEverShowedWaitsTheWholeGrace) {
+    const TowerChild child = deferredChild("window:org.example.Notes:1");
+    executor.advanceBy(2s);
+    tower->presentGrid({child});
+    executor.advanceBy(249ms);
+    EXPECT_NE(shownImage(0), child.appIcon);
+    executor.advanceBy(1ms);
+    EXPECT_EQ(shownImage(0), child.appIcon);
+}
+
+TEST_F(HoverTowerTest, APictureForAChildWithoutACellIsDropped) {
+    tower->presentGrid({deferredChild("window:org.example.Notes:1")});
+    const ItemIdentity stranger{"window:org.example.Notes:9"};
+    tower->updateChildImage(test_support::solidImage(8, 0xFF30C030u), stranger);
+    EXPECT_FALSE(tower->hasContentArrived(stranger));
+    EXPECT_EQ(tower->pendingContentGraceCount(), 1u);
+}
+
+TEST_F(HoverTowerTest, ACellCarriesItsChildsIdentifierAndAChipOnlyWhenTheWindowCanBeClosed) {
+    std::vector<std::string> activated;
+    std::vector<std::string> closed;
+    tower->onChildActivate = [&](const ItemIdentity& identity) {
+        activated.push_back(identity.token);
+    };
+    tower->onChildClose = [&](const ItemIdentity& identity) { closed.push_back(identity.token); };
+    tower->presentGrid({windowChild("window:org.example.Notes:1", "One"),
+                        windowChild("window:org.example.Notes:2", "Two", false)});
+    ASSERT_EQ(tower->childViews().size(), 2u);
+    const auto& closable = tower->childViews()[0];
+    const auto& fixed = tower->childViews()[1];
+    EXPECT_EQ(closable->accessibilityIdentifier(), "vorlane.child.window:org.example.Notes:1");
+    EXPECT_EQ(fixed->accessibilityIdentifier(), "vorlane.child.window:org.example.Notes:2");
+    ASSERT_TRUE(closable->closeButton());
+    EXPECT_FALSE(fixed->closeButton());
+    EXPECT_FALSE(fixed->parameters().onClose);
+    EXPECT_FALSE(closable->parameters().closeButtonCentersInRow);
+    EXPECT_TRUE(closable->parameters().hoverDrivenExternally);
+    EXPECT_EQ(closable->parameters().hoverEffect, HoverEffect::standard);
+    EXPECT_EQ(closable->parameters().fillCornerRadius, 6);
+    EXPECT_EQ(closable->parameters().section, "primary");
+    EXPECT_EQ(closable->parameters().badgeArrangement, BadgeArrangement::line);
+
+    EXPECT_TRUE(closable->closeButton()->accessibilityPerformPress());
+    closable->parameters().onClick(closable->identity());
+    EXPECT_EQ(closed, std::vector<std::string>{"window:org.example.Notes:1"});
+    EXPECT_EQ(activated, std::vector<std::string>{"window:org.example.Notes:1"});
+
+    // A cell keeps no tower alive, and once the tower is gone its callbacks do nothing.
+    const auto kept = closable;
+    tower.reset();
+    EXPECT_TRUE(kept->closeButton()->accessibilityPerformPress());
+    EXPECT_EQ(closed.size(), 1u);
+}
+
+TEST_F(HoverTowerTest, ACellResolvesTheHeaderIconToTheApplicationIconEvenOverAWindowPicture) {
+    TowerChild child = windowChild("window:org.example.Notes:1", "One");
+    const platform::Image reshaped = test_support::solidImage(8, 0xFF101010u);
+    const auto resolve = towerChildImageResolver(child);
+    EXPECT_EQ(resolve(ImageRef::hostImage("tower-header-icon:window:org.example.Notes:1"))->image,
+              child.appIcon);
+    EXPECT_EQ(resolve(ImageRef::hostImage("window:org.example.Notes:1"))->image, child.image);
+    EXPECT_EQ(resolve(ImageRef::asset("badge-art"))->image, child.image);
+    child.reshapedImage = reshaped;
+    EXPECT_EQ(towerChildImageResolver(child)(ImageRef::asset("badge-art"))->image, reshaped);
+}
+
+TEST_F(HoverTowerTest, AnEmptyGridStillClearsThePanelAndHasNoFirstColumn) {
+    tower->presentGrid({windowChild("window:org.example.Notes:1", "One")});
+    ASSERT_TRUE(tower->firstColumnCenter());
+    test_support::CapturedDebugLog log;
+    EXPECT_EQ(tower->presentGrid({}), 1);
+    EXPECT_TRUE(tower->childViews().empty());
+    EXPECT_FALSE(tower->firstColumnCenter());
+    ASSERT_TRUE(tower->primaryColumnView());
+    EXPECT_TRUE(tower->primaryColumnView()->subviews().empty());
+    EXPECT_EQ(tower->content()->subviews().size(), 1u);
+    bool reported = false;
+    for (const auto& line : log.lines) {
+        reported = reported || line.find("tower grid: fill=along children=0 ") != std::string::npos;
+    }
+    EXPECT_TRUE(reported);
+}
+
+} // namespace
+} // namespace vorlane
