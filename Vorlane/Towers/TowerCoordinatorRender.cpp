@@ -1,0 +1,278 @@
+// The first paint of a tower: the children in slot order, sorted, sized for their cells and
+// drawn at once with whatever picture is at hand (the last good capture, a blank placeholder or
+// the icon), then the deferred captures that fill the placeholders.
+#include "Vorlane/Towers/TowerCoordinator.h"
+
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemFacts.h"
+#include "Engine/Model/ItemIdentityForms.h"
+#include "Engine/Rendering/RenderOverrideComposer.h"
+#include "Engine/Rendering/RenderResolver.h"
+#include "Engine/Rendering/ViewFactoryBinding.h"
+#include "Engine/Resolution/DecorationApplication.h"
+#include "Hosting/Capture/WindowCaptureSupport.h"
+#include "Hosting/Interaction/PreviewThumbnailLayout.h"
+#include "Hosting/Previews/BundledPreviewExtension.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Files/FolderPresentation.h"
+#include "Strategies/Towers/HoverTowerChildSort.h"
+#include "Vorlane/Towers/TowerPictures.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+namespace vorlane {
+
+std::string TowerCoordinator::childTitle(const SourceItem& child) const {
+    const NoViewFactories none;
+    const ResolvedRender resolved = RenderResolver::resolve(child.render, none);
+    if (const auto* attributes = resolved.as<ResolvedRender::Attributes>()) {
+        return attributes->attributes.label.value_or(std::string());
+    }
+    return {};
+}
+
+std::string TowerCoordinator::appNameSortText(const SourceItem& child) const {
+    if (!host_.expired()) {
+        if (const auto bundleID = AppTrait::bundleID(child.traits)) {
+            const auto name = runningApplicationName(*bundleID);
+            return name && !name->empty() ? *name : *bundleID;
+        }
+    }
+    return childTitle(child);
+}
+
+std::vector<SourceItem>
+TowerCoordinator::sortedTowerChildren(const std::vector<SourceItem>& children,
+                                      const HoverTowerGeometry& geometry) const {
+    if (geometry.childOrder == HoverTowerChildOrder::none) {
+        return children;
+    }
+    const auto host = host_.lock();
+    std::vector<HoverTowerChildSort::Key> keys;
+    keys.reserve(children.size());
+    for (const auto& child : children) {
+        switch (geometry.childOrder) {
+        case HoverTowerChildOrder::age:
+            // The window number is the desktop's name of the window, which need not grow with
+            // age; the order the desktop first saw each window does.
+            keys.push_back(HoverTowerChildSort::Key::id(host ? host->windowAge(child.identity)
+                                                             : std::nullopt));
+            break;
+        case HoverTowerChildOrder::windowName:
+            keys.push_back(HoverTowerChildSort::Key::text(childTitle(child)));
+            break;
+        case HoverTowerChildOrder::appName:
+        case HoverTowerChildOrder::none:
+            keys.push_back(HoverTowerChildSort::Key::text(appNameSortText(child)));
+            break;
+        }
+    }
+    std::vector<SourceItem> sorted;
+    sorted.reserve(children.size());
+    for (const auto index : HoverTowerChildSort::sortedIndices(keys, geometry.orderDirection)) {
+        sorted.push_back(children[index]);
+    }
+    platform::debugLog("tower sort: mode=" + rawValue(geometry.childOrder) +
+                       " direction=" + rawValue(geometry.orderDirection) +
+                       " children=" + std::to_string(children.size()));
+    return sorted;
+}
+
+std::optional<bool>
+TowerCoordinator::expansionLayoutOverride(const std::vector<SourceItem>& children) {
+    if (children.empty()) {
+        return std::nullopt;
+    }
+    for (const auto& trait : children.front().traits) {
+        if (trait.starts_with(expansionLayoutTraitPrefix)) {
+            const std::string_view rest =
+                std::string_view(trait).substr(expansionLayoutTraitPrefix.size());
+            if (rest == "grid") {
+                return true;
+            }
+            if (rest == "list") {
+                return false;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& members,
+                                           const std::vector<ResolvedSlot>& slots,
+                                           std::uint64_t generation,
+                                           const HoverTowerGeometry& geometry) {
+    platform::assertMainThread("TowerCoordinator.renderTowerChildren");
+    const auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    const bool granted = d_.grants->isGranted(GrantKind::screenCapture);
+    platform::debugLog(std::string("tower preflight: .screenCapture granted=") +
+                       (granted ? "YES" : "NO") + ", rendering " + std::to_string(members.size()) +
+                       " children");
+
+    // Children in slot order; the first member of an id wins.
+    std::unordered_map<std::string, const SourceItem*> byID;
+    for (const auto& member : members) {
+        byID.emplace(member.id, &member);
+    }
+    std::vector<SourceItem> ordered;
+    for (const auto& slot : slots) {
+        if (const auto found = byID.find(slot.id); found != byID.end()) {
+            ordered.push_back(*found->second);
+        }
+    }
+    const std::vector<SourceItem> children = sortedTowerChildren(ordered, geometry);
+
+    std::vector<std::optional<std::string>> tokens;
+    tokens.reserve(children.size());
+    for (const auto& child : children) {
+        tokens.push_back(WindowIdentity::captureNumber(child.identity.token)
+                             ? std::optional(child.identity.token)
+                             : std::nullopt);
+    }
+    const bool iconMode = host->resolvedPreviewKey() == BundledPreviewKey::icon;
+    const bool grid = expansionLayoutOverride(children).value_or(!iconMode);
+
+    const std::vector<TowerScreen> screens = host->screens();
+    const TowerScreen* screen = nullptr;
+    for (const auto& candidate : screens) {
+        if (openGroupItemScreenFrame_ && candidate.frame.intersects(*openGroupItemScreenFrame_)) {
+            screen = &candidate;
+            break;
+        }
+    }
+    if (!screen && !screens.empty()) {
+        screen = &screens.front();
+    }
+    const double backingScale = screen ? screen->backingScale : 2.0;
+
+    const platform::Size scaled = geometry.scaledCaptureSize();
+    std::optional<platform::Size> uniform;
+    if (const auto ratio = geometry.previewAspect.ratioValue()) {
+        uniform = geometry.uniformCellBox(*ratio);
+    } else if (geometry.previewAspect.isScreen()) {
+        double aspect = 0;
+        if (screen && screen->frame.height() > 0) {
+            aspect = screen->frame.width() / screen->frame.height();
+        }
+        uniform = geometry.uniformCellBox(aspect);
+    }
+    const bool automatic = geometry.previewAspect.isAutomatic();
+
+    std::vector<std::optional<platform::Size>> sourceSizes(children.size());
+    std::vector<std::optional<platform::Size>> thumbnails(children.size());
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        if (!iconMode && tokens[index] && d_.windowServer) {
+            const auto number = WindowIdentity::captureNumber(*tokens[index]);
+            if (const auto bounds = window_capture::windowBounds(*d_.windowServer, *number)) {
+                sourceSizes[index] = bounds->size;
+            }
+        }
+        if (!sourceSizes[index]) {
+            continue;
+        }
+        thumbnails[index] = automatic ? PreviewThumbnailLayout::fitted(*sourceSizes[index], scaled,
+                                                                       geometry.iconSize)
+                                      : uniform.value_or(scaled);
+    }
+
+    const auto decorations = d_.resolution->decorations().ordered();
+    std::vector<TowerChild> towerChildren;
+    std::unordered_set<ItemIdentity> reshaped;
+    towerChildren.reserve(children.size());
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        const SourceItem& child = children[index];
+        TowerChild entry;
+        entry.identity = child.identity;
+        entry.appIcon = iconFallback(child);
+        if (!thumbnails[index]) {
+            entry.thumbnailSize = geometry.iconSize;
+            entry.image = entry.appIcon;
+            entry.isIconFallback = true;
+        } else {
+            entry.thumbnailSize = *thumbnails[index];
+            const auto cached = tokens[index]
+                                    ? d_.captureCache->lastGoodPixels(ItemIdentity{*tokens[index]})
+                                    : nullptr;
+            platform::Image picture = cached ? tower_pictures::image(*cached) : platform::Image();
+            if (!picture.isNull()) {
+                entry.image = std::move(picture);
+            } else {
+                entry.image = tower_pictures::blank(*thumbnails[index]);
+                entry.deferredContent = true;
+            }
+        }
+        RenderAttributes attributes;
+        attributes.image = ImageRef::hostImage(child.identity.token);
+        attributes.label = childTitle(child);
+        attributes.opacity = 1;
+        const ItemFacts facts{child.id, child.identity, child.placement.section,
+                              child.capabilities.keys(), child.traits};
+        RenderSpec render = DecorationApplication::apply(
+            RenderSpec::composed(std::move(attributes)), facts, decorations);
+        std::optional<RenderOverride> userOverride = RenderOverride{};
+        if (const auto sourceID = d_.resolution->sourceID(child.identity)) {
+            userOverride = d_.renderOverrides->render(*sourceID, child.identity, ContextKey{});
+        }
+        render = RenderOverrideComposer::apply(userOverride, render);
+        if (const auto* composed = render.as<RenderSpec::Composed>()) {
+            const auto& image = composed->attributes.image;
+            if (image && !(*image == ImageRef::hostImage(child.identity.token))) {
+                entry.reshapedImage = host->image(*image);
+                reshaped.insert(child.identity);
+            }
+        }
+        entry.render = std::move(render);
+        const TextSet& keys = child.capabilities.keys();
+        entry.capabilityKeys.assign(keys.begin(), keys.end());
+        entry.sourceSize = sourceSizes[index];
+        towerChildren.push_back(std::move(entry));
+    }
+
+    if (towerOpenGeneration_ != generation) {
+        platform::debugLog("stale tower render discarded: open changed before paint");
+        return;
+    }
+    towerChildItems_.clear();
+    for (const auto& child : children) {
+        towerChildItems_.emplace(child.identity, child);
+    }
+    towerReshapedImageIdentities_ = reshaped;
+    towerLiveFramePainted_.clear();
+
+    const double contentScale =
+        grid ? d_.tower->presentGrid(towerChildren) : d_.tower->presentList(towerChildren);
+    platform::debugLog("tower first paint: " + std::to_string(towerChildren.size()) +
+                       " cells (generation " + std::to_string(generation) + ")");
+
+    if (iconMode) {
+        return;
+    }
+    if (d_.windowServer) {
+        d_.captureCache->trackLiveWindowCount(window_capture::liveWindowCount(*d_.windowServer));
+    }
+    const std::weak_ptr<TowerCoordinator> weak = weak_from_this();
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        if (!thumbnails[index] || !tokens[index] || reshaped.contains(children[index].identity)) {
+            continue;
+        }
+        const platform::Size cell{contentScale * thumbnails[index]->width,
+                                  contentScale * thumbnails[index]->height};
+        const platform::Size captured =
+            !automatic && sourceSizes[index]
+                ? PreviewThumbnailLayout::covering(*sourceSizes[index], cell, cell)
+                : cell;
+        const platform::Size target{backingScale * captured.width, backingScale * captured.height};
+        platform::spawn(*d_.executor, &TowerCoordinator::runDeferredContent, weak, generation,
+                        children[index], *tokens[index], target, children[index].identity)
+            .detach();
+    }
+}
+
+} // namespace vorlane
