@@ -266,6 +266,13 @@ std::optional<Rect> View::convertToScreen(const Rect& rect) const {
     return convertToWindow(rect).offsetBy(frame.origin.x, frame.origin.y);
 }
 
+void View::scrollWheel(const Event& event) {
+    if (superview_) {
+        const auto keep = superview_->shared_from_this();
+        superview_->scrollWheel(event);
+    }
+}
+
 View* View::hitTest(Point pointInSuperview) {
     if (isHidden() || !frame().contains(pointInSuperview)) {
         return nullptr;

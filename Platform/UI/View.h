@@ -119,7 +119,8 @@ public:
     virtual void mouseUp(const MouseEvent&) {}
     virtual void mouseEntered(const MouseEvent&) {}
     virtual void mouseExited(const MouseEvent&) {}
-    virtual void scrollWheel(const Event&) {}
+    // Passed on to the superview unless a view scrolls (a scroll view over its rows).
+    virtual void scrollWheel(const Event& event);
     virtual void keyDown(const Event&) {}
     virtual void keyUp(const Event&) {}
     // Whether a click that activates the window also acts.

@@ -132,6 +132,11 @@ public:
     // children whose pictures are on their way start their content grace.
     double presentGrid(const std::vector<TowerChild>& children);
 
+    // Shows the children as rows of a list; the content scale is always 1.
+    double presentList(const std::vector<TowerChild>& children);
+    // A list column inside the content view, with the tower's callbacks as they are now.
+    TowerGrid makeListColumn(const std::vector<TowerChild>& children);
+
     // Cell plans and the grid.
     // What a child's cell shows and how big it is at content scale `scale`.
     CellPlan cellPlan(const TowerChild& child, double scale) const;
