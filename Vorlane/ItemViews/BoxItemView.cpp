@@ -2,6 +2,8 @@
 // mouse handling, the close chip and accessibility.
 #include "Vorlane/ItemViews/BoxItemView.h"
 
+#include "Engine/Rendering/Contrast.h"
+#include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Images.h"
@@ -51,15 +53,50 @@ BoxItemView::CloseButton::CloseButton() {
     setToolTip("Close window");
     setAcceptsFirstMouse(true);
     setHidden(true);
-    setScaling(platform::ImageScaling::proportionallyDown);
-    setImage(platform::Symbols::image("xmark", 16, 2));
-    setContentTint(SRGBColor{1, 1, 1, 1});
+    layer()->setCornerRadius(8);
+    layer()->setMasksToBounds(true);
+    glyph_ = std::make_shared<CloseGlyphView>();
+    glyph_->setScaling(platform::ImageScaling::none);
+    glyph_->setImage(platform::Symbols::image("xmark", 9, 2));
+    glyph_->setContentTint(glyphTint());
+    glyph_->setAccessibilityLabel("Close window");
+    addSubview(glyph_);
     setChipHovered(false);
 }
 
 void BoxItemView::CloseButton::setChipHovered(bool hovered) {
     chipHovered_ = hovered;
-    layer()->setBackgroundColor(hovered ? systemRed : SRGBColor{0, 0, 0, 0.55});
+    layer()->setBackgroundColor(hovered ? hotColor() : restColor());
+}
+
+void BoxItemView::CloseButton::layout() {
+    Button::layout();
+    const platform::Size side = glyph_->image() ? glyph_->image()->size() : platform::Size{0, 0};
+    const platform::Rect own = bounds();
+    glyph_->setFrame({{own.minX() + (own.width() - side.width) / 2,
+                       own.minY() + (own.height() - side.height) / 2},
+                      side});
+}
+
+platform::SRGBColor BoxItemView::CloseButton::restColor() {
+    static const SRGBColor rest{0, 0, 0, 0.55};
+    return rest;
+}
+
+platform::SRGBColor BoxItemView::CloseButton::hotColor() {
+    return systemRed;
+}
+
+platform::SRGBColor BoxItemView::CloseButton::glyphTint() {
+    static const SRGBColor tint = [] {
+        const SRGBColor rest = restColor();
+        const double alpha = platform::clampToBand(rest.alpha, 0.0, 1.0);
+        const auto over = [alpha](double c) { return c * alpha + (1 - alpha); };
+        const CodableColor seen{over(rest.red), over(rest.green), over(rest.blue), 1};
+        return Contrast::relativeLuminance(seen) < Contrast::inkCrossover ? SRGBColor{1, 1, 1, 1}
+                                                                          : SRGBColor{0, 0, 0, 1};
+    }();
+    return tint;
 }
 
 std::shared_ptr<BoxItemView> BoxItemView::make(Parameters parameters) {

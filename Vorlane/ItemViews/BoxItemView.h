@@ -110,16 +110,35 @@ public:
     // The key of the scrolling animation on the field's layer.
     static constexpr const char* marqueeAnimationKey = "caption-marquee";
 
-    // The close chip of a tower's window cell.
+    // The "xmark" glyph of a close chip. It never takes a hit, so a click anywhere on the chip
+    // reaches the chip's button.
+    class CloseGlyphView final : public platform::ImageView {
+    public:
+        platform::View* hitTest(platform::Point) override { return nullptr; }
+    };
+
+    // The close chip of a tower's window cell: a circle with the glyph in its middle, hidden
+    // until its cell is hovered.
     class CloseButton final : public platform::Button {
     public:
         CloseButton();
         bool isChipHovered() const { return chipHovered_; }
-        // Repaints the backdrop: black at alpha 0.55 at rest, red while hovered.
+        // Repaints the backdrop: the rest colour, or the hot colour while hovered.
         void setChipHovered(bool hovered);
+        const std::shared_ptr<CloseGlyphView>& glyph() const { return glyph_; }
+        // Keeps the glyph centred.
+        void layout() override;
+
+        // Black at alpha 0.55.
+        static platform::SRGBColor restColor();
+        // The system red.
+        static platform::SRGBColor hotColor();
+        // White or black, whichever stands out more from the rest colour over white.
+        static platform::SRGBColor glyphTint();
 
     private:
         bool chipHovered_ = false;
+        std::shared_ptr<CloseGlyphView> glyph_;
     };
 
     using ResolveImage = std::function<std::optional<LeafImage>(const ImageRef&)>;

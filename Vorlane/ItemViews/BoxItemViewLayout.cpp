@@ -153,16 +153,20 @@ void BoxItemView::layoutCloseChip() {
         return;
     }
     const platform::Rect ownBounds = bounds();
-    double side = std::clamp(std::min(ownBounds.width(), ownBounds.height()) - 3, 0.0, 16.0);
+    const double side = std::clamp(std::min(ownBounds.width(), ownBounds.height()) - 3, 0.0, 16.0);
     if (side < 10) {
-        side = 0;
+        // Too small to hit: hidden, even while the item is hovered.
+        closeButton_->setHidden(true);
+        return;
     }
-    const double x = ownBounds.width() - (parameters_.closeButtonCentersInRow ? 10 : 3) - side;
-    const double y = parameters_.closeButtonCentersInRow ? (ownBounds.height() - side) / 2
-                                                         : ownBounds.height() - 3 - side;
+    const bool centred = parameters_.closeButtonCentersInRow;
+    const double x = ownBounds.width() - (centred ? 10 : 3) - side;
+    const double y = centred ? (ownBounds.height() - side) / 2 : ownBounds.height() - 3 - side;
     closeButton_->setFrame({{x, y}, {side, side}});
     closeButton_->layer()->setCornerRadius(side / 2);
-    closeButton_->setHidden(side == 0 || !hovered_);
+    closeButton_->setHidden(!hovered_);
+    // A hot chip stays red across layout passes.
+    closeButton_->setChipHovered(closeButton_->isChipHovered());
 }
 
 void BoxItemView::layoutMeter() {
