@@ -2,6 +2,7 @@
 #include "Vorlane/ItemViews/IconNormalizer.h"
 
 #include "Engine/Layout/OpaqueBounds.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
 
@@ -22,6 +23,11 @@ constexpr double longestCropSide = 264;
 
 } // namespace
 
+bool IconNormalizer::isWindowPicture(const ImageRef& ref) {
+    const auto* host = ref.as<ImageRef::HostImage>();
+    return host && host->token.starts_with(WindowIdentity::prefix);
+}
+
 IconNormalizer& IconNormalizer::shared() {
     static IconNormalizer instance;
     return instance;
@@ -29,6 +35,9 @@ IconNormalizer& IconNormalizer::shared() {
 
 platform::Image IconNormalizer::normalizedImage(const ImageRef& ref, const platform::Image& image) {
     platform::assertMainThread("IconNormalizer.normalizedImage");
+    if (isWindowPicture(ref)) {
+        return image;
+    }
     if (const auto found = cache_.find(ref); found != cache_.end()) {
         return found->second;
     }

@@ -1,6 +1,6 @@
 // Crops icons to their opaque content, so icons that carry transparent margins of different
 // widths fill their slots alike, and remembers each crop under the reference the icon was loaded
-// for.
+// for. Window pictures are left alone.
 #pragma once
 
 #include "Engine/Look/ImageRef.h"
@@ -22,7 +22,11 @@ public:
     // `ref`. An image that needs no crop, or that cannot be cropped, comes back as given and is
     // not stored as a crop, so a new image for the reference is looked at again; the very same
     // image (the same pixels) handed in again is known to need nothing and is not scanned again.
+    // A window picture (the host image of a window's identity) is a capture that changes with
+    // the window: it comes back as given, neither cropped nor remembered.
     platform::Image normalizedImage(const ImageRef& ref, const platform::Image& image);
+    // Whether the reference names the picture of a window rather than an icon.
+    static bool isWindowPicture(const ImageRef& ref);
 
     // The image cut to the pixels whose alpha reaches 110 of 255 on a 64 × 64 thumbnail, at most
     // 264 pixels on its longer side, with its point size shrunk by the same fractions and its

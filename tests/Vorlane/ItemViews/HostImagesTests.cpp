@@ -85,6 +85,32 @@ TEST_F(IconNormalizing, IconsThatFillTheirSquareOrHaveNothingOpaqueComeBackAsGiv
     EXPECT_FALSE(IconNormalizer::cropToOpaqueBounds(paintedImage(64, 64, 1, 0, 0, 0, 0)));
 }
 
+TEST_F(IconNormalizing, WindowPicturesAreNeitherCroppedNorRememberedWhileIconsAre) {
+    IconNormalizer normalizer;
+    // Pictures with clear margins, as a capture with transparent edges would have.
+    const platform::Image first = paintedImage(64, 64, 1, 16, 16, 48, 48);
+    const platform::Image later = paintedImage(64, 64, 1, 8, 8, 56, 56);
+    for (int window = 1; window <= 20; ++window) {
+        const ImageRef picture =
+            ImageRef::hostImage("window:org.example.Editor:" + std::to_string(window));
+        EXPECT_EQ(normalizer.normalizedImage(picture, first), first) << window;
+        // A later tower shows the window's new picture, not the one seen first.
+        EXPECT_EQ(normalizer.normalizedImage(picture, later), later) << window;
+    }
+    EXPECT_EQ(normalizer.cacheSize(), 0u);
+
+    // The icons drawn over the same windows keep their cache.
+    const ImageRef header = ImageRef::hostImage("tower-header-icon:window:org.example.Editor:1");
+    const ImageRef application = ImageRef::hostImage("org.example.Editor");
+    const platform::Image headerIcon = normalizer.normalizedImage(header, first);
+    EXPECT_NE(headerIcon, first);
+    EXPECT_EQ(normalizer.normalizedImage(header, later), headerIcon);
+    EXPECT_NE(normalizer.normalizedImage(application, first), first);
+    EXPECT_EQ(normalizer.cacheSize(), 2u);
+    EXPECT_TRUE(IconNormalizer::isWindowPicture(ImageRef::hostImage("window:org.example.A:3")));
+    EXPECT_FALSE(IconNormalizer::isWindowPicture(ImageRef::asset("window:org.example.A:3")));
+}
+
 // Answers from fixed tables and records what it was asked.
 class FakeSources final : public HostImageSources {
 public:
