@@ -2,8 +2,9 @@
 // (scripts/with-x11-desktop starts Xvfb and openbox): the panel shows only once allowed and
 // shown, slides off its edge and back, is cut to nothing rather than drawn black while
 // alpha-hidden, takes the keyboard-access hotkey wherever the focus is and then the arrows, and
-// the space reserver clamps an xterm out of the bar's strip. Every wait is for an event, bounded
-// by a time limit.
+// the space reserver clamps an xterm out of the bar's strip; the hover tower's panel shows on
+// every desktop without taking the focus, its corners cut by its shape. Every wait is for an event,
+// bounded by a time limit.
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Geometry/SpaceReserver.h"
 #include "Platform/Scheduling/Executor.h"
@@ -14,6 +15,7 @@
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Towers/HoverTower.h"
 #include "tests/PlatformX11/ChildProcess.h"
 
 #include <QCoreApplication>
@@ -332,6 +334,84 @@ TEST_F(SurfaceX11Test, AlphaHiddenIsCutToNothingAndLetsClicksThrough) {
 
     substrate->setAlphaHidden(false);
     EXPECT_TRUE(waitUntil([&] { return !allWhite(200, y + 10, 40, 20); }));
+}
+
+TEST_F(SurfaceX11Test, TheTowerPanelShowsOnEveryDesktopWithoutTheFocusAndWithCutCorners) {
+    startFocusedTerminal("tower-focus-keeper");
+    const Window terminal = focus();
+    auto screens = std::make_shared<platform::SimulatedScreens>(
+        std::vector<platform::Screen>{{screen.frame, screen.visibleFrame, 1, "primary"}});
+    // Leaves measure nothing: the cell's size comes from its plan.
+    class NoExtents final : public LeafExtentResolving {
+    public:
+        ExtentDeclaration extent(const Leaf&, Axis) const override {
+            return ExtentDeclaration::constant({0, 0});
+        }
+    };
+    auto measurer = std::make_shared<NoExtents>();
+    const auto tower =
+        HoverTower::make(measurer, HoverTowerGeometry::defaults(), screens, executor);
+    tower->dockEdge = bottomEdge;
+    tower->anchorScreenRect = Rect{{400, 0}, {48, 48}};
+    tower->barScreenRect = Rect{{0, 0}, {double(width), 48}};
+    const auto id = Window(tower->panel().windowNumber());
+    XSelectInput(display, id, StructureNotifyMask | PropertyChangeMask);
+    XFlush(display);
+    tower->provisionSubSurface();
+    TowerChild child;
+    child.identity = ItemIdentity{"window:org.example.Notes:1"};
+    child.appIcon = platform::Image(platform::Bitmap::blank(16, 16, 1));
+    child.image = child.appIcon;
+    child.render = RenderSpec::composed(RenderAttributes{});
+    child.thumbnailSize = {220, 150};
+    tower->presentGrid({child});
+    // 236 x 166 centred on the item, 4 points above the bar.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto at = placed(id);
+        return isViewable(id) && at.x == 424 - 118 && at.y == height - 48 - 4 - 166 &&
+               at.width == 236 && at.height == 166;
+    })) << "placed at "
+        << placed(id).x << "," << placed(id).y;
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, id, atom("_NET_WM_DESKTOP"), 0, 1, False, XA_CARDINAL,
+                                 &type, &format, &count, &after, &data),
+              Success);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(std::uint32_t(*reinterpret_cast<unsigned long*>(data)), 0xFFFFFFFFu);
+    XFree(data);
+    XWMHints* hints = XGetWMHints(display, id);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE((hints->flags & InputHint) && !hints->input) << "the tower would take the focus";
+    XFree(hints);
+    EXPECT_EQ(focus(), terminal);
+
+    // Without a compositing manager the window is cut to its rounded shape: the corner pixel
+    // is outside it, the middle inside.
+    EXPECT_TRUE(tower->panel().isShapeMasked());
+    const auto covers = [&](int x, int y) {
+        int rectangles = 0;
+        int ordering = 0;
+        XRectangle* shape = XShapeGetRectangles(display, id, ShapeBounding, &rectangles, &ordering);
+        bool inside = false;
+        for (int i = 0; i < rectangles; ++i) {
+            inside = inside || (x >= shape[i].x && x < shape[i].x + shape[i].width &&
+                                y >= shape[i].y && y < shape[i].y + shape[i].height);
+        }
+        if (shape) {
+            XFree(shape);
+        }
+        return inside;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !covers(0, 0) && !covers(235, 165) && covers(118, 83); }))
+        << "the corners are not cut";
+
+    tower->retractSubSurface();
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(id); }));
 }
 
 TEST_F(SurfaceX11Test, TheHotkeyEntersKeyboardAccessOnceWhereverTheFocusIsAndArrowsMove) {
