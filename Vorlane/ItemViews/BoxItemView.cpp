@@ -57,7 +57,9 @@ BoxItemView::CloseButton::CloseButton() {
     layer()->setMasksToBounds(true);
     glyph_ = std::make_shared<CloseGlyphView>();
     glyph_->setScaling(platform::ImageScaling::none);
-    glyph_->setImage(platform::Symbols::image("xmark", 9, 2));
+    // Drawn once: every tower cell of a window has a chip.
+    static const std::optional<platform::Image> cross = platform::Symbols::image("xmark", 9, 2);
+    glyph_->setImage(cross);
     glyph_->setContentTint(glyphTint());
     glyph_->setAccessibilityLabel("Close window");
     addSubview(glyph_);
