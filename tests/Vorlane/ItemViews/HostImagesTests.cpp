@@ -111,6 +111,22 @@ TEST_F(IconNormalizing, WindowPicturesAreNeitherCroppedNorRememberedWhileIconsAr
     EXPECT_FALSE(IconNormalizer::isWindowPicture(ImageRef::asset("window:org.example.A:3")));
 }
 
+TEST_F(IconNormalizing, ReferencesOfDifferentKindsWithOneTextAreKeptApartAndEmptyImagesAlone) {
+    IconNormalizer normalizer;
+    const platform::Image small = paintedImage(64, 64, 1, 16, 16, 48, 48);
+    const platform::Image large = paintedImage(64, 64, 1, 8, 8, 56, 56);
+    const platform::Image asAsset = normalizer.normalizedImage(ImageRef::asset("doc"), small);
+    const platform::Image asSymbol =
+        normalizer.normalizedImage(ImageRef::systemSymbol("doc"), large);
+    EXPECT_NE(asAsset, asSymbol);
+    EXPECT_EQ(asAsset.bitmap().width, 32);
+    EXPECT_EQ(asSymbol.bitmap().width, 48);
+    EXPECT_EQ(normalizer.cacheSize(), 2u);
+    const platform::Image empty;
+    EXPECT_EQ(normalizer.normalizedImage(ImageRef::asset("nothing"), empty), empty);
+    EXPECT_EQ(normalizer.cacheSize(), 2u);
+}
+
 // Answers from fixed tables and records what it was asked.
 class FakeSources final : public HostImageSources {
 public:
