@@ -1,9 +1,11 @@
 // Images through QImage and QPainter, symbols through QtSvg.
 #include "Platform/UI/Images.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -80,9 +82,12 @@ const std::map<std::string, const char*>& artwork() {
                 {"square.grid.2x2",
                  R"(<rect x="4" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="4" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="4" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/><rect x="13" y="13" width="7" height="7" rx="1.5" fill="none" stroke="#000" stroke-width="1.5"/>)"},
                 {"square.fill", R"(<rect x="4" y="4" width="16" height="16" rx="2" fill="#000"/>)"},
+                {"doc",
+                 R"(<path d="M6 3h8l4 4v14H6z" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/><path d="M14 3v4h4" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
                 {"folder",
                  R"(<path d="M3 6h6l2 2h10v11H3z" fill="none" stroke="#000" stroke-width="1.6" stroke-linejoin="round"/>)"},
-                {"ellipsis.circle", R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="8" cy="12" r="1.3" fill="#000"/><circle cx="12" cy="12" r="1.3" fill="#000"/><circle cx="16" cy="12" r="1.3" fill="#000"/>)"},
+                {"ellipsis.circle",
+                 R"(<circle cx="12" cy="12" r="9" fill="none" stroke="#000" stroke-width="1.6"/><circle cx="8" cy="12" r="1.3" fill="#000"/><circle cx="12" cy="12" r="1.3" fill="#000"/><circle cx="16" cy="12" r="1.3" fill="#000"/>)"},
                 {"checkmark.circle.fill",
                  R"(<circle cx="12" cy="12" r="9" fill="#000"/><path d="M8 12.5l3 3 5-6" fill="none" stroke="#fff" stroke-width="1.8" stroke-linecap="round"/>)"},
                 {"arrow.uturn.backward",
@@ -290,6 +295,31 @@ Image NamedImages::image(NamedImage name, double pointSize, double scale) {
     }
     cameFromTheme() = false;
     return *renderArtwork(name == NamedImage::trashFull ? "trash.full" : "trash", pointSize, scale);
+}
+
+Image FileIcons::image(const std::string& path, double pointSize, double scale) {
+    const QString file = QString::fromStdString(path);
+    const bool folder = QFileInfo(file).isDir();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    addIconSearchPaths();
+    QStringList names{type.iconName(), type.genericIconName()};
+    names.push_back(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+    const int side = pixels(pointSize, scale);
+    for (const QString& name : names) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (icon.isNull()) {
+            continue;
+        }
+        const QImage picture = icon.pixmap(QSize(side, side)).toImage();
+        if (!picture.isNull()) {
+            return Image(bitmapOf(
+                picture.size() == QSize(side, side)
+                    ? picture
+                    : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                scale));
+        }
+    }
+    return *renderArtwork(folder ? "folder" : "doc", pointSize, scale);
 }
 
 bool NamedImages::lastCameFromTheme() {

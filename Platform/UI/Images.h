@@ -55,4 +55,12 @@ public:
     static bool lastCameFromTheme();
 };
 
+// The icon the desktop shows for a file or folder: the icon theme's for its type (read from its
+// name and contents), else the kit's own drawing of a document or a folder, so a path always has
+// one.
+class FileIcons {
+public:
+    static Image image(const std::string& path, double pointSize, double scale);
+};
+
 } // namespace vorlane::platform

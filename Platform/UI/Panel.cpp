@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -57,6 +58,14 @@ class PanelWindow final : public QWindow {
 public:
     PanelWindow(Panel& panel, std::shared_ptr<View> root)
         : panel_(panel), router_(root), drops_(root), store_(this) {
+        // XDND tells of a drag only when the pointer moves, yet destinations act on a drag that
+        // rests (a grouping dwell): while one is over the panel, its last place is told again.
+        resting_.setInterval(restingDragPeriodMilliseconds);
+        QObject::connect(&resting_, &QTimer::timeout, [this] {
+            if (lastDrag_) {
+                (void)drops_.dragMoved(*lastDrag_);
+            }
+        });
         setSurfaceType(QSurface::RasterSurface);
         QSurfaceFormat format;
         format.setAlphaBufferSize(8);
@@ -102,6 +111,7 @@ protected:
             dragEvent(static_cast<QDropEvent*>(event));
             return true;
         case QEvent::DragLeave:
+            endResting();
             drops_.dragLeft();
             foreignSequence_.reset();
             return true;
@@ -178,6 +188,7 @@ private:
     void dragEvent(QDropEvent* event) {
         const DraggingInfo info = infoOf(*event);
         if (event->type() == QEvent::Drop) {
+            endResting();
             const unsigned operation = drops_.drop(info);
             foreignSequence_.reset();
             if (auto* ours = DragController::shared().current()) {
@@ -192,6 +203,10 @@ private:
             return;
         }
         const unsigned operation = drops_.dragMoved(info);
+        lastDrag_ = info;
+        if (!resting_.isActive()) {
+            resting_.start();
+        }
         if (event->type() == QEvent::DragEnter) {
             // Taken at once, so the moves that follow arrive even where nothing takes them.
             event->accept();
@@ -205,13 +220,20 @@ private:
         }
     }
 
-public:
-private:
+    void endResting() {
+        resting_.stop();
+        lastDrag_.reset();
+    }
+
+    static constexpr int restingDragPeriodMilliseconds = 50;
+
     Panel& panel_;
     MouseRouter router_;
     DropRouter drops_;
     std::optional<std::uint64_t> foreignSequence_;
     QBackingStore store_;
+    QTimer resting_;
+    std::optional<DraggingInfo> lastDrag_;
 };
 
 struct Panel::Native {

@@ -138,8 +138,10 @@ public:
     // Pins each identity at its place in `order` under its source (`priorSources` first when it
     // names one); with `settle`, also asks for one coalesced save and schedules the gesture
     // settle.
-    void pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
-                          const std::unordered_map<ItemIdentity, std::string>& priorSources = {});
+    void pinRenderedOrder(
+        const std::vector<ItemIdentity>& order, bool settle,
+        const std::unordered_map<ItemIdentity, std::string>& priorSources = {}) override;
+    bool persistBarState() override;
     // The identities of the item views in the section of the view with the identity, in view
     // order; empty when no view has it.
     std::vector<ItemIdentity> renderedSectionOrder(const std::string& identityToken) const;
@@ -148,7 +150,7 @@ public:
     // Bar gesture history: each gesture that changes the bar state schedules the settle; 400 ms
     // after the last gesture of a burst, the change since the last settle becomes one undo step
     // and an automatic retained version is asked for.
-    void scheduleGestureSettle();
+    void scheduleGestureSettle() override;
     void recordBarGestureStep();
     // The bar's thickness from its four sources: the render coordinator's, the panel's, the
     // chrome frame's and the one the current items' boxes call for.

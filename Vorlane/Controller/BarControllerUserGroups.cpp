@@ -47,9 +47,13 @@ bool contains(const std::vector<ItemIdentity>& identities, const std::string& to
 
 } // namespace
 
+bool BarController::persistBarState() {
+    return presetCoordinator_->persistState();
+}
+
 void BarController::closeUserGroupEdit() {
     scheduleGestureSettle();
-    if (!presetCoordinator_->persistState()) {
+    if (!persistBarState()) {
         platform::noticeLog("state persist failed, last good file kept");
     }
 }

@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlane {
@@ -109,6 +110,16 @@ public:
     virtual std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
                                                                    const ItemIdentity& member) = 0;
     virtual platform::Task<void> settleUserGroupExit(UserGroupExit exit) = 0;
+    // What a drag's edits of the bar end with. The change since the last settle becomes one
+    // step of the bar's gesture history once the bar settles.
+    virtual void scheduleGestureSettle() = 0;
+    // Writes the bar state now; false when the write failed and the last good file was kept.
+    virtual bool persistBarState() = 0;
+    // Pins each identity at its place in `order` under its source (`priorSources` first when it
+    // names one); with `settle`, also asks for one coalesced save and schedules the settle.
+    virtual void
+    pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
+                     const std::unordered_map<ItemIdentity, std::string>& priorSources) = 0;
 };
 
 // The settings coordinator's: a refresh and a save after a change, and the source that follows

@@ -110,8 +110,7 @@ std::optional<ItemPlacement> ProgramDragDraftPort::placement(const std::string& 
                       : std::nullopt;
 }
 
-void ProgramDragDraftPort::setPlacement(const ItemPlacement& placement,
-                                        const std::string& sourceID,
+void ProgramDragDraftPort::setPlacement(const ItemPlacement& placement, const std::string& sourceID,
                                         const ItemIdentity& identity) {
     if (const auto resolution = resolution_.lock()) {
         resolution->overrides().setPlacement(placement, sourceID, identity, ContextKey{});
@@ -153,9 +152,9 @@ ProgramDragHosting::ProgramDragHosting(std::weak_ptr<RenderCoordinator> render,
     : render_(std::move(render)), resolution_(std::move(resolution)),
       membership_(std::move(membership)), bar_(std::move(bar)), executor_(&executor) {
     if (openers.applicationsForFile && openers.location && openers.documents) {
-        files_.emplace(ApplicationFileDropBehavior::Services{
-            std::move(openers.location), std::move(openers.applicationsForFile),
-            std::move(openers.documents)});
+        files_.emplace(ApplicationFileDropBehavior::Services{std::move(openers.location),
+                                                             std::move(openers.applicationsForFile),
+                                                             std::move(openers.documents)});
     }
 }
 

@@ -149,6 +149,45 @@ private:
     std::weak_ptr<const BarShape> shape_;
 };
 
+// What a drag asks of the bar, over its input port held weakly: once the bar is gone nothing
+// settles, pins or saves, and a write answers that it failed.
+DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
+    DragBarActions actions;
+    actions.scheduleGestureSettle = [weak] {
+        if (const auto bar = weak.lock()) {
+            bar->scheduleGestureSettle();
+        }
+    };
+    actions.persistState = [weak] {
+        const auto bar = weak.lock();
+        return bar && bar->persistBarState();
+    };
+    actions.pinRenderedOrder = [weak](const std::vector<ItemIdentity>& order,
+                                      const std::unordered_map<ItemIdentity, std::string>& hints) {
+        if (const auto bar = weak.lock()) {
+            bar->pinRenderedOrder(order, true, hints);
+        }
+    };
+    actions.requestDeferredStateSave = [weak] {
+        if (const auto bar = weak.lock()) {
+            bar->scheduleConfigurationPersist();
+        }
+    };
+    return actions;
+}
+
+// Where an installed application is described, for comparing it with a file's openers.
+std::function<std::optional<std::string>(const std::string&)>
+applicationLocation(std::shared_ptr<platform::ApplicationDirectory> directory) {
+    if (!directory) {
+        return {};
+    }
+    return [directory](const std::string& applicationID) -> std::optional<std::string> {
+        const auto entry = directory->lookup(applicationID);
+        return entry ? std::optional(entry->location) : std::nullopt;
+    };
+}
+
 } // namespace
 
 InputHostPorts programInputHostPorts(const InputParts& parts) {
@@ -295,7 +334,18 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             if (weakController.expired()) {
                 return nullptr;
             }
-            host->emplace(programInputHostPorts(parts));
+            const auto hostPorts = programInputHostPorts(parts);
+            host->emplace(hostPorts);
+            auto& made = **host;
+            const auto render = hostPorts.render;
+            made.drafts = std::make_shared<ProgramDragDraftPort>(
+                render, parts.userGroups, parts.resolution, barDragActions(parts.bar));
+            made.drags = std::make_shared<ProgramDragHosting>(
+                render, parts.resolution, parts.membership, barDragActions(parts.bar),
+                DroppedFileOpeners{services.applicationsForFile,
+                                   applicationLocation(services.applicationDirectory),
+                                   services.documents},
+                executor);
 
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 

@@ -16,6 +16,7 @@
 #include "Platform/UI/Menus.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/ProgramDragPorts.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/RouterCoordination.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane::input {
 
@@ -50,6 +52,9 @@ struct ProgramInputServices {
     std::function<std::vector<std::string>(const std::string& bundleID)> recentDocumentURLs;
     // Brings this program forward before it shows an alert (may be empty).
     std::function<void()> activateSelf;
+    // The applications registered to open a file (its path), by identifier; empty (the
+    // default) when none can be asked, and then no application item takes dropped files.
+    std::function<std::vector<std::string>(const std::string& path)> applicationsForFile;
 };
 
 // What the router reads of the bar controller itself: its orientation and grouping, a refresh,
@@ -177,7 +182,7 @@ struct ProgramInputHost {
     explicit ProgramInputHost(const InputHostPorts& parts);
 
     RouterHostPorts ports() const {
-        return RouterHostPorts{settings, bar, bar, views, menus, userGroups};
+        return RouterHostPorts{settings, bar, bar, views, menus, userGroups, drafts, drags};
     }
 
     std::shared_ptr<StoredInputSettings> settings;
@@ -186,6 +191,10 @@ struct ProgramInputHost {
     std::shared_ptr<RenderBarViews> views;
     std::shared_ptr<StoredMenuReadings> menus;
     std::shared_ptr<StoredUserGroups> userGroups;
+    // A bar drag's draft and routing over the render coordinator, the stores and the bar; null
+    // until the router's maker makes them.
+    std::shared_ptr<ProgramDragDraftPort> drafts;
+    std::shared_ptr<ProgramDragHosting> drags;
 };
 
 // The controller's input coordinator for the program over the parts the controller hands its

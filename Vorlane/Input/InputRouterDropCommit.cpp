@@ -16,7 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace vorlane::input {
 
@@ -280,9 +284,21 @@ InputRouter::runMembershipPin(std::weak_ptr<InputRouter> weak,
         }
         host->pinMember(*member, winner->id());
         if (winner->pinsAtDropPosition()) {
-            const auto ordinal = DropRepositionMapping::insertion(std::string(outsideDropSection),
-                                                                  point, router->dragSlotFrames());
-            port->setPlacement(ItemPlacement::pinned(ordinal), winner->id(), *member);
+            const std::string section(outsideDropSection);
+            const auto frames = router->dragSlotFrames();
+            const auto ordinal = DropRepositionMapping::insertion(section, point, frames);
+            // The items beside the drop are pinned where they are drawn too: items nobody placed
+            // follow every pinned one, so a pin alone would put the new item before them all.
+            std::vector<ItemIdentity> order;
+            for (const auto& frame : frames) {
+                if (frame.section == section && frame.identity != *member) {
+                    order.push_back(frame.identity);
+                }
+            }
+            const auto at = std::min(static_cast<std::size_t>(std::max<std::int64_t>(ordinal, 0)),
+                                     order.size());
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), *member);
+            port->pinRenderedOrder(order, {{*member, winner->id()}});
         }
         host->requestDeferredStateSave();
         port->scheduleGestureSettle();

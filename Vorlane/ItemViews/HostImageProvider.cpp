@@ -23,8 +23,18 @@ std::optional<platform::Image> LiveHostImageSources::namedImage(platform::NamedI
     return platform::NamedImages::image(name, pointSize_, scale_);
 }
 
-std::optional<platform::Image> LiveHostImageSources::pathIcon(const std::string&) const {
-    return std::nullopt;
+std::optional<platform::Image> LiveHostImageSources::pathIcon(const std::string& path) const {
+    const auto found = pathIcons_.find(path);
+    if (found != pathIcons_.end()) {
+        return found->second;
+    }
+    // A handful of paths stand on a bar; a bound keeps a long session's drops from piling up.
+    if (pathIcons_.size() >= pathIconCacheLimit) {
+        pathIcons_.clear();
+    }
+    auto icon = platform::FileIcons::image(path, pointSize_, scale_);
+    pathIcons_.emplace(path, icon);
+    return icon;
 }
 
 std::optional<platform::Image>

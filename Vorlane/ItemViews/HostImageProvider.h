@@ -5,6 +5,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Images.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,8 +41,8 @@ public:
 // application index (decoded once per icon file). A running application on X11 shows the icon of
 // its desktop entry: when the index has not looked it up yet, the lookup is started (off the main
 // thread) and the index's change callback tells when the icon is there. One whose entry names no
-// icon of the theme (or that has no entry) shows the icon its windows carry, read once. The UI kit
-// draws no file icons yet, so path icons answer none.
+// icon of the theme (or that has no entry) shows the icon its windows carry, read once. A path
+// shows the icon theme's icon for its type, else a drawn document or folder, read once.
 class LiveHostImageSources final : public HostImageSources {
 public:
     LiveHostImageSources(std::shared_ptr<InstalledApplicationIndex> installedApplications,
@@ -70,6 +71,9 @@ private:
     mutable std::map<std::string, std::optional<platform::Image>> decoded_;
     // Window icons by application identifier.
     mutable std::map<std::string, std::optional<platform::Image>> windowIcons_;
+    static constexpr std::size_t pathIconCacheLimit = 256;
+    // Path icons by path.
+    mutable std::map<std::string, platform::Image> pathIcons_;
 };
 
 // Main thread only.

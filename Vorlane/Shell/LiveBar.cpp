@@ -264,6 +264,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     input.menuBars = desktop.menus;
     input.menuWorker = &menuWorkers_;
     input.documents = documents_;
+    input.applicationsForFile = desktop_.applicationsForFile;
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<LiveRecentApplicationsStore>(),
                                 index,

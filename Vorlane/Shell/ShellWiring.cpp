@@ -39,6 +39,11 @@ ChosenDesktop chooseDesktop() {
             const auto live = weak.lock();
             return live && live->pointerButtonHeld();
         };
+        result.applicationsForFile = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
+                                         const std::string& path) {
+            const auto live = weak.lock();
+            return live ? live->applicationsForFile(path) : std::vector<std::string>{};
+        };
         result.hotkeys =
             [](platform::Executor& executor) -> std::shared_ptr<platform::GlobalHotkeys> {
             return platform::x11::X11GlobalHotkeys::start(executor);

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vorlane::shell {
 
@@ -29,6 +31,9 @@ struct ChosenDesktop {
     std::function<void()> stopFollowing = [] {};
     // Whether a pointer button is held now; the simulated desktop has no pointer to hold.
     std::function<bool()> pointerButtonHeld = [] { return false; };
+    // The desktop entries registered to open a file (its path); the simulated desktop has none.
+    std::function<std::vector<std::string>(const std::string& path)> applicationsForFile =
+        [](const std::string&) { return std::vector<std::string>{}; };
     // Where the bar's key combinations are claimed desktop-wide, presses posted to the executor;
     // none for the simulated desktop, whose keys never reach other programs.
     std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =

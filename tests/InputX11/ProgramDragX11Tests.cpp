@@ -4,11 +4,17 @@
 // steps past its neighbour and releases there; the item takes its new place, and a restart of
 // the program keeps it. Windows are items of their own (grouping by application is off for these
 // launches). The scratch desktop entries are the ones the other tests of this program set up.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Logging/DebugLog.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -20,14 +26,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -106,6 +118,126 @@ struct DragStep {
     std::function<bool(BarController&)> done;
 };
 
+// The terminal's and the test client's window items once both stand still, the left one first.
+struct TwoItems {
+    std::optional<DrawnItem> left;
+    std::optional<DrawnItem> right;
+    std::pair<int, int> lastPlaces{-1, -1};
+};
+
+DragStep waitForTwoStillItems(TwoItems& items) {
+    return {"wait for both windows on the bar", [](BarController&) { return true; },
+            [&items](BarController& bar) {
+                auto first = drawnWindowItem(bar, test_support::terminalEntry);
+                auto second = drawnWindowItem(bar, test_support::probeEntry);
+                // An item that just came is drawn where it enters before a pass places it: only
+                // places that held still since the last turn are where the items stay.
+                const auto places =
+                    first && second ? std::pair(first->x, second->x) : std::pair(-1, -1);
+                const bool still = first && second &&
+                                   !test_support::itemViewsMove(dragDrawnBy(bar)) &&
+                                   items.lastPlaces == places;
+                items.lastPlaces = places;
+                if (!still) {
+                    return false;
+                }
+                if (second->x < first->x) {
+                    std::swap(first, second);
+                }
+                items.left = first;
+                items.right = second;
+                return true;
+            }};
+}
+
+// Steps that move the pointer, held down, from `from` to `to` (both read when the steps run), at
+// most `stride` pixels along each axis a turn; once there, the pointer stays.
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+void appendMoves(std::vector<DragStep>& script, std::function<Spot()> from,
+                 std::function<Spot()> to, int stride = 6) {
+    auto at = std::make_shared<std::optional<Spot>>();
+    for (int i = 0; i < 60; ++i) {
+        script.push_back(
+            {"move the pointer one step",
+             [=](BarController&) {
+                 const Spot target = to();
+                 Spot spot = at->value_or(from());
+                 spot.x += std::clamp(target.x - spot.x, -stride, stride);
+                 spot.y += std::clamp(target.y - spot.y, -stride, stride);
+                 *at = spot;
+                 pointer({"mousemove", std::to_string(spot.x), std::to_string(spot.y)});
+                 return true;
+             },
+             [](BarController&) { return true; }});
+    }
+}
+
+DragStep pressAt(std::function<int()> x, std::function<int()> y, std::string name) {
+    return {std::move(name),
+            [=](BarController&) {
+                pointer({"mousemove", std::to_string(x()), std::to_string(y()), "mousedown", "1"});
+                return true;
+            },
+            [](BarController&) { return true; }};
+}
+
+// The user group with both members, none while there is no such group.
+std::optional<UserGroupRecord> groupOf(const std::vector<UserGroupRecord>& records,
+                                       const std::string& a, const std::string& b) {
+    for (const auto& record : records) {
+        const auto has = [&](const std::string& token) {
+            return std::any_of(record.memberIdentities.begin(), record.memberIdentities.end(),
+                               [&](const ItemIdentity& member) { return member.token == token; });
+        };
+        if (record.memberIdentities.size() == 2 && has(a) && has(b)) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+// Where the user group's item begins along the bar, in the X server's pixels; none while the
+// bar draws no user group.
+std::optional<int> drawnUserGroupStart(BarController& bar) {
+    const RenderCoordinator& state = dragDrawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (!GroupIdentity::namesUserGroup(state.itemViewSourceItems()[i].identity.token)) {
+            continue;
+        }
+        const auto& view = state.itemViews()[i];
+        const auto bounds = view->bounds();
+        const auto start = view->convertToScreen(platform::Point{bounds.minX(), bounds.midY()});
+        return start ? std::optional(static_cast<int>(std::lround(start->x))) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A member drawn inside a container item, in the X server's pixels; none while it is not drawn.
+std::optional<DrawnItem> drawnMember(BarController& bar, const std::string& token) {
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    for (const auto& view : dragDrawnBy(bar).itemViews()) {
+        for (const auto& subview : view->subviews()) {
+            const auto* member = dynamic_cast<const BoxItemView*>(subview.get());
+            if (!member || member->identity().token != token || member->isHidden()) {
+                continue;
+            }
+            const auto bounds = member->bounds();
+            const auto middle =
+                member->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+            if (!middle) {
+                return std::nullopt;
+            }
+            return DrawnItem{token, static_cast<int>(std::lround(middle->x)),
+                             static_cast<int>(std::lround(height - middle->y)),
+                             static_cast<int>(std::lround(bounds.width()))};
+        }
+    }
+    return std::nullopt;
+}
+
 // Runs the bar program through the script, one step per turn of a 50 ms timer (which also turns
 // inside a drag's own loop), and quits it; the name of the step that ran out of time, or empty.
 std::string runDragScript(std::vector<DragStep> script, std::string& lastShown) {
@@ -164,10 +296,73 @@ std::string runDragScript(std::vector<DragStep> script, std::string& lastShown) 
     return stoppedAt;
 }
 
-// The bar's stored files in a scratch folder of their own for the length of the test.
+const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
+
+BarPanelSubstrate& dragSubstrateOf(BarController& bar) {
+    return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
+}
+
+// The settle trace switched on for the length of a test, its lines kept and written as an
+// artifact at the end.
+class SettleTraceArtifact {
+public:
+    explicit SettleTraceArtifact(std::string name) : name_(std::move(name)) {
+        ::setenv("VORLANE_SETTLE_TRACE", "1", 1);
+        platform::rereadLoggingEnvironment();
+        previous_ = platform::setDebugLogSink([this](std::string_view line) {
+            const std::lock_guard lock(mutex_);
+            lines_.emplace_back(line);
+        });
+    }
+    ~SettleTraceArtifact() {
+        platform::setDebugLogSink(previous_);
+        ::unsetenv("VORLANE_SETTLE_TRACE");
+        platform::rereadLoggingEnvironment();
+        std::filesystem::create_directories(artifactFolder);
+        std::ofstream file(std::filesystem::path(artifactFolder) / name_);
+        for (const auto& line : lines_) {
+            file << line << '\n';
+        }
+    }
+    SettleTraceArtifact(const SettleTraceArtifact&) = delete;
+    SettleTraceArtifact& operator=(const SettleTraceArtifact&) = delete;
+
+    bool contains(const std::string& text) const {
+        const std::lock_guard lock(mutex_);
+        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    }
+
+private:
+    std::string name_;
+    platform::DebugLogSink previous_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// The first desktop shown, as the other tests of this program may have left another: the bar's
+// sections then hold no desktops before the windows' items. True once the desktop says so.
+bool showFirstDesktop() {
+    pointer({"set_desktop", "0"});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        ChildProcess query({"xprop", "-root", "_NET_CURRENT_DESKTOP"});
+        const auto line = query.readLine(3s);
+        (void)query.waitForExit(3s);
+        if (line && line->ends_with("= 0")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bar's stored files in a scratch folder of their own for the length of the test, on the
+// first desktop.
 class DragScratchStore {
 public:
     DragScratchStore() {
+        EXPECT_TRUE(showFirstDesktop()) << "the first desktop was not shown";
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / "drag-store";
         std::filesystem::remove_all(folder_);
@@ -206,70 +401,406 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
     ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
     std::string lastShown;
 
-    std::optional<DrawnItem> dragged;
-    std::optional<DrawnItem> neighbour;
-    // The pointer's spots from the press past the neighbour, in steps of 6 pixels.
-    std::vector<int> path;
-    std::size_t travelled = 0;
+    TwoItems items;
     std::vector<DragStep> script{
-        {"wait for both windows on the bar", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             auto first = drawnWindowItem(bar, test_support::terminalEntry);
-             auto second = drawnWindowItem(bar, test_support::probeEntry);
-             if (!first || !second) {
-                 return false;
-             }
-             if (second->x < first->x) {
-                 std::swap(first, second);
-             }
-             dragged = first;
-             neighbour = second;
-             for (int x = dragged->x; x < neighbour->x + neighbour->width; x += 6) {
-                 path.push_back(x);
-             }
-             path.push_back(neighbour->x + neighbour->width);
-             return true;
-         }},
-        {"press on the left item",
-         [&](BarController&) {
-             pointer({"mousemove", std::to_string(dragged->x), std::to_string(dragged->y),
-                      "mousedown", "1"});
-             return true;
-         },
-         [](BarController&) { return true; }},
+        waitForTwoStillItems(items),
+        pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
+                "press on the left item"),
     };
-    for (std::size_t i = 0; i < 40; ++i) {
-        script.push_back({"move the pointer one step",
-                          [&](BarController&) {
-                              if (travelled < path.size()) {
-                                  pointer({"mousemove", std::to_string(path[travelled++]),
-                                           std::to_string(dragged->y)});
-                              }
-                              return true;
-                          },
-                          [](BarController&) { return true; }});
-    }
+    appendMoves(
+        script,
+        [&] {
+            return Spot{items.left->x, items.left->y};
+        },
+        [&] {
+            return Spot{items.right->x + items.right->width, items.left->y};
+        });
     script.push_back({"release past the neighbour",
                       [&](BarController&) {
                           pointer({"mouseup", "1"});
                           return true;
                       },
                       [&](BarController& bar) {
-                          return comesBefore(drawnOrder(bar), neighbour->token, dragged->token);
+                          return comesBefore(drawnOrder(bar), items.right->token,
+                                             items.left->token);
                       }});
-    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    script.push_back({"wait for the released item to settle", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          if (test_support::itemViewsMove(dragDrawnBy(bar))) {
+                              return false;
+                          }
+                          (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
+                                                              "drag-released.png");
+                          return true;
+                      }});
+    {
+        const SettleTraceArtifact trace("drag-settle-trace.txt");
+        ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+            << "the bar showed: " << lastShown;
+        EXPECT_TRUE(trace.contains("[vorlane][settle] ") &&
+                    trace.contains("performDragOperation returned true"))
+            << "the release left no settle trace";
+    }
 
     std::vector<std::string> restarted;
     EXPECT_EQ(runDragScript({{"wait for the dragged order after a restart",
                               [](BarController&) { return true; },
                               [&](BarController& bar) {
                                   restarted = drawnOrder(bar);
-                                  return comesBefore(restarted, neighbour->token, dragged->token);
+                                  return comesBefore(restarted, items.right->token,
+                                                     items.left->token);
                               }}},
                             lastShown),
               "")
         << "the bar showed: " << lastShown << "; after the restart "
         << ::testing::PrintToString(restarted);
+}
+
+TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheGroup) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Grouped terminal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Grouped probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+
+    TwoItems items;
+    std::optional<DrawnItem> leaving;
+    int groupStart = 0;
+    std::vector<DragStep> script{
+        waitForTwoStillItems(items),
+        pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
+                "press on the left item"),
+    };
+    appendMoves(
+        script,
+        [&] {
+            return Spot{items.left->x, items.left->y};
+        },
+        [&] {
+            return Spot{items.right->x, items.left->y};
+        });
+    // The pointer rests on the neighbour's middle until the grouping dwell engages: the draft
+    // shows both in one group before anything is released.
+    script.push_back(
+        {"rest on the neighbour until the draft groups both", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return groupOf(BarControllerTestAccess::userGroups(bar)->effectiveRecords(),
+                            items.left->token, items.right->token)
+                 .has_value();
+         }});
+    script.push_back({"release on the neighbour",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          const auto group =
+                              groupOf(BarControllerTestAccess::userGroups(bar)->records(),
+                                      items.left->token, items.right->token);
+                          return group && group->name == "New Group";
+                      }});
+    script.push_back({"wait for the member to stand still in its group",
+                      [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          leaving = drawnMember(bar, items.left->token);
+                          const auto start = drawnUserGroupStart(bar);
+                          groupStart = start.value_or(0);
+                          return leaving && start && !test_support::itemViewsMove(dragDrawnBy(bar));
+                      }});
+    script.push_back(pressAt([&] { return leaving->x; }, [&] { return leaving->y; },
+                             "press on a member of the group"));
+    // Out of the group, to the bar's end before it.
+    appendMoves(
+        script,
+        [&] {
+            return Spot{leaving->x, leaving->y};
+        },
+        [&] {
+            return Spot{groupStart - 6, leaving->y};
+        });
+    script.push_back({"release beside the group",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          const auto& records = BarControllerTestAccess::userGroups(bar)->records();
+                          return records.empty() &&
+                                 drawnWindowItem(bar, test_support::terminalEntry) &&
+                                 drawnWindowItem(bar, test_support::probeEntry);
+                      }});
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+}
+
+// The launcher kept for the application, in the X server's pixels; none while not drawn.
+std::optional<DrawnItem> drawnLauncher(BarController& bar, const std::string& application) {
+    const RenderCoordinator& state = dragDrawnBy(bar);
+    const auto token = KeptApplications::pinIdentity(application).token;
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (state.itemViewSourceItems()[i].identity.token != token) {
+            continue;
+        }
+        const auto& view = state.itemViews()[i];
+        const auto bounds = view->bounds();
+        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+        if (!middle) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return DrawnItem{token, static_cast<int>(std::lround(middle->x)),
+                         static_cast<int>(std::lround(height - middle->y)),
+                         static_cast<int>(std::lround(bounds.width()))};
+    }
+    return std::nullopt;
+}
+
+bool keeps(BarController& bar, const std::string& application) {
+    return KeptApplications::isKept(
+        BarControllerTestAccess::membership(bar)->current(builtin::launcherSource, ContextKey{}),
+        application);
+}
+
+// Keeps the application's launcher on the bar, then waits until it stands still there.
+std::vector<DragStep> keepLauncher(const std::string& application,
+                                   std::optional<DrawnItem>& launcher) {
+    auto last = std::make_shared<std::optional<int>>();
+    return {{"keep the launcher",
+             [application](BarController& bar) {
+                 static_cast<InputBarControl&>(bar).setKeptInBar(application, true);
+                 return true;
+             },
+             [application, &launcher, last](BarController& bar) {
+                 launcher = drawnLauncher(bar, application);
+                 const auto place = launcher ? std::optional(launcher->x) : std::nullopt;
+                 const bool still =
+                     place && *last == place && !test_support::itemViewsMove(dragDrawnBy(bar));
+                 *last = place;
+                 return still;
+             }}};
+}
+
+TEST(ProgramDragX11, AKeptLauncherDraggedOntoTheDesktopLeavesTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    std::string lastShown;
+    std::optional<DrawnItem> launcher;
+    auto script = keepLauncher(test_support::probeEntry, launcher);
+    script.push_back(
+        pressAt([&] { return launcher->x; }, [&] { return launcher->y; }, "press on the launcher"));
+    appendMoves(
+        script,
+        [&] {
+            return Spot{launcher->x, launcher->y};
+        },
+        [&] {
+            return Spot{launcher->x, 300};
+        },
+        20);
+    script.push_back({"release over the desktop",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          return !keeps(bar, test_support::probeEntry) &&
+                                 !drawnLauncher(bar, test_support::probeEntry);
+                      }});
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+}
+
+// The drag source program and where its window stands, once it has shown it.
+struct DragSourceWindow {
+    explicit DragSourceWindow(std::vector<std::string> arguments)
+        : process(withProgram(arguments)) {}
+    // The middle of its window on the screen; none when it showed no window.
+    std::optional<Spot> waitShown() {
+        const auto line = process.readLine(10s);
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        if (!line ||
+            std::sscanf(line->c_str(), "ready %d %d %d %d", &x, &y, &width, &height) != 4) {
+            return std::nullopt;
+        }
+        return Spot{x + width / 2, y + height / 2};
+    }
+    ChildProcess process;
+
+private:
+    static std::vector<std::string> withProgram(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), VORLANE_X11_DRAG_SOURCE);
+        return arguments;
+    }
+};
+
+// A file of its own in the scratch data folder, and the tokens a drop of it may be drawn under.
+std::filesystem::path scratchFile(const std::string& name, const std::string& text) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const auto folder = std::filesystem::path(dataHome ? dataHome : "/tmp") / "dropped";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::optional<std::size_t> placeOf(const std::vector<std::string>& order,
+                                   const std::string& token) {
+    const auto found = std::find(order.begin(), order.end(), token);
+    return found == order.end() ? std::nullopt
+                                : std::optional(static_cast<std::size_t>(found - order.begin()));
+}
+
+TEST(ProgramDragX11, AFileDroppedOnAGapBecomesADocumentItemThereThatStaysAfterARestart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    const auto file = scratchFile("Dropped notes.txt", "notes\n");
+    const std::string documentToken = "document:" + file.string();
+    ChildProcess terminal({"xterm", "-title", "Left of the drop"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Right of the drop", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "File source", "--file", file.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    std::string lastShown;
+
+    TwoItems items;
+    std::vector<DragStep> script{
+        waitForTwoStillItems(items),
+        pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                "press on the drag source"),
+    };
+    // Into the gap between the two window items.
+    appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{(items.left->x + items.right->x) / 2 + 4, items.left->y};
+        },
+        24);
+    script.push_back({"release in the gap",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          const auto order = drawnOrder(bar);
+                          const auto left = placeOf(order, items.left->token);
+                          const auto dropped = placeOf(order, documentToken);
+                          const auto right = placeOf(order, items.right->token);
+                          return left && dropped && right && *left < *dropped && *dropped < *right;
+                      }});
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(source.process.readLine(5s), std::optional<std::string>("dropped copy"))
+        << "the bar took the file without answering a copy";
+
+    EXPECT_EQ(runDragScript(
+                  {{"wait for the document after a restart", [](BarController&) { return true; },
+                    [&](BarController& bar) {
+                        return placeOf(drawnOrder(bar), documentToken).has_value();
+                    }}},
+                  lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+}
+
+TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    // An application that opens text files and writes down the files it was started with.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(dataHome && configHome) << "the scratch applications set no data or config home";
+    const auto record = std::filesystem::path(dataHome) / "recorded-files";
+    std::filesystem::remove(record);
+    const std::string recorder = "org.example.Recorder.desktop";
+    const auto script = std::filesystem::path(dataHome) / "record-files";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::ofstream(std::filesystem::path(dataHome) / "applications" / recorder)
+        << "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=text/plain;\nExec="
+        << script.string() << " %F\n";
+    std::ofstream(std::filesystem::path(configHome) / "mimeapps.list")
+        << "[Added Associations]\ntext/plain=" << recorder << ";\n";
+    const auto file = scratchFile("Opened notes.txt", "notes\n");
+    DragSourceWindow source({"--title", "File source", "--file", file.string()});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    std::string lastShown;
+
+    std::optional<DrawnItem> launcher;
+    auto steps = keepLauncher(recorder, launcher);
+    steps.push_back(pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                            "press on the drag source"));
+    appendMoves(
+        steps, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{launcher->x, launcher->y};
+        },
+        24);
+    steps.push_back({"release on the launcher",
+                     [&](BarController&) {
+                         pointer({"mouseup", "1"});
+                         return true;
+                     },
+                     [&](BarController&) {
+                         std::ifstream written(record);
+                         std::string line;
+                         return std::getline(written, line) && line == file.string();
+                     }});
+    EXPECT_EQ(runDragScript(std::move(steps), lastShown), "") << "the bar showed: " << lastShown;
+}
+
+TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Beside the text"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Beside the text too", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    DragSourceWindow source({"--title", "Text source", "--text", "just some words"});
+    const auto sourceMiddle = source.waitShown();
+    ASSERT_TRUE(sourceMiddle) << "the drag source showed no window";
+    std::string lastShown;
+
+    TwoItems items;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    std::optional<std::string> answer;
+    std::vector<DragStep> script{
+        waitForTwoStillItems(items),
+        {"read the bar before the drag",
+         [&](BarController& bar) {
+             before = drawnOrder(bar);
+             return true;
+         },
+         [](BarController&) { return true; }},
+        pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
+                "press on the drag source"),
+    };
+    appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{(items.left->x + items.right->x) / 2, items.left->y};
+        },
+        24);
+    script.push_back({"release over the bar",
+                      [&](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          if (!answer) {
+                              answer = source.process.readLine(0ms);
+                          }
+                          after = drawnOrder(bar);
+                          return answer && !test_support::itemViewsMove(dragDrawnBy(bar));
+                      }});
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(answer, std::optional<std::string>("dropped none"));
+    EXPECT_EQ(before, after);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern char** environ;
@@ -56,13 +57,20 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds limi
             buffer_.erase(0, end + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || output_ < 0) {
+        if (output_ < 0) {
             return std::nullopt;
         }
+        // What is already written is read even when the time is up, so a limit of zero asks
+        // without waiting.
+        const auto left = std::max<std::chrono::milliseconds::rep>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                   deadline - std::chrono::steady_clock::now())
+                   .count());
         pollfd descriptor{output_, POLLIN, 0};
-        if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) {
+        if (::poll(&descriptor, 1, static_cast<int>(left)) <= 0) {
+            if (left == 0) {
+                return std::nullopt;
+            }
             continue;
         }
         char chunk[256];

@@ -445,7 +445,13 @@ TEST_F(DragRoutingTest, FilesInAGapBecomeAMemberPinnedWhereTheyWereDropped) {
     executor.runUntilIdle();
     EXPECT_EQ(launcher->asked.size(), 1u);
     EXPECT_THAT(drags->calls, ElementsAre("pin doc:/tmp/notes.txt in documents", "save"));
-    EXPECT_EQ(port->pinnedOrdinal("documents", "doc:/tmp/notes.txt"), 1);
+    // Pinned between the two with them, where it was dropped: a pin of its own alone would put
+    // it before the items nobody placed.
+    ASSERT_EQ(port->pinnedOrders.size(), 1u);
+    EXPECT_THAT(
+        port->pinnedOrders[0].first,
+        ElementsAre(ItemIdentity{"a"}, ItemIdentity{"doc:/tmp/notes.txt"}, ItemIdentity{"b"}));
+    EXPECT_EQ(port->pinnedOrders[0].second.at(ItemIdentity{"doc:/tmp/notes.txt"}), "documents");
     EXPECT_EQ(port->gestureSettles, 1);
 
     // No source takes a link: nothing is pinned.
