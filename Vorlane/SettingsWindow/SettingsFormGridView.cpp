@@ -1,0 +1,146 @@
+#include "Vorlane/SettingsWindow/SettingsFormGridView.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlane::SettingsFormGridView {
+
+namespace {
+
+QFont systemFont(double size, QFont::Weight weight = QFont::Normal) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont labelFont() { return systemFont(platform::Fonts::kSystemFontSize); }
+
+QLabel* secondaryLabel(const std::string& text, const QFont& font) {
+    auto* label = SettingsControlFactory::makePlainLabel(text, font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label->setPalette(palette);
+    return label;
+}
+
+int fittingWidth(QWidget* view) { return view ? view->sizeHint().width() : 0; }
+
+} // namespace
+
+const char* captionIdentifier() { return "settings.form.caption"; }
+
+int controlColumnWidth(const std::vector<FormRowSpec>& specs) {
+    int width = minimumControlColumnWidth;
+    for (const auto& spec : specs) {
+        if (const auto* labeled = std::get_if<Labeled>(&spec)) {
+            width = std::max(width, fittingWidth(labeled->control));
+        } else if (const auto* column = std::get_if<ControlColumn>(&spec)) {
+            width = std::max(width, fittingWidth(column->view));
+        } else if (const auto* header = std::get_if<MatrixHeader>(&spec)) {
+            width = std::max(width, fittingWidth(header->view));
+        }
+    }
+    return width;
+}
+
+int labelColumnWidth(const std::vector<std::string>& labelTexts) {
+    int width = 0;
+    for (const auto& text : labelTexts) {
+        QLabel label(QString::fromStdString(text));
+        label.setFont(labelFont());
+        width = std::max(width, label.sizeHint().width());
+    }
+    return width;
+}
+
+void build(const std::string& title, const std::vector<FormRowSpec>& specs,
+           const std::vector<std::string>& labelTexts, QWidget& contentView) {
+    platform::assertMainThread("SettingsFormGridView::build");
+    auto* page = new QVBoxLayout(&contentView);
+    page->setContentsMargins(leadingInset, titleTopInset, trailingInset, bottomInset);
+    page->setSpacing(titleToGridGap);
+
+    auto* heading = SettingsControlFactory::makePlainLabel(title, systemFont(titleFontSize,
+                                                                             QFont::Medium));
+    heading->setObjectName(QStringLiteral("settings.form.title"));
+    page->addWidget(heading, 0, Qt::AlignLeft | Qt::AlignTop);
+
+    // The grid keeps its own width; what the pane has beyond it stays empty on the right.
+    auto* band = new QHBoxLayout;
+    band->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("settings.form.grid"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(columnSpacing);
+    grid->setVerticalSpacing(rowSpacing);
+    band->addLayout(grid);
+    band->addStretch(1);
+    page->addLayout(band);
+    page->addStretch(1);
+
+    const int controlWidth = controlColumnWidth(specs);
+    bool hasLabelColumn = false;
+    int row = 0;
+    for (const auto& spec : specs) {
+        if (const auto* header = std::get_if<SectionHeader>(&spec)) {
+            auto* label = secondaryLabel(
+                header->title, systemFont(platform::Fonts::kSmallSystemFontSize, QFont::DemiBold));
+            label->setContentsMargins(0, row == 0 ? 0 : spaceAboveSectionHeader, 0, 0);
+            // Merged across both columns.
+            grid->addWidget(label, row, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (const auto* labeled = std::get_if<Labeled>(&spec)) {
+            hasLabelColumn = true;
+            auto* label =
+                SettingsControlFactory::makePlainLabel(labeled->label + labelSuffix, labelFont());
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(labeled->control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (const auto* column = std::get_if<ControlColumn>(&spec)) {
+            grid->addWidget(column->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (const auto* matrixHeader = std::get_if<MatrixHeader>(&spec)) {
+            grid->addWidget(matrixHeader->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (const auto* data = std::get_if<MatrixData>(&spec)) {
+            hasLabelColumn = true;
+            auto* label = SettingsControlFactory::makePlainLabel(data->label, labelFont());
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(data->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        } else if (const auto* caption = std::get_if<Caption>(&spec)) {
+            auto* label = secondaryLabel(caption->text,
+                                         systemFont(platform::Fonts::kSmallSystemFontSize));
+            label->setObjectName(QString::fromLatin1(captionIdentifier()));
+            label->setWordWrap(true);
+            label->setFixedWidth(controlWidth);
+            label->setFixedHeight(
+                static_cast<int>(std::ceil(static_cast<double>(label->heightForWidth(controlWidth)))));
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            grid->addWidget(label, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        }
+        ++row;
+    }
+
+    if (row == 0) {
+        return;
+    }
+    grid->setColumnMinimumWidth(1, controlWidth);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 0);
+    const int labelWidth = labelColumnWidth(labelTexts);
+    if (labelWidth > 0 || !hasLabelColumn) {
+        grid->setColumnMinimumWidth(0, std::max(labelWidth, 0));
+    }
+}
+
+} // namespace vorlane::SettingsFormGridView
