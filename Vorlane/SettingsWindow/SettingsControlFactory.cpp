@@ -36,7 +36,9 @@ std::string ownerOf(const SettingsBinding& binding, const std::string& ownerExte
     return binding.owner(ownerExtensionID);
 }
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QWidget* makeToggle(const SettingsToggle& toggle, const std::string& ownerExtensionID,
                     const Reader& read, const Writer& write) {
@@ -193,9 +195,8 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
 
     QPointer<QSlider> weakSlider(slider);
     QPointer<QLabel> weakReadout(readout);
-    auto& target =
-        attachActionTarget(*container, [weakSlider, weakReadout, row, scale, write, extensionID,
-                                        key] {
+    auto& target = attachActionTarget(
+        *container, [weakSlider, weakReadout, row, scale, write, extensionID, key] {
             platform::assertMainThread("SettingsControlFactory continuous slider");
             if (!weakSlider) {
                 return;
@@ -224,8 +225,7 @@ platform::ToolkitColor toolkitColor(const QColor& color) {
                                            color.alphaF());
     case QColor::Hsv:
         return platform::ToolkitColor::hsv(color.hsvHueF() < 0 ? -1 : color.hsvHueF() * 360,
-                                           color.hsvSaturationF(), color.valueF(),
-                                           color.alphaF());
+                                           color.hsvSaturationF(), color.valueF(), color.alphaF());
     case QColor::Hsl:
         return platform::ToolkitColor::hsl(color.hslHueF() < 0 ? -1 : color.hslHueF() * 360,
                                            color.hslSaturationF(), color.lightnessF(),
@@ -241,8 +241,8 @@ platform::ToolkitColor toolkitColor(const QColor& color) {
 
 void showWellColor(QPushButton& well, const QColor& color) {
     well.setProperty(wellColorProperty, color);
-    well.setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }")
-                           .arg(color.name(QColor::HexArgb)));
+    well.setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; }").arg(color.name(QColor::HexArgb)));
 }
 
 QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensionID,
@@ -252,10 +252,9 @@ QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensi
     const auto color = row.resolvedValue(read(extensionID, key));
     auto* well = new QPushButton;
     well->setFixedSize(44, 24);
-    showWellColor(*well, QColor::fromRgbF(static_cast<float>(color.red),
-                                          static_cast<float>(color.green),
-                                          static_cast<float>(color.blue),
-                                          static_cast<float>(color.alpha)));
+    showWellColor(
+        *well, QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                                static_cast<float>(color.blue), static_cast<float>(color.alpha)));
     QPointer<QPushButton> weakWell(well);
     // The well's action: the colour it now shows, written as a settings token when it has one.
     auto& target = attachActionTarget(*well, [weakWell, write, extensionID, key] {
@@ -272,8 +271,8 @@ QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensi
         if (!weakWell) {
             return;
         }
-        auto* dialog = new QColorDialog(weakWell->property(wellColorProperty).value<QColor>(),
-                                        weakWell);
+        auto* dialog =
+            new QColorDialog(weakWell->property(wellColorProperty).value<QColor>(), weakWell);
         dialog->setOption(QColorDialog::ShowAlphaChannel);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QColorDialog::colorSelected, weakWell,

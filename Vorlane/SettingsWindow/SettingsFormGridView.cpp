@@ -25,7 +25,9 @@ QFont systemFont(double size, QFont::Weight weight = QFont::Normal) {
     return font;
 }
 
-QFont labelFont() { return systemFont(platform::Fonts::kSystemFontSize); }
+QFont labelFont() {
+    return systemFont(platform::Fonts::kSystemFontSize);
+}
 
 QLabel* secondaryLabel(const std::string& text, const QFont& font) {
     auto* label = SettingsControlFactory::makePlainLabel(text, font);
@@ -35,11 +37,15 @@ QLabel* secondaryLabel(const std::string& text, const QFont& font) {
     return label;
 }
 
-int fittingWidth(QWidget* view) { return view ? view->sizeHint().width() : 0; }
+int fittingWidth(QWidget* view) {
+    return view ? view->sizeHint().width() : 0;
+}
 
 } // namespace
 
-const char* captionIdentifier() { return "settings.form.caption"; }
+const char* captionIdentifier() {
+    return "settings.form.caption";
+}
 
 int controlColumnWidth(const std::vector<FormRowSpec>& specs) {
     int width = minimumControlColumnWidth;
@@ -72,8 +78,8 @@ void build(const std::string& title, const std::vector<FormRowSpec>& specs,
     page->setContentsMargins(leadingInset, titleTopInset, trailingInset, bottomInset);
     page->setSpacing(titleToGridGap);
 
-    auto* heading = SettingsControlFactory::makePlainLabel(title, systemFont(titleFontSize,
-                                                                             QFont::Medium));
+    auto* heading =
+        SettingsControlFactory::makePlainLabel(title, systemFont(titleFontSize, QFont::Medium));
     heading->setObjectName(QStringLiteral("settings.form.title"));
     page->addWidget(heading, 0, Qt::AlignLeft | Qt::AlignTop);
 
@@ -118,13 +124,13 @@ void build(const std::string& title, const std::vector<FormRowSpec>& specs,
             grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(data->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         } else if (const auto* caption = std::get_if<Caption>(&spec)) {
-            auto* label = secondaryLabel(caption->text,
-                                         systemFont(platform::Fonts::kSmallSystemFontSize));
+            auto* label =
+                secondaryLabel(caption->text, systemFont(platform::Fonts::kSmallSystemFontSize));
             label->setObjectName(QString::fromLatin1(captionIdentifier()));
             label->setWordWrap(true);
             label->setFixedWidth(controlWidth);
-            label->setFixedHeight(
-                static_cast<int>(std::ceil(static_cast<double>(label->heightForWidth(controlWidth)))));
+            label->setFixedHeight(static_cast<int>(
+                std::ceil(static_cast<double>(label->heightForWidth(controlWidth)))));
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             grid->addWidget(label, row, 1, Qt::AlignLeft | Qt::AlignTop);
         }

@@ -30,15 +30,17 @@ protected:
     std::unique_ptr<QWidget> make(const SettingsRow& row,
                                   SettingsControlFactory::CustomViewMaker custom = {},
                                   SettingsControlFactory::ListViewMaker list = {}) {
-        return std::unique_ptr<QWidget>(SettingsControlFactory::makeControl(
-            row, owner, settings.reader(), settings.writer(), custom, list,
-            test_support::plainLabels()));
+        return std::unique_ptr<QWidget>(
+            SettingsControlFactory::makeControl(row, owner, settings.reader(), settings.writer(),
+                                                custom, list, test_support::plainLabels()));
     }
 
     test_support::MemorySettings settings;
 };
 
-SettingsBinding bound(const std::string& key) { return {key, std::nullopt}; }
+SettingsBinding bound(const std::string& key) {
+    return {key, std::nullopt};
+}
 
 TEST_F(SettingsControlFactoryTest, ToggleShowsTheStoredOrDefaultStateAndWritesEachClick) {
     struct Case {
@@ -85,8 +87,7 @@ TEST_F(SettingsControlFactoryTest, BindingNamingAnotherExtensionReadsAndWritesTh
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isChecked());
     box->click();
-    EXPECT_EQ(settings.writes,
-              (std::vector<SettingsWrite>{{"app.vorlane.other", "dim", "false"}}));
+    EXPECT_EQ(settings.writes, (std::vector<SettingsWrite>{{"app.vorlane.other", "dim", "false"}}));
 }
 
 SettingsPicker bracketPicker(const std::string& key) {
@@ -106,9 +107,13 @@ TEST_F(SettingsControlFactoryTest, PickerSelectsTheStoredOptionAndMigratesOnlyTh
         std::vector<SettingsWrite> writesAtBuild;
     };
     const Case cases[] = {
-        {"spaceBracketAroundCurrent", "true", "Relational",
+        {"spaceBracketAroundCurrent",
+         "true",
+         "Relational",
          {{owner, "spaceBracketAroundCurrent", "relational"}}},
-        {"spaceBracketAroundCurrent", "false", "Fixed",
+        {"spaceBracketAroundCurrent",
+         "false",
+         "Fixed",
          {{owner, "spaceBracketAroundCurrent", "fixed"}}},
         // No option matches and nothing replaces it: the pop-up keeps its first item.
         {"spaceBracketAroundCurrent", "maybe", "Fixed", {}},
@@ -231,8 +236,8 @@ TEST_F(SettingsControlFactoryTest, ContinuousSliderMarksAndReadoutFollowTheStep)
         {0, 10, 0.125, "2", 50, "2.000"},
         {0, 1, 0.0001, "0.5", 50, "0.5000"},
         {0, 100, 2, "12", 50, "12"},
-        {0, 10, 1, "99", 11, "10"},       // beyond the band: the nearer bound
-        {0, 10, 1, "lots", 11, "0"},      // not a number: the default
+        {0, 10, 1, "99", 11, "10"},  // beyond the band: the nearer bound
+        {0, 10, 1, "lots", 11, "0"}, // not a number: the default
     };
     for (const auto& c : cases) {
         settings = {};
@@ -291,12 +296,9 @@ TEST_F(SettingsControlFactoryTest, SliderWithoutAPositiveStepIsClampedUnsnappedA
         std::string writtenAtMiddle; // empty: nothing written
     };
     const Case cases[] = {
-        {0, 10, 0, "3.7", "4", "5"},
-        {0, 10, -0.5, "3.7", "4", "5"},
-        {0, 10, nan, "3.7", "4", "5"},
-        {0, 10, inf, "3.7", "4", "5"},
-        {0, inf, 1, "3.7", "4", ""},
-        {-inf, 10, 1, "3", "3", ""},
+        {0, 10, 0, "3.7", "4", "5"},    {0, 10, -0.5, "3.7", "4", "5"},
+        {0, 10, nan, "3.7", "4", "5"},  {0, 10, inf, "3.7", "4", "5"},
+        {0, inf, 1, "3.7", "4", ""},    {-inf, 10, 1, "3", "3", ""},
         {nan, nan, 0.1, "nan", "", ""},
     };
     for (const auto& c : cases) {
@@ -375,18 +377,15 @@ TEST_F(SettingsControlFactoryTest, HostViewsStandInForCustomAndListRowsOrTheirLa
 
     std::string askedKey;
     auto* hostView = new QWidget;
-    auto customControl = make(
-        SettingsRow::custom(custom),
-        [&](const std::string& key) -> QWidget* {
-            askedKey = key;
-            return hostView;
-        });
+    auto customControl = make(SettingsRow::custom(custom), [&](const std::string& key) -> QWidget* {
+        askedKey = key;
+        return hostView;
+    });
     EXPECT_EQ(customControl.get(), hostView);
     EXPECT_EQ(askedKey, "badgeCornerWells");
 
-    auto customFallback = make(SettingsRow::custom(custom), [](const std::string&) {
-        return static_cast<QWidget*>(nullptr);
-    });
+    auto customFallback = make(SettingsRow::custom(custom),
+                               [](const std::string&) { return static_cast<QWidget*>(nullptr); });
     ASSERT_NE(qobject_cast<QLabel*>(customFallback.get()), nullptr);
     EXPECT_EQ(qobject_cast<QLabel*>(customFallback.get())->text(), "Corners");
 

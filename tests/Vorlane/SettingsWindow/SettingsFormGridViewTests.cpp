@@ -28,7 +28,9 @@ private:
     int width_;
 };
 
-QWidget* viewOfWidth(int width) { return new SizedView(width); }
+QWidget* viewOfWidth(int width) {
+    return new SizedView(width);
+}
 
 TEST_F(SettingsFormGridViewTest, ControlColumnIsAtLeastTheMinimumAndAsWideAsItsWidestControl) {
     std::vector<std::unique_ptr<QWidget>> keep;

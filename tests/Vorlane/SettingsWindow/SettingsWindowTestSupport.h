@@ -39,7 +39,9 @@ public:
     // Records the write without storing it, as the live writer applies it only later.
     SettingsControlFactory::Writer writer() {
         return [this](const std::string& extensionID, const std::string& key,
-                      const std::string& value) { writes.push_back({extensionID, key, value}); };
+                      const std::string& value) {
+            writes.push_back({extensionID, key, value});
+        };
     }
 
     std::vector<std::pair<std::string, std::string>> reads;

@@ -1,0 +1,296 @@
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+
+#include "Hosting/Settings/SettingsFormLayout.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/SettingsFormGridView.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace vorlane {
+
+std::size_t OwnedSettingsKeyHash::operator()(const OwnedSettingsKey& key) const {
+    const std::size_t first = std::hash<std::string>{}(key.extensionID);
+    const std::size_t second = std::hash<std::string>{}(key.key);
+    return first ^ (second + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+}
+
+struct DetailViewController::Content {
+    QPointer<QWidget> view;
+};
+
+namespace {
+
+QFont systemFont(double size, QFont::Weight weight = QFont::Normal) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    font.setWeight(weight);
+    return font;
+}
+
+// What a render and every rebuild it causes share: the page and the callbacks, held by value.
+struct PageArguments {
+    std::string pageID;
+    std::string title;
+    std::vector<OwnedSettingsSection> sections;
+    SettingsPage defaultsPage;
+    OwnedSettingsKeySet controllingKeys;
+    SettingsControlFactory::Reader read;
+    SettingsControlFactory::Writer write;
+    SettingsControlFactory::CustomViewMaker customView;
+    SettingsControlFactory::ListViewMaker listView;
+};
+
+using Controls = std::unordered_map<OwnedSettingsKey, QWidget*, OwnedSettingsKeyHash>;
+
+std::optional<std::string> readThrough(const PageArguments& page,
+                                       const OwnedSettingsOverrides& overrides,
+                                       const std::string& extensionID, const std::string& key) {
+    const auto found = overrides.find({extensionID, key});
+    if (found != overrides.end()) {
+        return found->second;
+    }
+    return page.read(extensionID, key);
+}
+
+} // namespace
+
+DetailViewController::DetailViewController() : content_(std::make_unique<Content>()) {
+    content_->view = new QWidget;
+    content_->view->setObjectName(QStringLiteral("settings.detail.content"));
+}
+
+std::shared_ptr<DetailViewController> DetailViewController::make() {
+    return std::shared_ptr<DetailViewController>(new DetailViewController());
+}
+
+DetailViewController::~DetailViewController() {
+    // Embedded, the view belongs to its parent; alone, to this pane.
+    if (content_->view && !content_->view->parent()) {
+        delete content_->view;
+    }
+}
+
+QWidget& DetailViewController::contentView() const {
+    return *content_->view;
+}
+
+void DetailViewController::clearContent() {
+    auto* view = content_->view.data();
+    if (!view) {
+        return;
+    }
+    const auto children = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (auto* child : children) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    delete view->layout();
+    controls_.clear();
+}
+
+OwnedSettingsKeySet
+DetailViewController::controllingKeys(const std::vector<OwnedSettingsSection>& sections) {
+    OwnedSettingsKeySet keys;
+    for (const auto& owned : sections) {
+        for (const auto& row : owned.section.rows) {
+            if (const auto& condition = row.visibility()) {
+                for (const auto& key : condition->controllingKeys()) {
+                    keys.insert({owned.extensionID, key});
+                }
+            }
+        }
+    }
+    return keys;
+}
+
+QWidget* DetailViewController::makeFixedWidthRow(const std::vector<QWidget*>& views,
+                                                 const std::vector<int>& widths) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(fixedWidthRowSpacing);
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        if (index < widths.size()) {
+            views[index]->setFixedWidth(widths[index]);
+        }
+        layout->addWidget(views[index], 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+std::vector<int> DetailViewController::matrixColumnWidths(const SettingsMatrix& matrix) {
+    const QFontMetricsF metrics(systemFont(platform::Fonts::kSystemFontSize));
+    std::vector<int> widths;
+    for (std::size_t column = 0; column < matrix.columnTitles.size(); ++column) {
+        platform::assertMainThread("DetailViewController matrix column");
+        double widest = 0;
+        for (const auto& row : matrix.rows) {
+            if (column < row.cells.size()) {
+                for (const auto& option : row.cells[column].options) {
+                    widest = std::max(
+                        widest, metrics.horizontalAdvance(QString::fromStdString(option.label)));
+                }
+            }
+        }
+        widths.push_back(static_cast<int>(std::ceil(widest)) + matrixColumnChrome);
+    }
+    return widths;
+}
+
+void DetailViewController::buildExtensionPage(
+    const std::string& pageID, const std::string& title,
+    const std::vector<OwnedSettingsSection>& sections, const SettingsPage& defaultsPage,
+    const OwnedSettingsOverrides& overrides, const OwnedSettingsKeySet& controllingKeys,
+    const SettingsControlFactory::Reader& read, const SettingsControlFactory::Writer& write,
+    const SettingsControlFactory::CustomViewMaker& customView,
+    const SettingsControlFactory::ListViewMaker& listView) {
+    platform::assertMainThread("DetailViewController::buildExtensionPage");
+    auto page = std::make_shared<const PageArguments>(PageArguments{
+        pageID, title, sections, defaultsPage, controllingKeys, read, write, customView, listView});
+
+    // The values the conditions read, by bare key: a later section's value for a key replaces
+    // an earlier one, and a later section with nothing keeps it.
+    auto current = std::make_shared<std::unordered_map<std::string, std::string>>();
+    for (const auto& owned : sections) {
+        for (const auto& row : owned.section.rows) {
+            platform::assertMainThread("DetailViewController row");
+            if (const auto& condition = row.visibility()) {
+                for (const auto& key : condition->controllingKeys()) {
+                    if (auto value = readThrough(*page, overrides, owned.extensionID, key)) {
+                        (*current)[key] = std::move(*value);
+                    }
+                }
+            }
+        }
+    }
+    const SettingsFormLayout::ValueForKey valueForKey =
+        [current](const std::string& key) -> std::optional<std::string> {
+        const auto found = current->find(key);
+        return found == current->end() ? std::nullopt : std::optional<std::string>(found->second);
+    };
+
+    const auto layoutPage = SettingsSectionOwnership::page(pageID, title, sections);
+    const auto items = SettingsFormLayout::items(layoutPage, defaultsPage, valueForKey);
+
+    const SettingsControlFactory::Reader reader = [page, overrides](const std::string& extensionID,
+                                                                    const std::string& key) {
+        return readThrough(*page, overrides, extensionID, key);
+    };
+    const std::weak_ptr<DetailViewController> weakSelf = weak_from_this();
+    // Rebuilding runs inside the control's own action; the value just written rides along as
+    // the one override, since the store applies it only later.
+    std::function<void(const std::string&, const std::string&, const std::string&)> writer =
+        [page, weakSelf](const std::string& extensionID, const std::string& key,
+                         const std::string& value) {
+            page->write(extensionID, key, value);
+            const OwnedSettingsKey owned{extensionID, key};
+            if (!page->controllingKeys.contains(owned)) {
+                return;
+            }
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->buildExtensionPage(page->pageID, page->title, page->sections, page->defaultsPage,
+                                     {{owned, value}}, page->controllingKeys, page->read,
+                                     page->write, page->customView, page->listView);
+        };
+    const SettingsControlFactory::LabelMaker makeFormLabel = [](const std::string& text,
+                                                                const QFont& font) {
+        return SettingsControlFactory::makePlainLabel(text, font);
+    };
+
+    auto hasShownRow = [&](const OwnedSettingsSection& owned) {
+        return std::any_of(owned.section.rows.begin(), owned.section.rows.end(),
+                           [&](const SettingsRow& row) {
+                               return SettingsFormLayout::isShown(row, defaultsPage, valueForKey);
+                           });
+    };
+
+    std::vector<SettingsFormGridView::FormRowSpec> specs;
+    Controls controls;
+    long long ordinal = -1;
+    for (const auto& item : items) {
+        platform::assertMainThread("DetailViewController item");
+        if (const auto* header = item.as<SettingsFormItem::SectionHeader>()) {
+            ++ordinal;
+            while (ordinal < static_cast<long long>(sections.size()) &&
+                   !hasShownRow(sections[static_cast<std::size_t>(ordinal)])) {
+                ++ordinal;
+            }
+            specs.emplace_back(SettingsFormGridView::SectionHeader{header->title});
+            continue;
+        }
+        const auto owner = SettingsSectionOwnership::extensionID(ordinal, sections);
+        if (!owner) {
+            platform::debugLog(
+                "extension settings page: row past the owned section list, dropping it");
+            continue;
+        }
+        auto makeRowControl = [&](const SettingsRow& row) {
+            auto* control = SettingsControlFactory::makeControl(
+                row, *owner, reader, writer, page->customView, page->listView, makeFormLabel);
+            controls[{*owner, row.rowKey()}] = control;
+            return control;
+        };
+        if (const auto* labeled = item.as<SettingsFormItem::LabeledRow>()) {
+            specs.emplace_back(
+                SettingsFormGridView::Labeled{labeled->label, makeRowControl(labeled->row)});
+        } else if (const auto* column = item.as<SettingsFormItem::ControlColumnRow>()) {
+            specs.emplace_back(SettingsFormGridView::ControlColumn{makeRowControl(column->row)});
+        } else if (const auto* matrix = item.as<SettingsFormItem::MatrixRow>()) {
+            const auto widths = matrixColumnWidths(matrix->matrix);
+            std::vector<QWidget*> titles;
+            for (const auto& columnTitle : matrix->matrix.columnTitles) {
+                auto* label = SettingsControlFactory::makePlainLabel(
+                    columnTitle,
+                    systemFont(platform::Fonts::kSmallSystemFontSize, QFont::DemiBold));
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+                label->setPalette(palette);
+                titles.push_back(label);
+            }
+            specs.emplace_back(
+                SettingsFormGridView::MatrixHeader{makeFixedWidthRow(titles, widths)});
+            for (const auto& matrixRow : matrix->matrix.rows) {
+                std::vector<QWidget*> cells;
+                for (const auto& cell : matrixRow.cells) {
+                    platform::assertMainThread("DetailViewController matrix cell");
+                    auto* picker = SettingsControlFactory::makePicker(cell, *owner, reader, writer);
+                    picker->setAccessibleName(QString::fromStdString(cell.label));
+                    cells.push_back(picker);
+                }
+                specs.emplace_back(SettingsFormGridView::MatrixData{
+                    matrixRow.label, makeFixedWidthRow(cells, widths)});
+            }
+        } else if (const auto* caption = item.as<SettingsFormItem::Caption>()) {
+            specs.emplace_back(SettingsFormGridView::Caption{caption->text});
+        }
+    }
+
+    clearContent();
+    if (content_->view) {
+        SettingsFormGridView::build(title, specs, SettingsFormLayout::labelColumnTexts(layoutPage),
+                                    *content_->view);
+    }
+    controls_ = std::move(controls);
+    renderedTitle_ = title;
+}
+
+} // namespace vorlane

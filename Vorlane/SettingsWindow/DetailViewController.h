@@ -1,0 +1,101 @@
+// The detail pane of the settings window and the one renderer of every page it shows: a page
+// arrives as owned sections (each section tagged with the extension whose settings its rows
+// read and write), its visible rows become controls laid out in the form grid, and an edit of a
+// key that another row's visibility reads rebuilds the page with the written value winning over
+// what the store still answers.
+#pragma once
+
+#include "Engine/Configuration/SettingsPage.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class QWidget;
+
+namespace vorlane {
+
+// One setting of one owner (an extension or a host page).
+struct OwnedSettingsKey {
+    std::string extensionID;
+    std::string key;
+
+    bool operator==(const OwnedSettingsKey&) const = default;
+};
+
+struct OwnedSettingsKeyHash {
+    std::size_t operator()(const OwnedSettingsKey& key) const;
+};
+
+using OwnedSettingsOverrides =
+    std::unordered_map<OwnedSettingsKey, std::string, OwnedSettingsKeyHash>;
+using OwnedSettingsKeySet = std::unordered_set<OwnedSettingsKey, OwnedSettingsKeyHash>;
+
+class DetailViewController : public std::enable_shared_from_this<DetailViewController> {
+public:
+    // The extra width of a matrix column beyond its widest option label: the pop-up's chrome.
+    static constexpr int matrixColumnChrome = 34;
+    static constexpr int fixedWidthRowSpacing = 8;
+
+    static std::shared_ptr<DetailViewController> make();
+    ~DetailViewController();
+    DetailViewController(const DetailViewController&) = delete;
+    DetailViewController& operator=(const DetailViewController&) = delete;
+
+    // The view the pages are drawn into; whoever embeds it (the pane's scroll area) owns it.
+    QWidget& contentView() const;
+
+    // The control of each rendered row, by the owner of its section and its key (the bound
+    // key, or the view or list key); valid until the next render.
+    const std::unordered_map<OwnedSettingsKey, QWidget*, OwnedSettingsKeyHash>&
+    controlsByRowLabel() const {
+        return controls_;
+    }
+    const std::string& renderedTitle() const { return renderedTitle_; }
+
+    // Renders the page into the content view, replacing what was there. `overrides` win over
+    // `read` (a rebuild passes the value just written); `controllingKeys` are the keys whose
+    // edits rebuild the page.
+    void buildExtensionPage(const std::string& pageID, const std::string& title,
+                            const std::vector<OwnedSettingsSection>& sections,
+                            const SettingsPage& defaultsPage,
+                            const OwnedSettingsOverrides& overrides,
+                            const OwnedSettingsKeySet& controllingKeys,
+                            const SettingsControlFactory::Reader& read,
+                            const SettingsControlFactory::Writer& write,
+                            const SettingsControlFactory::CustomViewMaker& customView,
+                            const SettingsControlFactory::ListViewMaker& listView);
+
+    // Empties the content view. The page may be rebuilt inside one of its own controls'
+    // signals, so the old views are detached and deleted later, never at once.
+    void clearContent();
+
+    // The keys that the visibility conditions of the sections' rows read, each under its
+    // section's owner.
+    static OwnedSettingsKeySet controllingKeys(const std::vector<OwnedSettingsSection>& sections);
+
+    // The views side by side, 8 points apart; view i gets the fixed width widths[i] when there
+    // is one, and the views beyond the widths keep their own.
+    static QWidget* makeFixedWidthRow(const std::vector<QWidget*>& views,
+                                      const std::vector<int>& widths);
+
+    // The widths of a matrix's columns: each its widest option label, rounded up, plus the
+    // pop-up's chrome; a column without option labels is the chrome alone.
+    static std::vector<int> matrixColumnWidths(const SettingsMatrix& matrix);
+
+private:
+    DetailViewController();
+
+    struct Content;
+    std::unique_ptr<Content> content_;
+    std::unordered_map<OwnedSettingsKey, QWidget*, OwnedSettingsKeyHash> controls_;
+    std::string renderedTitle_;
+};
+
+} // namespace vorlane
