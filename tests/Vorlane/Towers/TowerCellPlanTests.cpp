@@ -4,6 +4,7 @@
 #include "Vorlane/Towers/HoverTower.h"
 
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 #include "tests/Vorlane/Towers/TowerTestSupport.h"
 
@@ -212,9 +213,13 @@ TEST_F(TowerCellPlanTest, AGridTooLargeForTheScreenShrinksItsPreviewsButNotItsCo
 }
 
 TEST_F(TowerCellPlanTest, CellsArePaddedAndLaidAlongTheBarWithTheFirstColumnsCentre) {
+    test_support::CapturedDebugLog log;
     TowerGrid grid = tower->buildGrid({windowChild("window:org.example.Notes:1", "One"),
                                        windowChild("window:org.example.Notes:2", "Two"),
                                        windowChild("window:org.example.Notes:3", "Three")});
+    EXPECT_EQ(log.lines, std::vector<std::string>{
+                             "[vorlane] tower grid: fill=along children=3 lines=1 ceiling=5 "
+                             "scale=1.0 alongRoom=1440.0 awayRoom=856.0 panel=(708.0, 166.0)"});
     ASSERT_EQ(grid.cells.size(), 3u);
     EXPECT_EQ(grid.size, (Size{3 * 236, 166}));
     for (std::size_t i = 0; i < 3; ++i) {
