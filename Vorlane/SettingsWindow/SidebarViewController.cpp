@@ -1,0 +1,328 @@
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+constexpr int entryRole = Qt::UserRole;
+
+QFont systemFont(double size) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    return font;
+}
+
+bool isBlank(const std::string& query) {
+    return std::all_of(query.begin(), query.end(), [](unsigned char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    });
+}
+
+// Keys of the search field and of the results list, taken before the widgets' own handling.
+class KeyRouter : public QObject {
+public:
+    explicit KeyRouter(QObject* parent) : QObject(parent) {}
+
+    std::function<bool(int key)> fieldKey;
+    std::function<bool(int key)> resultsKey;
+    QObject* field = nullptr;
+    QObject* results = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == field && fieldKey) {
+            return fieldKey(key);
+        }
+        if (watched == results && resultsKey) {
+            return resultsKey(key);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+struct SidebarViewController::Views {
+    QPointer<QWidget> root;
+    QLineEdit* searchField = nullptr;
+    QStackedWidget* panes = nullptr;
+    QTreeWidget* outline = nullptr;
+    QListWidget* results = nullptr;
+    QLabel* announcement = nullptr;
+    std::vector<SettingsHostModel::Entry> entries; // by the index an item carries
+};
+
+SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostModel> model,
+                                             std::optional<SettingsHostModel::SidebarNodes> nodes)
+    : model_(std::move(model)), views_(std::make_unique<Views>()) {
+    platform::assertMainThread("SidebarViewController");
+    nodes_ = nodes ? std::move(*nodes) : model_->sidebarNodes();
+
+    auto& v = *views_;
+    v.root = new QWidget;
+    v.root->setObjectName(QStringLiteral("settings.sidebar"));
+    auto* layout = new QVBoxLayout(v.root);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(8);
+
+    v.searchField = new QLineEdit;
+    v.searchField->setPlaceholderText(QStringLiteral("Search"));
+    v.searchField->setAccessibleName(QStringLiteral("Search settings"));
+    v.searchField->setClearButtonEnabled(true);
+    auto* fieldBand = new QVBoxLayout;
+    fieldBand->setContentsMargins(8, 0, 8, 0);
+    fieldBand->addWidget(v.searchField);
+    layout->addLayout(fieldBand);
+
+    v.outline = new QTreeWidget;
+    v.outline->setObjectName(QStringLiteral("SidebarColumn"));
+    v.outline->setHeaderHidden(true);
+    v.outline->setColumnCount(1);
+    v.outline->setSelectionMode(QAbstractItemView::SingleSelection);
+    v.outline->setFrameShape(QFrame::NoFrame);
+    v.outline->setFont(systemFont(platform::Fonts::kSystemFontSize));
+    std::function<void(QTreeWidgetItem*, const SettingsHostModel::SidebarNodes&)> add =
+        [&](QTreeWidgetItem* parent, const SettingsHostModel::SidebarNodes& children) {
+            for (const auto& node : children) {
+                auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(v.outline);
+                item->setText(0, QString::fromStdString(node->entry().title));
+                item->setData(0, entryRole, static_cast<int>(v.entries.size()));
+                v.entries.push_back(node->entry());
+                add(item, node->children());
+            }
+        };
+    add(nullptr, nodes_);
+    v.outline->expandAll();
+    if (v.outline->topLevelItemCount() > 0) {
+        v.outline->setCurrentItem(v.outline->topLevelItem(0));
+    }
+
+    v.results = new QListWidget;
+    v.results->setObjectName(QStringLiteral("SearchResultColumn"));
+    v.results->setAccessibleName(QStringLiteral("Search results"));
+    v.results->setSelectionMode(QAbstractItemView::SingleSelection);
+    v.results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.results->setFrameShape(QFrame::NoFrame);
+
+    v.panes = new QStackedWidget;
+    v.panes->addWidget(v.outline);
+    v.panes->addWidget(v.results);
+    v.panes->setCurrentWidget(v.outline);
+    layout->addWidget(v.panes, 1);
+
+    // Read by assistive technology when a query's count is announced; never drawn.
+    v.announcement = new QLabel(v.root);
+    v.announcement->setObjectName(QStringLiteral("settings.search.announcement"));
+    v.announcement->hide();
+
+    QObject::connect(
+        v.outline, &QTreeWidget::currentItemChanged, v.root, [this](QTreeWidgetItem* current) {
+            if (!current || !onSelect) {
+                return;
+            }
+            const int index = current->data(0, entryRole).toInt();
+            if (index >= 0 && static_cast<std::size_t>(index) < views_->entries.size()) {
+                onSelect(views_->entries[static_cast<std::size_t>(index)]);
+            }
+        });
+    QObject::connect(v.searchField, &QLineEdit::textChanged, v.root,
+                     [this](const QString& text) { updateSearch(text.toStdString()); });
+    QObject::connect(v.results, &QListWidget::itemClicked, v.root,
+                     [this] { openSelectedResult(); });
+
+    auto* keys = new KeyRouter(v.root);
+    keys->field = v.searchField;
+    keys->results = v.results;
+    keys->fieldKey = [this](int key) {
+        auto& views = *views_;
+        switch (key) {
+        case Qt::Key_Down:
+            if (!results_.empty()) {
+                if (views.results->currentRow() < 0) {
+                    views.results->setCurrentRow(0);
+                }
+                views.results->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            openSelectedResult();
+            return true;
+        case Qt::Key_Escape:
+            views.searchField->clear();
+            updateSearch("");
+            return true;
+        default:
+            return false;
+        }
+    };
+    keys->resultsKey = [this](int key) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            openSelectedResult();
+            return true;
+        case Qt::Key_Escape:
+            views_->searchField->setFocus(Qt::OtherFocusReason);
+            return true;
+        default:
+            return false;
+        }
+    };
+    v.searchField->installEventFilter(keys);
+    v.results->installEventFilter(keys);
+}
+
+SidebarViewController::~SidebarViewController() {
+    if (views_->root && !views_->root->parent()) {
+        delete views_->root;
+    }
+}
+
+QWidget& SidebarViewController::view() const {
+    return *views_->root;
+}
+QWidget& SidebarViewController::searchField() const {
+    return *views_->searchField;
+}
+QWidget& SidebarViewController::outline() const {
+    return *views_->outline;
+}
+QWidget& SidebarViewController::resultsList() const {
+    return *views_->results;
+}
+
+int SidebarViewController::fittingSidebarWidth() {
+    auto& v = *views_;
+    v.root->resize(600, 2000);
+    v.root->layout()->activate();
+    v.outline->doItemsLayout();
+    const QFontMetrics metrics(v.outline->font());
+    const int textMargin = v.outline->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    int rightEdge = 0;
+    for (QTreeWidgetItemIterator it(v.outline); *it; ++it) {
+        const QRect rect = v.outline->visualItemRect(*it);
+        const QPoint left = v.outline->viewport()->mapTo(v.outline, rect.topLeft());
+        rightEdge =
+            std::max(rightEdge, left.x() + textMargin + metrics.horizontalAdvance((*it)->text(0)));
+    }
+    const int scroller = v.outline->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return rightEdge + scroller + trailingRoom;
+}
+
+void SidebarViewController::selectEntry(const std::string& id) {
+    auto& v = *views_;
+    v.outline->expandAll();
+    for (QTreeWidgetItemIterator it(v.outline); *it; ++it) {
+        const int index = (*it)->data(0, entryRole).toInt();
+        if (index >= 0 && static_cast<std::size_t>(index) < v.entries.size() &&
+            v.entries[static_cast<std::size_t>(index)].id == id) {
+            v.outline->setCurrentItem(*it);
+            v.outline->scrollToItem(*it);
+            return;
+        }
+    }
+}
+
+std::optional<std::string> SidebarViewController::selectedEntryID() const {
+    auto* current = views_->outline->currentItem();
+    if (!current || !current->isSelected()) {
+        return std::nullopt;
+    }
+    const int index = current->data(0, entryRole).toInt();
+    if (index < 0 || static_cast<std::size_t>(index) >= views_->entries.size()) {
+        return std::nullopt;
+    }
+    return views_->entries[static_cast<std::size_t>(index)].id;
+}
+
+std::string SidebarViewController::announcementText(std::size_t count) {
+    if (count == 0) {
+        return "No settings found";
+    }
+    if (count == 1) {
+        return "1 setting found";
+    }
+    return std::to_string(count) + " settings found";
+}
+
+void SidebarViewController::updateSearch(const std::string& query) {
+    platform::assertMainThread("SidebarViewController::updateSearch");
+    auto& v = *views_;
+    results_ = model_->searchResults(query);
+    const bool blank = isBlank(query);
+    v.panes->setCurrentWidget(blank ? static_cast<QWidget*>(v.outline) : v.results);
+
+    v.results->clear();
+    for (const auto& result : results_) {
+        auto* item = new QListWidgetItem(v.results);
+        item->setSizeHint(QSize(0, resultRowHeight));
+        item->setData(Qt::AccessibleTextRole, QString::fromStdString(result.path()));
+        auto* cell = new QWidget;
+        cell->setObjectName(QStringLiteral("SearchResultCell"));
+        auto* lines = new QVBoxLayout(cell);
+        lines->setContentsMargins(4, 4, 8, 4);
+        lines->setSpacing(1);
+        auto* control = SettingsControlFactory::makePlainLabel(
+            result.rowLabel, systemFont(platform::Fonts::kSystemFontSize));
+        control->setObjectName(QStringLiteral("controlLabel"));
+        auto* path = SettingsControlFactory::makePlainLabel(
+            result.destinationTitle + " > " + result.sectionTitle,
+            systemFont(platform::Fonts::kSmallSystemFontSize));
+        path->setObjectName(QStringLiteral("pathLabel"));
+        QPalette palette = path->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+        path->setPalette(palette);
+        lines->addWidget(control);
+        lines->addWidget(path);
+        v.results->setItemWidget(item, cell);
+    }
+
+    if (blank) {
+        return;
+    }
+    if (!results_.empty()) {
+        v.results->setCurrentRow(0);
+    }
+    const auto text = QString::fromStdString(announcementText(results_.size()));
+    v.announcement->setAccessibleName(text);
+    QAccessibleEvent announced(v.announcement, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announced);
+}
+
+void SidebarViewController::openSelectedResult() {
+    const int row = views_->results->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= results_.size() || !onSelectResult) {
+        return;
+    }
+    onSelectResult(results_[static_cast<std::size_t>(row)]);
+}
+
+} // namespace vorlane
