@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,6 +32,7 @@ std::size_t OwnedSettingsKeyHash::operator()(const OwnedSettingsKey& key) const 
 }
 
 struct DetailViewController::Content {
+    QPointer<QScrollArea> pane;
     QPointer<QWidget> view;
 };
 
@@ -69,8 +73,15 @@ std::optional<std::string> readThrough(const PageArguments& page,
 } // namespace
 
 DetailViewController::DetailViewController() : content_(std::make_unique<Content>()) {
+    content_->pane = new QScrollArea;
+    content_->pane->setObjectName(QStringLiteral("settings.detail"));
+    content_->pane->setFrameShape(QFrame::NoFrame);
+    content_->pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_->pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    content_->pane->setWidgetResizable(true);
     content_->view = new QWidget;
     content_->view->setObjectName(QStringLiteral("settings.detail.content"));
+    content_->pane->setWidget(content_->view);
 }
 
 std::shared_ptr<DetailViewController> DetailViewController::make() {
@@ -78,14 +89,109 @@ std::shared_ptr<DetailViewController> DetailViewController::make() {
 }
 
 DetailViewController::~DetailViewController() {
-    // Embedded, the view belongs to its parent; alone, to this pane.
-    if (content_->view && !content_->view->parent()) {
-        delete content_->view;
+    // Embedded, the pane belongs to its parent; alone, to this controller.
+    if (content_->pane && !content_->pane->parent()) {
+        delete content_->pane;
     }
+}
+
+QWidget& DetailViewController::paneView() const {
+    return *content_->pane;
 }
 
 QWidget& DetailViewController::contentView() const {
     return *content_->view;
+}
+
+void DetailViewController::showPlaceholder(const std::string& title, const std::string& message) {
+    platform::assertMainThread("DetailViewController::showPlaceholder");
+    clearContent();
+    auto* view = content_->view.data();
+    if (!view) {
+        return;
+    }
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(
+        SettingsFormGridView::leadingInset, SettingsFormGridView::titleTopInset,
+        SettingsFormGridView::trailingInset, SettingsFormGridView::bottomInset);
+    layout->setSpacing(8);
+    auto* heading = SettingsControlFactory::makePlainLabel(
+        title, systemFont(SettingsFormGridView::titleFontSize, QFont::Medium));
+    heading->setObjectName(QStringLiteral("settings.form.title"));
+    auto* text = SettingsControlFactory::makePlainLabel(
+        message, systemFont(platform::Fonts::kSystemFontSize));
+    text->setObjectName(QStringLiteral("settings.placeholder.message"));
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    text->setPalette(palette);
+    layout->addWidget(heading, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(text, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch(1);
+    SettingsFormGridView::showAddedViews(*view);
+}
+
+namespace {
+
+// The control itself when it takes focus, else the first of its descendants that does, depth
+// first in order.
+QWidget* firstFocusable(QWidget& view) {
+    if (view.focusPolicy() != Qt::NoFocus && view.isEnabled()) {
+        return &view;
+    }
+    for (auto* child : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* found = firstFocusable(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DetailViewController::revealControl(const std::string& extensionID, const std::string& key) {
+    platform::assertMainThread("DetailViewController::revealControl");
+    const auto found = controls_.find({extensionID, key});
+    auto* pane = content_->pane.data();
+    auto* view = content_->view.data();
+    if (found == controls_.end() || !pane || !view) {
+        return;
+    }
+    auto* control = found->second;
+    // Frames are current only once the page is laid out at the pane's width.
+    view->resize(pane->viewport()->width(),
+                 std::max(view->sizeHint().height(), pane->viewport()->height()));
+    if (auto* layout = view->layout()) {
+        layout->activate();
+    }
+    const int top = control->mapTo(view, QPoint(0, 0)).y() - revealMargin;
+    const int bottom = control->mapTo(view, QPoint(0, control->height())).y() + revealMargin;
+    const int visible = pane->viewport()->height();
+    auto* scroller = pane->verticalScrollBar();
+    scroller->setRange(0, std::max(0, view->height() - visible));
+    int offset = scroller->value();
+    if (top < offset) {
+        offset = top;
+    } else if (bottom > offset + visible) {
+        offset = bottom - visible;
+    }
+    scroller->setValue(offset);
+    if (auto* focus = firstFocusable(*control); focus && control->window()) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool DetailViewController::isControlVisible(const std::string& extensionID,
+                                            const std::string& key) const {
+    const auto found = controls_.find({extensionID, key});
+    auto* pane = content_->pane.data();
+    auto* view = content_->view.data();
+    if (found == controls_.end() || !pane || !view) {
+        return false;
+    }
+    const QRect bounds(found->second->mapTo(view, QPoint(0, 0)), found->second->size());
+    const QRect shown(0, pane->verticalScrollBar()->value(), view->width(),
+                      pane->viewport()->height());
+    return bounds.intersects(shown);
 }
 
 void DetailViewController::clearContent() {

@@ -48,8 +48,22 @@ public:
     DetailViewController(const DetailViewController&) = delete;
     DetailViewController& operator=(const DetailViewController&) = delete;
 
-    // The view the pages are drawn into; whoever embeds it (the pane's scroll area) owns it.
+    // The pane: a scroll area whose document is the content view. Whoever embeds it owns it.
+    QWidget& paneView() const;
+    // The view the pages are drawn into, top down, as wide as the pane.
     QWidget& contentView() const;
+
+    // A page of a title and a message alone, for an entry with nothing to show.
+    void showPlaceholder(const std::string& title, const std::string& message);
+
+    // Scrolls the control of that key into view with room to spare above and below, and gives
+    // keyboard focus to the first view of it that takes focus; nothing without such a control.
+    void revealControl(const std::string& extensionID, const std::string& key);
+    // Whether that key's control exists and some of it lies in the pane's visible part.
+    bool isControlVisible(const std::string& extensionID, const std::string& key) const;
+
+    // The room kept above and below a revealed control, in points.
+    static constexpr int revealMargin = 48;
 
     // The control of each rendered row, by the owner of its section and its key (the bound
     // key, or the view or list key); valid until the next render.

@@ -71,6 +71,17 @@ int labelColumnWidth(const std::vector<std::string>& labelTexts) {
     return width;
 }
 
+void showAddedViews(QWidget& contentView) {
+    if (!contentView.isVisible()) {
+        return;
+    }
+    for (auto* child : contentView.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            child->show();
+        }
+    }
+}
+
 void build(const std::string& title, const std::vector<FormRowSpec>& specs,
            const std::vector<std::string>& labelTexts, QWidget& contentView) {
     platform::assertMainThread("SettingsFormGridView::build");
@@ -137,6 +148,7 @@ void build(const std::string& title, const std::vector<FormRowSpec>& specs,
         ++row;
     }
 
+    showAddedViews(contentView);
     if (row == 0) {
         return;
     }

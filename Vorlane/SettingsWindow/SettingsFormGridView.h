@@ -69,4 +69,8 @@ int labelColumnWidth(const std::vector<std::string>& labelTexts);
 void build(const std::string& title, const std::vector<FormRowSpec>& specs,
            const std::vector<std::string>& labelTexts, QWidget& contentView);
 
+// Shows at once the views just laid out in an already visible `contentView`: Qt would show them
+// only when its loop next turns, and a page is measured (to land on a search result) before.
+void showAddedViews(QWidget& contentView);
+
 } // namespace vorlane::SettingsFormGridView

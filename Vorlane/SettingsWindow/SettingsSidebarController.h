@@ -1,0 +1,76 @@
+// The settings window: a sidebar with its search on the left, the page of the chosen entry on
+// the right, and a header strip on top. Entries and search results become pages through the
+// detail pane's renderer, which reads and writes settings only through the callbacks handed in.
+#pragma once
+
+#include "Hosting/Settings/SettingsHostModel.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
+#include "Hosting/Settings/SettingsSearchIndex.h"
+#include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace vorlane {
+
+class DetailViewController;
+class SidebarViewController;
+
+// How the window's pages reach the settings: the current text of a setting, and the write of
+// an edited one (which the program records for undo and applies later).
+struct SettingsPageAccess {
+    SettingsControlFactory::Reader configRead;
+    SettingsControlFactory::Writer configWrite;
+};
+
+class SettingsSidebarController : public std::enable_shared_from_this<SettingsSidebarController> {
+public:
+    static constexpr const char* windowTitle = "Vorlane Settings";
+    static constexpr int minimumWidth = 900;
+    static constexpr int minimumHeight = 480;
+    // How far the sidebar may be widened beyond its fitted width.
+    static constexpr int sidebarSlack = 60;
+
+    // Makes the window (not shown) and shows the model's first entry.
+    static std::shared_ptr<SettingsSidebarController>
+    make(std::shared_ptr<const SettingsHostModel> model, SettingsPageAccess access);
+    ~SettingsSidebarController();
+    SettingsSidebarController(const SettingsSidebarController&) = delete;
+    SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
+
+    QWidget& window() const;
+    // The strip above the panes; the step header sits at its right.
+    QWidget& headerStrip() const;
+    SidebarViewController& sidebar() const { return *sidebar_; }
+    DetailViewController& detail() const { return *detail_; }
+    const std::optional<std::string>& currentEntryID() const { return currentEntryID_; }
+
+    // An entry without a page of its own shows its first child; one with nothing to show, a
+    // placeholder titled with it.
+    void showEntry(const SettingsHostModel::Entry& entry);
+    void showDestination(const SettingsRenderedDestination& destination);
+    // Selects the result's page in the sidebar, renders it and lands on the result's control.
+    void openSearchResult(const SettingsSearchResult& result);
+    // Renders the page of that destination id, or a placeholder titled with the id.
+    void showDestination(const std::string& destinationID);
+    // Renders General again when it is the page shown.
+    void refreshGeneralIfShown();
+
+private:
+    SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
+                              SettingsPageAccess access);
+    void connectSidebar();
+
+    struct Window;
+    std::shared_ptr<const SettingsHostModel> model_;
+    SettingsPageAccess access_;
+    std::optional<std::string> currentEntryID_;
+    std::unique_ptr<SidebarViewController> sidebar_;
+    std::shared_ptr<DetailViewController> detail_;
+    std::unique_ptr<Window> window_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,146 @@
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
+#include "tests/Hosting/Settings/SettingsRowBuilders.h"
+#include "tests/Vorlane/SettingsWindow/SettingsWindowTestSupport.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace settings_test;
+
+class SettingsSidebarControllerTest : public test_support::GuiTestSuite {
+protected:
+    void SetUp() override {
+        GuiTestSuite::SetUp();
+        std::vector<SettingsRow> many;
+        // The row searched for stands far down, with rows still below it.
+        for (int index = 0; index < 40; ++index) {
+            if (index == 30) {
+                many.push_back(toggle("Justify at the end", "justifyEnd"));
+            }
+            many.push_back(
+                toggle("Option " + std::to_string(index), "option" + std::to_string(index)));
+        }
+        (void)registry->declare(DeclaredSettingsPane{
+            SettingsPage{
+                "alpha", "Alpha", {SettingsSection{"Main", {toggle("Wheel", "wheel")}}}, {}},
+            "com.example.alpha"});
+        (void)registry->declare(DeclaredSettingsPane{
+            SettingsPage{"long", "Long", {SettingsSection{"Many", many}}, {}}, "com.example.long"});
+        // The program's General page comes first, as it does in the program.
+        SettingsHostPages hostPages;
+        hostPages.ids = {"host.general"};
+        hostPages.build =
+            [](const std::string& id) -> std::optional<std::vector<OwnedSettingsSection>> {
+            if (id != "host.general") {
+                return std::nullopt;
+            }
+            return std::vector<OwnedSettingsSection>{
+                {"app.vorlane.host", SettingsSection{"Startup", {toggle("Launch", "launch")}}}};
+        };
+        model = std::make_shared<const SettingsHostModel>(registry, std::vector<std::string>{},
+                                                          std::vector<std::string>{}, hostPages,
+                                                          SettingsHostModel::SettingValue{});
+        controller = SettingsSidebarController::make(
+            model, SettingsPageAccess{settings.reader(), settings.writer()});
+    }
+
+    QScrollBar& scroller() const {
+        return *static_cast<QScrollArea&>(controller->detail().paneView()).verticalScrollBar();
+    }
+
+    std::shared_ptr<DeclaredSettingsPaneRegistry> registry =
+        std::make_shared<DeclaredSettingsPaneRegistry>();
+    std::shared_ptr<const SettingsHostModel> model;
+    test_support::MemorySettings settings;
+    std::shared_ptr<SettingsSidebarController> controller;
+};
+
+TEST_F(SettingsSidebarControllerTest, WindowIsTitledSizedAndShowsTheFirstEntry) {
+    auto& window = controller->window();
+    EXPECT_EQ(window.windowTitle(), "Vorlane Settings");
+    EXPECT_EQ(window.minimumSize(), QSize(900, 480));
+    EXPECT_EQ(controller->detail().renderedTitle(), "General");
+    EXPECT_EQ(controller->currentEntryID(), model->entries().front().id);
+    EXPECT_EQ(controller->sidebar().selectedEntryID(), model->entries().front().id);
+
+    auto& sidebar = controller->sidebar().view();
+    const int fitted = controller->sidebar().fittingSidebarWidth();
+    EXPECT_EQ(sidebar.minimumWidth(), fitted);
+    EXPECT_EQ(sidebar.maximumWidth(), fitted + SettingsSidebarController::sidebarSlack);
+}
+
+TEST_F(SettingsSidebarControllerTest, ChoosingAnEntryRendersItsPageAndEditsWriteThroughTheAccess) {
+    const auto longID = model->entries().back().id;
+    controller->sidebar().selectEntry(longID);
+    EXPECT_EQ(controller->detail().renderedTitle(), "Long");
+    EXPECT_EQ(controller->currentEntryID(), longID);
+    auto* option = qobject_cast<QCheckBox*>(
+        controller->detail().controlsByRowLabel().at({"com.example.long", "option3"}));
+    ASSERT_NE(option, nullptr);
+    option->click();
+    EXPECT_EQ(settings.writes,
+              (std::vector<test_support::SettingsWrite>{{"com.example.long", "option3", "true"}}));
+}
+
+TEST_F(SettingsSidebarControllerTest, SearchResultLandsOnItsControlScrolledWithRoomAndFocused) {
+    auto& window = controller->window();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    controller->sidebar().updateSearch("justify");
+    ASSERT_EQ(controller->sidebar().results().size(), 1u);
+    ASSERT_EQ(scroller().value(), 0);
+    controller->sidebar().openSelectedResult();
+
+    const auto longID = model->entries().back().id;
+    EXPECT_EQ(controller->detail().renderedTitle(), "Long");
+    EXPECT_EQ(controller->sidebar().selectedEntryID(), longID);
+    EXPECT_EQ(controller->currentEntryID(), longID);
+    auto* control =
+        controller->detail().controlsByRowLabel().at({"com.example.long", "justifyEnd"});
+    EXPECT_TRUE(controller->detail().isControlVisible("com.example.long", "justifyEnd"));
+    EXPECT_FALSE(controller->detail().isControlVisible("com.example.long", "option0"));
+    // The control's bottom plus the margin meets the bottom of what the pane shows.
+    auto& pane = static_cast<QScrollArea&>(controller->detail().paneView());
+    const int controlBottom =
+        control->mapTo(&controller->detail().contentView(), QPoint(0, control->height())).y();
+    EXPECT_EQ(scroller().value() + pane.viewport()->height(),
+              controlBottom + DetailViewController::revealMargin);
+    EXPECT_TRUE(control->hasFocus());
+}
+
+TEST_F(SettingsSidebarControllerTest, ResultsWithoutAPageOrControlChangeNothingOrScrollNowhere) {
+    SettingsSearchResult stray{"no.such.page", "Nowhere", std::nullopt, "S", "Row", "x", "y"};
+    controller->openSearchResult(stray);
+    EXPECT_EQ(controller->detail().renderedTitle(), "General");
+
+    const auto longID = model->entries().back().id;
+    SettingsSearchResult unbuilt{longID,   "Long", std::nullopt, "Many", "Gone", "com.example.long",
+                                 "notARow"};
+    controller->openSearchResult(unbuilt);
+    EXPECT_EQ(controller->detail().renderedTitle(), "Long");
+    EXPECT_EQ(scroller().value(), 0);
+
+    controller->showDestination(std::string("host.badges"));
+    auto* title = controller->detail().contentView().findChild<QLabel*>("settings.form.title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "host.badges");
+    EXPECT_TRUE(controller->detail().controlsByRowLabel().empty());
+}
+
+} // namespace
+} // namespace vorlane
