@@ -5,12 +5,15 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 
 namespace vorlane {
@@ -22,8 +25,10 @@ struct SettingsSidebarController::Window {
 };
 
 SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
-                                                     SettingsPageAccess access)
-    : model_(std::move(model)), access_(std::move(access)),
+                                                     SettingsPageAccess access,
+                                                     SettingsStepActions stepActions)
+    : model_(std::move(model)), access_(std::move(access)), stepActions_(stepActions),
+      stepHeader_(std::make_unique<SettingsStepHeaderControls>(std::move(stepActions))),
       sidebar_(std::make_unique<SidebarViewController>(model_)),
       detail_(DetailViewController::make()), window_(std::make_unique<Window>()) {
     platform::assertMainThread("SettingsSidebarController");
@@ -43,6 +48,7 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     auto* headerLayout = new QHBoxLayout(w.header);
     headerLayout->setContentsMargins(8, 4, 8, 4);
     headerLayout->addStretch(1);
+    headerLayout->addWidget(&stepHeader_->view());
     layout->addWidget(w.header);
 
     const int fitted = sidebar_->fittingSidebarWidth();
@@ -60,9 +66,9 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
 
 std::shared_ptr<SettingsSidebarController>
 SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
-                                SettingsPageAccess access) {
+                                SettingsPageAccess access, SettingsStepActions stepActions) {
     std::shared_ptr<SettingsSidebarController> controller(
-        new SettingsSidebarController(std::move(model), std::move(access)));
+        new SettingsSidebarController(std::move(model), std::move(access), std::move(stepActions)));
     controller->connectSidebar();
     // The sidebar selected its first row before anyone listened: show that entry now.
     const auto entries = controller->model_->entries();
@@ -87,8 +93,36 @@ QWidget& SettingsSidebarController::headerStrip() const {
     return *window_->header;
 }
 
+namespace {
+
+// Tells the controller when its window is about to close.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QObject* window, std::function<void()> closing)
+        : QObject(window), closing_(std::move(closing)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Close && closing_) {
+            closing_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> closing_;
+};
+
+} // namespace
+
 void SettingsSidebarController::connectSidebar() {
     const std::weak_ptr<SettingsSidebarController> weakSelf = weak_from_this();
+    auto* watch = new CloseWatch(window_->window, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->windowWillClose();
+        }
+    });
+    window_->window->installEventFilter(watch);
     sidebar_->onSelect = [weakSelf](const SettingsHostModel::Entry& entry) {
         if (const auto self = weakSelf.lock()) {
             self->showEntry(entry);
@@ -115,8 +149,38 @@ void SettingsSidebarController::showEntry(const SettingsHostModel::Entry& entry)
     detail_->showPlaceholder(entry.title, "");
 }
 
+void SettingsSidebarController::cancelActivePreview() {
+    const auto& status = stepHeader_->appliedHistoryStatus();
+    if (status && status->isActive) {
+        if (stepActions_.cancelHistoryStep) {
+            stepActions_.cancelHistoryStep();
+        }
+        stepHeader_->applyPresentation();
+    }
+}
+
+void SettingsSidebarController::windowWillClose() {
+    platform::assertMainThread("SettingsSidebarController::windowWillClose");
+    cancelActivePreview();
+}
+
+void SettingsSidebarController::present() {
+    platform::assertMainThread("SettingsSidebarController::present");
+    stepHeader_->applyPresentation();
+    auto& window = *window_->window;
+    if (const auto* screen = window.screen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void SettingsSidebarController::showDestination(const SettingsRenderedDestination& destination) {
     platform::assertMainThread("SettingsSidebarController::showDestination");
+    cancelActivePreview();
     const auto& gate =
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =

@@ -7,6 +7,7 @@
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsSearchIndex.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <memory>
 #include <optional>
@@ -36,7 +37,8 @@ public:
 
     // Makes the window (not shown) and shows the model's first entry.
     static std::shared_ptr<SettingsSidebarController>
-    make(std::shared_ptr<const SettingsHostModel> model, SettingsPageAccess access);
+    make(std::shared_ptr<const SettingsHostModel> model, SettingsPageAccess access,
+         SettingsStepActions stepActions = SettingsStepActions::inert());
     ~SettingsSidebarController();
     SettingsSidebarController(const SettingsSidebarController&) = delete;
     SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
@@ -45,6 +47,7 @@ public:
     // The strip above the panes; the step header sits at its right.
     QWidget& headerStrip() const;
     SidebarViewController& sidebar() const { return *sidebar_; }
+    SettingsStepHeaderControls& stepHeader() const { return *stepHeader_; }
     DetailViewController& detail() const { return *detail_; }
     const std::optional<std::string>& currentEntryID() const { return currentEntryID_; }
 
@@ -59,15 +62,25 @@ public:
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
 
+    // Brings the step header up to date, centres the window on its screen and brings it to the
+    // front with keyboard focus (which a window manager may refuse).
+    void present();
+    // A preview of a retained version started from the header ends with the window, and when
+    // another page is shown.
+    void windowWillClose();
+
 private:
     SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
-                              SettingsPageAccess access);
+                              SettingsPageAccess access, SettingsStepActions stepActions);
     void connectSidebar();
+    void cancelActivePreview();
 
     struct Window;
     std::shared_ptr<const SettingsHostModel> model_;
     SettingsPageAccess access_;
+    SettingsStepActions stepActions_;
     std::optional<std::string> currentEntryID_;
+    std::unique_ptr<SettingsStepHeaderControls> stepHeader_;
     std::unique_ptr<SidebarViewController> sidebar_;
     std::shared_ptr<DetailViewController> detail_;
     std::unique_ptr<Window> window_;

@@ -142,5 +142,36 @@ TEST_F(SettingsSidebarControllerTest, ResultsWithoutAPageOrControlChangeNothingO
     EXPECT_TRUE(controller->detail().controlsByRowLabel().empty());
 }
 
+TEST_F(SettingsSidebarControllerTest, ShowingAPageOrClosingCancelsAnActivePreviewOnce) {
+    HistoryStepPresentation history;
+    int cancels = 0;
+    auto steps = SettingsStepActions::inert();
+    steps.historyStatusRead = [&] { return history; };
+    steps.cancelHistoryStep = [&] {
+        ++cancels;
+        history.isActive = false;
+    };
+    auto windowed = SettingsSidebarController::make(
+        model, SettingsPageAccess{settings.reader(), settings.writer()}, steps);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_TRUE(windowed->headerStrip().isAncestorOf(&windowed->stepHeader().view()));
+
+    history = {true, false, true};
+    windowed->stepHeader().applyPresentation();
+    windowed->showDestination(std::string("host.general"));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(windowed->stepHeader().appliedHistoryStatus()->isActive);
+    windowed->showDestination(std::string("host.general"));
+    EXPECT_EQ(cancels, 1);
+
+    history = {true, false, true};
+    windowed->present();
+    EXPECT_TRUE(windowed->window().isVisible());
+    windowed->window().close();
+    EXPECT_EQ(cancels, 2);
+    windowed->window().close();
+    EXPECT_EQ(cancels, 2);
+}
+
 } // namespace
 } // namespace vorlane

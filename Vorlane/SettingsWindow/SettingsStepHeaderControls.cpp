@@ -1,0 +1,186 @@
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+
+namespace vorlane {
+
+SettingsStepActions SettingsStepActions::inert() {
+    SettingsStepActions actions;
+    actions.presentationRead = [] { return SettingsStepPresentation{}; };
+    actions.stepBack = [] {};
+    actions.stepForward = [] {};
+    actions.historyStatusRead = [] { return HistoryStepPresentation::unavailable(); };
+    actions.stepHistoryBack = [] {};
+    actions.stepHistoryForward = [] {};
+    actions.applyHistoryStep = [] {};
+    actions.cancelHistoryStep = [] {};
+    return actions;
+}
+
+struct SettingsStepHeaderControls::Buttons {
+    QPointer<QWidget> row;
+    QToolButton* stepBack = nullptr;
+    QToolButton* stepForward = nullptr;
+    QPushButton* apply = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+namespace {
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QToolButton* stepButton(const char* name, const char* iconName, std::string_view description) {
+    auto* button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
+    button->setIconSize(QSize(13, 13));
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setProperty("iconDescription", qText(std::string(description)));
+    return button;
+}
+
+// A step button's three texts, as the presentation shown and the history status give them.
+struct StepTexts {
+    bool enabled;
+    std::string label;
+    std::string help;
+    std::string tooltip;
+};
+
+void show(QToolButton& button, const StepTexts& texts) {
+    button.setEnabled(texts.enabled);
+    button.setAccessibleName(qText(texts.label));
+    button.setAccessibleDescription(qText(texts.help));
+    button.setToolTip(qText(texts.tooltip));
+}
+
+} // namespace
+
+SettingsStepHeaderControls::SettingsStepHeaderControls(SettingsStepActions actions)
+    : actions_(std::move(actions)), buttons_(std::make_unique<Buttons>()) {
+    platform::assertMainThread("SettingsStepHeaderControls");
+    auto& b = *buttons_;
+    b.stepBack =
+        stepButton("settings.step.back", "edit-undo", SettingsStepPresentation::stepBackTitle);
+    b.stepForward = stepButton("settings.step.forward", "edit-redo",
+                               SettingsStepPresentation::stepForwardTitle);
+    b.apply = new QPushButton(QStringLiteral("Apply"));
+    b.apply->setObjectName(QStringLiteral("settings.step.apply"));
+    b.apply->setDefault(true);
+    b.apply->hide();
+    b.cancel = new QPushButton(QStringLiteral("Cancel"));
+    b.cancel->setObjectName(QStringLiteral("settings.step.cancel"));
+    b.cancel->hide();
+
+    b.row = new QWidget;
+    b.row->setObjectName(QStringLiteral("settings.step.header"));
+    auto* layout = new QHBoxLayout(b.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(b.stepBack);
+    layout->addWidget(b.stepForward);
+    layout->addSpacing(10 - 4);
+    layout->addWidget(b.cancel);
+    layout->addWidget(b.apply);
+    // The keyboard goes round: back, forward, Cancel, Apply.
+    QWidget::setTabOrder(b.stepBack, b.stepForward);
+    QWidget::setTabOrder(b.stepForward, b.cancel);
+    QWidget::setTabOrder(b.cancel, b.apply);
+
+    QObject::connect(b.stepBack, &QToolButton::clicked, b.row, [this] { takeStepBack(); });
+    QObject::connect(b.stepForward, &QToolButton::clicked, b.row, [this] { takeStepForward(); });
+    QObject::connect(b.apply, &QPushButton::clicked, b.row, [this] { takeApplyHistoryStep(); });
+    QObject::connect(b.cancel, &QPushButton::clicked, b.row, [this] { takeCancelHistoryStep(); });
+
+    applyPresentation();
+}
+
+SettingsStepHeaderControls::~SettingsStepHeaderControls() {
+    if (buttons_->row && !buttons_->row->parent()) {
+        delete buttons_->row;
+    }
+}
+
+QWidget& SettingsStepHeaderControls::view() const {
+    return *buttons_->row;
+}
+
+void SettingsStepHeaderControls::applyPresentation() {
+    platform::assertMainThread("SettingsStepHeaderControls::applyPresentation");
+    const auto presentation =
+        actions_.presentationRead ? actions_.presentationRead() : SettingsStepPresentation{};
+    const auto history = actions_.historyStatusRead ? actions_.historyStatusRead()
+                                                    : HistoryStepPresentation::unavailable();
+    if (applied_ == presentation && appliedHistoryStatus_ == history) {
+        return;
+    }
+    applied_ = presentation;
+    appliedHistoryStatus_ = history;
+
+    const auto& p = presentation;
+    show(*buttons_->stepBack,
+         {p.canStepBack || history.canStepBack,
+          p.canStepBack || !history.canStepBack ? p.stepBackAccessibilityLabel()
+                                                : previousVersionLabel,
+          p.stepBackAccessibilityHelp(),
+          p.canStepBack         ? p.stepBackTooltip()
+          : history.canStepBack ? previousVersionTooltip
+                                : p.stepBackCaption()});
+    show(*buttons_->stepForward,
+         {p.canStepForward || history.canStepForward,
+          p.canStepForward || !history.canStepForward ? p.stepForwardAccessibilityLabel()
+                                                      : nextVersionLabel,
+          p.stepForwardAccessibilityHelp(),
+          p.canStepForward         ? p.stepForwardTooltip()
+          : history.canStepForward ? nextVersionTooltip
+                                   : p.stepForwardCaption()});
+    buttons_->apply->setVisible(history.isActive);
+    buttons_->cancel->setVisible(history.isActive);
+}
+
+void SettingsStepHeaderControls::takeStepBack() {
+    platform::assertMainThread("SettingsStepHeaderControls::takeStepBack");
+    if (applied_ && applied_->canStepBack) {
+        actions_.stepBack();
+    } else {
+        actions_.stepHistoryBack();
+    }
+    applyPresentation();
+}
+
+void SettingsStepHeaderControls::takeStepForward() {
+    platform::assertMainThread("SettingsStepHeaderControls::takeStepForward");
+    if (applied_ && applied_->canStepForward) {
+        actions_.stepForward();
+    } else {
+        actions_.stepHistoryForward();
+    }
+    applyPresentation();
+}
+
+void SettingsStepHeaderControls::takeApplyHistoryStep() {
+    platform::assertMainThread("SettingsStepHeaderControls::takeApplyHistoryStep");
+    actions_.applyHistoryStep();
+    applyPresentation();
+}
+
+void SettingsStepHeaderControls::takeCancelHistoryStep() {
+    platform::assertMainThread("SettingsStepHeaderControls::takeCancelHistoryStep");
+    actions_.cancelHistoryStep();
+    applyPresentation();
+}
+
+} // namespace vorlane
