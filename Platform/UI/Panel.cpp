@@ -103,6 +103,12 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Leave) {
             router_.mouseLeftWindow({});
+            // The pointer's last move inside went to the move monitors; so does its way out,
+            // which no other window of ours reports, so what follows the pointer sees it leave.
+            Event moved;
+            moved.type = EventType::mouseMoved;
+            moved.windowNumber = panel_.windowNumber();
+            (void)EventMonitors::shared().filterLocal(moved);
         }
         switch (event->type()) {
         case QEvent::DragEnter:

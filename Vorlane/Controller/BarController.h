@@ -90,7 +90,7 @@ public:
     void refreshOpenTower();
     // Adopts the new screen when it moves the bar by half a point or more.
     void updateScreen(const ScreenMetrics& screen);
-    void updateHoverFieldCursor(std::optional<platform::Point> cursor);
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor) override;
     double mainAxisMin(const platform::Rect& rect) const;
     double mainAxisLength(const platform::Rect& rect) const;
 

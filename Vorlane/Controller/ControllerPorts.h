@@ -110,6 +110,9 @@ public:
     virtual std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
                                                                    const ItemIdentity& member) = 0;
     virtual platform::Task<void> settleUserGroupExit(UserGroupExit exit) = 0;
+    // Where the pointer is over the bar, in the content container's coordinates (none: away);
+    // the views are placed again when a hover rise follows it.
+    virtual void updateHoverFieldCursor(std::optional<platform::Point> cursor) = 0;
     // What a drag's edits of the bar end with. The change since the last settle becomes one
     // step of the bar's gesture history once the bar settles.
     virtual void scheduleGestureSettle() = 0;

@@ -4,6 +4,7 @@
 #include "Sources/Files/FileUrl.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Geometry/HoverGeometry.h"
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
@@ -16,6 +17,7 @@
 #include "Vorlane/Input/ResolutionOwnership.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -175,6 +177,104 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
     };
     return actions;
 }
+
+// The overlap hover's host over the render coordinator, the bar's panel and the bar, each held
+// weakly. There is no media canvas behind the bar yet, so none wants the pointer.
+class RenderOverlapHover final : public OverlapHoverHost {
+public:
+    RenderOverlapHover(std::weak_ptr<RenderCoordinator> render,
+                       std::weak_ptr<const BarPanelSubstrate> panel,
+                       std::weak_ptr<InputBarControl> bar)
+        : render_(std::move(render)), panel_(std::move(panel)), bar_(std::move(bar)) {}
+
+    std::optional<platform::Rect> panelFrame() const override {
+        const auto panel = panel_.lock();
+        return panel ? std::optional(panel->panelFrame()) : std::nullopt;
+    }
+    bool panelSlidOffEdge() const override {
+        const auto panel = panel_.lock();
+        return panel && panel->isHidden();
+    }
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor) override {
+        if (const auto bar = bar_.lock()) {
+            bar->updateHoverFieldCursor(cursor);
+        }
+    }
+    bool barOverlapActive() const override {
+        const auto render = render_.lock();
+        return render && render->sizingOutcome().barOverlapActive();
+    }
+    bool hasHoverRise() const override {
+        const auto render = render_.lock();
+        return render && !ItemViewPlacement::hoverRisePeakLift(*render).isIdentity();
+    }
+    double hoverLiftDistance() const override {
+        const auto render = render_.lock();
+        return render ? BarGeometry::hoverLiftPeakOffset(
+                            ItemViewPlacement::hoverRisePeakLift(*render), render->edge())
+                      : 0.0;
+    }
+    std::optional<ItemIdentity> raisedOverlapIdentity() const override {
+        const auto render = render_.lock();
+        return render ? render->placement().raisedOverlapIdentity() : std::nullopt;
+    }
+    // Restacks the item views toward the raised one, then brings every container to the front
+    // in bar order, so members drawn inside a container are never covered by a neighbour.
+    void setRaisedOverlapIdentity(std::optional<ItemIdentity> identity) override {
+        const auto render = render_.lock();
+        const auto container = render ? render->viewSet().contentContainer() : nullptr;
+        if (!container) {
+            return;
+        }
+        ItemViewPlacement::setRaisedOverlapIdentity(*render, identity);
+        const auto& views = render->itemViews();
+        ItemViewPlacement::restackItemViews(identity, views, *container);
+        for (const auto& view : views) {
+            if (isContainer(*view)) {
+                view->removeFromSuperview();
+                container->addSubview(view);
+            }
+        }
+    }
+    bool membersOverlap(const ItemIdentity& identity) const override {
+        const auto render = render_.lock();
+        if (!render) {
+            return false;
+        }
+        for (const auto& view : render->itemViews()) {
+            if (view->identity() != identity) {
+                continue;
+            }
+            std::vector<platform::Rect> frames;
+            for (const auto& subview : view->subviews()) {
+                if (dynamic_cast<const BoxItemView*>(subview.get()) && !subview->isHidden()) {
+                    frames.push_back(subview->frame());
+                }
+            }
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                for (std::size_t j = i + 1; j < frames.size(); ++j) {
+                    if (frames[i].intersects(frames[j])) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        return false;
+    }
+    bool wantsPointerFeed() const override { return false; }
+    void feedCanvasPointer(bool, double, double) override {}
+
+private:
+    static bool isContainer(const BoxItemView& view) {
+        return view.grantedContainerBox.has_value() || view.foldHostFootprint.has_value() ||
+               view.declaredContainerFootprint.has_value();
+    }
+
+    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<const BarPanelSubstrate> panel_;
+    std::weak_ptr<InputBarControl> bar_;
+};
 
 // Where an installed application is described, for comparing it with a file's openers.
 std::function<std::optional<std::string>(const std::string&)>
@@ -346,6 +446,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                    applicationLocation(services.applicationDirectory),
                                    services.documents},
                 executor);
+            made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar);
 
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 

@@ -182,7 +182,7 @@ struct ProgramInputHost {
     explicit ProgramInputHost(const InputHostPorts& parts);
 
     RouterHostPorts ports() const {
-        return RouterHostPorts{settings, bar, bar, views, menus, userGroups, drafts, drags};
+        return RouterHostPorts{settings, bar, bar, views, menus, userGroups, drafts, drags, hover};
     }
 
     std::shared_ptr<StoredInputSettings> settings;
@@ -195,6 +195,8 @@ struct ProgramInputHost {
     // until the router's maker makes them.
     std::shared_ptr<ProgramDragDraftPort> drafts;
     std::shared_ptr<ProgramDragHosting> drags;
+    // The overlap hover over the render coordinator, the panel and the bar.
+    std::shared_ptr<OverlapHoverHost> hover;
 };
 
 // The controller's input coordinator for the program over the parts the controller hands its

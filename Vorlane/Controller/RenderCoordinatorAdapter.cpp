@@ -151,6 +151,12 @@ RenderCoordinatorAdapter::candidateMemberLists(const std::optional<ItemIdentity>
         *coordinator_, container ? std::optional<std::string>(container->token) : std::nullopt);
 }
 
+std::optional<double> RenderCoordinatorAdapter::hoverRisePeakLift() const {
+    const HoverField field = ItemViewPlacement::hoverRisePeakLift(*coordinator_);
+    const auto* curve = field.curve();
+    return curve ? std::optional(curve->peakLift) : std::nullopt;
+}
+
 std::optional<platform::Point> RenderCoordinatorAdapter::hoverFieldCursor() const {
     return coordinator_->placement().hoverFieldCursor();
 }

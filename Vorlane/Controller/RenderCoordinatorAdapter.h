@@ -87,8 +87,8 @@ public:
     double currentMainAxisLength() const override;
     std::vector<std::vector<SourceItem>>
     candidateMemberLists(const std::optional<ItemIdentity>& container) const override;
-    // Hover rise is not built: there is no lift.
-    std::optional<double> hoverRisePeakLift() const override { return std::nullopt; }
+    // The curve's peak under the rise hover effect; none under any other effect.
+    std::optional<double> hoverRisePeakLift() const override;
     std::optional<platform::Point> hoverFieldCursor() const override;
     void setHoverFieldCursor(std::optional<platform::Point> cursor) override;
     // The placement step from the last settled layout, in the content container while it lives.

@@ -1,7 +1,21 @@
 // Reading and marking BoxItemViews for the router.
 #include "Vorlane/Input/BoxItemViewReader.h"
 
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Transaction.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
+
+#include <memory>
+#include <vector>
+
 namespace vorlane::input {
+
+namespace {
+
+// A member rises and settles as the bar's items do under the hover rise.
+constexpr double memberLiftGlideSeconds = 0.18;
+
+} // namespace
 
 std::optional<ItemViewFacts> BoxItemViewReader::facts(const platform::View& view) const {
     const auto* item = dynamic_cast<const BoxItemView*>(&view);
@@ -57,6 +71,54 @@ void BoxItemViewReader::setDragMark(platform::View& view, DragMark mark) {
         item->setDragMark(BoxItemView::DragMark::refusesDrop);
         break;
     }
+}
+
+bool BoxItemViewReader::isHovered(const platform::View& view) const {
+    const auto* item = dynamic_cast<const BoxItemView*>(&view);
+    return item && item->isHovered();
+}
+
+void BoxItemViewReader::setHovered(platform::View& view, bool hovered) {
+    if (auto* item = dynamic_cast<BoxItemView*>(&view)) {
+        item->setHovered(hovered);
+    }
+}
+
+std::optional<ItemIdentity>
+BoxItemViewReader::raisedMemberIdentity(const platform::View& container) const {
+    const auto* item = dynamic_cast<const BoxItemView*>(&container);
+    return item ? item->raisedMemberIdentity : std::nullopt;
+}
+
+void BoxItemViewReader::setRaisedMemberIdentity(platform::View& container,
+                                                std::optional<ItemIdentity> member) {
+    auto* item = dynamic_cast<BoxItemView*>(&container);
+    if (!item) {
+        return;
+    }
+    item->raisedMemberIdentity = member;
+    std::vector<std::shared_ptr<BoxItemView>> members;
+    for (const auto& subview : container.subviews()) {
+        if (auto memberView = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            members.push_back(std::move(memberView));
+        }
+    }
+    ItemViewPlacement::restackItemViews(member, members, container);
+}
+
+void BoxItemViewReader::setHoverLift(platform::View& member, double lift, Orientation orientation) {
+    auto* item = dynamic_cast<BoxItemView*>(&member);
+    if (!item) {
+        return;
+    }
+    item->hoverLiftOrientation = orientation;
+    if (item->hoverLiftOffset == lift) {
+        return;
+    }
+    item->hoverLiftOffset = lift;
+    platform::Transaction::animateViews(platform::seconds(memberLiftGlideSeconds),
+                                        platform::TimingFunction::easeOut(),
+                                        [item] { item->applyPlacedHoverLift(); });
 }
 
 } // namespace vorlane::input

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Engine/Commands/MenuContribution.h"
+#include "Engine/Layout/Orientation.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Model/TextSet.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
@@ -55,6 +56,17 @@ public:
     virtual DragMark dragMark(const platform::View& view) const = 0;
     // Sets the mark and repaints the item's fill.
     virtual void setDragMark(platform::View& view, DragMark mark) = 0;
+    // The hover look: fill and border, the scrolling caption and the close chip, switched on or
+    // off at once.
+    virtual bool isHovered(const platform::View& view) const = 0;
+    virtual void setHovered(platform::View& view, bool hovered) = 0;
+    // The member a container keeps in front of its siblings; setting it restacks the members.
+    virtual std::optional<ItemIdentity>
+    raisedMemberIdentity(const platform::View& container) const = 0;
+    virtual void setRaisedMemberIdentity(platform::View& container,
+                                         std::optional<ItemIdentity> member) = 0;
+    // A member's hover lift across a bar of the orientation: it glides there when it changes.
+    virtual void setHoverLift(platform::View& member, double lift, Orientation orientation) = 0;
 };
 
 // The stored settings the router reads: plain values by owner and key, and the interaction
@@ -180,6 +192,36 @@ public:
                                            std::string bundleID) = 0;
 };
 
+// What the overlap hover reads and sets beyond the item views: where the bar's panel stands, the
+// pointer over the bar, the item raised above overlapping neighbours, whether a container's
+// members overlap, the hover rise's lift, and the pointer feed of the media canvas behind the
+// bar. Main thread only.
+class OverlapHoverHost {
+public:
+    virtual ~OverlapHoverHost() = default;
+    // The panel's frame on the screen (none without a panel), and whether it is slid off its
+    // edge now: then the pointer is over none of its items.
+    virtual std::optional<platform::Rect> panelFrame() const = 0;
+    virtual bool panelSlidOffEdge() const = 0;
+    // The pointer over the bar in the content container's coordinates, none when it is away; the
+    // bar re-places its views when a hover rise follows the pointer.
+    virtual void updateHoverFieldCursor(std::optional<platform::Point> cursor) = 0;
+    // The bar's items overlap their neighbours now.
+    virtual bool barOverlapActive() const = 0;
+    // A hover rise is configured, and the signed lift of an item straight under the pointer (0
+    // without one).
+    virtual bool hasHoverRise() const = 0;
+    virtual double hoverLiftDistance() const = 0;
+    virtual std::optional<ItemIdentity> raisedOverlapIdentity() const = 0;
+    // Stores the item and restacks the item views toward it.
+    virtual void setRaisedOverlapIdentity(std::optional<ItemIdentity> identity) = 0;
+    // The member frames of the container overlap one another now.
+    virtual bool membersOverlap(const ItemIdentity& container) const = 0;
+    virtual bool wantsPointerFeed() const = 0;
+    // Where the pointer is for the canvas page: over the bar or not, and the page's point.
+    virtual void feedCanvasPointer(bool overBar, double pageX, double pageY) = 0;
+};
+
 // Whoever owns each part the router reads, each held weakly: a part that is gone reads as empty
 // and a change to it does nothing.
 struct RouterHostPorts {
@@ -192,6 +234,7 @@ struct RouterHostPorts {
     // The draft of a bar-item drag reaches the stores through this.
     std::weak_ptr<drag::DragDraftPort> drafts;
     std::weak_ptr<DragHosting> drags;
+    std::weak_ptr<OverlapHoverHost> hover;
 };
 
 // Which source owns an item, and the menu contributions of the extensions: what the router reads

@@ -32,6 +32,13 @@ std::shared_ptr<InputRouter> InputRouter::create(InputRouterServices services,
     auto router =
         std::shared_ptr<InputRouter>(new InputRouter(std::move(services), std::move(host)));
     std::weak_ptr<InputRouter> weak = router;
+    if (!router->services_.overlapHover) {
+        router->services_.overlapHover = [weak](platform::Point screenLocation) {
+            if (const auto self = weak.lock()) {
+                self->updateOverlapHover(screenLocation);
+            }
+        };
+    }
     router->confirmForceQuit = [weak](const std::string& name) {
         const auto self = weak.lock();
         return self && self->confirmForceQuitDialog(name);

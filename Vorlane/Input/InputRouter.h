@@ -98,7 +98,8 @@ struct InputRouterServices {
     std::function<void(const std::shared_ptr<platform::View>& view, const platform::Event& event,
                        platform::Point pressOrigin)>
         beginReorderDrag;
-    // The pointer over the bar, for the overlap hover (may be empty).
+    // The pointer over the bar, for the overlap hover (empty: the router's own
+    // updateOverlapHover).
     std::function<void(platform::Point screenLocation)> overlapHover;
     // Which live views the render resolver may make for a member's title.
     std::shared_ptr<ViewFactoryBinding> viewFactories;
@@ -239,6 +240,8 @@ public:
     // Set at every item drag's start (none when the bar host view is missing).
     std::optional<platform::Point> dragGrabOffset;
     std::optional<platform::Size> dragImageSize;
+    // When the canvas was last told where the pointer is.
+    std::optional<platform::MonotonicInstant> lastPointerFeedPush;
     // Once the drag of a bar item ended: the drag end, and the unpinning of an item released
     // off the bar that nobody took.
     void finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
@@ -360,6 +363,16 @@ public:
 
     const InputRouterServices& services() const { return services_; }
 
+    // Keeps the bar's hover state current for the pointer at a point of the screen: feeds the
+    // media canvas (at most once every 16 ms), tells the bar where the pointer is over it, raises
+    // the item under it above overlapping neighbours (kept raised across gaps and off the bar
+    // while the bar overlaps), holds the member under it in front of overlapping siblings, and
+    // switches the hover look of the item and member views. Every pointer move, the render pass
+    // and the drag destination call it.
+    void updateOverlapHover(platform::Point screenLocation);
+    // How many times the overlap hover was evaluated in this process, for the probes.
+    static std::int64_t overlapHoverEvaluations();
+
 private:
     InputRouter(InputRouterServices services, RouterHostPorts host);
 
@@ -409,6 +422,13 @@ private:
     static platform::Task<std::vector<SourceItem>> groupMembers(SourceItem item);
     std::shared_ptr<drag::DragDraftPort> draftPort() const { return host_.drafts.lock(); }
     std::shared_ptr<DragHosting> dragHost() const { return host_.drags.lock(); }
+    std::shared_ptr<OverlapHoverHost> hoverHost() const { return host_.hover.lock(); }
+    void feedCanvasPointer(OverlapHoverHost& hover, platform::Point screenLocation);
+    // The hover looks of the item views and their members: only the top view and, in it, the
+    // member under the pointer are hovered; members lift by the lift when hovered.
+    void applyHoverStates(const std::optional<ItemIdentity>& top,
+                          const std::optional<ItemIdentity>& member, double lift,
+                          Orientation orientation);
     double mainAxis(platform::Point point) const;
     std::vector<UserGroupRecord> groupRecords() const;
     double chromeItemSize() const;

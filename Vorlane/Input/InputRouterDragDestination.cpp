@@ -339,6 +339,10 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
     if (!bar() || !dragSession_.machine.session) {
         return platform::dragop::none;
     }
+    // A drag holds the pointer, so no move reaches the hover monitors: the hover follows it here.
+    if (services_.overlapHover) {
+        services_.overlapHover(services_.monitors->mouseLocation());
+    }
     const double p = mainAxis(update.point);
     const auto fileTarget = fileDropTarget(update);
     if (fileTarget) {

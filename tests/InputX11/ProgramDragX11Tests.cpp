@@ -1,4 +1,4 @@
-// Dragging on the bar program's own panel on a real X server with a window manager
+// Dragging and hovering on the bar program's own panel on a real X server with a window manager
 // (scripts/with-x11-desktop), driven through the server's pointer the way a user drags: xdotool
 // presses on the left one of two window items (a terminal's and the test client's), moves in
 // steps past its neighbour and releases there; the item takes its new place, and a restart of
@@ -801,6 +801,58 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
     ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_EQ(answer, std::optional<std::string>("dropped none"));
     EXPECT_EQ(before, after);
+}
+
+// Whether the bar draws the item with the token in its hover look.
+bool drawnHovered(BarController& bar, const std::string& token) {
+    const RenderCoordinator& state = dragDrawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (state.itemViewSourceItems()[i].identity.token == token) {
+            return state.itemViews()[i]->isHovered();
+        }
+    }
+    return false;
+}
+
+TEST(ProgramHoverX11, TheItemUnderThePointerTakesItsHoverLookAndLosesItOffTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess terminal({"xterm", "-title", "Hovered terminal"});
+    ChildProcess probe(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Hovered probe", "--class", "probe,Probe"});
+    ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+
+    TwoItems items;
+    const auto moveTo = [](std::function<Spot()> spot) {
+        return [spot](BarController&) {
+            const Spot at = spot();
+            pointer({"mousemove", std::to_string(at.x), std::to_string(at.y)});
+            return true;
+        };
+    };
+    std::vector<DragStep> script{
+        waitForTwoStillItems(items),
+        {"rest on the left item", moveTo([&] {
+             return Spot{items.left->x, items.left->y};
+         }),
+         [&](BarController& bar) {
+             return drawnHovered(bar, items.left->token) && !drawnHovered(bar, items.right->token);
+         }},
+        {"move on to the right item", moveTo([&] {
+             return Spot{items.right->x, items.right->y};
+         }),
+         [&](BarController& bar) {
+             return !drawnHovered(bar, items.left->token) && drawnHovered(bar, items.right->token);
+         }},
+        {"leave the bar", moveTo([] {
+             return Spot{600, 300};
+         }),
+         [&](BarController& bar) {
+             return !drawnHovered(bar, items.left->token) && !drawnHovered(bar, items.right->token);
+         }},
+    };
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
 }
 
 } // namespace

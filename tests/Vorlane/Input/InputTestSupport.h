@@ -36,6 +36,11 @@ public:
     ItemViewFacts facts;
     DragMark mark = DragMark::none;
     int repaints = 0;
+    bool hovered = false;
+    std::optional<ItemIdentity> raisedMember;
+    double lift = 0;
+    // Every hover write the router made: look switches, held members and lifts.
+    int hoverWrites = 0;
 };
 
 class FakeViewReader final : public ItemViewReader {
@@ -54,6 +59,34 @@ public:
         if (auto* item = dynamic_cast<FakeItemView*>(&view)) {
             item->mark = mark;
             ++item->repaints;
+        }
+    }
+    bool isHovered(const platform::View& view) const override {
+        const auto* item = dynamic_cast<const FakeItemView*>(&view);
+        return item && item->hovered;
+    }
+    void setHovered(platform::View& view, bool hovered) override {
+        if (auto* item = dynamic_cast<FakeItemView*>(&view)) {
+            item->hovered = hovered;
+            ++item->hoverWrites;
+        }
+    }
+    std::optional<ItemIdentity> raisedMemberIdentity(const platform::View& view) const override {
+        const auto* item = dynamic_cast<const FakeItemView*>(&view);
+        return item ? item->raisedMember : std::nullopt;
+    }
+    void setRaisedMemberIdentity(platform::View& view,
+                                 std::optional<ItemIdentity> member) override {
+        if (auto* item = dynamic_cast<FakeItemView*>(&view)) {
+            item->raisedMember = std::move(member);
+            ++item->hoverWrites;
+        }
+    }
+    void setHoverLift(platform::View& view, double lift, Orientation) override {
+        auto* item = dynamic_cast<FakeItemView*>(&view);
+        if (item && item->lift != lift) {
+            item->lift = lift;
+            ++item->hoverWrites;
         }
     }
 };

@@ -1,0 +1,155 @@
+// The bar's answer to a moving pointer without a click: the media canvas's pointer feed, the
+// pointer over the bar that the hover rise follows, the item raised above overlapping
+// neighbours, the member held in front of overlapping siblings, and the hover looks of the item
+// and member views.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Surface/PanelPointerGeometry.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace vorlane::input {
+
+namespace {
+
+// Touched on the main thread only.
+std::int64_t evaluations = 0;
+
+constexpr auto pointerFeedInterval = std::chrono::milliseconds(16);
+
+std::string truncated(double value) {
+    return std::to_string(static_cast<long long>(std::trunc(value)));
+}
+
+} // namespace
+
+std::int64_t InputRouter::overlapHoverEvaluations() {
+    return evaluations;
+}
+
+void InputRouter::updateOverlapHover(platform::Point screenLocation) {
+    platform::assertMainThread("InputRouter.updateOverlapHover");
+    ++evaluations;
+    const auto control = bar();
+    const auto hover = hoverHost();
+    if (!control || !hover) {
+        return;
+    }
+    feedCanvasPointer(*hover, screenLocation);
+
+    // Hit tests take the point in the item container, so the panel's growth reserve never counts.
+    const auto views = barViews();
+    const auto container = views ? views->contentContainer() : nullptr;
+    std::optional<platform::Point> local;
+    if (const auto frame = hover->panelFrame();
+        frame && container && !hover->panelSlidOffEdge() && frame->contains(screenLocation)) {
+        local = container->convertFromWindow(platform::Point{screenLocation.x - frame->origin.x,
+                                                             screenLocation.y - frame->origin.y});
+    }
+    hover->updateHoverFieldCursor(local);
+
+    const auto topView = local ? topLevelItemView(*local) : nullptr;
+    const auto topFacts = topView ? viewFacts(topView.get()) : std::nullopt;
+    const std::optional<ItemIdentity> top =
+        topFacts ? std::optional(topFacts->identity) : std::nullopt;
+
+    // While the bar overlaps, the raised item stays raised across gaps and off the bar; else only
+    // a hover rise over the bar raises one.
+    const auto current = hover->raisedOverlapIdentity();
+    std::optional<ItemIdentity> raised;
+    if (hover->barOverlapActive() || (local && hover->hasHoverRise())) {
+        raised = top ? top : current;
+    }
+    if (raised != current) {
+        hover->setRaisedOverlapIdentity(raised);
+    }
+
+    std::optional<ItemIdentity> member;
+    if (topView && local && topFacts->isGroupContainer) {
+        const auto memberView = this->memberView(topView, *local);
+        const auto memberFacts = memberView ? viewFacts(memberView.get()) : std::nullopt;
+        if (memberFacts) {
+            member = memberFacts->identity;
+        }
+        const auto previous = services_.views->raisedMemberIdentity(*topView);
+        if (platform::debugLoggingEnabled()) {
+            platform::debugLog("HOVER:point=" + truncated(local->x) + "," + truncated(local->y) +
+                               ">top=" + top->token +
+                               ">member=" + (member ? member->token : "none") +
+                               ">held=" + (previous ? previous->token : "none"));
+        }
+        std::optional<ItemIdentity> held;
+        if (hover->membersOverlap(*top)) {
+            held = member ? member : previous;
+        }
+        if (held != previous) {
+            services_.views->setRaisedMemberIdentity(*topView, held);
+        }
+    }
+    applyHoverStates(top, member, hover->hoverLiftDistance(),
+                     control->isVertical() ? Orientation::vertical : Orientation::horizontal);
+}
+
+void InputRouter::feedCanvasPointer(OverlapHoverHost& hover, platform::Point screenLocation) {
+    if (!hover.wantsPointerFeed()) {
+        return;
+    }
+    // The monotonic clock: a wall clock set back would stop the feed until it caught up.
+    const auto now = services_.executor->now();
+    if (lastPointerFeedPush && now - *lastPointerFeedPush < pointerFeedInterval) {
+        return;
+    }
+    const auto views = barViews();
+    if (!views || !views->contentContainer()) {
+        return;
+    }
+    const auto frame = hover.panelFrame();
+    if (!frame) {
+        return;
+    }
+    lastPointerFeedPush = now;
+    // The canvas lies under the whole panel, its growth reserve included.
+    const auto sample = PanelPointerGeometry::sample(
+        platform::Point{screenLocation.x - frame->origin.x, screenLocation.y - frame->origin.y},
+        frame->size);
+    hover.feedCanvasPointer(sample.isOverBar, sample.pageX, sample.pageY);
+}
+
+void InputRouter::applyHoverStates(const std::optional<ItemIdentity>& top,
+                                   const std::optional<ItemIdentity>& member, double lift,
+                                   Orientation orientation) {
+    const auto views = barViews();
+    if (!views) {
+        return;
+    }
+    ItemViewReader& reader = *services_.views;
+    for (const auto& view : views->itemViews()) {
+        const auto facts = viewFacts(view.get());
+        if (!facts) {
+            continue;
+        }
+        const bool hovered = top && facts->identity == *top;
+        if (reader.isHovered(*view) != hovered) {
+            reader.setHovered(*view, hovered);
+        }
+        if (!facts->isGroupContainer) {
+            continue;
+        }
+        // Members of other containers than the one under the pointer are all unhovered.
+        const std::optional<ItemIdentity> topMember = hovered ? member : std::nullopt;
+        for (const auto& memberView : memberViews(view)) {
+            const auto memberFacts = viewFacts(memberView.get());
+            const bool memberHovered = topMember && memberFacts->identity == *topMember;
+            if (reader.isHovered(*memberView) != memberHovered) {
+                reader.setHovered(*memberView, memberHovered);
+            }
+            reader.setHoverLift(*memberView, memberHovered ? lift : 0.0, orientation);
+        }
+    }
+}
+
+} // namespace vorlane::input
