@@ -221,6 +221,47 @@ public:
     std::vector<std::string> customized;
 };
 
+// The overlap hover's host, answered from fields: a panel at x 100, 84 points high.
+class FakeOverlapHover final : public OverlapHoverHost {
+public:
+    std::optional<platform::Rect> panelFrame() const override { return frame; }
+    bool panelSlidOffEdge() const override { return slidOff; }
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor) override {
+        cursors.push_back(cursor);
+    }
+    bool barOverlapActive() const override { return overlap; }
+    bool hasHoverRise() const override { return rise; }
+    double hoverLiftDistance() const override { return rise ? 9.0 : 0.0; }
+    std::optional<ItemIdentity> raisedOverlapIdentity() const override { return raised; }
+    void setRaisedOverlapIdentity(std::optional<ItemIdentity> identity) override {
+        raised = std::move(identity);
+        ++raises;
+    }
+    bool membersOverlap(const ItemIdentity& container) const override {
+        return overlappingContainers.contains(container.token);
+    }
+    bool wantsPointerFeed() const override { return wantsFeed; }
+    void feedCanvasPointer(bool overBar, double x, double y) override {
+        feeds.push_back({overBar, x, y});
+    }
+
+    struct Feed {
+        bool overBar;
+        double x;
+        double y;
+    };
+    std::optional<platform::Rect> frame = platform::Rect{{100, 0}, {600, 84}};
+    bool slidOff = false;
+    bool overlap = false;
+    bool rise = false;
+    bool wantsFeed = false;
+    std::optional<ItemIdentity> raised;
+    int raises = 0;
+    std::set<std::string> overlappingContainers;
+    std::vector<std::optional<platform::Point>> cursors;
+    std::vector<Feed> feeds;
+};
+
 // The router's host ports, every one answered by the same double.
 inline RouterHostPorts portsOf(const std::shared_ptr<FakeHost>& host) {
     return RouterHostPorts{host, host, host, host, host, host};
