@@ -18,6 +18,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -46,18 +47,11 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::barOf;
 using test_support::ChildProcess;
-
-std::shared_ptr<BarController> dragBarOf(shell::AppDelegate& delegate) {
-    const auto port =
-        std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
-    return port ? port->controller() : nullptr;
-}
-
-const RenderCoordinator& dragDrawnBy(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
-                .coordinator();
-}
+using test_support::drawnBy;
+using test_support::runScript;
+using test_support::Step;
 
 // The window item of the application (not its kept launcher), in the X server's pixels: its
 // token, its middle and its width; none while the bar does not draw it.
@@ -69,7 +63,7 @@ struct DrawnItem {
 };
 
 std::optional<DrawnItem> drawnWindowItem(BarController& bar, const std::string& application) {
-    const RenderCoordinator& state = dragDrawnBy(bar);
+    const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         const auto& item = state.itemViewSourceItems()[i];
         if (item.identity.token.starts_with(KeptApplications::pinPrefix) ||
@@ -93,7 +87,7 @@ std::optional<DrawnItem> drawnWindowItem(BarController& bar, const std::string& 
 // The tokens of the drawn items, in bar order.
 std::vector<std::string> drawnOrder(BarController& bar) {
     std::vector<std::string> order;
-    for (const auto& item : dragDrawnBy(bar).itemViewSourceItems()) {
+    for (const auto& item : drawnBy(bar).itemViewSourceItems()) {
         order.push_back(item.identity.token);
     }
     return order;
@@ -112,12 +106,6 @@ void pointer(std::vector<std::string> arguments) {
     (void)process.waitForExit(3s);
 }
 
-struct DragStep {
-    std::string name;
-    std::function<bool(BarController&)> act;
-    std::function<bool(BarController&)> done;
-};
-
 // The terminal's and the test client's window items once both stand still, the left one first.
 struct TwoItems {
     std::optional<DrawnItem> left;
@@ -125,7 +113,7 @@ struct TwoItems {
     std::pair<int, int> lastPlaces{-1, -1};
 };
 
-DragStep waitForTwoStillItems(TwoItems& items) {
+Step waitForTwoStillItems(TwoItems& items) {
     return {"wait for both windows on the bar", [](BarController&) { return true; },
             [&items](BarController& bar) {
                 auto first = drawnWindowItem(bar, test_support::terminalEntry);
@@ -134,8 +122,7 @@ DragStep waitForTwoStillItems(TwoItems& items) {
                 // places that held still since the last turn are where the items stay.
                 const auto places =
                     first && second ? std::pair(first->x, second->x) : std::pair(-1, -1);
-                const bool still = first && second &&
-                                   !test_support::itemViewsMove(dragDrawnBy(bar)) &&
+                const bool still = first && second && !test_support::itemViewsMove(drawnBy(bar)) &&
                                    items.lastPlaces == places;
                 items.lastPlaces = places;
                 if (!still) {
@@ -156,8 +143,8 @@ struct Spot {
     int x = 0;
     int y = 0;
 };
-void appendMoves(std::vector<DragStep>& script, std::function<Spot()> from,
-                 std::function<Spot()> to, int stride = 6) {
+void appendMoves(std::vector<Step>& script, std::function<Spot()> from, std::function<Spot()> to,
+                 int stride = 6) {
     auto at = std::make_shared<std::optional<Spot>>();
     for (int i = 0; i < 60; ++i) {
         script.push_back(
@@ -175,7 +162,7 @@ void appendMoves(std::vector<DragStep>& script, std::function<Spot()> from,
     }
 }
 
-DragStep pressAt(std::function<int()> x, std::function<int()> y, std::string name) {
+Step pressAt(std::function<int()> x, std::function<int()> y, std::string name) {
     return {std::move(name),
             [=](BarController&) {
                 pointer({"mousemove", std::to_string(x()), std::to_string(y()), "mousedown", "1"});
@@ -202,7 +189,7 @@ std::optional<UserGroupRecord> groupOf(const std::vector<UserGroupRecord>& recor
 // Where the user group's item begins along the bar, in the X server's pixels; none while the
 // bar draws no user group.
 std::optional<int> drawnUserGroupStart(BarController& bar) {
-    const RenderCoordinator& state = dragDrawnBy(bar);
+    const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         if (!GroupIdentity::namesUserGroup(state.itemViewSourceItems()[i].identity.token)) {
             continue;
@@ -218,7 +205,7 @@ std::optional<int> drawnUserGroupStart(BarController& bar) {
 // A member drawn inside a container item, in the X server's pixels; none while it is not drawn.
 std::optional<DrawnItem> drawnMember(BarController& bar, const std::string& token) {
     const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-    for (const auto& view : dragDrawnBy(bar).itemViews()) {
+    for (const auto& view : drawnBy(bar).itemViews()) {
         for (const auto& subview : view->subviews()) {
             const auto* member = dynamic_cast<const BoxItemView*>(subview.get());
             if (!member || member->identity().token != token || member->isHidden()) {
@@ -238,62 +225,10 @@ std::optional<DrawnItem> drawnMember(BarController& bar, const std::string& toke
     return std::nullopt;
 }
 
-// Runs the bar program through the script, one step per turn of a 50 ms timer (which also turns
-// inside a drag's own loop), and quits it; the name of the step that ran out of time, or empty.
-std::string runDragScript(std::vector<DragStep> script, std::string& lastShown) {
-    std::size_t next = 0;
-    bool acted = false;
-    std::string stoppedAt;
-    std::unique_ptr<QTimer> watch;
-    char name[] = "Vorlane";
-    char* argv[] = {name, nullptr};
-    const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
-        if (!dragBarOf(delegate)) {
-            stoppedAt = "the program made no bar controller";
-            delegate.requestQuit();
-            return;
-        }
-        auto deadline = std::chrono::steady_clock::now() + 30s;
-        watch = std::make_unique<QTimer>();
-        QObject::connect(watch.get(), &QTimer::timeout, [&, deadline]() mutable {
-            if (next == script.size()) {
-                return;
-            }
-            const auto bar = dragBarOf(delegate);
-            lastShown = test_support::describe(dragDrawnBy(*bar));
-            const auto now = std::chrono::steady_clock::now();
-            if (now > deadline) {
-                stoppedAt =
-                    script[next].name + (acted ? " (acted, no effect)" : " (could not act)");
-                next = script.size();
-                watch->stop();
-                pointer({"mouseup", "1"});
-                delegate.requestQuit();
-                return;
-            }
-            auto& step = script[next];
-            if (!acted) {
-                acted = step.act(*bar);
-                return;
-            }
-            if (!step.done(*bar)) {
-                return;
-            }
-            ++next;
-            acted = false;
-            deadline = now + 15s;
-            if (next == script.size()) {
-                watch->stop();
-                delegate.requestQuit();
-            }
-        });
-        watch->start(50);
-    });
-    watch.reset();
-    if (status != 0 && stoppedAt.empty()) {
-        stoppedAt = "the program ended with status " + std::to_string(status);
-    }
-    return stoppedAt;
+// Runs the bar program through the script, a turn every 50 ms; a step out of time lets the
+// pointer's button go, so no drag is left held.
+std::string runDragScript(std::vector<Step> script, std::string& lastShown) {
+    return runScript(std::move(script), lastShown, 50ms, [] { pointer({"mouseup", "1"}); });
 }
 
 const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
@@ -402,7 +337,7 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
     std::string lastShown;
 
     TwoItems items;
-    std::vector<DragStep> script{
+    std::vector<Step> script{
         waitForTwoStillItems(items),
         pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
                 "press on the left item"),
@@ -426,7 +361,7 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
                       }});
     script.push_back({"wait for the released item to settle", [](BarController&) { return true; },
                       [&](BarController& bar) {
-                          if (test_support::itemViewsMove(dragDrawnBy(bar))) {
+                          if (test_support::itemViewsMove(drawnBy(bar))) {
                               return false;
                           }
                           (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
@@ -468,7 +403,7 @@ TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheG
     TwoItems items;
     std::optional<DrawnItem> leaving;
     int groupStart = 0;
-    std::vector<DragStep> script{
+    std::vector<Step> script{
         waitForTwoStillItems(items),
         pressAt([&] { return items.left->x; }, [&] { return items.left->y; },
                 "press on the left item"),
@@ -507,7 +442,7 @@ TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheG
                           leaving = drawnMember(bar, items.left->token);
                           const auto start = drawnUserGroupStart(bar);
                           groupStart = start.value_or(0);
-                          return leaving && start && !test_support::itemViewsMove(dragDrawnBy(bar));
+                          return leaving && start && !test_support::itemViewsMove(drawnBy(bar));
                       }});
     script.push_back(pressAt([&] { return leaving->x; }, [&] { return leaving->y; },
                              "press on a member of the group"));
@@ -536,7 +471,7 @@ TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheG
 
 // The launcher kept for the application, in the X server's pixels; none while not drawn.
 std::optional<DrawnItem> drawnLauncher(BarController& bar, const std::string& application) {
-    const RenderCoordinator& state = dragDrawnBy(bar);
+    const RenderCoordinator& state = drawnBy(bar);
     const auto token = KeptApplications::pinIdentity(application).token;
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         if (state.itemViewSourceItems()[i].identity.token != token) {
@@ -563,8 +498,7 @@ bool keeps(BarController& bar, const std::string& application) {
 }
 
 // Keeps the application's launcher on the bar, then waits until it stands still there.
-std::vector<DragStep> keepLauncher(const std::string& application,
-                                   std::optional<DrawnItem>& launcher) {
+std::vector<Step> keepLauncher(const std::string& application, std::optional<DrawnItem>& launcher) {
     auto last = std::make_shared<std::optional<int>>();
     return {{"keep the launcher",
              [application](BarController& bar) {
@@ -575,7 +509,7 @@ std::vector<DragStep> keepLauncher(const std::string& application,
                  launcher = drawnLauncher(bar, application);
                  const auto place = launcher ? std::optional(launcher->x) : std::nullopt;
                  const bool still =
-                     place && *last == place && !test_support::itemViewsMove(dragDrawnBy(bar));
+                     place && *last == place && !test_support::itemViewsMove(drawnBy(bar));
                  *last = place;
                  return still;
              }}};
@@ -668,7 +602,7 @@ TEST(ProgramDragX11, AFileDroppedOnAGapBecomesADocumentItemThereThatStaysAfterAR
     std::string lastShown;
 
     TwoItems items;
-    std::vector<DragStep> script{
+    std::vector<Step> script{
         waitForTwoStillItems(items),
         pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
                 "press on the drag source"),
@@ -769,7 +703,7 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
     std::vector<std::string> before;
     std::vector<std::string> after;
     std::optional<std::string> answer;
-    std::vector<DragStep> script{
+    std::vector<Step> script{
         waitForTwoStillItems(items),
         {"read the bar before the drag",
          [&](BarController& bar) {
@@ -796,7 +730,7 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
                               answer = source.process.readLine(0ms);
                           }
                           after = drawnOrder(bar);
-                          return answer && !test_support::itemViewsMove(dragDrawnBy(bar));
+                          return answer && !test_support::itemViewsMove(drawnBy(bar));
                       }});
     ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_EQ(answer, std::optional<std::string>("dropped none"));
@@ -805,7 +739,7 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
 
 // Whether the bar draws the item with the token in its hover look.
 bool drawnHovered(BarController& bar, const std::string& token) {
-    const RenderCoordinator& state = dragDrawnBy(bar);
+    const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         if (state.itemViewSourceItems()[i].identity.token == token) {
             return state.itemViews()[i]->isHovered();
@@ -831,7 +765,7 @@ TEST(ProgramHoverX11, TheItemUnderThePointerTakesItsHoverLookAndLosesItOffTheBar
             return true;
         };
     };
-    std::vector<DragStep> script{
+    std::vector<Step> script{
         waitForTwoStillItems(items),
         {"rest on the left item", moveTo([&] {
              return Spot{items.left->x, items.left->y};

@@ -15,6 +15,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -44,20 +45,14 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::barOf;
 using test_support::ChildProcess;
+using test_support::drawnBy;
+using test_support::runScript;
+using test_support::shownMenu;
+using test_support::Step;
 
 const std::string groupToken = "group:usergroup:5D0C3A9E-7B21-4F4B-9E61-2C8A1F0B7D34";
-
-std::shared_ptr<BarController> barOf(shell::AppDelegate& delegate) {
-    const auto port =
-        std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
-    return port ? port->controller() : nullptr;
-}
-
-const RenderCoordinator& drawnBy(BarController& bar) {
-    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
-                .coordinator();
-}
 
 // The middle of the drawn item with the identity, on the screen in the X server's pixels; none
 // while the bar does not show it.
@@ -88,10 +83,6 @@ bool rightClick(BarController& bar, const std::string& token) {
                           std::to_string(at->second), "click", "3"});
     (void)process.waitForExit(3s);
     return true;
-}
-
-QMenu* shownMenu() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 // Presses the open menu's enabled row of that title with the pointer; false without one.
@@ -129,75 +120,6 @@ std::optional<std::string> windowToken(BarController& bar, const std::string& ap
         }
     }
     return std::nullopt;
-}
-
-// One step of a script: `act` is tried on each turn until it could act, then `done` is read on
-// each turn until it holds; each step has its own time limit.
-struct Step {
-    std::string name;
-    std::function<bool(BarController&)> act;
-    std::function<bool(BarController&)> done;
-};
-
-// Runs the bar program through the script and quits it; the name of the step that ran out of
-// time, or empty when every step was done.
-std::string runScript(std::vector<Step> script, std::string& lastShown) {
-    std::size_t next = 0;
-    bool acted = false;
-    std::string stoppedAt;
-    std::unique_ptr<QTimer> watch;
-    char name[] = "Vorlane";
-    char* argv[] = {name, nullptr};
-    const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
-        if (!barOf(delegate)) {
-            stoppedAt = "the program made no bar controller";
-            delegate.requestQuit();
-            return;
-        }
-        auto deadline = std::chrono::steady_clock::now() + 30s;
-        watch = std::make_unique<QTimer>();
-        // The timer also turns inside an open menu's own loop.
-        QObject::connect(watch.get(), &QTimer::timeout, [&, deadline]() mutable {
-            if (next == script.size()) {
-                return;
-            }
-            const auto bar = barOf(delegate);
-            lastShown = test_support::describe(drawnBy(*bar));
-            const auto now = std::chrono::steady_clock::now();
-            if (now > deadline) {
-                stoppedAt =
-                    script[next].name + (acted ? " (acted, no effect)" : " (could not act)");
-                next = script.size();
-                watch->stop();
-                if (auto* menu = shownMenu()) {
-                    menu->close();
-                }
-                delegate.requestQuit();
-                return;
-            }
-            auto& step = script[next];
-            if (!acted) {
-                acted = step.act(*bar);
-                return;
-            }
-            if (!step.done(*bar)) {
-                return;
-            }
-            ++next;
-            acted = false;
-            deadline = now + 15s;
-            if (next == script.size()) {
-                watch->stop();
-                delegate.requestQuit();
-            }
-        });
-        watch->start(100);
-    });
-    watch.reset();
-    if (status != 0 && stoppedAt.empty()) {
-        stoppedAt = "the program ended with status " + std::to_string(status);
-    }
-    return stoppedAt;
 }
 
 // The bar's stored files in a scratch folder of their own for the length of the test.

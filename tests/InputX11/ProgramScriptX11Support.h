@@ -1,0 +1,117 @@
+// What the end-to-end tests of the bar program share: its controller and render coordinator as
+// the running program holds them, and a script of steps run against the bar while the program's
+// own loop turns.
+#pragma once
+
+#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "Vorlane/Shell/LiveBar.h"
+#include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane::test_support {
+
+inline std::shared_ptr<BarController> barOf(shell::AppDelegate& delegate) {
+    const auto port =
+        std::dynamic_pointer_cast<shell::ControllerPortAdapter>(delegate.controller());
+    return port ? port->controller() : nullptr;
+}
+
+inline const RenderCoordinator& drawnBy(BarController& bar) {
+    return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
+                .coordinator();
+}
+
+// The menu shown now, none without one.
+inline QMenu* shownMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// One step of a script: `act` is tried on each turn until it could act, then `done` is read on
+// each turn until it holds; each step has its own time limit.
+struct Step {
+    std::string name;
+    std::function<bool(BarController&)> act;
+    std::function<bool(BarController&)> done;
+};
+
+// Runs the bar program through the script, one turn every `turn` (a timer that also turns inside
+// an open menu's or a drag's own loop), and quits it; the name of the step that ran out of time,
+// or empty when every step was done. `onTimeOut` runs before the program quits on a step out of
+// time (an open menu is closed first in any case).
+inline std::string runScript(std::vector<Step> script, std::string& lastShown,
+                             std::chrono::milliseconds turn = std::chrono::milliseconds(100),
+                             std::function<void()> onTimeOut = {}) {
+    using namespace std::chrono_literals;
+    std::size_t next = 0;
+    bool acted = false;
+    std::string stoppedAt;
+    std::unique_ptr<QTimer> watch;
+    char name[] = "Vorlane";
+    char* argv[] = {name, nullptr};
+    const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
+        if (!barOf(delegate)) {
+            stoppedAt = "the program made no bar controller";
+            delegate.requestQuit();
+            return;
+        }
+        auto deadline = std::chrono::steady_clock::now() + 30s;
+        watch = std::make_unique<QTimer>();
+        QObject::connect(watch.get(), &QTimer::timeout, [&, deadline]() mutable {
+            if (next == script.size()) {
+                return;
+            }
+            const auto bar = barOf(delegate);
+            lastShown = describe(drawnBy(*bar));
+            const auto now = std::chrono::steady_clock::now();
+            if (now > deadline) {
+                stoppedAt =
+                    script[next].name + (acted ? " (acted, no effect)" : " (could not act)");
+                next = script.size();
+                watch->stop();
+                if (onTimeOut) {
+                    onTimeOut();
+                }
+                if (auto* menu = shownMenu()) {
+                    menu->close();
+                }
+                delegate.requestQuit();
+                return;
+            }
+            auto& step = script[next];
+            if (!acted) {
+                acted = step.act(*bar);
+                return;
+            }
+            if (!step.done(*bar)) {
+                return;
+            }
+            ++next;
+            acted = false;
+            deadline = now + 15s;
+            if (next == script.size()) {
+                watch->stop();
+                delegate.requestQuit();
+            }
+        });
+        watch->start(static_cast<int>(turn.count()));
+    });
+    watch.reset();
+    if (status != 0 && stoppedAt.empty()) {
+        stoppedAt = "the program ended with status " + std::to_string(status);
+    }
+    return stoppedAt;
+}
+
+} // namespace vorlane::test_support
