@@ -30,6 +30,7 @@
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
+#include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <functional>
 #include <map>
@@ -266,6 +267,9 @@ public:
     // The status menu's notices its coordinators hold: unsaved changes, the recovery line, the
     // settings the stored file did not carry, and the last step, link and volume failures.
     StatusMenuNoticeFacts statusNoticeFacts() const;
+    // The declared settings pages, the live settings and the recorded write, for the settings
+    // window; its callbacks hold this controller weakly.
+    shell::SettingsWindowAccess settingsWindowAccess();
 
 private:
     // What only the coordinators ask for, through their ports.

@@ -184,3 +184,29 @@ void BarController::storeCompactionPipeline(const std::vector<CompactionPipeline
 }
 
 } // namespace vorlane
+
+namespace vorlane {
+
+shell::SettingsWindowAccess BarController::settingsWindowAccess() {
+    platform::assertMainThread("BarController::settingsWindowAccess");
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    shell::SettingsWindowAccess access;
+    access.panes = paneRegistry_;
+    access.configRead = [weak](const std::string& extensionID,
+                               const std::string& key) -> std::optional<std::string> {
+        const auto self = weak.lock();
+        if (!self || !self->settings_) {
+            return std::nullopt;
+        }
+        return self->settings_->reader(extensionID)->string(key);
+    };
+    access.configWrite = [weak](const std::string& extensionID, const std::string& key,
+                                const std::string& value) {
+        if (const auto self = weak.lock(); self && self->settingsCoordinator_) {
+            self->settingsCoordinator_->writeSetting(extensionID, key, value);
+        }
+    };
+    return access;
+}
+
+} // namespace vorlane

@@ -3,6 +3,7 @@
 // bar both include them downwards.
 #pragma once
 
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Engine/Layout/DockEdge.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
@@ -10,12 +11,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace vorlane::shell {
 
 enum class BarPresenceMode { alwaysShown, autoHide, neverShown };
+
+// What the settings window reads of a bar and where its edits go: the settings pages the
+// extensions declared, a setting's current text, and the write that records an undo step and
+// applies the value live. The callbacks hold the bar weakly and answer nothing once it is gone.
+struct SettingsWindowAccess {
+    std::shared_ptr<const DeclaredSettingsPaneRegistry> panes;
+    std::function<std::optional<std::string>(const std::string& extensionID,
+                                             const std::string& key)>
+        configRead;
+    std::function<void(const std::string& extensionID, const std::string& key,
+                       const std::string& value)>
+        configWrite;
+};
 
 // The bar controller as the shell sees it. Refresh calls render now; the shell itself keeps
 // them away while a drag is in flight.
@@ -57,6 +72,11 @@ public:
     // The status menu's notices the bar knows of: its saves, its launch load and the last step,
     // link and volume failures. The shell adds what it knows itself.
     virtual StatusMenuNoticeFacts statusNoticeFacts() const = 0;
+
+    // What the settings window works over; none from a bar that has no settings to show.
+    virtual std::optional<SettingsWindowAccess> settingsWindowAccess() const {
+        return std::nullopt;
+    }
 };
 
 // Keeps other applications' windows out of the bar's strip.

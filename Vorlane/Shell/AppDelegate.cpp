@@ -2,9 +2,12 @@
 // termination.
 #include "Vorlane/Shell/AppDelegate.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
 #include <chrono>
 
@@ -79,18 +82,17 @@ void AppDelegate::startUp() {
     }
     if (deps_.makeController) {
         std::weak_ptr<AppDelegate> weak = weak_from_this();
-        controller_ = deps_.makeController(
-            screen, ControllerCallbacks{[weak] {
-                                            if (auto self = weak.lock();
-                                                self && self->deps_.openSettings) {
-                                                self->deps_.openSettings();
-                                            }
-                                        },
-                                        [weak] {
-                                            if (auto self = weak.lock()) {
-                                                self->applySpaceReserve();
-                                            }
-                                        }});
+        controller_ =
+            deps_.makeController(screen, ControllerCallbacks{[weak] {
+                                                                 if (auto self = weak.lock()) {
+                                                                     self->openSettings();
+                                                                 }
+                                                             },
+                                                             [weak] {
+                                                                 if (auto self = weak.lock()) {
+                                                                     self->applySpaceReserve();
+                                                                 }
+                                                             }});
     }
     wireCallbacks();
     if (controller_) {
@@ -251,8 +253,8 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
         menu.addItem(platform::MenuItem::separator());
     }
     menu.addItem(platform::MenuItem::row("Settings\u2026", [weak] {
-        if (auto self = weak.lock(); self && self->deps_.openSettings) {
-            self->deps_.openSettings();
+        if (auto self = weak.lock()) {
+            self->openSettings();
         }
     }));
     menu.addItem(platform::MenuItem::separator());
@@ -415,6 +417,29 @@ void AppDelegate::handleScreenParametersChanged() {
     if (controller_) {
         controller_->updateScreen(primaryScreenMetrics());
     }
+}
+
+void AppDelegate::openSettings() {
+    platform::assertMainThread("AppDelegate::openSettings");
+    if (deps_.openSettings) {
+        deps_.openSettings();
+        return;
+    }
+    if (!settingsWindow_) {
+        const auto access = controller_ ? controller_->settingsWindowAccess() : std::nullopt;
+        if (!access || !access->panes) {
+            return;
+        }
+        // The grouping and badge extensions' panes fold into host pages of their own.
+        auto model = std::make_shared<const SettingsHostModel>(
+            access->panes,
+            std::vector<std::string>{builtin::groupingSettings, builtin::groupMembership},
+            std::vector<std::string>{builtin::windowCount, builtin::notifications},
+            SettingsHostPages::none(), access->configRead);
+        settingsWindow_ = SettingsSidebarController::make(
+            std::move(model), SettingsPageAccess{access->configRead, access->configWrite});
+    }
+    settingsWindow_->present();
 }
 
 void AppDelegate::applySpaceReserve() {

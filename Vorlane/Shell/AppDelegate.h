@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+namespace vorlane {
+class SettingsSidebarController;
+} // namespace vorlane
+
 namespace vorlane::shell {
 
 // The world refresher as the shell drives it.
@@ -97,6 +101,12 @@ public:
     static std::string toolTip(GrantState grants);
 
     void applySpaceReserve();
+    // Opens the one settings window, made on first use over the bar's settings, centred and in
+    // front; nothing without a bar that has settings to show.
+    void openSettings();
+    const std::shared_ptr<SettingsSidebarController>& settingsWindow() const {
+        return settingsWindow_;
+    }
     static ScreenMetrics fallbackScreenMetrics();
     ScreenMetrics primaryScreenMetrics() const;
 
@@ -132,6 +142,7 @@ private:
 
     ShellDependencies deps_;
     std::shared_ptr<BarControllerPort> controller_;
+    std::shared_ptr<SettingsSidebarController> settingsWindow_;
     std::shared_ptr<WorldPort> world_;
     std::unique_ptr<UpdateChannel> updateChannel_;
     bool terminationInFlight_ = false;

@@ -58,6 +58,9 @@ public:
         return controller_->reservedScreenZone(screen);
     }
     StatusMenuNoticeFacts statusNoticeFacts() const override;
+    std::optional<SettingsWindowAccess> settingsWindowAccess() const override {
+        return controller_->settingsWindowAccess();
+    }
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 

@@ -3,8 +3,16 @@
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
+#include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Vorlane/Shell/ShellFakes.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QAbstractButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -478,6 +486,74 @@ TEST(UpdateChannel, AllowsThePreReleaseChannelOnlyWhenChosenAndFindsNoUpdate) {
     EXPECT_EQ(channel.allowedChannels(), (std::set<std::string>{"prerelease"}));
     EXPECT_EQ(defaults->boolean("vorlane.update.preReleaseChannelEnabled"), true);
     EXPECT_EQ(channel.checkForUpdates(), UpdateCheckResult::noUpdate);
+}
+
+// The settings window is made of widgets, which need the GUI application while it lives.
+class AppDelegateSettingsTest : public AppDelegateTest {
+protected:
+    static void SetUpTestSuite() { test_support::GuiApplication::acquire(); }
+    static void TearDownTestSuite() { test_support::GuiApplication::release(); }
+};
+
+TEST_F(AppDelegateSettingsTest, TheSettingsRowOpensOneWindowOverTheBarsSettings) {
+    auto panes = std::make_shared<DeclaredSettingsPaneRegistry>();
+    (void)panes->declare(DeclaredSettingsPane{
+        SettingsPage{"regions",
+                     "Regions",
+                     {SettingsSection{"Layout", {settings_test::toggle("Justify", "justify")}}},
+                     {}},
+        "com.example.regions"});
+    (void)panes->declare(DeclaredSettingsPane{
+        SettingsPage{"alpha",
+                     "Alpha",
+                     {SettingsSection{"Main", {settings_test::toggle("Wheel", "wheel")}}},
+                     {}},
+        "com.example.alpha"});
+    std::vector<std::string> writes;
+    SettingsWindowAccess access;
+    access.panes = panes;
+    access.configRead = [](const std::string&, const std::string& key) {
+        return key == "justify" ? std::optional<std::string>("true") : std::nullopt;
+    };
+    access.configWrite = [&](const std::string& extensionID, const std::string& key,
+                             const std::string& value) {
+        writes.push_back(extensionID + " " + key + " " + value);
+    };
+    shell.controller->settingsAccess = access;
+    startUp();
+
+    platform::ScriptedMenuPresenter presenter;
+    presenter.chooseNext({"Settings\u2026"});
+    EXPECT_TRUE(presenter.popUp(shell.statusItem->open(), {}));
+    const auto window = shell.delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->window().windowTitle(), "Vorlane Settings");
+    EXPECT_TRUE(window->window().isVisible());
+    // The program's own pages are not built yet: the first entry, General, has none to show.
+    window->sidebar().selectEntry("com.example.regions");
+    EXPECT_EQ(window->detail().renderedTitle(), "Regions");
+
+    // The same window comes back, with the page as it was left.
+    window->window().close();
+    presenter.chooseNext({"Settings\u2026"});
+    EXPECT_TRUE(presenter.popUp(shell.statusItem->open(), {}));
+    EXPECT_EQ(shell.delegate->settingsWindow(), window);
+    EXPECT_TRUE(window->window().isVisible());
+    EXPECT_EQ(window->detail().renderedTitle(), "Regions");
+
+    auto* justify = window->detail().controlsByRowLabel().at({"com.example.regions", "justify"});
+    ASSERT_NE(justify, nullptr);
+    static_cast<QAbstractButton*>(justify)->click();
+    EXPECT_EQ(writes, (std::vector<std::string>{"com.example.regions justify false"}));
+}
+
+TEST_F(AppDelegateSettingsTest, WithoutABarTheSettingsRowOpensNothing) {
+    shell.withController = false;
+    startUp();
+    platform::ScriptedMenuPresenter presenter;
+    presenter.chooseNext({"Settings\u2026"});
+    EXPECT_TRUE(presenter.popUp(shell.statusItem->open(), {}));
+    EXPECT_FALSE(shell.delegate->settingsWindow());
 }
 
 } // namespace

@@ -59,8 +59,12 @@ public:
     BarPresenceMode currentPresenceMode() const override { return presence; }
     std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override { return zone; }
     StatusMenuNoticeFacts statusNoticeFacts() const override { return notices; }
+    std::optional<SettingsWindowAccess> settingsWindowAccess() const override {
+        return settingsAccess;
+    }
 
     bool dragActive = false;
+    std::optional<SettingsWindowAccess> settingsAccess;
     StatusMenuNoticeFacts notices;
     DockEdge edgeValue;
     std::map<std::string, bool> settings;
