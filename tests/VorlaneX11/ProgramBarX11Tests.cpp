@@ -22,6 +22,9 @@
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -29,6 +32,7 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -718,6 +722,78 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
     ASSERT_TRUE(written) << "quitting stores a configuration again";
     EXPECT_EQ(PresetEnvelopeIO::decodeEnvelope(*written).envelope.config.sections,
               kept.config.sections);
+}
+
+TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("settings-window");
+    std::optional<MainAlign> first;
+    std::optional<MainAlign> justify;
+    bool chosenSettings = false;
+    bool pickedStart = false;
+    QString title;
+    bool shown = false;
+    std::vector<std::string> resultPaths;
+    const auto run = runProgramUntil(20s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        if (!first) {
+            first = justify;
+        }
+        if (!chosenSettings) {
+            platform::Menu menu;
+            delegate.rebuildStatusMenu(menu);
+            const auto* row = menu.item("Settings\u2026");
+            if (row == nullptr || !row->action) {
+                return false;
+            }
+            row->action();
+            chosenSettings = true;
+            return false;
+        }
+        const auto window = delegate.settingsWindow();
+        if (!window) {
+            return false;
+        }
+        title = window->window().windowTitle();
+        shown = window->window().isVisible();
+        if (!pickedStart) {
+            // Typing "justify" and choosing the Regions result.
+            window->sidebar().updateSearch("justify");
+            const auto& results = window->sidebar().results();
+            resultPaths.clear();
+            for (const auto& result : results) {
+                resultPaths.push_back(result.path());
+            }
+            const auto regions = std::ranges::find_if(
+                results, [](const auto& result) { return result.destinationTitle == "Regions"; });
+            if (regions == results.end()) {
+                return false;
+            }
+            window->openSearchResult(*regions);
+            const auto& controls = window->detail().controlsByRowLabel();
+            const auto control = controls.find({regions->extensionID, regions->rowKey});
+            auto* picker =
+                control == controls.end() ? nullptr : qobject_cast<QComboBox*>(control->second);
+            if (picker == nullptr) {
+                return false;
+            }
+            const int start = picker->findText("Start");
+            if (start < 0) {
+                return false;
+            }
+            picker->setCurrentIndex(start);
+            emit picker->activated(start);
+            pickedStart = true;
+        }
+        return justify == MainAlign::start;
+    });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(title, "Vorlane Settings");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(pickedStart) << "results: " << ::testing::PrintToString(resultPaths);
+    EXPECT_NE(first, MainAlign::start) << "the bar must start elsewhere for the move to show";
+    EXPECT_EQ(justify, MainAlign::start);
 }
 
 } // namespace
