@@ -62,24 +62,30 @@ struct DrawnItem {
     int width = 0;
 };
 
+// The bar's item view at the index, in the X server's pixels; none while it is not on screen.
+std::optional<DrawnItem> drawnItemAt(BarController& bar, std::size_t index) {
+    const RenderCoordinator& state = drawnBy(bar);
+    const auto& view = state.itemViews()[index];
+    const auto bounds = view->bounds();
+    const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+    if (!middle) {
+        return std::nullopt;
+    }
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    return DrawnItem{state.itemViewSourceItems()[index].identity.token,
+                     static_cast<int>(std::lround(middle->x)),
+                     static_cast<int>(std::lround(height - middle->y)),
+                     static_cast<int>(std::lround(bounds.width()))};
+}
+
 std::optional<DrawnItem> drawnWindowItem(BarController& bar, const std::string& application) {
     const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         const auto& item = state.itemViewSourceItems()[i];
-        if (item.identity.token.starts_with(KeptApplications::pinPrefix) ||
-            test_support::applicationOf(item) != application) {
-            continue;
+        if (!item.identity.token.starts_with(KeptApplications::pinPrefix) &&
+            test_support::applicationOf(item) == application) {
+            return drawnItemAt(bar, i);
         }
-        const auto& view = state.itemViews()[i];
-        const auto bounds = view->bounds();
-        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
-        if (!middle) {
-            return std::nullopt;
-        }
-        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-        return DrawnItem{item.identity.token, static_cast<int>(std::lround(middle->x)),
-                         static_cast<int>(std::lround(height - middle->y)),
-                         static_cast<int>(std::lround(bounds.width()))};
     }
     return std::nullopt;
 }
@@ -474,19 +480,9 @@ std::optional<DrawnItem> drawnLauncher(BarController& bar, const std::string& ap
     const RenderCoordinator& state = drawnBy(bar);
     const auto token = KeptApplications::pinIdentity(application).token;
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
-        if (state.itemViewSourceItems()[i].identity.token != token) {
-            continue;
+        if (state.itemViewSourceItems()[i].identity.token == token) {
+            return drawnItemAt(bar, i);
         }
-        const auto& view = state.itemViews()[i];
-        const auto bounds = view->bounds();
-        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
-        if (!middle) {
-            return std::nullopt;
-        }
-        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-        return DrawnItem{token, static_cast<int>(std::lround(middle->x)),
-                         static_cast<int>(std::lround(height - middle->y)),
-                         static_cast<int>(std::lround(bounds.width()))};
     }
     return std::nullopt;
 }
@@ -784,6 +780,89 @@ TEST(ProgramHoverX11, TheItemUnderThePointerTakesItsHoverLookAndLosesItOffTheBar
          }),
          [&](BarController& bar) {
              return !drawnHovered(bar, items.left->token) && !drawnHovered(bar, items.right->token);
+         }},
+    };
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+}
+
+// Where the raised item stands among the item views: every neighbour it overlaps lies behind it.
+bool drawnInFrontOfNeighbours(BarController& bar, const std::string& token) {
+    const RenderCoordinator& state = drawnBy(bar);
+    const auto& views = state.itemViews();
+    const auto container = state.viewSet().contentContainer();
+    if (!container) {
+        return false;
+    }
+    const auto stacked = [&](const std::shared_ptr<BoxItemView>& view) {
+        const auto& subviews = container->subviews();
+        return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
+    };
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (state.itemViewSourceItems()[i].identity.token != token) {
+            continue;
+        }
+        for (const std::size_t neighbour : {i - 1, i + 1}) {
+            if (neighbour < views.size() &&
+                views[neighbour]->frame().intersects(views[i]->frame()) &&
+                stacked(views[neighbour]) > stacked(views[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+TEST(ProgramHoverX11, OnACrowdedBarTheItemUnderThePointerIsRaisedAndStaysRaisedOffTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const DragScratchStore store;
+    ChildProcess crowd(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Crowd", "--class", "probe,Probe", "--count", "30"});
+    ASSERT_TRUE(crowd.readLine(10s)) << "the test client showed no window";
+    std::string lastShown;
+
+    std::vector<DrawnItem> windows;
+    const auto raised = [](BarController& bar) {
+        const auto identity = drawnBy(bar).placement().raisedOverlapIdentity();
+        return identity ? identity->token : std::string();
+    };
+    const auto moveTo = [](std::function<DrawnItem()> item) {
+        return [item](BarController&) {
+            const DrawnItem at = item();
+            pointer({"mousemove", std::to_string(at.x), std::to_string(at.y)});
+            return true;
+        };
+    };
+    const auto raisedInFront = [&](std::size_t index) {
+        return [&, index](BarController& bar) {
+            return raised(bar) == windows[index].token &&
+                   drawnInFrontOfNeighbours(bar, windows[index].token);
+        };
+    };
+    std::vector<Step> script{
+        {"wait for the thirty windows to overlap on the bar", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const RenderCoordinator& state = drawnBy(bar);
+             if (!state.sizingOutcome().barOverlapActive() || test_support::itemViewsMove(state)) {
+                 return false;
+             }
+             windows.clear();
+             for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+                 if (state.itemViewSourceItems()[i].identity.token.starts_with("window:")) {
+                     if (const auto item = drawnItemAt(bar, i)) {
+                         windows.push_back(*item);
+                     }
+                 }
+             }
+             return windows.size() == 30;
+         }},
+        {"rest on the sixth window", moveTo([&] { return windows[5]; }), raisedInFront(5)},
+        {"move on to the twelfth", moveTo([&] { return windows[11]; }), raisedInFront(11)},
+        {"leave the bar", moveTo([] {
+             return DrawnItem{"", 600, 300, 0};
+         }),
+         [&](BarController& bar) {
+             return raised(bar) == windows[11].token && !drawnHovered(bar, windows[11].token);
          }},
     };
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
