@@ -11,6 +11,7 @@
 #include "Vorlane/ItemViews/ItemLegibility.h"
 #include "Vorlane/Render/BarSurfaceCompositeReader.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -27,7 +28,9 @@ void ensureGuiApplication() {
     static char name[] = "VorlaneBenchmarks";
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
+        // A widget application, which the settings window's benchmarks need whichever runs first;
+        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
+        new QApplication(argc, argv);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,9 @@ inline void ensureGuiApplication() {
     static char name[] = "VorlaneBenchmarks";
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
+        // A widget application, which the settings window's benchmarks need whichever runs first;
+        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
+        new QApplication(argc, argv);
     }
 }
 

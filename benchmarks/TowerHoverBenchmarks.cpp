@@ -15,6 +15,7 @@
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerHoverPoll.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,9 @@ void ensureGuiApplication() {
     static char name[] = "VorlaneBenchmarks";
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
+        // A widget application, which the settings window's benchmarks need whichever runs first;
+        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
+        new QApplication(argc, argv);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Transaction.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -27,7 +28,9 @@ void ensureGuiApplication() {
     static char name[] = "VorlaneBenchmarks";
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
-        static QGuiApplication app(argc, argv);
+        // A widget application, which the settings window's benchmarks need whichever runs first;
+        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
+        new QApplication(argc, argv);
     }
 }
 
