@@ -67,6 +67,27 @@ protected:
     }
 };
 
+// One result's two lines: the row's label, and where it lives.
+QWidget* makeResultCell() {
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("SearchResultCell"));
+    auto* lines = new QVBoxLayout(cell);
+    lines->setContentsMargins(4, 4, 8, 4);
+    lines->setSpacing(1);
+    auto* control =
+        SettingsControlFactory::makePlainLabel("", systemFont(platform::Fonts::kSystemFontSize));
+    control->setObjectName(QStringLiteral("controlLabel"));
+    auto* path = SettingsControlFactory::makePlainLabel(
+        "", systemFont(platform::Fonts::kSmallSystemFontSize));
+    path->setObjectName(QStringLiteral("pathLabel"));
+    QPalette palette = path->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    path->setPalette(palette);
+    lines->addWidget(control);
+    lines->addWidget(path);
+    return cell;
+}
+
 } // namespace
 
 struct SidebarViewController::Views {
@@ -280,29 +301,26 @@ void SidebarViewController::updateSearch(const std::string& query) {
     const bool blank = isBlank(query);
     v.panes->setCurrentWidget(blank ? static_cast<QWidget*>(v.outline) : v.results);
 
-    v.results->clear();
-    for (const auto& result : results_) {
-        auto* item = new QListWidgetItem(v.results);
-        item->setSizeHint(QSize(0, resultRowHeight));
+    // Rows are reused from one keystroke to the next: only their texts change, and only the
+    // rows beyond the last query's count are made or dropped.
+    while (v.results->count() > static_cast<int>(results_.size())) {
+        delete v.results->takeItem(v.results->count() - 1);
+    }
+    for (std::size_t index = 0; index < results_.size(); ++index) {
+        const auto& result = results_[index];
+        auto* item = v.results->item(static_cast<int>(index));
+        if (!item) {
+            item = new QListWidgetItem(v.results);
+            item->setSizeHint(QSize(0, resultRowHeight));
+            v.results->setItemWidget(item, makeResultCell());
+        }
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(result.path()));
-        auto* cell = new QWidget;
-        cell->setObjectName(QStringLiteral("SearchResultCell"));
-        auto* lines = new QVBoxLayout(cell);
-        lines->setContentsMargins(4, 4, 8, 4);
-        lines->setSpacing(1);
-        auto* control = SettingsControlFactory::makePlainLabel(
-            result.rowLabel, systemFont(platform::Fonts::kSystemFontSize));
-        control->setObjectName(QStringLiteral("controlLabel"));
-        auto* path = SettingsControlFactory::makePlainLabel(
-            result.destinationTitle + " > " + result.sectionTitle,
-            systemFont(platform::Fonts::kSmallSystemFontSize));
-        path->setObjectName(QStringLiteral("pathLabel"));
-        QPalette palette = path->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-        path->setPalette(palette);
-        lines->addWidget(control);
-        lines->addWidget(path);
-        v.results->setItemWidget(item, cell);
+        auto* cell = v.results->itemWidget(item);
+        cell->findChild<QLabel*>(QStringLiteral("controlLabel"))
+            ->setText(QString::fromStdString(result.rowLabel));
+        cell->findChild<QLabel*>(QStringLiteral("pathLabel"))
+            ->setText(
+                QString::fromStdString(result.destinationTitle + " > " + result.sectionTitle));
     }
 
     if (blank) {

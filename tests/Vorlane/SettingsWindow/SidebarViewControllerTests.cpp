@@ -102,8 +102,17 @@ TEST_F(SidebarViewControllerTest, SearchShowsResultsWithTheirPathsAndAnnouncesTh
               "Alpha > Scrolling > Justify items");
     EXPECT_EQ(list->item(0)->sizeHint().height(), SidebarViewController::resultRowHeight);
 
+    // The rows of the next query say what it found, not what the last one did.
     sidebar.updateSearch("wheel");
     EXPECT_EQ(announced(sidebar), "1 setting found");
+    ASSERT_EQ(list->count(), 1);
+    cell = list->itemWidget(list->item(0));
+    EXPECT_EQ(cell->findChild<QLabel*>("controlLabel")->text(), "Wheel");
+    EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(), "Alpha > Scrolling > Wheel");
+    sidebar.updateSearch("justify");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemWidget(list->item(1))->findChild<QLabel*>("controlLabel")->text(),
+              "Justify gaps");
     sidebar.updateSearch("nothing like it");
     EXPECT_TRUE(showsResults(sidebar));
     EXPECT_EQ(list->count(), 0);
