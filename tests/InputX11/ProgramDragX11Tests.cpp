@@ -540,6 +540,13 @@ TEST(ProgramDragX11, AKeptLauncherDraggedOntoTheDesktopLeavesTheBar) {
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
 }
 
+// The drag source's own window is an item too: places are read once it stands on the bar, for
+// its coming moves the other items along a centred bar.
+Step waitForDragSourceItem() {
+    return {"wait for the drag source's window on the bar", [](BarController&) { return true; },
+            [](BarController& bar) { return drawnWindowItem(bar, "x11dragsource").has_value(); }};
+}
+
 // The drag source program and where its window stands, once it has shown it.
 struct DragSourceWindow {
     explicit DragSourceWindow(std::vector<std::string> arguments)
@@ -599,6 +606,7 @@ TEST(ProgramDragX11, AFileDroppedOnAGapBecomesADocumentItemThereThatStaysAfterAR
 
     TwoItems items;
     std::vector<Step> script{
+        waitForDragSourceItem(),
         waitForTwoStillItems(items),
         pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
                 "press on the drag source"),
@@ -661,7 +669,10 @@ TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {
     std::string lastShown;
 
     std::optional<DrawnItem> launcher;
-    auto steps = keepLauncher(recorder, launcher);
+    std::vector<Step> steps{waitForDragSourceItem()};
+    for (auto& step : keepLauncher(recorder, launcher)) {
+        steps.push_back(std::move(step));
+    }
     steps.push_back(pressAt([&] { return sourceMiddle->x; }, [&] { return sourceMiddle->y; },
                             "press on the drag source"));
     appendMoves(
@@ -700,6 +711,7 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
     std::vector<std::string> after;
     std::optional<std::string> answer;
     std::vector<Step> script{
+        waitForDragSourceItem(),
         waitForTwoStillItems(items),
         {"read the bar before the drag",
          [&](BarController& bar) {
