@@ -48,6 +48,7 @@ std::vector<WindowInfo> windowInfos(const std::vector<WindowEntity>& entities, b
         info.isFullScreen = false;
         info.isMinimized = ledger && ledger->isMinimized(entity.identity.ownerBundleID,
                                                          entity.identity.cgWindowID);
+        info.firstSeenOrder = entity.firstSeenOrder;
         infos.push_back(std::move(info));
     }
     return infos;

@@ -24,6 +24,8 @@ struct CGWindowObservation {
     bool onScreen = false;
     // 0 none, 1 read-only, 2 read-write.
     std::uint32_t sharingState = 0;
+    // When the desktop first saw the window, smaller for older; none when it cannot tell.
+    std::optional<std::uint64_t> firstSeenOrder;
 
     bool operator==(const CGWindowObservation&) const = default;
 };
@@ -37,6 +39,8 @@ struct WindowEntity {
     std::set<std::string> spaceMembership;
     bool onScreen = false;
     std::uint32_t sharingState = 0;
+    // When the desktop first saw the window, smaller for older; none when it cannot tell.
+    std::optional<std::uint64_t> firstSeenOrder;
     platform::WallInstant lastSeen;
     // Consecutive refreshes that did not observe it (0 or 1).
     std::int64_t absentTicks = 0;

@@ -181,6 +181,7 @@ void WorldModel::applyObservations(
         }
         entity.onScreen = observation.onScreen;
         entity.sharingState = observation.sharingState;
+        entity.firstSeenOrder = observation.firstSeenOrder;
         entity.lastSeen = now;
         entity.absentTicks = 0;
         if (const auto known = windows.find(observation.identity); known != windows.end()) {

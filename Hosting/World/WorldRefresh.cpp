@@ -171,6 +171,9 @@ std::vector<CGWindowObservation> WorldRefresh::observeWindows() const {
             *entry.sharingState <= std::numeric_limits<std::uint32_t>::max()) {
             observation.sharingState = static_cast<std::uint32_t>(*entry.sharingState);
         }
+        if (entry.firstSeenOrder && *entry.firstSeenOrder >= 0) {
+            observation.firstSeenOrder = static_cast<std::uint64_t>(*entry.firstSeenOrder);
+        }
         observations.push_back(std::move(observation));
     }
     return observations;

@@ -31,6 +31,10 @@ struct WindowListEntry {
     std::optional<bool> onScreen;
     // 0 none, 1 read-only, 2 read-write.
     std::optional<std::int64_t> sharingState;
+    // The order in which the desktop first saw the window, smaller for older: the windows there
+    // at start in stacking order (bottom first), then each new one. The window number tells
+    // nothing of age (an X window id is reused and not handed out in order).
+    std::optional<std::int64_t> firstSeenOrder;
 
     bool operator==(const WindowListEntry&) const = default;
 };

@@ -171,6 +171,7 @@ std::uint32_t SimulatedDesktop::addWindow(SimulatedWindowDescription description
     }
     Window window;
     window.number = number;
+    window.firstSeenOrder = nextFirstSeenOrder_++;
     window.picture = drawnPicture(64, 48);
     Node node;
     node.kind = NodeKind::window;
@@ -526,6 +527,7 @@ SimulatedDesktop::windowList(WindowListScope scope) const {
         entry.bounds = window.description.bounds;
         entry.onScreen = onScreen;
         entry.sharingState = window.description.sharingState;
+        entry.firstSeenOrder = window.firstSeenOrder;
         entries.push_back(std::move(entry));
     }
     for (const WindowListEntry& raw : rawEntries_) {

@@ -327,6 +327,8 @@ private:
     struct Window {
         SimulatedWindowDescription description;
         std::uint32_t number = 0;
+        // Windows are seen in the order they are added, whatever their numbers.
+        std::int64_t firstSeenOrder = 0;
         bool minimized = false;
         // The full-screen Space it fills, when full screen.
         std::optional<std::int64_t> fullscreenSpace;
@@ -379,6 +381,7 @@ private:
     std::map<std::int32_t, Application> applications_;
     // Listed in ascending window number.
     std::map<std::uint32_t, Window> windows_;
+    std::int64_t nextFirstSeenOrder_ = 1;
     // In the system's order.
     std::vector<Space> spaces_;
     std::vector<WindowListEntry> rawEntries_;

@@ -699,6 +699,9 @@ void X11Desktop::fetchClients() {
         Client client;
         client.id = window;
         client.frame = window;
+        // `fresh` follows the stacking order from the bottom, so at start the bottom window
+        // counts as the oldest.
+        client.firstSeenOrder = nextFirstSeenOrder_++;
         for (const auto name : clientProperties) {
             const auto& value = values[at++];
             applyProperty(client, connection_->atom(name), value ? &*value : nullptr);
@@ -1127,6 +1130,7 @@ std::optional<std::vector<WindowListEntry>> X11Desktop::windowList(WindowListSco
         entry.onScreen = onScreen;
         // Any client can read another's pixels on X11.
         entry.sharingState = 1;
+        entry.firstSeenOrder = found->firstSeenOrder;
         entries.push_back(std::move(entry));
     }
     return entries;

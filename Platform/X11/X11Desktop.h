@@ -259,6 +259,8 @@ private:
 
     struct Client {
         std::uint32_t id = 0;
+        // When the desktop first saw it (see WindowListEntry::firstSeenOrder).
+        std::int64_t firstSeenOrder = 0;
         // The top-level window the window manager put the client in (the client itself when it
         // was not reparented).
         std::uint32_t frame = 0;
@@ -341,6 +343,8 @@ private:
     // Bottom to top, as the window manager stacks them.
     std::vector<std::uint32_t> stacking_;
     std::map<std::uint32_t, Client> clients_;
+    // The first-seen order the next new client gets.
+    std::int64_t nextFirstSeenOrder_ = 1;
     std::map<std::int32_t, Application> applications_;
     // The applications in the order they started (then by process id).
     std::vector<const Application*> startOrder() const;

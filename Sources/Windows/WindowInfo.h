@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vorlane {
@@ -19,6 +21,9 @@ struct WindowInfo {
     std::string title;
     bool isFullScreen = false;
     bool isMinimized = false;
+    // When the desktop first saw the window, smaller for older (the window number tells nothing
+    // of age); none when it cannot tell. Not part of the JSON form.
+    std::optional<std::uint64_t> firstSeenOrder;
 
     bool operator==(const WindowInfo&) const = default;
 };

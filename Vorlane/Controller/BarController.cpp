@@ -275,7 +275,18 @@ void BarController::build() {
                         const auto controller = self.lock();
                         return controller ? controller->towerController_ : nullptr;
                     }});
-    towerController_ = factories_.tower();
+    const auto findTower = [self]() -> std::shared_ptr<TowerCoordinating> {
+        const auto controller = self.lock();
+        return controller ? controller->towerController_ : nullptr;
+    };
+    towerController_ = factories_.tower(TowerParts{
+        shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
+        services_.grants, previews_, verbs_, services_.windows, chromeCoordinator_, findRender,
+        [self]() -> std::shared_ptr<SettingsCoordinating> {
+            const auto controller = self.lock();
+            return controller ? controller->settingsCoordinator_ : nullptr;
+        },
+        self});
     inputRouter_ = factories_.inputRouter(
         InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
                    bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
@@ -284,7 +295,7 @@ void BarController::build() {
                        const auto controller = self.lock();
                        return controller ? controller->settingsCoordinator_ : nullptr;
                    },
-                   self});
+                   self, findTower});
     settingsCoordinator_ = factories_.settings(
         SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
                       sectionProviderNames_, chromeCoordinator_, towerController_,
@@ -316,7 +327,7 @@ void BarController::build() {
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self, chromeCoordinator_, focusRouter_});
+                    inputRouter_, self, chromeCoordinator_, focusRouter_, findTower});
     bindVerbHooks();
     buildKeyboardAccess();
 

@@ -11,6 +11,7 @@
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Contributions/BadgeKindUnionRegistry.h"
 #include "Engine/Contributions/BarSurfaceBindingUnionRegistry.h"
+#include "Engine/Contributions/ExpansionStrategyRegistry.h"
 #include "Engine/Contributions/GestureBindingUnionRegistry.h"
 #include "Engine/Contributions/InputBindingUnionRegistry.h"
 #include "Engine/Geometry/ScreenMetrics.h"
@@ -24,6 +25,7 @@
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
+#include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
@@ -173,6 +175,8 @@ struct InputParts {
     std::function<std::shared_ptr<const SettingsCoordinating>()> settingsSteps;
     // The bar itself, held weakly.
     std::weak_ptr<InputBarControl> bar;
+    // The tower coordinator, made before it: found when asked, null once the controller is gone.
+    std::function<std::shared_ptr<TowerCoordinating>()> tower;
 };
 
 // What the settings coordinator's maker is handed.
@@ -248,6 +252,31 @@ struct RenderParts {
     std::shared_ptr<ChromeCoordinating> chromeCoordinator;
     // The background scroll position, which each pass starts over.
     std::shared_ptr<input::FocusRouter> focusRouter;
+    // The tower coordinator, made before it: found when asked, null once the controller is gone.
+    std::function<std::shared_ptr<TowerCoordinating>()> tower;
+};
+
+// What the tower coordinator's maker is handed: what the tower reads of the bar's stores and
+// registries, the verb router its cells end in, and the coordinators it reaches.
+struct TowerParts {
+    std::shared_ptr<const BarShape> shape;
+    std::shared_ptr<PanelSubstrate> substrate;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<ExpansionStrategyRegistry> expansion;
+    std::shared_ptr<RenderOverrideStore> renderOverrides;
+    std::shared_ptr<const GrantPreflightReading> grants;
+    std::shared_ptr<WindowPreviewRealizerUnionRegistry> previews;
+    std::shared_ptr<input::VerbRouter> verbs;
+    std::shared_ptr<WindowService> windows;
+    // The chrome coordinator, made before it.
+    std::shared_ptr<ChromeCoordinating> chromeCoordinator;
+    // The render and settings coordinators, made after it: found when asked, null before they
+    // exist and once the controller is gone.
+    std::function<std::shared_ptr<RenderCoordinating>()> render;
+    std::function<std::shared_ptr<SettingsCoordinating>()> settingsCoordinator;
+    // The bar itself, held weakly: the items as it resolves them.
+    std::weak_ptr<InputBarControl> bar;
 };
 
 // One maker per coordinator and surface. A coordinator maker is handed only the parts its
@@ -260,7 +289,7 @@ struct BarControllerFactories {
     std::function<std::shared_ptr<BuiltInCandidates>()> candidates;
     std::function<std::shared_ptr<ExtensionScanning>(const ScannerInputs&)> scanner;
     std::function<std::shared_ptr<ChromeCoordinating>(const ChromeParts&)> chrome;
-    std::function<std::shared_ptr<TowerCoordinating>()> tower;
+    std::function<std::shared_ptr<TowerCoordinating>(const TowerParts&)> tower;
     std::function<std::shared_ptr<InputRouting>(const InputParts&)> inputRouter;
     std::function<std::shared_ptr<SettingsCoordinating>(const SettingsParts&)> settings;
     std::function<std::shared_ptr<PresetCoordinating>(const PresetParts&)> preset;

@@ -13,6 +13,7 @@
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
@@ -167,6 +168,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
     d.chromeCoordinator = chrome->coordinator();
+    d.towerController = programTowerPort(parts.tower);
     d.badgeKinds = parts.badgeKinds;
     d.inputBindings = parts.bindings;
     d.workspace = inputs.workspace;
@@ -224,7 +226,21 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
     factories.chrome = [&executor](const ChromeParts& parts) {
         return std::make_shared<ProgramChromeCoordinator>(parts, executor);
     };
-    factories.tower = [] { return std::make_shared<IdleTowerCoordinator>(); };
+    factories.tower = [inputs, &executor](const TowerParts& parts) {
+        if (!inputs.installedApplications || !inputs.workspace) {
+            throw std::invalid_argument("the program's towers need their host images");
+        }
+        ProgramTowerInputs towers;
+        towers.images = std::make_shared<HostImageProvider>(std::make_shared<LiveHostImageSources>(
+            inputs.installedApplications, inputs.workspace, hostImagePointSize, hostImageScale));
+        towers.workspace = inputs.workspace;
+        towers.capture = inputs.windowCapture;
+        towers.windowServer = inputs.windowServer;
+        towers.screenCapture = inputs.screenCapture;
+        towers.screens =
+            inputs.screens ? inputs.screens : std::make_shared<const platform::QtScreens>();
+        return std::make_shared<ProgramTowerCoordinator>(parts, std::move(towers), executor);
+    };
     factories.inputRouter = [input = inputs.input,
                              &executor](const InputParts& parts) -> std::shared_ptr<InputRouting> {
         if (input) {

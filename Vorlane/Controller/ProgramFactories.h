@@ -1,15 +1,18 @@
 // What the program builds the bar controller from today: the built-in candidates of the
 // features whose extensions exist, the host-lifetime stores read from the support folder, and
 // the makers of every coordinator (the real ones as they land, the interim ones until then): the
-// bar's panel is the bar panel substrate, its render coordinator the real one, and its input
-// router the real one when the inputs carry the router's live services.
+// bar's panel is the bar panel substrate, its render coordinator and hover towers the real ones,
+// and its input router the real one when the inputs carry the router's live services.
 #pragma once
 
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Platform/Desktop/ScreenCapture.h"
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowServer.h"
 #include "Platform/Desktop/Workspace.h"
+#include "Platform/UI/Screens.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
 #include "Vorlane/Controller/BarController.h"
@@ -66,8 +69,15 @@ struct ProgramFactoryInputs {
     // The input router's live services; without them nothing on the bar answers the pointer.
     std::optional<input::ProgramInputServices> input;
     // Pictures of the screen under the bar, for the legibility of its items over a translucent
-    // surface; without them the items read their surface tone.
+    // surface; without them the items read their surface tone. The towers also take one frame
+    // of a window through a short stream when its capture gives nothing.
     std::shared_ptr<platform::ScreenCapture> screenCapture;
+    // The towers' captures of single windows and the window list they read bounds from; without
+    // them every tower cell shows its application's icon.
+    std::shared_ptr<platform::WindowCapture> windowCapture;
+    std::shared_ptr<platform::WindowServer> windowServer;
+    // The screens a tower is placed within; the toolkit's when absent.
+    std::shared_ptr<const platform::Screens> screens;
 };
 
 // The render coordinator over the parts the controller hands its render maker: the panel (which

@@ -10,6 +10,7 @@
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/BoxItemViewReader.h"
 #include "Vorlane/Input/FocusRouter.h"
@@ -26,26 +27,6 @@
 
 namespace vorlane::input {
 namespace {
-
-// No hover towers run yet: clicks and scrolls have none to close, and a window row of a group's
-// menu activates the window itself.
-class WindowRowTowers final : public TowerControl {
-public:
-    WindowRowTowers(std::shared_ptr<VerbInvoking> verbs, platform::Executor& executor)
-        : verbs_(std::move(verbs)), executor_(&executor) {}
-
-    void clearWarm() override {}
-    void dismissTowerIfOpen() override {}
-    void activateChild(const ItemIdentity& identity) override {
-        platform::spawn(*executor_, &VerbInvoking::invoke, verbs_, std::string("activate"),
-                        identity, std::optional<SourceItem>())
-            .detach();
-    }
-
-private:
-    std::shared_ptr<VerbInvoking> verbs_;
-    platform::Executor* executor_;
-};
 
 std::optional<UserGroupRecord> userGroup(const UserGroupStore& store, const std::string& token) {
     const auto& records = store.effectiveRecords();
@@ -459,7 +440,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.windows = parts.windows;
             s.focusRouter = parts.focusRouter;
             s.commands = parts.commands;
-            s.towers = std::make_shared<WindowRowTowers>(verbs, executor);
+            s.towers = programTowerControl(parts.tower, verbs, executor);
             s.views = std::make_shared<BoxItemViewReader>();
             if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
                 bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));

@@ -273,6 +273,8 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
                                 applicationState,
                                 std::move(input)};
     inputs.screenCapture = desktop.screenCapture;
+    inputs.windowCapture = desktop.capture;
+    inputs.windowServer = desktop.windowServer;
     controller_ = BarController::create(
         screen, std::move(services), programFactories(std::move(inputs), executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));

@@ -40,7 +40,11 @@ std::shared_ptr<TowerCoordinator> TowerCoordinator::create(Dependencies d) {
 TowerCoordinator::TowerCoordinator(Dependencies dependencies)
     : d_(std::move(dependencies)), dismissPoll_(*d_.executor) {}
 
-TowerCoordinator::~TowerCoordinator() = default;
+// The monitors and observers answer a coordinator that is gone with nothing; they go with it
+// rather than stay installed for the life of the program.
+TowerCoordinator::~TowerCoordinator() {
+    removeHoverMonitors();
+}
 
 HoverTowerGeometry TowerCoordinator::readGeometry() const {
     return HoverTowerGeometry::fromBag(d_.settings->bag(builtin::hoverTower));
@@ -55,9 +59,9 @@ void TowerCoordinator::wireTowerCallbacks() {
             self->routeChildActivate(identity);
         }
     };
-    callbacks.dragOut = [weak](std::shared_ptr<BoxItemView> cell, const platform::Event& event) {
+    callbacks.dragOut = [weak](BoxItemView& cell, const platform::MouseEvent& event) {
         if (const auto self = weak.lock()) {
-            self->routeChildDragOut(std::move(cell), event);
+            self->routeChildDragOut(cell, event);
         }
     };
     callbacks.close = [weak](const ItemIdentity& identity) {
@@ -169,6 +173,10 @@ platform::Task<void> TowerCoordinator::runOpen(std::weak_ptr<TowerCoordinator> w
     }
     if (slots.empty()) {
         platform::debugLog("tower open was a fail-open no-op (no children)");
+        // Children that no section takes leave the panel shown with nothing in it.
+        if (self->d_.coordinator->isOpen() && self->towerOpenGeneration_ == generation) {
+            self->signalDismissalFor(generation);
+        }
         self->clearFailedOpen(identity);
         co_return;
     }

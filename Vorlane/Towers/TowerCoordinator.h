@@ -144,7 +144,7 @@ public:
     static TextSet signifyTraits(const TextSet& traits);
     void routeChildActivate(const ItemIdentity& identity);
     void routeChildClose(const ItemIdentity& identity);
-    void routeChildDragOut(std::shared_ptr<BoxItemView> cell, const platform::Event& event);
+    void routeChildDragOut(BoxItemView& cell, const platform::MouseEvent& event);
     void activateChild(const ItemIdentity& identity, std::optional<SourceItem> item);
     // "app.vorlane.window.close" and "app.vorlane.window.minimize".
     static const TextSet& windowVerbKeys();

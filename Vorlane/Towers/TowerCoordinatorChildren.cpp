@@ -295,10 +295,9 @@ platform::Task<void> TowerCoordinator::runClose(std::weak_ptr<TowerCoordinator> 
     }
 }
 
-void TowerCoordinator::routeChildDragOut(std::shared_ptr<BoxItemView> cell,
-                                         const platform::Event& event) {
+void TowerCoordinator::routeChildDragOut(BoxItemView& cell, const platform::MouseEvent& event) {
     if (const auto host = host_.lock()) {
-        host->beginTowerChildDrag(std::move(cell), event);
+        host->beginTowerChildDrag(cell, event);
     }
 }
 

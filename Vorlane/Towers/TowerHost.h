@@ -13,7 +13,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Bitmap.h"
-#include "Platform/UI/Events.h"
+#include "Platform/UI/View.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
 
 #include <cstdint>
@@ -69,8 +69,7 @@ public:
     virtual void markActiveItem() = 0;
     virtual void refreshCoalesced() = 0;
     // Starts the drag of a tower child, which suspends the tower's dismissal while it flies.
-    virtual void beginTowerChildDrag(std::shared_ptr<BoxItemView> cell,
-                                     const platform::Event& event) = 0;
+    virtual void beginTowerChildDrag(BoxItemView& cell, const platform::MouseEvent& event) = 0;
 };
 
 } // namespace vorlane

@@ -8,7 +8,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Bitmap.h"
-#include "Platform/UI/Events.h"
+#include "Platform/UI/View.h"
 #include "Strategies/Towers/HoverTowerGeometry.h"
 #include "Vorlane/Towers/TowerChild.h"
 
@@ -28,7 +28,7 @@ public:
         // A cell was clicked.
         std::function<void(const ItemIdentity&)> activate;
         // A drag left a cell.
-        std::function<void(std::shared_ptr<BoxItemView>, const platform::Event&)> dragOut;
+        std::function<void(BoxItemView&, const platform::MouseEvent&)> dragOut;
         // A cell's close chip was clicked.
         std::function<void(const ItemIdentity&)> close;
         // The row under the pointer changed (none: no row).

@@ -1681,3 +1681,55 @@ TEST_F(BareDisplayTest, MissingHintsAreReportedAndTheBackendDegrades) {
 
 } // namespace
 } // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// A tower ordered by age used the window number, which on X11 is a window id the server hands
+// out as it likes. The desktop carries the order in which it first saw each window instead: the
+// windows there when it starts in stacking order (the bottom one first), then each new one.
+TEST_F(X11DesktopTest, WindowsCarryTheOrderTheDesktopFirstSawThem) {
+    const auto lower = startClient({"--title", "Lower"});
+    const auto upper = startClient({"--title", "Upper"});
+    ASSERT_TRUE(waitUntil([&] { return managed(lower.window) && managed(upper.window); }));
+    // A desktop that starts now sees both at once: the one nearer the bottom first.
+    const auto fresh = X11Desktop::connect();
+    ASSERT_TRUE(fresh);
+    const auto orderOf = [&fresh](std::uint32_t window) -> std::optional<std::int64_t> {
+        const auto list = fresh->windowList(platform::WindowListScope::all);
+        for (const auto& listed : list ? *list : std::vector<platform::WindowListEntry>{}) {
+            if (listed.number == static_cast<std::int64_t>(window)) {
+                return listed.firstSeenOrder;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto frontToBack = fresh->windowList(platform::WindowListScope::all);
+    ASSERT_TRUE(frontToBack);
+    std::vector<std::uint32_t> stacked;
+    for (const auto& listed : *frontToBack) {
+        if (listed.number == std::int64_t(lower.window) ||
+            listed.number == std::int64_t(upper.window)) {
+            stacked.push_back(static_cast<std::uint32_t>(*listed.number));
+        }
+    }
+    ASSERT_EQ(stacked.size(), 2u);
+    ASSERT_TRUE(orderOf(stacked[0]) && orderOf(stacked[1]));
+    EXPECT_GT(*orderOf(stacked[0]), *orderOf(stacked[1]));
+
+    const auto later = startClient({"--title", "Later"});
+    ASSERT_TRUE(waitUntil([&] {
+        fresh->waitForEvents(50ms);
+        return orderOf(later.window).has_value();
+    }));
+    EXPECT_GT(*orderOf(later.window), *orderOf(stacked[0]));
+    // Raising a window does not make it younger.
+    const auto before = orderOf(stacked[1]);
+    ASSERT_TRUE(desktop->activateWindow(stacked[1]));
+    ASSERT_TRUE(waitUntil([&] { return frontWindow() == stacked[1]; }));
+    fresh->waitForEvents(50ms);
+    EXPECT_EQ(orderOf(stacked[1]), before);
+}
+
+} // namespace
+} // namespace vorlane

@@ -54,6 +54,20 @@ TEST_F(LiveWindowServiceTest, ListsTheCurrentDesktopsWindowsWithTheLedgersMinimi
     }
 }
 
+// The order windows were first seen comes with them, whatever their numbers say: a tower
+// ordered by age reads it.
+TEST_F(LiveWindowServiceTest, WindowsCarryTheOrderTheDesktopFirstSawThem) {
+    addWindow(editorPID, 9, "Old", {firstDesktop});
+    addWindow(editorPID, 4, "Young", {firstDesktop});
+    refresh();
+    const auto windows = service->currentWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    const auto& old = windows[0].title == "Old" ? windows[0] : windows[1];
+    const auto& young = windows[0].title == "Old" ? windows[1] : windows[0];
+    ASSERT_TRUE(old.firstSeenOrder && young.firstSeenOrder);
+    EXPECT_LT(*old.firstSeenOrder, *young.firstSeenOrder);
+}
+
 TEST_F(LiveWindowServiceTest, WithoutAccessibilityListsNothingAndActsOnNothing) {
     addWindow(editorPID, 1, "Notes", {firstDesktop});
     refresh();

@@ -49,6 +49,12 @@ public:
     static const std::shared_ptr<RenderCoordinating>& render(const BarController& bar) {
         return bar.renderCoordinator_;
     }
+    static const std::shared_ptr<TowerCoordinating>& tower(const BarController& bar) {
+        return bar.towerController_;
+    }
+    static const std::shared_ptr<ExpansionStrategyRegistry>& expansion(const BarController& bar) {
+        return bar.expansion_;
+    }
     static const std::shared_ptr<PresetCoordinating>& preset(const BarController& bar) {
         return bar.presetCoordinator_;
     }

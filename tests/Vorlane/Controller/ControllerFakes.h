@@ -656,7 +656,7 @@ protected:
         f.chrome = [this](const ChromeParts& parts) {
             return chrome = std::make_shared<FakeChrome>(trace, parts);
         };
-        f.tower = [this] { return tower = std::make_shared<FakeTower>(trace); };
+        f.tower = [this](const TowerParts&) { return tower = std::make_shared<FakeTower>(trace); };
         f.inputRouter = [this](const InputParts&) {
             return input = std::make_shared<FakeInput>(trace);
         };

@@ -11,12 +11,15 @@
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Strategies/Towers/HoverTowerStrategy.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
@@ -59,7 +62,7 @@ protected:
     }
 
     // The harness's doubles, with the program's panel and render makers.
-    std::shared_ptr<BarController> buildWithProgramMakers() {
+    std::shared_ptr<BarController> buildWithProgramMakers(bool programTowers = false) {
         auto program = programFactories(
             ProgramFactoryInputs{nullptr, std::make_shared<NoRecentApplications>(), index, desktop,
                                  BarPanelSubstrate::Services{[] { return true; }, nullptr}},
@@ -68,6 +71,9 @@ protected:
         f.substrate = program.substrate;
         f.render = program.render;
         f.chrome = program.chrome;
+        if (programTowers) {
+            f.tower = program.tower;
+        }
         buildWith(std::move(f), [] {});
         resolution()->applySections(
             SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"});
@@ -293,6 +299,50 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostHandsOnTheControllersCompactionSt
     // The overlap step registered by the controller takes every badge off an overlapping item.
     EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(*render().coordinator()),
               BadgeCornerSurvival::noneSurviving());
+}
+
+} // namespace
+} // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// The program's towers: the tower coordinator over the hover tower panel, its capture cache
+// between 32 and 150 pictures, reached by the render pass (a Space change dismisses the tower).
+TEST_F(ProgramRenderWiring, TheTowerMakerBuildsTheCoordinatorOverTheHoverTowerPanel) {
+    SourceItem window = symbolItem("c", "window:org.example.Editor:3");
+    window.capabilities = CapabilitySet(
+        TextSet{"activate", "app.vorlane.window.close", "app.vorlane.window.minimize"});
+    source->setItems({symbolItem("a", "window:a:1"), window});
+    buildWithProgramMakers(true);
+    controller->start();
+    executor.runUntilIdle();
+    const auto* towers =
+        dynamic_cast<ProgramTowerCoordinator*>(BarControllerTestAccess::tower(*controller).get());
+    ASSERT_NE(towers, nullptr);
+    EXPECT_EQ(towers->captureCache()->capacity(), 32);
+    towers->captureCache()->trackLiveWindowCount(1000);
+    EXPECT_EQ(towers->captureCache()->capacity(), 150);
+
+    // The hover tower extension is not among the harness's candidates.
+    tokens.push_back(BarControllerTestAccess::expansion(*controller)
+                         ->registerStrategy(std::make_shared<HoverTowerStrategy>()));
+    settingsCoordinator->sectionModel =
+        SectionModel{{SectionSpec{"primary", MainAlign::center}}, "primary"};
+    const auto tower = towers->coordinator();
+    const ItemIdentity identity{"window:org.example.Editor:3"};
+    tower->openTower(identity, platform::Rect{{100, 0}, {44, 44}},
+                     [tower, identity] { return tower->resolveLiveItem(identity); });
+    executor.runUntilIdle();
+    EXPECT_TRUE(towers->tower()->panel().isVisible());
+    EXPECT_EQ(towers->tower()->renderedChildIdentities(), std::vector<ItemIdentity>{identity});
+    // What the chrome reads to hold an auto-hidden bar while the tower is open.
+    EXPECT_EQ(BarControllerTestAccess::tower(*controller)->openGroupIdentity(), identity);
+
+    madeRender->refreshFromSpaceChange();
+    EXPECT_FALSE(towers->tower()->panel().isVisible());
+    EXPECT_FALSE(tower->openGroupIdentity());
+    executor.runUntilIdle();
 }
 
 } // namespace

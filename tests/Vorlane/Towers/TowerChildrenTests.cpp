@@ -161,7 +161,7 @@ TEST_F(TowerChildrenTest, ACloseChipClosesTheWindowAndRefreshesWithoutDismissing
 
 TEST_F(TowerChildrenTest, ADragOutOfACellGoesToTheBarsTowerChildDrag) {
     showViews({terminalWithWindows(1)});
-    panel->callbacks.dragOut(host->views.front(), platform::Event{});
+    panel->callbacks.dragOut(*host->views.front(), platform::MouseEvent{});
     EXPECT_EQ(host->drags, std::vector<std::string>{"group:app:org.term"});
 }
 

@@ -190,9 +190,7 @@ public:
     std::optional<platform::Rect> barRevealedFrame() const override {
         return platform::Rect{{0, 0}, {1440, 44}};
     }
-    SectionModel assembleSections() override {
-        return SectionModel{{SectionSpec{"primary", MainAlign::start}}, "primary"};
-    }
+    SectionModel assembleSections() override { return sections; }
     HoverTowerTiming hoverTowerTiming() const override { return timing; }
     std::string resolvedPreviewKey() const override { return previewKey; }
     std::optional<platform::Image> image(const ImageRef& reference) const override {
@@ -221,11 +219,12 @@ public:
     void towerDismissed() override { ++dismissedNotices; }
     void markActiveItem() override { ++activeMarks; }
     void refreshCoalesced() override { ++coalescedRefreshes; }
-    void beginTowerChildDrag(std::shared_ptr<BoxItemView> cell, const platform::Event&) override {
-        drags.push_back(cell ? cell->identity().token : "");
+    void beginTowerChildDrag(BoxItemView& cell, const platform::MouseEvent&) override {
+        drags.push_back(cell.identity().token);
     }
 
     std::map<std::string, SourceItem> items;
+    SectionModel sections{{SectionSpec{"primary", MainAlign::start}}, "primary"};
     platform::Duration lookupDelay{};
     int lookups = 0;
     HoverTowerTiming timing;

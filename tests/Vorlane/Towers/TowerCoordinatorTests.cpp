@@ -127,17 +127,36 @@ TEST_F(TowerCoordinatorTest, ThePanelGateIgnoresAHideFromAnOlderOpening) {
 }
 
 TEST_F(TowerCoordinatorTest, AnOpeningWithoutChildrenShowsNothingAndLeavesNoTowerOpen) {
-    const SourceItem empty = expandableItem("group:app:org.empty", {}, {});
-    host->items[empty.identity.token] = empty;
-    test_support::CapturedDebugLog log;
+    struct Case {
+        const char* name;
+        bool withChildren;
+        SectionModel sections;
+    };
+    for (const Case& c : {Case{"no children", false, host->assembleSections()},
+                          Case{"children no section takes", true, SectionModel{}}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        panel = std::make_shared<RecordingTowerPanel>();
+        host = std::make_shared<ScriptedTowerHost>();
+        host->sections = c.sections;
+        SetUp();
+        const SourceItem empty = expandableItem(
+            "group:app:org.empty",
+            c.withChildren ? std::vector<SourceItem>{windowItem("org.empty", 5, "Five")}
+                           : std::vector<SourceItem>{},
+            {});
+        host->items[empty.identity.token] = empty;
+        test_support::CapturedDebugLog log;
 
-    openFor(empty);
+        openFor(empty);
 
-    EXPECT_TRUE(logged(log, "tower open was a fail-open no-op (no children)"));
-    EXPECT_FALSE(panel->shown);
-    EXPECT_FALSE(tower->openGroupIdentity());
-    EXPECT_FALSE(tower->isDismissPollRunning());
-    EXPECT_EQ(host->dismissedNotices, 0);
+        EXPECT_TRUE(logged(log, "tower open was a fail-open no-op (no children)"));
+        EXPECT_FALSE(panel->shown);
+        EXPECT_FALSE(tower->subSurfaces()->isOpen());
+        EXPECT_FALSE(tower->openGroupIdentity());
+        EXPECT_FALSE(tower->isDismissPollRunning());
+        EXPECT_EQ(host->dismissedNotices, 0);
+    }
 }
 
 TEST_F(TowerCoordinatorTest, AnItemThatCannotBeFoundLeavesTheOpeningToTheGrace) {

@@ -189,6 +189,12 @@ TEST_F(TowerHoverTest, MonitorsAreInstalledOnceAndFeedTheCurrentPointer) {
     tower->removeHoverMonitors();
     EXPECT_EQ(monitors.localMonitorCount(), local);
     EXPECT_EQ(monitors.globalMonitorCount(), global);
+
+    // A coordinator that goes takes its monitors with it.
+    tower->installPointerMoveMonitors();
+    tower.reset();
+    EXPECT_EQ(monitors.localMonitorCount(), local);
+    EXPECT_EQ(monitors.globalMonitorCount(), global);
 }
 
 TEST_F(TowerHoverTest, TheDismissPollClosesATowerWhileThePointerRestsOutside) {

@@ -1,0 +1,93 @@
+// The program's hover towers: the tower coordinator over the hover tower panel, put behind the
+// controller's tower port, with the bar it reaches through the controller's parts and the ports
+// through which the input router and the render pass reach the same coordinator.
+#pragma once
+
+#include "Hosting/Capture/LiveWindowStreamer.h"
+#include "Platform/Desktop/ScreenCapture.h"
+#include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Desktop/WindowServer.h"
+#include "Platform/Desktop/Workspace.h"
+#include "Platform/UI/Screens.h"
+#include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Input/InputPorts.h"
+#include "Vorlane/ItemViews/HostImageProvider.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Towers/HoverTowerSurface.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
+
+#include <memory>
+
+namespace vorlane {
+
+// What the program builds its towers over, beside the controller's parts.
+struct ProgramTowerInputs {
+    // Application icons for the cells; never null.
+    std::shared_ptr<const HostImageProvider> images;
+    std::shared_ptr<platform::Workspace> workspace;
+    // Captures of single windows and the window list; null ones leave every cell to its icon.
+    std::shared_ptr<platform::WindowCapture> capture;
+    std::shared_ptr<platform::WindowServer> windowServer;
+    // One frame through a short stream when a capture gives nothing; may be null.
+    std::shared_ptr<platform::ScreenCapture> screenCapture;
+    // The screens the panel is placed within; never null.
+    std::shared_ptr<const platform::Screens> screens;
+};
+
+// Main thread only.
+class ProgramTowerCoordinator final : public TowerCoordinating {
+public:
+    // The panel over the bar's counting measurer at the default geometry, the capture cache with
+    // a floor of 32 and a ceiling of 150 pictures, and the sub-surface coordinator with the
+    // panel (behind its gate) as its surface. Throws std::invalid_argument when a part is
+    // missing.
+    ProgramTowerCoordinator(const TowerParts& parts, ProgramTowerInputs inputs,
+                            platform::Executor& executor);
+    ~ProgramTowerCoordinator() override;
+
+    void setHost(std::weak_ptr<BarController> host) override;
+    void bindTowerCallbacks() override { coordinator_->wireTowerCallbacks(); }
+    void installFocusLossObservers() override { coordinator_->installFocusLossMonitors(); }
+    void installPointerMoveMonitors() override { coordinator_->installPointerMoveMonitors(); }
+    void removeMonitorsAndObservers() override { coordinator_->removeHoverMonitors(); }
+    void teardown() override { coordinator_->tearDownTower(); }
+    std::optional<ItemIdentity> openGroupIdentity() const override {
+        return coordinator_->openGroupIdentity();
+    }
+    std::optional<platform::Rect> openGroupItemScreenFrame() const override {
+        return coordinator_->openGroupItemScreenFrame();
+    }
+    bool isDismissalSuspended() const override { return coordinator_->isDismissalSuspended(); }
+    // Re-checks the open tower's children against the roster (the arguments are the open
+    // tower's own).
+    platform::Task<void> reopenGroup(ItemIdentity group, platform::Rect itemFrame) override;
+    void dismissTower() override { coordinator_->dismissTower(); }
+
+    const std::shared_ptr<TowerCoordinator>& coordinator() const { return coordinator_; }
+    const std::shared_ptr<HoverTower>& tower() const { return tower_; }
+    const std::shared_ptr<WindowCaptureCache>& captureCache() const { return captureCache_; }
+
+private:
+    class Host;
+
+    TowerParts parts_;
+    ProgramTowerInputs inputs_;
+    std::shared_ptr<HoverTower> tower_;
+    std::shared_ptr<WindowCaptureCache> captureCache_;
+    std::shared_ptr<LiveWindowStreamer> streamer_;
+    std::shared_ptr<TowerCoordinator> coordinator_;
+    std::shared_ptr<Host> host_;
+};
+
+// The towers as the input router closes them and activates their windows: the program's
+// coordinator when the tower port holds one, else a window row activates its window itself.
+std::shared_ptr<input::TowerControl>
+programTowerControl(std::function<std::shared_ptr<TowerCoordinating>()> tower,
+                    std::shared_ptr<input::VerbInvoking> verbs, platform::Executor& executor);
+
+// The tower as a Space change dismisses it.
+std::shared_ptr<TowerPort>
+programTowerPort(std::function<std::shared_ptr<TowerCoordinating>()> tower);
+
+} // namespace vorlane

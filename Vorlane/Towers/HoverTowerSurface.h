@@ -1,0 +1,35 @@
+// The hover tower panel behind the port its coordinator drives it through.
+#pragma once
+
+#include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerSurface.h"
+
+#include <memory>
+
+namespace vorlane {
+
+// Main thread only.
+class HoverTowerSurface final : public TowerSurface {
+public:
+    // Throws std::invalid_argument for a null tower.
+    explicit HoverTowerSurface(std::shared_ptr<HoverTower> tower);
+
+    void setFrameOfReference(const HoverTowerGeometry& geometry,
+                             const platform::Rect& anchorScreenRect, const DockEdge& edge,
+                             const std::optional<platform::Rect>& barScreenRect) override;
+    bool isShown() const override;
+    platform::Rect frame() const override;
+    std::vector<ItemIdentity> renderedChildIdentities() const override;
+    double presentGrid(const std::vector<TowerChild>& children) override;
+    // The list view comes with a change of its own; until then a list is drawn as a grid.
+    double presentList(const std::vector<TowerChild>& children) override;
+    void updateChildImage(const platform::Image& image, const ItemIdentity& identity) override;
+    void setCallbacks(Callbacks callbacks) override;
+
+    const std::shared_ptr<HoverTower>& tower() const { return tower_; }
+
+private:
+    std::shared_ptr<HoverTower> tower_;
+};
+
+} // namespace vorlane
