@@ -19,9 +19,9 @@
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Presence/PresenceRules.h"
 #include "Sources/Windows/SpaceService.h"
-#include "Vorlane/Chrome/AutoHidePointerPoll.h"
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
 #include "Vorlane/Chrome/ChromeHost.h"
+#include "Vorlane/Chrome/PointerPoll.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Surface/RegionPreview.h"
@@ -143,9 +143,9 @@ private:
     bool autoHideActive_ = false;
     std::optional<BarPresenceMode> lastAppliedPresenceMode_;
     std::optional<PresenceContext> lastAppliedPresenceContext_;
-    AutoHidePointerPoll revealWatch_;
-    AutoHidePointerPoll holdWatch_;
-    AutoHidePointerPoll fullscreenRevealWatch_;
+    PointerPoll revealWatch_;
+    PointerPoll holdWatch_;
+    PointerPoll fullscreenRevealWatch_;
     AutoHideLeavePolicy::GateState lingerState_;
     DwellGate::State<RevealDwellGate::Candidate> revealDwellState_;
     DwellGate::State<RevealDwellGate::Candidate> fullscreenRevealDwellState_;

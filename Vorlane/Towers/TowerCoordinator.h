@@ -29,10 +29,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
 #include "Strategies/Towers/HoverTowerGeometry.h"
+#include "Vorlane/Chrome/PointerPoll.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/Towers/TowerChild.h"
-#include "Vorlane/Towers/TowerDismissPoll.h"
 #include "Vorlane/Towers/TowerHost.h"
 #include "Vorlane/Towers/TowerPanelGate.h"
 #include "Vorlane/Towers/TowerSurface.h"
@@ -185,7 +185,7 @@ public:
     std::uint64_t towerOpenGeneration() const { return towerOpenGeneration_; }
     const std::optional<platform::MonotonicInstant>& warmUntil() const { return warmUntil_; }
     bool isDismissalSuspended() const { return d_.coordinator->isDismissalSuspended(); }
-    bool isDismissPollRunning() const { return dismissPoll_.isRunning(); }
+    bool isDismissPollRunning() const { return dismissPoll_.isPolling(); }
     const std::unordered_map<ItemIdentity, SourceItem>& towerChildItems() const {
         return towerChildItems_;
     }
@@ -267,7 +267,7 @@ private:
     std::vector<std::shared_ptr<LiveStreamHandle>> liveStreamHandles_;
     std::shared_ptr<platform::Disposable> moveMonitor_;
     std::shared_ptr<platform::Disposable> globalMoveMonitor_;
-    TowerDismissPoll dismissPoll_;
+    PointerPoll dismissPoll_;
     std::vector<std::shared_ptr<platform::Disposable>> focusLossTokens_;
 };
 

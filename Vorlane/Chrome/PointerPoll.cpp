@@ -1,21 +1,20 @@
 // The pointer poll's loop: tick, wait a period, repeat while the poll lives.
-#include "Vorlane/Chrome/AutoHidePointerPoll.h"
+#include "Vorlane/Chrome/PointerPoll.h"
 
 #include <utility>
 
 namespace vorlane {
 
-void AutoHidePointerPoll::start(std::function<void()> tick) {
+void PointerPoll::start(std::function<void()> tick) {
     if (isPolling()) {
         return;
     }
-    loop_ = platform::spawn(*executor_, &AutoHidePointerPoll::run, executor_,
+    loop_ = platform::spawn(*executor_, &PointerPoll::run, executor_,
                             std::weak_ptr<const int>(alive_), std::move(tick));
 }
 
-platform::Task<void> AutoHidePointerPoll::run(platform::Executor* executor,
-                                              std::weak_ptr<const int> poll,
-                                              std::function<void()> tick) {
+platform::Task<void> PointerPoll::run(platform::Executor* executor, std::weak_ptr<const int> poll,
+                                      std::function<void()> tick) {
     const std::function<void()> held = std::move(tick);
     for (;;) {
         co_await platform::checkCancellation();

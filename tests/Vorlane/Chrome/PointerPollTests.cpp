@@ -1,6 +1,6 @@
 // The pointer poll on virtual time, and the leave tracker over the bar's items.
-#include "Vorlane/Chrome/AutoHidePointerPoll.h"
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
+#include "Vorlane/Chrome/PointerPoll.h"
 
 #include "tests/Support/ExecutorFixture.h"
 
@@ -17,10 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::ExecutorFixture;
 
-class AutoHidePointerPollTest : public ExecutorFixture {};
+class PointerPollTest : public ExecutorFixture {};
 
-TEST_F(AutoHidePointerPollTest, TicksOnItsFirstTurnThenEverySixteenMilliseconds) {
-    AutoHidePointerPoll poll(executor);
+TEST_F(PointerPollTest, TicksOnItsFirstTurnThenEverySixteenMilliseconds) {
+    PointerPoll poll(executor);
     std::vector<std::string> ticks;
     poll.start([&] { ticks.push_back(test_support::millisecondsSinceStart(executor)); });
     executor.runUntilIdle();
@@ -29,8 +29,8 @@ TEST_F(AutoHidePointerPollTest, TicksOnItsFirstTurnThenEverySixteenMilliseconds)
     EXPECT_TRUE(poll.isPolling());
 }
 
-TEST_F(AutoHidePointerPollTest, StartedTwiceKeepsOneLoopAndTheFirstTick) {
-    AutoHidePointerPoll poll(executor);
+TEST_F(PointerPollTest, StartedTwiceKeepsOneLoopAndTheFirstTick) {
+    PointerPoll poll(executor);
     int first = 0;
     int second = 0;
     poll.start([&] { ++first; });
@@ -40,8 +40,8 @@ TEST_F(AutoHidePointerPollTest, StartedTwiceKeepsOneLoopAndTheFirstTick) {
     EXPECT_EQ(second, 0);
 }
 
-TEST_F(AutoHidePointerPollTest, StopThenStartPollsTheNewTickAlone) {
-    AutoHidePointerPoll poll(executor);
+TEST_F(PointerPollTest, StopThenStartPollsTheNewTickAlone) {
+    PointerPoll poll(executor);
     int first = 0;
     int second = 0;
     poll.start([&] { ++first; });
@@ -54,8 +54,8 @@ TEST_F(AutoHidePointerPollTest, StopThenStartPollsTheNewTickAlone) {
     EXPECT_EQ(second, 3);
 }
 
-TEST_F(AutoHidePointerPollTest, AReleasedPollTicksNoMoreAndLeavesNothingScheduled) {
-    auto poll = std::make_unique<AutoHidePointerPoll>(executor);
+TEST_F(PointerPollTest, AReleasedPollTicksNoMoreAndLeavesNothingScheduled) {
+    auto poll = std::make_unique<PointerPoll>(executor);
     int ticks = 0;
     poll->start([&] { ++ticks; });
     executor.advanceBy(16ms);

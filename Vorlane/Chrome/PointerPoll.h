@@ -1,5 +1,6 @@
 // Calls a tick every 16 ms on the main executor until it is stopped or the poll goes: what
-// samples the pointer while the bar is auto-hidden, revealed or held.
+// samples the pointer while the bar is auto-hidden, revealed or held, and while a hover tower
+// is open (also when the pointer rests, so a tower closes after its grace without motion).
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
@@ -12,13 +13,13 @@
 
 namespace vorlane {
 
-class AutoHidePointerPoll final {
+class PointerPoll final {
 public:
     static constexpr platform::Duration period = std::chrono::milliseconds(16);
 
-    explicit AutoHidePointerPoll(platform::Executor& executor) : executor_(&executor) {}
-    AutoHidePointerPoll(const AutoHidePointerPoll&) = delete;
-    AutoHidePointerPoll& operator=(const AutoHidePointerPoll&) = delete;
+    explicit PointerPoll(platform::Executor& executor) : executor_(&executor) {}
+    PointerPoll(const PointerPoll&) = delete;
+    PointerPoll& operator=(const PointerPoll&) = delete;
 
     // Starts polling `tick` unless a loop runs: a poll started twice keeps its first loop and
     // tick. The first tick comes on the loop's first turn, before any wait; ticks never overlap.
