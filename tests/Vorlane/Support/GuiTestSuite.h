@@ -22,8 +22,14 @@ public:
             application() = std::make_unique<QApplication>(argc_, argv_);
         }
     }
-    // Ends the one made here, if any.
-    static void release() { application().reset(); }
+    // Ends the one made here, if any. Widgets a view let go with deleteLater are deleted first:
+    // no loop turns after a test, and an application that ends drops them undeleted.
+    static void release() {
+        if (application()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        application().reset();
+    }
 
 private:
     static std::unique_ptr<QApplication>& application() {
