@@ -329,7 +329,7 @@ void DetailViewController::buildExtensionPage(
                            });
     };
 
-    std::vector<SettingsFormGridView::FormRowSpec> specs;
+    std::vector<SettingsFormGridView::FormRow> formRows;
     Controls controls;
     long long ordinal = -1;
     for (const auto& item : items) {
@@ -340,7 +340,7 @@ void DetailViewController::buildExtensionPage(
                    !hasShownRow(sections[static_cast<std::size_t>(ordinal)])) {
                 ++ordinal;
             }
-            specs.emplace_back(SettingsFormGridView::SectionHeader{header->title});
+            formRows.emplace_back(SettingsFormGridView::SectionHeader{header->title});
             continue;
         }
         const auto owner = SettingsSectionOwnership::extensionID(ordinal, sections);
@@ -356,10 +356,10 @@ void DetailViewController::buildExtensionPage(
             return control;
         };
         if (const auto* labeled = item.as<SettingsFormItem::LabeledRow>()) {
-            specs.emplace_back(
+            formRows.emplace_back(
                 SettingsFormGridView::Labeled{labeled->label, makeRowControl(labeled->row)});
         } else if (const auto* column = item.as<SettingsFormItem::ControlColumnRow>()) {
-            specs.emplace_back(SettingsFormGridView::ControlColumn{makeRowControl(column->row)});
+            formRows.emplace_back(SettingsFormGridView::ControlColumn{makeRowControl(column->row)});
         } else if (const auto* matrix = item.as<SettingsFormItem::MatrixRow>()) {
             const auto widths = matrixColumnWidths(matrix->matrix);
             std::vector<QWidget*> titles;
@@ -372,7 +372,7 @@ void DetailViewController::buildExtensionPage(
                 label->setPalette(palette);
                 titles.push_back(label);
             }
-            specs.emplace_back(
+            formRows.emplace_back(
                 SettingsFormGridView::MatrixHeader{makeFixedWidthRow(titles, widths)});
             for (const auto& matrixRow : matrix->matrix.rows) {
                 std::vector<QWidget*> cells;
@@ -382,18 +382,18 @@ void DetailViewController::buildExtensionPage(
                     picker->setAccessibleName(QString::fromStdString(cell.label));
                     cells.push_back(picker);
                 }
-                specs.emplace_back(SettingsFormGridView::MatrixData{
+                formRows.emplace_back(SettingsFormGridView::MatrixData{
                     matrixRow.label, makeFixedWidthRow(cells, widths)});
             }
         } else if (const auto* caption = item.as<SettingsFormItem::Caption>()) {
-            specs.emplace_back(SettingsFormGridView::Caption{caption->text});
+            formRows.emplace_back(SettingsFormGridView::Caption{caption->text});
         }
     }
 
     clearContent();
     if (content_->view) {
-        SettingsFormGridView::build(title, specs, SettingsFormLayout::labelColumnTexts(layoutPage),
-                                    *content_->view);
+        SettingsFormGridView::build(
+            title, formRows, SettingsFormLayout::labelColumnTexts(layoutPage), *content_->view);
     }
     controls_ = std::move(controls);
     renderedTitle_ = title;

@@ -47,14 +47,14 @@ const char* captionIdentifier() {
     return "settings.form.caption";
 }
 
-int controlColumnWidth(const std::vector<FormRowSpec>& specs) {
+int controlColumnWidth(const std::vector<FormRow>& formRows) {
     int width = minimumControlColumnWidth;
-    for (const auto& spec : specs) {
-        if (const auto* labeled = std::get_if<Labeled>(&spec)) {
+    for (const auto& formRow : formRows) {
+        if (const auto* labeled = std::get_if<Labeled>(&formRow)) {
             width = std::max(width, fittingWidth(labeled->control));
-        } else if (const auto* column = std::get_if<ControlColumn>(&spec)) {
+        } else if (const auto* column = std::get_if<ControlColumn>(&formRow)) {
             width = std::max(width, fittingWidth(column->view));
-        } else if (const auto* header = std::get_if<MatrixHeader>(&spec)) {
+        } else if (const auto* header = std::get_if<MatrixHeader>(&formRow)) {
             width = std::max(width, fittingWidth(header->view));
         }
     }
@@ -82,7 +82,7 @@ void showAddedViews(QWidget& contentView) {
     }
 }
 
-void build(const std::string& title, const std::vector<FormRowSpec>& specs,
+void build(const std::string& title, const std::vector<FormRow>& formRows,
            const std::vector<std::string>& labelTexts, QWidget& contentView) {
     platform::assertMainThread("SettingsFormGridView::build");
     auto* page = new QVBoxLayout(&contentView);
@@ -107,34 +107,34 @@ void build(const std::string& title, const std::vector<FormRowSpec>& specs,
     page->addLayout(band);
     page->addStretch(1);
 
-    const int controlWidth = controlColumnWidth(specs);
+    const int controlWidth = controlColumnWidth(formRows);
     bool hasLabelColumn = false;
     int row = 0;
-    for (const auto& spec : specs) {
-        if (const auto* header = std::get_if<SectionHeader>(&spec)) {
+    for (const auto& formRow : formRows) {
+        if (const auto* header = std::get_if<SectionHeader>(&formRow)) {
             auto* label = secondaryLabel(
                 header->title, systemFont(platform::Fonts::kSmallSystemFontSize, QFont::DemiBold));
             label->setContentsMargins(0, row == 0 ? 0 : spaceAboveSectionHeader, 0, 0);
             // Merged across both columns.
             grid->addWidget(label, row, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
-        } else if (const auto* labeled = std::get_if<Labeled>(&spec)) {
+        } else if (const auto* labeled = std::get_if<Labeled>(&formRow)) {
             hasLabelColumn = true;
             auto* label =
                 SettingsControlFactory::makePlainLabel(labeled->label + labelSuffix, labelFont());
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(labeled->control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        } else if (const auto* column = std::get_if<ControlColumn>(&spec)) {
+        } else if (const auto* column = std::get_if<ControlColumn>(&formRow)) {
             grid->addWidget(column->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        } else if (const auto* matrixHeader = std::get_if<MatrixHeader>(&spec)) {
+        } else if (const auto* matrixHeader = std::get_if<MatrixHeader>(&formRow)) {
             grid->addWidget(matrixHeader->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        } else if (const auto* data = std::get_if<MatrixData>(&spec)) {
+        } else if (const auto* data = std::get_if<MatrixData>(&formRow)) {
             hasLabelColumn = true;
             auto* label = SettingsControlFactory::makePlainLabel(data->label, labelFont());
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(data->view, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        } else if (const auto* caption = std::get_if<Caption>(&spec)) {
+        } else if (const auto* caption = std::get_if<Caption>(&formRow)) {
             auto* label =
                 secondaryLabel(caption->text, systemFont(platform::Fonts::kSmallSystemFontSize));
             label->setObjectName(QString::fromLatin1(captionIdentifier()));

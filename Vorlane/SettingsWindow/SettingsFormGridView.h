@@ -38,7 +38,7 @@ struct Caption {
 };
 
 // One row of the grid. Its views are parentless until the grid takes them.
-using FormRowSpec =
+using FormRow =
     std::variant<SectionHeader, Labeled, ControlColumn, MatrixHeader, MatrixData, Caption>;
 
 inline constexpr int minimumControlColumnWidth = 160;
@@ -58,7 +58,7 @@ const char* captionIdentifier();
 
 // At least the minimum, else the widest fitting width among the labelled and control-column
 // views and matrix headers; the other rows are not measured.
-int controlColumnWidth(const std::vector<FormRowSpec>& specs);
+int controlColumnWidth(const std::vector<FormRow>& formRows);
 
 // The width the widest text needs as a label in the system font; 0 for none.
 int labelColumnWidth(const std::vector<std::string>& labelTexts);
@@ -66,7 +66,7 @@ int labelColumnWidth(const std::vector<std::string>& labelTexts);
 // Builds the heading and the grid into `contentView`, which the caller has emptied (no child
 // and no layout). `labelTexts` are the label column texts of every row of the page, shown or
 // hidden, so the left column keeps its width as rows come and go.
-void build(const std::string& title, const std::vector<FormRowSpec>& specs,
+void build(const std::string& title, const std::vector<FormRow>& formRows,
            const std::vector<std::string>& labelTexts, QWidget& contentView);
 
 // Shows at once the views just laid out in an already visible `contentView`: Qt would show them

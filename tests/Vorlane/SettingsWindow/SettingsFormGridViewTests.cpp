@@ -39,7 +39,7 @@ TEST_F(SettingsFormGridViewTest, ControlColumnIsAtLeastTheMinimumAndAsWideAsItsW
         return keep.back().get();
     };
     struct Case {
-        std::vector<FormRowSpec> specs;
+        std::vector<FormRow> formRows;
         int width;
     };
     const Case cases[] = {
@@ -51,7 +51,7 @@ TEST_F(SettingsFormGridViewTest, ControlColumnIsAtLeastTheMinimumAndAsWideAsItsW
         {{MatrixHeader{sized(300)}}, 300},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(controlColumnWidth(c.specs), c.width);
+        EXPECT_EQ(controlColumnWidth(c.formRows), c.width);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(SettingsFormGridViewTest, BuildsLabelsHeadersAndCaptionsInTheirColumns) {
     BuiltPage page;
     auto* control = viewOfWidth(120);
     auto* matrixCells = viewOfWidth(90);
-    const std::vector<FormRowSpec> specs = {
+    const std::vector<FormRow> formRows = {
         SectionHeader{"Scrolling"},
         Labeled{"Scroll sensitivity", control},
         Caption{"How far one notch of the wheel moves the bar's items, from a gentle nudge to a "
@@ -86,7 +86,7 @@ TEST_F(SettingsFormGridViewTest, BuildsLabelsHeadersAndCaptionsInTheirColumns) {
         SectionHeader{"Corners"},
         MatrixData{"Top left", matrixCells},
     };
-    build("Behaviour", specs, {"Scroll sensitivity:", "Top left"}, page.content);
+    build("Behaviour", formRows, {"Scroll sensitivity:", "Top left"}, page.content);
     page.grid = page.content.findChild<QGridLayout*>();
     ASSERT_NE(page.grid, nullptr);
 
