@@ -300,37 +300,11 @@ bool showFirstDesktop() {
 
 // The bar's stored files in a scratch folder of their own for the length of the test, on the
 // first desktop.
-class DragScratchStore {
+class DragScratchStore : public test_support::ScratchStore {
 public:
-    DragScratchStore() {
+    DragScratchStore() : ScratchStore("drag-store") {
         EXPECT_TRUE(showFirstDesktop()) << "the first desktop was not shown";
-        const char* dataHome = std::getenv("XDG_DATA_HOME");
-        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / "drag-store";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        ConfigStore::setTestOverrideURL(folder_ / "config.vorlanepreset");
-        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
-        BarStateStore::setTestOverrideURL(folder_ / "state.json");
-        const char* grouped = std::getenv("VORLANE_GROUPED");
-        savedGrouped_ = grouped ? std::optional<std::string>(grouped) : std::nullopt;
-        ::setenv("VORLANE_GROUPED", "0", 1);
     }
-    ~DragScratchStore() {
-        ConfigStore::setTestOverrideURL(std::nullopt);
-        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
-        BarStateStore::setTestOverrideURL(std::nullopt);
-        if (savedGrouped_) {
-            ::setenv("VORLANE_GROUPED", savedGrouped_->c_str(), 1);
-        } else {
-            ::unsetenv("VORLANE_GROUPED");
-        }
-    }
-    DragScratchStore(const DragScratchStore&) = delete;
-    DragScratchStore& operator=(const DragScratchStore&) = delete;
-
-private:
-    std::filesystem::path folder_;
-    std::optional<std::string> savedGrouped_;
 };
 
 TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfterARestart) {

@@ -3,6 +3,9 @@
 // own loop turns.
 #pragma once
 
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/ConfigStore.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -15,8 +18,11 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,43 @@ inline const RenderCoordinator& drawnBy(BarController& bar) {
 inline QMenu* shownMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
+
+// The bar's stored files in a scratch folder of their own (named `name`, under the scratch data
+// home) for the length of a test, with windows as items of their own (grouping by application
+// off for these launches).
+class ScratchStore {
+public:
+    explicit ScratchStore(const std::string& name) {
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / name;
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ConfigStore::setTestOverrideURL(folder_ / "config.vorlanepreset");
+        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
+        BarStateStore::setTestOverrideURL(stateFile());
+        const char* grouped = std::getenv("VORLANE_GROUPED");
+        savedGrouped_ = grouped ? std::optional<std::string>(grouped) : std::nullopt;
+        ::setenv("VORLANE_GROUPED", "0", 1);
+    }
+    ~ScratchStore() {
+        ConfigStore::setTestOverrideURL(std::nullopt);
+        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
+        BarStateStore::setTestOverrideURL(std::nullopt);
+        if (savedGrouped_) {
+            ::setenv("VORLANE_GROUPED", savedGrouped_->c_str(), 1);
+        } else {
+            ::unsetenv("VORLANE_GROUPED");
+        }
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+
+    std::filesystem::path stateFile() const { return folder_ / "state.json"; }
+
+private:
+    std::filesystem::path folder_;
+    std::optional<std::string> savedGrouped_;
+};
 
 // One step of a script: `act` is tried on each turn until it could act, then `done` is read on
 // each turn until it holds; each step has its own time limit.

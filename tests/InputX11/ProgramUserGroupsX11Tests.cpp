@@ -122,38 +122,6 @@ std::optional<std::string> windowToken(BarController& bar, const std::string& ap
     return std::nullopt;
 }
 
-// The bar's stored files in a scratch folder of their own for the length of the test.
-class ScratchStore {
-public:
-    ScratchStore() {
-        const char* dataHome = std::getenv("XDG_DATA_HOME");
-        folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / "user-group-store";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        ConfigStore::setTestOverrideURL(folder_ / "config.vorlanepreset");
-        HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
-        BarStateStore::setTestOverrideURL(stateFile());
-        const char* grouped = std::getenv("VORLANE_GROUPED");
-        savedGrouped_ = grouped ? std::optional<std::string>(grouped) : std::nullopt;
-        ::setenv("VORLANE_GROUPED", "0", 1);
-    }
-    ~ScratchStore() {
-        ConfigStore::setTestOverrideURL(std::nullopt);
-        HistoryStore::setTestOverrideDirectoryURL(std::nullopt);
-        BarStateStore::setTestOverrideURL(std::nullopt);
-        if (savedGrouped_) {
-            ::setenv("VORLANE_GROUPED", savedGrouped_->c_str(), 1);
-        } else {
-            ::unsetenv("VORLANE_GROUPED");
-        }
-    }
-    std::filesystem::path stateFile() const { return folder_ / "state.json"; }
-
-private:
-    std::filesystem::path folder_;
-    std::optional<std::string> savedGrouped_;
-};
-
 bool hasGroup(BarController& bar) {
     for (const auto& record : BarControllerTestAccess::userGroups(bar)->records()) {
         if (record.identityToken == groupToken) {
@@ -165,7 +133,7 @@ bool hasGroup(BarController& bar) {
 
 TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBringsItBack) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const ScratchStore store;
+    const test_support::ScratchStore store("user-group-store");
     ChildProcess terminal({"xterm", "-title", "Grouped terminal"});
     ChildProcess probe(
         {VORLANE_X11_TEST_CLIENT, "--title", "Grouped probe", "--class", "probe,Probe"});
