@@ -307,4 +307,86 @@ bool ExtensionScanner::disable(const std::string& id) {
     return true;
 }
 
+ActivationStatus ExtensionScanner::listedStatus(const std::string& id) const {
+    const auto recorded = loader_->statuses().find(id);
+    ActivationStatus status =
+        recorded == loader_->statuses().end() ? ActivationStatus::inactive() : recorded->second;
+    // A failure recorded after the extension came up (a later refused load of the same id) does
+    // not stop what is running; the row says what the user gets.
+    const bool refused = status.is<ActivationStatus::CrashedOnActivate>() ||
+                         status.is<ActivationStatus::MissingLocalization>() ||
+                         status.is<ActivationStatus::FailedToLoad>();
+    if (refused && loader_->hasLiveContributions(id)) {
+        return ActivationStatus::active();
+    }
+    return status;
+}
+
+std::vector<InstalledExtension> ExtensionScanner::installedExtensions() const {
+    platform::assertMainThread("ExtensionScanner.installedExtensions");
+    std::vector<InstalledExtension> rows;
+    for (const auto& key : discoveredOrder_) {
+        const auto facts = discovered_.find(key);
+        if (facts == discovered_.end()) {
+            continue;
+        }
+        rows.push_back(InstalledExtension{key, facts->second.name, facts->second.version,
+                                          facts->second.trust, state_->isEnabled(key),
+                                          facts->second.userMayDisable, listedStatus(key),
+                                          facts->second.imageURL.string()});
+    }
+    // The loader keeps the built-in manifests ordered by identifier.
+    for (const auto& [id, manifest] : loader_->manifests()) {
+        if (discovered_.contains(id)) {
+            continue;
+        }
+        rows.push_back(InstalledExtension{id, manifest.name, manifest.version, TrustClass::classA,
+                                          state_->isEnabled(id), manifest.userMayDisable,
+                                          listedStatus(id), std::nullopt});
+    }
+    return rows;
+}
+
+bool ExtensionScanner::isInsideDirectory(const std::filesystem::path& image) const {
+    const auto name = image.filename();
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    std::error_code error;
+    const auto parent = std::filesystem::weakly_canonical(image.parent_path(), error);
+    if (error) {
+        return false;
+    }
+    const auto folder = std::filesystem::weakly_canonical(directory_, error);
+    return !error && parent == folder;
+}
+
+void ExtensionScanner::remove(const std::string& id) {
+    platform::assertMainThread("ExtensionScanner.remove");
+    if (!disable(id)) {
+        return;
+    }
+    knownURLs_.erase(id);
+    const auto facts = discovered_.find(id);
+    if (facts == discovered_.end()) {
+        // A built-in extension, or one the last scan did not find: it only stays switched off.
+        return;
+    }
+    const std::filesystem::path image = facts->second.imageURL;
+    discovered_.erase(facts);
+    std::erase(discoveredOrder_, id);
+    if (!isInsideDirectory(image)) {
+        platform::debugLog("ExtensionScanner.remove: not deleting " + image.string() +
+                           ", which is outside the extensions folder");
+        return;
+    }
+    // The entry itself goes (a folder so named with everything in it); a link is removed, never
+    // followed. A failure leaves the image for the next scan to find again.
+    std::error_code error;
+    std::filesystem::remove_all(image, error);
+    if (error) {
+        platform::debugLog("ExtensionScanner.remove: " + image.string() + ": " + error.message());
+    }
+}
+
 } // namespace vorlane

@@ -1,7 +1,8 @@
 // Finds the extension images the user put into the extensions folder, decides how far each is
-// trusted, loads those that may run in the program itself, and carries out the enable, disable
-// and consent verbs; it also loads the built-in extensions on the bar controller's behalf,
-// honouring the user's choice, and keeps the actions that withdraw and restore a built-in feature.
+// trusted, loads those that may run in the program itself, lists every installed extension for the
+// Extensions page and carries out that page's enable, disable, consent and remove verbs; it also
+// loads the built-in extensions on the bar controller's behalf, honouring the user's choice, and
+// keeps the actions that withdraw and restore a built-in feature.
 #pragma once
 
 #include "Engine/Loading/ExtensionLoader.h"
@@ -10,6 +11,7 @@
 #include "Engine/Trust/TrustClassifier.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
 #include "Hosting/Extensions/ExtensionState.h"
+#include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
 #include "Platform/Loading/DynamicImage.h"
 
@@ -70,6 +72,11 @@ public:
     // every image of the folder in turn.
     void scan() override;
 
+    // The extensions of the last discovery in its order, then the built-in extensions the loader
+    // knows by identifier (a discovered one of the same identifier hides the built-in). A failure
+    // recorded for an extension whose contributions are live shows as active.
+    std::vector<InstalledExtension> installedExtensions() const;
+
     // Grants consent to a pending image (pinned to its digest when it has one), then scans.
     void consent(const std::string& id);
     // Stores the choice, then runs the restore action, or else opens the image last known for
@@ -78,6 +85,11 @@ public:
     // False, changing nothing, when the loader refuses (the extension may not be switched off).
     // Otherwise stores the choice, closes its image and runs the withdraw action.
     bool disable(const std::string& id);
+    // Disables the extension; when that is allowed and it was discovered by the last scan, also
+    // forgets it and deletes its image, but only an entry standing directly in the extensions
+    // folder. A built-in extension is only disabled. Its consent, digest pin, quarantine record
+    // and enabled choice (now off) stay.
+    void remove(const std::string& id);
 
     const std::vector<PendingConsent>& awaitingConsent() const { return awaitingConsent_; }
     // The identifiers (manifest identifiers, or file stems) of the last discovery, in order.
@@ -97,6 +109,8 @@ private:
     void record(const std::string& key, Facts facts);
     void scanImage(const std::filesystem::path& image);
     void loadInProcess(const std::filesystem::path& image);
+    ActivationStatus listedStatus(const std::string& id) const;
+    bool isInsideDirectory(const std::filesystem::path& image) const;
 
     std::shared_ptr<ExtensionLoader> loader_;
     std::shared_ptr<const TrustClassifier> classifier_;
