@@ -1,0 +1,18 @@
+// The Extensions page of the settings window as declared: one section, "Installed", holding the
+// list of installed extensions whose rows and row verbs the settings window supplies under the
+// list's key.
+#pragma once
+
+#include "Engine/Configuration/SettingsPage.h"
+
+#include <string_view>
+
+namespace vorlane::ExtensionsManagerSettingsPage {
+
+inline constexpr std::string_view pageID = "app.vorlane.extensions.page";
+inline constexpr std::string_view listViewKey = "installedExtensionList";
+
+// "Extensions", without subpages; its list neither reorders nor binds settings, and always shows.
+SettingsPage page();
+
+} // namespace vorlane::ExtensionsManagerSettingsPage
