@@ -2,8 +2,9 @@
 // a window manager (scripts/with-x11-desktop), driven through the server's pointer the way a user
 // does it: xdotool rests on a terminal's window item until its tower opens, goes over to the
 // window's cell, presses there, moves in steps onto the empty desktop and releases. The tower
-// stays open while the cell flies and closes once it lands on the desktop. Windows are items of
-// their own (grouping by application is off for these launches).
+// stays open while the cell flies, closes once it lands on the desktop and stays open when the
+// cell is released back over it. Windows are items of their own (grouping by application is off
+// for these launches).
 #include "Platform/UI/Drags.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
@@ -103,87 +104,142 @@ Spot desktopSpot(BarController& bar, const OpenTower& tower) {
     return serverSpot(bar, at);
 }
 
+// Where the cell is released, read once the tower is open.
+enum class Release { onTheDesktop, overTheTower };
+
+// The script: rest on the terminal's item until its tower opens, go over to the cell, press,
+// move in steps to the release point (away from the cell first, so the cell is dragged out
+// either way) and release there; the tower is closed after a release on the desktop and still
+// open after one over itself.
+std::vector<Step> towerDragScript(Release release, std::string inFlightShot,
+                                  std::string releasedShot) {
+    struct State {
+        std::optional<Spot> item;
+        std::optional<OpenTower> tower;
+        std::optional<Spot> away;
+        std::optional<Spot> releaseAt;
+    };
+    auto state = std::make_shared<State>();
+    std::vector<Step> script{
+        {"wait for the terminal's window item to stand still", [](BarController&) { return true; },
+         [state](BarController& bar) {
+             state->item = terminalItem(bar);
+             return state->item.has_value();
+         }},
+        {"rest on the terminal's item until its tower opens",
+         [state](BarController&) {
+             pointer({"mousemove", std::to_string(state->item->x), std::to_string(state->item->y)});
+             return true;
+         },
+         [state](BarController& bar) {
+             state->tower = openTower(bar);
+             return state->tower.has_value();
+         }},
+    };
+    // Over to the cell without a button held: the way from the item to the tower keeps it open.
+    appendMoves(
+        script, [state] { return *state->item; }, [state] { return state->tower->cell; });
+    script.push_back({"the tower is still open with the pointer on its cell",
+                      [](BarController&) { return true; },
+                      [state](BarController& bar) {
+                          state->tower = openTower(bar);
+                          return state->tower.has_value();
+                      }});
+    script.push_back({"press on the cell",
+                      [state, release](BarController& bar) {
+                          const Spot cell = state->tower->cell;
+                          state->away = desktopSpot(bar, *state->tower);
+                          // Back over the tower: a little above the cell's middle, still on it.
+                          state->releaseAt = release == Release::onTheDesktop
+                                                 ? *state->away
+                                                 : Spot{cell.x, cell.y - 10};
+                          pointer({"mousedown", "1"});
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    const auto from = [state] { return state->tower->cell; };
+    if (release == Release::onTheDesktop) {
+        appendMoves(
+            script, from, [state] { return *state->away; }, 12);
+    } else {
+        appendMoves(script, from, [state] {
+            return Spot{state->tower->cell.x + 40, state->tower->cell.y};
+        });
+    }
+    script.push_back({"the cell flies and the tower holds open",
+                      [](BarController&) { return true; },
+                      [inFlightShot](BarController& bar) {
+                          const auto* program = programTower(bar);
+                          if (!platform::DragController::shared().isDragging() ||
+                              !program->isDismissalSuspended() || !openTower(bar)) {
+                              return false;
+                          }
+                          (void)test_support::panelScreenshot(program->tower()->panel(),
+                                                              artifactFolder, inFlightShot);
+                          return true;
+                      }});
+    if (release == Release::overTheTower) {
+        appendMoves(
+            script,
+            [state] {
+                return Spot{state->tower->cell.x + 40, state->tower->cell.y};
+            },
+            [state] { return *state->releaseAt; });
+    }
+    script.push_back({"release",
+                      [](BarController&) {
+                          pointer({"mouseup", "1"});
+                          return true;
+                      },
+                      [release](BarController& bar) {
+                          const auto* program = programTower(bar);
+                          if (platform::DragController::shared().isDragging() ||
+                              program->isDismissalSuspended()) {
+                              return false;
+                          }
+                          const bool open = program->coordinator()->openGroupIdentity() &&
+                                            program->tower()->panel().isVisible();
+                          return open == (release == Release::overTheTower);
+                      }});
+    script.push_back({"the bar stands still after the drag", [](BarController&) { return true; },
+                      [releasedShot, release](BarController& bar) {
+                          if (test_support::itemViewsMove(drawnBy(bar))) {
+                              return false;
+                          }
+                          auto& panel = release == Release::overTheTower
+                                            ? programTower(bar)->tower()->panel()
+                                            : dynamic_cast<LivePanelSubstrate&>(
+                                                  *BarControllerTestAccess::substrate(bar))
+                                                  .substrate()
+                                                  ->panel();
+                          (void)test_support::panelScreenshot(panel, artifactFolder, releasedShot);
+                          return true;
+                      }});
+    return script;
+}
+
 TEST(ProgramTowerDragX11, AWindowCellDraggedOutOfTheTowerOntoTheDesktopClosesTheTower) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore store("tower-drag-store");
     ChildProcess terminal({"xterm", "-title", "Tower terminal"});
     std::string lastShown;
+    ASSERT_EQ(runDragScript(towerDragScript(Release::onTheDesktop, "tower-drag-in-flight.png",
+                                            "tower-drag-released.png"),
+                            lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+}
 
-    std::optional<Spot> item;
-    std::optional<OpenTower> tower;
-    std::optional<Spot> desktop;
-    std::vector<Step> script{
-        {"wait for the terminal's window item to stand still", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             item = terminalItem(bar);
-             return item.has_value();
-         }},
-        {"rest on the terminal's item until its tower opens",
-         [&](BarController&) {
-             pointer({"mousemove", std::to_string(item->x), std::to_string(item->y)});
-             return true;
-         },
-         [&](BarController& bar) {
-             tower = openTower(bar);
-             return tower.has_value();
-         }},
-    };
-    // Over to the cell without a button held: the way from the item to the tower keeps it open.
-    appendMoves(
-        script, [&] { return *item; }, [&] { return tower->cell; });
-    script.push_back({"the tower is still open with the pointer on its cell",
-                      [](BarController&) { return true; },
-                      [&](BarController& bar) {
-                          tower = openTower(bar);
-                          return tower.has_value();
-                      }});
-    script.push_back({"press on the cell",
-                      [&](BarController& bar) {
-                          desktop = desktopSpot(bar, *tower);
-                          pointer({"mousedown", "1"});
-                          return true;
-                      },
-                      [](BarController&) { return true; }});
-    appendMoves(
-        script, [&] { return tower->cell; }, [&] { return *desktop; }, 12);
-    script.push_back(
-        {"the cell flies and the tower holds open", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             const auto* program = programTower(bar);
-             if (!platform::DragController::shared().isDragging() ||
-                 !program->isDismissalSuspended() || !openTower(bar)) {
-                 return false;
-             }
-             (void)test_support::panelScreenshot(program->tower()->panel(), artifactFolder,
-                                                 "tower-drag-in-flight.png");
-             return true;
-         }});
-    script.push_back({"release on the desktop",
-                      [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
-                      },
-                      [](BarController& bar) {
-                          const auto* program = programTower(bar);
-                          return !platform::DragController::shared().isDragging() &&
-                                 !program->isDismissalSuspended() &&
-                                 !program->coordinator()->openGroupIdentity() &&
-                                 !program->tower()->panel().isVisible();
-                      }});
-    script.push_back(
-        {"the bar stands still after the drag", [](BarController&) { return true; },
-         [](BarController& bar) {
-             if (test_support::itemViewsMove(drawnBy(bar))) {
-                 return false;
-             }
-             (void)test_support::panelScreenshot(
-                 dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                     .substrate()
-                     ->panel(),
-                 artifactFolder, "tower-drag-released.png");
-             return true;
-         }});
-    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+TEST(ProgramTowerDragX11, AWindowCellReleasedBackOverTheTowerLeavesTheTowerOpen) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("tower-drag-back-store");
+    ChildProcess terminal({"xterm", "-title", "Tower terminal"});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(towerDragScript(Release::overTheTower, "tower-drag-back-in-flight.png",
+                                            "tower-drag-back-released.png"),
+                            lastShown),
+              "")
+        << "the bar showed: " << lastShown;
 }
 
 } // namespace
