@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,10 @@ struct SourceCase {
     std::vector<std::string> expectedFiles;
 };
 
+void PrintTo(const SourceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TowerChildSourceTest : public TowerChildDragTest,
                              public ::testing::WithParamInterface<SourceCase> {};
 
@@ -265,6 +270,10 @@ struct ReleaseCase {
     bool panelShown = true;
     bool towerStaysOpen = false;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TowerChildReleaseTest : public TowerChildDragTest,
                               public ::testing::WithParamInterface<ReleaseCase> {};
