@@ -10,6 +10,7 @@
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/BoxItemViewReader.h"
@@ -475,7 +476,10 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                 return std::nullopt;
             };
             s.activateSelf = services.activateSelf;
-            return InputRouter::create(std::move(s), (*host)->ports());
+            s.towerChildDrags = programTowerChildDragging(parts.tower);
+            auto router = InputRouter::create(std::move(s), (*host)->ports());
+            bindTowerChildDrags(parts.tower, router);
+            return router;
         });
 }
 

@@ -34,7 +34,9 @@ std::shared_ptr<RenderCoordinator> renderOf(const TowerParts& parts) {
 // The bar as the tower reaches it: the controller's parts, and the controller held weakly.
 class ProgramTowerCoordinator::Host final : public TowerHost {
 public:
-    Host(const TowerParts& parts, const ProgramTowerInputs& inputs) : parts_(parts), in_(inputs) {}
+    Host(const TowerParts& parts, const ProgramTowerInputs& inputs,
+         std::shared_ptr<const ChildDrag> childDrag)
+        : parts_(parts), in_(inputs), childDrag_(std::move(childDrag)) {}
 
     platform::Task<std::optional<SourceItem>> resolvedItem(ItemIdentity identity) override {
         const auto bar = parts_.bar.lock();
@@ -137,15 +139,18 @@ public:
             render->refreshCoalesced();
         }
     }
-    // Drags of tower children come with a change of their own; until then a drag out of a cell
-    // does nothing.
-    void beginTowerChildDrag(BoxItemView&, const platform::MouseEvent&) override {}
+    void beginTowerChildDrag(BoxItemView& cell, const platform::MouseEvent& event) override {
+        if (*childDrag_) {
+            (*childDrag_)(cell, event);
+        }
+    }
 
 private:
     static platform::Task<std::optional<SourceItem>> none() { co_return std::nullopt; }
 
     TowerParts parts_;
     ProgramTowerInputs in_;
+    std::shared_ptr<const ChildDrag> childDrag_;
 };
 
 ProgramTowerCoordinator::ProgramTowerCoordinator(const TowerParts& parts, ProgramTowerInputs inputs,
@@ -199,7 +204,7 @@ ProgramTowerCoordinator::~ProgramTowerCoordinator() = default;
 void ProgramTowerCoordinator::setHost(std::weak_ptr<BarController> host) {
     platform::assertMainThread("ProgramTowerCoordinator.setHost");
     (void)host;
-    host_ = std::make_shared<Host>(parts_, inputs_);
+    host_ = std::make_shared<Host>(parts_, inputs_, childDrag_);
     coordinator_->setHost(host_);
 }
 

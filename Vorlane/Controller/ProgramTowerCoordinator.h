@@ -17,6 +17,7 @@
 #include "Vorlane/Towers/HoverTowerSurface.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
 
+#include <functional>
 #include <memory>
 
 namespace vorlane {
@@ -67,6 +68,10 @@ public:
     const std::shared_ptr<TowerCoordinator>& coordinator() const { return coordinator_; }
     const std::shared_ptr<HoverTower>& tower() const { return tower_; }
     const std::shared_ptr<WindowCaptureCache>& captureCache() const { return captureCache_; }
+    // Where a cell dragged out of the tower goes (empty: the drag does nothing); kept across
+    // hosts.
+    using ChildDrag = std::function<void(BoxItemView& cell, const platform::MouseEvent& event)>;
+    void setChildDragHandler(ChildDrag handler) { *childDrag_ = std::move(handler); }
 
 private:
     class Host;
@@ -78,6 +83,7 @@ private:
     std::shared_ptr<LiveWindowStreamer> streamer_;
     std::shared_ptr<TowerCoordinator> coordinator_;
     std::shared_ptr<Host> host_;
+    std::shared_ptr<ChildDrag> childDrag_ = std::make_shared<ChildDrag>();
 };
 
 // The towers as the input router closes them and activates their windows: the program's

@@ -29,7 +29,11 @@ public:
     void bindDragDestination() override;
     std::shared_ptr<platform::View> dragDestinationView() const override { return destination_; }
     void teardown() override;
-    void clearTowerChildDragSource() override {}
+    void clearTowerChildDragSource() override {
+        if (router_) {
+            router_->towerChildDragSource.reset();
+        }
+    }
 
     const std::shared_ptr<InputRouter>& router() const { return router_; }
 

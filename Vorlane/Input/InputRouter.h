@@ -37,6 +37,7 @@
 #include "Vorlane/Drag/DragDraftOperations.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/InputPorts.h"
+#include "Vorlane/Input/TowerChildDragging.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,7 @@
 namespace vorlane::input {
 
 class BarDragDestinationView;
+class BarItemDragSource;
 
 // What one drag event over the bar carries: its file URLs, the bar item it drags (at most one),
 // its other URLs and the pointer in bar host coordinates.
@@ -103,6 +105,9 @@ struct InputRouterServices {
     std::function<void(platform::Point screenLocation)> overlapHover;
     // Which live views the render resolver may make for a member's title.
     std::shared_ptr<ViewFactoryBinding> viewFactories;
+    // The hover tower as a drag of one of its cells reaches it (may be null: the drag flies
+    // without holding a tower open).
+    std::shared_ptr<TowerChildDragging> towerChildDrags;
 };
 
 // Main thread only. Made through create(): every monitor handler, menu row and task holds it
@@ -254,6 +259,26 @@ public:
     std::optional<platform::PasteboardItem>
     makeDragPasteboardItem(const std::string& sourceID, const ItemIdentity& identity) const;
     std::optional<std::string> fileURLForDrag(const ItemIdentity& identity) const;
+    // A point of the screen in bar host coordinates; none without the bar host view or its
+    // window.
+    std::optional<platform::Point> barPoint(platform::Point screenPoint) const;
+
+    // ---- Tower-child drag ----
+    // The source of the drag of a tower cell in flight; kept for the length of the drag.
+    std::shared_ptr<BarItemDragSource> towerChildDragSource;
+    // Starts dragging the item a tower cell shows, with the payload of a bar item drag, and holds
+    // the tower open while it flies; a cell whose item no source owns and that holds no document
+    // or folder path starts none.
+    void beginTowerChildDrag(const std::shared_ptr<platform::View>& cell,
+                             const platform::MouseEvent& event);
+    // The source a tower cell's item is dragged under: the one that owns it, else the document
+    // or the folder source for a document or folder path; none otherwise.
+    std::optional<std::string> towerChildSourceID(const ItemIdentity& identity) const;
+    // The drag of a tower cell ended at a point of the screen: the bar side of the drag ends and
+    // the tower learns whether the drop landed inside it.
+    void finishTowerChildDrag(platform::Point screenPoint);
+    // Ends the tower's suspended dismissal; a drop outside it closes the tower.
+    void resolveTowerChildDrag(bool inside);
 
     // ---- Clicks ----
     void handlePress(const platform::Event& event);

@@ -6,7 +6,6 @@
 
 #include "Hosting/Interaction/BarItemRefPayload.h"
 #include "Platform/Logging/DebugLog.h"
-#include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Drags.h"
@@ -15,8 +14,8 @@
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
 #include "Sources/Files/FolderSourceExtension.h"
+#include "Vorlane/Input/BarItemDragSource.h"
 
-#include <chrono>
 #include <functional>
 
 namespace vorlane::input {
@@ -25,35 +24,6 @@ namespace {
 
 constexpr std::string_view documentsOwner = "app.vorlane.documents";
 constexpr std::string_view foldersOwner = "app.vorlane.folders";
-
-// The drag source of one bar item drag; it tells the router once, when the drag ends.
-class BarItemDragSource final : public platform::DragSource {
-public:
-    using OnEnd = std::function<void(unsigned operation, platform::Point screenPoint)>;
-    explicit BarItemDragSource(OnEnd onEnd) : onEnd_(std::move(onEnd)) {}
-
-    unsigned sourceOperationMask(platform::DraggingContext context) override {
-        platform::assertMainThread("BarItemDragSource.sourceOperationMask");
-        return context == platform::DraggingContext::withinApplication
-                   ? platform::dragop::copy | platform::dragop::move
-                   : platform::dragop::copy;
-    }
-    void draggingSessionEnded(platform::Point screenPoint, unsigned operation) override {
-        platform::assertMainThread("BarItemDragSource.draggingSessionEnded");
-        if (platform::settleTraceEnabled()) {
-            const auto now = platform::SystemClock().wallNow().time_since_epoch();
-            platform::settleTraceLog(
-                "t=" + std::to_string(std::chrono::round<std::chrono::milliseconds>(now).count()) +
-                " session ended operation=" + std::to_string(operation) + " slideBackArmed=false");
-        }
-        if (auto onEnd = std::move(onEnd_)) {
-            onEnd(operation, screenPoint);
-        }
-    }
-
-private:
-    OnEnd onEnd_;
-};
 
 } // namespace
 
@@ -146,17 +116,17 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
         platform::Image(view->snapshot(view->bounds(), 2.0)));
 }
 
+std::optional<platform::Point> InputRouter::barPoint(platform::Point screenPoint) const {
+    const auto views = barViews();
+    const auto content = views ? views->contentContainer() : nullptr;
+    return content ? content->convertFromScreen(screenPoint) : std::nullopt;
+}
+
 void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
                                  unsigned operation, platform::Point screenEndPoint) {
     platform::assertMainThread("InputRouter.finishItemDrag");
     dragSession_.itemDragAnchorIdentity.reset();
-    std::optional<platform::Point> barPoint;
-    if (const auto views = barViews()) {
-        if (const auto content = views->contentContainer()) {
-            barPoint = content->convertFromScreen(screenEndPoint);
-        }
-    }
-    handleDragEnded(barPoint);
+    handleDragEnded(barPoint(screenEndPoint));
     if (!bar()) {
         return;
     }

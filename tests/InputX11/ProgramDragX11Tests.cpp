@@ -47,10 +47,15 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::appendMoves;
 using test_support::barOf;
 using test_support::ChildProcess;
 using test_support::drawnBy;
+using test_support::pointer;
+using test_support::pressAt;
+using test_support::runDragScript;
 using test_support::runScript;
+using test_support::Spot;
 using test_support::Step;
 
 // The window item of the application (not its kept launcher), in the X server's pixels: its
@@ -106,12 +111,6 @@ bool comesBefore(const std::vector<std::string>& order, const std::string& first
     return a != order.end() && b != order.end() && a < b;
 }
 
-void pointer(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    ChildProcess process(std::move(arguments));
-    (void)process.waitForExit(3s);
-}
-
 // The terminal's and the test client's window items once both stand still, the left one first.
 struct TwoItems {
     std::optional<DrawnItem> left;
@@ -141,40 +140,6 @@ Step waitForTwoStillItems(TwoItems& items) {
                 items.right = second;
                 return true;
             }};
-}
-
-// Steps that move the pointer, held down, from `from` to `to` (both read when the steps run), at
-// most `stride` pixels along each axis a turn; once there, the pointer stays.
-struct Spot {
-    int x = 0;
-    int y = 0;
-};
-void appendMoves(std::vector<Step>& script, std::function<Spot()> from, std::function<Spot()> to,
-                 int stride = 6) {
-    auto at = std::make_shared<std::optional<Spot>>();
-    for (int i = 0; i < 60; ++i) {
-        script.push_back(
-            {"move the pointer one step",
-             [=](BarController&) {
-                 const Spot target = to();
-                 Spot spot = at->value_or(from());
-                 spot.x += std::clamp(target.x - spot.x, -stride, stride);
-                 spot.y += std::clamp(target.y - spot.y, -stride, stride);
-                 *at = spot;
-                 pointer({"mousemove", std::to_string(spot.x), std::to_string(spot.y)});
-                 return true;
-             },
-             [](BarController&) { return true; }});
-    }
-}
-
-Step pressAt(std::function<int()> x, std::function<int()> y, std::string name) {
-    return {std::move(name),
-            [=](BarController&) {
-                pointer({"mousemove", std::to_string(x()), std::to_string(y()), "mousedown", "1"});
-                return true;
-            },
-            [](BarController&) { return true; }};
 }
 
 // The user group with both members, none while there is no such group.
@@ -229,12 +194,6 @@ std::optional<DrawnItem> drawnMember(BarController& bar, const std::string& toke
         }
     }
     return std::nullopt;
-}
-
-// Runs the bar program through the script, a turn every 50 ms; a step out of time lets the
-// pointer's button go, so no drag is left held.
-std::string runDragScript(std::vector<Step> script, std::string& lastShown) {
-    return runScript(std::move(script), lastShown, 50ms, [] { pointer({"mouseup", "1"}); });
 }
 
 const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;

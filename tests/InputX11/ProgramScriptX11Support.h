@@ -10,6 +10,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +157,55 @@ inline std::string runScript(std::vector<Step> script, std::string& lastShown,
         stoppedAt = "the program ended with status " + std::to_string(status);
     }
     return stoppedAt;
+}
+
+// Runs xdotool with the arguments (the server's pointer, as a user moves it) and waits for it.
+inline void pointer(std::vector<std::string> arguments) {
+    using namespace std::chrono_literals;
+    arguments.insert(arguments.begin(), "xdotool");
+    ChildProcess process(std::move(arguments));
+    (void)process.waitForExit(3s);
+}
+
+// Steps that move the pointer, held down, from `from` to `to` (both read when the steps run), at
+// most `stride` pixels along each axis a turn; once there, the pointer stays.
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+inline void appendMoves(std::vector<Step>& script, std::function<Spot()> from,
+                        std::function<Spot()> to, int stride = 6) {
+    auto at = std::make_shared<std::optional<Spot>>();
+    for (int i = 0; i < 60; ++i) {
+        script.push_back(
+            {"move the pointer one step",
+             [=](BarController&) {
+                 const Spot target = to();
+                 Spot spot = at->value_or(from());
+                 spot.x += std::clamp(target.x - spot.x, -stride, stride);
+                 spot.y += std::clamp(target.y - spot.y, -stride, stride);
+                 *at = spot;
+                 pointer({"mousemove", std::to_string(spot.x), std::to_string(spot.y)});
+                 return true;
+             },
+             [](BarController&) { return true; }});
+    }
+}
+
+inline Step pressAt(std::function<int()> x, std::function<int()> y, std::string name) {
+    return {std::move(name),
+            [=](BarController&) {
+                pointer({"mousemove", std::to_string(x()), std::to_string(y()), "mousedown", "1"});
+                return true;
+            },
+            [](BarController&) { return true; }};
+}
+
+// Runs the bar program through the script, a turn every 50 ms; a step out of time lets the
+// pointer's button go, so no drag is left held.
+inline std::string runDragScript(std::vector<Step> script, std::string& lastShown) {
+    using namespace std::chrono_literals;
+    return runScript(std::move(script), lastShown, 50ms, [] { pointer({"mouseup", "1"}); });
 }
 
 } // namespace vorlane::test_support

@@ -1,0 +1,110 @@
+// A cell dragged out of a hover tower: the drag carries the cell's item as a bar item drag does
+// (its reference, and the file of a held document or folder), the tower stays open whatever the
+// pointer does while it flies, and its end closes the bar's side of the drag and lets the tower
+// go unless the drop landed on the tower itself.
+#include "Vorlane/Input/InputRouter.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Drags.h"
+#include "Sources/Files/DocumentSource.h"
+#include "Sources/Files/FolderSource.h"
+#include "Vorlane/Input/BarItemDragSource.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+namespace vorlane::input {
+
+namespace {
+
+// The rectangle the cell's item is drawn in (lifted by its hover), in the cell's bounds; the
+// whole cell for a view that draws no item.
+platform::Rect dragExtent(const platform::View& cell) {
+    if (const auto* box = dynamic_cast<const BoxItemView*>(&cell)) {
+        return box->drawnExtent();
+    }
+    return cell.bounds();
+}
+
+} // namespace
+
+std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& identity) const {
+    if (auto owner = services_.resolution->sourceID(identity)) {
+        return owner;
+    }
+    if (DocumentSource::path(identity)) {
+        return builtin::documentSource;
+    }
+    if (FolderSource::path(identity)) {
+        return builtin::folderSource;
+    }
+    return std::nullopt;
+}
+
+void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cell,
+                                      const platform::MouseEvent&) {
+    platform::assertMainThread("InputRouter.beginTowerChildDrag");
+    const auto facts = cell ? viewFacts(cell.get()) : std::nullopt;
+    if (!facts) {
+        return;
+    }
+    const ItemIdentity& identity = facts->identity;
+    const auto source = towerChildSourceID(identity);
+    if (!source) {
+        platform::debugLog("tower drag skipped: no source owns " + identity.token);
+        return;
+    }
+    auto item = makeDragPasteboardItem(*source, identity);
+    if (!item) {
+        platform::debugLog("tower drag skipped: could not encode item ref");
+        return;
+    }
+    // One drag at a time: a cell dragged while another drag flies would hold the tower open
+    // with nothing left to end the hold.
+    if (platform::DragController::shared().isDragging()) {
+        return;
+    }
+    const auto tower = services_.towerChildDrags;
+    if (const auto subSurfaces = tower ? tower->subSurfaces() : nullptr) {
+        subSurfaces->dragBegan(true);
+    }
+    const platform::Rect extent = dragExtent(*cell);
+    const double scale = cell->host() ? cell->host()->backingScale() : 2.0;
+    platform::Image image(cell->snapshot(extent, scale));
+
+    const std::weak_ptr<InputRouter> weak = weak_from_this();
+    towerChildDragSource =
+        std::make_shared<BarItemDragSource>([weak](unsigned, platform::Point screenPoint) {
+            if (const auto router = weak.lock()) {
+                router->finishTowerChildDrag(screenPoint);
+            }
+        });
+    platform::debugLog("begin tower-child drag for " + identity.token + " under " + *source);
+    platform::DragController::shared().beginDraggingSession(cell, std::move(*item),
+                                                            towerChildDragSource, std::move(image));
+}
+
+void InputRouter::finishTowerChildDrag(platform::Point screenPoint) {
+    platform::assertMainThread("InputRouter.finishTowerChildDrag");
+    // First, so that a new drag of a cell can start from whatever follows.
+    towerChildDragSource.reset();
+    handleDragEnded(barPoint(screenPoint));
+    const auto tower = services_.towerChildDrags;
+    const auto panel = tower ? tower->shownPanelFrame() : std::nullopt;
+    resolveTowerChildDrag(panel && panel->contains(screenPoint));
+}
+
+void InputRouter::resolveTowerChildDrag(bool inside) {
+    platform::assertMainThread("InputRouter.resolveTowerChildDrag");
+    const auto tower = services_.towerChildDrags;
+    const auto subSurfaces = tower ? tower->subSurfaces() : nullptr;
+    if (!subSurfaces) {
+        return;
+    }
+    subSurfaces->dragResolved(inside);
+    if (!subSurfaces->isOpen()) {
+        tower->takeDownTower();
+    }
+}
+
+} // namespace vorlane::input
