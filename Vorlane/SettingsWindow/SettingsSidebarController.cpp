@@ -78,6 +78,34 @@ SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
     return controller;
 }
 
+std::shared_ptr<SettingsSidebarController>
+SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
+                                std::shared_ptr<const SettingsHostActions> actions,
+                                SettingsStepActions stepActions) {
+    SettingsPageAccess access;
+    if (actions) {
+        // The pages hold the actions, not the window.
+        access.configRead = [actions](const std::string& extensionID, const std::string& key) {
+            return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
+        };
+        access.configWrite = [actions](const std::string& extensionID, const std::string& key,
+                                       const std::string& value) {
+            if (actions->configWrite) {
+                actions->configWrite(extensionID, key, value);
+            }
+        };
+    }
+    std::shared_ptr<SettingsSidebarController> controller(
+        new SettingsSidebarController(std::move(model), std::move(access), std::move(stepActions)));
+    controller->actions_ = std::move(actions);
+    controller->connectSidebar();
+    const auto entries = controller->model_->entries();
+    if (!entries.empty()) {
+        controller->showEntry(entries.front());
+    }
+    return controller;
+}
+
 SettingsSidebarController::~SettingsSidebarController() {
     // The window owns the panes' views; the panes let go of what their parents own.
     if (window_->window) {

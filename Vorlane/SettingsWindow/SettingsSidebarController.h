@@ -7,6 +7,7 @@
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsSearchIndex.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <memory>
@@ -39,6 +40,11 @@ public:
     static std::shared_ptr<SettingsSidebarController>
     make(std::shared_ptr<const SettingsHostModel> model, SettingsPageAccess access,
          SettingsStepActions stepActions = SettingsStepActions::inert());
+    // The same over the program's actions, held for the window's life; pages read and write
+    // through their `configRead` and `configWrite`.
+    static std::shared_ptr<SettingsSidebarController>
+    make(std::shared_ptr<const SettingsHostModel> model,
+         std::shared_ptr<const SettingsHostActions> actions, SettingsStepActions stepActions);
     ~SettingsSidebarController();
     SettingsSidebarController(const SettingsSidebarController&) = delete;
     SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
@@ -50,6 +56,8 @@ public:
     SettingsStepHeaderControls& stepHeader() const { return *stepHeader_; }
     DetailViewController& detail() const { return *detail_; }
     const std::optional<std::string>& currentEntryID() const { return currentEntryID_; }
+    // The program's actions; none for a window made over page access alone.
+    const std::shared_ptr<const SettingsHostActions>& actions() const { return actions_; }
 
     // An entry without a page of its own shows its first child; one with nothing to show, a
     // placeholder titled with it.
@@ -78,6 +86,7 @@ private:
     struct Window;
     std::shared_ptr<const SettingsHostModel> model_;
     SettingsPageAccess access_;
+    std::shared_ptr<const SettingsHostActions> actions_;
     SettingsStepActions stepActions_;
     std::optional<std::string> currentEntryID_;
     std::unique_ptr<SettingsStepHeaderControls> stepHeader_;
