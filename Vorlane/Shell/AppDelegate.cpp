@@ -450,8 +450,15 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
         }
         return sections;
     });
-    auto window = SettingsSidebarController::make(std::move(model), std::move(actions),
-                                                  makeSettingsStepActions(weak));
+    // The bar's key combinations work while the window is in front; once the bar is gone no
+    // key counts as taken.
+    auto window = SettingsSidebarController::make(
+        std::move(model), std::move(actions), makeSettingsStepActions(weak),
+        [weak](const platform::Event& event) {
+            const auto self = weak.lock();
+            const auto bar = self && self->controller_ ? self->controller_->settingsBar() : nullptr;
+            return bar && bar->handleKeymapKeyDown(event);
+        });
     const auto refreshStepHeader = [weak] {
         const auto self = weak.lock();
         if (self && self->settingsWindow_) {

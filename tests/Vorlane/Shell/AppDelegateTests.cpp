@@ -12,6 +12,8 @@
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QWidget>
 #include <algorithm>
@@ -575,6 +577,25 @@ TEST_F(AppDelegateSettingsTest, TheStepHeaderUndoesOnTheBarAndFollowsItsUndoHist
     ASSERT_TRUE(bar->onHistoryPreviewChange);
     bar->onHistoryPreviewChange();
     EXPECT_FALSE(header.applied()->canStepBack);
+}
+
+TEST_F(AppDelegateSettingsTest, KeysTheWindowLetGoReachTheBarsKeyCombinations) {
+    startUp();
+    shell.delegate->openSettings();
+    const auto window = shell.delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    since();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::MetaModifier);
+    QApplication::sendEvent(&window->headerStrip(), &down);
+    EXPECT_EQ(since(), (Lines{"bar.key " + std::to_string(platform::keycode::downArrow)}));
+    EXPECT_TRUE(down.isAccepted());
+
+    // Once the bar is gone no key counts as taken.
+    shell.controller->settingsBarPort.reset();
+    QKeyEvent later(QEvent::KeyPress, Qt::Key_Down, Qt::MetaModifier);
+    QApplication::sendEvent(&window->headerStrip(), &later);
+    EXPECT_EQ(since(), Lines{});
+    EXPECT_FALSE(later.isAccepted());
 }
 
 TEST_F(AppDelegateSettingsTest, WithoutABarTheSettingsRowOpensNothing) {

@@ -58,12 +58,17 @@ public:
         declaredSectionsRead = std::move(read);
     }
     std::vector<BadgeKindDescriptor> badgeKinds() const override { return kinds; }
+    bool handleKeymapKeyDown(const platform::Event& event) override {
+        note("bar.key " + std::to_string(event.keyCode));
+        return takesKeys;
+    }
 
     std::shared_ptr<DeclaredSettingsPaneRegistry> paneRegistry =
         std::make_shared<DeclaredSettingsPaneRegistry>();
     std::map<std::string, std::string> texts;
     SettingsStepPresentation presentation;
     std::vector<BadgeKindDescriptor> kinds;
+    bool takesKeys = true;
     std::function<void()> onUndoHistoryChange;
     std::function<void()> onHistoryPreviewChange;
     std::function<std::vector<OwnedSettingsSection>()> declaredSectionsRead;
