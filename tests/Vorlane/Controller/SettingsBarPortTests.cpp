@@ -18,6 +18,13 @@ HistoryEntry version(std::string id) {
 
 class SettingsBarPortTest : public test_support::ControllerHarness {
 protected:
+    // A started bar is stopped, so the monitors it installed go with it.
+    void TearDown() override {
+        if (controller) {
+            controller->stop();
+        }
+        ControllerHarness::TearDown();
+    }
     std::shared_ptr<shell::SettingsBarPort> started() {
         build();
         controller->start();
@@ -86,8 +93,10 @@ TEST_F(SettingsBarPortTest, ShippedPresetsApplyFromTheSettings) {
 TEST_F(SettingsBarPortTest, OnceTheControllerIsGoneItAnswersAsWithoutABar) {
     const auto bar = started();
     previewing(1);
+    controller->stop();
     controller.reset();
     forgetParts();
+    trace->clear();
     EXPECT_EQ(bar->panes(), nullptr);
     EXPECT_EQ(bar->historyStepStatus(), HistoryStepPresentation::unavailable());
     EXPECT_EQ(bar->settingText("com.example", "key"), std::nullopt);
