@@ -444,6 +444,19 @@ WheelTranslator& programWheel() {
 
 } // namespace
 
+std::optional<Event> keyEventFromQt(const QKeyEvent& key) {
+    if (key.type() != QEvent::KeyPress && key.type() != QEvent::KeyRelease) {
+        return std::nullopt;
+    }
+    Event e;
+    e.type = key.type() == QEvent::KeyPress ? EventType::keyDown : EventType::keyUp;
+    e.keyCode = keyCodeOf(key.key(), key.modifiers() & Qt::KeypadModifier);
+    e.characters = key.text().toStdString();
+    e.modifierFlags = flagsOf(key.modifiers());
+    e.timestamp = nowSeconds();
+    return e;
+}
+
 namespace detail {
 
 bool takeQtInput(QWindow& window, QEvent& qtEvent) {

@@ -4,8 +4,19 @@
 
 #include "Platform/UI/Events.h"
 
+#include <optional>
+
 class QEvent;
+class QKeyEvent;
 class QWindow;
+
+namespace vorlane::platform {
+
+// A key press or release that reached one of the program's widget windows, as the kit's Event
+// (the system's key codes and modifier flags, no window number); none for any other event.
+std::optional<Event> keyEventFromQt(const QKeyEvent& event);
+
+} // namespace vorlane::platform
 
 namespace vorlane::platform::detail {
 

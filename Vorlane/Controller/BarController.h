@@ -30,6 +30,7 @@
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <functional>
@@ -77,6 +78,8 @@ public:
     // What a test reads of the controller's own state that no maker is handed (the state restored
     // at launch, the gesture baseline, the grouping strategies, the quarantine).
     friend class BarControllerTestAccess;
+    // The settings window's port reads the controller's parts directly.
+    friend class BarControllerSettingsBar;
 
     // Called once, right after construction.
     void start();
@@ -270,6 +273,8 @@ public:
     // The declared settings pages, the live settings and the recorded write, for the settings
     // window; its callbacks hold this controller weakly.
     shell::SettingsWindowAccess settingsWindowAccess();
+    // Everything the settings window's actions reach of this bar, held weakly.
+    std::shared_ptr<shell::SettingsBarPort> settingsBarPort();
 
 private:
     // What only the coordinators ask for, through their ports.

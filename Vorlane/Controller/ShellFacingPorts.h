@@ -17,6 +17,8 @@
 
 namespace vorlane::shell {
 
+class SettingsBarPort;
+
 enum class BarPresenceMode { alwaysShown, autoHide, neverShown };
 
 // What the settings window reads of a bar and where its edits go: the settings pages the
@@ -77,6 +79,8 @@ public:
     virtual std::optional<SettingsWindowAccess> settingsWindowAccess() const {
         return std::nullopt;
     }
+    // What the settings window's actions reach of the bar; none from a bar that offers none.
+    virtual std::shared_ptr<SettingsBarPort> settingsBar() const { return nullptr; }
 };
 
 // Keeps other applications' windows out of the bar's strip.

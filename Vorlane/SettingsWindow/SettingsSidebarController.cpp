@@ -2,11 +2,13 @@
 
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/QtInput.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
@@ -78,6 +80,36 @@ SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
     return controller;
 }
 
+std::shared_ptr<SettingsSidebarController>
+SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
+                                std::shared_ptr<const SettingsHostActions> actions,
+                                SettingsStepActions stepActions,
+                                UnhandledKeyDown unhandledKeyDown) {
+    SettingsPageAccess access;
+    if (actions) {
+        // The pages hold the actions, not the window.
+        access.configRead = [actions](const std::string& extensionID, const std::string& key) {
+            return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
+        };
+        access.configWrite = [actions](const std::string& extensionID, const std::string& key,
+                                       const std::string& value) {
+            if (actions->configWrite) {
+                actions->configWrite(extensionID, key, value);
+            }
+        };
+    }
+    std::shared_ptr<SettingsSidebarController> controller(
+        new SettingsSidebarController(std::move(model), std::move(access), std::move(stepActions)));
+    controller->actions_ = std::move(actions);
+    controller->unhandledKeyDown_ = std::move(unhandledKeyDown);
+    controller->connectSidebar();
+    const auto entries = controller->model_->entries();
+    if (!entries.empty()) {
+        controller->showEntry(entries.front());
+    }
+    return controller;
+}
+
 SettingsSidebarController::~SettingsSidebarController() {
     // The window owns the panes' views; the panes let go of what their parents own.
     if (window_->window) {
@@ -113,6 +145,29 @@ private:
     std::function<void()> closing_;
 };
 
+// Offers the key presses that came back up to the window untaken (every view inside let them
+// go) to a handler; one it takes goes no further.
+class UnhandledKeyWatch : public QObject {
+public:
+    UnhandledKeyWatch(QObject* window, std::function<bool(const QKeyEvent&)> offer)
+        : QObject(window), offer_(std::move(offer)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent() || event->type() != QEvent::KeyPress || !offer_) {
+            return false;
+        }
+        if (offer_(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(const QKeyEvent&)> offer_;
+};
+
 } // namespace
 
 void SettingsSidebarController::connectSidebar() {
@@ -123,6 +178,15 @@ void SettingsSidebarController::connectSidebar() {
         }
     });
     window_->window->installEventFilter(watch);
+    auto* keys = new UnhandledKeyWatch(window_->window, [weakSelf](const QKeyEvent& key) {
+        const auto self = weakSelf.lock();
+        if (!self || !self->unhandledKeyDown_) {
+            return false;
+        }
+        const auto event = platform::keyEventFromQt(key);
+        return event && self->unhandledKeyDown_(*event);
+    });
+    window_->window->installEventFilter(keys);
     sidebar_->onSelect = [weakSelf](const SettingsHostModel::Entry& entry) {
         if (const auto self = weakSelf.lock()) {
             self->showEntry(entry);

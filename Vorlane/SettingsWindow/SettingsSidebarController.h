@@ -6,9 +6,12 @@
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsSearchIndex.h"
+#include "Platform/UI/Events.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,15 @@ public:
     static std::shared_ptr<SettingsSidebarController>
     make(std::shared_ptr<const SettingsHostModel> model, SettingsPageAccess access,
          SettingsStepActions stepActions = SettingsStepActions::inert());
+    // Offered every key press nothing in the window took; true when it was taken.
+    using UnhandledKeyDown = std::function<bool(const platform::Event&)>;
+
+    // The same over the program's actions, held for the window's life; pages read and write
+    // through their `configRead` and `configWrite`.
+    static std::shared_ptr<SettingsSidebarController>
+    make(std::shared_ptr<const SettingsHostModel> model,
+         std::shared_ptr<const SettingsHostActions> actions, SettingsStepActions stepActions,
+         UnhandledKeyDown unhandledKeyDown = {});
     ~SettingsSidebarController();
     SettingsSidebarController(const SettingsSidebarController&) = delete;
     SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
@@ -50,6 +62,8 @@ public:
     SettingsStepHeaderControls& stepHeader() const { return *stepHeader_; }
     DetailViewController& detail() const { return *detail_; }
     const std::optional<std::string>& currentEntryID() const { return currentEntryID_; }
+    // The program's actions; none for a window made over page access alone.
+    const std::shared_ptr<const SettingsHostActions>& actions() const { return actions_; }
 
     // An entry without a page of its own shows its first child; one with nothing to show, a
     // placeholder titled with it.
@@ -78,6 +92,8 @@ private:
     struct Window;
     std::shared_ptr<const SettingsHostModel> model_;
     SettingsPageAccess access_;
+    std::shared_ptr<const SettingsHostActions> actions_;
+    UnhandledKeyDown unhandledKeyDown_;
     SettingsStepActions stepActions_;
     std::optional<std::string> currentEntryID_;
     std::unique_ptr<SettingsStepHeaderControls> stepHeader_;

@@ -2,12 +2,14 @@
 // termination.
 #include "Vorlane/Shell/AppDelegate.h"
 
-#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Shell/SettingsActions.h"
 
 #include <chrono>
 
@@ -426,20 +428,46 @@ void AppDelegate::openSettings() {
         return;
     }
     if (!settingsWindow_) {
-        const auto access = controller_ ? controller_->settingsWindowAccess() : std::nullopt;
-        if (!access || !access->panes) {
+        const auto bar = controller_ ? controller_->settingsBar() : nullptr;
+        if (!bar) {
             return;
         }
-        // The grouping and badge extensions' panes fold into host pages of their own.
-        auto model = std::make_shared<const SettingsHostModel>(
-            access->panes,
-            std::vector<std::string>{builtin::groupingSettings, builtin::groupMembership},
-            std::vector<std::string>{builtin::windowCount, builtin::notifications},
-            SettingsHostPages::none(), access->configRead);
-        settingsWindow_ = SettingsSidebarController::make(
-            std::move(model), SettingsPageAccess{access->configRead, access->configWrite});
+        settingsWindow_ = makeSettingsWindow(*bar);
     }
     settingsWindow_->present();
+}
+
+std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(SettingsBarPort& bar) {
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    auto actions = std::make_shared<const SettingsHostActions>(makeSettingsActions(weak));
+    auto model = makeSettingsHostModel(bar.panes(), actions);
+    // The undo steps are named by the labels of the rows the window declares.
+    bar.setDeclaredSectionsRead([model] {
+        std::vector<OwnedSettingsSection> sections;
+        for (const auto& destination : model->destinations()) {
+            sections.insert(sections.end(), destination.sections.begin(),
+                            destination.sections.end());
+        }
+        return sections;
+    });
+    // The bar's key combinations work while the window is in front; once the bar is gone no
+    // key counts as taken.
+    auto window = SettingsSidebarController::make(
+        std::move(model), std::move(actions), makeSettingsStepActions(weak),
+        [weak](const platform::Event& event) {
+            const auto self = weak.lock();
+            const auto bar = self && self->controller_ ? self->controller_->settingsBar() : nullptr;
+            return bar && bar->handleKeymapKeyDown(event);
+        });
+    const auto refreshStepHeader = [weak] {
+        const auto self = weak.lock();
+        if (self && self->settingsWindow_) {
+            self->settingsWindow_->stepHeader().applyPresentation();
+        }
+    };
+    bar.setOnUndoHistoryChange(refreshStepHeader);
+    bar.setOnHistoryPreviewChange(refreshStepHeader);
+    return window;
 }
 
 void AppDelegate::applySpaceReserve() {

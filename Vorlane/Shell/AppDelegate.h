@@ -101,8 +101,9 @@ public:
     static std::string toolTip(GrantState grants);
 
     void applySpaceReserve();
-    // Opens the one settings window, made on first use over the bar's settings, centred and in
-    // front; nothing without a bar that has settings to show.
+    // Opens the one settings window, made on first use over the program's own pages and the
+    // bar's declared ones, centred and in front with its step header brought up to date; nothing
+    // without a bar.
     void openSettings();
     const std::shared_ptr<SettingsSidebarController>& settingsWindow() const {
         return settingsWindow_;
@@ -116,6 +117,7 @@ public:
         return deps_.launchAtLogin && deps_.launchAtLogin->isEnabled();
     }
     const std::shared_ptr<BarControllerPort>& controller() const { return controller_; }
+    const ShellDependencies& dependencies() const { return deps_; }
     const std::shared_ptr<WorldPort>& world() const { return world_; }
     UpdateChannel& updateChannel() { return *updateChannel_; }
     bool terminationInFlight() const { return terminationInFlight_; }
@@ -139,6 +141,9 @@ private:
                              const std::function<void(long long)>& walked);
     void refreshWhenIdle(bool alsoTower);
     void showLaunchAtLoginFailureAlert();
+    // The window over the host model of fresh settings actions; the bar's undo history and
+    // history preview refresh its step header from then on.
+    std::shared_ptr<SettingsSidebarController> makeSettingsWindow(SettingsBarPort& bar);
 
     ShellDependencies deps_;
     std::shared_ptr<BarControllerPort> controller_;

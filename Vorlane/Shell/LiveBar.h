@@ -61,6 +61,9 @@ public:
     std::optional<SettingsWindowAccess> settingsWindowAccess() const override {
         return controller_->settingsWindowAccess();
     }
+    std::shared_ptr<SettingsBarPort> settingsBar() const override {
+        return controller_->settingsBarPort();
+    }
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 

@@ -32,6 +32,7 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -727,14 +728,23 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
 TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("settings-window");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
     std::optional<MainAlign> first;
     std::optional<MainAlign> justify;
     bool chosenSettings = false;
     bool pickedStart = false;
+    bool movedToStart = false;
+    bool undone = false;
     QString title;
     bool shown = false;
+    std::optional<std::string> firstPage;
+    bool generalHasControls = false;
     std::vector<std::string> resultPaths;
-    const auto run = runProgramUntil(20s, [&](BarController& bar, shell::AppDelegate& delegate) {
+    QString undoLabel;
+    const auto run = runProgramUntil(30s, [&](BarController& bar, shell::AppDelegate& delegate) {
         justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
         if (!first) {
             first = justify;
@@ -756,6 +766,12 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
         }
         title = window->window().windowTitle();
         shown = window->window().isVisible();
+        if (!firstPage) {
+            // The window opens on the program's own General page, with its controls.
+            firstPage = window->detail().renderedTitle();
+            generalHasControls = window->detail().controlsByRowLabel().contains(
+                {"app.vorlane.host", "showDropTargetMark"});
+        }
         if (!pickedStart) {
             // Typing "justify" and choosing the Regions result.
             window->sidebar().updateSearch("justify");
@@ -784,16 +800,62 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
             picker->setCurrentIndex(start);
             emit picker->activated(start);
             pickedStart = true;
+            return false;
         }
-        return justify == MainAlign::start;
+        if (!movedToStart) {
+            movedToStart = justify == MainAlign::start;
+            return false;
+        }
+        if (!undone) {
+            // "Undo" in the header, once the change has settled into a step it can take back.
+            auto* back = window->window().findChild<QAbstractButton*>("settings.step.back");
+            if (back == nullptr) {
+                return false;
+            }
+            undoLabel = back->accessibleName();
+            if (!back->isEnabled() || !undoLabel.startsWith("Undo ") ||
+                !undoLabel.endsWith(", available")) {
+                return false;
+            }
+            back->click();
+            undone = true;
+            return false;
+        }
+        return justify == first;
     });
+    clients.clear();
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(title, "Vorlane Settings");
     EXPECT_TRUE(shown);
+    EXPECT_EQ(firstPage, "General");
+    EXPECT_TRUE(generalHasControls);
     EXPECT_TRUE(pickedStart) << "results: " << ::testing::PrintToString(resultPaths);
     EXPECT_NE(first, MainAlign::start) << "the bar must start elsewhere for the move to show";
-    EXPECT_EQ(justify, MainAlign::start);
+    EXPECT_TRUE(movedToStart);
+    EXPECT_TRUE(undone) << "the undo button said: " << undoLabel.toStdString();
+    EXPECT_TRUE(run.reached) << "undo did not move the items back";
+    EXPECT_EQ(justify, first);
+
+    // Started again, the bar is as it was left: the undone alignment, not the start.
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    std::optional<MainAlign> relaunched;
+    const auto again = runProgramUntil(20s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        relaunched =
+            BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        return true;
+    });
+    clients.clear();
+    EXPECT_EQ(again.status, 0);
+    ASSERT_TRUE(again.reached) << "the relaunched bar never drew the application";
+    EXPECT_EQ(relaunched, first);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,6 +172,41 @@ TEST_F(SettingsSidebarControllerTest, ShowingAPageOrClosingCancelsAnActivePrevie
     EXPECT_EQ(cancels, 2);
     windowed->window().close();
     EXPECT_EQ(cancels, 2);
+}
+
+TEST_F(SettingsSidebarControllerTest, KeysNothingInTheWindowTookAreOfferedToTheHandler) {
+    auto actions = std::make_shared<SettingsHostActions>();
+    actions->configRead = settings.reader();
+    actions->configWrite = settings.writer();
+    std::vector<platform::Event> offered;
+    bool take = true;
+    const auto window = SettingsSidebarController::make(
+        model, actions, SettingsStepActions::inert(), [&](const platform::Event& event) {
+            offered.push_back(event);
+            return take;
+        });
+    EXPECT_EQ(window->actions(), actions);
+
+    // The header strip takes no keys: the press comes back up to the window untaken.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&window->headerStrip(), &down);
+    ASSERT_EQ(offered.size(), 1U);
+    EXPECT_EQ(offered[0].type, platform::EventType::keyDown);
+    EXPECT_EQ(offered[0].keyCode, platform::keycode::downArrow);
+    EXPECT_EQ(offered[0].modifierFlags, platform::modifier::option | platform::modifier::shift);
+    EXPECT_TRUE(down.isAccepted());
+
+    // Declined, it stays untaken.
+    take = false;
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&window->headerStrip(), &again);
+    EXPECT_EQ(offered.size(), 2U);
+    EXPECT_FALSE(again.isAccepted());
+
+    // Typing into the search field is the field's.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
+    QApplication::sendEvent(&window->sidebar().searchField(), &letter);
+    EXPECT_EQ(offered.size(), 2U);
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <QWidget>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -495,31 +499,15 @@ protected:
     static void TearDownTestSuite() { test_support::GuiApplication::release(); }
 };
 
-TEST_F(AppDelegateSettingsTest, TheSettingsRowOpensOneWindowOverTheBarsSettings) {
-    auto panes = std::make_shared<DeclaredSettingsPaneRegistry>();
-    (void)panes->declare(DeclaredSettingsPane{
+TEST_F(AppDelegateSettingsTest, TheSettingsRowOpensOneWindowOverTheHostModel) {
+    const auto& bar = shell.controller->settingsBarPort;
+    (void)bar->paneRegistry->declare(DeclaredSettingsPane{
         SettingsPage{"regions",
                      "Regions",
                      {SettingsSection{"Layout", {settings_test::toggle("Justify", "justify")}}},
                      {}},
         "com.example.regions"});
-    (void)panes->declare(DeclaredSettingsPane{
-        SettingsPage{"alpha",
-                     "Alpha",
-                     {SettingsSection{"Main", {settings_test::toggle("Wheel", "wheel")}}},
-                     {}},
-        "com.example.alpha"});
-    std::vector<std::string> writes;
-    SettingsWindowAccess access;
-    access.panes = panes;
-    access.configRead = [](const std::string&, const std::string& key) {
-        return key == "justify" ? std::optional<std::string>("true") : std::nullopt;
-    };
-    access.configWrite = [&](const std::string& extensionID, const std::string& key,
-                             const std::string& value) {
-        writes.push_back(extensionID + " " + key + " " + value);
-    };
-    shell.controller->settingsAccess = access;
+    bar->texts["com.example.regions justify"] = "true";
     startUp();
 
     platform::ScriptedMenuPresenter presenter;
@@ -529,10 +517,19 @@ TEST_F(AppDelegateSettingsTest, TheSettingsRowOpensOneWindowOverTheBarsSettings)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->window().windowTitle(), "Vorlane Settings");
     EXPECT_TRUE(window->window().isVisible());
-    // The program's own pages are not built yet: the first entry, General, has none to show.
+    ASSERT_TRUE(window->actions());
+    // The program's own General page comes first, with its controls writing through the bar.
+    EXPECT_EQ(window->currentEntryID(), "host.general");
+    EXPECT_EQ(window->detail().renderedTitle(), "General");
+    const auto& general = window->detail().controlsByRowLabel();
+    const auto mark = general.find({"app.vorlane.host", "showDropTargetMark"});
+    ASSERT_NE(mark, general.end());
+    since();
+    static_cast<QAbstractButton*>(mark->second)->click();
+    EXPECT_EQ(since(), (Lines{"bar.write app.vorlane.host showDropTargetMark false"}));
+
     window->sidebar().selectEntry("com.example.regions");
     EXPECT_EQ(window->detail().renderedTitle(), "Regions");
-
     // The same window comes back, with the page as it was left.
     window->window().close();
     presenter.chooseNext({"Settings\u2026"});
@@ -540,11 +537,65 @@ TEST_F(AppDelegateSettingsTest, TheSettingsRowOpensOneWindowOverTheBarsSettings)
     EXPECT_EQ(shell.delegate->settingsWindow(), window);
     EXPECT_TRUE(window->window().isVisible());
     EXPECT_EQ(window->detail().renderedTitle(), "Regions");
-
     auto* justify = window->detail().controlsByRowLabel().at({"com.example.regions", "justify"});
     ASSERT_NE(justify, nullptr);
-    static_cast<QAbstractButton*>(justify)->click();
-    EXPECT_EQ(writes, (std::vector<std::string>{"com.example.regions justify false"}));
+    EXPECT_TRUE(static_cast<QAbstractButton*>(justify)->isChecked());
+
+    // The settings coordinator names its steps from the sections the window declares.
+    ASSERT_TRUE(bar->declaredSectionsRead);
+    const auto declared = bar->declaredSectionsRead();
+    EXPECT_NE(std::ranges::find_if(declared,
+                                   [](const OwnedSettingsSection& section) {
+                                       return section.extensionID == "com.example.regions";
+                                   }),
+              declared.end());
+}
+
+TEST_F(AppDelegateSettingsTest, TheStepHeaderUndoesOnTheBarAndFollowsItsUndoHistory) {
+    const auto& bar = shell.controller->settingsBarPort;
+    startUp();
+    shell.delegate->openSettings();
+    const auto window = shell.delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    auto& header = window->stepHeader();
+    ASSERT_TRUE(header.applied());
+    EXPECT_FALSE(header.applied()->canStepBack);
+
+    // A write the bar recorded tells the window, whose header can now undo it.
+    bar->presentation.canStepBack = true;
+    bar->presentation.stepBackName = "Justify";
+    ASSERT_TRUE(bar->onUndoHistoryChange);
+    bar->onUndoHistoryChange();
+    ASSERT_TRUE(header.applied());
+    EXPECT_TRUE(header.applied()->canStepBack);
+    EXPECT_EQ(header.applied()->stepBackName, "Justify");
+    since();
+    header.takeStepBack();
+    EXPECT_EQ(since(), (Lines{"bar.undo"}));
+
+    bar->presentation = {};
+    ASSERT_TRUE(bar->onHistoryPreviewChange);
+    bar->onHistoryPreviewChange();
+    EXPECT_FALSE(header.applied()->canStepBack);
+}
+
+TEST_F(AppDelegateSettingsTest, KeysTheWindowLetGoReachTheBarsKeyCombinations) {
+    startUp();
+    shell.delegate->openSettings();
+    const auto window = shell.delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    since();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::MetaModifier);
+    QApplication::sendEvent(&window->headerStrip(), &down);
+    EXPECT_EQ(since(), (Lines{"bar.key " + std::to_string(platform::keycode::downArrow)}));
+    EXPECT_TRUE(down.isAccepted());
+
+    // Once the bar is gone no key counts as taken.
+    shell.controller->settingsBarPort.reset();
+    QKeyEvent later(QEvent::KeyPress, Qt::Key_Down, Qt::MetaModifier);
+    QApplication::sendEvent(&window->headerStrip(), &later);
+    EXPECT_EQ(since(), Lines{});
+    EXPECT_FALSE(later.isAccepted());
 }
 
 TEST_F(AppDelegateSettingsTest, WithoutABarTheSettingsRowOpensNothing) {

@@ -6,6 +6,7 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Screens.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include <map>
@@ -17,9 +18,70 @@ namespace vorlane::shell::fakes {
 
 using Trace = std::shared_ptr<std::vector<std::string>>;
 
+// The bar as the settings window's actions reach it: declared panes, stored texts, and every
+// change asked for written to the trace.
+class FakeSettingsBar final : public SettingsBarPort {
+public:
+    explicit FakeSettingsBar(Trace trace) : trace_(std::move(trace)) {}
+
+    std::shared_ptr<const DeclaredSettingsPaneRegistry> panes() const override {
+        return paneRegistry;
+    }
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const override {
+        const auto found = texts.find(extensionID + " " + key);
+        return found == texts.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    void writeSetting(const std::string& extensionID, const std::string& key,
+                      const std::string& value) override {
+        note("bar.write " + extensionID + " " + key + " " + value);
+    }
+    void applyShippedPreset(int index) override {
+        note("bar.applyShippedPreset " + std::to_string(index));
+    }
+    void resetConfiguration(bool all) override {
+        note(std::string("bar.reset ") + (all ? "all" : "arrangement"));
+    }
+    SettingsStepPresentation stepPresentation() const override { return presentation; }
+    void dispatchSettingsUndo() override { note("bar.undo"); }
+    void dispatchSettingsRedo() override { note("bar.redo"); }
+    void setKeyboardAccessEnabled(bool enabled) override {
+        note(std::string("bar.keyboardAccess ") + (enabled ? "true" : "false"));
+    }
+    void setOnUndoHistoryChange(std::function<void()> callback) override {
+        onUndoHistoryChange = std::move(callback);
+    }
+    void setOnHistoryPreviewChange(std::function<void()> callback) override {
+        onHistoryPreviewChange = std::move(callback);
+    }
+    void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
+        declaredSectionsRead = std::move(read);
+    }
+    std::vector<BadgeKindDescriptor> badgeKinds() const override { return kinds; }
+    bool handleKeymapKeyDown(const platform::Event& event) override {
+        note("bar.key " + std::to_string(event.keyCode));
+        return takesKeys;
+    }
+
+    std::shared_ptr<DeclaredSettingsPaneRegistry> paneRegistry =
+        std::make_shared<DeclaredSettingsPaneRegistry>();
+    std::map<std::string, std::string> texts;
+    SettingsStepPresentation presentation;
+    std::vector<BadgeKindDescriptor> kinds;
+    bool takesKeys = true;
+    std::function<void()> onUndoHistoryChange;
+    std::function<void()> onHistoryPreviewChange;
+    std::function<std::vector<OwnedSettingsSection>()> declaredSectionsRead;
+
+private:
+    void note(std::string line) { trace_->push_back(std::move(line)); }
+    Trace trace_;
+};
+
 class FakeController final : public BarControllerPort {
 public:
-    explicit FakeController(Trace trace) : trace_(std::move(trace)) {}
+    explicit FakeController(Trace trace)
+        : settingsBarPort(std::make_shared<FakeSettingsBar>(trace)), trace_(std::move(trace)) {}
 
     void start() override { note("controller.start"); }
     void stop() override { note("controller.stop"); }
@@ -59,12 +121,10 @@ public:
     BarPresenceMode currentPresenceMode() const override { return presence; }
     std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override { return zone; }
     StatusMenuNoticeFacts statusNoticeFacts() const override { return notices; }
-    std::optional<SettingsWindowAccess> settingsWindowAccess() const override {
-        return settingsAccess;
-    }
+    std::shared_ptr<SettingsBarPort> settingsBar() const override { return settingsBarPort; }
 
     bool dragActive = false;
-    std::optional<SettingsWindowAccess> settingsAccess;
+    std::shared_ptr<FakeSettingsBar> settingsBarPort;
     StatusMenuNoticeFacts notices;
     DockEdge edgeValue;
     std::map<std::string, bool> settings;

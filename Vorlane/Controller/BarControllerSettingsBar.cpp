@@ -1,0 +1,325 @@
+// The settings window's port on the running bar: every member reaches the controller held
+// weakly and answers as a bar without that part once it is gone.
+#include "Vorlane/Controller/BarController.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Interaction/GroupAppearanceStrategy.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Controller/BarKeyboardAccessController.h"
+#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+
+#include <utility>
+
+namespace vorlane {
+
+class BarControllerSettingsBar final : public shell::SettingsBarPort {
+public:
+    explicit BarControllerSettingsBar(std::weak_ptr<BarController> bar) : bar_(std::move(bar)) {}
+
+    std::shared_ptr<const DeclaredSettingsPaneRegistry> panes() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->paneRegistry_ : nullptr;
+    }
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const override {
+        const auto bar = bar_.lock();
+        if (!bar || !bar->settings_) {
+            return std::nullopt;
+        }
+        return bar->settings_->reader(extensionID)->string(key);
+    }
+    void writeSetting(const std::string& extensionID, const std::string& key,
+                      const std::string& value) override {
+        if (const auto bar = bar_.lock(); bar && bar->settingsCoordinator_) {
+            bar->settingsCoordinator_->writeSetting(extensionID, key, value);
+        }
+    }
+
+    void applyShippedPreset(int index) override {
+        if (const auto bar = bar_.lock()) {
+            (void)bar->presetCoordinator_->applyFlagshipPreset(index, true);
+        }
+    }
+    std::optional<std::string> activePresetName() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->presetCoordinator_->activePresetName() : std::nullopt;
+    }
+    void resetConfiguration(bool allSettings) override {
+        if (const auto preset = presetCoordinator()) {
+            preset->resetConfiguration(allSettings ? BarResetScope::allSettings
+                                                   : BarResetScope::arrangement);
+        }
+    }
+
+    std::vector<HistoryEntry> historyEntries() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->history_->loadIndex().entries : std::vector<HistoryEntry>{};
+    }
+    bool previewHistoryVersion(const std::string& id) override {
+        const auto bar = bar_.lock();
+        return bar && bar->previewHistoryVersion(id);
+    }
+    bool commitHistoryVersion(const std::string& id) override {
+        const auto bar = bar_.lock();
+        return bar && bar->commitHistoryVersion(id);
+    }
+    void revertHistoryPreview() override {
+        if (const auto bar = bar_.lock()) {
+            bar->revertHistoryPreview();
+        }
+    }
+    std::optional<std::string> previewedHistoryVersionID() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->previewedHistoryVersionID() : std::nullopt;
+    }
+
+    SettingsStepPresentation stepPresentation() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->settingsCoordinator_->stepPresentation() : SettingsStepPresentation{};
+    }
+    void dispatchSettingsUndo() override { dispatch(builtin::settingsUndoCommand); }
+    void dispatchSettingsRedo() override { dispatch(builtin::settingsRedoCommand); }
+    HistoryStepPresentation historyStepStatus() const override {
+        const auto bar = bar_.lock();
+        if (!bar) {
+            return HistoryStepPresentation::unavailable();
+        }
+        const auto& preview = bar->presetCoordinator_->historyPreview();
+        const auto versions = preview.entries ? *preview.entries : historyEntries();
+        const auto count = static_cast<std::int64_t>(versions.size());
+        HistoryStepPresentation status;
+        status.canStepBack = !versions.empty() && preview.position.value_or(count) > 0;
+        status.canStepForward =
+            preview.entries && preview.position &&
+            *preview.position < static_cast<std::int64_t>(preview.entries->size()) - 1;
+        status.isActive = preview.position.has_value();
+        return status;
+    }
+    void stepHistoryBack() override {
+        const auto bar = bar_.lock();
+        if (!bar) {
+            return;
+        }
+        const auto& preview = bar->presetCoordinator_->historyPreview();
+        const auto versions = preview.entries ? *preview.entries : historyEntries();
+        const auto count = static_cast<std::int64_t>(versions.size());
+        const auto position = preview.position.value_or(count) - 1;
+        if (position < 0 || position >= count) {
+            return;
+        }
+        (void)bar->presetCoordinator_->previewRetainedVersion(
+            versions[static_cast<std::size_t>(position)]);
+    }
+    void stepHistoryForward() override {
+        const auto bar = bar_.lock();
+        if (!bar) {
+            return;
+        }
+        const auto& preview = bar->presetCoordinator_->historyPreview();
+        if (!preview.entries || !preview.position || *preview.position < 0 ||
+            *preview.position + 1 >= static_cast<std::int64_t>(preview.entries->size())) {
+            return;
+        }
+        const HistoryEntry next =
+            (*preview.entries)[static_cast<std::size_t>(*preview.position + 1)];
+        (void)bar->presetCoordinator_->previewRetainedVersion(next);
+    }
+    void applyHistoryStep() override {
+        const auto bar = bar_.lock();
+        if (!bar) {
+            return;
+        }
+        const auto& preview = bar->presetCoordinator_->historyPreview();
+        if (!preview.entries || !preview.position || *preview.position < 0 ||
+            *preview.position >= static_cast<std::int64_t>(preview.entries->size())) {
+            return;
+        }
+        const HistoryEntry shown = (*preview.entries)[static_cast<std::size_t>(*preview.position)];
+        (void)bar->presetCoordinator_->commitRetainedVersion(shown);
+    }
+    void cancelHistoryStep() override {
+        if (const auto bar = bar_.lock()) {
+            bar->cancelHistoryScrub();
+        }
+    }
+    void setOnUndoHistoryChange(std::function<void()> callback) override {
+        if (const auto settings = settingsCoordinator()) {
+            settings->onUndoHistoryChange = std::move(callback);
+        }
+    }
+    void setOnHistoryPreviewChange(std::function<void()> callback) override {
+        if (const auto bar = bar_.lock()) {
+            bar->presetCoordinator_->historyPreview().onChange = std::move(callback);
+        }
+    }
+    void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
+        if (const auto settings = settingsCoordinator(); settings && read) {
+            settings->declaredSectionsRead = std::move(read);
+        }
+    }
+
+    std::vector<DeclaredCommand> declaredCommands() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->commands_ ? bar->commands_->declaredCommands()
+                                     : std::vector<DeclaredCommand>{};
+    }
+    bool handleKeymapKeyDown(const platform::Event& event) override {
+        const auto bar = bar_.lock();
+        return bar && bar->handleKeymapKeyDown(event);
+    }
+    void setKeyboardAccessEnabled(bool enabled) override {
+        if (const auto bar = bar_.lock(); bar && bar->keyboardAccessController_) {
+            bar->keyboardAccessController_->setEnabled(enabled);
+        }
+    }
+
+    std::vector<SectionOverviewRow> sectionOverviewRows() const override {
+        const auto settings = settingsCoordinator();
+        return settings ? settings->sectionOverviewRows() : std::vector<SectionOverviewRow>{};
+    }
+    std::vector<SectionOverviewRow> arrangeSections(const std::vector<std::string>& ids) override {
+        const auto settings = settingsCoordinator();
+        return settings ? settings->applySectionOrderEdit(ids) : std::vector<SectionOverviewRow>{};
+    }
+    void resetSectionOrder() override {
+        if (const auto settings = settingsCoordinator()) {
+            settings->resetSectionOrder();
+        }
+    }
+    void setSectionCompacts(const std::string& affinity, bool compacts) override {
+        if (const auto settings = settingsCoordinator()) {
+            settings->setSectionProtection(affinity, compacts);
+        }
+    }
+    std::vector<CompactionStrategyRow> compactionRows() const override {
+        const auto bar = bar_.lock();
+        if (!bar || !bar->compaction_) {
+            return {};
+        }
+        return CompactionSettingsRows::rows(CompactionPipeline{bar->compactionPipeline()},
+                                            *bar->compaction_);
+    }
+    std::vector<CompactionStrategyRow>
+    reorderCompaction(const std::vector<std::string>& ids) override {
+        const auto bar = bar_.lock();
+        return bar && bar->compaction_ ? bar->reorderCompactionSteps(ids)
+                                       : std::vector<CompactionStrategyRow>{};
+    }
+    void setCompactionEnabled(const std::string& id, bool enabled) override {
+        if (const auto bar = bar_.lock()) {
+            bar->setCompactionStepEnabled(id, enabled);
+        }
+    }
+
+    std::vector<GroupSettingsProjection::Row> groupRows() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->userGroupSettingsRows() : std::vector<GroupSettingsProjection::Row>{};
+    }
+    std::optional<std::string> groupSurfaceChoice(const std::string& token) const override {
+        const auto bar = bar_.lock();
+        const auto group = bar ? bar->userGroup(token) : std::nullopt;
+        if (!group) {
+            return std::nullopt;
+        }
+        const auto value = group->knobs.values.find(std::string(GroupSurfaceKnob::choiceKey));
+        return value == group->knobs.values.end() ? std::nullopt : value->second.asText();
+    }
+    void setGroupSurfaceChoice(const std::string& token,
+                               const std::optional<std::string>& choice) override {
+        if (const auto bar = bar_.lock()) {
+            bar->setUserGroupSurface(token, choice);
+        }
+    }
+    void deleteGroup(const std::string& token) override {
+        if (const auto bar = bar_.lock()) {
+            bar->ungroupUserGroup(token);
+        }
+    }
+    std::vector<BadgeKindDescriptor> badgeKinds() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->badgeKindRegistry_ ? bar->badgeKindRegistry_->ordered()
+                                              : std::vector<BadgeKindDescriptor>{};
+    }
+    std::vector<ItemMenuRowDescriptor> itemMenuRows() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->itemMenuRowDescriptors() : std::vector<ItemMenuRowDescriptor>{};
+    }
+
+    // The scanner lists no installed extensions and removes none yet; it switches them and
+    // takes consent.
+    void setExtensionEnabled(bool enabled, const std::string& id) override {
+        const auto scanner = this->scanner();
+        if (!scanner) {
+            return;
+        }
+        if (enabled) {
+            scanner->enable(id);
+        } else {
+            (void)scanner->disable(id);
+        }
+        scanner->scan();
+    }
+    void consentExtension(const std::string& id) override {
+        // The consent rescans the folder itself.
+        if (const auto scanner = this->scanner()) {
+            scanner->consent(id);
+        }
+    }
+
+private:
+    std::shared_ptr<SettingsCoordinator> settingsCoordinator() const {
+        const auto bar = bar_.lock();
+        const auto program =
+            bar ? std::dynamic_pointer_cast<ProgramSettingsCoordinator>(bar->settingsCoordinator_)
+                : nullptr;
+        return program ? program->coordinator() : nullptr;
+    }
+    std::shared_ptr<PresetCoordinator> presetCoordinator() const {
+        const auto bar = bar_.lock();
+        const auto program =
+            bar ? std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar->presetCoordinator_)
+                : nullptr;
+        return program ? program->coordinator() : nullptr;
+    }
+    std::shared_ptr<ExtensionScanner> scanner() const {
+        const auto bar = bar_.lock();
+        return bar ? std::dynamic_pointer_cast<ExtensionScanner>(bar->scanner_) : nullptr;
+    }
+    // On a later turn, like a key press of the command; a failed dispatch is dropped.
+    void dispatch(const std::string& commandID) {
+        const auto bar = bar_.lock();
+        if (!bar || !bar->commands_) {
+            return;
+        }
+        platform::spawn(*bar->services_.executor, &BarControllerSettingsBar::dispatchDropping,
+                        std::weak_ptr<CommandRegistryHost>(bar->commands_), commandID)
+            .detach();
+    }
+    static platform::Task<void> dispatchDropping(std::weak_ptr<CommandRegistryHost> weak,
+                                                 std::string id) {
+        const auto commands = weak.lock();
+        if (!commands) {
+            co_return;
+        }
+        try {
+            (void)co_await commands->dispatch(std::move(id));
+        } catch (const platform::CancellationError&) {
+            throw;
+        } catch (const std::exception&) {
+            // The step is the command's own business; the button press is done.
+        }
+    }
+
+    std::weak_ptr<BarController> bar_;
+};
+
+std::shared_ptr<shell::SettingsBarPort> BarController::settingsBarPort() {
+    platform::assertMainThread("BarController::settingsBarPort");
+    return std::make_shared<BarControllerSettingsBar>(weak_from_this());
+}
+
+} // namespace vorlane

@@ -1,0 +1,110 @@
+// What the settings window's actions reach of a running bar: its presets and retained versions,
+// its settings and their undo steps, sections, compaction, groups, badges, item menus, keyboard
+// access and extensions. The shell holds the bar weakly and asks for this port on every call;
+// each member's default is the answer of a bar that has no such part yet (nothing done, nothing
+// listed), so a bar built without a part still serves the rest.
+#pragma once
+
+#include "Engine/Commands/DeclaredCommand.h"
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Contributions/BadgeKindDescriptor.h"
+#include "Hosting/Extensions/InstalledExtension.h"
+#include "Hosting/History/HistoryEntry.h"
+#include "Hosting/History/HistoryPage.h"
+#include "Hosting/Interaction/CompactionStrategyRegistry.h"
+#include "Hosting/Interaction/GroupSettingsProjection.h"
+#include "Hosting/Interaction/ItemMenuRowVisibility.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Hosting/Settings/SectionOverview.h"
+#include "Hosting/Settings/SettingsStepPresentation.h"
+#include "Platform/UI/Events.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::shell {
+
+class SettingsBarPort {
+public:
+    virtual ~SettingsBarPort() = default;
+
+    // The settings pages the extensions declared.
+    virtual std::shared_ptr<const DeclaredSettingsPaneRegistry> panes() const { return nullptr; }
+    // A setting's stored text, and the write recorded as an undo step and applied live.
+    virtual std::optional<std::string> settingText(const std::string&, const std::string&) const {
+        return std::nullopt;
+    }
+    virtual void writeSetting(const std::string&, const std::string&, const std::string&) {}
+
+    // Presets: 0 is Berth, 1 Keel, 2 Spar.
+    virtual void applyShippedPreset(int) {}
+    virtual std::optional<std::string> activePresetName() const { return std::nullopt; }
+    // One named undo step: the arrangement alone, or every setting too.
+    virtual void resetConfiguration(bool) {}
+
+    // Retained versions and their preview.
+    virtual std::vector<HistoryEntry> historyEntries() const { return {}; }
+    virtual bool previewHistoryVersion(const std::string&) { return false; }
+    virtual bool commitHistoryVersion(const std::string&) { return false; }
+    virtual void revertHistoryPreview() {}
+    virtual std::optional<std::string> previewedHistoryVersionID() const { return std::nullopt; }
+
+    // The step header: the undo stack as it stands, the undo and redo commands (dispatched on a
+    // later turn), and stepping through the retained versions.
+    virtual SettingsStepPresentation stepPresentation() const { return {}; }
+    virtual void dispatchSettingsUndo() {}
+    virtual void dispatchSettingsRedo() {}
+    virtual HistoryStepPresentation historyStepStatus() const {
+        return HistoryStepPresentation::unavailable();
+    }
+    virtual void stepHistoryBack() {}
+    virtual void stepHistoryForward() {}
+    virtual void applyHistoryStep() {}
+    virtual void cancelHistoryStep() {}
+    // Told after each change of the settings undo history, and of the history preview.
+    virtual void setOnUndoHistoryChange(std::function<void()>) {}
+    virtual void setOnHistoryPreviewChange(std::function<void()>) {}
+    // Where the settings coordinator reads the sections the window declares.
+    virtual void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()>) {}
+
+    // Commands and keys.
+    virtual std::vector<DeclaredCommand> declaredCommands() const { return {}; }
+    // True when the key press is one of the bar's key combinations; its command runs later.
+    virtual bool handleKeymapKeyDown(const platform::Event&) { return false; }
+    virtual void setKeyboardAccessEnabled(bool) {}
+
+    // Sections and compaction.
+    virtual std::vector<SectionOverviewRow> sectionOverviewRows() const { return {}; }
+    virtual std::vector<SectionOverviewRow> arrangeSections(const std::vector<std::string>&) {
+        return {};
+    }
+    virtual void resetSectionOrder() {}
+    virtual void setSectionCompacts(const std::string&, bool) {}
+    virtual std::vector<CompactionStrategyRow> compactionRows() const { return {}; }
+    virtual std::vector<CompactionStrategyRow> reorderCompaction(const std::vector<std::string>&) {
+        return {};
+    }
+    virtual void setCompactionEnabled(const std::string&, bool) {}
+
+    // Groups, badges and item menus.
+    virtual std::vector<GroupSettingsProjection::Row> groupRows() const { return {}; }
+    virtual std::optional<std::string> groupSurfaceChoice(const std::string&) const {
+        return std::nullopt;
+    }
+    virtual void setGroupSurfaceChoice(const std::string&, const std::optional<std::string>&) {}
+    virtual void deleteGroup(const std::string&) {}
+    virtual std::vector<BadgeKindDescriptor> badgeKinds() const { return {}; }
+    virtual std::vector<ItemMenuRowDescriptor> itemMenuRows() const { return {}; }
+
+    // Extensions: each verb ends with a fresh look at the extensions folder.
+    virtual std::vector<InstalledExtension> installedExtensions() const { return {}; }
+    virtual void setExtensionEnabled(bool, const std::string&) {}
+    virtual void consentExtension(const std::string&) {}
+    virtual void removeExtension(const std::string&) {}
+};
+
+} // namespace vorlane::shell

@@ -1,0 +1,414 @@
+// What each settings action reaches: the delegate's own preferences (launch at login, the
+// system dock, the dropped-setting report, updates, grants), the standard user defaults for the
+// preferences the bar reads, and the running bar through its settings port for everything else.
+// Where no object is there to reach yet (media and the media library, focus exclusions, the
+// preset files' panels, the listing and removal of installed extensions) the action gives the
+// neutral answer.
+#include "Vorlane/Shell/SettingsActions.h"
+
+#include "Hosting/History/ConfigRecoveryPolicy.h"
+#include "Hosting/History/HistoryRetentionPreference.h"
+#include "Hosting/History/RunningVersion.h"
+#include "Hosting/Interaction/KeyboardAccessPreference.h"
+#include "Hosting/Services/LaunchAtLogin.h"
+#include "Hosting/Services/SystemDockHiding.h"
+#include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/Shell/AppDelegate.h"
+
+#include <utility>
+
+namespace vorlane::shell {
+namespace {
+
+using Weak = std::weak_ptr<AppDelegate>;
+
+// The delegate's standard defaults, while the delegate lives.
+std::shared_ptr<platform::UserDefaults> defaultsOf(const Weak& weak) {
+    const auto self = weak.lock();
+    return self ? self->dependencies().defaults : nullptr;
+}
+
+// The bar's settings port, while the delegate and its bar live.
+std::shared_ptr<SettingsBarPort> barOf(const Weak& weak) {
+    const auto self = weak.lock();
+    return self && self->controller() ? self->controller()->settingsBar() : nullptr;
+}
+
+// The standard defaults, while a bar is there to read what they hold.
+std::shared_ptr<platform::UserDefaults> barDefaultsOf(const Weak& weak) {
+    const auto self = weak.lock();
+    return self && self->controller() ? self->dependencies().defaults : nullptr;
+}
+
+// A read of the bar, or `fallback` without one.
+template <class T, class F> auto withBar(const Weak& weak, T fallback, F&& read) {
+    const auto bar = barOf(weak);
+    return bar ? static_cast<T>(read(*bar)) : fallback;
+}
+
+} // namespace
+
+std::optional<int> shippedPresetIndex(std::string_view value) {
+    if (value == berthPresetValue) {
+        return 0;
+    }
+    if (value == keelPresetValue) {
+        return 1;
+    }
+    if (value == sparPresetValue) {
+        return 2;
+    }
+    return std::nullopt;
+}
+
+SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
+    const Weak weak = std::move(delegate);
+    // The defaults the retention cap lives in, held for themselves: the cap works without a bar.
+    const auto standard = defaultsOf(weak);
+    SettingsHostActions a;
+
+    a.applyPreset = [weak](const std::string& presetID) {
+        const auto index = shippedPresetIndex(presetID);
+        if (const auto bar = barOf(weak); bar && index) {
+            bar->applyShippedPreset(*index);
+        }
+    };
+    a.presetRead = [weak] {
+        return withBar(weak, std::optional<std::string>{},
+                       [](SettingsBarPort& bar) { return bar.activePresetName(); });
+    };
+    // No save or open panel exists for preset files yet.
+    a.savePreset = [] {};
+    a.loadPreset = [] {};
+    a.resetArrangement = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->resetConfiguration(false);
+        }
+    };
+    a.resetAllSettings = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->resetConfiguration(true);
+        }
+    };
+
+    a.historyRetentionCapRead = [standard]() -> std::int64_t {
+        return standard ? HistoryRetentionPreference(standard).cap() : 0;
+    };
+    a.historyRetentionCapWrite = [standard](std::int64_t cap) -> std::int64_t {
+        if (!standard) {
+            return 0;
+        }
+        HistoryRetentionPreference preference(standard);
+        preference.setCap(cap);
+        return preference.cap();
+    };
+    a.historyEntriesRead = [weak] {
+        return withBar(weak, std::vector<HistoryEntry>{},
+                       [](SettingsBarPort& bar) { return bar.historyEntries(); });
+    };
+    a.runningBuildRead = [] { return RunningVersion::current(); };
+    a.shareablePartsRead = [weak] {
+        const auto bar = barOf(weak);
+        if (!bar) {
+            return std::vector<SharedConfigPart>{};
+        }
+        const auto model = makeSettingsHostModel(
+            bar->panes(), std::make_shared<const SettingsHostActions>(makeSettingsActions(weak)));
+        return SharedConfigPartCatalog::parts(model->destinations());
+    };
+    a.previewHistoryEntry = [weak](const std::string& id) {
+        return withBar(weak, false,
+                       [&id](SettingsBarPort& bar) { return bar.previewHistoryVersion(id); });
+    };
+    a.commitHistoryPreview = [weak](const std::string& id) {
+        return withBar(weak, false,
+                       [&id](SettingsBarPort& bar) { return bar.commitHistoryVersion(id); });
+    };
+    a.revertHistoryPreview = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->revertHistoryPreview();
+        }
+    };
+    a.currentHistoryPreviewID = [weak] {
+        return withBar(weak, std::optional<std::string>{},
+                       [](SettingsBarPort& bar) { return bar.previewedHistoryVersionID(); });
+    };
+
+    a.launchAtLoginRead = [weak] { return readLaunchAtLogin(weak); };
+    // Without the delegate nothing was applied: the answer is the state a read gives then.
+    a.launchAtLoginWrite = [weak](bool enabled) { return writeLaunchAtLogin(weak, enabled); };
+    a.hideSystemDockRead = [weak] {
+        const auto defaults = defaultsOf(weak);
+        return defaults &&
+               SystemDockHiding(defaults, std::make_shared<AbsentSystemDockControl>()).isEngaged();
+    };
+    a.hideSystemDockWrite = [weak](bool engaged) {
+        const auto defaults = defaultsOf(weak);
+        return defaults && SystemDockHiding(defaults, std::make_shared<AbsentSystemDockControl>())
+                               .setEngaged(engaged);
+    };
+    a.dropReportRead = [weak] {
+        const auto defaults = defaultsOf(weak);
+        return !defaults || LaunchDropReportPreference(defaults).isEnabled();
+    };
+    a.dropReportWrite = [weak](bool enabled) {
+        if (const auto defaults = defaultsOf(weak)) {
+            LaunchDropReportPreference(defaults).setEnabled(enabled);
+        }
+    };
+    a.recoverLostConfigRead = [weak] {
+        const auto defaults = barDefaultsOf(weak);
+        return !defaults || ConfigRecoveryPreference(defaults).isEnabled();
+    };
+    a.recoverLostConfigWrite = [weak](bool enabled) {
+        if (const auto defaults = barDefaultsOf(weak)) {
+            ConfigRecoveryPreference(defaults).setEnabled(enabled);
+        }
+    };
+    a.reportConfigRecoveryRead = [weak] {
+        const auto defaults = barDefaultsOf(weak);
+        return !defaults || ConfigRecoveryNoticePreference(defaults).isEnabled();
+    };
+    a.reportConfigRecoveryWrite = [weak](bool enabled) {
+        if (const auto defaults = barDefaultsOf(weak)) {
+            ConfigRecoveryNoticePreference(defaults).setEnabled(enabled);
+        }
+    };
+    a.explainSharedFileRead = [weak] {
+        const auto defaults = barDefaultsOf(weak);
+        return !defaults || SharedConfigNoticePreference(defaults).isEnabled();
+    };
+    a.explainSharedFileWrite = [weak](bool enabled) {
+        if (const auto defaults = barDefaultsOf(weak)) {
+            SharedConfigNoticePreference(defaults).setEnabled(enabled);
+        }
+    };
+    a.sharedFileOpeningSelectionRead = [weak] {
+        const auto defaults = barDefaultsOf(weak);
+        return defaults ? SharedConfigOpeningSelectionPreference(defaults).mode()
+                        : SharedConfigOpeningSelection::everything;
+    };
+    a.sharedFileOpeningSelectionWrite = [weak](SharedConfigOpeningSelection mode) {
+        if (const auto defaults = barDefaultsOf(weak)) {
+            SharedConfigOpeningSelectionPreference(defaults).setMode(mode);
+        }
+    };
+    a.importReviewDetailRead = [weak] {
+        const auto defaults = barDefaultsOf(weak);
+        return defaults ? SharedConfigImportReviewDetailPreference(defaults).detail()
+                        : SharedConfigImportReviewDetail::parts;
+    };
+    a.importReviewDetailWrite = [weak](SharedConfigImportReviewDetail detail) {
+        if (const auto defaults = barDefaultsOf(weak)) {
+            SharedConfigImportReviewDetailPreference(defaults).setDetail(detail);
+        }
+    };
+    a.keyboardAccessRead = [weak] {
+        const auto defaults = barDefaultsOf(weak);
+        return !defaults || KeyboardAccessPreference(defaults).isEnabled();
+    };
+    a.keyboardAccessWrite = [weak](bool enabled) {
+        const auto defaults = barDefaultsOf(weak);
+        const auto bar = barOf(weak);
+        if (!defaults || !bar) {
+            return;
+        }
+        KeyboardAccessPreference(defaults).setEnabled(enabled);
+        bar->setKeyboardAccessEnabled(enabled);
+    };
+
+    // Through the delegate, so the bar is saved before the program ends.
+    a.quit = [weak] {
+        if (const auto self = weak.lock()) {
+            self->requestQuit();
+        }
+    };
+    a.checkForUpdates = [weak] {
+        if (const auto self = weak.lock()) {
+            (void)self->updateChannel().checkForUpdates();
+        }
+    };
+    a.automaticUpdateChecksRead = [weak] {
+        const auto self = weak.lock();
+        return self && self->updateChannel().automaticChecks();
+    };
+    a.automaticUpdateChecksWrite = [weak](bool on) {
+        if (const auto self = weak.lock()) {
+            self->updateChannel().setAutomaticChecks(on);
+        }
+    };
+    a.preReleaseChannelRead = [weak] {
+        const auto self = weak.lock();
+        return self && self->updateChannel().preReleaseChannel().isEnabled();
+    };
+    a.preReleaseChannelWrite = [weak](bool enabled) {
+        if (const auto self = weak.lock()) {
+            self->updateChannel().preReleaseChannel().setEnabled(enabled);
+        }
+    };
+
+    // The bar draws no chosen media and keeps no media library yet.
+    a.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    a.chooseBarMedia = [](const std::function<void(BarMediaSummary)>& done) {
+        if (done) {
+            done(BarMediaSummary::nothingChosen());
+        }
+    };
+    a.libraryRowsRead = [] { return std::vector<SettingsListRow>{}; };
+    a.deleteAsset = [](const std::string&) { return std::vector<SettingsListRow>{}; };
+    a.assetSweepStatusRead = [] { return AssetSweepStatus::nothingToReclaim(); };
+    a.reclaimUnusedMedia = [](const std::function<void(AssetSweepStatus)>& done) {
+        if (done) {
+            done(AssetSweepStatus::nothingToReclaim());
+        }
+    };
+    a.reclaimUnusedMediaAutomaticRead = [] { return false; };
+    a.reclaimUnusedMediaAutomaticWrite = [](bool) {};
+
+    a.configRead = [weak](const std::string& extensionID, const std::string& key) {
+        return withBar(weak, std::optional<std::string>{},
+                       [&](SettingsBarPort& bar) { return bar.settingText(extensionID, key); });
+    };
+    a.configWrite = [weak](const std::string& extensionID, const std::string& key,
+                           const std::string& value) {
+        if (const auto bar = barOf(weak)) {
+            bar->writeSetting(extensionID, key, value);
+        }
+    };
+    a.declaredCommandsRead = [weak] {
+        return withBar(weak, std::vector<DeclaredCommand>{},
+                       [](SettingsBarPort& bar) { return bar.declaredCommands(); });
+    };
+
+    a.sectionOverviewRead = [weak] {
+        return withBar(weak, std::vector<SectionOverviewRow>{},
+                       [](SettingsBarPort& bar) { return bar.sectionOverviewRows(); });
+    };
+    a.arrangeSections = [weak](const std::vector<std::string>& ids) {
+        return withBar(weak, std::vector<SectionOverviewRow>{},
+                       [&ids](SettingsBarPort& bar) { return bar.arrangeSections(ids); });
+    };
+    a.resetSectionOrder = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->resetSectionOrder();
+        }
+    };
+    a.setSectionCompacts = [weak](const std::string& id, bool compacts) {
+        if (const auto bar = barOf(weak)) {
+            bar->setSectionCompacts(id, compacts);
+        }
+    };
+    a.compactionRowsRead = [weak] {
+        return withBar(weak, std::vector<CompactionStrategyRow>{},
+                       [](SettingsBarPort& bar) { return bar.compactionRows(); });
+    };
+    a.reorderCompaction = [weak](const std::vector<std::string>& ids) {
+        return withBar(weak, std::vector<CompactionStrategyRow>{},
+                       [&ids](SettingsBarPort& bar) { return bar.reorderCompaction(ids); });
+    };
+    a.setCompactionEnabled = [weak](const std::string& id, bool enabled) {
+        if (const auto bar = barOf(weak)) {
+            bar->setCompactionEnabled(id, enabled);
+        }
+    };
+
+    // Focus mode is not built: it excludes nothing.
+    a.focusExclusionRowsRead = [] { return std::vector<SettingsListRow>{}; };
+    a.setFocusExcluded = [](const std::string&, bool) {};
+
+    a.groupsRowsRead = [weak] {
+        return withBar(weak, std::vector<GroupSettingsProjection::Row>{},
+                       [](SettingsBarPort& bar) { return bar.groupRows(); });
+    };
+    // No material extension offers background choices yet: the options for no material keys.
+    a.backgroundPickerOptionsRead = [] { return std::vector<PickerOption>{}; };
+    a.groupSurfaceChoiceRead = [weak](const std::string& token) {
+        return withBar(weak, std::optional<std::string>{},
+                       [&token](SettingsBarPort& bar) { return bar.groupSurfaceChoice(token); });
+    };
+    a.setGroupSurfaceChoice = [weak](const std::string& token,
+                                     const std::optional<std::string>& choice) {
+        if (const auto bar = barOf(weak)) {
+            bar->setGroupSurfaceChoice(token, choice);
+        }
+    };
+    a.badgeKindsRead = [weak] {
+        return withBar(weak, std::vector<BadgeKindDescriptor>{},
+                       [](SettingsBarPort& bar) { return bar.badgeKinds(); });
+    };
+    a.itemMenuRowsRead = [weak] {
+        return withBar(weak, std::vector<ItemMenuRowDescriptor>{},
+                       [](SettingsBarPort& bar) { return bar.itemMenuRows(); });
+    };
+    a.deleteGroup = [weak](const std::string& token) {
+        if (const auto bar = barOf(weak)) {
+            bar->deleteGroup(token);
+        }
+    };
+
+    a.grantStateRead = [weak] {
+        const auto self = weak.lock();
+        const auto current = self && self->dependencies().grants
+                                 ? self->dependencies().grants->current()
+                                 : std::nullopt;
+        return current ? vorlane::GrantState{current->axTrust, current->screenCapture}
+                       : vorlane::GrantState{};
+    };
+    // The desktop has no privacy panes to open.
+    a.openPrivacyPane = [](vorlane::GrantKind) {};
+
+    a.installedExtensionsRead = [weak] {
+        return withBar(weak, std::vector<InstalledExtension>{},
+                       [](SettingsBarPort& bar) { return bar.installedExtensions(); });
+    };
+    a.setExtensionEnabled = [weak](bool enabled, const std::string& id) {
+        if (const auto bar = barOf(weak)) {
+            bar->setExtensionEnabled(enabled, id);
+        }
+    };
+    a.consentExtension = [weak](const std::string& id) {
+        if (const auto bar = barOf(weak)) {
+            bar->consentExtension(id);
+        }
+    };
+    a.removeExtension = [weak](const std::string& id) {
+        if (const auto bar = barOf(weak)) {
+            bar->removeExtension(id);
+        }
+    };
+    return a;
+}
+
+SettingsStepActions makeSettingsStepActions(std::weak_ptr<AppDelegate> delegate) {
+    const Weak weak = std::move(delegate);
+    const auto run = [weak](void (SettingsBarPort::*step)()) {
+        return [weak, step] {
+            platform::assertMainThread("SettingsStepActions");
+            if (const auto bar = barOf(weak)) {
+                ((*bar).*step)();
+            }
+        };
+    };
+    SettingsStepActions actions;
+    actions.presentationRead = [weak] {
+        return withBar(weak, SettingsStepPresentation{},
+                       [](SettingsBarPort& bar) { return bar.stepPresentation(); });
+    };
+    actions.stepBack = run(&SettingsBarPort::dispatchSettingsUndo);
+    actions.stepForward = run(&SettingsBarPort::dispatchSettingsRedo);
+    actions.historyStatusRead = [weak] {
+        return withBar(weak, HistoryStepPresentation::unavailable(),
+                       [](SettingsBarPort& bar) { return bar.historyStepStatus(); });
+    };
+    actions.stepHistoryBack = run(&SettingsBarPort::stepHistoryBack);
+    actions.stepHistoryForward = run(&SettingsBarPort::stepHistoryForward);
+    actions.applyHistoryStep = run(&SettingsBarPort::applyHistoryStep);
+    actions.cancelHistoryStep = run(&SettingsBarPort::cancelHistoryStep);
+    return actions;
+}
+
+} // namespace vorlane::shell
