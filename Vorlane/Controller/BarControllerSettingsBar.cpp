@@ -4,6 +4,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Extensions/ExtensionsManagerModel.h"
 #include "Hosting/Interaction/GroupAppearanceStrategy.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -12,6 +13,7 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
+#include <optional>
 #include <utility>
 
 namespace vorlane {
@@ -249,24 +251,24 @@ public:
         return bar ? bar->itemMenuRowDescriptors() : std::vector<ItemMenuRowDescriptor>{};
     }
 
-    // The scanner lists no installed extensions and removes none yet; it switches them and
-    // takes consent.
+    // Every verb ends with a rescan, so the page's next read shows what came of it.
+    std::vector<InstalledExtension> installedExtensions() const override {
+        const auto manager = extensionsManager();
+        return manager ? manager->rows() : std::vector<InstalledExtension>{};
+    }
     void setExtensionEnabled(bool enabled, const std::string& id) override {
-        const auto scanner = this->scanner();
-        if (!scanner) {
-            return;
+        if (auto manager = extensionsManager()) {
+            manager->setEnabled(enabled, id);
         }
-        if (enabled) {
-            scanner->enable(id);
-        } else {
-            (void)scanner->disable(id);
-        }
-        scanner->scan();
     }
     void consentExtension(const std::string& id) override {
-        // The consent rescans the folder itself.
-        if (const auto scanner = this->scanner()) {
-            scanner->consent(id);
+        if (auto manager = extensionsManager()) {
+            manager->consent(id);
+        }
+    }
+    void removeExtension(const std::string& id) override {
+        if (auto manager = extensionsManager()) {
+            manager->remove(id);
         }
     }
 
@@ -284,6 +286,11 @@ private:
             bar ? std::dynamic_pointer_cast<ProgramPresetCoordinator>(bar->presetCoordinator_)
                 : nullptr;
         return program ? program->coordinator() : nullptr;
+    }
+    std::optional<ExtensionsManagerModel> extensionsManager() const {
+        auto scanner = this->scanner();
+        return scanner ? std::optional<ExtensionsManagerModel>(std::in_place, std::move(scanner))
+                       : std::nullopt;
     }
     std::shared_ptr<ExtensionScanner> scanner() const {
         const auto bar = bar_.lock();

@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Services/Grants.h"
@@ -12,12 +13,6 @@
 
 namespace vorlane {
 namespace {
-
-// The Extensions page's declaration, until the extensions manager declares its own: the page
-// with no sections.
-SettingsPage extensionsManagerPageDeclaration() {
-    return SettingsPage{"app.vorlane.extensions.page", "Extensions", {}, {}};
-}
 
 std::vector<OwnedSettingsSection> owned(const SettingsPage& page, const std::string& owner) {
     std::vector<OwnedSettingsSection> sections;
@@ -53,7 +48,7 @@ std::optional<std::vector<OwnedSettingsSection>> buildHostPage(const SettingsHos
         return owned(*page, builtin::chrome);
     }
     if (id == SettingsHostModel::extensionsID) {
-        return owned(extensionsManagerPageDeclaration(), hostSettingsOwnerID());
+        return owned(ExtensionsManagerSettingsPage::page(), hostSettingsOwnerID());
     }
     if (id == SettingsHostModel::historyID) {
         return owned(HistoryPage::page(), hostSettingsOwnerID());

@@ -3,6 +3,7 @@
 // into the host's pages, and values read through the actions.
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 
+#include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/RunningVersion.h"
 #include "Hosting/Services/Grants.h"
@@ -89,7 +90,7 @@ TEST(SettingsHostPagesBuilderTest, EachHostPageIsBuiltFromTheActionsUnderItsOwne
     const std::vector<Case> cases = {
         {"host.general", owned(general, "app.vorlane.host")},
         {"host.badges", owned(*badges, "app.vorlane.chrome")},
-        {"host.extensions", std::vector<OwnedSettingsSection>{}},
+        {"host.extensions", owned(ExtensionsManagerSettingsPage::page(), "app.vorlane.host")},
         {"host.history", owned(HistoryPage::page(), "app.vorlane.host")},
         // Neither an extension's page nor a host page this program does not build.
         {"app.vorlane.windowcount", std::nullopt},
