@@ -215,6 +215,8 @@ public:
     bool isDismissPollRunning() const { return dismissPoll_.isPolling(); }
     bool isNestedColumnPending() const { return isRunning(pendingNestedColumn_); }
     std::size_t liveStreamCount() const { return liveStreamHandles_.size(); }
+    // The live frames that reached a cell since the coordinator was made.
+    std::uint64_t liveFramesPainted() const { return liveFramesPainted_; }
     const std::unordered_set<ItemIdentity>& towerLiveFramePainted() const {
         return towerLiveFramePainted_;
     }
@@ -312,6 +314,7 @@ private:
     std::unordered_set<ItemIdentity> towerReshapedImageIdentities_;
     std::unordered_set<ItemIdentity> towerLiveFramePainted_;
     std::vector<std::shared_ptr<LiveStreamHandle>> liveStreamHandles_;
+    std::uint64_t liveFramesPainted_ = 0;
     std::shared_ptr<platform::Disposable> moveMonitor_;
     std::shared_ptr<platform::Disposable> globalMoveMonitor_;
     PointerPoll dismissPoll_;

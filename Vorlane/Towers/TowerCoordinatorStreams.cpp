@@ -160,6 +160,7 @@ void TowerCoordinator::acceptLiveFrame(LiveWindowStreamer::Frame frame,
     self->d_.captureCache->storeGood(CapturedFrame{frame->width, frame->height, true}, frame,
                                      ItemIdentity{token}, liveFrameCacheInterval);
     self->d_.tower->updateChildImage(tower_pictures::image(*frame), identity);
+    ++self->liveFramesPainted_;
 }
 
 void TowerCoordinator::stopLiveStreams() {

@@ -24,12 +24,15 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -276,6 +279,62 @@ TEST(ProgramTowerLiveX11, ALiveTowerShowsEachCellChangingAndLettingItGoStopsEver
     script.push_back(leaveTheTower(log, "stopping 3 live preview stream(s)"));
     EXPECT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_TRUE(log.contains("starting live preview streams for 3 visible child(ren)"));
+}
+
+double processCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Reported, never asserted: the frames a second that reach six live cells of printing
+// terminals and the program's CPU time meanwhile (every thread of this process, which is the
+// program; the X server and the terminals not counted), over five seconds of wall time.
+TEST(ProgramTowerLiveX11, SixLiveCellsFramesASecondAndTheProgramsCpu) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerScratchStore store;
+    std::vector<std::unique_ptr<ChildProcess>> terminals;
+    for (int i = 1; i <= 6; ++i) {
+        terminals.push_back(printingTerminal(i));
+    }
+    DebugLines log("tower-six-live-log.txt");
+    std::string lastShown;
+    struct Mark {
+        std::chrono::steady_clock::time_point wall;
+        double cpu = 0;
+        std::uint64_t frames = 0;
+    };
+    std::optional<Mark> start;
+    double framesPerSecond = 0;
+    double cpuShare = 0;
+    std::vector<Step> script{makePreviewsLive(log), restOnTerminals(6)};
+    script.push_back(
+        {"measure six live cells for five seconds", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             if (towerOf(bar)->liveStreamCount() != 6) {
+                 return false;
+             }
+             const Mark now{std::chrono::steady_clock::now(), processCpuSeconds(),
+                            towerOf(bar)->liveFramesPainted()};
+             if (!start) {
+                 start = now;
+                 return false;
+             }
+             const double seconds = std::chrono::duration<double>(now.wall - start->wall).count();
+             if (seconds < 5) {
+                 return false;
+             }
+             framesPerSecond = double(now.frames - start->frames) / seconds;
+             cpuShare = (now.cpu - start->cpu) / seconds;
+             return true;
+         }});
+    script.push_back(leaveTheTower(log, "stopping 6 live preview stream(s)"));
+    EXPECT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    std::cout << "six live cells: " << framesPerSecond << " frames a second delivered in all ("
+              << framesPerSecond / 6 << " a cell), program CPU " << 100 * cpuShare
+              << "% of one core\n";
+    ::testing::Test::RecordProperty("frames_per_second", std::to_string(framesPerSecond));
+    ::testing::Test::RecordProperty("cpu_share", std::to_string(cpuShare));
 }
 
 TEST(ProgramTowerLiveX11, SevenPrintingTerminalsAreOverTheBudgetAndKeepStillPictures) {

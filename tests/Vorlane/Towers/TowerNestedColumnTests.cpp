@@ -299,6 +299,18 @@ TEST_F(TowerNestedColumnTest, APanelHiddenWhileTheEntriesComeDropsThem) {
     EXPECT_FALSE(panel->besideAnchor);
 }
 
+TEST_F(TowerNestedColumnTest, MovingToAnotherRowWhileTheExpansionRunsOpensNoColumnForTheOldOne) {
+    photos->delays = {100ms};
+    openFor(folder);
+    rest("file:///f/photos");
+    executor.advanceBy(60ms);
+    ASSERT_EQ(photos->calls, 1) << "the expansion is on its way";
+    rest("file:///f/notes.txt");
+    executor.advanceBy(500ms);
+    EXPECT_FALSE(panel->besideAnchor);
+    EXPECT_EQ(photos->calls, 1) << "its entries were never asked for";
+}
+
 TEST_F(TowerNestedColumnTest, ADismissalDuringTheDwellStopsThePendingColumn) {
     openFor(folder);
     rest("file:///f/photos");

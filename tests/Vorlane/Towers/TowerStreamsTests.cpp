@@ -392,6 +392,7 @@ TEST_F(ScriptedTowerStreamsTest, AFrameRefreshesTheCacheAtMostOnceEveryFiveSecon
 
     // Every frame repainted the cell, whatever the cache kept.
     ASSERT_EQ(panel->updates.size(), 3u);
+    EXPECT_EQ(tower->liveFramesPainted(), 3u);
     EXPECT_EQ(*tower_pictures::capture(panel->updates[1].second), green);
     EXPECT_EQ(*tower_pictures::capture(panel->updates[2].second), blue);
 }
