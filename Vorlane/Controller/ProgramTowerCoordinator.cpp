@@ -72,6 +72,10 @@ public:
                 ->string(std::string(BundledPreviewExtension::previewModeConfigKey)),
             *parts_.previews, parts_.grants->isGranted(GrantKind::screenCapture));
     }
+    bool keepLiveManyWindows() const override {
+        return parts_.settings->reader(builtin::previews)
+                   ->string(std::string(BundledPreviewExtension::keepLiveConfigKey)) == "true";
+    }
     std::optional<platform::Image> image(const ImageRef& reference) const override {
         if (const auto* symbol = reference.as<ImageRef::SystemSymbol>()) {
             return platform::Symbols::image(symbol->name, 64, 2.0);

@@ -116,30 +116,6 @@ void HoverTower::installPrimaryColumn(const std::shared_ptr<platform::View>& vie
     layoutColumns();
 }
 
-void HoverTower::layoutColumns() {
-    platform::assertMainThread("HoverTower.layoutColumns");
-    if (!primaryColumnView_) {
-        return;
-    }
-    // The nested column's two-column arrangement is not built; the primary column alone sizes
-    // the panel.
-    const platform::Size size = primaryColumnSize_;
-    primaryColumnView_->setFrame({{0, 0}, size});
-    const double along = primaryAlongOrigin();
-    const double cross = crossOrigin(size.width, size.height);
-    const platform::Point origin = dockEdge.orientation == Orientation::horizontal
-                                       ? platform::Point{along, cross}
-                                       : platform::Point{cross, along};
-    panel_->setFrame({origin, size});
-    content_->setFrame({{0, 0}, size});
-    if (panel_->isVisible()) {
-        panel_->display();
-    }
-    std::vector<std::shared_ptr<BoxItemView>> targets = primaryRowViews_;
-    targets.insert(targets.end(), besideRowViews_.begin(), besideRowViews_.end());
-    hoverPoll_.setTargets(targets);
-}
-
 void HoverTower::closeBesideColumn() {
     platform::assertMainThread("HoverTower.closeBesideColumn");
     if (!besideColumnView_) {

@@ -124,6 +124,20 @@ public:
     void layoutColumns();
     // Takes the nested column down.
     void closeBesideColumn();
+    // Builds the children of `anchor`'s row as a grid or a list and shows them as the nested
+    // column, replacing any other; nothing is shown (and false comes back) without a primary
+    // column.
+    bool installBesideColumn(const std::vector<TowerChild>& children, bool grid,
+                             const ItemIdentity& anchor);
+    // Whether a nested column `extent` long (its gap included) goes after the primary column
+    // that starts at `alongOrigin` along the bar.
+    bool besideGoesAfter(double alongOrigin, double extent) const;
+    // The far edge across the bar of the nested column's anchor row, in the primary column's
+    // coordinates; none without an anchor row or a primary column.
+    std::optional<double> anchorRowCrossEdge() const;
+    // Gives the panel its size, its along origin `alongOrigin - shift` and its place across the
+    // bar, and the content view the whole panel.
+    void placePanel(platform::Size size, double alongOrigin, double shift);
     // Cancels the content graces and removes every column and cell.
     void clearContent();
     // The view of one grid cell.
@@ -181,6 +195,10 @@ public:
         return primaryRowViews_;
     }
     const std::shared_ptr<platform::View>& besideColumnView() const { return besideColumnView_; }
+    const std::vector<std::shared_ptr<BoxItemView>>& besideRowViews() const {
+        return besideRowViews_;
+    }
+    platform::Size besideColumnSize() const { return besideColumnSize_; }
     const std::optional<ItemIdentity>& besideAnchorIdentity() const {
         return besideAnchorIdentity_;
     }

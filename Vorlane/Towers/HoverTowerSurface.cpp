@@ -1,6 +1,9 @@
 // The hover tower panel as its coordinator's port.
 #include "Vorlane/Towers/HoverTowerSurface.h"
 
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -52,6 +55,35 @@ void HoverTowerSurface::setCallbacks(Callbacks callbacks) {
     tower_->onChildDragOut = std::move(callbacks.dragOut);
     tower_->onChildClose = std::move(callbacks.close);
     tower_->hoverPoll().onHoveredRowChanged = std::move(callbacks.hoveredRowChanged);
+}
+
+bool HoverTowerSurface::hasPrimaryRow(const ItemIdentity& identity) const {
+    const auto& rows = tower_->primaryRowViews();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&identity](const auto& row) { return row && row->identity() == identity; });
+}
+
+std::vector<ItemIdentity> HoverTowerSurface::besideRowIdentities() const {
+    std::vector<ItemIdentity> identities;
+    for (const auto& row : tower_->besideRowViews()) {
+        if (row) {
+            identities.push_back(row->identity());
+        }
+    }
+    return identities;
+}
+
+std::optional<ItemIdentity> HoverTowerSurface::besideAnchorIdentity() const {
+    return tower_->besideAnchorIdentity();
+}
+
+bool HoverTowerSurface::presentBesideColumn(const std::vector<TowerChild>& children, bool grid,
+                                            const ItemIdentity& anchor) {
+    return tower_->installBesideColumn(children, grid, anchor);
+}
+
+void HoverTowerSurface::closeBesideColumn() {
+    tower_->closeBesideColumn();
 }
 
 } // namespace vorlane

@@ -25,6 +25,12 @@ public:
     double presentList(const std::vector<TowerChild>& children) override;
     void updateChildImage(const platform::Image& image, const ItemIdentity& identity) override;
     void setCallbacks(Callbacks callbacks) override;
+    bool hasPrimaryRow(const ItemIdentity& identity) const override;
+    std::vector<ItemIdentity> besideRowIdentities() const override;
+    std::optional<ItemIdentity> besideAnchorIdentity() const override;
+    bool presentBesideColumn(const std::vector<TowerChild>& children, bool grid,
+                             const ItemIdentity& anchor) override;
+    void closeBesideColumn() override;
 
     const std::shared_ptr<HoverTower>& tower() const { return tower_; }
 

@@ -34,6 +34,9 @@ std::shared_ptr<TowerCoordinator> TowerCoordinator::create(Dependencies d) {
         !d.grants || !d.images || !d.previews || !d.verbs) {
         throw std::invalid_argument("the tower coordinator needs its parts");
     }
+    if (!d.liveStreams && d.streamer) {
+        d.liveStreams = towerLiveStreams(d.streamer);
+    }
     return std::shared_ptr<TowerCoordinator>(new TowerCoordinator(std::move(d)));
 }
 
@@ -69,8 +72,11 @@ void TowerCoordinator::wireTowerCallbacks() {
             self->routeChildClose(identity);
         }
     };
-    // The nested column comes with a later change; until then a hovered row opens nothing.
-    callbacks.hoveredRowChanged = [](const std::optional<ItemIdentity>&) {};
+    callbacks.hoveredRowChanged = [weak](const std::optional<ItemIdentity>& identity) {
+        if (const auto self = weak.lock()) {
+            self->scheduleBesideColumn(identity);
+        }
+    };
     d_.tower->setCallbacks(std::move(callbacks));
 }
 

@@ -2,7 +2,9 @@
 // are found, drawn and filled with pictures, how pointer samples keep it open or let it go, and
 // what a click, a close or a drag on a cell does. The companion files hold the hover timing
 // (TowerCoordinatorHover), the children and their routing (TowerCoordinatorChildren), the first
-// paint (TowerCoordinatorRender) and the deferred pictures (TowerCoordinatorPreviews).
+// paint (TowerCoordinatorRender), the deferred pictures (TowerCoordinatorPreviews), the live
+// window streams (TowerCoordinatorStreams) and the nested column beside a row
+// (TowerCoordinatorNested).
 #pragma once
 
 #include "Engine/Configuration/RenderOverrideStore.h"
@@ -34,9 +36,11 @@
 #include "Vorlane/ItemViews/HostImageProvider.h"
 #include "Vorlane/Towers/TowerChild.h"
 #include "Vorlane/Towers/TowerHost.h"
+#include "Vorlane/Towers/TowerLiveStreams.h"
 #include "Vorlane/Towers/TowerPanelGate.h"
 #include "Vorlane/Towers/TowerSurface.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +73,8 @@ public:
         platform::Executor* executor = nullptr;
         platform::EventMonitors* monitors = nullptr;
         std::shared_ptr<LiveWindowStreamer> streamer;
+        // The live previews' streams; null: the streamer's own (none without a streamer).
+        std::shared_ptr<TowerLiveStreams> liveStreams;
         std::shared_ptr<WindowCaptureCache> captureCache;
         std::shared_ptr<TowerSurface> tower;
         // Shows and hides the tower panel; the sub-surface coordinator's surface.
@@ -171,8 +177,29 @@ public:
     platform::Task<CaptureOutcome> captureOutcome(std::string token);
     platform::Task<PreviewPicture> streamFallbackFrame(std::string token,
                                                        platform::Size targetSize);
-    // Live streams come with a later change; until then there are none to stop.
-    void stopLiveStreams() { liveStreamHandles_.clear(); }
+
+    // --- Live streams ---
+    // More streamable children than this keep their still pictures unless the user keeps them
+    // live.
+    static constexpr std::size_t liveStreamBudget = 6;
+    static constexpr int liveStreamFramesPerSecond = 12;
+    // A stream refreshes a child's capture cache entry at most this often.
+    static constexpr platform::Duration liveFrameCacheInterval = std::chrono::seconds(5);
+    // After the first paint: streams the shown window children that have a target (pixels) and
+    // a window token, unless their picture is reshaped.
+    void startLiveStreams(std::uint64_t generation, const std::string& previewKey,
+                          const std::unordered_map<ItemIdentity, platform::Size>& targets,
+                          const std::unordered_map<ItemIdentity, std::string>& tokens);
+    void stopLiveStreams();
+    static void acceptLiveFrame(LiveWindowStreamer::Frame frame,
+                                const std::weak_ptr<TowerCoordinator>& weak,
+                                std::uint64_t generation, const ItemIdentity& identity,
+                                const std::string& token);
+
+    // --- Nested column ---
+    // The hovered row changed (none: no row): a row of its own contents opens a column beside
+    // after the swap dwell; another row of the primary column closes the one shown.
+    void scheduleBesideColumn(const std::optional<ItemIdentity>& identity);
 
     // --- State, read by the bar and by tests ---
     const std::optional<ItemIdentity>& openGroupIdentity() const { return openGroupIdentity_; }
@@ -186,6 +213,13 @@ public:
     const std::optional<platform::MonotonicInstant>& warmUntil() const { return warmUntil_; }
     bool isDismissalSuspended() const { return d_.coordinator->isDismissalSuspended(); }
     bool isDismissPollRunning() const { return dismissPoll_.isPolling(); }
+    bool isNestedColumnPending() const { return isRunning(pendingNestedColumn_); }
+    std::size_t liveStreamCount() const { return liveStreamHandles_.size(); }
+    // The live frames that reached a cell since the coordinator was made.
+    std::uint64_t liveFramesPainted() const { return liveFramesPainted_; }
+    const std::unordered_set<ItemIdentity>& towerLiveFramePainted() const {
+        return towerLiveFramePainted_;
+    }
     const std::unordered_map<ItemIdentity, SourceItem>& towerChildItems() const {
         return towerChildItems_;
     }
@@ -249,7 +283,22 @@ private:
     static platform::Task<PreviewPicture> runStreamFallback(std::weak_ptr<TowerCoordinator> weak,
                                                             std::string token,
                                                             platform::Size targetSize);
+    static platform::Task<void> runStreamStart(std::weak_ptr<TowerCoordinator> weak,
+                                               std::uint64_t generation, std::uint32_t windowNumber,
+                                               platform::Size target, ItemIdentity identity,
+                                               std::string token);
+    static platform::Task<void> openBesideColumn(std::weak_ptr<TowerCoordinator> weak,
+                                                 platform::Executor* executor,
+                                                 std::int64_t delayMilliseconds, SourceItem child,
+                                                 std::uint64_t generation);
+    // Whether a nested column task of `generation` may still act.
+    bool besideColumnStillCurrent(std::uint64_t generation) const;
+    std::vector<TowerChild> besideColumnChildren(const std::vector<SourceItem>& entries,
+                                                 const HoverTowerGeometry& geometry) const;
     std::string childTitle(const SourceItem& child) const;
+    // The child's look as the tower draws it: its title over the host image of its identity,
+    // decorated, with the user's override applied.
+    RenderSpec composedChildRender(const SourceItem& child) const;
 
     Dependencies d_;
     std::weak_ptr<TowerHost> host_;
@@ -265,6 +314,7 @@ private:
     std::unordered_set<ItemIdentity> towerReshapedImageIdentities_;
     std::unordered_set<ItemIdentity> towerLiveFramePainted_;
     std::vector<std::shared_ptr<LiveStreamHandle>> liveStreamHandles_;
+    std::uint64_t liveFramesPainted_ = 0;
     std::shared_ptr<platform::Disposable> moveMonitor_;
     std::shared_ptr<platform::Disposable> globalMoveMonitor_;
     PointerPoll dismissPoll_;

@@ -1,6 +1,6 @@
 // The first paint of a tower: the children in slot order, sorted, sized for their cells and
 // drawn at once with whatever picture is at hand (the last good capture, a blank placeholder or
-// the icon), then the deferred captures that fill the placeholders.
+// the icon), then the live streams and the deferred captures that fill the placeholders.
 #include "Vorlane/Towers/TowerCoordinator.h"
 
 #include "Engine/Model/ContextKey.h"
@@ -32,6 +32,22 @@ std::string TowerCoordinator::childTitle(const SourceItem& child) const {
         return attributes->attributes.label.value_or(std::string());
     }
     return {};
+}
+
+RenderSpec TowerCoordinator::composedChildRender(const SourceItem& child) const {
+    RenderAttributes attributes;
+    attributes.image = ImageRef::hostImage(child.identity.token);
+    attributes.label = childTitle(child);
+    attributes.opacity = 1;
+    const ItemFacts facts{child.id, child.identity, child.placement.section,
+                          child.capabilities.keys(), child.traits};
+    RenderSpec render = DecorationApplication::apply(RenderSpec::composed(std::move(attributes)),
+                                                     facts, d_.resolution->decorations().ordered());
+    std::optional<RenderOverride> userOverride = RenderOverride{};
+    if (const auto sourceID = d_.resolution->sourceID(child.identity)) {
+        userOverride = d_.renderOverrides->render(*sourceID, child.identity, ContextKey{});
+    }
+    return RenderOverrideComposer::apply(userOverride, render);
 }
 
 std::string TowerCoordinator::appNameSortText(const SourceItem& child) const {
@@ -182,7 +198,6 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
                                       : uniform.value_or(scaled);
     }
 
-    const auto decorations = d_.resolution->decorations().ordered();
     std::vector<TowerChild> towerChildren;
     std::unordered_set<ItemIdentity> reshaped;
     towerChildren.reserve(children.size());
@@ -208,19 +223,7 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
                 entry.deferredContent = true;
             }
         }
-        RenderAttributes attributes;
-        attributes.image = ImageRef::hostImage(child.identity.token);
-        attributes.label = childTitle(child);
-        attributes.opacity = 1;
-        const ItemFacts facts{child.id, child.identity, child.placement.section,
-                              child.capabilities.keys(), child.traits};
-        RenderSpec render = DecorationApplication::apply(
-            RenderSpec::composed(std::move(attributes)), facts, decorations);
-        std::optional<RenderOverride> userOverride = RenderOverride{};
-        if (const auto sourceID = d_.resolution->sourceID(child.identity)) {
-            userOverride = d_.renderOverrides->render(*sourceID, child.identity, ContextKey{});
-        }
-        render = RenderOverrideComposer::apply(userOverride, render);
+        RenderSpec render = composedChildRender(child);
         if (const auto* composed = render.as<RenderSpec::Composed>()) {
             const auto& image = composed->attributes.image;
             if (image && !(*image == ImageRef::hostImage(child.identity.token))) {
@@ -251,15 +254,11 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
     platform::debugLog("tower first paint: " + std::to_string(towerChildren.size()) +
                        " cells (generation " + std::to_string(generation) + ")");
 
-    if (iconMode) {
-        return;
-    }
-    if (d_.windowServer) {
-        d_.captureCache->trackLiveWindowCount(window_capture::liveWindowCount(*d_.windowServer));
-    }
-    const std::weak_ptr<TowerCoordinator> weak = weak_from_this();
+    // Stream and capture targets in pixels, for the children with a thumbnail and a token.
+    std::unordered_map<ItemIdentity, platform::Size> targets;
+    std::unordered_map<ItemIdentity, std::string> streamTokens;
     for (std::size_t index = 0; index < children.size(); ++index) {
-        if (!thumbnails[index] || !tokens[index] || reshaped.contains(children[index].identity)) {
+        if (!thumbnails[index] || !tokens[index]) {
             continue;
         }
         const platform::Size cell{contentScale * thumbnails[index]->width,
@@ -268,9 +267,27 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
             !automatic && sourceSizes[index]
                 ? PreviewThumbnailLayout::covering(*sourceSizes[index], cell, cell)
                 : cell;
-        const platform::Size target{backingScale * captured.width, backingScale * captured.height};
+        targets.emplace(children[index].identity, platform::Size{backingScale * captured.width,
+                                                                 backingScale * captured.height});
+        streamTokens.emplace(children[index].identity, *tokens[index]);
+    }
+    startLiveStreams(generation, host->resolvedPreviewKey(), targets, streamTokens);
+
+    if (iconMode) {
+        return;
+    }
+    if (d_.windowServer) {
+        d_.captureCache->trackLiveWindowCount(window_capture::liveWindowCount(*d_.windowServer));
+    }
+    const std::weak_ptr<TowerCoordinator> weak = weak_from_this();
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        const ItemIdentity& identity = children[index].identity;
+        const auto target = targets.find(identity);
+        if (target == targets.end() || reshaped.contains(identity)) {
+            continue;
+        }
         platform::spawn(*d_.executor, &TowerCoordinator::runDeferredContent, weak, generation,
-                        children[index], *tokens[index], target, children[index].identity)
+                        children[index], *tokens[index], target->second, identity)
             .detach();
     }
 }

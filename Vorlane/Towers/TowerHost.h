@@ -48,6 +48,9 @@ public:
     virtual HoverTowerTiming hoverTowerTiming() const = 0;
     // The preview key in force ("icon", "cached" or "live").
     virtual std::string resolvedPreviewKey() const = 0;
+    // Whether a tower with more window children than the live stream budget streams them all
+    // (the previews' "keepLiveManyWindows"); a bar that cannot tell keeps to the budget.
+    virtual bool keepLiveManyWindows() const { return false; }
     // The picture of an image reference; none when it cannot be resolved.
     virtual std::optional<platform::Image> image(const ImageRef& reference) const = 0;
     // The bar's top-level item views, in bar order.

@@ -53,6 +53,19 @@ public:
     // A child's real picture has arrived; nothing for an identity without a cell.
     virtual void updateChildImage(const platform::Image& image, const ItemIdentity& identity) = 0;
     virtual void setCallbacks(Callbacks callbacks) = 0;
+
+    // The nested column beside a row of the primary column.
+    // Whether a row or cell of the primary column has the identity.
+    virtual bool hasPrimaryRow(const ItemIdentity& identity) const = 0;
+    // The identities of the nested column's rows or cells; empty without one.
+    virtual std::vector<ItemIdentity> besideRowIdentities() const = 0;
+    // The primary row the nested column belongs to; none without one.
+    virtual std::optional<ItemIdentity> besideAnchorIdentity() const = 0;
+    // Shows the children beside `anchor`'s row as a grid or a list, replacing the nested column
+    // shown; false, showing nothing, when there is no primary column.
+    virtual bool presentBesideColumn(const std::vector<TowerChild>& children, bool grid,
+                                     const ItemIdentity& anchor) = 0;
+    virtual void closeBesideColumn() = 0;
 };
 
 } // namespace vorlane

@@ -49,6 +49,9 @@ public:
     static const std::shared_ptr<RenderCoordinating>& render(const BarController& bar) {
         return bar.renderCoordinator_;
     }
+    static const std::shared_ptr<SettingsStore>& settingsStore(const BarController& bar) {
+        return bar.settings_;
+    }
     static const std::shared_ptr<TowerCoordinating>& tower(const BarController& bar) {
         return bar.towerController_;
     }

@@ -49,6 +49,9 @@ public:
     void retractSubSurface() override {
         shown = false;
         rendered.clear();
+        beside.clear();
+        besideRows.clear();
+        besideAnchor.reset();
         calls.push_back("hide");
     }
     void setFrameOfReference(const HoverTowerGeometry& g, const platform::Rect& anchorRect,
@@ -72,6 +75,30 @@ public:
         updates.emplace_back(identity.token, image);
     }
     void setCallbacks(Callbacks value) override { callbacks = std::move(value); }
+    bool hasPrimaryRow(const ItemIdentity& identity) const override {
+        return std::find(rendered.begin(), rendered.end(), identity) != rendered.end();
+    }
+    std::vector<ItemIdentity> besideRowIdentities() const override { return besideRows; }
+    std::optional<ItemIdentity> besideAnchorIdentity() const override { return besideAnchor; }
+    bool presentBesideColumn(const std::vector<TowerChild>& children, bool grid,
+                             const ItemIdentity& anchor) override {
+        calls.push_back(std::string(grid ? "beside grid " : "beside list ") + anchor.token);
+        beside = children;
+        besideRows.clear();
+        for (const auto& child : children) {
+            besideRows.push_back(child.identity);
+        }
+        besideAnchor = anchor;
+        return true;
+    }
+    void closeBesideColumn() override {
+        if (besideAnchor) {
+            calls.push_back("close beside " + besideAnchor->token);
+        }
+        beside.clear();
+        besideRows.clear();
+        besideAnchor.reset();
+    }
 
     std::vector<std::string> renderedTokens() const {
         std::vector<std::string> tokens;
@@ -86,6 +113,9 @@ public:
     std::vector<ItemIdentity> rendered;
     std::vector<TowerChild> presented;
     std::vector<std::pair<std::string, platform::Image>> updates;
+    std::vector<TowerChild> beside;
+    std::vector<ItemIdentity> besideRows;
+    std::optional<ItemIdentity> besideAnchor;
     double contentScale = 1;
     // Above the item at x 100 ... 144 of a bar 44 high at the bottom, 4 points up.
     platform::Rect panelFrame{{50, 48}, {236, 186}};
@@ -193,6 +223,7 @@ public:
     SectionModel assembleSections() override { return sections; }
     HoverTowerTiming hoverTowerTiming() const override { return timing; }
     std::string resolvedPreviewKey() const override { return previewKey; }
+    bool keepLiveManyWindows() const override { return keepLive; }
     std::optional<platform::Image> image(const ImageRef& reference) const override {
         const auto found = images.find(reference);
         return found == images.end() ? std::nullopt : std::optional(found->second);
@@ -229,6 +260,7 @@ public:
     int lookups = 0;
     HoverTowerTiming timing;
     std::string previewKey = "cached";
+    bool keepLive = false;
     std::unordered_map<ImageRef, platform::Image> images;
     std::vector<std::shared_ptr<BoxItemView>> views;
     std::map<std::string, std::string> names;
@@ -346,6 +378,7 @@ protected:
         d.capture = desktop;
         d.windowServer = desktop;
         d.workspace = desktop;
+        adjustDependencies(d);
         tower = TowerCoordinator::create(std::move(d));
         tower->setHost(host);
         tower->wireTowerCallbacks();
@@ -362,6 +395,9 @@ protected:
         platform::EventMonitors::shared().setMouseLocationReader({});
         GuiTestSuite::TearDown();
     }
+
+    // Lets a suite replace parts before the coordinator is made.
+    virtual void adjustDependencies(TowerCoordinator::Dependencies&) {}
 
     // Three windows of the terminal with pictures, and their application item.
     SourceItem terminalWithWindows(int count = 3) {
