@@ -4,6 +4,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/QtInput.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QEvent>
@@ -20,6 +22,10 @@
 
 namespace vorlane {
 
+struct SettingsSidebarController::Shown {
+    QPointer<HistoryListView> historyList;
+};
+
 struct SettingsSidebarController::Window {
     QPointer<QWidget> window;
     QWidget* header = nullptr;
@@ -32,7 +38,8 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     : model_(std::move(model)), access_(std::move(access)), stepActions_(stepActions),
       stepHeader_(std::make_unique<SettingsStepHeaderControls>(std::move(stepActions))),
       sidebar_(std::make_unique<SidebarViewController>(model_)),
-      detail_(DetailViewController::make()), window_(std::make_unique<Window>()) {
+      detail_(DetailViewController::make()), window_(std::make_unique<Window>()),
+      shown_(std::make_unique<Shown>()) {
     platform::assertMainThread("SettingsSidebarController");
     auto& w = *window_;
     w.window = new QWidget;
@@ -111,7 +118,9 @@ SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
 }
 
 SettingsSidebarController::~SettingsSidebarController() {
-    // The window owns the panes' views; the panes let go of what their parents own.
+    // The window owns the panes' views; the panes let go of what their parents own. A list
+    // ending with the window is reloaded no more.
+    shown_->historyList = nullptr;
     if (window_->window) {
         delete window_->window;
     }
@@ -249,12 +258,29 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
         SettingsSectionOwnership::page(destination.id, destination.title, gate);
-    // Custom views and lists are made by their own factories; until those exist, a custom or
-    // list row shows its label.
+    // Custom views come from their factory over the program's actions; lists are made by their
+    // own factory, and until it exists a list row shows its label.
+    SettingsControlFactory::CustomViewMaker customView;
+    // A list the old page let go lives on until its deletion a turn later, no longer shown.
+    shown_->historyList = nullptr;
+    if (actions_) {
+        const std::weak_ptr<SettingsSidebarController> weakSelf = weak_from_this();
+        customView = [weakSelf](const std::string& viewKey) -> QWidget* {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return nullptr;
+            }
+            auto* view = SettingsCustomViewFactory::makeView(viewKey, *self->actions_, *self);
+            if (auto* list = dynamic_cast<HistoryListView*>(view)) {
+                self->shown_->historyList = list;
+            }
+            return view;
+        };
+    }
     detail_->buildExtensionPage(destination.id, destination.title, destination.sections,
                                 defaultsPage, {},
                                 DetailViewController::controllingKeys(destination.sections),
-                                access_.configRead, access_.configWrite, {}, {});
+                                access_.configRead, access_.configWrite, customView, {});
 }
 
 void SettingsSidebarController::openSearchResult(const SettingsSearchResult& result) {
@@ -281,6 +307,17 @@ void SettingsSidebarController::showDestination(const std::string& destinationID
         return;
     }
     showDestination(*destination);
+}
+
+HistoryListView* SettingsSidebarController::historyList() const {
+    return shown_->historyList.data();
+}
+
+void SettingsSidebarController::reloadHistoryList() {
+    platform::assertMainThread("SettingsSidebarController::reloadHistoryList");
+    if (auto* list = shown_->historyList.data()) {
+        list->reloadRows();
+    }
 }
 
 void SettingsSidebarController::refreshGeneralIfShown() {

@@ -8,6 +8,7 @@
 #include "Hosting/Settings/SettingsSearchIndex.h"
 #include "Platform/UI/Events.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
@@ -21,6 +22,7 @@ class QWidget;
 namespace vorlane {
 
 class DetailViewController;
+class HistoryListView;
 class SidebarViewController;
 
 // How the window's pages reach the settings: the current text of a setting, and the write of
@@ -30,7 +32,8 @@ struct SettingsPageAccess {
     SettingsControlFactory::Writer configWrite;
 };
 
-class SettingsSidebarController : public std::enable_shared_from_this<SettingsSidebarController> {
+class SettingsSidebarController : public std::enable_shared_from_this<SettingsSidebarController>,
+                                  public SettingsGeneralHost {
 public:
     static constexpr const char* windowTitle = "Vorlane Settings";
     static constexpr int minimumWidth = 900;
@@ -51,7 +54,7 @@ public:
     make(std::shared_ptr<const SettingsHostModel> model,
          std::shared_ptr<const SettingsHostActions> actions, SettingsStepActions stepActions,
          UnhandledKeyDown unhandledKeyDown = {});
-    ~SettingsSidebarController();
+    ~SettingsSidebarController() override;
     SettingsSidebarController(const SettingsSidebarController&) = delete;
     SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
 
@@ -72,9 +75,13 @@ public:
     // Selects the result's page in the sidebar, renders it and lands on the result's control.
     void openSearchResult(const SettingsSearchResult& result);
     // Renders the page of that destination id, or a placeholder titled with the id.
-    void showDestination(const std::string& destinationID);
+    void showDestination(const std::string& destinationID) override;
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
+    // The list of retained versions the shown page holds, if any; reloaded after a preview
+    // change that did not start in it.
+    HistoryListView* historyList() const;
+    void reloadHistoryList();
 
     // Brings the step header up to date, centres the window on its screen and brings it to the
     // front with keyboard focus (which a window manager may refuse).
@@ -100,6 +107,8 @@ private:
     std::unique_ptr<SidebarViewController> sidebar_;
     std::shared_ptr<DetailViewController> detail_;
     std::unique_ptr<Window> window_;
+    struct Shown;
+    std::unique_ptr<Shown> shown_;
 };
 
 } // namespace vorlane

@@ -466,7 +466,14 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
         }
     };
     bar.setOnUndoHistoryChange(refreshStepHeader);
-    bar.setOnHistoryPreviewChange(refreshStepHeader);
+    // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
+    bar.setOnHistoryPreviewChange([weak] {
+        const auto self = weak.lock();
+        if (self && self->settingsWindow_) {
+            self->settingsWindow_->stepHeader().applyPresentation();
+            self->settingsWindow_->reloadHistoryList();
+        }
+    });
     return window;
 }
 

@@ -1,0 +1,337 @@
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+
+#include "Hosting/History/HistoryPage.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/ControlActionTarget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+constexpr int captionWidth = 328;
+constexpr int captionLines = 2;
+const char* const rowObjectName = "settings.history.row";
+
+QFont systemFont(double size) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    return font;
+}
+
+QColor secondaryTextColor(const QWidget& widget) {
+    return widget.palette().color(QPalette::PlaceholderText);
+}
+
+// The text broken into lines at the width, at most `lines` of them, the last one cut with an
+// ellipsis when more text follows. The lines are set out explicitly so the label's fitting size
+// is exactly theirs.
+QString wrappedText(const QString& text, const QFont& font, int width, int lines) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList shown;
+    layout.beginLayout();
+    for (int index = 0; index < lines; ++index) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        if (index == lines - 1 && line.textStart() + line.textLength() < text.size()) {
+            const QFontMetricsF metrics(font);
+            shown.push_back(metrics.elidedText(text.mid(line.textStart()).simplified(),
+                                               Qt::ElideRight, width));
+        } else {
+            shown.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+    }
+    layout.endLayout();
+    return shown.join(QLatin1Char('\n'));
+}
+
+// One retained version: a borderless button drawn only by its fill, holding the caption and the
+// detail line.
+class HistoryRowButton final : public QAbstractButton {
+public:
+    HistoryRowButton(const HistoryPageProjection::Row& row, bool marked) {
+        setObjectName(QString::fromLatin1(rowObjectName));
+        setText(QString());
+        setFixedWidth(HistoryListView::listWidth);
+        setFocusPolicy(Qt::StrongFocus);
+        if (marked) {
+            setAutoFillBackground(true);
+            QPalette palette = this->palette();
+            palette.setColor(backgroundRole(), HistoryListView::previewFill());
+            setPalette(palette);
+        }
+        auto* stack = new QVBoxLayout(this);
+        stack->setContentsMargins(6, 4, 6, 4);
+        stack->setSpacing(1);
+        const QFont captionFont = systemFont(platform::Fonts::kSystemFontSize);
+        auto* caption = new QLabel(wrappedText(QString::fromStdString(row.caption), captionFont,
+                                               captionWidth, captionLines));
+        caption->setObjectName(QStringLiteral("settings.history.caption"));
+        caption->setFont(captionFont);
+        caption->setTextInteractionFlags(Qt::NoTextInteraction);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        std::string detailText = row.timestampText;
+        if (row.buildBadge) {
+            detailText += " \u00B7 " + *row.buildBadge;
+        }
+        auto* detail = new QLabel(QString::fromStdString(detailText));
+        detail->setObjectName(QStringLiteral("settings.history.detail"));
+        detail->setFont(systemFont(platform::Fonts::kSmallSystemFontSize));
+        detail->setTextInteractionFlags(Qt::NoTextInteraction);
+        detail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette palette = detail->palette();
+        palette.setColor(QPalette::WindowText, secondaryTextColor(*detail));
+        detail->setPalette(palette);
+        stack->addWidget(caption, 0, Qt::AlignLeft);
+        stack->addWidget(detail, 0, Qt::AlignLeft);
+    }
+
+    QSize sizeHint() const override {
+        return {HistoryListView::listWidth, layout()->totalSizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    bool isMarked() const {
+        return autoFillBackground() && palette().color(backgroundRole()) == HistoryListView::previewFill();
+    }
+
+protected:
+    // The fill is the widget's background; the labels draw the rest.
+    void paintEvent(QPaintEvent*) override {}
+};
+
+QPushButton* makeButton(const char* title, const char* name) {
+    auto* button = new QPushButton(QString::fromUtf8(title));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+const QColor& HistoryListView::previewFill() {
+    static const QColor fill = [] {
+        QColor colour = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        colour.setAlphaF(0.15F);
+        return colour;
+    }();
+    return fill;
+}
+
+HistoryListView::HistoryListView(Controls controls) : controls_(std::move(controls)) {
+    platform::assertMainThread("HistoryListView");
+    setObjectName(QStringLiteral("settings.history.list"));
+    setFixedWidth(listWidth);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+
+    rowsContainer_ = new QWidget;
+    rowsContainer_->setObjectName(QStringLiteral("settings.history.rows"));
+    rowsStack_ = new QVBoxLayout(rowsContainer_);
+    rowsStack_->setContentsMargins(0, 0, 0, 0);
+    rowsStack_->setSpacing(rowSpacing);
+    rowsStack_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    scrollView_ = new QScrollArea;
+    scrollView_->setObjectName(QStringLiteral("settings.history.scroll"));
+    scrollView_->setFrameShape(QFrame::NoFrame);
+    scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView_->setWidgetResizable(true);
+    scrollView_->viewport()->setAutoFillBackground(false);
+    scrollView_->setWidget(rowsContainer_);
+    rowsContainer_->setAutoFillBackground(false);
+    scrollView_->setFixedWidth(listWidth);
+    scrollView_->setFixedHeight(0);
+
+    emptyLabel_ = new QLabel(QString::fromLatin1(emptyText), rowsContainer_);
+    emptyLabel_->hide();
+    emptyLabel_->setObjectName(QStringLiteral("settings.history.empty"));
+    emptyLabel_->setFont(systemFont(platform::Fonts::kSystemFontSize));
+    QPalette palette = emptyLabel_->palette();
+    palette.setColor(QPalette::WindowText, secondaryTextColor(*emptyLabel_));
+    emptyLabel_->setPalette(palette);
+
+    buttonRow_ = new QWidget;
+    buttonRow_->setObjectName(QStringLiteral("settings.history.buttons"));
+    buttonRow_->setFixedWidth(listWidth);
+    auto* buttons = new QHBoxLayout(buttonRow_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    cancelButton_ = makeButton("Cancel", "settings.history.cancel");
+    applyButton_ = makeButton(applyTitle, "settings.history.apply");
+    applyButton_->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(applyButton_);
+
+    stack->addWidget(scrollView_, 0, Qt::AlignLeft);
+    stack->addWidget(buttonRow_, 0, Qt::AlignLeft);
+
+    auto* self = this;
+    auto& applyTarget = attachActionTarget(*applyButton_, [self] { self->apply(); });
+    QObject::connect(applyButton_, &QPushButton::clicked, applyButton_,
+                     [&applyTarget] { applyTarget.fire(); });
+    auto& cancelTarget = attachActionTarget(*cancelButton_, [self] { self->cancel(); });
+    QObject::connect(cancelButton_, &QPushButton::clicked, cancelButton_,
+                     [&cancelTarget] { cancelTarget.fire(); });
+
+    reloadRows();
+}
+
+HistoryListView::~HistoryListView() {
+    platform::assertMainThread("HistoryListView teardown");
+    tearingDown_ = true;
+    // A preview nobody applied ends with the list.
+    if (controls_.revert) {
+        controls_.revert();
+    }
+}
+
+namespace {
+
+std::vector<HistoryPageProjection::Row> rowsOf(const HistoryListView::Controls& controls) {
+    const auto entries = controls.entries ? controls.entries() : std::vector<HistoryEntry>{};
+    const auto build = controls.runningBuild ? controls.runningBuild() : std::nullopt;
+    const auto parts =
+        controls.shareableParts ? controls.shareableParts() : std::vector<SharedConfigPart>{};
+    return HistoryPageProjection::rows(entries, build, parts);
+}
+
+} // namespace
+
+void HistoryListView::reloadRows() {
+    platform::assertMainThread("HistoryListView::reloadRows");
+    if (tearingDown_) {
+        return;
+    }
+    // A row may be reloaded away inside its own click: rows go a turn later.
+    while (auto* item = rowsStack_->takeAt(0)) {
+        if (auto* view = item->widget()) {
+            view->hide();
+            if (view != emptyLabel_) {
+                view->deleteLater();
+            }
+        }
+        delete item;
+    }
+    const auto rows = rowsOf(controls_);
+    const auto current = controls_.currentPreviewID ? controls_.currentPreviewID() : std::nullopt;
+    if (rows.empty()) {
+        rowsStack_->addWidget(emptyLabel_);
+        emptyLabel_->show();
+    }
+    QPointer<HistoryListView> weakSelf(this);
+    for (const auto& row : rows) {
+        auto* button = new HistoryRowButton(row, current == row.id);
+        auto& target = attachActionTarget(*button, [weakSelf, id = row.id] {
+            platform::assertMainThread("HistoryListView row");
+            if (!weakSelf || !weakSelf->controls_.preview) {
+                return;
+            }
+            if (weakSelf->controls_.preview(id) && weakSelf) {
+                weakSelf->reloadRows();
+            }
+        });
+        QObject::connect(button, &QAbstractButton::clicked, button, [&target] { target.fire(); });
+        rowsStack_->addWidget(button);
+        if (isVisible()) {
+            button->show();
+        }
+        if (current == row.id) {
+            applyButton_->setText(QString::fromLatin1("Apply ") +
+                                  QString::fromStdString(row.timestampText));
+        }
+    }
+    buttonRow_->setHidden(!current.has_value());
+
+    rowsStack_->activate();
+    int tallest = -1;
+    for (int index = 0; index < rowsStack_->count(); ++index) {
+        if (auto* view = rowsStack_->itemAt(index)->widget()) {
+            tallest = std::max(tallest, view->sizeHint().height());
+        }
+    }
+    const int cap = tallest < 0 ? emptyCap : (tallest + rowSpacing) * visibleRowCount;
+    scrollView_->setFixedHeight(std::min(cap, rowsStack_->sizeHint().height()));
+    scrollView_->verticalScrollBar()->setValue(0);
+}
+
+void HistoryListView::previewRow(int index) {
+    platform::assertMainThread("HistoryListView::previewRow");
+    const auto rows = rowsOf(controls_);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size() || !controls_.preview) {
+        return;
+    }
+    QPointer<HistoryListView> weakSelf(this);
+    if (controls_.preview(rows[static_cast<std::size_t>(index)].id) && weakSelf) {
+        reloadRows();
+    }
+}
+
+bool HistoryListView::isRowMarked(int index) const {
+    if (index < 0 || index >= rowsStack_->count()) {
+        return false;
+    }
+    const auto* row = dynamic_cast<const HistoryRowButton*>(rowsStack_->itemAt(index)->widget());
+    return row != nullptr && row->isMarked();
+}
+
+std::vector<QWidget*> HistoryListView::rowViews() const {
+    std::vector<QWidget*> views;
+    for (int index = 0; index < rowsStack_->count(); ++index) {
+        if (auto* view = rowsStack_->itemAt(index)->widget()) {
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+void HistoryListView::apply() {
+    platform::assertMainThread("HistoryListView apply");
+    const auto current = controls_.currentPreviewID ? controls_.currentPreviewID() : std::nullopt;
+    if (!current || !controls_.commit) {
+        return;
+    }
+    QPointer<HistoryListView> weakSelf(this);
+    if (controls_.commit(*current) && weakSelf) {
+        reloadRows();
+    }
+}
+
+void HistoryListView::cancel() {
+    platform::assertMainThread("HistoryListView cancel");
+    QPointer<HistoryListView> weakSelf(this);
+    if (controls_.revert) {
+        controls_.revert();
+    }
+    if (weakSelf) {
+        reloadRows();
+    }
+}
+
+} // namespace vorlane

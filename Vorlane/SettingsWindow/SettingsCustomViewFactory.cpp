@@ -1,0 +1,269 @@
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+
+#include "Hosting/History/BuildStamp.h"
+#include "Hosting/History/HistoryPage.h"
+#include "Hosting/Interaction/ShortcutsExtension.h"
+#include "Hosting/Settings/BadgeSettingsPage.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/ControlActionTarget.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace vorlane::SettingsCustomViewFactory {
+
+namespace {
+
+QFont systemFont() {
+    QFont font = QApplication::font();
+    font.setPointSizeF(platform::Fonts::kSystemFontSize);
+    return font;
+}
+
+using Shared = std::shared_ptr<const SettingsHostActions>;
+
+QWidget* makeHistoryList(const Shared& actions) {
+    HistoryListView::Controls controls;
+    controls.entries = [actions] {
+        return actions->historyEntriesRead ? actions->historyEntriesRead()
+                                           : std::vector<HistoryEntry>{};
+    };
+    controls.runningBuild = [actions] {
+        return actions->runningBuildRead ? actions->runningBuildRead() : std::nullopt;
+    };
+    controls.shareableParts = [actions] {
+        return actions->shareablePartsRead ? actions->shareablePartsRead()
+                                           : std::vector<SharedConfigPart>{};
+    };
+    controls.preview = [actions](const std::string& id) {
+        return actions->previewHistoryEntry && actions->previewHistoryEntry(id);
+    };
+    controls.commit = [actions](const std::string& id) {
+        return actions->commitHistoryPreview && actions->commitHistoryPreview(id);
+    };
+    controls.revert = [actions] {
+        if (actions->revertHistoryPreview) {
+            actions->revertHistoryPreview();
+        }
+    };
+    controls.currentPreviewID = [actions] {
+        return actions->currentHistoryPreviewID ? actions->currentHistoryPreviewID()
+                                                : std::nullopt;
+    };
+    return new HistoryListView(std::move(controls));
+}
+
+std::int64_t readCap(const SettingsHostActions& actions) {
+    return actions.historyRetentionCapRead ? actions.historyRetentionCapRead() : 0;
+}
+
+QWidget* makeRetentionCapRow(const Shared& actions) {
+    const auto cap = readCap(*actions);
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("settings.history.retention"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* label = SettingsControlFactory::makePlainLabel(std::to_string(cap), systemFont());
+    label->setObjectName(QStringLiteral("settings.history.retention.value"));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* stepper = new QSpinBox;
+    stepper->setObjectName(QStringLiteral("settings.history.retention.stepper"));
+    stepper->setRange(retentionCapMinimum, retentionCapMaximum);
+    // Typing commits once, at the end of editing; each step commits at once.
+    stepper->setKeyboardTracking(false);
+    stepper->setValue(static_cast<int>(
+        std::clamp<std::int64_t>(cap, retentionCapMinimum, retentionCapMaximum)));
+    QPointer<QLabel> weakLabel(label);
+    QPointer<QSpinBox> weakStepper(stepper);
+    auto& target = attachActionTarget(*stepper, [actions, weakLabel, weakStepper] {
+        platform::assertMainThread("SettingsCustomViewFactory retention cap");
+        if (!weakLabel || !weakStepper || !actions->historyRetentionCapWrite) {
+            return;
+        }
+        const auto inForce = actions->historyRetentionCapWrite(weakStepper->value());
+        if (!weakLabel || !weakStepper) {
+            return;
+        }
+        // Showing the cap in force is no new choice of the user's.
+        const QSignalBlocker quiet(weakStepper.data());
+        weakStepper->setValue(static_cast<int>(
+            std::clamp<std::int64_t>(inForce, retentionCapMinimum, retentionCapMaximum)));
+        weakLabel->setText(QString::number(inForce));
+    });
+    QObject::connect(stepper, &QSpinBox::valueChanged, stepper, [&target] { target.fire(); });
+    layout->addWidget(label, 0, Qt::AlignVCenter);
+    layout->addWidget(stepper, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* makeBuildStampLabel() {
+    const auto stamp = BuildStamp::current();
+    auto* label =
+        SettingsControlFactory::makePlainLabel(stamp ? *stamp : buildTimeUnavailable, systemFont());
+    label->setObjectName(QStringLiteral("settings.general.buildStamp"));
+    return label;
+}
+
+QWidget* commandButton(const char* title, const Shared& actions,
+                       SettingsHostActions::Command SettingsHostActions::*command) {
+    return makePushButton(title, [actions, command] {
+        if (const auto& run = (*actions).*command) {
+            run();
+        }
+    });
+}
+
+struct GeneralKey {
+    std::string_view key;
+    ViewKind kind;
+};
+
+// The General page's keys in the order they are compared.
+constexpr std::array generalKeys{
+    GeneralKey{GeneralSettingsPage::buildStampViewKey, ViewKind::buildStamp},
+    GeneralKey{GeneralSettingsPage::checkForUpdatesViewKey, ViewKind::checkForUpdates},
+    GeneralKey{GeneralSettingsPage::automaticUpdateChecksViewKey, ViewKind::automaticUpdateChecks},
+    GeneralKey{GeneralSettingsPage::preReleaseChannelViewKey, ViewKind::preReleaseChannel},
+    GeneralKey{GeneralSettingsPage::launchAtLoginViewKey, ViewKind::launchAtLogin},
+    GeneralKey{GeneralSettingsPage::reportDroppedSettingViewKey, ViewKind::reportDroppedSetting},
+    GeneralKey{GeneralSettingsPage::recoverLostConfigViewKey, ViewKind::recoverLostConfig},
+    GeneralKey{GeneralSettingsPage::reportConfigRecoveryViewKey, ViewKind::reportConfigRecovery},
+    GeneralKey{GeneralSettingsPage::keyboardAccessViewKey, ViewKind::keyboardAccess},
+    GeneralKey{GeneralSettingsPage::hideSystemDockViewKey, ViewKind::hideSystemDock},
+    GeneralKey{GeneralSettingsPage::activePresetViewKey, ViewKind::activePreset},
+    GeneralKey{GeneralSettingsPage::savePresetViewKey, ViewKind::savePreset},
+    GeneralKey{GeneralSettingsPage::sharedFileOpeningSelectionViewKey,
+               ViewKind::sharedFileOpeningSelection},
+    GeneralKey{GeneralSettingsPage::importReviewDetailViewKey, ViewKind::importReviewDetail},
+    GeneralKey{GeneralSettingsPage::explainSharedFileViewKey, ViewKind::explainSharedFile},
+    GeneralKey{GeneralSettingsPage::loadPresetViewKey, ViewKind::loadPreset},
+    GeneralKey{GeneralSettingsPage::reclaimUnusedMediaViewKey, ViewKind::reclaimUnusedMedia},
+    GeneralKey{GeneralSettingsPage::reclaimUnusedMediaAutomaticViewKey,
+               ViewKind::reclaimUnusedMediaAutomatic},
+    GeneralKey{GeneralSettingsPage::resetArrangementViewKey, ViewKind::resetArrangement},
+    GeneralKey{GeneralSettingsPage::resetAllSettingsViewKey, ViewKind::resetAllSettings},
+    GeneralKey{GeneralSettingsPage::quitViewKey, ViewKind::quit},
+};
+
+} // namespace
+
+ViewKind generalViewKind(const std::string& viewKey) {
+    for (const auto& entry : generalKeys) {
+        if (viewKey == entry.key) {
+            return entry.kind;
+        }
+    }
+    if (GeneralSettingsPage::grantKind(viewKey)) {
+        return ViewKind::permissionRow;
+    }
+    return ViewKind::none;
+}
+
+ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions) {
+    if (viewKey == HistoryPage::listViewKey) {
+        return ViewKind::historyList;
+    }
+    if (viewKey == HistoryPage::retentionCapViewKey) {
+        return ViewKind::historyRetentionCap;
+    }
+    if (viewKey == BadgeSettingsPage::cornerWellsViewKey) {
+        return ViewKind::badgeCornerWells;
+    }
+    if (viewKey == mediaChooserViewKey) {
+        return ViewKind::mediaChooser;
+    }
+    if (const auto commandID = ShortcutsExtension::commandID(viewKey)) {
+        platform::assertMainThread("SettingsCustomViewFactory declared commands");
+        const auto commands =
+            actions.declaredCommandsRead ? actions.declaredCommandsRead() : std::vector<DeclaredCommand>{};
+        const bool declared = std::ranges::any_of(
+            commands, [&](const DeclaredCommand& command) { return command.id == *commandID; });
+        if (declared) {
+            return ViewKind::shortcutRecorder;
+        }
+    }
+    return generalViewKind(viewKey);
+}
+
+bool isDrawn(ViewKind kind) {
+    switch (kind) {
+    case ViewKind::historyList:
+    case ViewKind::historyRetentionCap:
+    case ViewKind::buildStamp:
+    case ViewKind::checkForUpdates:
+    case ViewKind::savePreset:
+    case ViewKind::loadPreset:
+    case ViewKind::quit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPushButton* makePushButton(const std::string& title, std::function<void()> action) {
+    auto* button = new QPushButton(QString::fromStdString(title));
+    button->setAutoDefault(false);
+    auto& target = attachActionTarget(*button, std::move(action));
+    QObject::connect(button, &QPushButton::clicked, button, [&target] { target.fire(); });
+    return button;
+}
+
+QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostActions& actions,
+                            SettingsGeneralHost& host) {
+    platform::assertMainThread("SettingsCustomViewFactory::makeGeneralControl");
+    (void)host; // the reset confirmations take it once they are drawn
+    const auto shared = std::make_shared<const SettingsHostActions>(actions);
+    switch (generalViewKind(viewKey)) {
+    case ViewKind::buildStamp:
+        return makeBuildStampLabel();
+    case ViewKind::checkForUpdates:
+        return commandButton("Check for Updates", shared, &SettingsHostActions::checkForUpdates);
+    case ViewKind::savePreset:
+        return commandButton("Save\u2026", shared, &SettingsHostActions::savePreset);
+    case ViewKind::loadPreset:
+        return commandButton("Load\u2026", shared, &SettingsHostActions::loadPreset);
+    case ViewKind::quit:
+        return commandButton("Quit Vorlane", shared, &SettingsHostActions::quit);
+    default:
+        // The toggles, choices, permission rows and reset confirmations are not drawn yet.
+        return nullptr;
+    }
+}
+
+QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions,
+                  SettingsGeneralHost& host) {
+    platform::assertMainThread("SettingsCustomViewFactory::makeView");
+    switch (viewKind(viewKey, actions)) {
+    case ViewKind::historyList:
+        return makeHistoryList(std::make_shared<const SettingsHostActions>(actions));
+    case ViewKind::historyRetentionCap:
+        return makeRetentionCapRow(std::make_shared<const SettingsHostActions>(actions));
+    case ViewKind::badgeCornerWells:
+    case ViewKind::mediaChooser:
+    case ViewKind::shortcutRecorder:
+        // Not drawn yet: the corner wells, the media chooser and the recorders.
+        return nullptr;
+    default:
+        return makeGeneralControl(viewKey, actions, host);
+    }
+}
+
+} // namespace vorlane::SettingsCustomViewFactory

@@ -1,0 +1,80 @@
+// The views of the settings rows that name a view key instead of describing a control: the
+// retained-version list and its retention cap, the badge corner wells, the bar media chooser, a
+// shortcut recorder per declared command and the General page's controls. Every view reaches the
+// program only through the host actions, which the factory copies into the closures it makes.
+// A key it does not know gives no view, and the row then shows its label.
+#pragma once
+
+#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QPushButton;
+class QWidget;
+
+namespace vorlane::SettingsCustomViewFactory {
+
+// What a view key asks for, in the order the keys are compared.
+enum class ViewKind {
+    historyList,
+    historyRetentionCap,
+    badgeCornerWells,
+    mediaChooser,
+    shortcutRecorder,
+    buildStamp,
+    checkForUpdates,
+    automaticUpdateChecks,
+    preReleaseChannel,
+    launchAtLogin,
+    reportDroppedSetting,
+    recoverLostConfig,
+    reportConfigRecovery,
+    keyboardAccess,
+    hideSystemDock,
+    activePreset,
+    savePreset,
+    sharedFileOpeningSelection,
+    importReviewDetail,
+    explainSharedFile,
+    loadPreset,
+    reclaimUnusedMedia,
+    reclaimUnusedMediaAutomatic,
+    resetArrangement,
+    resetAllSettings,
+    quit,
+    permissionRow,
+    // No view: the row shows its label.
+    none,
+};
+
+// A capture key names a recorder only for a command among the declared ones; any other capture
+// key falls through to the General keys and names nothing.
+ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions);
+// The General page's part of the dispatch.
+ViewKind generalViewKind(const std::string& viewKey);
+
+// Whether views of that kind are drawn yet. The others answer no view until they are: the badge
+// corner wells, the media chooser, the shortcut recorders, and the General page's toggles,
+// choices, permission rows and reset confirmations.
+bool isDrawn(ViewKind kind);
+
+// The view of the key, a parentless widget, or nullptr. Main thread.
+QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions,
+                  SettingsGeneralHost& host);
+// The General page's part of it, which `makeView` falls through to.
+QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostActions& actions,
+                            SettingsGeneralHost& host);
+
+// A push button running `action` when it fires, through a target the button keeps.
+QPushButton* makePushButton(const std::string& title, std::function<void()> action);
+
+// The background extension's row for the bar's media; it declares no key of its own yet.
+inline constexpr std::string_view mediaChooserViewKey = "chooseMedia";
+inline constexpr int retentionCapMinimum = 1;
+inline constexpr int retentionCapMaximum = 500;
+inline constexpr const char* buildTimeUnavailable = "Build time unavailable";
+
+} // namespace vorlane::SettingsCustomViewFactory
