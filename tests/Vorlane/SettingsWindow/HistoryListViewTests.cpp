@@ -82,6 +82,7 @@ protected:
     void TearDown() override {
         list_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GuiTestSuite::TearDown();
     }
 
     HistoryListView& make() {

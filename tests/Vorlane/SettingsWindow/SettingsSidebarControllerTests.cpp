@@ -1,12 +1,16 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
+#include "Hosting/History/HistoryPage.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Vorlane/SettingsWindow/SettingsWindowTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,6 +211,69 @@ TEST_F(SettingsSidebarControllerTest, KeysNothingInTheWindowTookAreOfferedToTheH
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QStringLiteral("j"));
     QApplication::sendEvent(&window->sidebar().searchField(), &letter);
     EXPECT_EQ(offered.size(), 2U);
+}
+
+TEST_F(SettingsSidebarControllerTest, TheHistoryPageListsTheVersionsThatTheWindowReloads) {
+    SettingsHostPages hostPages;
+    hostPages.ids = {"host.general", "host.history"};
+    hostPages.build =
+        [](const std::string& id) -> std::optional<std::vector<OwnedSettingsSection>> {
+        if (id == "host.general") {
+            return std::vector<OwnedSettingsSection>{
+                {"app.vorlane.host", SettingsSection{"Startup", {toggle("Launch", "launch")}}}};
+        }
+        if (id == "host.history") {
+            std::vector<OwnedSettingsSection> sections;
+            for (const auto& section : HistoryPage::page().sections) {
+                sections.push_back({"app.vorlane.host", section});
+            }
+            return sections;
+        }
+        return std::nullopt;
+    };
+    const auto historyModel = std::make_shared<const SettingsHostModel>(
+        registry, std::vector<std::string>{}, std::vector<std::string>{}, hostPages,
+        SettingsHostModel::SettingValue{});
+    HistoryEntry entry;
+    entry.id = "5B0F8C1E-3A4D-4E6F-9A1B-2C3D4E5F6A7B";
+    std::optional<std::string> current;
+    int reverts = 0;
+    auto actions = std::make_shared<SettingsHostActions>();
+    actions->historyEntriesRead = [&] { return std::vector<HistoryEntry>{entry}; };
+    actions->currentHistoryPreviewID = [&] { return current; };
+    actions->revertHistoryPreview = [&] {
+        ++reverts;
+        current.reset();
+    };
+    actions->historyRetentionCapRead = [] { return std::int64_t{30}; };
+    {
+        const auto window =
+            SettingsSidebarController::make(historyModel, actions, SettingsStepActions::inert());
+        EXPECT_EQ(window->historyList(), nullptr) << "General holds no list";
+        window->showDestination("host.history");
+        auto* list = window->historyList();
+        ASSERT_NE(list, nullptr);
+        const auto& controls = window->detail().controlsByRowLabel();
+        const auto shown = controls.find({"app.vorlane.host", std::string(HistoryPage::listViewKey)});
+        ASSERT_NE(shown, controls.end());
+        EXPECT_EQ(shown->second, list);
+        EXPECT_TRUE(controls.contains(
+            {"app.vorlane.host", std::string(HistoryPage::retentionCapViewKey)}));
+
+        // A preview begun in the header shows in the list once the window reloads it.
+        current = entry.id;
+        window->reloadHistoryList();
+        EXPECT_TRUE(list->isRowMarked(0));
+
+        // Another page lets the list go; it reverts the preview a turn later.
+        window->showDestination("host.general");
+        EXPECT_EQ(window->historyList(), nullptr);
+        EXPECT_EQ(reverts, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(reverts, 1);
+        EXPECT_FALSE(current);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

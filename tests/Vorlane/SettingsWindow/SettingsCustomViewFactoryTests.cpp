@@ -1,0 +1,229 @@
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+
+#include "Hosting/History/BuildStamp.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using SettingsCustomViewFactory::ViewKind;
+
+class SettingsCustomViewFactoryTest : public test_support::GuiTestSuite {
+protected:
+    SettingsCustomViewFactoryTest() {
+        actions.declaredCommandsRead = [] {
+            return std::vector<DeclaredCommand>{{"app.vorlane.toggle-bar", "Show or Hide", "^⌥D"},
+                                                {"app.vorlane.focus.toggle", "Focus", ""}};
+        };
+    }
+    void TearDown() override {
+        for (auto* view : made_) {
+            delete view;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GuiTestSuite::TearDown();
+    }
+
+    QWidget* make(const std::string& key) {
+        auto* view = SettingsCustomViewFactory::makeView(key, actions, host);
+        if (view) {
+            made_.push_back(view);
+        }
+        return view;
+    }
+
+    SettingsHostActions actions;
+    InertSettingsGeneralHost host;
+
+private:
+    std::vector<QWidget*> made_;
+};
+
+TEST_F(SettingsCustomViewFactoryTest, EveryViewKeyIsDispatchedAndOnlyDrawnKindsGiveAView) {
+    struct Case {
+        std::string key;
+        ViewKind kind;
+        bool drawn;
+    };
+    const std::vector<Case> cases{
+        {"historyList", ViewKind::historyList, true},
+        {"historyRetentionCap", ViewKind::historyRetentionCap, true},
+        {"badgeCornerWells", ViewKind::badgeCornerWells, false},
+        {"chooseMedia", ViewKind::mediaChooser, false},
+        {"capture.app.vorlane.toggle-bar", ViewKind::shortcutRecorder, false},
+        {"capture.app.vorlane.focus.toggle", ViewKind::shortcutRecorder, false},
+        // A command nobody declared falls through to the General keys and names nothing.
+        {"capture.app.vorlane.never-declared", ViewKind::none, false},
+        {"capture.", ViewKind::none, false},
+        {"generalBuildStamp", ViewKind::buildStamp, true},
+        {"generalCheckForUpdates", ViewKind::checkForUpdates, true},
+        {"generalAutomaticUpdateChecks", ViewKind::automaticUpdateChecks, false},
+        {"generalPreReleaseChannel", ViewKind::preReleaseChannel, false},
+        {"generalLaunchAtLogin", ViewKind::launchAtLogin, false},
+        {"generalReportDroppedSetting", ViewKind::reportDroppedSetting, false},
+        {"generalRecoverLostConfig", ViewKind::recoverLostConfig, false},
+        {"generalReportConfigRecovery", ViewKind::reportConfigRecovery, false},
+        {"generalKeyboardAccess", ViewKind::keyboardAccess, false},
+        {"generalHideSystemDock", ViewKind::hideSystemDock, false},
+        {"generalActivePreset", ViewKind::activePreset, false},
+        {"generalSavePreset", ViewKind::savePreset, true},
+        {"generalSharedFileOpeningSelection", ViewKind::sharedFileOpeningSelection, false},
+        {"generalImportReviewDetail", ViewKind::importReviewDetail, false},
+        {"generalExplainSharedFile", ViewKind::explainSharedFile, false},
+        {"generalLoadPreset", ViewKind::loadPreset, true},
+        {"generalReclaimUnusedMedia", ViewKind::reclaimUnusedMedia, false},
+        {"generalReclaimUnusedMediaAutomatic", ViewKind::reclaimUnusedMediaAutomatic, false},
+        {"generalResetArrangement", ViewKind::resetArrangement, false},
+        {"generalResetAllSettings", ViewKind::resetAllSettings, false},
+        {"generalQuit", ViewKind::quit, true},
+        {"generalPermission.axTrust", ViewKind::permissionRow, false},
+        {"generalPermission.screenCapture", ViewKind::permissionRow, false},
+        {"generalPermission.microphone", ViewKind::none, false},
+        {"generalPermission.AXTRUST", ViewKind::none, false},
+        {"HistoryList", ViewKind::none, false},
+        {"sectionOverview", ViewKind::none, false},
+        {"", ViewKind::none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(SettingsCustomViewFactory::viewKind(c.key, actions), c.kind);
+        EXPECT_EQ(SettingsCustomViewFactory::isDrawn(c.kind), c.drawn);
+        EXPECT_EQ(make(c.key) != nullptr, c.drawn);
+    }
+}
+
+TEST_F(SettingsCustomViewFactoryTest, TheGeneralButtonsRunTheirActions) {
+    std::vector<std::string> ran;
+    actions.checkForUpdates = [&] { ran.push_back("checkForUpdates"); };
+    actions.savePreset = [&] { ran.push_back("savePreset"); };
+    actions.loadPreset = [&] { ran.push_back("loadPreset"); };
+    actions.quit = [&] { ran.push_back("quit"); };
+    struct Case {
+        std::string key;
+        std::string title;
+        std::string action;
+    };
+    const std::vector<Case> cases{
+        {"generalCheckForUpdates", "Check for Updates", "checkForUpdates"},
+        {"generalSavePreset", "Save\u2026", "savePreset"},
+        {"generalLoadPreset", "Load\u2026", "loadPreset"},
+        {"generalQuit", "Quit Vorlane", "quit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ran.clear();
+        auto* button = dynamic_cast<QPushButton*>(make(c.key));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text().toStdString(), c.title);
+        EXPECT_TRUE(ran.empty()) << "built, not fired";
+        button->click();
+        EXPECT_EQ(ran, std::vector<std::string>{c.action});
+    }
+}
+
+TEST_F(SettingsCustomViewFactoryTest, TheBuildStampShowsTheRunningBuildOrSaysItIsUnavailable) {
+    auto* label = dynamic_cast<QLabel*>(make("generalBuildStamp"));
+    ASSERT_NE(label, nullptr);
+    const auto stamp = BuildStamp::current();
+    EXPECT_EQ(label->text().toStdString(), stamp ? *stamp : "Build time unavailable");
+}
+
+TEST_F(SettingsCustomViewFactoryTest, TheRetentionStepperWritesAndShowsTheCapInForce) {
+    std::vector<std::int64_t> written;
+    actions.historyRetentionCapRead = [] { return std::int64_t{30}; };
+    actions.historyRetentionCapWrite = [&](std::int64_t cap) {
+        written.push_back(cap);
+        return std::int64_t{25};
+    };
+    auto* row = make("historyRetentionCap");
+    ASSERT_NE(row, nullptr);
+    auto* label = row->findChild<QLabel*>("settings.history.retention.value");
+    auto* stepper = row->findChild<QSpinBox*>("settings.history.retention.stepper");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "30");
+    EXPECT_EQ(stepper->value(), 30);
+    EXPECT_EQ(stepper->minimum(), 1);
+    EXPECT_EQ(stepper->maximum(), 500);
+    EXPECT_TRUE(written.empty());
+
+    stepper->stepUp();
+    EXPECT_EQ(written, std::vector<std::int64_t>{31}) << "showing the cap in force writes nothing";
+    EXPECT_EQ(stepper->value(), 25);
+    EXPECT_EQ(label->text().toStdString(), "25");
+
+    // Its label gone, the stepper writes nothing.
+    delete label;
+    stepper->stepUp();
+    EXPECT_EQ(written, std::vector<std::int64_t>{31});
+}
+
+TEST_F(SettingsCustomViewFactoryTest, TheRetentionStepperNeverOffersACapOutsideItsBand) {
+    std::vector<std::int64_t> written;
+    std::int64_t stored = 500;
+    actions.historyRetentionCapRead = [&] { return stored; };
+    actions.historyRetentionCapWrite = [&](std::int64_t cap) {
+        written.push_back(cap);
+        return cap;
+    };
+    auto* top = make("historyRetentionCap")->findChild<QSpinBox*>();
+    top->stepUp();
+    EXPECT_EQ(top->value(), 500);
+    stored = 1;
+    auto* bottom = make("historyRetentionCap")->findChild<QSpinBox*>();
+    bottom->stepDown();
+    EXPECT_EQ(bottom->value(), 1);
+    EXPECT_TRUE(written.empty()) << "no step past the band happens";
+}
+
+TEST_F(SettingsCustomViewFactoryTest, TheHistoryListReachesTheRetainedVersionsThroughTheActions) {
+    HistoryEntry entry;
+    entry.id = "2C5E0B5A-8D7B-4E43-A7F5-3C1F4C0E9B11";
+    entry.diffSummary = {"dock"};
+    std::optional<std::string> current;
+    std::vector<std::string> calls;
+    actions.historyEntriesRead = [&] { return std::vector<HistoryEntry>{entry}; };
+    actions.previewHistoryEntry = [&](const std::string& id) {
+        calls.push_back("preview " + id);
+        current = id;
+        return true;
+    };
+    actions.commitHistoryPreview = [&](const std::string& id) {
+        calls.push_back("commit " + id);
+        current.reset();
+        return true;
+    };
+    actions.revertHistoryPreview = [&] { calls.push_back("revert"); };
+    actions.currentHistoryPreviewID = [&] { return current; };
+    // The list reverts as it goes, into the locals above: it goes first.
+    const std::unique_ptr<QWidget> view(
+        SettingsCustomViewFactory::makeView("historyList", actions, host));
+    auto* list = dynamic_cast<HistoryListView*>(view.get());
+    ASSERT_NE(list, nullptr);
+    list->previewRow(0);
+    EXPECT_TRUE(list->isRowMarked(0));
+    list->applyButton().click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"preview " + entry.id, "commit " + entry.id}));
+    EXPECT_TRUE(list->buttonRow().isHidden());
+    calls.clear();
+    current = entry.id;
+    list->reloadRows();
+    EXPECT_TRUE(list->isRowMarked(0)) << "a preview begun elsewhere shows after a reload";
+}
+
+} // namespace
+} // namespace vorlane
