@@ -18,6 +18,7 @@ struct HistoryPreviewState {
     std::optional<std::vector<HistoryEntry>> entries;
     std::optional<std::int64_t> position;
     std::vector<PresetWarning> dropWarnings;
+    // Told when the preview starts, moves or ends, and when a new version is kept.
     std::function<void()> onChange;
 };
 

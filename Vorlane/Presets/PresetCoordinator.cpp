@@ -690,6 +690,10 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
     }
     if (auto entry = report.entry()) {
         platform::debugLog("history snapshot minted: " + entry->filename);
+        // A new version is one more to list and to step back to.
+        if (historyPreview_.onChange) {
+            historyPreview_.onChange();
+        }
         return entry;
     }
     platform::debugLog(std::string("history snapshot skipped: ") +

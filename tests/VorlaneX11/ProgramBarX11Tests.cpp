@@ -13,6 +13,7 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
@@ -23,6 +24,7 @@
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -36,6 +38,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -856,6 +859,180 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     EXPECT_EQ(again.status, 0);
     ASSERT_TRUE(again.reached) << "the relaunched bar never drew the application";
     EXPECT_EQ(relaunched, first);
+}
+
+TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndApplied) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("history-list");
+    // The bar runs a centred configuration; the history keeps one aligned to the start.
+    ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
+    const PresetEnvelope older = FlagshipPresets::keel();
+    const auto minted = HistoryStore().mint(bytesOf(older), older.config, HistoryMintOptions{}).entry();
+    ASSERT_TRUE(minted);
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    enum class Stage { settling, opening, listing, previewing, cancelling, again, applying, done };
+    Stage stage = Stage::settling;
+    std::optional<MainAlign> first;
+    double firstAt = 1.0;
+    double previewAt = 1.0;
+    double cancelledAt = 1.0;
+    double appliedAt = 1.0;
+    std::size_t olderRow = 0;
+    std::size_t versionsBefore = 0;
+    std::size_t versionsAfter = 0;
+    bool rowMarked = false;
+    std::string applyTitle;
+    bool buttonsHiddenAfterCancel = false;
+    bool buttonsHiddenAfterApply = false;
+    std::size_t rowsAfterApply = 0;
+    std::optional<std::string> newestID;
+    std::optional<std::string> previewedAfterApply = "unread";
+    const auto run = runProgramUntil(45s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
+                             !test_support::itemViewsMove(coordinator);
+        const auto justify =
+            BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        auto probeAt = [&](const char* name) {
+            return firstShownAt(test_support::panelScreenshot(substrateOf(bar), artifactFolder, name),
+                                test_support::probeColor);
+        };
+        const auto window = delegate.settingsWindow();
+        auto* list = window ? window->historyList() : nullptr;
+        auto rowButton = [&](std::size_t index) -> QAbstractButton* {
+            const auto rows = list ? list->rowViews() : std::vector<QWidget*>{};
+            return index < rows.size() ? dynamic_cast<QAbstractButton*>(rows[index]) : nullptr;
+        };
+        switch (stage) {
+        case Stage::settling: {
+            if (!settled) {
+                return false;
+            }
+            first = justify;
+            firstAt = probeAt("history-before.png");
+            platform::Menu menu;
+            delegate.rebuildStatusMenu(menu);
+            const auto* row = menu.item("Settings\u2026");
+            if (row == nullptr || !row->action) {
+                return false;
+            }
+            row->action();
+            stage = Stage::opening;
+            return false;
+        }
+        case Stage::opening: {
+            if (!window) {
+                return false;
+            }
+            window->showDestination(std::string(SettingsHostModel::historyID));
+            stage = Stage::listing;
+            return false;
+        }
+        case Stage::listing: {
+            if (!list) {
+                return false;
+            }
+            const auto versions = window->actions()->historyEntriesRead();
+            const auto found = std::ranges::find_if(
+                versions, [&](const HistoryEntry& entry) { return entry.id == minted->id; });
+            if (found == versions.end() || list->rowViews().size() != versions.size()) {
+                return false;
+            }
+            olderRow = static_cast<std::size_t>(found - versions.begin());
+            versionsBefore = versions.size();
+            auto* button = rowButton(olderRow);
+            if (button == nullptr) {
+                return false;
+            }
+            button->click();
+            stage = Stage::previewing;
+            return false;
+        }
+        case Stage::previewing: {
+            if (!settled || justify != MainAlign::start) {
+                return false;
+            }
+            previewAt = probeAt("history-preview.png");
+            rowMarked = list != nullptr && list->isRowMarked(static_cast<int>(olderRow));
+            if (list == nullptr) {
+                return false;
+            }
+            applyTitle = list->applyButton().text().toStdString();
+            list->cancelButton().click();
+            buttonsHiddenAfterCancel = list->buttonRow().isHidden();
+            stage = Stage::cancelling;
+            return false;
+        }
+        case Stage::cancelling: {
+            if (!settled || justify != first) {
+                return false;
+            }
+            cancelledAt = probeAt("history-cancelled.png");
+            auto* button = rowButton(olderRow);
+            if (button == nullptr) {
+                return false;
+            }
+            button->click();
+            stage = Stage::again;
+            return false;
+        }
+        case Stage::again: {
+            if (!settled || justify != MainAlign::start || list == nullptr) {
+                return false;
+            }
+            list->applyButton().click();
+            stage = Stage::applying;
+            return false;
+        }
+        case Stage::applying: {
+            const auto versions = window ? window->actions()->historyEntriesRead()
+                                         : std::vector<HistoryEntry>{};
+            if (!settled || versions.size() != versionsBefore + 1 || list == nullptr) {
+                return false;
+            }
+            versionsAfter = versions.size();
+            newestID = versions.back().id;
+            rowsAfterApply = list->rowViews().size();
+            buttonsHiddenAfterApply = list->buttonRow().isHidden();
+            previewedAfterApply = window->actions()->currentHistoryPreviewID();
+            appliedAt = probeAt("history-applied.png");
+            stage = Stage::done;
+            return true;
+        }
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.reached) << "stopped at stage " << static_cast<int>(stage);
+    EXPECT_NE(first, MainAlign::start) << "the bar must start elsewhere for the preview to show";
+    // The preview shows on the bar: the items move towards its start, and back on Cancel.
+    EXPECT_LT(previewAt + 0.1, firstAt) << "before " << firstAt << ", previewed " << previewAt;
+    // The settings window's own item now stands on the bar too, so the items come back to the
+    // centre without their exact places.
+    EXPECT_GT(cancelledAt, previewAt + 0.1) << "cancelled at " << cancelledAt;
+    EXPECT_TRUE(rowMarked);
+    EXPECT_EQ(applyTitle, "Apply " + HistoryPageProjection::timestampText(minted->timestamp));
+    EXPECT_TRUE(buttonsHiddenAfterCancel);
+    // Applied, the older version stays on the bar and a new version ends the list.
+    EXPECT_NEAR(appliedAt, previewAt, 0.02);
+    EXPECT_EQ(versionsAfter, versionsBefore + 1);
+    EXPECT_EQ(rowsAfterApply, versionsAfter);
+    EXPECT_NE(newestID, minted->id);
+    EXPECT_TRUE(buttonsHiddenAfterApply);
+    EXPECT_EQ(previewedAfterApply, std::nullopt);
+    const auto written = ConfigStore::read(stored.file());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(PresetEnvelopeIO::decodeEnvelope(*written).envelope.config.sections,
+              older.config.sections)
+        << "the applied version is what the bar keeps";
 }
 
 } // namespace

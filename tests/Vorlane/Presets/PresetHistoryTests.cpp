@@ -110,6 +110,11 @@ TEST_F(PresetHistory, ACommitEndsThePreviewWritesAndKeepsAVersion) {
     setLevel(2);
     (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true);
     setLevel(3);
+    // What shows the versions hears of the preview's end and of the version kept after it.
+    std::vector<std::size_t> versionsSeen;
+    coordinator->historyPreview().onChange = [&] {
+        versionsSeen.push_back(history->loadIndex().entries.size());
+    };
     ASSERT_TRUE(coordinator->previewRetainedVersion(one));
     ASSERT_TRUE(coordinator->commitRetainedVersion(one));
     EXPECT_FALSE(coordinator->historyPreview().baseline);
@@ -118,6 +123,11 @@ TEST_F(PresetHistory, ACommitEndsThePreviewWritesAndKeepsAVersion) {
     EXPECT_EQ(level(), SettingsValue::integer(1));
     EXPECT_TRUE(std::filesystem::exists(configURL()));
     EXPECT_EQ(history->loadIndex().entries.size(), 3u) << "the committed state as the newest";
+    EXPECT_EQ(versionsSeen, (std::vector<std::size_t>{2, 2, 3}))
+        << "the preview, the commit, then the new version";
+    // A version unchanged since the last one is none new.
+    (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true);
+    EXPECT_EQ(versionsSeen.size(), 3u);
 
     HistoryEntry gone = one;
     gone.id = "00000000-0000-0000-0000-000000000000";
