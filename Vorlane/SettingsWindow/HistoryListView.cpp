@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace vorlane {
@@ -57,8 +59,8 @@ QString wrappedText(const QString& text, const QFont& font, int width, int lines
         line.setLineWidth(width);
         if (index == lines - 1 && line.textStart() + line.textLength() < text.size()) {
             const QFontMetricsF metrics(font);
-            shown.push_back(metrics.elidedText(text.mid(line.textStart()).simplified(),
-                                               Qt::ElideRight, width));
+            shown.push_back(
+                metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
         } else {
             shown.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
         }
@@ -114,7 +116,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     bool isMarked() const {
-        return autoFillBackground() && palette().color(backgroundRole()) == HistoryListView::previewFill();
+        return autoFillBackground() &&
+               palette().color(backgroundRole()) == HistoryListView::previewFill();
     }
 
 protected:
@@ -129,7 +132,41 @@ QPushButton* makeButton(const char* title, const char* name) {
     return button;
 }
 
+const char* const holderName = "settings.history.list.holder";
+
+// The view's first child, so Qt ends it, and the list with it, before the view's other children.
+class ListHolder final : public QObject {
+public:
+    explicit ListHolder(QWidget& view) : QObject(&view) {
+        setObjectName(QString::fromLatin1(holderName));
+    }
+    // The list is gone from the holder before its teardown starts.
+    ~ListHolder() override { list.reset(); }
+
+    std::unique_ptr<HistoryListView> list;
+};
+
 } // namespace
+
+HistoryListView& HistoryListView::make(Controls controls) {
+    platform::assertMainThread("HistoryListView::make");
+    auto* view = new QWidget;
+    auto* holder = new ListHolder(*view);
+    holder->list.reset(new HistoryListView(std::move(controls)));
+    auto& list = *holder->list;
+    list.view_ = view;
+    list.build();
+    return list;
+}
+
+HistoryListView* HistoryListView::of(QWidget* view) {
+    if (view == nullptr) {
+        return nullptr;
+    }
+    auto* holder =
+        view->findChild<ListHolder*>(QString::fromLatin1(holderName), Qt::FindDirectChildrenOnly);
+    return holder ? holder->list.get() : nullptr;
+}
 
 const QColor& HistoryListView::previewFill() {
     static const QColor fill = [] {
@@ -140,12 +177,13 @@ const QColor& HistoryListView::previewFill() {
     return fill;
 }
 
-HistoryListView::HistoryListView(Controls controls) : controls_(std::move(controls)) {
-    platform::assertMainThread("HistoryListView");
-    setObjectName(QStringLiteral("settings.history.list"));
-    setFixedWidth(listWidth);
+HistoryListView::HistoryListView(Controls controls) : controls_(std::move(controls)) {}
 
-    auto* stack = new QVBoxLayout(this);
+void HistoryListView::build() {
+    view_->setObjectName(QStringLiteral("settings.history.list"));
+    view_->setFixedWidth(listWidth);
+
+    auto* stack = new QVBoxLayout(view_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
@@ -192,11 +230,19 @@ HistoryListView::HistoryListView(Controls controls) : controls_(std::move(contro
     stack->addWidget(scrollView_, 0, Qt::AlignLeft);
     stack->addWidget(buttonRow_, 0, Qt::AlignLeft);
 
-    auto* self = this;
-    auto& applyTarget = attachActionTarget(*applyButton_, [self] { self->apply(); });
+    const QPointer<QWidget> weakView(view_);
+    auto& applyTarget = attachActionTarget(*applyButton_, [weakView] {
+        if (auto* list = of(weakView.data())) {
+            list->apply();
+        }
+    });
     QObject::connect(applyButton_, &QPushButton::clicked, applyButton_,
                      [&applyTarget] { applyTarget.fire(); });
-    auto& cancelTarget = attachActionTarget(*cancelButton_, [self] { self->cancel(); });
+    auto& cancelTarget = attachActionTarget(*cancelButton_, [weakView] {
+        if (auto* list = of(weakView.data())) {
+            list->cancel();
+        }
+    });
     QObject::connect(cancelButton_, &QPushButton::clicked, cancelButton_,
                      [&cancelTarget] { cancelTarget.fire(); });
 
@@ -226,7 +272,7 @@ std::vector<HistoryPageProjection::Row> rowsOf(const HistoryListView::Controls& 
 
 void HistoryListView::reloadRows() {
     platform::assertMainThread("HistoryListView::reloadRows");
-    if (tearingDown_) {
+    if (tearingDown_ || view_ == nullptr) {
         return;
     }
     // A row may be reloaded away inside its own click: rows go a turn later.
@@ -245,21 +291,22 @@ void HistoryListView::reloadRows() {
         rowsStack_->addWidget(emptyLabel_);
         emptyLabel_->show();
     }
-    QPointer<HistoryListView> weakSelf(this);
+    QPointer<QWidget> weakView(view_);
     for (const auto& row : rows) {
         auto* button = new HistoryRowButton(row, current == row.id);
-        auto& target = attachActionTarget(*button, [weakSelf, id = row.id] {
+        auto& target = attachActionTarget(*button, [weakView, id = row.id] {
             platform::assertMainThread("HistoryListView row");
-            if (!weakSelf || !weakSelf->controls_.preview) {
+            auto* list = of(weakView.data());
+            if (list == nullptr || !list->controls_.preview) {
                 return;
             }
-            if (weakSelf->controls_.preview(id) && weakSelf) {
-                weakSelf->reloadRows();
+            if (list->controls_.preview(id) && of(weakView.data()) == list) {
+                list->reloadRows();
             }
         });
         QObject::connect(button, &QAbstractButton::clicked, button, [&target] { target.fire(); });
         rowsStack_->addWidget(button);
-        if (isVisible()) {
+        if (view_->isVisible()) {
             button->show();
         }
         if (current == row.id) {
@@ -287,8 +334,9 @@ void HistoryListView::previewRow(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= rows.size() || !controls_.preview) {
         return;
     }
-    QPointer<HistoryListView> weakSelf(this);
-    if (controls_.preview(rows[static_cast<std::size_t>(index)].id) && weakSelf) {
+    QPointer<QWidget> weakView(view_);
+    if (controls_.preview(rows[static_cast<std::size_t>(index)].id) &&
+        of(weakView.data()) == this) {
         reloadRows();
     }
 }
@@ -317,19 +365,19 @@ void HistoryListView::apply() {
     if (!current || !controls_.commit) {
         return;
     }
-    QPointer<HistoryListView> weakSelf(this);
-    if (controls_.commit(*current) && weakSelf) {
+    QPointer<QWidget> weakView(view_);
+    if (controls_.commit(*current) && of(weakView.data()) == this) {
         reloadRows();
     }
 }
 
 void HistoryListView::cancel() {
     platform::assertMainThread("HistoryListView cancel");
-    QPointer<HistoryListView> weakSelf(this);
+    QPointer<QWidget> weakView(view_);
     if (controls_.revert) {
         controls_.revert();
     }
-    if (weakSelf) {
+    if (of(weakView.data()) == this) {
         reloadRows();
     }
 }

@@ -8,22 +8,22 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
 
-#include <QColor>
-#include <QWidget>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QColor;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class QWidget;
 
 namespace vorlane {
 
-class HistoryListView final : public QWidget {
+// The list lives inside its view: whoever takes the view owns both, and the list ends with it.
+class HistoryListView final {
 public:
     // A retained version is named by its identifier text.
     struct Controls {
@@ -49,10 +49,15 @@ public:
     static constexpr const char* emptyText = "No retained versions yet.";
     static constexpr const char* applyTitle = "Apply";
 
-    explicit HistoryListView(Controls controls);
-    ~HistoryListView() override;
+    // A new list in a parentless view. Main thread.
+    static HistoryListView& make(Controls controls);
+    // The list a view is, or nullptr (also while the list goes).
+    static HistoryListView* of(QWidget* view);
+    ~HistoryListView();
     HistoryListView(const HistoryListView&) = delete;
     HistoryListView& operator=(const HistoryListView&) = delete;
+
+    QWidget& view() const { return *view_; }
 
     // Rebuilds the rows from the callbacks; the program calls it after a preview change that did
     // not start here.
@@ -74,10 +79,13 @@ public:
     QLabel& emptyLabel() const { return *emptyLabel_; }
 
 private:
+    explicit HistoryListView(Controls controls);
+    void build();
     void apply();
     void cancel();
 
     Controls controls_;
+    QWidget* view_ = nullptr;
     QVBoxLayout* rowsStack_ = nullptr;
     QWidget* rowsContainer_ = nullptr;
     QScrollArea* scrollView_ = nullptr;

@@ -63,10 +63,9 @@ QWidget* makeHistoryList(const Shared& actions) {
         }
     };
     controls.currentPreviewID = [actions] {
-        return actions->currentHistoryPreviewID ? actions->currentHistoryPreviewID()
-                                                : std::nullopt;
+        return actions->currentHistoryPreviewID ? actions->currentHistoryPreviewID() : std::nullopt;
     };
-    return new HistoryListView(std::move(controls));
+    return &HistoryListView::make(std::move(controls)).view();
 }
 
 std::int64_t readCap(const SettingsHostActions& actions) {
@@ -88,8 +87,8 @@ QWidget* makeRetentionCapRow(const Shared& actions) {
     stepper->setRange(retentionCapMinimum, retentionCapMaximum);
     // Typing commits once, at the end of editing; each step commits at once.
     stepper->setKeyboardTracking(false);
-    stepper->setValue(static_cast<int>(
-        std::clamp<std::int64_t>(cap, retentionCapMinimum, retentionCapMaximum)));
+    stepper->setValue(
+        static_cast<int>(std::clamp<std::int64_t>(cap, retentionCapMinimum, retentionCapMaximum)));
     QPointer<QLabel> weakLabel(label);
     QPointer<QSpinBox> weakStepper(stepper);
     auto& target = attachActionTarget(*stepper, [actions, weakLabel, weakStepper] {
@@ -192,8 +191,8 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
     }
     if (const auto commandID = ShortcutsExtension::commandID(viewKey)) {
         platform::assertMainThread("SettingsCustomViewFactory declared commands");
-        const auto commands =
-            actions.declaredCommandsRead ? actions.declaredCommandsRead() : std::vector<DeclaredCommand>{};
+        const auto commands = actions.declaredCommandsRead ? actions.declaredCommandsRead()
+                                                           : std::vector<DeclaredCommand>{};
         const bool declared = std::ranges::any_of(
             commands, [&](const DeclaredCommand& command) { return command.id == *commandID; });
         if (declared) {

@@ -23,7 +23,8 @@
 namespace vorlane {
 
 struct SettingsSidebarController::Shown {
-    QPointer<HistoryListView> historyList;
+    // The view of the list, which holds the list.
+    QPointer<QWidget> historyList;
 };
 
 struct SettingsSidebarController::Window {
@@ -271,8 +272,8 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
                 return nullptr;
             }
             auto* view = SettingsCustomViewFactory::makeView(viewKey, *self->actions_, *self);
-            if (auto* list = dynamic_cast<HistoryListView*>(view)) {
-                self->shown_->historyList = list;
+            if (HistoryListView::of(view) != nullptr) {
+                self->shown_->historyList = view;
             }
             return view;
         };
@@ -310,12 +311,12 @@ void SettingsSidebarController::showDestination(const std::string& destinationID
 }
 
 HistoryListView* SettingsSidebarController::historyList() const {
-    return shown_->historyList.data();
+    return HistoryListView::of(shown_->historyList.data());
 }
 
 void SettingsSidebarController::reloadHistoryList() {
     platform::assertMainThread("SettingsSidebarController::reloadHistoryList");
-    if (auto* list = shown_->historyList.data()) {
+    if (auto* list = historyList()) {
         list->reloadRows();
     }
 }

@@ -38,8 +38,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -867,7 +867,8 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
     // The bar runs a centred configuration; the history keeps one aligned to the start.
     ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
     const PresetEnvelope older = FlagshipPresets::keel();
-    const auto minted = HistoryStore().mint(bytesOf(older), older.config, HistoryMintOptions{}).entry();
+    const auto minted =
+        HistoryStore().mint(bytesOf(older), older.config, HistoryMintOptions{}).entry();
     ASSERT_TRUE(minted);
     std::vector<std::unique_ptr<ChildProcess>> clients;
     clients.push_back(std::make_unique<ChildProcess>(
@@ -898,8 +899,9 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
         const auto justify =
             BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
         auto probeAt = [&](const char* name) {
-            return firstShownAt(test_support::panelScreenshot(substrateOf(bar), artifactFolder, name),
-                                test_support::probeColor);
+            return firstShownAt(
+                test_support::panelScreenshot(substrateOf(bar), artifactFolder, name),
+                test_support::probeColor);
         };
         const auto window = delegate.settingsWindow();
         auto* list = window ? window->historyList() : nullptr;
@@ -989,8 +991,8 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
             return false;
         }
         case Stage::applying: {
-            const auto versions = window ? window->actions()->historyEntriesRead()
-                                         : std::vector<HistoryEntry>{};
+            const auto versions =
+                window ? window->actions()->historyEntriesRead() : std::vector<HistoryEntry>{};
             if (!settled || versions.size() != versionsBefore + 1 || list == nullptr) {
                 return false;
             }

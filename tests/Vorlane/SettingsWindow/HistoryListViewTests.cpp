@@ -25,7 +25,8 @@ namespace {
 // 2025-03-01 00:00 UTC, as stored.
 constexpr double dayStart = 1'740'787'200.0;
 
-HistoryEntry entryAt(const std::string& id, double hour, std::vector<std::string> summary = {"dock"},
+HistoryEntry entryAt(const std::string& id, double hour,
+                     std::vector<std::string> summary = {"dock"},
                      std::optional<std::string> build = std::nullopt) {
     HistoryEntry entry;
     entry.id = id;
@@ -80,14 +81,15 @@ struct FakeHistory {
 class HistoryListViewTest : public test_support::GuiTestSuite {
 protected:
     void TearDown() override {
-        list_.reset();
+        view_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         GuiTestSuite::TearDown();
     }
 
     HistoryListView& make() {
-        list_ = std::make_unique<HistoryListView>(history.controls());
-        return *list_;
+        auto& list = HistoryListView::make(history.controls());
+        view_.reset(&list.view());
+        return list;
     }
 
     static std::vector<std::string> details(const HistoryListView& list) {
@@ -117,7 +119,7 @@ protected:
     }
 
     FakeHistory history;
-    std::unique_ptr<HistoryListView> list_;
+    std::unique_ptr<QWidget> view_;
 };
 
 TEST_F(HistoryListViewTest, WithoutVersionsOnlyTheEmptyLabelShowsAndTheButtonsAreHidden) {
@@ -128,7 +130,7 @@ TEST_F(HistoryListViewTest, WithoutVersionsOnlyTheEmptyLabelShowsAndTheButtonsAr
     EXPECT_TRUE(list.buttonRow().isHidden());
     EXPECT_FALSE(list.isRowMarked(0)) << "the empty label is no row";
     EXPECT_EQ(list.scrollView().height(), list.emptyLabel().sizeHint().height());
-    EXPECT_EQ(list.width(), HistoryListView::listWidth);
+    EXPECT_EQ(list.view().width(), HistoryListView::listWidth);
 }
 
 TEST_F(HistoryListViewTest, VersionsAreListedOldestOnTopAndNoneIsMarkedWithoutAPreview) {
@@ -144,9 +146,8 @@ TEST_F(HistoryListViewTest, ARowOfAnotherBuildShowsThatBuildAfterAMiddleDot) {
     history.entries = {entryAt("A", 9, {"dock"}, "Built 2024-12-24 18:30"),
                        entryAt("B", 10, {"dock"}, history.build), entryAt("C", 11)};
     auto& list = make();
-    EXPECT_EQ(details(list),
-              (std::vector<std::string>{stamp(9) + " \u00B7 Built 2024-12-24 18:30", stamp(10),
-                                        stamp(11)}));
+    EXPECT_EQ(details(list), (std::vector<std::string>{stamp(9) + " \u00B7 Built 2024-12-24 18:30",
+                                                       stamp(10), stamp(11)}));
 }
 
 TEST_F(HistoryListViewTest, ClickingARowPreviewsItMarksItAndOffersApplyWithItsTime) {
@@ -244,7 +245,7 @@ TEST_F(HistoryListViewTest, TwentyVersionsShowEightRowsAndOpenOnTheOldest) {
         history.entries.push_back(entryAt("V" + std::to_string(index), index));
     }
     auto& list = make();
-    list.show();
+    list.view().show();
     const auto views = list.rowViews();
     ASSERT_EQ(views.size(), 20U);
     const int h = views.front()->sizeHint().height();
@@ -287,10 +288,10 @@ TEST_F(HistoryListViewTest, ALongCaptionIsCutAtTwoLines) {
 TEST_F(HistoryListViewTest, AListLetGoRevertsItsPreviewWhenItIsDeletedATurnLater) {
     history.entries = {entryAt("A", 9), entryAt("B", 10)};
     history.readable = {"A"};
-    auto* list = new HistoryListView(history.controls());
-    list->previewRow(0);
-    QPointer<HistoryListView> watched(list);
-    list->deleteLater();
+    auto& list = HistoryListView::make(history.controls());
+    list.previewRow(0);
+    QPointer<QWidget> watched(&list.view());
+    list.view().deleteLater();
     EXPECT_EQ(history.calls, std::vector<std::string>{"preview A"}) << "nothing yet";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());

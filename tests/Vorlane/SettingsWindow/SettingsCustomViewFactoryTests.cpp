@@ -212,7 +212,7 @@ TEST_F(SettingsCustomViewFactoryTest, TheHistoryListReachesTheRetainedVersionsTh
     // The list reverts as it goes, into the locals above: it goes first.
     const std::unique_ptr<QWidget> view(
         SettingsCustomViewFactory::makeView("historyList", actions, host));
-    auto* list = dynamic_cast<HistoryListView*>(view.get());
+    auto* list = HistoryListView::of(view.get());
     ASSERT_NE(list, nullptr);
     list->previewRow(0);
     EXPECT_TRUE(list->isRowMarked(0));

@@ -9,9 +9,9 @@
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -254,11 +254,12 @@ TEST_F(SettingsSidebarControllerTest, TheHistoryPageListsTheVersionsThatTheWindo
         auto* list = window->historyList();
         ASSERT_NE(list, nullptr);
         const auto& controls = window->detail().controlsByRowLabel();
-        const auto shown = controls.find({"app.vorlane.host", std::string(HistoryPage::listViewKey)});
+        const auto shown =
+            controls.find({"app.vorlane.host", std::string(HistoryPage::listViewKey)});
         ASSERT_NE(shown, controls.end());
-        EXPECT_EQ(shown->second, list);
-        EXPECT_TRUE(controls.contains(
-            {"app.vorlane.host", std::string(HistoryPage::retentionCapViewKey)}));
+        EXPECT_EQ(shown->second, &list->view());
+        EXPECT_TRUE(
+            controls.contains({"app.vorlane.host", std::string(HistoryPage::retentionCapViewKey)}));
 
         // A preview begun in the header shows in the list once the window reloads it.
         current = entry.id;
