@@ -71,8 +71,8 @@ const std::vector<Terminal> terminals{
     {"Tower violet", "#7846d2", QColor(0x78, 0x46, 0xd2)},
 };
 
-// Three terminals, each with the shell's prompt on its own background, and a program of
-// another application.
+// Three terminals, each writing in its own background colour so its whole window is that
+// colour, and a program of another application.
 class Desktop {
 public:
     Desktop() {
