@@ -292,6 +292,37 @@ TEST_F(HoverTowerTest, APictureForAChildWithoutACellIsDropped) {
     EXPECT_EQ(tower->pendingContentGraceCount(), 1u);
 }
 
+// A click lands on what a cell or row shows (its picture, its icon), not on the view of the cell
+// itself; the panel's own event routing must still bring it to the cell.
+TEST_F(HoverTowerTest, AClickOnTheShownPictureOfACellOrARowActivatesItsChild) {
+    for (const bool list : {false, true}) {
+        std::vector<std::string> activated;
+        tower->onChildActivate = [&](const ItemIdentity& identity) {
+            activated.push_back(identity.token);
+        };
+        const std::vector<TowerChild> children{windowChild("window:org.example.Notes:1", "One"),
+                                               windowChild("window:org.example.Notes:2", "Two")};
+        if (list) {
+            tower->presentList(children);
+        } else {
+            tower->presentGrid(children);
+        }
+        const auto& views = list ? tower->primaryRowViews() : tower->childViews();
+        ASSERT_EQ(views.size(), 2u) << (list ? "list" : "grid");
+        const auto picture = views[1]->imageView();
+        ASSERT_TRUE(picture);
+        const auto bounds = picture->bounds();
+        const platform::Point middle =
+            picture->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
+        platform::MouseRouter router(tower->panel().contentView());
+        ASSERT_EQ(tower->panel().contentView()->hitTest(middle), picture.get());
+        router.mouseDown({middle});
+        router.mouseUp({middle});
+        EXPECT_EQ(activated, std::vector<std::string>{"window:org.example.Notes:2"})
+            << (list ? "list" : "grid");
+    }
+}
+
 TEST_F(HoverTowerTest, ACellCarriesItsChildsIdentifierAndAChipOnlyWhenTheWindowCanBeClosed) {
     std::vector<std::string> activated;
     std::vector<std::string> closed;
