@@ -1,6 +1,7 @@
 // The tower panel: its window, the handle it shows as a sub-surface, its place against the bar,
 // the rooms it reads from the screens, the content grace of late pictures and its cell views.
 #include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/HoverTowerSurface.h"
 
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -321,6 +322,21 @@ TEST_F(HoverTowerTest, AClickOnTheShownPictureOfACellOrARowActivatesItsChild) {
         EXPECT_EQ(activated, std::vector<std::string>{"window:org.example.Notes:2"})
             << (list ? "list" : "grid");
     }
+}
+
+// The coordinator drives the panel through its surface: a list asked for there is drawn as rows,
+// a grid as cells.
+TEST_F(HoverTowerTest, TheSurfaceDrawsAListAsRowsAndAGridAsCells) {
+    HoverTowerSurface surface(tower);
+    const std::vector<TowerChild> children{windowChild("window:org.example.Notes:1", "One"),
+                                           windowChild("window:org.example.Notes:2", "Two")};
+    surface.presentList(children);
+    EXPECT_EQ(tower->primaryRowViews().size(), 2u);
+    EXPECT_TRUE(tower->childViews().empty());
+    EXPECT_TRUE(surface.hasPrimaryRow(ItemIdentity{"window:org.example.Notes:2"}));
+
+    surface.presentGrid(children);
+    EXPECT_EQ(tower->childViews().size(), 2u);
 }
 
 TEST_F(HoverTowerTest, ACellCarriesItsChildsIdentifierAndAChipOnlyWhenTheWindowCanBeClosed) {
