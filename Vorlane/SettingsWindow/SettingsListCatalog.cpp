@@ -148,8 +148,8 @@ SettingsListView::Controls installedExtensions(const Actions& actions,
 }
 
 std::vector<SettingsListMenuItem> groupMenu(const Actions& actions, const std::string& group) {
-    const auto choice = actions->groupSurfaceChoiceRead ? actions->groupSurfaceChoiceRead(group)
-                                                        : std::nullopt;
+    const auto choice =
+        actions->groupSurfaceChoiceRead ? actions->groupSurfaceChoiceRead(group) : std::nullopt;
     const auto choose = [actions, group](std::optional<std::string> value) {
         return [actions, group, value]() -> std::optional<Rows> {
             if (actions->setGroupSurfaceChoice) {

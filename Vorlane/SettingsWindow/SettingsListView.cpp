@@ -532,9 +532,9 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
             tallest = std::max(tallest, static_cast<double>(fitting.height()));
         }
     }
-    const int width = std::min(
-        std::max(static_cast<int>(std::ceil(widest + 8)), static_cast<int>(minimumWidth)),
-        static_cast<int>(maximumWidth));
+    const int width =
+        std::min(std::max(static_cast<int>(std::ceil(widest + 8)), static_cast<int>(minimumWidth)),
+                 static_cast<int>(maximumWidth));
     const int rowHeight = rows_.empty() ? static_cast<int>(minimumRowHeight)
                                         : std::max(static_cast<int>(minimumRowHeight),
                                                    static_cast<int>(std::ceil(tallest + 4)));
