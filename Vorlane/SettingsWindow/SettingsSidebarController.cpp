@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/QtInput.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QEvent>
@@ -249,12 +250,54 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
         SettingsSectionOwnership::page(destination.id, destination.title, gate);
-    // Custom views and lists are made by their own factories; until those exist, a custom or
-    // list row shows its label.
+    // Custom views are made by their own factory; until it exists, a custom row shows its label.
+    // A window over page access alone has no actions to feed lists from.
+    auto listView = actions_ ? SettingsListCatalog::listViewMaker(actions_, weak_from_this())
+                             : SettingsControlFactory::ListViewMaker{};
     detail_->buildExtensionPage(destination.id, destination.title, destination.sections,
                                 defaultsPage, {},
                                 DetailViewController::controllingKeys(destination.sections),
-                                access_.configRead, access_.configWrite, {}, {});
+                                access_.configRead, access_.configWrite, {}, listView);
+}
+
+void SettingsSidebarController::setListServices(SettingsListServices services) {
+    const QPointer<QWidget> window(window_->window);
+    if (!services.bringToFront) {
+        services.bringToFront = [window] {
+            if (window) {
+                window->raise();
+                window->activateWindow();
+            }
+        };
+    }
+    listServices_ = std::move(services);
+}
+
+std::optional<std::vector<SettingsListRow>>
+SettingsSidebarController::consentRow(const std::string& id) {
+    if (!actions_) {
+        return std::nullopt;
+    }
+    // The alert's loop may close the window or show another page: act on copies.
+    const auto actions = actions_;
+    const auto services = listServices_;
+    return SettingsExtensionAlerts::consent(*actions, services, id);
+}
+
+void SettingsSidebarController::revealRow(const std::string& id) {
+    if (actions_) {
+        SettingsExtensionAlerts::reveal(*actions_, listServices_, id);
+    }
+}
+
+std::optional<std::vector<SettingsListRow>>
+SettingsSidebarController::removeRow(const std::string& id) {
+    if (!actions_) {
+        return std::nullopt;
+    }
+    const auto actions = actions_;
+    const auto services = listServices_;
+    return SettingsExtensionAlerts::remove(*actions, services, id);
 }
 
 void SettingsSidebarController::openSearchResult(const SettingsSearchResult& result) {

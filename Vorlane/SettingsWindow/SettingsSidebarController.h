@@ -9,6 +9,7 @@
 #include "Platform/UI/Events.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsListHost.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <functional>
@@ -30,7 +31,8 @@ struct SettingsPageAccess {
     SettingsControlFactory::Writer configWrite;
 };
 
-class SettingsSidebarController : public std::enable_shared_from_this<SettingsSidebarController> {
+class SettingsSidebarController : public std::enable_shared_from_this<SettingsSidebarController>,
+                                  public SettingsListHost {
 public:
     static constexpr const char* windowTitle = "Vorlane Settings";
     static constexpr int minimumWidth = 900;
@@ -51,7 +53,7 @@ public:
     make(std::shared_ptr<const SettingsHostModel> model,
          std::shared_ptr<const SettingsHostActions> actions, SettingsStepActions stepActions,
          UnhandledKeyDown unhandledKeyDown = {});
-    ~SettingsSidebarController();
+    ~SettingsSidebarController() override;
     SettingsSidebarController(const SettingsSidebarController&) = delete;
     SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
 
@@ -83,6 +85,13 @@ public:
     // another page is shown.
     void windowWillClose();
 
+    // The alerts and the file manager the extension rows' menus reach; the window comes to the
+    // front before each alert.
+    void setListServices(SettingsListServices services);
+    std::optional<std::vector<SettingsListRow>> consentRow(const std::string& id) override;
+    void revealRow(const std::string& id) override;
+    std::optional<std::vector<SettingsListRow>> removeRow(const std::string& id) override;
+
 private:
     SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
                               SettingsPageAccess access, SettingsStepActions stepActions);
@@ -94,6 +103,7 @@ private:
     SettingsPageAccess access_;
     std::shared_ptr<const SettingsHostActions> actions_;
     UnhandledKeyDown unhandledKeyDown_;
+    SettingsListServices listServices_;
     SettingsStepActions stepActions_;
     std::optional<std::string> currentEntryID_;
     std::unique_ptr<SettingsStepHeaderControls> stepHeader_;
