@@ -266,6 +266,27 @@ std::optional<Rect> View::convertToScreen(const Rect& rect) const {
     return convertToWindow(rect).offsetBy(frame.origin.x, frame.origin.y);
 }
 
+void View::mouseDown(const MouseEvent& event) {
+    if (superview_) {
+        const auto keep = superview_->shared_from_this();
+        superview_->mouseDown(event);
+    }
+}
+
+void View::mouseDragged(const MouseEvent& event) {
+    if (superview_) {
+        const auto keep = superview_->shared_from_this();
+        superview_->mouseDragged(event);
+    }
+}
+
+void View::mouseUp(const MouseEvent& event) {
+    if (superview_) {
+        const auto keep = superview_->shared_from_this();
+        superview_->mouseUp(event);
+    }
+}
+
 void View::scrollWheel(const Event& event) {
     if (superview_) {
         const auto keep = superview_->shared_from_this();

@@ -114,9 +114,11 @@ public:
     // to this view. Hidden views answer none.
     virtual View* hitTest(Point pointInSuperview);
 
-    virtual void mouseDown(const MouseEvent&) {}
-    virtual void mouseDragged(const MouseEvent&) {}
-    virtual void mouseUp(const MouseEvent&) {}
+    // Passed on to the superview unless a view takes them, so a press on a picture or a label
+    // inside a view that acts on clicks reaches that view.
+    virtual void mouseDown(const MouseEvent& event);
+    virtual void mouseDragged(const MouseEvent& event);
+    virtual void mouseUp(const MouseEvent& event);
     virtual void mouseEntered(const MouseEvent&) {}
     virtual void mouseExited(const MouseEvent&) {}
     // Passed on to the superview unless a view scrolls (a scroll view over its rows).

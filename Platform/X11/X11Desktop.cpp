@@ -36,6 +36,9 @@ constexpr std::uint64_t applicationKind = 1;
 constexpr std::uint64_t windowKind = 2;
 // Menu elements read over the accessibility bus, by the bus reader's own numbers.
 constexpr std::uint64_t menuKind = 3;
+// A window's close button, by the window's number: pressing it asks the window to close, as
+// the button of its title bar would.
+constexpr std::uint64_t closeButtonKind = 4;
 constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
 // _NET_ACTIVE_WINDOW and friends: the request comes from a pager or taskbar, which window
 // managers honour without focus-stealing prevention.
@@ -1248,6 +1251,11 @@ bool X11Desktop::iconifyWindow(std::uint32_t window) {
     return true;
 }
 
+bool X11Desktop::canClose(const Client& found) const {
+    return needs(DesktopHint::closeWindow) ||
+           contains(found.protocols, connection_->atom(Atom::wmDeleteWindow));
+}
+
 bool X11Desktop::closeWindow(std::uint32_t window) {
     const Client* found = client(window);
     if (!found) {
@@ -1426,6 +1434,9 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
         if (name == "AXFocused" || name == "AXMain") {
             return AccessibilityValue{activeWindow_ == found->id};
         }
+        if (name == ax::closeButton && canClose(*found)) {
+            return AccessibilityValue{AccessibilityElement{makeHandle(closeButtonKind, found->id)}};
+        }
         if (name == "AXPosition" || name == "AXSize") {
             const auto bounds = frameBounds(*found);
             if (!bounds) {
@@ -1437,6 +1448,9 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
             return AccessibilityValue{bounds->size};
         }
         return std::nullopt;
+    }
+    if (kindOf(element) == closeButtonKind && client(valueOf(element)) && name == ax::role) {
+        return AccessibilityValue{std::string("AXButton")};
     }
     return std::nullopt;
 }
@@ -1452,6 +1466,9 @@ std::vector<std::string> X11Desktop::actionNames(const AccessibilityElement& ele
         needs(DesktopHint::activeWindow)) {
         return {std::string(ax::raise)};
     }
+    if (kindOf(element) == closeButtonKind && client(valueOf(element))) {
+        return {std::string(ax::press)};
+    }
     return {};
 }
 
@@ -1461,6 +1478,9 @@ bool X11Desktop::performAction(const AccessibilityElement& element, std::string_
     }
     if (kindOf(element) == windowKind && action == ax::raise) {
         return activateWindow(valueOf(element));
+    }
+    if (kindOf(element) == closeButtonKind && action == ax::press) {
+        return closeWindow(valueOf(element));
     }
     return false;
 }

@@ -323,6 +323,8 @@ private:
     std::optional<Rect> frameBounds(const Client& client) const;
     std::string title(const Client& client) const;
     std::optional<std::string> subrole(const Client& client) const;
+    // Whether the window can be asked to close (closeWindow would send a request).
+    bool canClose(const Client& client) const;
     // Client windows, front first.
     std::vector<const Client*> frontToBack() const;
     std::vector<std::uint32_t> windowsOf(std::int32_t pid) const;

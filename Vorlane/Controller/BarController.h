@@ -229,6 +229,9 @@ public:
     // Whether the key press is one of the keymap's combinations, exactly; its command is
     // dispatched on a later turn.
     bool handleKeymapKeyDown(const platform::Event& event);
+    // Runs the command on a later turn, as a key press of it does; does nothing once the bar is
+    // gone, and a failing command is dropped.
+    void dispatchCommandLater(const std::string& commandID);
     // Activates the window after (or before) the frontmost one among its user group's windows;
     // nothing when the group has fewer than two.
     platform::Task<void> stepGroupWindow(bool forward) override;

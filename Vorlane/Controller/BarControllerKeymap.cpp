@@ -24,7 +24,7 @@ platform::Task<void> dispatchCommand(std::weak_ptr<CommandRegistryHost> weak, st
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {
-        // A failing command is its own business; the key press is done.
+        // A failing command is its own business; the key or button press is done.
     }
 }
 
@@ -99,10 +99,17 @@ bool BarController::handleKeymapKeyDown(const platform::Event& event) {
     if (!command) {
         return false;
     }
-    platform::spawn(*services_.executor, &dispatchCommand,
-                    std::weak_ptr<CommandRegistryHost>(commands_), *command)
-        .detach();
+    dispatchCommandLater(*command);
     return true;
+}
+
+void BarController::dispatchCommandLater(const std::string& commandID) {
+    if (!commands_) {
+        return;
+    }
+    platform::spawn(*services_.executor, &dispatchCommand,
+                    std::weak_ptr<CommandRegistryHost>(commands_), commandID)
+        .detach();
 }
 
 platform::Task<void> BarController::stepGroupWindow(bool forward) {

@@ -121,27 +121,18 @@ public:
         if (!bar) {
             return;
         }
-        const auto& preview = bar->presetCoordinator_->historyPreview();
-        if (!preview.entries || !preview.position || *preview.position < 0 ||
-            *preview.position + 1 >= static_cast<std::int64_t>(preview.entries->size())) {
-            return;
+        if (const auto next = previewEntry(bar->presetCoordinator_->historyPreview(), 1)) {
+            (void)bar->presetCoordinator_->previewRetainedVersion(*next);
         }
-        const HistoryEntry next =
-            (*preview.entries)[static_cast<std::size_t>(*preview.position + 1)];
-        (void)bar->presetCoordinator_->previewRetainedVersion(next);
     }
     void applyHistoryStep() override {
         const auto bar = bar_.lock();
         if (!bar) {
             return;
         }
-        const auto& preview = bar->presetCoordinator_->historyPreview();
-        if (!preview.entries || !preview.position || *preview.position < 0 ||
-            *preview.position >= static_cast<std::int64_t>(preview.entries->size())) {
-            return;
+        if (const auto shown = previewEntry(bar->presetCoordinator_->historyPreview(), 0)) {
+            (void)bar->presetCoordinator_->commitRetainedVersion(*shown);
         }
-        const HistoryEntry shown = (*preview.entries)[static_cast<std::size_t>(*preview.position)];
-        (void)bar->presetCoordinator_->commitRetainedVersion(shown);
     }
     void cancelHistoryStep() override {
         if (const auto bar = bar_.lock()) {
@@ -292,32 +283,27 @@ private:
         return scanner ? std::optional<ExtensionsManagerModel>(std::in_place, std::move(scanner))
                        : std::nullopt;
     }
+    // The retained version `offset` places after the one previewed, copied since stepping changes
+    // the preview it came from; none without a preview or past its end.
+    template <class Preview>
+    static std::optional<HistoryEntry> previewEntry(const Preview& preview, std::int64_t offset) {
+        if (!preview.entries || !preview.position || *preview.position < 0) {
+            return std::nullopt;
+        }
+        const std::int64_t index = *preview.position + offset;
+        if (index >= static_cast<std::int64_t>(preview.entries->size())) {
+            return std::nullopt;
+        }
+        return (*preview.entries)[static_cast<std::size_t>(index)];
+    }
     std::shared_ptr<ExtensionScanner> scanner() const {
         const auto bar = bar_.lock();
         return bar ? std::dynamic_pointer_cast<ExtensionScanner>(bar->scanner_) : nullptr;
     }
     // On a later turn, like a key press of the command; a failed dispatch is dropped.
     void dispatch(const std::string& commandID) {
-        const auto bar = bar_.lock();
-        if (!bar || !bar->commands_) {
-            return;
-        }
-        platform::spawn(*bar->services_.executor, &BarControllerSettingsBar::dispatchDropping,
-                        std::weak_ptr<CommandRegistryHost>(bar->commands_), commandID)
-            .detach();
-    }
-    static platform::Task<void> dispatchDropping(std::weak_ptr<CommandRegistryHost> weak,
-                                                 std::string id) {
-        const auto commands = weak.lock();
-        if (!commands) {
-            co_return;
-        }
-        try {
-            (void)co_await commands->dispatch(std::move(id));
-        } catch (const platform::CancellationError&) {
-            throw;
-        } catch (const std::exception&) {
-            // The step is the command's own business; the button press is done.
+        if (const auto bar = bar_.lock()) {
+            bar->dispatchCommandLater(commandID);
         }
     }
 

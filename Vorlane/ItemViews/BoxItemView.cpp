@@ -352,19 +352,6 @@ void BoxItemView::mouseExited(const platform::MouseEvent&) {
     setHovered(false);
 }
 
-platform::View* BoxItemView::hitTest(platform::Point pointInSuperview) {
-    platform::View* hit = View::hitTest(pointInSuperview);
-    if (!hit || hit == this || (!parameters_.onClick && !parameters_.onDragOut)) {
-        return hit;
-    }
-    for (const platform::View* at = hit; at && at != this; at = at->superview()) {
-        if (at == closeButton_.get()) {
-            return hit;
-        }
-    }
-    return this;
-}
-
 void BoxItemView::mouseDown(const platform::MouseEvent& event) {
     if (parameters_.onDragOut) {
         towerPressGesture_ = PressRecord{event.locationInWindow, 4.0, 0, std::nullopt};

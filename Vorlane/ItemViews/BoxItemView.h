@@ -306,9 +306,6 @@ public:
     void updateTrackingAreas();
     void mouseEntered(const platform::MouseEvent& event) override;
     void mouseExited(const platform::MouseEvent& event) override;
-    // A view that takes presses itself (a tower's cell or row) is hit wherever its leaves are,
-    // so a press on its picture or caption clicks or drags it; its close chip keeps its own.
-    platform::View* hitTest(platform::Point pointInSuperview) override;
     void mouseDown(const platform::MouseEvent& event) override;
     void mouseDragged(const platform::MouseEvent& event) override;
     void mouseUp(const platform::MouseEvent& event) override;

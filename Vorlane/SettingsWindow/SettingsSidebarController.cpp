@@ -6,6 +6,7 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QEvent>
@@ -259,9 +260,11 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
         SettingsSectionOwnership::page(destination.id, destination.title, gate);
-    // Custom views come from their factory over the program's actions; lists are made by their
-    // own factory, and until it exists a list row shows its label.
+    // Custom views and lists come from their factories over the program's actions; a window over
+    // page access alone has none to feed them from.
     SettingsControlFactory::CustomViewMaker customView;
+    auto listView = actions_ ? SettingsListCatalog::listViewMaker(actions_, weak_from_this())
+                             : SettingsControlFactory::ListViewMaker{};
     // A list the old page let go lives on until its deletion a turn later, no longer shown.
     shown_->historyList = nullptr;
     if (actions_) {
@@ -281,7 +284,47 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
     detail_->buildExtensionPage(destination.id, destination.title, destination.sections,
                                 defaultsPage, {},
                                 DetailViewController::controllingKeys(destination.sections),
-                                access_.configRead, access_.configWrite, customView, {});
+                                access_.configRead, access_.configWrite, customView, listView);
+}
+
+void SettingsSidebarController::setListServices(SettingsListServices services) {
+    const QPointer<QWidget> window(window_->window);
+    if (!services.bringToFront) {
+        services.bringToFront = [window] {
+            if (window) {
+                window->raise();
+                window->activateWindow();
+            }
+        };
+    }
+    listServices_ = std::move(services);
+}
+
+std::optional<std::vector<SettingsListRow>>
+SettingsSidebarController::consentRow(const std::string& id) {
+    if (!actions_) {
+        return std::nullopt;
+    }
+    // The alert's loop may close the window or show another page: act on copies.
+    const auto actions = actions_;
+    const auto services = listServices_;
+    return SettingsExtensionAlerts::consent(*actions, services, id);
+}
+
+void SettingsSidebarController::revealRow(const std::string& id) {
+    if (actions_) {
+        SettingsExtensionAlerts::reveal(*actions_, listServices_, id);
+    }
+}
+
+std::optional<std::vector<SettingsListRow>>
+SettingsSidebarController::removeRow(const std::string& id) {
+    if (!actions_) {
+        return std::nullopt;
+    }
+    const auto actions = actions_;
+    const auto services = listServices_;
+    return SettingsExtensionAlerts::remove(*actions, services, id);
 }
 
 void SettingsSidebarController::openSearchResult(const SettingsSearchResult& result) {

@@ -10,6 +10,7 @@
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsListHost.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <functional>
@@ -33,7 +34,8 @@ struct SettingsPageAccess {
 };
 
 class SettingsSidebarController : public std::enable_shared_from_this<SettingsSidebarController>,
-                                  public SettingsGeneralHost {
+                                  public SettingsGeneralHost,
+                                  public SettingsListHost {
 public:
     static constexpr const char* windowTitle = "Vorlane Settings";
     static constexpr int minimumWidth = 900;
@@ -90,6 +92,13 @@ public:
     // another page is shown.
     void windowWillClose();
 
+    // The alerts and the file manager the extension rows' menus reach; the window comes to the
+    // front before each alert.
+    void setListServices(SettingsListServices services);
+    std::optional<std::vector<SettingsListRow>> consentRow(const std::string& id) override;
+    void revealRow(const std::string& id) override;
+    std::optional<std::vector<SettingsListRow>> removeRow(const std::string& id) override;
+
 private:
     SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
                               SettingsPageAccess access, SettingsStepActions stepActions);
@@ -101,6 +110,7 @@ private:
     SettingsPageAccess access_;
     std::shared_ptr<const SettingsHostActions> actions_;
     UnhandledKeyDown unhandledKeyDown_;
+    SettingsListServices listServices_;
     SettingsStepActions stepActions_;
     std::optional<std::string> currentEntryID_;
     std::unique_ptr<SettingsStepHeaderControls> stepHeader_;

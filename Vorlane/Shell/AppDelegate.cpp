@@ -459,6 +459,14 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
             const auto bar = self && self->controller_ ? self->controller_->settingsBar() : nullptr;
             return bar && bar->handleKeymapKeyDown(event);
         });
+    // The extension rows confirm through the program's alerts and reveal through its file
+    // manager.
+    window->setListServices({deps_.alerts, {}, [weak](const std::string& path) {
+                                 const auto self = weak.lock();
+                                 if (self && self->deps_.revealFile) {
+                                     self->deps_.revealFile(std::filesystem::path(path));
+                                 }
+                             }});
     const auto refreshStepHeader = [weak] {
         const auto self = weak.lock();
         if (self && self->settingsWindow_) {

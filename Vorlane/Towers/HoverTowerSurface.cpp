@@ -42,7 +42,7 @@ double HoverTowerSurface::presentGrid(const std::vector<TowerChild>& children) {
 }
 
 double HoverTowerSurface::presentList(const std::vector<TowerChild>& children) {
-    return tower_->presentGrid(children);
+    return tower_->presentList(children);
 }
 
 void HoverTowerSurface::updateChildImage(const platform::Image& image,

@@ -21,7 +21,6 @@ public:
     platform::Rect frame() const override;
     std::vector<ItemIdentity> renderedChildIdentities() const override;
     double presentGrid(const std::vector<TowerChild>& children) override;
-    // The list view comes with a change of its own; until then a list is drawn as a grid.
     double presentList(const std::vector<TowerChild>& children) override;
     void updateChildImage(const platform::Image& image, const ItemIdentity& identity) override;
     void setCallbacks(Callbacks callbacks) override;

@@ -12,6 +12,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -37,7 +38,11 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::activeWindow;
 using test_support::ChildProcess;
+using test_support::firstLine;
+using test_support::windowOf;
+using test_support::xdotool;
 
 const std::string testClient = VORLANE_X11_TEST_CLIENT;
 const std::string groupToken = "group:usergroup:0C5B1A8E-4F47-4D3A-9B7E-2E8F7A1D6C44";
@@ -51,24 +56,6 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
     return port ? port->controller() : nullptr;
 }
 
-// The first line a command prints, once it has ended.
-std::optional<std::string> firstLine(std::vector<std::string> command) {
-    ChildProcess process(std::move(command));
-    auto line = process.readLine(3s);
-    (void)process.waitForExit(3s);
-    return line;
-}
-
-void xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    ChildProcess process(std::move(arguments));
-    (void)process.waitForExit(3s);
-}
-
-std::optional<std::string> activeWindow() {
-    return firstLine({"xdotool", "getactivewindow"});
-}
-
 const RenderCoordinator& renderOf(BarController& bar) {
     return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
                 .coordinator();
@@ -76,14 +63,6 @@ const RenderCoordinator& renderOf(BarController& bar) {
 
 BarPanelSubstrate& substrateOf(BarController& bar) {
     return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
-}
-
-// The X window a "window:" identity names (its last part); none for another identity.
-std::optional<std::string> windowOf(const ItemIdentity& identity) {
-    if (!identity.token.starts_with("window:")) {
-        return std::nullopt;
-    }
-    return identity.token.substr(identity.token.rfind(':') + 1);
 }
 
 // A state file holding one user group of the terminal and the test client.

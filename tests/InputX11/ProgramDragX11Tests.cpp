@@ -241,28 +241,12 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The first desktop shown, as the other tests of this program may have left another: the bar's
-// sections then hold no desktops before the windows' items. True once the desktop says so.
-bool showFirstDesktop() {
-    pointer({"set_desktop", "0"});
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        ChildProcess query({"xprop", "-root", "_NET_CURRENT_DESKTOP"});
-        const auto line = query.readLine(3s);
-        (void)query.waitForExit(3s);
-        if (line && line->ends_with("= 0")) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The bar's stored files in a scratch folder of their own for the length of the test, on the
 // first desktop.
 class DragScratchStore : public test_support::ScratchStore {
 public:
     DragScratchStore() : ScratchStore("drag-store") {
-        EXPECT_TRUE(showFirstDesktop()) << "the first desktop was not shown";
+        EXPECT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
     }
 };
 

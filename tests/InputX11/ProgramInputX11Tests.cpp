@@ -14,6 +14,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -41,7 +42,12 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::activeWindow;
 using test_support::ChildProcess;
+using test_support::firstLine;
+using test_support::itemOnScreen;
+using test_support::windowItemOf;
+using test_support::xdotool;
 
 const std::string testClient = VORLANE_X11_TEST_CLIENT;
 
@@ -54,28 +60,8 @@ std::shared_ptr<BarController> controllerOf(shell::AppDelegate& delegate) {
     return port ? port->controller() : nullptr;
 }
 
-// The first line a command prints, once it has ended.
-std::optional<std::string> firstLine(std::vector<std::string> command) {
-    ChildProcess process(std::move(command));
-    auto line = process.readLine(3s);
-    (void)process.waitForExit(3s);
-    return line;
-}
-
-// xdotool without --sync on moves: a move onto the spot the pointer already is on never reports
-// done. The server runs a client's requests in order, so the press lands where the move went.
-void xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    ChildProcess process(std::move(arguments));
-    (void)process.waitForExit(3s);
-}
-
 void pointerClick(int x, int y, int button) {
     xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
-}
-
-std::optional<std::string> activeWindow() {
-    return firstLine({"xdotool", "getactivewindow"});
 }
 
 // "Normal", "Iconic" or "Withdrawn" as the window's WM_STATE says; none without one.
@@ -95,36 +81,6 @@ std::optional<std::string> windowState(const std::string& window) {
 const RenderCoordinator& renderOf(BarController& bar) {
     return *dynamic_cast<RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar))
                 .coordinator();
-}
-
-// The middle of the first drawn item the predicate accepts, on the screen in the X server's
-// pixels (top left, y down); none while the bar does not show one.
-std::optional<std::pair<int, int>>
-itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& accepts) {
-    const RenderCoordinator& state = renderOf(bar);
-    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
-        if (!accepts(state.itemViewSourceItems()[i])) {
-            continue;
-        }
-        const auto& view = state.itemViews()[i];
-        const auto bounds = view->bounds();
-        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
-        if (!middle) {
-            return std::nullopt;
-        }
-        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-        return std::pair{static_cast<int>(std::lround(middle->x)),
-                         static_cast<int>(std::lround(height - middle->y))};
-    }
-    return std::nullopt;
-}
-
-// An item of one of the application's windows (or the group named after it).
-std::function<bool(const SourceItem&)> windowItemOf(const std::string& application) {
-    return [application](const SourceItem& item) {
-        return !item.identity.token.starts_with(KeptApplications::pinPrefix) &&
-               test_support::applicationOf(item) == application;
-    };
 }
 
 // A spot on the bar left of its first item, on the screen in the X server's pixels; none while

@@ -1,11 +1,13 @@
 // What the end-to-end tests of the bar program share: its controller and render coordinator as
-// the running program holds them, and a script of steps run against the bar while the program's
-// own loop turns.
+// the running program holds them, where its items stand on the screen, the X server's answers
+// through xdotool and xprop, and a script of steps run against the bar while the program's own
+// loop turns.
 #pragma once
 
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -20,12 +22,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane::test_support {
@@ -46,22 +50,99 @@ inline QMenu* shownMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// The first line a command prints, once it has ended.
+inline std::optional<std::string> firstLine(std::vector<std::string> command) {
+    using namespace std::chrono_literals;
+    ChildProcess process(std::move(command));
+    auto line = process.readLine(3s);
+    (void)process.waitForExit(3s);
+    return line;
+}
+
+// xdotool without --sync on moves: a move onto the spot the pointer already is on never reports
+// done. The server runs a client's requests in order, so a press lands where the move went.
+inline void xdotool(std::vector<std::string> arguments) {
+    using namespace std::chrono_literals;
+    arguments.insert(arguments.begin(), "xdotool");
+    ChildProcess process(std::move(arguments));
+    (void)process.waitForExit(3s);
+}
+
+// The window _NET_ACTIVE_WINDOW names, as xdotool prints it (decimal).
+inline std::optional<std::string> activeWindow() {
+    return firstLine({"xdotool", "getactivewindow"});
+}
+
+// The X window a "window:" identity names (its last part); none for another identity.
+inline std::optional<std::string> windowOf(const ItemIdentity& identity) {
+    if (!identity.token.starts_with("window:")) {
+        return std::nullopt;
+    }
+    return identity.token.substr(identity.token.rfind(':') + 1);
+}
+
+// The first desktop shown, as another test may have left another: the bar's sections then hold
+// no desktops before the windows' items. True once the desktop says so.
+inline bool showFirstDesktop() {
+    using namespace std::chrono_literals;
+    xdotool({"set_desktop", "0"});
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto line = firstLine({"xprop", "-root", "_NET_CURRENT_DESKTOP"});
+        if (line && line->ends_with("= 0")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An item of one of the application's windows (or the group named after it), not its kept
+// launcher.
+inline std::function<bool(const SourceItem&)> windowItemOf(const std::string& application) {
+    return [application](const SourceItem& item) {
+        return !item.identity.token.starts_with(KeptApplications::pinPrefix) &&
+               applicationOf(item) == application;
+    };
+}
+
+// The middle of the first drawn item the predicate accepts, on the screen in the X server's
+// pixels (top left, y down); none while the bar does not show one.
+inline std::optional<std::pair<int, int>>
+itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& accepts) {
+    const RenderCoordinator& state = drawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        if (!accepts(state.itemViewSourceItems()[i])) {
+            continue;
+        }
+        const auto& view = state.itemViews()[i];
+        const auto bounds = view->bounds();
+        const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
+        if (!middle) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return std::pair{static_cast<int>(std::lround(middle->x)),
+                         static_cast<int>(std::lround(height - middle->y))};
+    }
+    return std::nullopt;
+}
+
 // The bar's stored files in a scratch folder of their own (named `name`, under the scratch data
 // home) for the length of a test, with windows as items of their own (grouping by application
-// off for these launches).
+// off for these launches) unless `grouped`.
 class ScratchStore {
 public:
-    explicit ScratchStore(const std::string& name) {
+    explicit ScratchStore(const std::string& name, bool grouped = false) {
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / name;
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        ConfigStore::setTestOverrideURL(folder_ / "config.vorlanepreset");
+        ConfigStore::setTestOverrideURL(configFile());
         HistoryStore::setTestOverrideDirectoryURL(folder_ / "History");
         BarStateStore::setTestOverrideURL(stateFile());
-        const char* grouped = std::getenv("VORLANE_GROUPED");
-        savedGrouped_ = grouped ? std::optional<std::string>(grouped) : std::nullopt;
-        ::setenv("VORLANE_GROUPED", "0", 1);
+        const char* saved = std::getenv("VORLANE_GROUPED");
+        savedGrouped_ = saved ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv("VORLANE_GROUPED", grouped ? "1" : "0", 1);
     }
     ~ScratchStore() {
         ConfigStore::setTestOverrideURL(std::nullopt);
@@ -77,6 +158,7 @@ public:
     ScratchStore& operator=(const ScratchStore&) = delete;
 
     std::filesystem::path stateFile() const { return folder_ / "state.json"; }
+    std::filesystem::path configFile() const { return folder_ / "config.vorlanepreset"; }
 
 private:
     std::filesystem::path folder_;

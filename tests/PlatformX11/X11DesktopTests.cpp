@@ -654,6 +654,27 @@ TEST_F(X11DesktopTest, MinimizeRaiseMoveAndCloseAreCarriedOutAndReported) {
     }));
 }
 
+// The window controls close a window by pressing its element's close button, as they would its
+// title bar's.
+TEST_F(X11DesktopTest, PressingTheCloseButtonOfAWindowsElementClosesTheWindow) {
+    const auto client = startClient({"--title", "Closed by its button"});
+    ASSERT_NE(client.window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return listed(client.window); }));
+    const auto element = windowElement(client.process->pid(), client.window);
+    const auto button = desktop->attribute(element, ax::closeButton);
+    ASSERT_TRUE(button && std::holds_alternative<platform::AccessibilityElement>(*button));
+    const auto pressed = std::get<platform::AccessibilityElement>(*button);
+    EXPECT_EQ(desktop->attribute(pressed, ax::role),
+              platform::AccessibilityValue{std::string("AXButton")});
+    EXPECT_EQ(desktop->actionNames(pressed), std::vector<std::string>{"AXPress"});
+    ASSERT_TRUE(desktop->performAction(pressed, ax::press));
+    EXPECT_EQ(client.process->waitForExit(10s), 0);
+    ASSERT_TRUE(waitUntil([&] { return !listed(client.window); }));
+    // The button of a window that is gone does nothing.
+    EXPECT_FALSE(desktop->performAction(pressed, ax::press));
+    EXPECT_TRUE(desktop->actionNames(pressed).empty());
+}
+
 TEST_F(X11DesktopTest, DesktopSwitchIsCarriedOutAndReported) {
     const auto client = startClient({"--title", "Stays on the first desktop"});
     ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));

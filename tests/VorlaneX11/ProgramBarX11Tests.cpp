@@ -25,6 +25,7 @@
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -745,6 +746,7 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     bool shown = false;
     std::optional<std::string> firstPage;
     bool generalHasControls = false;
+    std::optional<std::vector<std::string>> listedExtensions;
     std::vector<std::string> resultPaths;
     QString undoLabel;
     const auto run = runProgramUntil(30s, [&](BarController& bar, shell::AppDelegate& delegate) {
@@ -774,6 +776,21 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
             firstPage = window->detail().renderedTitle();
             generalHasControls = window->detail().controlsByRowLabel().contains(
                 {"app.vorlane.host", "showDropTargetMark"});
+        }
+        if (!listedExtensions) {
+            // The Extensions page lists the built-in extensions the bar loaded.
+            window->showDestination(std::string("host.extensions"));
+            const auto& controls = window->detail().controlsByRowLabel();
+            const auto control = controls.find({"app.vorlane.host", "installedExtensionList"});
+            const auto* list =
+                control == controls.end() ? nullptr : SettingsListView::of(control->second);
+            if (list == nullptr) {
+                return false;
+            }
+            listedExtensions.emplace();
+            for (const auto& row : list->rows()) {
+                listedExtensions->push_back(row.title);
+            }
         }
         if (!pickedStart) {
             // Typing "justify" and choosing the Regions result.
@@ -833,6 +850,8 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(firstPage, "General");
     EXPECT_TRUE(generalHasControls);
+    ASSERT_TRUE(listedExtensions) << "the Extensions page showed no list";
+    EXPECT_FALSE(listedExtensions->empty());
     EXPECT_TRUE(pickedStart) << "results: " << ::testing::PrintToString(resultPaths);
     EXPECT_NE(first, MainAlign::start) << "the bar must start elsewhere for the move to show";
     EXPECT_TRUE(movedToStart);

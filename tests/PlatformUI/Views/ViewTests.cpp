@@ -244,6 +244,28 @@ TEST(MouseRouterTest, SendsDragsAndTheReleaseToThePressedViewAndTracksAreas) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST(MouseRouterTest, APressOnAViewThatTakesNoneGoesUpToTheViewThatDoes) {
+    std::vector<std::string> log;
+    auto root = std::make_shared<RecordingView>(Rect{{0, 0}, {100, 40}}, "root", log);
+    auto item = std::make_shared<RecordingView>(Rect{{10, 0}, {50, 40}}, "item", log);
+    auto content = makeView({{0, 0}, {50, 40}});
+    auto picture = makeView({{5, 5}, {30, 30}});
+    root->addSubview(item);
+    item->addSubview(content);
+    content->addSubview(picture);
+    MouseRouter router(root);
+
+    ASSERT_EQ(root->hitTest({20, 20}), picture.get());
+    router.mouseDown({{20, 20}});
+    router.mouseDragged({{22, 20}});
+    router.mouseUp({{22, 20}});
+    // Off the item, a press on the root's own area stays with the root.
+    router.mouseDown({{80, 20}});
+    router.mouseUp({{80, 20}});
+    EXPECT_EQ(log, (std::vector<std::string>{"down item", "dragged item", "up item", "down root",
+                                             "up root"}));
+}
+
 TEST(ButtonTest, ActsOnlyWhenReleasedInside) {
     auto root = makeView({{0, 0}, {100, 20}});
     auto button = std::make_shared<Button>(Rect{{10, 0}, {20, 20}});

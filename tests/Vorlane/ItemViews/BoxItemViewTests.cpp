@@ -339,42 +339,6 @@ TEST_F(BoxItemViewTest, ATowerCellPressIsAClickWithinFourPointsAndADragOutBeyond
     EXPECT_EQ(events, std::vector<std::string>{"click"});
 }
 
-TEST_F(BoxItemViewTest, APressOnATowerCellsLeafIsTheCellsWhileItsCloseChipKeepsItsOwn) {
-    FlexBox row;
-    row.direction = Axis::row;
-    row.children = {child(Leaf::label("Window title")), child(Leaf::label("B"))};
-    const auto make = [&](bool cell) {
-        auto p = parameters();
-        if (cell) {
-            p.onClick = [](const ItemIdentity&) {};
-            p.onDragOut = [](BoxItemView&, const platform::MouseEvent&) {};
-            p.onClose = [](const ItemIdentity&) {};
-        }
-        auto view = BoxItemView::make(std::move(p));
-        view->setFrame({{0, 0}, {100, 40}});
-        view->applyResolvedBox(resolved(row));
-        view->layoutSubtreeIfNeeded();
-        return view;
-    };
-    const auto leafMiddle = [](const BoxItemView& view) {
-        const auto& leaf = view.leafViews().front();
-        const Rect frame = view.convertFromWindow(leaf->convertToWindow(leaf->bounds()));
-        return platform::Point{frame.midX(), frame.midY()};
-    };
-
-    const auto bar = make(false);
-    ASSERT_NE(bar->hitTest(leafMiddle(*bar)), bar.get()) << "a bar item's leaf takes its own hit";
-    const auto cell = make(true);
-    EXPECT_EQ(cell->hitTest(leafMiddle(*cell)), cell.get());
-
-    cell->setHovered(true);
-    cell->layoutSubtreeIfNeeded();
-    const auto& chip = cell->closeButton();
-    ASSERT_TRUE(chip && !chip->isHidden());
-    const Rect chipFrame = chip->frame();
-    EXPECT_EQ(cell->hitTest({chipFrame.midX(), chipFrame.midY()}), chip.get());
-}
-
 TEST_F(BoxItemViewTest, AccessibilityTellsWindowCountsPressesAndLetsClicksFallThroughLeaves) {
     const auto view = BoxItemView::make(parameters());
     EXPECT_EQ(view->accessibilityValue(), std::nullopt);

@@ -4,6 +4,7 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <QWidget>
 #include <algorithm>
@@ -596,6 +598,52 @@ TEST_F(AppDelegateSettingsTest, KeysTheWindowLetGoReachTheBarsKeyCombinations) {
     QApplication::sendEvent(&window->headerStrip(), &later);
     EXPECT_EQ(since(), Lines{});
     EXPECT_FALSE(later.isAccepted());
+}
+
+TEST_F(AppDelegateSettingsTest, ExtensionRowsAskThroughTheProgramsAlertsAndRevealInItsFileManager) {
+    InstalledExtension installed;
+    installed.id = "x.one";
+    installed.name = "One";
+    installed.userMayDisable = true;
+    installed.status = ActivationStatus::active();
+    installed.imageURL = "/extensions/one.so";
+    shell.controller->settingsBarPort->extensions = {installed};
+    std::vector<std::string> revealed;
+    shell.deps.revealFile = [&](const std::filesystem::path& file) {
+        revealed.push_back(file.string());
+    };
+    startUp();
+    shell.delegate->openSettings();
+    const auto window = shell.delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    window->showDestination(std::string("host.extensions"));
+    const auto control =
+        window->detail().controlsByRowLabel().find({"app.vorlane.host", "installedExtensionList"});
+    ASSERT_NE(control, window->detail().controlsByRowLabel().end());
+    auto* list = SettingsListView::of(control->second);
+    ASSERT_NE(list, nullptr);
+    auto* menu = list->cellView(0)->findChild<QMenu*>("settings.list.rowMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto entry = [&](const QString& title) -> QAction* {
+        for (auto* action : menu->actions()) {
+            if (action->text() == title) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(entry("Reveal in Directory"), nullptr);
+    ASSERT_NE(entry(QStringLiteral("Remove\u2026")), nullptr);
+
+    entry("Reveal in Directory")->trigger();
+    EXPECT_EQ(revealed, std::vector<std::string>{"/extensions/one.so"});
+    since();
+    shell.alerts->answerNext(0);
+    entry(QStringLiteral("Remove\u2026"))->trigger();
+    ASSERT_EQ(shell.alerts->shown().size(), 1u);
+    EXPECT_EQ(shell.alerts->shown()[0].messageText, "Remove \u201cOne\u201d?");
+    EXPECT_EQ(since(), Lines{});
+    EXPECT_EQ(list->rows().size(), 1u);
 }
 
 TEST_F(AppDelegateSettingsTest, WithoutABarTheSettingsRowOpensNothing) {

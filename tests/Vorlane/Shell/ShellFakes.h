@@ -58,6 +58,8 @@ public:
         declaredSectionsRead = std::move(read);
     }
     std::vector<BadgeKindDescriptor> badgeKinds() const override { return kinds; }
+    std::vector<InstalledExtension> installedExtensions() const override { return extensions; }
+    void removeExtension(const std::string& id) override { note("bar.removeExtension " + id); }
     bool handleKeymapKeyDown(const platform::Event& event) override {
         note("bar.key " + std::to_string(event.keyCode));
         return takesKeys;
@@ -68,6 +70,7 @@ public:
     std::map<std::string, std::string> texts;
     SettingsStepPresentation presentation;
     std::vector<BadgeKindDescriptor> kinds;
+    std::vector<InstalledExtension> extensions;
     bool takesKeys = true;
     std::function<void()> onUndoHistoryChange;
     std::function<void()> onHistoryPreviewChange;

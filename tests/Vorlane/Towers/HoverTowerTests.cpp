@@ -1,6 +1,7 @@
 // The tower panel: its window, the handle it shows as a sub-surface, its place against the bar,
 // the rooms it reads from the screens, the content grace of late pictures and its cell views.
 #include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/HoverTowerSurface.h"
 
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -290,6 +291,52 @@ TEST_F(HoverTowerTest, APictureForAChildWithoutACellIsDropped) {
     tower->updateChildImage(test_support::solidImage(8, 0xFF30C030u), stranger);
     EXPECT_FALSE(tower->hasContentArrived(stranger));
     EXPECT_EQ(tower->pendingContentGraceCount(), 1u);
+}
+
+// A click lands on what a cell or row shows (its picture, its icon), not on the view of the cell
+// itself; the panel's own event routing must still bring it to the cell.
+TEST_F(HoverTowerTest, AClickOnTheShownPictureOfACellOrARowActivatesItsChild) {
+    for (const bool list : {false, true}) {
+        std::vector<std::string> activated;
+        tower->onChildActivate = [&](const ItemIdentity& identity) {
+            activated.push_back(identity.token);
+        };
+        const std::vector<TowerChild> children{windowChild("window:org.example.Notes:1", "One"),
+                                               windowChild("window:org.example.Notes:2", "Two")};
+        if (list) {
+            tower->presentList(children);
+        } else {
+            tower->presentGrid(children);
+        }
+        const auto& views = list ? tower->primaryRowViews() : tower->childViews();
+        ASSERT_EQ(views.size(), 2u) << (list ? "list" : "grid");
+        const auto picture = views[1]->imageView();
+        ASSERT_TRUE(picture);
+        const auto bounds = picture->bounds();
+        const platform::Point middle =
+            picture->convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
+        platform::MouseRouter router(tower->panel().contentView());
+        ASSERT_EQ(tower->panel().contentView()->hitTest(middle), picture.get());
+        router.mouseDown({middle});
+        router.mouseUp({middle});
+        EXPECT_EQ(activated, std::vector<std::string>{"window:org.example.Notes:2"})
+            << (list ? "list" : "grid");
+    }
+}
+
+// The coordinator drives the panel through its surface: a list asked for there is drawn as rows,
+// a grid as cells.
+TEST_F(HoverTowerTest, TheSurfaceDrawsAListAsRowsAndAGridAsCells) {
+    HoverTowerSurface surface(tower);
+    const std::vector<TowerChild> children{windowChild("window:org.example.Notes:1", "One"),
+                                           windowChild("window:org.example.Notes:2", "Two")};
+    surface.presentList(children);
+    EXPECT_EQ(tower->primaryRowViews().size(), 2u);
+    EXPECT_TRUE(tower->childViews().empty());
+    EXPECT_TRUE(surface.hasPrimaryRow(ItemIdentity{"window:org.example.Notes:2"}));
+
+    surface.presentGrid(children);
+    EXPECT_EQ(tower->childViews().size(), 2u);
 }
 
 TEST_F(HoverTowerTest, ACellCarriesItsChildsIdentifierAndAChipOnlyWhenTheWindowCanBeClosed) {

@@ -1,0 +1,554 @@
+// The bar program's hover tower on a real X server with a window manager
+// (scripts/with-x11-desktop), driven through the server's pointer: three terminals of distinct
+// background colours are one application item (grouping by application is on for these
+// launches); resting on it opens the tower with one cell per terminal, each showing that
+// terminal's colour; a click on the second cell makes its terminal the active window and closes
+// the tower; a cell's close chip closes its terminal while the tower stays and shows two cells;
+// leaving the tower unmaps it once its grace has passed, and another program's activation
+// dismisses it at once. With auto-hide on, the bar stays shown while the pointer is in the open
+// tower and hides once the tower has gone. A screenshot of the open tower is kept under the
+// build folder. A program of its own, since the entry makes its own application object.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::activeWindow;
+using test_support::ChildProcess;
+using test_support::firstLine;
+using test_support::itemOnScreen;
+using test_support::runScript;
+using test_support::Step;
+using test_support::windowItemOf;
+using test_support::windowOf;
+using test_support::xdotool;
+
+const std::string testClient = VORLANE_X11_TEST_CLIENT;
+const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
+
+[[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
+    new test_support::ScratchApplications("vorlane-program-tower-x11-tests", testClient));
+
+// The terminals' backgrounds: far from each other and from the terminal icon's red, so a cell
+// showing its icon, a blank placeholder or another terminal's picture is told apart.
+struct Terminal {
+    std::string title;
+    std::string background;
+    QColor colour;
+};
+const std::vector<Terminal> terminals{
+    {"Tower amber", "#e6b41e", QColor(0xe6, 0xb4, 0x1e)},
+    {"Tower green", "#28aa5a", QColor(0x28, 0xaa, 0x5a)},
+    {"Tower violet", "#7846d2", QColor(0x78, 0x46, 0xd2)},
+};
+
+// Three terminals, each writing in its own background colour so its whole window is that
+// colour, and a program of another application.
+class Desktop {
+public:
+    Desktop() {
+        for (const auto& terminal : terminals) {
+            processes_.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+                "xterm", "-title", terminal.title, "-bg", terminal.background, "-fg",
+                terminal.background, "-e", "sleep", "600"}));
+        }
+        processes_.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            testClient, "--title", "Tower bystander", "--class", "probe,Probe"}));
+        const auto line = processes_.back()->readLine(10s);
+        if (line && line->starts_with("window ")) {
+            bystander = line->substr(7);
+        }
+    }
+
+    // Whether the terminal of that title still runs.
+    bool runs(const std::string& title) {
+        for (std::size_t i = 0; i < terminals.size(); ++i) {
+            if (terminals[i].title == title) {
+                return !processes_[i]->waitForExit(0ms).has_value();
+            }
+        }
+        return false;
+    }
+
+    // The test client's window, none when it showed none.
+    std::optional<std::string> bystander;
+
+private:
+    std::vector<std::unique_ptr<ChildProcess>> processes_;
+};
+
+ProgramTowerCoordinator* towersOf(BarController& bar) {
+    return dynamic_cast<ProgramTowerCoordinator*>(BarControllerTestAccess::tower(bar).get());
+}
+
+BarPanelSubstrate& substrateOf(BarController& bar) {
+    return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
+}
+
+double screenHeight(BarController& bar) {
+    return BarControllerTestAccess::shape(bar).screen.frame.height();
+}
+
+// A rectangle in the X server's pixels (top left, y down).
+struct Spot {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int midX() const { return x + width / 2; }
+    int midY() const { return y + height / 2; }
+};
+
+std::optional<Spot> onScreen(const platform::View& view, double height) {
+    const auto frame = view.convertToScreen(view.bounds());
+    if (!frame) {
+        return std::nullopt;
+    }
+    return Spot{static_cast<int>(std::lround(frame->minX())),
+                static_cast<int>(std::lround(height - frame->maxY())),
+                static_cast<int>(std::lround(frame->width())),
+                static_cast<int>(std::lround(frame->height()))};
+}
+
+// Whether the X server shows the window now (mapped, and every ancestor too).
+bool viewable(std::uint64_t window) {
+    const auto line =
+        firstLine({"sh", "-c", "xwininfo -id " + std::to_string(window) + " | grep 'Map State'"});
+    return line && line->find("IsViewable") != std::string::npos;
+}
+
+// The terminals' item on the bar; none while it is not drawn.
+std::optional<std::pair<int, int>> terminalsItem(BarController& bar) {
+    return itemOnScreen(bar, windowItemOf(test_support::terminalEntry));
+}
+
+// The tower's cells as the panel shows them: each one's window, its title and where it stands.
+struct Cell {
+    std::string window;
+    std::string title;
+    Spot spot;
+};
+
+// The windows' titles as read from the X server, kept for the length of one test so a window
+// closed since is still named (the server hands the numbers of closed windows on to new ones).
+using Titles = std::map<std::string, std::string>;
+
+std::string titleOf(const std::string& window, Titles& titles) {
+    if (const auto found = titles.find(window); found != titles.end()) {
+        return found->second;
+    }
+    const std::string title = firstLine({"xdotool", "getwindowname", window}).value_or("");
+    if (!title.empty()) {
+        titles.emplace(window, title);
+    }
+    return title;
+}
+
+std::vector<Cell> towerCells(BarController& bar, Titles& titles) {
+    std::vector<Cell> cells;
+    const auto* towers = towersOf(bar);
+    if (!towers) {
+        return cells;
+    }
+    for (const auto& view : towers->tower()->childViews()) {
+        const auto window = windowOf(view->identity());
+        const auto spot = onScreen(*view, screenHeight(bar));
+        if (!window || !spot) {
+            return {};
+        }
+        cells.push_back(Cell{*window, titleOf(*window, titles), *spot});
+    }
+    return cells;
+}
+
+// What the tower's panel draws now.
+QImage towerPicture(HoverTower& tower) {
+    tower.panel().display();
+    const platform::Bitmap& drawn = tower.panel().lastDrawn();
+    return QImage(reinterpret_cast<const uchar*>(drawn.pixels.data()), drawn.width, drawn.height,
+                  drawn.width * 4, QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+bool near(const QColor& pixel, const QColor& colour) {
+    return std::abs(pixel.red() - colour.red()) < 16 &&
+           std::abs(pixel.green() - colour.green()) < 16 &&
+           std::abs(pixel.blue() - colour.blue()) < 16;
+}
+
+// The share of the area's pixels that have the colour.
+double share(const QImage& image, const Spot& area, const QColor& colour) {
+    int matching = 0;
+    int all = 0;
+    for (int y = std::max(0, area.y); y < std::min(image.height(), area.y + area.height); ++y) {
+        for (int x = std::max(0, area.x); x < std::min(image.width(), area.x + area.width); ++x) {
+            ++all;
+            matching += near(image.pixelColor(x, y), colour) ? 1 : 0;
+        }
+    }
+    return all == 0 ? 0 : double(matching) / all;
+}
+
+const Terminal* terminalTitled(const std::string& title) {
+    for (const auto& terminal : terminals) {
+        if (terminal.title == title) {
+            return &terminal;
+        }
+    }
+    return nullptr;
+}
+
+// Whether every cell shows its own terminal's colour over a good part of it and no other
+// terminal's anywhere; `why` says what the cells showed.
+bool cellsShowTheirColours(BarController& bar, const std::vector<Cell>& cells, std::string& why) {
+    auto& tower = *towersOf(bar)->tower();
+    const QImage picture = towerPicture(tower);
+    const platform::Rect panel = tower.panel().frame();
+    const double scale = panel.width() > 0 ? picture.width() / panel.width() : 1;
+    const int panelTop = static_cast<int>(std::lround(screenHeight(bar) - panel.maxY()));
+    const int panelLeft = static_cast<int>(std::lround(panel.minX()));
+    why.clear();
+    bool all = true;
+    for (const auto& cell : cells) {
+        const Terminal* own = terminalTitled(cell.title);
+        if (!own) {
+            why += "a cell of an unknown window '" + cell.title + "'; ";
+            all = false;
+            continue;
+        }
+        const Spot inPanel{static_cast<int>((cell.spot.x - panelLeft) * scale),
+                           static_cast<int>((cell.spot.y - panelTop) * scale),
+                           static_cast<int>(cell.spot.width * scale),
+                           static_cast<int>(cell.spot.height * scale)};
+        const double mine = share(picture, inPanel, own->colour);
+        why += cell.title + ": " + std::to_string(static_cast<int>(mine * 100)) + "% own";
+        bool others = false;
+        for (const auto& terminal : terminals) {
+            if (&terminal != own && share(picture, inPanel, terminal.colour) > 0) {
+                others = true;
+                why += ", shows " + terminal.title;
+            }
+        }
+        why += "; ";
+        all = all && mine >= 0.2 && !others;
+    }
+    return all;
+}
+
+// The step that rests the pointer on the terminals' item until the tower shows `count` cells,
+// each with its own terminal's colour. An item still gliding into its place when the pointer
+// came is followed: the pointer is put on it again wherever it stopped.
+Step restOnTheItemUntilTheTowerShows(std::size_t count, std::vector<Cell>& cells, Titles& titles,
+                                     std::string& why) {
+    auto at = std::make_shared<std::optional<std::pair<int, int>>>();
+    const auto follow = [at](BarController& bar) {
+        const auto item = terminalsItem(bar);
+        if (!item) {
+            return false;
+        }
+        if (*at != item) {
+            xdotool({"mousemove", std::to_string(item->first), std::to_string(item->second)});
+            *at = item;
+        }
+        return true;
+    };
+    return {"rest on the terminals' item until the tower shows " + std::to_string(count) +
+                " pictures",
+            [at, follow](BarController& bar) {
+                at->reset();
+                return follow(bar);
+            },
+            [&cells, &titles, &why, count, follow](BarController& bar) {
+                const auto* towers = towersOf(bar);
+                if (!towers || !towers->coordinator()->openGroupIdentity() ||
+                    !viewable(towers->tower()->panel().windowNumber())) {
+                    (void)follow(bar);
+                    why = "the tower is not shown";
+                    return false;
+                }
+                cells = towerCells(bar, titles);
+                if (cells.size() != count) {
+                    why = "the tower shows " + std::to_string(cells.size()) + " cells";
+                    return false;
+                }
+                return cellsShowTheirColours(bar, cells, why);
+            }};
+}
+
+Step moveTo(std::string name, std::function<std::optional<std::pair<int, int>>()> spot,
+            std::function<bool(BarController&)> done) {
+    return {std::move(name),
+            [spot](BarController&) {
+                const auto at = spot();
+                if (!at) {
+                    return false;
+                }
+                xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second)});
+                return true;
+            },
+            std::move(done)};
+}
+
+bool towerOpen(BarController& bar) {
+    const auto* towers = towersOf(bar);
+    return towers && towers->coordinator()->openGroupIdentity() &&
+           viewable(towers->tower()->panel().windowNumber());
+}
+
+bool towerGone(BarController& bar) {
+    const auto* towers = towersOf(bar);
+    return towers && !towers->coordinator()->openGroupIdentity() &&
+           !viewable(towers->tower()->panel().windowNumber());
+}
+
+// The bar on the first desktop with grouping by application, its stored files in a scratch
+// folder; with `autoHide`, a stored configuration that hides the bar.
+class TowerStore : public test_support::ScratchStore {
+public:
+    explicit TowerStore(const std::string& name, bool autoHide = false) : ScratchStore(name, true) {
+        EXPECT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
+        if (autoHide) {
+            PresetEnvelope envelope = FlagshipPresets::spar();
+            envelope.config.chrome.autoHide = true;
+            EXPECT_TRUE(ConfigStore::write(
+                PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta),
+                configFile()));
+        }
+    }
+};
+
+// How many terminal windows the X server has.
+std::size_t terminalWindows() {
+    ChildProcess search({"xdotool", "search", "--class", "XTerm"});
+    std::size_t count = 0;
+    while (search.readLine(3s)) {
+        ++count;
+    }
+    (void)search.waitForExit(3s);
+    return count;
+}
+
+Step waitForTheTerminalsItem() {
+    return {"wait for the three terminals as one item", [](BarController&) { return true; },
+            [](BarController& bar) {
+                const auto& state = test_support::drawnBy(bar);
+                std::size_t items = 0;
+                for (const auto& item : state.itemViewSourceItems()) {
+                    items += windowItemOf(test_support::terminalEntry)(item) ? 1 : 0;
+                }
+                return items == 1 && towersOf(bar) && terminalWindows() == 3 &&
+                       !test_support::itemViewsMove(state);
+            }};
+}
+
+TEST(ProgramTowerX11, RestingOnAnApplicationOpensItsTowerWhoseCellsActivateAndCloseWindows) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerStore store("tower-store");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
+    std::string lastShown;
+    std::string why;
+    std::vector<Cell> cells;
+    Titles titles;
+    std::optional<Cell> activated;
+    std::optional<Cell> closed;
+    std::size_t chipCell = 0;
+    bool stayed = true;
+    std::chrono::steady_clock::time_point left;
+    std::chrono::milliseconds graceSeen{0};
+
+    const auto cellMiddle = [&](std::size_t index) {
+        return [&cells, index]() -> std::optional<std::pair<int, int>> {
+            if (index >= cells.size()) {
+                return std::nullopt;
+            }
+            return std::pair{cells[index].spot.midX(), cells[index].spot.midY()};
+        };
+    };
+    std::vector<Step> script{
+        waitForTheTerminalsItem(),
+        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        {"keep a screenshot of the open tower",
+         [&](BarController& bar) {
+             const QImage shot = towerPicture(*towersOf(bar)->tower());
+             std::filesystem::create_directories(artifactFolder);
+             return shot.save(QString::fromStdString(artifactFolder + "/tower-open.png"), "PNG");
+         },
+         [](BarController&) { return true; }},
+        {"click the second cell",
+         [&](BarController&) {
+             activated = cells.at(1);
+             xdotool({"mousemove", std::to_string(activated->spot.midX()),
+                      std::to_string(activated->spot.midY()), "click", "1"});
+             return true;
+         },
+         [&](BarController& bar) { return activeWindow() == activated->window && towerGone(bar); }},
+        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        // The chip of a terminal that is not the active window, so closing it moves the focus
+        // nowhere.
+        moveTo(
+            "rest on a cell whose terminal is not active",
+            [&]() -> std::optional<std::pair<int, int>> {
+                const auto active = activeWindow();
+                chipCell = cells[0].window == active ? 1 : 0;
+                return cellMiddle(chipCell)();
+            },
+            [&](BarController& bar) {
+                const auto& views = towersOf(bar)->tower()->childViews();
+                return towerOpen(bar) && views.size() == 3 && views[chipCell]->closeButton() &&
+                       !views[chipCell]->closeButton()->isHidden();
+            }),
+        {"press the cell's close chip",
+         [&](BarController& bar) {
+             const auto& views = towersOf(bar)->tower()->childViews();
+             const auto chip = onScreen(*views[chipCell]->closeButton(), screenHeight(bar));
+             if (!chip) {
+                 return false;
+             }
+             closed = cells[chipCell];
+             xdotool({"mousemove", std::to_string(chip->midX()), std::to_string(chip->midY()),
+                      "click", "1"});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!towerOpen(bar)) {
+                 stayed = false;
+                 why = "the tower closed";
+                 return false;
+             }
+             const auto now = towerCells(bar, titles);
+             if (desktop.runs(closed->title) || now.size() != 2) {
+                 why = "the tower shows " + std::to_string(now.size()) + " cells";
+                 return false;
+             }
+             cells = now;
+             return std::none_of(now.begin(), now.end(),
+                                 [&](const Cell& cell) { return cell.window == closed->window; });
+         }},
+        {"move away from the bar and the tower",
+         [&](BarController&) {
+             left = std::chrono::steady_clock::now();
+             xdotool({"mousemove", "640", "200"});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!towerGone(bar)) {
+                 return false;
+             }
+             graceSeen = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - left);
+             return true;
+         }},
+        restOnTheItemUntilTheTowerShows(2, cells, titles, why),
+        moveTo("rest in the tower", cellMiddle(0), towerOpen),
+        {"activate the other program",
+         [&](BarController&) {
+             xdotool({"windowactivate", *desktop.bystander});
+             return true;
+         },
+         [&](BarController& bar) { return activeWindow() == desktop.bystander && towerGone(bar); }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown, 25ms), "")
+        << "the bar showed: " << lastShown << "; the tower: " << why;
+    EXPECT_TRUE(stayed) << "the tower went while its cell's window closed";
+    // The tower waits out its grace of 100 ms after the pointer left.
+    EXPECT_GE(graceSeen, 100ms);
+}
+
+TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceItHasGone) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerStore store("tower-auto-hide-store", true);
+    Desktop desktop;
+    ASSERT_TRUE(desktop.bystander) << "the test client showed no window";
+    std::string lastShown;
+    std::string why;
+    std::vector<Cell> cells;
+    Titles titles;
+    const auto shown = [](BarController& bar) {
+        auto& substrate = substrateOf(bar);
+        return !substrate.concealment().isSlidOffEdge &&
+               substrate.panel().frame() == substrate.currentFrame();
+    };
+    const auto hidden = [](BarController& bar) {
+        auto& substrate = substrateOf(bar);
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        return substrate.concealment().isSlidOffEdge &&
+               substrate.panel().frame() == substrate.panelFrame() &&
+               substrate.panel().frame().maxY() <= screen.visibleFrame.minY();
+    };
+    // Turns seen with the pointer in the open tower, and whether the bar was shown on each.
+    int turnsInTower = 0;
+    bool shownThroughout = true;
+    std::chrono::steady_clock::time_point inTowerSince;
+
+    std::vector<Step> script{
+        waitForTheTerminalsItem(),
+        {"wait for the bar to hide", [](BarController&) { return true; }, hidden},
+        {"rest at the bottom edge",
+         [](BarController& bar) {
+             const auto item = terminalsItem(bar);
+             if (!item) {
+                 return false;
+             }
+             xdotool({"mousemove", std::to_string(item->first),
+                      std::to_string(static_cast<int>(screenHeight(bar)) - 1)});
+             return true;
+         },
+         shown},
+        restOnTheItemUntilTheTowerShows(3, cells, titles, why),
+        moveTo(
+            "rest in the tower, off the bar",
+            [&]() -> std::optional<std::pair<int, int>> {
+                inTowerSince = std::chrono::steady_clock::now();
+                return std::pair{cells[0].spot.midX(), cells[0].spot.y + 4};
+            },
+            [&](BarController& bar) {
+                ++turnsInTower;
+                shownThroughout = shownThroughout && shown(bar) && towerOpen(bar);
+                // Long past the auto-hide's linger and many turns of its 16 ms poll.
+                return std::chrono::steady_clock::now() - inTowerSince > 1500ms &&
+                       turnsInTower > 10;
+            }),
+        {"move away from the bar and the tower",
+         [](BarController&) {
+             xdotool({"mousemove", "640", "200"});
+             return true;
+         },
+         [&](BarController& bar) { return towerGone(bar) && hidden(bar); }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown, 25ms), "")
+        << "the bar showed: " << lastShown << "; the tower: " << why;
+    EXPECT_TRUE(shownThroughout) << "the bar hid while its tower was open";
+}
+
+} // namespace
+} // namespace vorlane
