@@ -3,8 +3,8 @@
 // each. Reported, never asserted.
 #include "Hosting/History/HistoryEntry.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "benchmarks/BenchmarkApplication.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
@@ -23,13 +23,7 @@ namespace {
 using namespace vorlane;
 
 void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        // Never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
-        new QApplication(argc, argv);
-    }
+    vorlane::bench::ensureWidgetApplication();
 }
 
 constexpr int versionCount = 200;

@@ -10,8 +10,8 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/ItemLegibility.h"
 #include "Vorlane/Render/BarSurfaceCompositeReader.h"
+#include "benchmarks/BenchmarkApplication.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -24,14 +24,7 @@ using namespace vorlane;
 using platform::Rect;
 
 void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        // A widget application, which the settings window's benchmarks need whichever runs first;
-        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
-        new QApplication(argc, argv);
-    }
+    vorlane::bench::ensureWidgetApplication();
 }
 
 class FixedMeasurer final : public LeafExtentResolving {

@@ -8,8 +8,8 @@
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "benchmarks/BenchmarkApplication.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -21,14 +21,7 @@
 namespace vorlane::render_bench {
 
 inline void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        // A widget application, which the settings window's benchmarks need whichever runs first;
-        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
-        new QApplication(argc, argv);
-    }
+    vorlane::bench::ensureWidgetApplication();
 }
 
 // Answers its items at once.

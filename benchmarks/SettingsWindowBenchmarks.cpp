@@ -7,8 +7,8 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
+#include "benchmarks/BenchmarkApplication.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
@@ -26,13 +26,7 @@ namespace {
 using namespace vorlane;
 
 void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        // Never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
-        new QApplication(argc, argv);
-    }
+    vorlane::bench::ensureWidgetApplication();
 }
 
 const std::vector<std::string> words{"edge",  "size",  "gap",   "corner", "shadow", "label",

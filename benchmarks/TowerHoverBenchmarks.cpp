@@ -14,8 +14,8 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerHoverPoll.h"
+#include "benchmarks/BenchmarkApplication.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -38,14 +38,7 @@ public:
 };
 
 void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        // A widget application, which the settings window's benchmarks need whichever runs first;
-        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
-        new QApplication(argc, argv);
-    }
+    vorlane::bench::ensureWidgetApplication();
 }
 
 void BM_TowerHoverDecision(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Transaction.h"
+#include "benchmarks/BenchmarkApplication.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -24,14 +24,7 @@ constexpr int itemCount = 100;
 
 // Drawing text needs a GUI application object; the benchmarks run on the offscreen platform.
 void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "VorlaneBenchmarks";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        // A widget application, which the settings window's benchmarks need whichever runs first;
-        // never destroyed, since Qt's own clean-up at exit would outlive what it cleans.
-        new QApplication(argc, argv);
-    }
+    vorlane::bench::ensureWidgetApplication();
 }
 
 Image icon() {
