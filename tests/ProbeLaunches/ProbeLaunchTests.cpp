@@ -37,6 +37,8 @@ struct Launch {
     // Filled in when it ran.
     int status = -1;
     std::string output;
+    // What it wrote to its standard error, shown only when a check of it fails.
+    std::string errors;
     fs::path root;
 };
 
@@ -88,10 +90,14 @@ void runAll(std::vector<Launch>& launches, const fs::path& scratch) {
         running.erase(done);
         auto& launch = launches[index];
         launch.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::ifstream in(scratch / ("launch-" + std::to_string(index) + ".out"));
-        std::stringstream text;
-        text << in.rdbuf();
-        launch.output = text.str();
+        const auto read = [&](const std::string& suffix) {
+            std::ifstream in(scratch / ("launch-" + std::to_string(index) + suffix));
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        launch.output = read(".out");
+        launch.errors = read(".err");
     };
     while (next < launches.size() || !running.empty()) {
         if (next < launches.size() && running.size() < parallel) {
@@ -121,11 +127,13 @@ void runAll(std::vector<Launch>& launches, const fs::path& scratch) {
             }
             argv.push_back(nullptr);
             const fs::path pending = scratch / ("launch-" + std::to_string(next) + ".out");
+            const fs::path pendingErrors = scratch / ("launch-" + std::to_string(next) + ".err");
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, pending.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, pendingErrors.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
             pid_t pid = 0;
             const int spawned = ::posix_spawn(&pid, VORLANE_PROGRAM_PATH, &actions, nullptr,
                                               argv.data(), envp.data());
@@ -197,8 +205,8 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
     std::size_t checked = 0;
     for (std::size_t index = 0; index < launches.size(); ++index) {
         const auto& launch = launches[index];
-        EXPECT_EQ(launch.status, 2) << launch.name << "\n" << launch.output;
-        EXPECT_EQ(lastLine(launch.output), expected[index]) << launch.name;
+        EXPECT_EQ(launch.status, 2) << launch.name << "\n" << launch.output << launch.errors;
+        EXPECT_EQ(lastLine(launch.output), expected[index]) << launch.name << "\n" << launch.errors;
         // Every probe launch ran in its own root.
         EXPECT_TRUE(fs::exists(launch.root / ".vorlane-probe-root")) << launch.name;
         ++checked;
