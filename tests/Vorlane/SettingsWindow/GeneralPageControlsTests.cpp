@@ -454,7 +454,7 @@ TEST_F(GeneralPageControlsTest, ReclaimShowsTheStatusTheSweepAnswersWhenItComple
     pending[2](AssetSweepStatus::reclaimed(2, 4096));
 }
 
-TEST_F(GeneralPageControlsTest, AToggleWithoutItsActionsShowsOffAndWritesNothing) {
+TEST_F(GeneralPageControlsTest, WithoutActionsTheTogglesShowOffAndTheDockBoxStaysOff) {
     auto* box = checkbox(make("generalKeyboardAccess"));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
