@@ -8,6 +8,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
+#include "Vorlane/SettingsWindow/GeneralPageControls.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
@@ -204,16 +205,13 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 
 bool isDrawn(ViewKind kind) {
     switch (kind) {
-    case ViewKind::historyList:
-    case ViewKind::historyRetentionCap:
-    case ViewKind::buildStamp:
-    case ViewKind::checkForUpdates:
-    case ViewKind::savePreset:
-    case ViewKind::loadPreset:
-    case ViewKind::quit:
-        return true;
-    default:
+    case ViewKind::badgeCornerWells:
+    case ViewKind::mediaChooser:
+    case ViewKind::shortcutRecorder:
+    case ViewKind::none:
         return false;
+    default:
+        return true;
     }
 }
 
@@ -226,9 +224,8 @@ QPushButton* makePushButton(const std::string& title, std::function<void()> acti
 }
 
 QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostActions& actions,
-                            SettingsGeneralHost& host) {
+                            const std::weak_ptr<SettingsGeneralHost>& host) {
     platform::assertMainThread("SettingsCustomViewFactory::makeGeneralControl");
-    (void)host; // the reset confirmations take it once they are drawn
     const auto shared = std::make_shared<const SettingsHostActions>(actions);
     switch (generalViewKind(viewKey)) {
     case ViewKind::buildStamp:
@@ -242,13 +239,12 @@ QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostAction
     case ViewKind::quit:
         return commandButton("Quit Vorlane", shared, &SettingsHostActions::quit);
     default:
-        // The toggles, choices, permission rows and reset confirmations are not drawn yet.
-        return nullptr;
+        return GeneralPageControls::make(viewKey, shared, host);
     }
 }
 
 QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions,
-                  SettingsGeneralHost& host) {
+                  const std::weak_ptr<SettingsGeneralHost>& host) {
     platform::assertMainThread("SettingsCustomViewFactory::makeView");
     switch (viewKind(viewKey, actions)) {
     case ViewKind::historyList:

@@ -9,6 +9,7 @@
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,16 +58,16 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 ViewKind generalViewKind(const std::string& viewKey);
 
 // Whether views of that kind are drawn yet. The others answer no view until they are: the badge
-// corner wells, the media chooser, the shortcut recorders, and the General page's toggles,
-// choices, permission rows and reset confirmations.
+// corner wells, the media chooser and the shortcut recorders.
 bool isDrawn(ViewKind kind);
 
-// The view of the key, a parentless widget, or nullptr. Main thread.
+// The view of the key, a parentless widget, or nullptr. The views hold the host weakly. Main
+// thread.
 QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions,
-                  SettingsGeneralHost& host);
+                  const std::weak_ptr<SettingsGeneralHost>& host);
 // The General page's part of it, which `makeView` falls through to.
 QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostActions& actions,
-                            SettingsGeneralHost& host);
+                            const std::weak_ptr<SettingsGeneralHost>& host);
 
 // A push button running `action` when it fires, through a target the button keeps.
 QPushButton* makePushButton(const std::string& title, std::function<void()> action);

@@ -274,7 +274,7 @@ void SettingsSidebarController::showDestination(const SettingsRenderedDestinatio
             if (!self) {
                 return nullptr;
             }
-            auto* view = SettingsCustomViewFactory::makeView(viewKey, *self->actions_, *self);
+            auto* view = SettingsCustomViewFactory::makeView(viewKey, *self->actions_, self);
             if (HistoryListView::of(view) != nullptr) {
                 self->shown_->historyList = view;
             }
@@ -351,6 +351,18 @@ void SettingsSidebarController::showDestination(const std::string& destinationID
         return;
     }
     showDestination(*destination);
+}
+
+std::optional<std::size_t> SettingsSidebarController::runAlert(const platform::Alert& alert) {
+    // The alert's loop may close the window or show another page: act on a copy.
+    const auto services = listServices_;
+    if (!services.alerts) {
+        return std::nullopt;
+    }
+    if (services.bringToFront) {
+        services.bringToFront();
+    }
+    return services.alerts->runModal(alert).button;
 }
 
 HistoryListView* SettingsSidebarController::historyList() const {

@@ -78,6 +78,8 @@ public:
     void openSearchResult(const SettingsSearchResult& result);
     // Renders the page of that destination id, or a placeholder titled with the id.
     void showDestination(const std::string& destinationID) override;
+    // Through the alerts of the list services, the window brought to the front first.
+    std::optional<std::size_t> runAlert(const platform::Alert& alert) override;
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
     // The list of retained versions the shown page holds, if any; reloaded after a preview
@@ -92,8 +94,8 @@ public:
     // another page is shown.
     void windowWillClose();
 
-    // The alerts and the file manager the extension rows' menus reach; the window comes to the
-    // front before each alert.
+    // The alerts and the file manager the extension rows' menus and the General page's
+    // confirmations reach; the window comes to the front before each alert.
     void setListServices(SettingsListServices services);
     std::optional<std::vector<SettingsListRow>> consentRow(const std::string& id) override;
     void revealRow(const std::string& id) override;
