@@ -86,7 +86,7 @@ protected:
         if (!key) {
             return false;
         }
-        return control->keyDown(watched, key->keyCode, key->modifierFlags);
+        return control->keyDown(key->keyCode, key->modifierFlags);
     }
 
 private:
@@ -259,17 +259,19 @@ void ShortcutCaptureControlView::clearTapped() {
         stopRecording();
         show(controls_.comboRead ? controls_.comboRead() : std::nullopt);
     }
+    const QPointer<QWidget> weakView(view_);
     if (controls_.comboWrite) {
         controls_.comboWrite("");
+    }
+    if (of(weakView.data()) != this) {
+        return;
     }
     show(std::string());
     announce("");
 }
 
-bool ShortcutCaptureControlView::keyDown(QObject* receiver, std::uint16_t keyCode,
-                                         std::uint64_t modifierFlags) {
+bool ShortcutCaptureControlView::keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags) {
     platform::assertMainThread("ShortcutCaptureControlView::keyDown");
-    (void)receiver;
     if (!isCapturing_) {
         return false;
     }
@@ -284,8 +286,13 @@ bool ShortcutCaptureControlView::keyDown(QObject* receiver, std::uint16_t keyCod
         localMonitor_.release()->deleteLater();
     }
     isCapturing_ = false;
+    const QPointer<QWidget> weakView(view_);
     if (controls_.comboWrite) {
         controls_.comboWrite(text);
+    }
+    // The write may have rebuilt the page, and this recorder with it.
+    if (of(weakView.data()) != this) {
+        return true;
     }
     show(text);
     announce(text);

@@ -68,7 +68,7 @@ public:
     // A key press in the program while recording: true when the recorder takes it. Key presses
     // reach it through an application event filter, before any widget (Tab's focus move
     // included) sees them.
-    bool keyDown(QObject* receiver, std::uint16_t keyCode, std::uint64_t modifierFlags);
+    bool keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags);
 
 private:
     explicit ShortcutCaptureControlView(Controls controls);
