@@ -220,6 +220,30 @@ TEST_F(ShortcutCaptureControlViewTest, KeysOfAnotherWindowPassAndTheRecordingGoe
     EXPECT_EQ(otherField->text().toStdString(), "j") << "the other window keeps its keys";
 }
 
+// Qt asks the window's widgets before a key press may fire a menu shortcut; while recording, the
+// recorder's window keeps the press for itself.
+TEST_F(ShortcutCaptureControlViewTest, WhileRecordingNoShortcutOfItsWindowTakesThePress) {
+    auto& control = recorder(declared[0]);
+    recorder(declared[1]);
+    auto& otherButton = ShortcutCaptureControlView::of(windows.back()->findChild<QWidget*>(
+                                                           QString(), Qt::FindDirectChildrenOnly))
+                            ->recordButton();
+    const auto kept = [](QWidget& receiver) {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_9,
+                           Qt::ControlModifier | Qt::AltModifier);
+        override.ignore();
+        QApplication::sendEvent(&receiver, &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(kept(control.recordButton()));
+    control.recordButton().click();
+    EXPECT_TRUE(kept(control.recordButton()));
+    EXPECT_FALSE(kept(otherButton)) << "another window's shortcuts stay as they are";
+    EXPECT_TRUE(control.isCapturing()) << "only the press itself records";
+    control.recordButton().click();
+    EXPECT_FALSE(kept(control.recordButton()));
+}
+
 TEST_F(ShortcutCaptureControlViewTest, ClickingAgainStopsTheRecordingWithoutWriting) {
     store("app.vorlane.toggle-bar", "control+option+left");
     auto& control = recorder(declared[0]);
