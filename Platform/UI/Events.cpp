@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -310,6 +311,11 @@ int buttonNumberOf(Qt::MouseButton button) {
 
 namespace {
 
+constexpr std::uint16_t tabKeyCode = 48;
+constexpr std::uint16_t graveKeyCode = 50;
+// The main block's digits 0 to 9, by digit.
+constexpr std::array<std::uint16_t, 10> digitKeyCodes{29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
+
 // The system's key codes of the keys the bar reads; other keys keep code 0xFFFF.
 std::uint16_t keyCodeOf(int qtKey, bool keypad) {
     switch (qtKey) {
@@ -329,9 +335,20 @@ std::uint16_t keyCodeOf(int qtKey, bool keypad) {
         return keycode::downArrow;
     case Qt::Key_Up:
         return keycode::upArrow;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return tabKeyCode;
+    case Qt::Key_QuoteLeft:
+        return graveKeyCode;
     default:
-        return 0xFFFF;
+        break;
     }
+    // The digits of the main block; the numeric pad's have codes of their own, which no key
+    // the bar reads uses.
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9 && !keypad) {
+        return digitKeyCodes[static_cast<std::size_t>(qtKey - Qt::Key_0)];
+    }
+    return 0xFFFF;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -131,6 +132,16 @@ QWidget* commandButton(const char* title, const Shared& actions,
     });
 }
 
+// The recorder of the declared command the key names; `viewKind` has found it declared.
+QWidget* makeShortcutRecorder(const std::string& viewKey, const SettingsHostActions& actions) {
+    const auto commandID = ShortcutsExtension::commandID(viewKey);
+    const auto commands = actions.declaredCommandsRead ? actions.declaredCommandsRead()
+                                                       : std::vector<DeclaredCommand>{};
+    const auto command = std::ranges::find_if(
+        commands, [&](const DeclaredCommand& candidate) { return candidate.id == commandID; });
+    return command == commands.end() ? nullptr : makeShortcutCaptureControl(*command, actions);
+}
+
 struct GeneralKey {
     std::string_view key;
     ViewKind kind;
@@ -207,7 +218,6 @@ bool isDrawn(ViewKind kind) {
     switch (kind) {
     case ViewKind::badgeCornerWells:
     case ViewKind::mediaChooser:
-    case ViewKind::shortcutRecorder:
     case ViewKind::none:
         return false;
     default:
@@ -251,10 +261,11 @@ QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions
         return makeHistoryList(std::make_shared<const SettingsHostActions>(actions));
     case ViewKind::historyRetentionCap:
         return makeRetentionCapRow(std::make_shared<const SettingsHostActions>(actions));
+    case ViewKind::shortcutRecorder:
+        return makeShortcutRecorder(viewKey, actions);
     case ViewKind::badgeCornerWells:
     case ViewKind::mediaChooser:
-    case ViewKind::shortcutRecorder:
-        // Not drawn yet: the corner wells, the media chooser and the recorders.
+        // Not drawn yet: the corner wells and the media chooser.
         return nullptr;
     default:
         return makeGeneralControl(viewKey, actions, host);

@@ -58,7 +58,7 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 ViewKind generalViewKind(const std::string& viewKey);
 
 // Whether views of that kind are drawn yet. The others answer no view until they are: the badge
-// corner wells, the media chooser and the shortcut recorders.
+// corner wells and the media chooser.
 bool isDrawn(ViewKind kind);
 
 // The view of the key, a parentless widget, or nullptr. The views hold the host weakly. Main

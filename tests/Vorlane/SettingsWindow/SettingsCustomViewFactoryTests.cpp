@@ -2,6 +2,7 @@
 
 #include "Hosting/History/BuildStamp.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +67,8 @@ TEST_F(SettingsCustomViewFactoryTest, EveryViewKeyIsDispatchedAndOnlyDrawnKindsG
         {"historyRetentionCap", ViewKind::historyRetentionCap, true},
         {"badgeCornerWells", ViewKind::badgeCornerWells, false},
         {"chooseMedia", ViewKind::mediaChooser, false},
-        {"capture.app.vorlane.toggle-bar", ViewKind::shortcutRecorder, false},
-        {"capture.app.vorlane.focus.toggle", ViewKind::shortcutRecorder, false},
+        {"capture.app.vorlane.toggle-bar", ViewKind::shortcutRecorder, true},
+        {"capture.app.vorlane.focus.toggle", ViewKind::shortcutRecorder, true},
         // A command nobody declared falls through to the General keys and names nothing.
         {"capture.app.vorlane.never-declared", ViewKind::none, false},
         {"capture.", ViewKind::none, false},
@@ -104,6 +107,33 @@ TEST_F(SettingsCustomViewFactoryTest, EveryViewKeyIsDispatchedAndOnlyDrawnKindsG
         EXPECT_EQ(SettingsCustomViewFactory::isDrawn(c.kind), c.drawn);
         EXPECT_EQ(make(c.key) != nullptr, c.drawn);
     }
+}
+
+TEST_F(SettingsCustomViewFactoryTest, ACaptureKeyGivesTheRecorderOfItsDeclaredCommand) {
+    std::vector<std::string> reads;
+    std::vector<std::string> writes;
+    actions.configRead = [&](const std::string& extensionID,
+                             const std::string& key) -> std::optional<std::string> {
+        reads.push_back(extensionID + " " + key);
+        if (key == "combo.app.vorlane.focus.toggle") {
+            return "control+option+9";
+        }
+        return std::nullopt;
+    };
+    actions.configWrite = [&](const std::string& extensionID, const std::string& key,
+                              const std::string& value) {
+        writes.push_back(extensionID + " " + key + " " + value);
+    };
+    auto* control = ShortcutCaptureControlView::of(make("capture.app.vorlane.focus.toggle"));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->recordButton().text().toStdString(), "\u2303\u2325"
+                                                            "9");
+    EXPECT_EQ(control->view().accessibleName().toStdString(), "Focus shortcut, control+option+9");
+    EXPECT_NE(std::ranges::find(reads, "app.vorlane.shortcuts combo.app.vorlane.focus.toggle"),
+              reads.end());
+    control->clearTapped();
+    EXPECT_EQ(writes,
+              std::vector<std::string>{"app.vorlane.shortcuts combo.app.vorlane.focus.toggle "});
 }
 
 TEST_F(SettingsCustomViewFactoryTest, TheGeneralButtonsRunTheirActions) {

@@ -1,0 +1,358 @@
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
+
+#include "Hosting/Interaction/KeyCombo.h"
+#include "Hosting/Interaction/Keymap.h"
+#include "Hosting/Interaction/ShortcutsExtension.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Events.h"
+#include "Platform/UI/QtInput.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/ControlActionTarget.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+const char* const holderName = "settings.shortcut.capture.holder";
+
+// The view's first child, so Qt ends it, and the recorder with it, before the buttons go.
+class CaptureHolder final : public QObject {
+public:
+    explicit CaptureHolder(QWidget& view) : QObject(&view) {
+        setObjectName(QString::fromLatin1(holderName));
+    }
+    ~CaptureHolder() override { control.reset(); }
+
+    std::unique_ptr<ShortcutCaptureControlView> control;
+};
+
+// The top-level widget an object belongs to; none for an object of no window.
+QWidget* windowOf(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        return widget->window();
+    }
+    if (auto* window = qobject_cast<QWindow*>(object)) {
+        while (window->parent()) {
+            window = window->parent();
+        }
+        for (auto* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window) {
+                return top;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The key-down monitor of a recording: an application event filter, so it sees a key press
+// before the focused widget does, Tab included.
+class KeyDownMonitor final : public QObject {
+public:
+    explicit KeyDownMonitor(QPointer<QWidget> view) : view_(std::move(view)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+            return false;
+        }
+        auto* control = ShortcutCaptureControlView::of(view_.data());
+        if (control == nullptr) {
+            return false;
+        }
+        if (windowOf(watched) != windowOf(view_.data())) {
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The press that follows is the recorder's, not a menu shortcut's.
+            event->accept();
+            return true;
+        }
+        const auto key = platform::keyEventFromQt(*static_cast<QKeyEvent*>(event));
+        if (!key) {
+            return false;
+        }
+        return control->keyDown(key->keyCode, key->modifierFlags);
+    }
+
+private:
+    QPointer<QWidget> view_;
+};
+
+QFont smallSystemFont() {
+    QFont font = QApplication::font();
+    font.setPointSizeF(platform::Fonts::kSmallSystemFontSize);
+    return font;
+}
+
+} // namespace
+
+ShortcutCaptureControlView::ShortcutCaptureControlView(Controls controls)
+    : controls_(std::move(controls)) {}
+
+ShortcutCaptureControlView& ShortcutCaptureControlView::make(Controls controls) {
+    platform::assertMainThread("ShortcutCaptureControlView::make");
+    auto* view = new QWidget;
+    auto* holder = new CaptureHolder(*view);
+    holder->control.reset(new ShortcutCaptureControlView(std::move(controls)));
+    auto& control = *holder->control;
+    control.view_ = view;
+    control.build();
+    return control;
+}
+
+ShortcutCaptureControlView* ShortcutCaptureControlView::of(QWidget* view) {
+    if (view == nullptr) {
+        return nullptr;
+    }
+    auto* holder = view->findChild<CaptureHolder*>(QString::fromLatin1(holderName),
+                                                   Qt::FindDirectChildrenOnly);
+    return holder ? holder->control.get() : nullptr;
+}
+
+ShortcutCaptureControlView::~ShortcutCaptureControlView() {
+    platform::assertMainThread("ShortcutCaptureControlView teardown");
+    localMonitor_.reset();
+    if (bindingsChangeToken_) {
+        bindingsChangeToken_->dispose();
+    }
+}
+
+void ShortcutCaptureControlView::build() {
+    recordButton_ = new QPushButton;
+    recordButton_->setObjectName(QStringLiteral("settings.shortcut.record"));
+    recordButton_->setAutoDefault(false);
+    recordButton_->setMinimumWidth(recordButtonMinimumWidth);
+    QSizePolicy recordPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    recordPolicy.setHorizontalStretch(1);
+    recordButton_->setSizePolicy(recordPolicy);
+
+    clearButton_ = new QPushButton;
+    clearButton_->setObjectName(QStringLiteral("settings.shortcut.clear"));
+    clearButton_->setAutoDefault(false);
+    clearButton_->setFlat(true);
+    // The theme's clear symbol; without one the button shows no image.
+    clearButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
+    clearButton_->setAccessibleName(QString::fromLatin1(clearDescription));
+    clearButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    collisionCaptionLabel_ = new QLabel;
+    collisionCaptionLabel_->setObjectName(QStringLiteral("settings.shortcut.collision"));
+    collisionCaptionLabel_->setFont(smallSystemFont());
+    QPalette palette = collisionCaptionLabel_->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 149, 0));
+    collisionCaptionLabel_->setPalette(palette);
+    collisionCaptionLabel_->setWordWrap(true);
+    collisionCaptionLabel_->setMaximumWidth(captionWidth);
+    collisionCaptionLabel_->setHidden(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    buttons->addWidget(recordButton_, 0, Qt::AlignVCenter);
+    buttons->addWidget(clearButton_, 0, Qt::AlignVCenter);
+
+    auto* stack = new QVBoxLayout(view_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stack->addLayout(buttons);
+    stack->addWidget(collisionCaptionLabel_, 0, Qt::AlignLeft);
+
+    QPointer<QWidget> weakView(view_);
+    auto& record = attachActionTarget(*recordButton_, [weakView] {
+        platform::assertMainThread("ShortcutCaptureControlView.recordTapped");
+        if (auto* control = of(weakView.data())) {
+            control->recordTapped();
+        }
+    });
+    QObject::connect(recordButton_, &QPushButton::clicked, recordButton_,
+                     [&record] { record.fire(); });
+    auto& clear = attachActionTarget(*clearButton_, [weakView] {
+        platform::assertMainThread("ShortcutCaptureControlView.clearTapped");
+        if (auto* control = of(weakView.data())) {
+            control->clearTapped();
+        }
+    });
+    QObject::connect(clearButton_, &QPushButton::clicked, clearButton_, [&clear] { clear.fire(); });
+
+    show(controls_.comboRead ? controls_.comboRead() : std::nullopt);
+    updateCaption(std::nullopt);
+    bindingsChangeToken_ = ShortcutBindingsNotification::observe(
+        [weakView](const std::optional<ShortcutBindingChange>& change) {
+            platform::assertMainThread("ShortcutCaptureControlView bindings changed");
+            if (auto* control = of(weakView.data())) {
+                control->updateCaption(change);
+            }
+        });
+}
+
+void ShortcutCaptureControlView::show(const std::optional<std::string>& text) {
+    const auto combo = KeyCombo::parse(text);
+    const auto label = QString::fromStdString(controls_.label);
+    if (combo) {
+        recordButton_->setText(QString::fromStdString(combo->symbolDescription()));
+        clearButton_->setEnabled(true);
+        view_->setAccessibleName(label + QStringLiteral(" shortcut, ") +
+                                 QString::fromStdString(combo->description()));
+    } else {
+        recordButton_->setText(QString::fromLatin1(noBindingTitle));
+        clearButton_->setEnabled(false);
+        view_->setAccessibleName(label + QStringLiteral(" shortcut, none"));
+    }
+}
+
+void ShortcutCaptureControlView::updateCaption(const std::optional<ShortcutBindingChange>& change) {
+    const auto caption =
+        controls_.collisionCaptionRead ? controls_.collisionCaptionRead(change) : std::nullopt;
+    if (caption) {
+        collisionCaptionLabel_->setText(QString::fromStdString(*caption));
+        collisionCaptionLabel_->setHidden(false);
+    } else {
+        collisionCaptionLabel_->clear();
+        collisionCaptionLabel_->setHidden(true);
+    }
+}
+
+void ShortcutCaptureControlView::startRecording() {
+    isCapturing_ = true;
+    recordButton_->setText(QString::fromUtf8(recordingTitle));
+    clearButton_->setEnabled(false);
+    view_->setAccessibleName(QString::fromStdString(controls_.label) +
+                             QStringLiteral(" shortcut, waiting for a key press"));
+    localMonitor_ = std::make_unique<KeyDownMonitor>(QPointer<QWidget>(view_));
+    qApp->installEventFilter(localMonitor_.get());
+}
+
+void ShortcutCaptureControlView::stopRecording() {
+    localMonitor_.reset();
+    isCapturing_ = false;
+}
+
+void ShortcutCaptureControlView::recordTapped() {
+    platform::assertMainThread("ShortcutCaptureControlView::recordTapped");
+    if (!isCapturing_) {
+        startRecording();
+        return;
+    }
+    stopRecording();
+    show(controls_.comboRead ? controls_.comboRead() : std::nullopt);
+}
+
+void ShortcutCaptureControlView::clearTapped() {
+    platform::assertMainThread("ShortcutCaptureControlView::clearTapped");
+    if (isCapturing_) {
+        stopRecording();
+        show(controls_.comboRead ? controls_.comboRead() : std::nullopt);
+    }
+    const QPointer<QWidget> weakView(view_);
+    if (controls_.comboWrite) {
+        controls_.comboWrite("");
+    }
+    if (of(weakView.data()) != this) {
+        return;
+    }
+    show(std::string());
+    announce("");
+}
+
+bool ShortcutCaptureControlView::keyDown(std::uint16_t keyCode, std::uint64_t modifierFlags) {
+    platform::assertMainThread("ShortcutCaptureControlView::keyDown");
+    if (!isCapturing_) {
+        return false;
+    }
+    if (!KeyCombo::isNameable(keyCode)) {
+        // Swallowed: the recording goes on until a key that can be named.
+        return true;
+    }
+    const auto text = KeyCombo(modifierFlags, keyCode).description();
+    // The monitor goes at once, though Qt is still inside its filter: it is only deleted later.
+    if (localMonitor_) {
+        qApp->removeEventFilter(localMonitor_.get());
+        localMonitor_.release()->deleteLater();
+    }
+    isCapturing_ = false;
+    const QPointer<QWidget> weakView(view_);
+    if (controls_.comboWrite) {
+        controls_.comboWrite(text);
+    }
+    // The write may have rebuilt the page, and this recorder with it.
+    if (of(weakView.data()) != this) {
+        return true;
+    }
+    show(text);
+    announce(text);
+    return true;
+}
+
+void ShortcutCaptureControlView::announce(const std::string& text) {
+    const ShortcutBindingChange change{controls_.commandID, text};
+    updateCaption(change);
+    ShortcutBindingsNotification::post(change);
+}
+
+QWidget* makeShortcutCaptureControl(const DeclaredCommand& command,
+                                    const SettingsHostActions& actions) {
+    platform::assertMainThread("makeShortcutCaptureControl");
+    const auto shared = std::make_shared<const SettingsHostActions>(actions);
+    const std::string owner(ShortcutsExtension::hostIdentifier);
+    const auto read = [shared, owner](const std::string& key) -> std::optional<std::string> {
+        return shared->configRead ? shared->configRead(owner, key) : std::nullopt;
+    };
+    ShortcutCaptureControlView::Controls controls;
+    controls.commandID = command.id;
+    controls.label = command.label;
+    controls.comboRead = [read, command]() -> std::optional<std::string> {
+        if (auto stored = read(command.configKey())) {
+            return stored;
+        }
+        if (command.defaultCombo.empty()) {
+            return std::nullopt;
+        }
+        return command.defaultCombo;
+    };
+    controls.comboWrite = [shared, owner, key = command.configKey()](const std::string& text) {
+        if (shared->configWrite) {
+            shared->configWrite(owner, key, text);
+        }
+    };
+    controls.collisionCaptionRead =
+        [shared, read, id = command.id](const std::optional<ShortcutBindingChange>& change) {
+            const auto declared = shared->declaredCommandsRead ? shared->declaredCommandsRead()
+                                                               : std::vector<DeclaredCommand>{};
+            std::optional<std::pair<std::string, std::string>> override;
+            if (change) {
+                for (const auto& candidate : declared) {
+                    if (candidate.id == change->commandID) {
+                        override.emplace(candidate.configKey(), change->comboText);
+                        break;
+                    }
+                }
+            }
+            const auto keymap =
+                Keymap::live(declared, [&](const std::string& key) -> std::optional<std::string> {
+                    if (override && key == override->first) {
+                        return override->second;
+                    }
+                    return read(key);
+                });
+            return keymap.collisionCaption(id, declared);
+        };
+    return &ShortcutCaptureControlView::make(std::move(controls)).view();
+}
+
+} // namespace vorlane

@@ -1,0 +1,323 @@
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
+
+#include "Vorlane/SettingsWindow/ShortcutBindingsNotification.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+constexpr const char* owner = "app.vorlane.shortcuts";
+
+struct Write {
+    std::string extensionID;
+    std::string key;
+    std::string value;
+    bool operator==(const Write&) const = default;
+};
+
+// The shortcuts' settings as the host actions reach them. Writes are only recorded, as the
+// program applies them a turn later, until `applyWrites` stores them.
+class ShortcutCaptureControlViewTest : public test_support::GuiTestSuite {
+protected:
+    ShortcutCaptureControlViewTest() {
+        actions.configRead = [this](const std::string& extensionID,
+                                    const std::string& key) -> std::optional<std::string> {
+            const auto found = stored.find({extensionID, key});
+            return found == stored.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+        actions.configWrite = [this](const std::string& extensionID, const std::string& key,
+                                     const std::string& value) {
+            writes.push_back({extensionID, key, value});
+        };
+        actions.declaredCommandsRead = [this] { return declared; };
+        observation = ShortcutBindingsNotification::observe(
+            [this](const std::optional<ShortcutBindingChange>& change) {
+                posted.push_back(change);
+            });
+    }
+    void TearDown() override {
+        windows.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GuiTestSuite::TearDown();
+    }
+
+    void store(const std::string& commandID, const std::string& text) {
+        stored[{owner, "combo." + commandID}] = text;
+    }
+    void applyWrites() {
+        for (const auto& write : writes) {
+            stored[{write.extensionID, write.key}] = write.value;
+        }
+    }
+
+    // A shown window holding the recorder of the command and a focused text field.
+    ShortcutCaptureControlView& recorder(const DeclaredCommand& command) {
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        auto* view = makeShortcutCaptureControl(command, actions);
+        layout->addWidget(view);
+        auto* field = new QLineEdit;
+        layout->addWidget(field);
+        window->show();
+        field->setFocus();
+        fields.push_back(field);
+        windows.push_back(std::move(window));
+        auto* control = ShortcutCaptureControlView::of(view);
+        EXPECT_NE(control, nullptr);
+        return *control;
+    }
+
+    // A key press sent to a widget, which Qt first offers to the application's event filters.
+    static void press(QWidget& receiver, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+                      const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&receiver, &event);
+    }
+
+    static std::string title(const ShortcutCaptureControlView& control) {
+        return control.recordButton().text().toStdString();
+    }
+    static std::string accessibleName(const ShortcutCaptureControlView& control) {
+        return control.view().accessibleName().toStdString();
+    }
+    static std::optional<std::string> caption(const ShortcutCaptureControlView& control) {
+        const auto& label = control.collisionCaptionLabel();
+        if (label.isHidden()) {
+            EXPECT_TRUE(label.text().isEmpty());
+            return std::nullopt;
+        }
+        return label.text().toStdString();
+    }
+
+    SettingsHostActions actions;
+    std::map<std::pair<std::string, std::string>, std::string> stored;
+    std::vector<Write> writes;
+    std::vector<DeclaredCommand> declared{{"app.vorlane.toggle-bar", "Show or Hide", ""},
+                                          {"app.vorlane.focus.toggle", "Focus", ""}};
+    std::vector<std::optional<ShortcutBindingChange>> posted;
+    std::vector<QLineEdit*> fields;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::shared_ptr<platform::Disposable> observation;
+};
+
+TEST_F(ShortcutCaptureControlViewTest, ShowsTheStoredTextOrTheDefaultOrNoBinding) {
+    struct Case {
+        std::string name;
+        std::string defaultCombo;
+        std::optional<std::string> stored;
+        std::string title;
+        bool clearEnabled;
+        std::string accessible;
+    };
+    const std::vector<Case> cases{
+        {"no text and no default", "", std::nullopt, "Click to record a shortcut", false,
+         "Bar shortcut, none"},
+        {"the default", "control+option+left", std::nullopt, "\u2303\u2325\u2190", true,
+         "Bar shortcut, control+option+left"},
+        {"stored text over the default", "control+option+left", "command+shift+9",
+         "\u21E7\u2318"
+         "9",
+         true, "Bar shortcut, shift+command+9"},
+        {"a stored clear shadows the default", "control+option+left", "",
+         "Click to record a shortcut", false, "Bar shortcut, none"},
+        {"text that does not parse", "", "command+key12", "Click to record a shortcut", false,
+         "Bar shortcut, none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored.clear();
+        if (c.stored) {
+            store("bar", *c.stored);
+        }
+        auto& control = recorder({"bar", "Bar", c.defaultCombo});
+        EXPECT_EQ(title(control), c.title);
+        EXPECT_EQ(control.clearButton().isEnabled(), c.clearEnabled);
+        EXPECT_EQ(accessibleName(control), c.accessible);
+        EXPECT_FALSE(control.isCapturing());
+    }
+    EXPECT_TRUE(writes.empty()) << "showing writes nothing, not even over unparsable text";
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWindow) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string stored;
+        std::string title;
+    };
+    const std::vector<Case> cases{
+        {Qt::Key_9, Qt::ControlModifier | Qt::AltModifier, "control+option+9",
+         "\u2303\u2325"
+         "9"},
+        // Escape is a key like any other; it does not cancel.
+        {Qt::Key_Escape, {}, "escape", "\u238B"},
+        // Tab reaches the recorder before the window moves the focus with it.
+        {Qt::Key_Tab, Qt::ControlModifier, "control+tab", "\u2303\u21E5"},
+        {Qt::Key_QuoteLeft, Qt::MetaModifier, "command+`", "\u2318`"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writes.clear();
+        posted.clear();
+        auto& control = recorder(declared[0]);
+        auto* field = fields.back();
+        control.recordButton().click();
+        ASSERT_TRUE(control.isCapturing());
+        EXPECT_EQ(title(control), "Press a key\u2026");
+        EXPECT_FALSE(control.clearButton().isEnabled());
+        EXPECT_EQ(accessibleName(control), "Show or Hide shortcut, waiting for a key press");
+
+        // A letter cannot be named: it is swallowed and the recording goes on.
+        press(*field, Qt::Key_J, {}, QStringLiteral("j"));
+        EXPECT_TRUE(control.isCapturing());
+        EXPECT_TRUE(writes.empty());
+        EXPECT_TRUE(field->text().isEmpty()) << "the field never saw the letter";
+
+        press(*field, c.key, c.modifiers);
+        EXPECT_FALSE(control.isCapturing());
+        EXPECT_EQ(writes, (std::vector<Write>{{owner, "combo.app.vorlane.toggle-bar", c.stored}}));
+        EXPECT_EQ(title(control), c.title);
+        EXPECT_TRUE(control.clearButton().isEnabled());
+        EXPECT_EQ(accessibleName(control), "Show or Hide shortcut, " + c.stored);
+        EXPECT_EQ(posted, (std::vector<std::optional<ShortcutBindingChange>>{
+                              ShortcutBindingChange{"app.vorlane.toggle-bar", c.stored}}));
+
+        // The monitor is gone: the next key is the field's again.
+        press(*field, Qt::Key_J, {}, QStringLiteral("j"));
+        EXPECT_EQ(field->text().toStdString(), "j");
+        EXPECT_EQ(writes.size(), 1U);
+    }
+}
+
+TEST_F(ShortcutCaptureControlViewTest, KeysOfAnotherWindowPassAndTheRecordingGoesOn) {
+    auto& control = recorder(declared[0]);
+    auto& other = recorder(declared[1]);
+    auto* otherField = fields.back();
+    control.recordButton().click();
+    ASSERT_TRUE(control.isCapturing());
+    press(*otherField, Qt::Key_9, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(control.isCapturing());
+    EXPECT_FALSE(other.isCapturing());
+    EXPECT_TRUE(writes.empty());
+    press(*otherField, Qt::Key_J, {}, QStringLiteral("j"));
+    EXPECT_EQ(otherField->text().toStdString(), "j") << "the other window keeps its keys";
+}
+
+// Qt asks the window's widgets before a key press may fire a menu shortcut; while recording, the
+// recorder's window keeps the press for itself.
+TEST_F(ShortcutCaptureControlViewTest, WhileRecordingNoShortcutOfItsWindowTakesThePress) {
+    auto& control = recorder(declared[0]);
+    recorder(declared[1]);
+    auto& otherButton = ShortcutCaptureControlView::of(windows.back()->findChild<QWidget*>(
+                                                           QString(), Qt::FindDirectChildrenOnly))
+                            ->recordButton();
+    const auto kept = [](QWidget& receiver) {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_9,
+                           Qt::ControlModifier | Qt::AltModifier);
+        override.ignore();
+        QApplication::sendEvent(&receiver, &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(kept(control.recordButton()));
+    control.recordButton().click();
+    EXPECT_TRUE(kept(control.recordButton()));
+    EXPECT_FALSE(kept(otherButton)) << "another window's shortcuts stay as they are";
+    EXPECT_TRUE(control.isCapturing()) << "only the press itself records";
+    control.recordButton().click();
+    EXPECT_FALSE(kept(control.recordButton()));
+}
+
+TEST_F(ShortcutCaptureControlViewTest, ClickingAgainStopsTheRecordingWithoutWriting) {
+    store("app.vorlane.toggle-bar", "control+option+left");
+    auto& control = recorder(declared[0]);
+    auto* field = fields.back();
+    control.recordButton().click();
+    control.recordButton().click();
+    EXPECT_FALSE(control.isCapturing());
+    EXPECT_EQ(title(control), "\u2303\u2325\u2190");
+    EXPECT_TRUE(control.clearButton().isEnabled());
+    press(*field, Qt::Key_9, Qt::ControlModifier);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(title(control), "\u2303\u2325\u2190");
+}
+
+TEST_F(ShortcutCaptureControlViewTest, ClearingStoresTheEmptyTextOverTheDefault) {
+    auto& control = recorder({"bar", "Bar", "control+option+left"});
+    auto* field = fields.back();
+    ASSERT_TRUE(control.clearButton().isEnabled());
+    control.recordButton().click();
+    // The clear button is off while recording; clearing then also ends the recording.
+    control.clearTapped();
+    EXPECT_FALSE(control.isCapturing());
+    EXPECT_EQ(writes, (std::vector<Write>{{owner, "combo.bar", ""}}));
+    EXPECT_EQ(title(control), "Click to record a shortcut");
+    EXPECT_FALSE(control.clearButton().isEnabled());
+    EXPECT_EQ(accessibleName(control), "Bar shortcut, none");
+    EXPECT_EQ(posted, (std::vector<std::optional<ShortcutBindingChange>>{
+                          ShortcutBindingChange{"bar", ""}}));
+    press(*field, Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(writes.size(), 1U) << "no recording left running";
+
+    applyWrites();
+    auto& again = recorder({"bar", "Bar", "control+option+left"});
+    EXPECT_EQ(title(again), "Click to record a shortcut") << "the stored clear shadows the default";
+}
+
+TEST_F(ShortcutCaptureControlViewTest, TwoRecordersSayWhichOtherCommandSharesTheirCombination) {
+    store("app.vorlane.toggle-bar", "control+option+9");
+    auto& bar = recorder(declared[0]);
+    auto& focus = recorder(declared[1]);
+    auto* focusField = fields.back();
+    EXPECT_EQ(caption(bar), std::nullopt);
+    EXPECT_EQ(caption(focus), std::nullopt);
+
+    // The store has not taken the write yet: the announced change counts all the same.
+    focus.recordButton().click();
+    press(*focusField, Qt::Key_9, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(caption(focus), "Also bound to Show or Hide.");
+    EXPECT_EQ(caption(bar), "Also bound to Focus.");
+
+    applyWrites();
+    writes.clear();
+    // The store still binds the bar's command until this write is applied.
+    bar.clearTapped();
+    EXPECT_EQ(caption(bar), std::nullopt);
+    EXPECT_EQ(caption(focus), std::nullopt);
+
+    // A post carrying no change reads the store as it stands.
+    ShortcutBindingsNotification::post(std::nullopt);
+    EXPECT_EQ(caption(focus), "Also bound to Show or Hide.");
+    EXPECT_EQ(caption(bar), "Also bound to Focus.");
+}
+
+TEST_F(ShortcutCaptureControlViewTest, AGoneRecorderNeitherTakesKeysNorHearsChanges) {
+    auto& control = recorder(declared[0]);
+    auto* field = fields.back();
+    control.recordButton().click();
+    delete &control.view();
+    press(*field, Qt::Key_9, {}, QStringLiteral("9"));
+    EXPECT_EQ(field->text().toStdString(), "9");
+    ShortcutBindingsNotification::post(ShortcutBindingChange{"app.vorlane.focus.toggle", "tab"});
+    EXPECT_TRUE(writes.empty());
+}
+
+} // namespace
+} // namespace vorlane
