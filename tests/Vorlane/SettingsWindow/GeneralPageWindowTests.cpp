@@ -3,6 +3,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "tests/Vorlane/SettingsWindow/SettingsWindowTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCheckBox>
@@ -25,13 +26,7 @@ class GeneralPageWindowTest : public test_support::GuiTestSuite {
 protected:
     void SetUp() override {
         GuiTestSuite::SetUp();
-        SettingsHostPages hostPages;
-        hostPages.ids = {"host.general"};
-        hostPages.build =
-            [](const std::string& id) -> std::optional<std::vector<OwnedSettingsSection>> {
-            if (id != "host.general") {
-                return std::nullopt;
-            }
+        const auto hostPages = test_support::generalHostPageOnly([] {
             std::vector<OwnedSettingsSection> sections;
             const auto page =
                 GeneralSettingsPage::page(PermissionsStatus::rows(GrantState{}), "1.0", {});
@@ -39,7 +34,7 @@ protected:
                 sections.push_back({"app.vorlane.host", section});
             }
             return sections;
-        };
+        });
         model = std::make_shared<const SettingsHostModel>(
             std::make_shared<DeclaredSettingsPaneRegistry>(), std::vector<std::string>{},
             std::vector<std::string>{}, hostPages, SettingsHostModel::SettingValue{});

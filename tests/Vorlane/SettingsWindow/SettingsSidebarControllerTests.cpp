@@ -47,16 +47,10 @@ protected:
         (void)registry->declare(DeclaredSettingsPane{
             SettingsPage{"long", "Long", {SettingsSection{"Many", many}}, {}}, "com.example.long"});
         // The program's General page comes first, as it does in the program.
-        SettingsHostPages hostPages;
-        hostPages.ids = {"host.general"};
-        hostPages.build =
-            [](const std::string& id) -> std::optional<std::vector<OwnedSettingsSection>> {
-            if (id != "host.general") {
-                return std::nullopt;
-            }
+        const auto hostPages = test_support::generalHostPageOnly([] {
             return std::vector<OwnedSettingsSection>{
                 {"app.vorlane.host", SettingsSection{"Startup", {toggle("Launch", "launch")}}}};
-        };
+        });
         model = std::make_shared<const SettingsHostModel>(registry, std::vector<std::string>{},
                                                           std::vector<std::string>{}, hostPages,
                                                           SettingsHostModel::SettingValue{});

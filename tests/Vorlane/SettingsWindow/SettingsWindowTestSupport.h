@@ -2,10 +2,12 @@
 // write they make, in order.
 #pragma once
 
+#include "Hosting/Settings/SettingsHostModel.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <QLabel>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,22 @@
 #include <vector>
 
 namespace vorlane::test_support {
+
+// The host pages of a window that has only the program's General page, its sections made anew at
+// each build.
+inline SettingsHostPages
+generalHostPageOnly(std::function<std::vector<OwnedSettingsSection>()> sections) {
+    SettingsHostPages pages;
+    pages.ids = {"host.general"};
+    pages.build = [sections = std::move(sections)](
+                      const std::string& id) -> std::optional<std::vector<OwnedSettingsSection>> {
+        if (id != "host.general") {
+            return std::nullopt;
+        }
+        return sections();
+    };
+    return pages;
+}
 
 struct SettingsWrite {
     std::string extensionID;
