@@ -218,25 +218,25 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
 }
 
 platform::ToolkitColor toolkitColor(const QColor& color) {
-    switch (color.spec()) {
-    case QColor::Rgb:
-    case QColor::ExtendedRgb:
-        return platform::ToolkitColor::rgb(color.redF(), color.greenF(), color.blueF(),
-                                           color.alphaF());
-    case QColor::Hsv:
+    if (!color.isValid()) {
+        return platform::ToolkitColor::invalid();
+    }
+    // A colour keeps the model it was given in, and converting it to that model leaves it as it
+    // is; any other conversion changes its model, and so compares unequal.
+    if (color.toHsv() == color) {
         return platform::ToolkitColor::hsv(color.hsvHueF() < 0 ? -1 : color.hsvHueF() * 360,
                                            color.hsvSaturationF(), color.valueF(), color.alphaF());
-    case QColor::Hsl:
+    }
+    if (color.toHsl() == color) {
         return platform::ToolkitColor::hsl(color.hslHueF() < 0 ? -1 : color.hslHueF() * 360,
                                            color.hslSaturationF(), color.lightnessF(),
                                            color.alphaF());
-    case QColor::Cmyk:
+    }
+    if (color.toCmyk() == color) {
         return platform::ToolkitColor::cmyk(color.cyanF(), color.magentaF(), color.yellowF(),
                                             color.blackF(), color.alphaF());
-    case QColor::Invalid:
-        break;
     }
-    return platform::ToolkitColor::invalid();
+    return platform::ToolkitColor::rgb(color.redF(), color.greenF(), color.blueF(), color.alphaF());
 }
 
 void showWellColor(QPushButton& well, const QColor& color) {
