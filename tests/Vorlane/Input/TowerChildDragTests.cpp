@@ -8,6 +8,7 @@
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/BarItemDragSource.h"
 #include "Vorlane/Input/TowerChildDragging.h"
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Input/DragTestDoubles.h"
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
@@ -97,26 +98,14 @@ protected:
         port->settled = 8;
         drags = std::make_shared<FakeDragHosting>(host);
         makeRouter();
-        previousSink_ =
-            platform::setDebugLogSink([this](std::string_view line) { lines.emplace_back(line); });
-        if (const char* debug = std::getenv("VORLANE_DEBUG")) {
-            savedDebug_ = debug;
-        }
-        ::setenv("VORLANE_DEBUG", "1", 1);
-        platform::rereadLoggingEnvironment();
+        log.emplace();
         controller().setScripted(true);
         openTower();
     }
     void TearDown() override {
         controller().endSession({}, platform::dragop::none);
         controller().setScripted(false);
-        platform::setDebugLogSink(previousSink_);
-        if (savedDebug_) {
-            ::setenv("VORLANE_DEBUG", savedDebug_->c_str(), 1);
-        } else {
-            ::unsetenv("VORLANE_DEBUG");
-        }
-        platform::rereadLoggingEnvironment();
+        log.reset();
         RouterFixture::TearDown();
     }
 
@@ -150,6 +139,7 @@ protected:
     }
     static platform::DragController& controller() { return platform::DragController::shared(); }
     bool logged(const std::string& text) const {
+        const auto& lines = log->lines;
         return std::find(lines.begin(), lines.end(), "[vorlane] " + text) != lines.end();
     }
     bool suspended() const { return towerDrags->coordinator->isDismissalSuspended(); }
@@ -158,11 +148,9 @@ protected:
     std::shared_ptr<RecordingTowerDrags> towerDrags = std::make_shared<RecordingTowerDrags>();
     std::shared_ptr<ContainerDragPort> port;
     std::shared_ptr<FakeDragHosting> drags;
-    std::vector<std::string> lines;
-
-private:
-    platform::DebugLogSink previousSink_;
-    std::optional<std::string> savedDebug_;
+    // Made in SetUp and gone in TearDown, so the sink and the setting are back before the router's
+    // fixture ends.
+    std::optional<vorlane::test_support::CapturedDebugLog> log;
 };
 
 // ---- The source and the payload ----
