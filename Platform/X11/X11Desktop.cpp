@@ -544,9 +544,18 @@ void X11Desktop::drainEvents(bool readSocket) {
                 propertiesDirty_[event->window].insert(event->atom);
             }
             break;
-        case XEvent::Kind::configure:
-        case XEvent::Kind::map:
         case XEvent::Kind::unmap:
+            if (event->window == event->eventWindow && showWhenUnmapped_.erase(event->window)) {
+                connection_->mapWindow(event->window);
+            }
+            [[fallthrough]];
+        case XEvent::Kind::map:
+            if (event->kind == XEvent::Kind::map && event->window == event->eventWindow) {
+                // Shown again some other way: a later unmap is nobody's hiding to undo.
+                showWhenUnmapped_.erase(event->window);
+            }
+            [[fallthrough]];
+        case XEvent::Kind::configure:
             for (auto& [id, client] : clients_) {
                 if (id == event->window || client.frame == event->window) {
                     client.geometryDirty = true;
@@ -567,6 +576,7 @@ void X11Desktop::drainEvents(bool readSocket) {
             // and the window is read afresh.
             if (clients_.erase(event->window) != 0) {
                 propertiesDirty_.erase(event->window);
+                showWhenUnmapped_.erase(event->window);
                 clientListDirty_ = true;
             }
             break;
@@ -673,6 +683,7 @@ void X11Desktop::fetchClients() {
     for (auto at = clients_.begin(); at != clients_.end();) {
         if (listed.count(at->first) == 0) {
             propertiesDirty_.erase(at->first);
+            showWhenUnmapped_.erase(at->first);
             at = clients_.erase(at);
         } else {
             ++at;
@@ -1679,6 +1690,7 @@ bool X11Desktop::hideApplication(std::int32_t pid) {
         }
         if (iconifyWindow(window)) {
             found->second.hiddenWindows.insert(window);
+            showWhenUnmapped_.erase(window);
             any = true;
         }
     }
@@ -1690,15 +1702,24 @@ bool X11Desktop::unhideApplication(std::int32_t pid) {
     if (found == applications_.end() || found->second.hiddenWindows.empty()) {
         return false;
     }
-    const auto hidden = std::move(found->second.hiddenWindows);
+    const std::vector<std::uint32_t> hidden(found->second.hiddenWindows.begin(),
+                                            found->second.hiddenWindows.end());
     found->second.hiddenWindows.clear();
+    const auto placed = connection_->placements(hidden);
     bool any = false;
-    for (const auto window : hidden) {
-        if (client(window)) {
-            // ICCCM: mapping an iconic window asks the window manager to show it again.
-            connection_->mapWindow(window);
-            any = true;
+    for (std::size_t index = 0; index < hidden.size(); ++index) {
+        const auto window = hidden[index];
+        if (!client(window)) {
+            continue;
         }
+        // ICCCM: mapping an iconic window asks the window manager to show it again. A window
+        // manager may mark a window hidden before it unmaps it; mapping a window that is still
+        // mapped does nothing, so such a window is mapped again once its unmap comes.
+        if (placed[index] && placed[index]->mapped) {
+            showWhenUnmapped_.insert(window);
+        }
+        connection_->mapWindow(window);
+        any = true;
     }
     return any;
 }

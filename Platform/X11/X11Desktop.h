@@ -345,6 +345,8 @@ private:
     // Bottom to top, as the window manager stacks them.
     std::vector<std::uint32_t> stacking_;
     std::map<std::uint32_t, Client> clients_;
+    // Windows unhidden while the window manager had yet to unmap them (see unhideApplication()).
+    std::set<std::uint32_t> showWhenUnmapped_;
     // The first-seen order the next new client gets.
     std::int64_t nextFirstSeenOrder_ = 1;
     std::map<std::int32_t, Application> applications_;

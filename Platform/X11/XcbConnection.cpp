@@ -369,6 +369,7 @@ XcbConnection::placements(const std::vector<WindowID>& windows) {
                  Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)}};
         placement.depth = geometry->depth;
         placement.viewable = attribute->map_state == XCB_MAP_STATE_VIEWABLE;
+        placement.mapped = attribute->map_state != XCB_MAP_STATE_UNMAPPED;
         result.push_back(placement);
     }
     return result;

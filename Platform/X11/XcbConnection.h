@@ -169,6 +169,8 @@ struct WindowPlacement {
     Rect rect;
     std::uint8_t depth = 0;
     bool viewable = false;
+    // Mapped itself, whether or not its parents are (viewable needs them all).
+    bool mapped = false;
 };
 
 class XcbConnection final {

@@ -229,6 +229,19 @@ private:
     xcb_atom_t status_ = XCB_ATOM_NONE;
 };
 
+// Whether the window manager has put the panel on screen: a press sent before then lands on
+// whatever lies beneath, and no drag ever begins.
+bool viewable(const Panel& panel) {
+    auto* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection,
+        xcb_get_window_attributes(connection, static_cast<xcb_window_t>(panel.windowNumber())),
+        nullptr);
+    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return shown;
+}
+
 class DragX11Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -315,7 +328,7 @@ TEST_F(DragX11Test, AFileDraggedToAnotherProgramArrivesAsAUriListCopyNeverAMove)
     panel->contentView()->addSubview(view);
     panel->display();
     const auto driven = drive({
-        {"", nullptr, {"mousemove", "30", "770"}},
+        {"the panel to show", [&] { return viewable(*panel); }, {"mousemove", "30", "770"}},
         {"", nullptr, {"mousedown", "1"}},
         {"", nullptr, {"mousemove", "40", "770"}},
         {"our drag to begin", [&] { return ourDragBegun(*view); }, {"mousemove", "600", "400"}},
@@ -351,7 +364,9 @@ TEST_F(DragX11Test, ABarItemDraggedBetweenTwoOfOurPanelsCarriesItsBytesAndMoves)
     left->display();
     right->display();
     const auto driven = drive({
-        {"", nullptr, {"mousemove", "30", "770"}},
+        {"the panels to show",
+         [&] { return viewable(*left) && viewable(*right); },
+         {"mousemove", "30", "770"}},
         {"", nullptr, {"mousedown", "1"}},
         {"", nullptr, {"mousemove", "40", "770"}},
         {"our drag to begin", [&] { return ourDragBegun(*view); }, {"mousemove", "480", "770"}},
@@ -381,7 +396,7 @@ TEST_F(DragX11Test, AnotherProgramsDragThatLeavesOurPanelEndsThere) {
     panel->contentView()->addSubview(target);
     panel->display();
     const auto driven = drive({
-        {"", nullptr, {"mousemove", "600", "400"}},
+        {"the panel to show", [&] { return viewable(*panel); }, {"mousemove", "600", "400"}},
         {"", nullptr, {"mousedown", "1"}},
         {"the peer's drag to begin",
          [&] { return peerSaidSinceStep("dragging"); },
