@@ -4,6 +4,7 @@
 // as retained versions.
 #pragma once
 
+#include "Engine/Commands/DeclaredCommand.h"
 #include "Engine/Configuration/ConfigSnapshot.h"
 #include "Engine/Configuration/ItemPreferenceStore.h"
 #include "Engine/Configuration/PresetEnvelope.h"
@@ -19,6 +20,7 @@
 #include "Hosting/History/HistoryRetentionPreference.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
@@ -30,6 +32,8 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Presets/HistoryPreviewState.h"
+#include "Vorlane/Presets/PresetActionResult.h"
+#include "Vorlane/Presets/PresetPanels.h"
 #include "Vorlane/Presets/PresetPorts.h"
 
 #include <cstdint>
@@ -66,6 +70,14 @@ struct PresetCoordinatorParts {
     std::function<std::filesystem::path()> stateURL;
     // A test seam of the configuration's atomic write.
     platform::AtomicWriteHooks configWriteHooks;
+    // The settings window's rendered destinations now: the parts a shared file is made of.
+    // None answers no destination.
+    std::function<std::vector<SettingsRenderedDestination>()> settingsDestinationsRead;
+    // The commands declared now, whose key combinations a shared file may bind.
+    std::function<std::vector<DeclaredCommand>()> declaredCommandsRead;
+    // The alerts and panels of the preset commands; without them a command that needs one
+    // does nothing.
+    std::shared_ptr<PresetPanels> panels;
 };
 
 // Main thread only. Made through create(); every task it starts holds it weakly and ends at once
@@ -88,13 +100,7 @@ public:
         bool isWhole = false;
         BarLookRestore before;
     };
-    // What a load tells its caller.
-    struct PresetLoadReport {
-        std::vector<std::string> partTitles;
-        bool isWhole = true;
-        std::vector<std::string> skippedExtensionIDs;
-        bool operator==(const PresetLoadReport&) const = default;
-    };
+    using PresetLoadReport = vorlane::PresetLoadReport;
 
     // Throws std::invalid_argument when a store, the history, the ledger, the defaults, the
     // executor or a file location is missing.
