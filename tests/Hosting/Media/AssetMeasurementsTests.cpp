@@ -168,6 +168,25 @@ TEST_F(AssetMeasurementsTest, OnlyContentHashesNameFilesAndLinksAreNotFollowed) 
     EXPECT_THAT(announced, ::testing::IsEmpty());
 }
 
+// The scheme answers from the kept measurement, and the range it names is the asset's own bytes.
+TEST_F(AssetMeasurementsTest, TheSchemeServesTheMeasuredAssetsOwnBytes) {
+    const Bytes bytes = bytesOf("GIF89a3456789");
+    const std::string hash = put(bytes);
+    const AssetSchemeHandler handler(folder, {hash});
+    const auto measured = finish(measurements->measure(hash));
+    ASSERT_TRUE(measured);
+    const auto answer = handler.answer({"vorlane-asset://c/" + hash, "bytes=-4"}, measured->facts);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 206);
+    EXPECT_EQ(answer->header("Content-Type"), "image/gif");
+    EXPECT_EQ(answer->header("Content-Range"), "bytes 9-12/13");
+    std::ifstream in(answer->file, std::ios::binary);
+    in.seekg(answer->first);
+    std::string sent(static_cast<std::size_t>(answer->byteCount), '\0');
+    in.read(sent.data(), static_cast<std::streamsize>(sent.size()));
+    EXPECT_EQ(sent, "6789");
+}
+
 class HeldMeasurementsTest : public test_support::ExecutorFixture {
 protected:
     test_support::ScratchFolder scratch;
