@@ -74,13 +74,13 @@ AssetRange evaluateAssetRange(const std::optional<std::string>& header, std::int
     if (!header || length < 1 || header->compare(0, rangeUnit.size(), rangeUnit) != 0) {
         return whole;
     }
-    const std::string_view spec = std::string_view(*header).substr(rangeUnit.size());
-    const auto dash = spec.find('-');
-    if (spec.find(',') != std::string_view::npos || dash == std::string_view::npos) {
+    const std::string_view ranges = std::string_view(*header).substr(rangeUnit.size());
+    const auto dash = ranges.find('-');
+    if (ranges.find(',') != std::string_view::npos || dash == std::string_view::npos) {
         return whole;
     }
-    const std::string_view startPart = spec.substr(0, dash);
-    const std::string_view endPart = spec.substr(dash + 1);
+    const std::string_view startPart = ranges.substr(0, dash);
+    const std::string_view endPart = ranges.substr(dash + 1);
     if (startPart.empty()) {
         if (endPart.empty()) {
             return whole;
