@@ -12,6 +12,13 @@
 #include "Hosting/Stores/BundledPalette.h"
 #include "tests/Hosting/SharedConfiguration/SharedConfigTestSupport.h"
 #include "tests/Support/CapturedDebugLog.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -571,6 +578,190 @@ TEST(PresetImportReviewAlert, SaysHowManyPartsTheFileCarriesAndHowManyValuesItWo
         EXPECT_EQ(alert.style, platform::AlertStyle::informational);
         EXPECT_EQ(alert.buttons, (std::vector<platform::AlertButton>{{"Load"}, {"Cancel"}}));
     }
+}
+
+// ---- The review alert ---------------------------------------------------------------------------
+
+// Runs no modal: hands the accessory to the test's hands, then answers.
+class ScriptedPanels final : public PresetPanels {
+public:
+    std::size_t runAlert(const platform::Alert& alert, QWidget* accessory) override {
+        alerts.push_back(alert);
+        sawAccessory = accessory != nullptr;
+        if (accessory && whileOpen) {
+            whileOpen(*accessory);
+        }
+        return answer;
+    }
+
+    std::size_t answer = 0;
+    std::function<void(QWidget&)> whileOpen;
+    std::vector<platform::Alert> alerts;
+    bool sawAccessory = false;
+};
+
+QCheckBox* boxNamed(QWidget& view, const std::string& line) {
+    for (auto* box : view.findChildren<QCheckBox*>()) {
+        if (box->accessibleName().toStdString() == line) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton* buttonTitled(QWidget& view, const std::string& title) {
+    for (auto* button : view.findChildren<QPushButton*>()) {
+        if (button->text().toStdString() == title) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool showsLine(QWidget& view, const std::string& text) {
+    for (auto* label : view.findChildren<QLabel*>()) {
+        if (label->accessibleName().toStdString() == text || label->text().toStdString() == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::string clockLine = "Clock: 1 value would change";
+const std::string advancedLine = "Clock > Advanced: 1 value would change";
+const std::string keysLine = "Keys: 1 value would change, and it binds keys this computer answers "
+                             "to, so it opens deselected";
+
+class PresetImportReview : public PresetImport {
+public:
+    static void SetUpTestSuite() { test_support::GuiApplication::acquire(); }
+    static void TearDownTestSuite() { test_support::GuiApplication::release(); }
+
+    void SetUp() override {
+        PresetImport::SetUp();
+        configureParts = [this, base = configureParts](PresetCoordinatorParts& parts) {
+            base(parts);
+            parts.panels = panels;
+        };
+        coordinator.reset();
+        build();
+    }
+
+    // The review of the changed file, made by an import that stops at it.
+    SharedConfigImportReview reviewOfChangedFile() {
+        ChoiceLog choices;
+        (void)coordinator->importPresetFile(
+            write(bytesOf(changedFile())), recording(choices, [](const SharedConfigPartSelection&) {
+                return std::optional<SharedConfigPartSelection>();
+            }));
+        return *choices.review;
+    }
+
+    std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
+};
+
+TEST_F(PresetImportReview, LoadAnswersTheSelectionAsTheUserLeftItWhenTheAlertCloses) {
+    const auto review = reviewOfChangedFile();
+    panels->whileOpen = [](QWidget& view) {
+        auto* keys = boxNamed(view, keysLine);
+        ASSERT_NE(keys, nullptr);
+        EXPECT_FALSE(keys->isChecked()) << "a key part opens unchecked";
+        auto* clock = boxNamed(view, clockLine);
+        ASSERT_NE(clock, nullptr);
+        EXPECT_TRUE(clock->isChecked());
+        clock->click();
+    };
+    const auto chosen = coordinator->presentImportReviewAlert(review);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->checkedIDs(), std::set<std::string>{clockAdvanced});
+    EXPECT_EQ(chosen->parts().size(), 3u);
+    ASSERT_EQ(panels->alerts.size(), 1u);
+    EXPECT_EQ(panels->alerts.front(), PresetCoordinator::makeImportReviewAlert(review));
+    EXPECT_TRUE(panels->sawAccessory);
+}
+
+TEST_F(PresetImportReview, AnyOtherAnswerStops) {
+    const auto review = reviewOfChangedFile();
+    panels->answer = 1;
+    EXPECT_EQ(coordinator->presentImportReviewAlert(review), std::nullopt);
+    panels->answer = 5;
+    EXPECT_EQ(coordinator->presentImportReviewAlert(review), std::nullopt);
+}
+
+TEST_F(PresetImportReview, WithoutPanelsNothingIsShownAndTheReviewStops) {
+    const auto review = reviewOfChangedFile();
+    configureParts = [base = configureParts](PresetCoordinatorParts& parts) {
+        base(parts);
+        parts.panels.reset();
+    };
+    coordinator.reset();
+    build();
+    EXPECT_EQ(coordinator->presentImportReviewAlert(review), std::nullopt);
+    EXPECT_TRUE(panels->alerts.empty());
+}
+
+TEST_F(PresetImportReview, TheDetailPreferenceDecidesWhetherValuesAreShown) {
+    const auto review = reviewOfChangedFile();
+    struct Case {
+        std::optional<std::string> stored;
+        bool showsValues;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, false},
+                                           {"parts", false},
+                                           {"values", false},
+                                           {"partsAndValues", true}}) {
+        if (c.stored) {
+            defaults->set(SharedConfigImportReviewDetailPreference::defaultsKey, *c.stored);
+        } else {
+            defaults->remove(SharedConfigImportReviewDetailPreference::defaultsKey);
+        }
+        std::optional<bool> shown;
+        std::optional<bool> partShown;
+        panels->whileOpen = [&](QWidget& view) {
+            shown = showsLine(view, "Shows the clock: true becomes false");
+            partShown = boxNamed(view, clockLine) != nullptr;
+        };
+        (void)coordinator->presentImportReviewAlert(review);
+        EXPECT_EQ(shown, c.showsValues) << c.stored.value_or("(none)");
+        EXPECT_EQ(partShown, true);
+    }
+}
+
+TEST_F(PresetImportReview, CancelInTheAlertStopsTheImportWithNothingChanged) {
+    panels->answer = 1;
+    const auto path = write(bytesOf(changedFile()));
+    const auto generation = coordinator->applyGeneration();
+    const auto result =
+        coordinator->importPresetFile(path, [this](const SharedConfigImportReview& review) {
+            return coordinator->presentImportReviewAlert(review);
+        });
+    executor.runUntilIdle();
+    EXPECT_TRUE(std::holds_alternative<PresetImportStopped>(result)) << result.index();
+    EXPECT_EQ(coordinator->applyGeneration(), generation);
+    EXPECT_EQ(stored(clockID, "on"), SettingsValue::boolean(true));
+    EXPECT_TRUE(history->loadIndex().entries.empty());
+    EXPECT_TRUE(host->recorded.empty());
+}
+
+TEST_F(PresetImportReview, LoadAfterDeselectAllKeepsNothingAndLoadAsOfferedApplies) {
+    const auto path = write(bytesOf(changedFile()));
+    const auto throughAlert = [this](const SharedConfigImportReview& review) {
+        return coordinator->presentImportReviewAlert(review);
+    };
+    panels->whileOpen = [](QWidget& view) {
+        auto* deselect = buttonTitled(view, "Deselect All");
+        ASSERT_NE(deselect, nullptr);
+        deselect->click();
+    };
+    const auto nothing = coordinator->importPresetFile(path, throughAlert);
+    ASSERT_TRUE(std::holds_alternative<PresetImportKeptNothing>(nothing)) << nothing.index();
+    EXPECT_FALSE(std::get<PresetImportKeptNothing>(nothing).resolvedNoPart);
+
+    panels->whileOpen = nullptr;
+    const auto loaded = coordinator->importPresetFile(path, throughAlert);
+    ASSERT_TRUE(std::holds_alternative<PresetImported>(loaded)) << loaded.index();
+    EXPECT_EQ(stored(clockID, "on"), SettingsValue::boolean(false));
+    EXPECT_EQ(stored(keysID, "combo.app.open"), SettingsValue::text("option+o"));
 }
 
 } // namespace
