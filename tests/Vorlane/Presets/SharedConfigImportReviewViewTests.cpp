@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -160,6 +161,23 @@ TEST_F(SharedConfigImportReviewViewTest, AClickChangesOnlyThatPartAndTheButtonsC
     EXPECT_EQ(boxStates(*view), (std::map<std::string, bool>{
                                     {"clock", true}, {"clock/advanced", true}, {"keys", true}}));
     EXPECT_EQ(view->selection().parts(), offer().parts());
+}
+
+TEST_F(SharedConfigImportReviewViewTest, AClickOnAPartsWrappingTitleClicksItsBox) {
+    const auto view = SharedConfigImportReviewView::make(
+        review(), SharedConfigImportReviewDetail::parts, offer());
+    auto* title = view->lineViews()[0]->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->wordWrap());
+    const QPointF inside(1, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, title->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, title->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(title, &press);
+    QApplication::sendEvent(title, &release);
+    EXPECT_FALSE(view->boxes().at("clock")->isChecked());
+    EXPECT_EQ(view->selection().checkedIDs(), std::set<std::string>{"clock/advanced"});
 }
 
 TEST_F(SharedConfigImportReviewViewTest, TheHeaderSaysWhatTheFileSaysItIsOrThatItSaysNothing) {
