@@ -14,7 +14,6 @@
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/PresetFileBytes.h"
-#include "Platform/Json/JsonReader.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -170,9 +169,11 @@ PresetCoordinator::narrowImportedBytes(const SharedConfigDeclaredBags::ImportRea
 
 SharedConfigImportReview::ValueTexts
 PresetCoordinator::reviewedValueTexts(const PresetEnvelope& envelope) {
+    // The document the export writes, without writing and reading it back: the texts of the
+    // values are the same, and a large file is not written and read once more.
     nlohmann::json document;
     try {
-        document = platform::JsonReader::parse(exportedBytes(envelope));
+        document = toJson(envelope);
     } catch (const std::exception&) {
         return {};
     }
