@@ -127,7 +127,7 @@ void BM_ImportLargestSharedPackageUpToTheApply(benchmark::State& state) {
     // 64 KiB of the limit.
     const PresetEnvelope live = coordinator->liveSnapshot();
     const auto limit = static_cast<double>(PresetFileBytes::sizeLimit);
-    std::size_t length = 16 * 1024;
+    std::size_t length = 22 * 1024;
     std::vector<std::uint8_t> package = packageOf(live, length);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const auto size = static_cast<double>(package.size());
