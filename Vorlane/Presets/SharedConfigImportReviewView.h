@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class QAbstractButton;
 class QCheckBox;
 class QPushButton;
 class QScrollArea;
