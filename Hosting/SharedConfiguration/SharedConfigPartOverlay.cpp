@@ -126,6 +126,25 @@ SharedConfigPartOverlay::merge(std::span<const std::uint8_t> file,
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+std::vector<std::uint8_t>
+SharedConfigPartOverlay::mergeOverLive(std::span<const std::uint8_t> file,
+                                       std::span<const std::uint8_t> live,
+                                       const std::vector<SharedConfigCarriedValue>& values) {
+    static const std::string lockfile = "lockfile";
+    static const std::string pins = "lockfile.extensions";
+    std::vector<std::string> whole;
+    for (auto& path : wholeValuePaths(values)) {
+        if (path != lockfile && path != pins) {
+            whole.push_back(std::move(path));
+        }
+    }
+    // A pin's members are each the file's, so a pin never mixes the file's and the live one's.
+    for (const char* member : {"id", "version", "source", "trustClass"}) {
+        whole.push_back(pins + "." + member);
+    }
+    return merge(file, live, {"config.extensionSettings", "config.sources", pins}, whole);
+}
+
 std::vector<std::string>
 SharedConfigPartOverlay::wholeValuePaths(const std::vector<SharedConfigCarriedValue>& values) {
     std::vector<std::string> paths;

@@ -40,6 +40,17 @@ public:
                                            const std::vector<std::string>& identifiedArrayPaths,
                                            const std::vector<std::string>& wholeValuePaths);
 
+    // The narrowed file laid over the live envelope as a load lays it: the extension settings
+    // and the sources merged by "id", the whole-value paths of the carried values replaced
+    // whole, except the lockfile, whose pins are merged by "id" too: a pin of the file replaces
+    // the live pin of its id whole, and the live pins the file does not name stay. Taken whole,
+    // the file's lockfile would leave unpinned what the merged configuration keeps of the live
+    // one, such as the first source of the other grouping state, and the load would be refused.
+    // Fails as merge does.
+    static std::vector<std::uint8_t>
+    mergeOverLive(std::span<const std::uint8_t> file, std::span<const std::uint8_t> live,
+                  const std::vector<SharedConfigCarriedValue>& values);
+
     // The whole-value path of every carried value, whatever its origin, each once, in order of
     // first occurrence; left out for a path whose last component names no member (it ends in "."
     // or in indexes alone), whose whole-value path would name a container of other values.

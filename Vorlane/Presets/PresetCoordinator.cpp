@@ -462,36 +462,7 @@ void PresetCoordinator::writeConfiguration(const PresetEnvelope& envelope) {
     }
 }
 
-// ---- Import and launch load --------------------------------------------------------------------
-
-PresetCoordinator::ImportResult
-PresetCoordinator::applyImportedBytes(const std::vector<std::uint8_t>& bytes,
-                                      const std::string& name, bool persist) {
-    PresetImport imported;
-    try {
-        imported = PresetEnvelopeIO::importPreset(bytes, BundledPalette());
-    } catch (const PresetRefusal& refusal) {
-        platform::debugLog("preset import refused: " + std::string(refusal.what()) +
-                           ", live arrangement unchanged");
-        return ImportRefused{refusal};
-    } catch (const std::exception& error) {
-        platform::debugLog("preset import failed: " + std::string(error.what()) +
-                           ", live arrangement unchanged");
-        return ImportRefused{PresetRefusal::malformedShape(error.what())};
-    }
-    PresetEnvelope envelope;
-    envelope.meta = SharedConfigText::ownWords().presetMeta(RunningVersion::current());
-    envelope.lockfile = std::move(imported.lockfile);
-    envelope.config = std::move(imported.snapshot);
-    applySnapshot(envelope, persist,
-                  persist ? std::optional(HistoryEntryKind::imported) : std::nullopt);
-    if (host_ && host_->isPresent()) {
-        // After an import no shipped preset is the live configuration.
-        activePresetName_.reset();
-    }
-    platform::debugLog("preset imported from " + name + " and applied");
-    return Imported{std::move(imported.warnings)};
-}
+// ---- Launch load (the import is in PresetCoordinatorImport.cpp) -------------------------------
 
 const std::string& PresetCoordinator::identifier(FlagshipPreset preset) {
     static const std::string berth = "berth";
@@ -556,7 +527,7 @@ bool PresetCoordinator::applyFlagshipPreset(FlagshipPreset preset, bool write) {
 bool PresetCoordinator::applyLoaded(const std::vector<std::uint8_t>& bytes,
                                     const std::string& name) {
     const auto result = applyImportedBytes(bytes, name, false);
-    const auto* imported = std::get_if<Imported>(&result);
+    const auto* imported = std::get_if<PresetImported>(&result);
     if (!imported) {
         return false;
     }

@@ -21,7 +21,9 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
+#include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
+#include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
@@ -35,6 +37,7 @@
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/Presets/PresetPanels.h"
 #include "Vorlane/Presets/PresetPorts.h"
+#include "Vorlane/Presets/SharedConfigImportReviewView.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -84,15 +87,6 @@ struct PresetCoordinatorParts {
 // when it is gone.
 class PresetCoordinator final : public std::enable_shared_from_this<PresetCoordinator> {
 public:
-    // What an import of configuration bytes came to.
-    struct Imported {
-        std::vector<PresetWarning> warnings;
-    };
-    struct ImportRefused {
-        PresetRefusal refusal;
-    };
-    using ImportResult = std::variant<Imported, ImportRefused>;
-
     // What a load records before it applies, to make itself one undoable step afterwards.
     struct PresetLoadRecord {
         std::vector<PresetCarriedPart> appliedParts;
@@ -158,10 +152,49 @@ public:
     void seedOverrideStores(const BarState& state);
     const std::set<StoreWriteFailure>& writeFailures() const { return writeFailures_; }
 
+    // ---- Import of preset and shared files ----
+    // The parts of a received file to load, asked once its review is made; none stops the load.
+    using ImportChoice = std::function<std::optional<SharedConfigPartSelection>(
+        const SharedConfigImportReview& review)>;
+    // The whole load of a file the user picked: read (a file too large is refused before it is
+    // read whole), decoded, its undeclared extension settings left out, reviewed, narrowed to
+    // the parts `choosing` keeps, laid over the live configuration and applied as one undoable
+    // step, saved and kept as an imported version. Every way out before the apply leaves the
+    // live configuration, the files, the undo steps and the versions as they were.
+    PresetActionResult importPresetFile(const std::filesystem::path& path,
+                                        const ImportChoice& choosing);
     // Decodes configuration bytes with every check of an import and applies them as a whole
-    // configuration. `name` is for the log line only.
-    ImportResult applyImportedBytes(const std::vector<std::uint8_t>& bytes, const std::string& name,
-                                    bool persist);
+    // configuration under the program's own words; no shipped preset is active afterwards.
+    // `persist` saves and keeps an imported version; the record makes the load one step.
+    // `name` is for the log line only.
+    PresetActionResult applyImportedBytes(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& name, bool persist,
+                                          std::optional<PresetLoadRecord> loadRecord = std::nullopt,
+                                          std::vector<std::string> skippedExtensionIDs = {});
+    // The whole configuration to apply: the live one with the file's values of the kept parts
+    // laid over it; nothing under a part the file declares and this machine lacks. Throws what
+    // the export, the narrowing or the overlay throws.
+    std::vector<std::uint8_t>
+    narrowImportedBytes(const SharedConfigDeclaredBags::ImportReading& reading,
+                        const std::set<std::string>& keeping) const;
+    // What the file would change, part by part, against the live configuration.
+    SharedConfigImportReview
+    reviewSharedFile(const SharedConfigDeclaredBags::ImportReading& reading) const;
+    // Runs the review alert with its view: Load answers the view's selection as the alert
+    // closes, anything else none; none without panels.
+    std::optional<SharedConfigPartSelection>
+    presentImportReviewAlert(const SharedConfigImportReview& review);
+    // The review's view, offering the parts here that the review shows, all checked but those
+    // that bind key combinations.
+    std::unique_ptr<SharedConfigImportReviewView>
+    makeImportReviewView(const SharedConfigImportReview& review,
+                         SharedConfigImportReviewDetail detail) const;
+    // The alert the view goes under: its title, the summary of the review, Load and Cancel.
+    static platform::Alert makeImportReviewAlert(const SharedConfigImportReview& review);
+    // The text of every setting the envelope carries a value for, the texts of one setting
+    // joined with ", "; empty when the envelope does not write.
+    static SharedConfigImportReview::ValueTexts reviewedValueTexts(const PresetEnvelope& envelope);
+    // ---- End of the import ----
 
     // The shipped presets, in this order: Berth, Keel, Spar.
     enum class FlagshipPreset { berth, keel, spar };
@@ -259,6 +292,12 @@ private:
     void moveBadgeSettings();
     void adoptSections(const ConfigSnapshot& snapshot);
     bool applyLoaded(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    // The parts of this machine, from the settings window's destinations now.
+    std::vector<SharedConfigPart> configurationParts() const;
+    // The file as an envelope beside the live one: the live meta, the file's lockfile and
+    // configuration.
+    static PresetEnvelope fileEnvelope(const SharedConfigDeclaredBags::ImportReading& reading,
+                                       const PresetEnvelope& live);
     void pinMultiplicityStyle();
     void migratePlacementSchema();
     void writeConfiguration(const PresetEnvelope& envelope);

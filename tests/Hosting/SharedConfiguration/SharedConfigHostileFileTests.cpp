@@ -173,10 +173,13 @@ Outcome load(const std::vector<std::uint8_t>& fileBytes, const Choice& choose = 
 
     const auto narrowed =
         SharedConfigPartProjection::narrow(fileEnvelope, dropping, {"config.extensionSettings"});
-    const auto merged = SharedConfigPartOverlay::merge(
-        narrowed, liveEnvelope, {"config.extensionSettings", "config.sources"},
-        SharedConfigPartOverlay::wholeValuePaths(fileCarried));
-    outcome.applied = PresetEnvelopeIO::importPreset(merged, palette).snapshot;
+    const auto merged = SharedConfigPartOverlay::mergeOverLive(narrowed, liveEnvelope, fileCarried);
+    try {
+        outcome.applied = PresetEnvelopeIO::importPreset(merged, palette).snapshot;
+    } catch (const PresetRefusal& refusal) {
+        outcome.refusal = refusal.what();
+        outcome.applied = liveConfig();
+    }
     return outcome;
 }
 
@@ -391,6 +394,31 @@ INSTANTIATE_TEST_SUITE_P(
             [](const Outcome& outcome) {
                 EXPECT_EQ(valueOf(outcome.applied, clock, "on"), SettingsValue::boolean(true));
                 EXPECT_EQ(valueOf(outcome.applied, hidden, "secret"), SettingsValue::integer(1));
+            }},
+        HostileCase{
+            // Saved with another first source (grouping in the other state): its lockfile lacks
+            // the live source, which the merged sources keep beside the file's, so the live pin
+            // stays and the file loads.
+            "AnotherFirstSource",
+            [] {
+                auto config = changingEverything();
+                config.sources = testing::snapshotOf(layoutExt, testing::tower, chromeExt,
+                                                     {"app.vorlane.windows"})
+                                     .sources;
+                return fileOf(config,
+                              lockfileOf({layoutExt, testing::tower, chromeExt,
+                                          "app.vorlane.windows", clock, shortcuts, hidden}),
+                              std::nullopt);
+            },
+            offerUnchanged,
+            [](const Outcome& outcome) {
+                EXPECT_EQ(outcome.refusal, std::nullopt);
+                std::vector<std::string> sources;
+                for (const auto& source : outcome.applied.sources) {
+                    sources.push_back(source.id);
+                }
+                EXPECT_THAT(sources, ElementsAre("app.vorlane.windows", apps));
+                EXPECT_EQ(valueOf(outcome.applied, clock, "on"), SettingsValue::boolean(false));
             }},
         HostileCase{// Every part deselected: nothing loads.
                     "NothingKept",

@@ -122,5 +122,32 @@ TEST(SharedConfigPartOverlay, AKeyNamingNoMemberMakesNoBagAWholeValue) {
                 ElementsAre("config.extensionSettings.settings.values.k"));
 }
 
+// A load over the live envelope: the file was saved while grouping was in the other state, so its
+// lockfile lacks the live first source, which the merged sources keep.
+TEST(SharedConfigPartOverlay, ALoadKeepsTheLivePinsTheFileDoesNotNameAndTakesTheFilesPinsWhole) {
+    const std::string live =
+        R"({"config":{"chrome":{"material":{"image":{"ref":1}}},"sources":[{"id":"grouping"}]},)"
+        R"("lockfile":{"extensions":[{"id":"grouping","source":{"bundled":{}},"trustClass":"A",)"
+        R"("version":"1.0.0"},{"id":"clock","source":{"bundled":{}},"trustClass":"A",)"
+        R"("version":"1.0.0"}]}})";
+    const std::string file =
+        R"({"config":{"chrome":{"material":{"solid":{"_0":1}}},"sources":[{"id":"windows"}]},)"
+        R"("lockfile":{"extensions":[{"id":"windows","source":{"bundled":{}},"trustClass":"A",)"
+        R"("version":"1.0.0"},{"id":"clock","source":{"url":{"_0":"x"}},"version":"2.0.0"}]}})";
+    const auto values = std::vector<SharedConfigCarriedValue>{
+        nonValue("lockfile", SharedConfigNonValueClass::formatCarrier),
+        nonValue("config.sources[0].id"), bound("config.chrome.material", "c", "m")};
+    EXPECT_EQ(
+        textOf(SharedConfigPartOverlay::mergeOverLive(bytesOf(file), bytesOf(live), values)),
+        R"({"config":{"chrome":{"material":{"solid":{"_0":1}}},)"
+        R"("sources":[{"id":"windows"},{"id":"grouping"}]},)"
+        R"("lockfile":{"extensions":[{"id":"windows","source":{"bundled":{}},"trustClass":"A",)"
+        R"("version":"1.0.0"},{"id":"clock","source":{"url":{"_0":"x"}},"trustClass":"A",)"
+        R"("version":"2.0.0"},{"id":"grouping","source":{"bundled":{}},"trustClass":"A",)"
+        R"("version":"1.0.0"}]}})");
+    EXPECT_THROW(SharedConfigPartOverlay::mergeOverLive(bytesOf("[]"), bytesOf(live), values),
+                 SharedConfigPartOverlay::OverlayFailure);
+}
+
 } // namespace
 } // namespace vorlane

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -136,6 +137,9 @@ protected:
         parts.configURL = [this] { return configURL(); };
         parts.stateURL = [this] { return stateURL(); };
         parts.configWriteHooks = std::move(configHooks);
+        if (configureParts) {
+            configureParts(parts);
+        }
         coordinator = PresetCoordinator::create(std::move(parts));
         coordinator->setHost(host);
     }
@@ -156,6 +160,8 @@ protected:
     std::shared_ptr<HistoryStore> history =
         std::make_shared<HistoryStore>(folder.path() / "History");
     std::shared_ptr<PresetCoordinator> coordinator;
+    // Adds the parts a fixture needs beyond the stores before the coordinator is made.
+    std::function<void(PresetCoordinatorParts&)> configureParts;
 };
 
 } // namespace vorlane::test_support

@@ -1,0 +1,258 @@
+// The import of preset and shared files: reading, decoding, the review and the choice of parts,
+// narrowing the file to the kept parts over the live configuration, and the apply.
+#include "Vorlane/Presets/PresetCoordinator.h"
+
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Hosting/History/RunningVersion.h"
+#include "Hosting/Settings/SettingsRowCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigCarriedValues.h"
+#include "Hosting/SharedConfiguration/SharedConfigKeyBindingParts.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartOverlay.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartProjection.h"
+#include "Hosting/SharedConfiguration/SharedConfigReviewValueText.h"
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Hosting/Stores/BundledPalette.h"
+#include "Hosting/Stores/PresetFileBytes.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <unordered_map>
+
+namespace vorlane {
+namespace {
+
+constexpr std::string_view unchangedTail = ", live arrangement unchanged";
+
+void logUnchanged(const std::string& line) {
+    platform::debugLog(line + std::string(unchangedTail));
+}
+
+// The file's bytes decoded with every check of an import, or how that ended.
+std::variant<PresetImport, PresetActionResult> decodeImport(std::span<const std::uint8_t> bytes) {
+    try {
+        return PresetEnvelopeIO::importPreset(bytes, BundledPalette());
+    } catch (const PresetRefusal& refusal) {
+        logUnchanged("preset import refused: " + std::string(refusal.what()));
+        return PresetActionResult{PresetImportRefused{refusal}};
+    } catch (const std::exception& error) {
+        logUnchanged("preset import failed: " + std::string(error.what()));
+        return PresetActionResult{PresetImportRefused{PresetRefusal::malformedShape(error.what())}};
+    }
+}
+
+std::vector<std::uint8_t> exportedBytes(const PresetEnvelope& envelope) {
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+} // namespace
+
+std::vector<SharedConfigPart> PresetCoordinator::configurationParts() const {
+    if (!parts_.settingsDestinationsRead) {
+        return {};
+    }
+    return SharedConfigPartCatalog::parts(parts_.settingsDestinationsRead());
+}
+
+PresetEnvelope
+PresetCoordinator::fileEnvelope(const SharedConfigDeclaredBags::ImportReading& reading,
+                                const PresetEnvelope& live) {
+    PresetEnvelope envelope;
+    envelope.formatVersion = PresetEnvelope::currentFormatVersion;
+    envelope.meta = live.meta;
+    envelope.lockfile = reading.imported.lockfile;
+    envelope.config = reading.imported.snapshot;
+    return envelope;
+}
+
+PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::path& path,
+                                                       const ImportChoice& choosing) {
+    platform::assertMainThread("PresetCoordinator.importPresetFile");
+    // The review may run a modal loop, in which anything may happen to the bar.
+    const auto keepAlive = shared_from_this();
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = PresetFileBytes::read(path);
+    } catch (const PresetRefusal& refusal) {
+        logUnchanged("preset import refused: " + std::string(refusal.what()));
+        return PresetImportRefused{refusal};
+    } catch (const std::exception& error) {
+        logUnchanged("preset read failed: " + std::string(error.what()));
+        return PresetImportReadFailed{};
+    }
+
+    auto decoded = decodeImport(bytes);
+    if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
+        return std::move(*ended);
+    }
+    const auto reading = SharedConfigDeclaredBags::reading(std::get<PresetImport>(decoded));
+    const SharedConfigImportReview review = reviewSharedFile(reading);
+
+    const std::optional<SharedConfigPartSelection> chosen =
+        choosing ? choosing(review) : std::nullopt;
+    if (!chosen) {
+        logUnchanged("preset import stopped at the review");
+        return PresetImportStopped{};
+    }
+    if (chosen->checkedIDs().empty()) {
+        logUnchanged("preset import kept no part");
+        return PresetImportKeptNothing{chosen->parts().empty()};
+    }
+
+    std::vector<std::uint8_t> narrowed;
+    try {
+        narrowed = narrowImportedBytes(reading, chosen->checkedIDs());
+    } catch (const std::exception& error) {
+        logUnchanged("preset import could not be narrowed: " + std::string(error.what()));
+        return PresetImportRefused{PresetRefusal::malformedShape(error.what())};
+    }
+
+    const std::string name = path.filename().string();
+    PresetLoadRecord record = makeLoadRecord(review.rows(), chosen->checkedIDs(), captureLook());
+    return applyImportedBytes(narrowed, name, true, std::move(record), reading.undeclared);
+}
+
+PresetActionResult PresetCoordinator::applyImportedBytes(
+    const std::vector<std::uint8_t>& bytes, const std::string& name, bool persist,
+    std::optional<PresetLoadRecord> loadRecord, std::vector<std::string> skippedExtensionIDs) {
+    auto decoded = decodeImport(bytes);
+    if (auto* ended = std::get_if<PresetActionResult>(&decoded)) {
+        return std::move(*ended);
+    }
+    auto& imported = std::get<PresetImport>(decoded);
+    // The file's own name, author and description stay in the file.
+    PresetEnvelope envelope;
+    envelope.formatVersion = PresetEnvelope::currentFormatVersion;
+    envelope.meta = SharedConfigText::ownWords().presetMeta(RunningVersion::current());
+    envelope.lockfile = std::move(imported.lockfile);
+    envelope.config = std::move(imported.snapshot);
+    PresetLoadReport report = makeLoadReport(loadRecord, std::move(skippedExtensionIDs));
+    applySnapshot(envelope, persist,
+                  persist ? std::optional(HistoryEntryKind::imported) : std::nullopt,
+                  std::move(loadRecord));
+    if (host_ && host_->isPresent()) {
+        // After an import no shipped preset is the live configuration.
+        activePresetName_.reset();
+    }
+    platform::debugLog("preset imported from " + name + " and applied");
+    return PresetImported{std::move(imported.warnings), std::move(report)};
+}
+
+std::vector<std::uint8_t>
+PresetCoordinator::narrowImportedBytes(const SharedConfigDeclaredBags::ImportReading& reading,
+                                       const std::set<std::string>& keeping) const {
+    const PresetEnvelope live = liveSnapshot();
+    const PresetEnvelope file = fileEnvelope(reading, live);
+    const auto parts = configurationParts();
+    const auto carried = SharedConfigCarriedValues::carriedValuePaths(file);
+
+    // Over every part here, not only the offered ones: values of parts the file does not
+    // declare would pass otherwise.
+    auto dropping = SharedConfigPartProjection::droppedPaths(
+        carried, SharedConfigPartSelection(parts, keeping));
+    const auto unresolved =
+        SharedConfigPartCatalog::resolve(
+            reading.imported.carriedParts.value_or(std::vector<PresetCarriedPart>{}), parts)
+            .unresolved;
+    const auto underUnresolved =
+        SharedConfigPartProjection::pathsUnderUnresolvedParts(carried, unresolved, parts);
+    dropping.insert(dropping.end(), underUnresolved.begin(), underUnresolved.end());
+
+    const auto narrowed = SharedConfigPartProjection::narrow(exportedBytes(file), dropping,
+                                                             {"config.extensionSettings"});
+    return SharedConfigPartOverlay::mergeOverLive(narrowed, exportedBytes(live), carried);
+}
+
+SharedConfigImportReview::ValueTexts
+PresetCoordinator::reviewedValueTexts(const PresetEnvelope& envelope) {
+    // The document the export writes, without writing and reading it back: the texts of the
+    // values are the same, and a large file is not written and read once more.
+    nlohmann::json document;
+    try {
+        document = toJson(envelope);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (!document.is_object()) {
+        return {};
+    }
+    std::unordered_map<SettingsField, std::string> texts;
+    for (const auto& value : SharedConfigCarriedValues::carriedValuePaths(envelope)) {
+        const auto* bound = value.origin.as<SharedConfigCarriedValue::Origin::BoundField>();
+        if (bound == nullptr) {
+            continue;
+        }
+        const auto* found = SharedConfigPartProjection::value(value.path, document);
+        if (found == nullptr) {
+            continue;
+        }
+        const auto [entry, isNew] = texts.try_emplace(bound->field, reviewValueText(*found));
+        if (!isNew) {
+            entry->second += ", " + reviewValueText(*found);
+        }
+    }
+    return texts;
+}
+
+SharedConfigImportReview
+PresetCoordinator::reviewSharedFile(const SharedConfigDeclaredBags::ImportReading& reading) const {
+    const auto destinations = parts_.settingsDestinationsRead
+                                  ? parts_.settingsDestinationsRead()
+                                  : std::vector<SettingsRenderedDestination>{};
+    std::vector<OwnedSettingsSection> sections;
+    for (const auto& destination : destinations) {
+        sections.insert(sections.end(), destination.sections.begin(), destination.sections.end());
+    }
+    const PresetEnvelope live = liveSnapshot();
+    const auto inFile = reviewedValueTexts(fileEnvelope(reading, live));
+    const auto here = reviewedValueTexts(live);
+    const auto bindingKeys = SharedConfigKeyBindingParts::keys(
+        parts_.declaredCommandsRead ? parts_.declaredCommandsRead()
+                                    : std::vector<DeclaredCommand>{});
+    return SharedConfigImportReview::review(inFile, here, reading.imported.carriedParts,
+                                            SharedConfigAuthorWords(reading.imported.meta),
+                                            SharedConfigPartCatalog::parts(destinations),
+                                            bindingKeys, [sections](const SettingsField& field) {
+                                                return SettingsRowCatalog::label(field, sections);
+                                            });
+}
+
+std::unique_ptr<SharedConfigImportReviewView>
+PresetCoordinator::makeImportReviewView(const SharedConfigImportReview& review,
+                                        SharedConfigImportReviewDetail detail) const {
+    return SharedConfigImportReviewView::make(review, detail, review.offer(configurationParts()));
+}
+
+platform::Alert PresetCoordinator::makeImportReviewAlert(const SharedConfigImportReview& review) {
+    platform::Alert alert;
+    alert.style = platform::AlertStyle::informational;
+    alert.messageText = std::string(SharedConfigText::reviewTitle);
+    alert.informativeText =
+        SharedConfigText::reviewSummary(review.rows().size(), review.changeCount());
+    alert.buttons = {platform::AlertButton{std::string(SharedConfigText::reviewLoadTitle)},
+                     platform::AlertButton{std::string(SharedConfigText::reviewStopTitle)}};
+    return alert;
+}
+
+std::optional<SharedConfigPartSelection>
+PresetCoordinator::presentImportReviewAlert(const SharedConfigImportReview& review) {
+    platform::assertMainThread("PresetCoordinator.presentImportReviewAlert");
+    // Held locally: the modal loop may run anything, this coordinator's fields included.
+    const auto panels = parts_.panels;
+    if (!panels) {
+        return std::nullopt;
+    }
+    const auto detail = SharedConfigImportReviewDetailPreference(parts_.defaults).detail();
+    const auto view = makeImportReviewView(review, detail);
+    const std::size_t answer = panels->runAlert(makeImportReviewAlert(review), view->view());
+    if (answer != 0) {
+        return std::nullopt;
+    }
+    return view->selection();
+}
+
+} // namespace vorlane

@@ -1,0 +1,275 @@
+#include "Vorlane/Presets/SharedConfigImportReviewView.h"
+
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QFont systemFont(double size, bool bold = false) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+}
+
+QColor secondaryLabelColor() {
+    return QApplication::palette().color(QPalette::PlaceholderText);
+}
+
+void setTextColor(QWidget& widget, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget.setPalette(palette);
+}
+
+// Lines give way to the alert's width before the buttons and boxes do.
+void giveWayHorizontally(QWidget& widget, int maximumWidth) {
+    widget.setMaximumWidth(maximumWidth);
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    policy.setHorizontalStretch(0);
+    widget.setSizePolicy(policy);
+}
+
+// One line cut at its tail to fit `maximumWidth`; the whole text stays its tool tip.
+QLabel* truncatingLabel(const std::string& text, const QFont& font, int maximumWidth) {
+    auto* label = new QLabel;
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QFontMetrics(font).elidedText(qText(text), Qt::ElideRight, maximumWidth));
+    label->setToolTip(qText(text));
+    label->setAccessibleName(qText(text));
+    giveWayHorizontally(*label, maximumWidth);
+    return label;
+}
+
+QLabel* wrappingLabel(const std::string& text, const QFont& font, int maximumWidth) {
+    auto* label = new QLabel(qText(text));
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    giveWayHorizontally(*label, maximumWidth);
+    return label;
+}
+
+// The title of a part's checkbox, wrapping by words: a click on it clicks the box, as a click on
+// a box's own title does.
+class BoxTitle final : public QLabel {
+public:
+    BoxTitle(const std::string& text, QCheckBox& box) : QLabel(qText(text)), box_(&box) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && box_ &&
+            rect().contains(event->position().toPoint())) {
+            box_->click();
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QPointer<QCheckBox> box_;
+};
+
+} // namespace
+
+struct SharedConfigImportReviewView::Root {
+    QPointer<QWidget> widget;
+};
+
+std::unique_ptr<SharedConfigImportReviewView>
+SharedConfigImportReviewView::make(SharedConfigImportReview review,
+                                   SharedConfigImportReviewDetail detail,
+                                   SharedConfigPartSelection selection) {
+    platform::assertMainThread("SharedConfigImportReviewView::make");
+    std::unique_ptr<SharedConfigImportReviewView> view(
+        new SharedConfigImportReviewView(std::move(review), detail, std::move(selection)));
+    view->buildContent();
+    return view;
+}
+
+SharedConfigImportReviewView::SharedConfigImportReviewView(SharedConfigImportReview review,
+                                                           SharedConfigImportReviewDetail detail,
+                                                           SharedConfigPartSelection selection)
+    : selection_(std::move(selection)), review_(std::move(review)), detail_(detail),
+      root_(std::make_unique<Root>()) {}
+
+SharedConfigImportReviewView::~SharedConfigImportReviewView() {
+    // The widget's connections end with it, so no control acts on this view afterwards.
+    delete root_->widget.data();
+}
+
+QWidget* SharedConfigImportReviewView::view() const {
+    return root_->widget.data();
+}
+
+void SharedConfigImportReviewView::show(SharedConfigPartSelection selection) {
+    selection_ = std::move(selection);
+    for (const auto& [id, box] : boxes_) {
+        box->setChecked(selection_.checkedIDs().contains(id));
+    }
+}
+
+void SharedConfigImportReviewView::buildContent() {
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("sharedConfig.importReview"));
+    root_->widget = root;
+    auto* outer = new QVBoxLayout(root);
+    outer->setSpacing(8);
+    outer->setContentsMargins(inset, inset, inset, inset);
+    outer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // What the file says it is.
+    const auto& words = review_.words();
+    headerLines_ = {SharedConfigText::fileNameLine(words), SharedConfigText::fileAuthorLine(words),
+                    SharedConfigText::fileDescriptionLine(words)};
+    auto* header = new QVBoxLayout;
+    header->setSpacing(2);
+    header->addWidget(truncatingLabel(headerLines_[0],
+                                      systemFont(platform::Fonts::kSystemFontSize, true),
+                                      lineWidth),
+                      0, Qt::AlignLeft);
+    for (std::size_t i = 1; i < headerLines_.size(); ++i) {
+        auto* label = truncatingLabel(headerLines_[i],
+                                      systemFont(platform::Fonts::kSmallSystemFontSize), lineWidth);
+        setTextColor(*label, secondaryLabelColor());
+        header->addWidget(label, 0, Qt::AlignLeft);
+    }
+    outer->addLayout(header);
+
+    for (const auto caption :
+         {SharedConfigText::reviewCaption, SharedConfigText::reviewKeepCaption}) {
+        auto* label = wrappingLabel(std::string(caption),
+                                    systemFont(platform::Fonts::kSmallSystemFontSize), lineWidth);
+        setTextColor(*label, secondaryLabelColor());
+        outer->addWidget(label, 0, Qt::AlignLeft);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    selectAll_ = new QPushButton(qText(std::string(SharedConfigText::selectAllTitle)));
+    deselectAll_ = new QPushButton(qText(std::string(SharedConfigText::deselectAllTitle)));
+    QObject::connect(selectAll_, &QPushButton::clicked, root,
+                     [this] { show(SharedConfigPartSelection::everything(selection_.parts())); });
+    QObject::connect(deselectAll_, &QPushButton::clicked, root,
+                     [this] { show(selection_.deselectingAll()); });
+    buttons->addWidget(selectAll_);
+    buttons->addWidget(deselectAll_);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    // The list: a part line per row, its value lines under it.
+    auto* document = new QWidget;
+    document->setObjectName(QStringLiteral("sharedConfig.importReview.list"));
+    document->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(document);
+    list->setSpacing(4);
+    list->setContentsMargins(4, 4, 4, 4);
+    const QFont lineFont = systemFont(platform::Fonts::kSystemFontSize);
+    for (const auto& row : review_.rows()) {
+        const std::string line = SharedConfigText::reviewRowLine(
+            SharedConfigText::partTitle(row.title, row.parentTitle),
+            SharedConfigText::reviewNote(row.changingValues().size(), row.carriesNothing(),
+                                         row.isHere, row.bindsKeyCombination));
+        rowLines_.push_back(line);
+        const auto& offered = selection_.parts();
+        const bool isOffered = std::ranges::any_of(
+            offered, [&row](const SharedConfigPart& part) { return part.id == row.id; });
+        if (isOffered) {
+            auto* lineView = new QWidget;
+            auto* lineLayout = new QHBoxLayout(lineView);
+            lineLayout->setContentsMargins(0, 0, 0, 0);
+            lineLayout->setSpacing(4);
+            auto* box = new QCheckBox;
+            box->setAccessibleName(qText(line));
+            box->setChecked(selection_.checkedIDs().contains(row.id));
+            auto* title = new BoxTitle(line, *box);
+            title->setFont(lineFont);
+            giveWayHorizontally(*title, lineWidth - box->sizeHint().width() - 4);
+            lineLayout->addWidget(box, 0, Qt::AlignTop);
+            lineLayout->addWidget(title, 1);
+            giveWayHorizontally(*lineView, lineWidth);
+            const std::string id = row.id;
+            QPointer<QCheckBox> weakBox(box);
+            QObject::connect(box, &QCheckBox::clicked, root, [this, id, weakBox] {
+                if (weakBox) {
+                    selection_ = selection_.checking(id, weakBox->isChecked());
+                }
+            });
+            boxes_.emplace(row.id, box);
+            list->addWidget(lineView, 0, Qt::AlignLeft);
+            lineViews_.push_back(lineView);
+        } else {
+            auto* label = wrappingLabel(
+                line, systemFont(platform::Fonts::kSystemFontSize, row.changes()), lineWidth);
+            list->addWidget(label, 0, Qt::AlignLeft);
+            lineViews_.push_back(label);
+        }
+        if (detail_ != SharedConfigImportReviewDetail::partsAndValues) {
+            continue;
+        }
+        for (const auto& value : row.values) {
+            const std::string text =
+                SharedConfigText::reviewValueLine(value.name, value.here, value.inFile);
+            valueLines_.push_back(text);
+            auto* label = truncatingLabel(text, lineFont, lineWidth - valueIndent);
+            if (value.here && *value.here == value.inFile) {
+                setTextColor(*label, secondaryLabelColor());
+            }
+            auto* indent = new QWidget;
+            auto* indentLayout = new QHBoxLayout(indent);
+            indentLayout->setContentsMargins(valueIndent, 0, 0, 0);
+            indentLayout->setSpacing(0);
+            indentLayout->addWidget(label);
+            list->addWidget(indent, 0, Qt::AlignLeft);
+            lineViews_.push_back(label);
+        }
+    }
+    // A list shorter than the visible area sits at its top.
+    list->addStretch(1);
+
+    scrollView_ = new QScrollArea;
+    scrollView_->setObjectName(QStringLiteral("sharedConfig.importReview.scroll"));
+    scrollView_->setFrameShape(QFrame::NoFrame);
+    scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView_->setWidgetResizable(true);
+    scrollView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollView_->viewport()->setAutoFillBackground(false);
+    scrollView_->setWidget(document);
+    scrollView_->setFixedSize(width - 2 * inset, listHeight);
+    outer->addWidget(scrollView_);
+
+    root->setFixedSize(width, height);
+}
+
+} // namespace vorlane
