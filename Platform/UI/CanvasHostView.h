@@ -22,7 +22,8 @@ public:
     virtual void setCanvasSize(Size size, double scale) = 0;
     // Runs `handler` on the main thread with each picture painted from now on; the latest one
     // at once when there is one.
-    virtual std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) = 0;
+    virtual std::shared_ptr<Disposable>
+    observeFrames(std::function<void(const Bitmap&)> handler) = 0;
 };
 
 class CanvasHostView final : public View {

@@ -148,8 +148,7 @@ constexpr const char* slotsExpression =
 std::string startAsyncScript(const std::string& name, const std::string& arguments,
                              std::uint64_t id) {
     const std::string slot = std::to_string(id);
-    return std::string("(function(){var s=") + slotsExpression + ";var put=function(r){s[" +
-           slot +
+    return std::string("(function(){var s=") + slotsExpression + ";var put=function(r){s[" + slot +
            "]=r;};try{var f=window[" + literal(name) +
            "];if(typeof f!=='function'){put({vorlaneOutcome:'failed',error:'no such "
            "function'});return true;}Promise.resolve(f.apply(window," +
@@ -270,8 +269,7 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
-        const bool ownScheme =
-            url.scheme() == QString::fromStdString(engine_.configuration.scheme);
+        const bool ownScheme = url.scheme() == QString::fromStdString(engine_.configuration.scheme);
         const auto& rules = engine_.configuration.blockRules;
         if (!ownScheme || (rules && rules->blocks(urlText(url)))) {
             ++engine_.refusals.blockedRequests;
@@ -438,9 +436,8 @@ WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
                          request.reject();
                      });
     QObject::connect(page, &QWebEnginePage::loadStarted, [&engine] { engine.loading = true; });
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&engine](bool) {
-        engine.loading = false;
-    });
+    QObject::connect(page, &QWebEnginePage::loadFinished,
+                     [&engine](bool) { engine.loading = false; });
 
     for (std::size_t i = 0; i < engine.configuration.userScripts.size(); ++i) {
         QWebEngineScript script;
@@ -630,17 +627,15 @@ void WebCanvasView::setCanvasSize(Size size, double scale) {
     engine_->widget->resize(width, height);
 }
 
-std::shared_ptr<Disposable> WebCanvasView::observeFrames(
-    std::function<void(const Bitmap&)> handler) {
+std::shared_ptr<Disposable>
+WebCanvasView::observeFrames(std::function<void(const Bitmap&)> handler) {
     assertMainThread("WebCanvasView.observeFrames");
     if (lastFrame_) {
         handler(*lastFrame_);
     }
     const auto id = frameHandlers_.add(std::move(handler));
-    return makeRegistryToken<WebCanvasView>(weak_from_this(),
-                                            [id](WebCanvasView& view) {
-                                                view.frameHandlers_.remove(id);
-                                            });
+    return makeRegistryToken<WebCanvasView>(
+        weak_from_this(), [id](WebCanvasView& view) { view.frameHandlers_.remove(id); });
 }
 
 const WebCanvasRefusals& WebCanvasView::refusals() const {

@@ -1,0 +1,61 @@
+// WebGL in the canvas on a real X server, where the engine draws it in software: a fragment
+// shader's colour comes back in the canvas's pictures.
+#include "Platform/Web/CanvasWebViewFactory.h"
+#include "tests/PlatformWeb/Support/WebTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace vorlane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::waitUntil;
+
+const char* const shaderPage =
+    "<!doctype html><html><body style='margin:0;background:rgb(255,0,255)'>"
+    "<canvas id=c width=160 height=40 style='display:block'></canvas><script>"
+    "var gl=document.getElementById('c').getContext('webgl');window.__drawn=false;"
+    "if(gl){"
+    "var vs=gl.createShader(gl.VERTEX_SHADER);"
+    "gl.shaderSource(vs,'attribute vec2 aPosition;void main(){gl_Position=vec4(aPosition,0,1);}');"
+    "gl.compileShader(vs);var fs=gl.createShader(gl.FRAGMENT_SHADER);"
+    "gl.shaderSource(fs,'precision mediump float;uniform vec2 uResolution;void main(){"
+    "vec2 uv=gl_FragCoord.xy/uResolution;gl_FragColor=vec4(0.0,uv.x*0.0+0.8,0.2,1.0);}');"
+    "gl.compileShader(fs);var p=gl.createProgram();gl.attachShader(p,vs);gl.attachShader(p,fs);"
+    "gl.linkProgram(p);gl.useProgram(p);"
+    "gl.uniform2f(gl.getUniformLocation(p,'uResolution'),160,40);"
+    "var b=gl.createBuffer();gl.bindBuffer(gl.ARRAY_BUFFER,b);"
+    "gl.bufferData(gl.ARRAY_BUFFER,new Float32Array([-1,-1,1,-1,-1,1,1,1]),gl.STATIC_DRAW);"
+    "var l=gl.getAttribLocation(p,'aPosition');gl.enableVertexAttribArray(l);"
+    "gl.vertexAttribPointer(l,2,gl.FLOAT,false,0,0);gl.drawArrays(gl.TRIANGLE_STRIP,0,4);"
+    "window.__drawn=gl.getProgramParameter(p,gl.LINK_STATUS);}"
+    "</script></body></html>";
+
+TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    CanvasWebView canvas =
+        CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "");
+    canvas.view->setCanvasSize({160, 40}, 1.0);
+    canvas.view->loadHtml(shaderPage, "vorlane-asset://shader/");
+    // Magenta is the page's floor, shown where WebGL drew nothing.
+    const auto shaded = [](std::uint32_t pixel) {
+        return redOf(pixel) < 30 && greenOf(pixel) > 185 && greenOf(pixel) < 225 &&
+               blueOf(pixel) > 35 && blueOf(pixel) < 70;
+    };
+    const bool drawn = waitUntil(
+        [&] {
+            const auto& frame = canvas.view->lastFrame();
+            return frame && frame->width == 160 && shaded(frame->pixelAtPoint({80, 20}));
+        },
+        20s);
+    ASSERT_TRUE(drawn) << "last centre pixel " << std::hex
+                       << (canvas.view->lastFrame()
+                               ? canvas.view->lastFrame()->pixelAtPoint({80, 20})
+                               : 0u);
+}
+
+} // namespace
+} // namespace vorlane::platform
