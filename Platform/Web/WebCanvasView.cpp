@@ -11,6 +11,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
 #include <QPixmap>
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace vorlane::platform {
@@ -48,49 +50,135 @@ std::string urlText(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-// A window onto `length` bytes of a file from `offset` on, seekable, so the engine can read
-// the answered range as it likes.
-class FileRangeDevice final : public QIODevice {
+// The body of an answer, as the engine reads it. The engine (Qt 6.4) takes no status or headers
+// from a scheme handler: for a request with a Range header it computes the range itself against
+// the device's size, answers 206 with its own Content-Range, seeks a seekable device to the
+// range's start for some forms and not for others (the suffix form), and fails badly on a range
+// that starts past the end. So an answer of the whole is handed over as a plain seekable device,
+// and a partial answer as a device that presents the whole length but hands out the answered
+// bytes in order wherever the engine seeks.
+class AnswerBody final : public QIODevice {
 public:
-    FileRangeDevice(const WebFileRange& range, QObject* parent)
-        : QIODevice(parent), file_(QString::fromStdString(range.path)),
-          offset_(qint64(range.offset)), length_(qint64(range.length)) {}
+    AnswerBody(QByteArray bytes, qint64 presentedSize, bool partial, QObject* parent)
+        : QIODevice(parent), bytes_(std::move(bytes)), length_(bytes_.size()),
+          presented_(presentedSize), partial_(partial) {}
+    AnswerBody(const WebFileRange& range, qint64 presentedSize, bool partial, QObject* parent)
+        : QIODevice(parent), file_(std::make_unique<QFile>(QString::fromStdString(range.path))),
+          offset_(qint64(range.offset)), length_(qint64(range.length)), presented_(presentedSize),
+          partial_(partial) {}
 
     bool open(OpenMode mode) override {
-        if ((mode & QIODevice::WriteOnly) || !file_.open(QIODevice::ReadOnly) ||
-            file_.size() < offset_ + length_) {
+        if (mode & QIODevice::WriteOnly) {
             return false;
         }
-        return QIODevice::open(mode);
+        if (file_ && (!file_->open(QIODevice::ReadOnly) || file_->size() < offset_ + length_)) {
+            return false;
+        }
+        return QIODevice::open(mode | QIODevice::Unbuffered);
     }
     void close() override {
-        file_.close();
+        if (file_) {
+            file_->close();
+        }
         QIODevice::close();
     }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return length_; }
-    bool seek(qint64 position) override {
-        return position >= 0 && position <= length_ && QIODevice::seek(position);
-    }
+    qint64 size() const override { return partial_ ? presented_ : length_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 left = length_ - pos();
+        const qint64 at = partial_ ? handedOut_ : pos();
+        const qint64 left = length_ - at;
         if (left <= 0) {
             return -1;
         }
-        if (!file_.seek(offset_ + pos())) {
-            return -1;
+        const qint64 count = std::min(maxSize, left);
+        qint64 read = 0;
+        if (file_) {
+            if (!file_->seek(offset_ + at)) {
+                return -1;
+            }
+            read = file_->read(data, count);
+        } else {
+            std::memcpy(data, bytes_.constData() + at, std::size_t(count));
+            read = count;
         }
-        return file_.read(data, std::min(maxSize, left));
+        if (read > 0) {
+            handedOut_ += read;
+        }
+        return read;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QFile file_;
-    qint64 offset_;
-    qint64 length_;
+    QByteArray bytes_;
+    std::unique_ptr<QFile> file_;
+    qint64 offset_ = 0;
+    qint64 length_ = 0;
+    qint64 presented_ = 0;
+    bool partial_ = false;
+    qint64 handedOut_ = 0;
 };
+
+// Reads a decimal number as the engine does: optional plus sign, leading zeros, no other text.
+std::optional<std::uint64_t> engineNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 18) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + std::uint64_t(c - '0');
+    }
+    return value;
+}
+
+// Whether the engine would read a Range header as one range starting at or past `length`, a
+// request it cannot answer without failing (so it must never see a body for it). Its reading is
+// more lenient than ours: any case, spaces around the parts, a plus sign.
+bool engineFindsRangePastEnd(const std::optional<std::string>& header, std::uint64_t length) {
+    if (!header || length == 0) {
+        return false;
+    }
+    std::string text;
+    for (const char c : *header) {
+        if (c != ' ' && c != '\t') {
+            text += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    if (text.rfind("bytes=", 0) != 0 || text.find(',') != std::string::npos) {
+        return false;
+    }
+    const std::string_view spec = std::string_view(text).substr(6);
+    const auto dash = spec.find('-');
+    if (dash == std::string_view::npos || dash == 0) {
+        return false;
+    }
+    const auto first = engineNumber(spec.substr(0, dash));
+    return first && *first >= length;
+}
+
+// The whole length a partial answer stands for: the total of its Content-Range ("bytes a-b/N"),
+// else the file's size, else the answer's own length.
+qint64 presentedSizeOf(const WebSchemeResponse& answer, qint64 own) {
+    if (const auto range = answer.header("Content-Range")) {
+        const auto slash = range->rfind('/');
+        if (slash != std::string::npos) {
+            if (const auto total = engineNumber(std::string_view(*range).substr(slash + 1))) {
+                return qint64(*total);
+            }
+        }
+    }
+    if (const auto* file = std::get_if<WebFileRange>(&answer.body)) {
+        return QFileInfo(QString::fromStdString(file->path)).size();
+    }
+    return own;
+}
 
 WebScriptResult resultOf(const QVariant& answer) {
     WebScriptResult result;
@@ -241,17 +329,24 @@ public:
         while (!type.empty() && type.back() == ' ') {
             type.pop_back();
         }
+        const bool partial = answer->status == 206;
         QIODevice* body = nullptr;
+        std::uint64_t whole = 0;
         if (const auto* bytes = std::get_if<std::string>(&answer->body)) {
-            auto* buffer = new QBuffer(job);
-            buffer->setData(QByteArray::fromStdString(*bytes));
-            body = buffer;
+            const qint64 presented =
+                partial ? presentedSizeOf(*answer, qint64(bytes->size())) : qint64(bytes->size());
+            whole = std::uint64_t(presented);
+            body = new AnswerBody(QByteArray::fromStdString(*bytes), presented, partial, job);
         } else if (const auto* range = std::get_if<WebFileRange>(&answer->body)) {
-            body = new FileRangeDevice(*range, job);
+            const qint64 presented =
+                partial ? presentedSizeOf(*answer, qint64(range->length)) : qint64(range->length);
+            whole = std::uint64_t(presented);
+            body = new AnswerBody(*range, presented, partial, job);
         } else {
-            body = new QBuffer(job);
+            body = new AnswerBody(QByteArray(), 0, false, job);
         }
-        if (!body->open(QIODevice::ReadOnly)) {
+        if (engineFindsRangePastEnd(request.header("Range"), whole) ||
+            !body->open(QIODevice::ReadOnly)) {
             ++engine_.refusals.failedSchemeRequests;
             job->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;

@@ -10,7 +10,9 @@
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -212,6 +214,111 @@ TEST(WebCanvasSeal, KeepsNoCookiesOrStorageForTheNextCanvas) {
     auto second = loaded("<!doctype html><html><body></body></html>");
     EXPECT_EQ(valueOf(*second.view, "[localStorage.getItem('kept'), document.cookie]"),
               R"([null,""])");
+}
+
+TEST(WebCanvasScheme, CarriesTheOwnersRangeAnswersAndFailsTheOnesTheEngineCannotCarry) {
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("vorlane-web-ranges-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("asset"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("0123456789");
+    }
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* range; // "" for none
+        // What the owner answers.
+        int status;
+        const char* contentRange;
+        std::uint64_t offset;
+        std::uint64_t length;
+        // What the page receives (status 0: the request failed).
+        int seenStatus;
+        const char* seenContentRange;
+        const char* seenBody;
+    };
+    const Case cases[] = {
+        {"no range: the whole", "file", "", 200, nullptr, 0, 10, 200, nullptr, "0123456789"},
+        {"an open range", "file", "bytes=5-", 206, "bytes 5-9/10", 5, 5, 206, "bytes 5-9/10",
+         "56789"},
+        {"one byte", "file", "bytes=0-0", 206, "bytes 0-0/10", 0, 1, 206, "bytes 0-0/10", "0"},
+        {"a suffix", "file", "bytes=-3", 206, "bytes 7-9/10", 7, 3, 206, "bytes 7-9/10", "789"},
+        {"a range the owner does not take: the whole", "file", "bytes=9-3", 200, nullptr, 0, 10,
+         200, nullptr, "0123456789"},
+        {"past the end", "file", "bytes=10-", 416, "bytes */10", 0, 0, 0, nullptr, ""},
+        {"past the end in a spelling only the engine reads", "file", "BYTES=10-", 200, nullptr, 0,
+         10, 0, nullptr, ""},
+        {"bytes of the answer itself", "bytes", "bytes=2-3", 206, "bytes 2-3/10", 0, 0, 206,
+         "bytes 2-3/10", "23"},
+    };
+    std::map<std::string, const Case*> byRange;
+    for (const auto& testCase : cases) {
+        byRange[std::string(testCase.path) + "|" + testCase.range] = &testCase;
+    }
+    const std::string filePath = file.toStdString();
+    WebSchemeAnswer answer =
+        [&](const WebSchemeRequest& request) -> std::optional<WebSchemeResponse> {
+        const std::string path = request.url.substr(request.url.rfind('/') + 1);
+        const auto found = byRange.find(path + "|" + request.header("range").value_or(""));
+        if (found == byRange.end()) {
+            return std::nullopt;
+        }
+        const Case& c = *found->second;
+        WebSchemeResponse response;
+        response.status = c.status;
+        response.headers = {{"Content-Type", "text/plain"}};
+        if (c.contentRange) {
+            response.headers.push_back({"Content-Range", c.contentRange});
+        }
+        if (c.status == 416) {
+            return response;
+        }
+        if (path == "bytes") {
+            response.body = std::string("23");
+        } else {
+            response.body = WebFileRange{filePath, c.offset, c.length};
+        }
+        return response;
+    };
+    CanvasWebView canvas = CanvasWebViewFactory::makeWebView(std::move(answer), "");
+    canvas.view->loadHtml(
+        "<!doctype html><html><body><script>"
+        "window.__get=function(path,range){return new Promise(function(done){"
+        "var q=new XMLHttpRequest();q.open('GET','/'+path);"
+        "if(range){q.setRequestHeader('Range',range);}"
+        "q.onload=function(){done([q.status,q.getResponseHeader('Content-Range'),"
+        "q.responseText]);};q.onerror=function(){done([0,null,'']);};q.send();});};"
+        "</script></body></html>",
+        base);
+    ASSERT_TRUE(waitUntil([&] { return !canvas.view->isLoading(); }, 15s));
+    QtExecutor executor;
+    setMainExecutor(&executor);
+    struct Restore {
+        ~Restore() { setMainExecutor(nullptr); }
+    } restore;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::weak_ptr<WebCanvasView> view = canvas.view;
+        const std::string arguments = nlohmann::json::array({testCase.path, testCase.range}).dump();
+        auto handle = spawn(executor, [view, arguments, &executor] {
+            return WebCanvasView::callAsyncFunction(view, "__get", arguments, executor, 10s, 20ms);
+        });
+        ASSERT_TRUE(waitUntil([&] { return handle.isFinished(); }, 15s));
+        const WebScriptResult result = handle.result();
+        ASSERT_EQ(result.outcome, WebScriptResult::Outcome::value) << result.error;
+        const auto seen = nlohmann::json::parse(result.valueJson);
+        EXPECT_EQ(seen[0], testCase.seenStatus);
+        if (testCase.seenContentRange) {
+            EXPECT_EQ(seen[1], testCase.seenContentRange);
+        } else {
+            EXPECT_TRUE(seen[1].is_null()) << seen[1];
+        }
+        EXPECT_EQ(seen[2], testCase.seenBody);
+    }
+    QDir(folder).removeRecursively();
 }
 
 TEST(WebCanvasHostCalls, HandArgumentsOverAsValuesAndBringResultsBack) {
