@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -457,6 +458,12 @@ private:
 };
 
 std::shared_ptr<WebCanvasView> WebCanvasView::make(WebCanvasConfiguration configuration) {
+    // Without the scheme registered before the application object, the engine would treat the
+    // canvas's scheme as an unknown one.
+    if (!isWebEnginePrepared()) {
+        throw std::logic_error("WebCanvasView: prepareWebEngine() did not run before the "
+                               "application object was made");
+    }
     return std::shared_ptr<WebCanvasView>(new WebCanvasView(std::move(configuration)));
 }
 

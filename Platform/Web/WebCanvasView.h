@@ -70,8 +70,8 @@ struct WebCanvasRefusals {
 class WebCanvasView final : public CanvasFrameSource,
                             public std::enable_shared_from_this<WebCanvasView> {
 public:
-    // Needs a widget application made after prepareWebEngine(). The engine's process starts
-    // with the first view.
+    // Needs a widget application made after prepareWebEngine() (std::logic_error without it).
+    // The engine's process starts with the first view.
     static std::shared_ptr<WebCanvasView> make(WebCanvasConfiguration configuration);
     ~WebCanvasView() override;
     WebCanvasView(const WebCanvasView&) = delete;

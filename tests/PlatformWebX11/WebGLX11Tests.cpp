@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -34,8 +39,31 @@ const char* const shaderPage =
     "window.__drawn=gl.getProgramParameter(p,gl.LINK_STATUS);}"
     "</script></body></html>";
 
+// How many engine processes this process has started: children whose name is the engine's.
+int engineChildren() {
+    int count = 0;
+    const QString parent = QString::number(getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // pid (name) state ppid ...
+        const QString text = QString::fromLatin1(stat.readAll());
+        const int close = text.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = text.mid(close + 2).split(QLatin1Char(' '));
+        if (close > 0 && rest.size() > 1 && rest[1] == parent &&
+            text.contains(QStringLiteral("(QtWebEngineProc"))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // The engine is readied and the application made, but no canvas exists yet: nothing runs.
+    EXPECT_EQ(engineChildren(), 0);
     CanvasWebView canvas =
         CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "");
     canvas.view->setCanvasSize({160, 40}, 1.0);
@@ -51,6 +79,7 @@ TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
             return frame && frame->width == 160 && shaded(frame->pixelAtPoint({80, 20}));
         },
         20s);
+    EXPECT_GT(engineChildren(), 0);
     ASSERT_TRUE(drawn) << "last centre pixel " << std::hex
                        << (canvas.view->lastFrame()
                                ? canvas.view->lastFrame()->pixelAtPoint({80, 20})
