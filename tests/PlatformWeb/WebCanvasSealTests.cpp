@@ -431,6 +431,49 @@ TEST(WebCanvasFrames, PaintBeneathTheViewsOverTheCanvasAndInThePanelsDrawing) {
     EXPECT_EQ(panel.contentView()->hitTest({100, 20}), panel.contentView().get());
 }
 
+TEST(WebCanvasFrames, StopWhileThePageRestsAndFollowWhatItDraws) {
+    auto canvas = loaded("<!doctype html><html><body style='margin:0;background:#000'><script>"
+                         "window.__frames=function(n){return new Promise(function(done){"
+                         "var left=n;function step(){if(--left<=0){done(true);}else{"
+                         "requestAnimationFrame(step);}}requestAnimationFrame(step);});};"
+                         "</script></body></html>");
+    auto host = std::make_shared<CanvasHostView>(Rect{{0, 0}, {100, 20}});
+    host->setSource(canvas.view);
+    ASSERT_TRUE(waitUntil(
+        [&] { return canvas.view->lastFrame() && canvas.view->lastFrame()->width == 100; }, 15s));
+    QtExecutor executor;
+    setMainExecutor(&executor);
+    struct Restore {
+        ~Restore() { setMainExecutor(nullptr); }
+    } restore;
+    const auto animationFrames = [&](int count) {
+        std::weak_ptr<WebCanvasView> view = canvas.view;
+        const std::string arguments = "[" + std::to_string(count) + "]";
+        auto handle = spawn(executor, [view, arguments, &executor] {
+            return WebCanvasView::callAsyncFunction(view, "__frames", arguments, executor, 10s,
+                                                    10ms);
+        });
+        EXPECT_TRUE(waitUntil([&] { return handle.isFinished(); }, 15s));
+    };
+    // Settled once the first frames after the load are in.
+    animationFrames(10);
+    const auto resting = canvas.view->framesPainted();
+    const auto shown = host->framesShown();
+    animationFrames(30);
+    EXPECT_LE(canvas.view->framesPainted(), resting + 1) << "frames taken while nothing changed";
+    // A change of what the page shows is a new picture.
+    (void)valueOf(*canvas.view, "(document.body.style.background='rgb(255,255,255)', true)");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& frame = canvas.view->lastFrame();
+            return frame && greenOf(frame->pixelAtPoint({50, 10})) > 240;
+        },
+        15s));
+    EXPECT_GT(canvas.view->framesPainted(), resting);
+    // The view shows every picture the canvas took while it was its source.
+    EXPECT_EQ(host->framesShown() - shown, canvas.view->framesPainted() - resting);
+}
+
 TEST(WebCanvasFrames, FollowTheHostViewsSize) {
     auto canvas = loaded("<!doctype html><html><body style='margin:0;background:#fff'>"
                          "</body></html>");
