@@ -1,5 +1,8 @@
 // WebGL in the canvas on a real X server, where the engine draws it in software: a fragment
 // shader's colour comes back in the canvas's pictures.
+#include "Platform/UI/CanvasHostView.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
 
@@ -7,6 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include <unistd.h>
 
@@ -84,6 +91,51 @@ TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
                        << (canvas.view->lastFrame()
                                ? canvas.view->lastFrame()->pixelAtPoint({80, 20})
                                : 0u);
+}
+
+TEST(WebCanvasX11, AShaderCanvasShowsBeneathThePanelsViewsOnTheScreen) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    CanvasWebView canvas =
+        CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "");
+    canvas.view->loadHtml(shaderPage, "vorlane-asset://shader/");
+    const Rect frame{{100, 100}, {160, 40}};
+    Panel panel(PanelStyle{}, frame);
+    auto host = std::make_shared<CanvasHostView>(Rect{{0, 0}, frame.size});
+    panel.contentView()->addSubview(host);
+    auto over = std::make_shared<View>(Rect{{0, 0}, {20, 20}});
+    over->layer()->setBackgroundColor(SRGBColor{1.0, 0.0, 0.0, 1.0});
+    panel.contentView()->addSubview(over);
+    host->setSource(canvas.view);
+    panel.orderFront();
+    const auto shaded = [](QRgb pixel) {
+        return qRed(pixel) < 30 && qGreen(pixel) > 185 && qGreen(pixel) < 225 &&
+               qBlue(pixel) > 35 && qBlue(pixel) < 70;
+    };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int top = screen->geometry().height() - int(frame.origin.y + frame.size.height);
+    QImage seen;
+    // What the X server shows where the panel stands: the shader beneath, our red view over it.
+    const bool shown = waitUntil(
+        [&] {
+            panel.display();
+            seen = screen
+                       ->grabWindow(0, int(frame.origin.x), top, int(frame.size.width),
+                                    int(frame.size.height))
+                       .toImage();
+            return !seen.isNull() && shaded(seen.pixel(80, 20)) && qRed(seen.pixel(10, 30)) > 200 &&
+                   qGreen(seen.pixel(10, 30)) < 40;
+        },
+        20s);
+#ifdef VORLANE_TEST_ARTIFACTS
+    QDir().mkpath(QStringLiteral(VORLANE_TEST_ARTIFACTS));
+    seen.save(QStringLiteral(VORLANE_TEST_ARTIFACTS "/web-canvas-panel.png"));
+#endif
+    ASSERT_TRUE(shown) << "centre " << std::hex << (seen.isNull() ? 0u : seen.pixel(80, 20))
+                       << ", under the red view " << (seen.isNull() ? 0u : seen.pixel(10, 30));
+    // The panel's own drawing holds both as well.
+    EXPECT_TRUE(shaded(panel.lastDrawn().pixelAtPoint({80, 20})));
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({10, 10}), 0xFFFF0000u);
 }
 
 } // namespace
