@@ -4,6 +4,7 @@
 // screen whose paintings are read back as frames.
 #include "Platform/Web/WebCanvasView.h"
 
+#include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/WebEngine.h"
 
@@ -38,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -258,9 +260,10 @@ std::string forgetAsyncScript(std::uint64_t id) {
            "];return true;})()";
 }
 
-Bitmap bitmapOf(const QImage& source) {
+Bitmap bitmapOf(const QImage& source, double density) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    Bitmap bitmap = Bitmap::blank(image.width(), image.height(), image.devicePixelRatio());
+    Bitmap bitmap =
+        Bitmap::blank(image.width(), image.height(), image.devicePixelRatio() * density);
     for (int y = 0; y < image.height(); ++y) {
         std::memcpy(bitmap.pixels.data() + std::size_t(y) * std::size_t(image.width()),
                     image.constScanLine(y), std::size_t(image.width()) * 4);
@@ -285,6 +288,8 @@ struct WebCanvasView::Engine {
     bool loading = false;
     bool grabQueued = false;
     bool grabbing = false;
+    // Pixels per CSS pixel of the page.
+    double density = 1.0;
 
     std::unique_ptr<SchemeHandler> schemeHandler;
     std::unique_ptr<Interceptor> interceptor;
@@ -723,10 +728,16 @@ Task<WebScriptResult> WebCanvasView::callAsyncFunction(std::weak_ptr<WebCanvasVi
 
 void WebCanvasView::setCanvasSize(Size size, double scale) {
     assertMainThread("WebCanvasView.setCanvasSize");
-    (void)scale;
-    const int width = std::max(1, int(size.width + 0.5));
-    const int height = std::max(1, int(size.height + 0.5));
-    engine_->widget->resize(width, height);
+    Engine& engine = *engine_;
+    // The page keeps its size in CSS pixels (points) and paints at the screen's density: the
+    // widget is that many pixels and the page zoomed by it (within the engine's zoom band).
+    engine.density = clampToBand(scale, 0.25, 5.0);
+    const int width =
+        std::max(1, int(std::lround(clampToBand(size.width, 0.0, 16384.0) * engine.density)));
+    const int height =
+        std::max(1, int(std::lround(clampToBand(size.height, 0.0, 16384.0) * engine.density)));
+    engine.page->setZoomFactor(engine.density);
+    engine.widget->resize(width, height);
 }
 
 std::shared_ptr<Disposable>
@@ -762,7 +773,7 @@ void WebCanvasView::takeFrame() {
     if (pixmap.isNull()) {
         return;
     }
-    lastFrame_ = bitmapOf(pixmap.toImage());
+    lastFrame_ = bitmapOf(pixmap.toImage(), engine.density);
     ++framesPainted_;
     frameHandlers_.callEach(*lastFrame_);
 }

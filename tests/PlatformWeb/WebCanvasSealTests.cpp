@@ -489,5 +489,25 @@ TEST(WebCanvasFrames, FollowTheHostViewsSize) {
     EXPECT_EQ(canvas.view->lastFrame()->height, 16);
 }
 
+TEST(WebCanvasFrames, PaintAtTheDensityTheyAreShownAtWhileThePageKeepsItsSize) {
+    auto canvas = loaded("<!doctype html><html><body style='margin:0'>"
+                         "<div style='width:50px;height:20px;background:rgb(0,0,255)'></div>"
+                         "</body></html>");
+    canvas.view->setCanvasSize({100, 20}, 2.0);
+    // The page's 50 CSS pixels are half the canvas's 100 points, whatever its pixels.
+    const auto blue = [](std::uint32_t pixel) { return blueOf(pixel) > 200 && redOf(pixel) < 50; };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& frame = canvas.view->lastFrame();
+            return frame && frame->scale == 2.0 && frame->width == 200 && frame->height == 40 &&
+                   blue(frame->pixelAtPoint({45, 10}));
+        },
+        15s));
+    const Bitmap frame = *canvas.view->lastFrame();
+    EXPECT_EQ(frame.pointSize(), (Size{100, 20}));
+    EXPECT_FALSE(blue(frame.pixelAtPoint({55, 10}))) << std::hex << frame.pixelAtPoint({55, 10});
+    EXPECT_EQ(valueOf(*canvas.view, "[window.innerWidth, window.innerHeight]"), "[100,20]");
+}
+
 } // namespace
 } // namespace vorlane::platform
