@@ -157,12 +157,12 @@ bool engineFindsRangePastEnd(const std::optional<std::string>& header, std::uint
     if (text.rfind("bytes=", 0) != 0 || text.find(',') != std::string::npos) {
         return false;
     }
-    const std::string_view spec = std::string_view(text).substr(6);
-    const auto dash = spec.find('-');
+    const std::string_view rangeText = std::string_view(text).substr(6);
+    const auto dash = rangeText.find('-');
     if (dash == std::string_view::npos || dash == 0) {
         return false;
     }
-    const auto first = engineNumber(spec.substr(0, dash));
+    const auto first = engineNumber(rangeText.substr(0, dash));
     return first && *first >= length;
 }
 
