@@ -106,6 +106,12 @@ refused "a pure layer including the UI kit" Sources/Common/PlantedKit.h \
 refused "the UI kit including the live X11 desktop" Platform/UI/PlantedDesktop.cpp \
   "layer violation: Platform/UI/PlantedDesktop.cpp (Platform/UI) includes the live X11 desktop" \
   "#include \"$(header Platform/X11)\""
+refused "a pure layer including the web canvas" Engine/Model/PlantedCanvas.cpp \
+  "layer violation: Engine/Model/PlantedCanvas.cpp (Engine/Model) includes the web canvas" \
+  "#include \"$(header Platform/Web)\""
+refused "the UI kit including the web canvas above it" Platform/UI/PlantedCanvas.cpp \
+  "layer violation: Platform/UI/PlantedCanvas.cpp (Platform/UI) includes the web canvas" \
+  "#include \"$(header Platform/Web)\""
 refused "product code including the tests" Engine/Model/PlantedTests.cpp \
   "layer violation: Engine/Model/PlantedTests.cpp (Engine) includes tests/" \
   '#include "tests/Support/MainThreadViolations.h"'
@@ -177,6 +183,12 @@ refused "Qt in the live X11 desktop" Platform/X11/PlantedQt.cpp \
 refused "a desktop xcb extension in the UI kit" Platform/UI/PlantedXinput.cpp \
   "third-party header outside its layer: Platform/UI/PlantedXinput.cpp: #include <xcb/xinput.h>" \
   "#include <xcb/xinput.h>"
+refused "the web engine in the UI kit" Platform/UI/PlantedEngine.cpp \
+  "third-party header outside its layer: Platform/UI/PlantedEngine.cpp: #include <QWebEngineView>" \
+  "#include <QWebEngineView>"
+refused "the web engine exposed by a canvas header" Platform/Web/PlantedExposed.h \
+  "third-party header exposed: Platform/Web/PlantedExposed.h: #include <QWebEnginePage>" \
+  "#include <QWebEnginePage>"
 refused "ICU exposed by a platform header" Platform/Text/PlantedExposed.h \
   "third-party header exposed: Platform/Text/PlantedExposed.h: #include <unicode/uchar.h>" \
   "#include <unicode/uchar.h>"
@@ -191,6 +203,8 @@ refused "an include of a computed name" Engine/Model/PlantedMacro.cpp \
 accepted "a GUI module in the UI kit" Platform/UI/PlantedGui.cpp "#include <QWindow>"
 accepted "GIO and Qt's XML reader in the platform library" Platform/Files/PlantedGio.cpp \
   "#include <gio/gio.h>" "#include <QXmlStreamReader>"
+accepted "the web canvas on the UI kit and the web engine" Platform/Web/PlantedKit.cpp \
+  "#include \"$(header Platform/UI)\"" "#include <QWebEngineView>"
 accepted "Hosting on the live X11 desktop" Hosting/Input/PlantedDesktop.cpp \
   "#include \"$(header Platform/X11)\""
 accepted "standard, system and JSON headers anywhere" Engine/Model/PlantedStandard.h \

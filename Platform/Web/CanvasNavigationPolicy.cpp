@@ -1,0 +1,36 @@
+// The one top-level navigation a canvas allows.
+#include "Platform/Web/CanvasNavigationPolicy.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+namespace vorlane::platform {
+
+const std::string& assetURLScheme() {
+    static const std::string scheme = "vorlane-asset";
+    return scheme;
+}
+
+bool CanvasNavigationPolicy::isPermitted(const std::optional<std::string>& url) {
+    if (!url) {
+        return false;
+    }
+    const auto colon = url->find(':');
+    return colon != std::string::npos && url->compare(0, colon, assetURLScheme()) == 0 &&
+           colon == assetURLScheme().size();
+}
+
+WebNavigationVerdict CanvasNavigationPolicy::decide(const WebNavigationAction& action) {
+    assertMainThread("CanvasNavigationPolicy.decide");
+    if (!isPermitted(action.url)) {
+        return WebNavigationVerdict::cancel;
+    }
+    if (action.targetsMainFrame.value_or(false)) {
+        if (hasAllowedMainFrameNavigation_) {
+            return WebNavigationVerdict::cancel;
+        }
+        hasAllowedMainFrameNavigation_ = true;
+    }
+    return WebNavigationVerdict::allow;
+}
+
+} // namespace vorlane::platform

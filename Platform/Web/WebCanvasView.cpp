@@ -1,0 +1,781 @@
+// The sealed canvas on Qt WebEngine: an off-the-record profile per view, the scheme's answers
+// carried from the owner's callback, a request interceptor that refuses everything else, a page
+// that turns down dialogs, windows, file choosers and permissions, and a widget never shown on
+// screen whose paintings are read back as frames.
+#include "Platform/Web/WebCanvasView.h"
+
+#include "Platform/Numbers/Clamp.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Web/WebEngine.h"
+
+#include <QBuffer>
+#include <QChildEvent>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace vorlane::platform {
+
+namespace {
+
+std::string urlText(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+// The body of an answer, as the engine reads it. The engine (Qt 6.4) takes no status or headers
+// from a scheme handler: for a request with a Range header it computes the range itself against
+// the device's size, answers 206 with its own Content-Range, seeks a seekable device to the
+// range's start for some forms and not for others (the suffix form), and fails badly on a range
+// that starts past the end. So an answer of the whole is handed over as a plain seekable device,
+// and a partial answer as a device that presents the whole length but hands out the answered
+// bytes in order wherever the engine seeks.
+class AnswerBody final : public QIODevice {
+public:
+    AnswerBody(QByteArray bytes, qint64 presentedSize, bool partial, QObject* parent)
+        : QIODevice(parent), bytes_(std::move(bytes)), length_(bytes_.size()),
+          presented_(presentedSize), partial_(partial) {}
+    AnswerBody(const WebFileRange& range, qint64 presentedSize, bool partial, QObject* parent)
+        : QIODevice(parent), file_(std::make_unique<QFile>(QString::fromStdString(range.path))),
+          offset_(qint64(range.offset)), length_(qint64(range.length)), presented_(presentedSize),
+          partial_(partial) {}
+
+    bool open(OpenMode mode) override {
+        if (mode & QIODevice::WriteOnly) {
+            return false;
+        }
+        if (file_ && (!file_->open(QIODevice::ReadOnly) || file_->size() < offset_ + length_)) {
+            return false;
+        }
+        return QIODevice::open(mode | QIODevice::Unbuffered);
+    }
+    void close() override {
+        if (file_) {
+            file_->close();
+        }
+        QIODevice::close();
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return partial_ ? presented_ : length_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 at = partial_ ? handedOut_ : pos();
+        const qint64 left = length_ - at;
+        if (left <= 0) {
+            return -1;
+        }
+        const qint64 count = std::min(maxSize, left);
+        qint64 read = 0;
+        if (file_) {
+            if (!file_->seek(offset_ + at)) {
+                return -1;
+            }
+            read = file_->read(data, count);
+        } else {
+            std::memcpy(data, bytes_.constData() + at, std::size_t(count));
+            read = count;
+        }
+        if (read > 0) {
+            handedOut_ += read;
+        }
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    std::unique_ptr<QFile> file_;
+    qint64 offset_ = 0;
+    qint64 length_ = 0;
+    qint64 presented_ = 0;
+    bool partial_ = false;
+    qint64 handedOut_ = 0;
+};
+
+// Reads a decimal number as the engine does: optional plus sign, leading zeros, no other text.
+std::optional<std::uint64_t> engineNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 18) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + std::uint64_t(c - '0');
+    }
+    return value;
+}
+
+// Whether the engine would read a Range header as one range starting at or past `length`, a
+// request it cannot answer without failing (so it must never see a body for it). Its reading is
+// more lenient than ours: any case, spaces around the parts, a plus sign.
+bool engineFindsRangePastEnd(const std::optional<std::string>& header, std::uint64_t length) {
+    if (!header || length == 0) {
+        return false;
+    }
+    std::string text;
+    for (const char c : *header) {
+        if (c != ' ' && c != '\t') {
+            text += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    if (text.rfind("bytes=", 0) != 0 || text.find(',') != std::string::npos) {
+        return false;
+    }
+    const std::string_view rangeText = std::string_view(text).substr(6);
+    const auto dash = rangeText.find('-');
+    if (dash == std::string_view::npos || dash == 0) {
+        return false;
+    }
+    const auto first = engineNumber(rangeText.substr(0, dash));
+    return first && *first >= length;
+}
+
+// The whole length a partial answer stands for: the total of its Content-Range ("bytes a-b/N"),
+// else the file's size, else the answer's own length.
+qint64 presentedSizeOf(const WebSchemeResponse& answer, qint64 own) {
+    if (const auto range = answer.header("Content-Range")) {
+        const auto slash = range->rfind('/');
+        if (slash != std::string::npos) {
+            if (const auto total = engineNumber(std::string_view(*range).substr(slash + 1))) {
+                return qint64(*total);
+            }
+        }
+    }
+    if (const auto* file = std::get_if<WebFileRange>(&answer.body)) {
+        return QFileInfo(QString::fromStdString(file->path)).size();
+    }
+    return own;
+}
+
+WebScriptResult resultOf(const QVariant& answer) {
+    WebScriptResult result;
+    if (!answer.isValid() || answer.typeId() != QMetaType::QVariantMap) {
+        result.error = "no answer from the page";
+        return result;
+    }
+    const QVariantMap map = answer.toMap();
+    const QString outcome = map.value(QStringLiteral("vorlaneOutcome")).toString();
+    if (outcome == QStringLiteral("value")) {
+        result.outcome = WebScriptResult::Outcome::value;
+        result.valueJson = map.value(QStringLiteral("value")).toString().toStdString();
+        if (result.valueJson.empty()) {
+            result.valueJson = "null";
+        }
+    } else if (outcome == QStringLiteral("thrown")) {
+        result.outcome = WebScriptResult::Outcome::thrown;
+        result.error = map.value(QStringLiteral("error")).toString().toStdString();
+    } else {
+        result.error = map.value(QStringLiteral("error")).toString().toStdString();
+    }
+    return result;
+}
+
+// JSON text as a script literal; JSON is a subset of the script's own syntax.
+std::string literal(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The arguments' JSON array, re-written so that only values reach the script.
+std::optional<std::string> argumentsLiteral(const std::string& argumentsJson) {
+    const auto parsed = nlohmann::json::parse(argumentsJson, nullptr, false);
+    if (!parsed.is_array()) {
+        return std::nullopt;
+    }
+    return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Runs in the page: the function's value, or what it threw, as an object the host reads.
+std::string callScript(const std::string& name, const std::string& arguments) {
+    return "(function(){try{var f=window[" + literal(name) +
+           "];if(typeof f!=='function'){return {vorlaneOutcome:'failed',error:'no such "
+           "function'};}var v=f.apply(window," +
+           arguments +
+           ");return {vorlaneOutcome:'value',value:JSON.stringify(v===undefined?null:v)};}"
+           "catch(e){return {vorlaneOutcome:'thrown',error:String(e)};}})()";
+}
+
+// The page slot where an awaited call leaves its outcome; not enumerable, so page code that
+// walks the window does not meet it.
+constexpr const char* slotsExpression =
+    "(window.__vorlaneHostSlots||(Object.defineProperty(window,'__vorlaneHostSlots',"
+    "{value:{},enumerable:false}),window.__vorlaneHostSlots))";
+
+std::string startAsyncScript(const std::string& name, const std::string& arguments,
+                             std::uint64_t id) {
+    const std::string slot = std::to_string(id);
+    return std::string("(function(){var s=") + slotsExpression + ";var put=function(r){s[" + slot +
+           "]=r;};try{var f=window[" + literal(name) +
+           "];if(typeof f!=='function'){put({vorlaneOutcome:'failed',error:'no such "
+           "function'});return true;}Promise.resolve(f.apply(window," +
+           arguments +
+           ")).then(function(v){put({vorlaneOutcome:'value',value:JSON.stringify(v===undefined?"
+           "null:v)});},function(e){put({vorlaneOutcome:'thrown',error:String(e)});});}"
+           "catch(e){put({vorlaneOutcome:'thrown',error:String(e)});}return true;})()";
+}
+
+std::string pollAsyncScript(std::uint64_t id) {
+    const std::string slot = std::to_string(id);
+    return std::string("(function(){var s=") + slotsExpression + ";if(!(" + slot +
+           " in s)){return null;}var r=s[" + slot + "];delete s[" + slot + "];return r;})()";
+}
+
+std::string forgetAsyncScript(std::uint64_t id) {
+    return std::string("(function(){delete ") + slotsExpression + "[" + std::to_string(id) +
+           "];return true;})()";
+}
+
+Bitmap bitmapOf(const QImage& source, double density) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Bitmap bitmap =
+        Bitmap::blank(image.width(), image.height(), image.devicePixelRatio() * density);
+    for (int y = 0; y < image.height(); ++y) {
+        std::memcpy(bitmap.pixels.data() + std::size_t(y) * std::size_t(image.width()),
+                    image.constScanLine(y), std::size_t(image.width()) * 4);
+    }
+    return bitmap;
+}
+
+} // namespace
+
+// Everything of the engine one view owns, in the order it must go: the widget before the page,
+// the page before the profile, the profile before its handler and interceptor.
+struct WebCanvasView::Engine {
+    class SchemeHandler;
+    class Interceptor;
+    class Page;
+    class PaintWatch;
+
+    WebCanvasConfiguration configuration;
+    WebCanvasRefusals refusals;
+    std::string rootDocument;
+    std::optional<std::string> rootURL;
+    bool loading = false;
+    bool grabQueued = false;
+    bool grabbing = false;
+    // Pixels per CSS pixel of the page.
+    double density = 1.0;
+
+    std::unique_ptr<SchemeHandler> schemeHandler;
+    std::unique_ptr<Interceptor> interceptor;
+    std::unique_ptr<PaintWatch> paintWatch;
+    std::unique_ptr<QWebEngineProfile> profile;
+    std::unique_ptr<Page> page;
+    std::unique_ptr<QWebEngineView> widget;
+};
+
+class WebCanvasView::Engine::SchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    explicit SchemeHandler(Engine& engine) : engine_(engine) {}
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        assertMainThread("WebCanvasView.schemeRequest");
+        WebSchemeRequest request;
+        request.url = urlText(job->requestUrl());
+        request.method = job->requestMethod().toStdString();
+        const auto fields = job->requestHeaders();
+        for (auto field = fields.constBegin(); field != fields.constEnd(); ++field) {
+            request.headers.push_back({field.key().toStdString(), field.value().toStdString()});
+        }
+        // The canvas page itself, once, as the root document of its base URL.
+        if (engine_.rootURL && request.url == *engine_.rootURL) {
+            engine_.rootURL.reset();
+            auto* body = new QBuffer(job);
+            body->setData(QByteArray::fromStdString(engine_.rootDocument));
+            body->open(QIODevice::ReadOnly);
+            job->reply(QByteArrayLiteral("text/html"), body);
+            return;
+        }
+        const std::optional<WebSchemeResponse> answer =
+            engine_.configuration.answer ? engine_.configuration.answer(request) : std::nullopt;
+        // The engine takes no status of ours: only a success can be carried, with its body.
+        if (!answer || answer->status < 200 || answer->status > 299) {
+            ++engine_.refusals.failedSchemeRequests;
+            job->fail(answer ? QWebEngineUrlRequestJob::RequestFailed
+                             : QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        std::string type = answer->header("Content-Type").value_or("application/octet-stream");
+        type = type.substr(0, type.find(';'));
+        while (!type.empty() && type.back() == ' ') {
+            type.pop_back();
+        }
+        const bool partial = answer->status == 206;
+        QIODevice* body = nullptr;
+        std::uint64_t whole = 0;
+        if (const auto* bytes = std::get_if<std::string>(&answer->body)) {
+            const qint64 presented =
+                partial ? presentedSizeOf(*answer, qint64(bytes->size())) : qint64(bytes->size());
+            whole = std::uint64_t(presented);
+            body = new AnswerBody(QByteArray::fromStdString(*bytes), presented, partial, job);
+        } else if (const auto* range = std::get_if<WebFileRange>(&answer->body)) {
+            const qint64 presented =
+                partial ? presentedSizeOf(*answer, qint64(range->length)) : qint64(range->length);
+            whole = std::uint64_t(presented);
+            body = new AnswerBody(*range, presented, partial, job);
+        } else {
+            body = new AnswerBody(QByteArray(), 0, false, job);
+        }
+        if (engineFindsRangePastEnd(request.header("Range"), whole) ||
+            !body->open(QIODevice::ReadOnly)) {
+            ++engine_.refusals.failedSchemeRequests;
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        job->reply(QByteArray::fromStdString(type), body);
+    }
+
+private:
+    Engine& engine_;
+};
+
+class WebCanvasView::Engine::Interceptor final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit Interceptor(Engine& engine) : engine_(engine) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QUrl url = info.requestUrl();
+        const bool ownScheme = url.scheme() == QString::fromStdString(engine_.configuration.scheme);
+        const auto& rules = engine_.configuration.blockRules;
+        if (!ownScheme || (rules && rules->blocks(urlText(url)))) {
+            ++engine_.refusals.blockedRequests;
+            info.block(true);
+        }
+    }
+
+private:
+    Engine& engine_;
+};
+
+class WebCanvasView::Engine::Page final : public QWebEnginePage {
+public:
+    Page(Engine& engine, QWebEngineProfile* profile) : QWebEnginePage(profile), engine_(engine) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        WebNavigationAction action;
+        if (!url.isEmpty()) {
+            action.url = urlText(url);
+        }
+        action.targetsMainFrame = isMainFrame;
+        const auto& decide = engine_.configuration.navigation;
+        bool allowed = false;
+        if (decide) {
+            allowed = decide(action) == WebNavigationVerdict::allow;
+        } else {
+            allowed = url.scheme() == QString::fromStdString(engine_.configuration.scheme);
+        }
+        if (!allowed) {
+            ++engine_.refusals.cancelledNavigations;
+        }
+        return allowed;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override {
+        ++engine_.refusals.windows;
+        return nullptr;
+    }
+    void javaScriptAlert(const QUrl&, const QString&) override { ++engine_.refusals.dialogs; }
+    bool javaScriptConfirm(const QUrl&, const QString&) override {
+        ++engine_.refusals.dialogs;
+        return false;
+    }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
+        ++engine_.refusals.dialogs;
+        return false;
+    }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override {
+        ++engine_.refusals.fileChoosers;
+        return {};
+    }
+    // What the page logs stays with the page.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+
+private:
+    Engine& engine_;
+};
+
+// Tells the view when the engine's widget painted, and watches for that widget to appear (the
+// engine makes it with the first page).
+class WebCanvasView::Engine::PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+
+    void watch(QObject* object) {
+        object->installEventFilter(this);
+        for (QObject* child : object->children()) {
+            if (child->isWidgetType()) {
+                watch(child);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child && child->isWidgetType()) {
+                watch(child);
+            }
+        } else if (event->type() == QEvent::Paint || event->type() == QEvent::Resize) {
+            painted_();
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    std::function<void()> painted_;
+};
+
+std::shared_ptr<WebCanvasView> WebCanvasView::make(WebCanvasConfiguration configuration) {
+    // Without the scheme registered before the application object, the engine would treat the
+    // canvas's scheme as an unknown one.
+    if (!isWebEnginePrepared()) {
+        throw std::logic_error("WebCanvasView: prepareWebEngine() did not run before the "
+                               "application object was made");
+    }
+    return std::shared_ptr<WebCanvasView>(new WebCanvasView(std::move(configuration)));
+}
+
+WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
+    : engine_(std::make_unique<Engine>()) {
+    assertMainThread("WebCanvasView.init");
+    Engine& engine = *engine_;
+    engine.configuration = std::move(configuration);
+    engine.schemeHandler = std::make_unique<Engine::SchemeHandler>(engine);
+    engine.interceptor = std::make_unique<Engine::Interceptor>(engine);
+
+    // Off the record: cookies, storage and caches live in memory, for this view alone.
+    engine.profile = std::make_unique<QWebEngineProfile>();
+    engine.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    engine.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    engine.profile->setSpellCheckEnabled(false);
+    // Installed before anything loads, so no request goes by unseen.
+    engine.profile->setUrlRequestInterceptor(engine.interceptor.get());
+    engine.profile->installUrlSchemeHandler(QByteArray::fromStdString(engine.configuration.scheme),
+                                            engine.schemeHandler.get());
+    QObject::connect(engine.profile.get(), &QWebEngineProfile::downloadRequested,
+                     [&engine](QWebEngineDownloadRequest* download) {
+                         ++engine.refusals.downloads;
+                         download->cancel();
+                     });
+
+    engine.page = std::make_unique<Engine::Page>(engine, engine.profile.get());
+    QWebEngineSettings* settings = engine.page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                           engine.configuration.scriptEnabled);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, true);
+    settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, true);
+    engine.page->setBackgroundColor(Qt::transparent);
+
+    QWebEnginePage* page = engine.page.get();
+    QObject::connect(page, &QWebEnginePage::featurePermissionRequested,
+                     [&engine, page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                         ++engine.refusals.permissions;
+                         page->setFeaturePermission(origin, feature,
+                                                    QWebEnginePage::PermissionDeniedByUser);
+                     });
+    QObject::connect(page, &QWebEnginePage::fullScreenRequested,
+                     [&engine](QWebEngineFullScreenRequest request) {
+                         ++engine.refusals.permissions;
+                         request.reject();
+                     });
+    QObject::connect(page, &QWebEnginePage::fileSystemAccessRequested,
+                     [&engine](QWebEngineFileSystemAccessRequest request) {
+                         ++engine.refusals.permissions;
+                         request.reject();
+                     });
+    QObject::connect(page, &QWebEnginePage::registerProtocolHandlerRequested,
+                     [&engine](QWebEngineRegisterProtocolHandlerRequest request) {
+                         ++engine.refusals.permissions;
+                         request.reject();
+                     });
+    QObject::connect(page, &QWebEnginePage::loadStarted, [&engine] { engine.loading = true; });
+    QObject::connect(page, &QWebEnginePage::loadFinished,
+                     [&engine](bool) { engine.loading = false; });
+
+    for (std::size_t i = 0; i < engine.configuration.userScripts.size(); ++i) {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("vorlane-user-script-%1").arg(i));
+        script.setSourceCode(QString::fromStdString(engine.configuration.userScripts[i]));
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setRunsOnSubFrames(false);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        page->scripts().insert(script);
+    }
+
+    // Never on screen: no window for the window manager, no focus, no pointer; the engine still
+    // paints it, and what it paints is read back.
+    engine.widget = std::make_unique<QWebEngineView>();
+    QWebEngineView& widget = *engine.widget;
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget.setAttribute(Qt::WA_ShowWithoutActivating);
+    widget.setFocusPolicy(Qt::NoFocus);
+    widget.setContextMenuPolicy(Qt::NoContextMenu);
+    widget.setAcceptDrops(false);
+    widget.setPage(page);
+    engine.paintWatch = std::make_unique<Engine::PaintWatch>([this] {
+        Engine& engine = *engine_;
+        if (engine.grabbing || engine.grabQueued) {
+            return;
+        }
+        engine.grabQueued = true;
+        QTimer::singleShot(0, engine.widget.get(), [this] {
+            engine_->grabQueued = false;
+            takeFrame();
+        });
+    });
+    engine.paintWatch->watch(&widget);
+    widget.resize(1, 1);
+    widget.show();
+}
+
+WebCanvasView::~WebCanvasView() {
+    Engine& engine = *engine_;
+    engine.widget.reset();
+    engine.paintWatch.reset();
+    engine.page.reset();
+    engine.profile.reset();
+}
+
+void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseURL) {
+    assertMainThread("WebCanvasView.loadHtml");
+    Engine& engine = *engine_;
+    engine.loading = true;
+    if (baseURL) {
+        const QUrl url(QString::fromStdString(*baseURL), QUrl::StrictMode);
+        if (url.isValid() && url.scheme() == QString::fromStdString(engine.configuration.scheme)) {
+            engine.rootDocument = std::move(html);
+            engine.rootURL = urlText(url);
+            engine.page->load(url);
+            return;
+        }
+    }
+    engine.page->setHtml(QString::fromStdString(html));
+}
+
+bool WebCanvasView::isLoading() const {
+    return engine_->loading;
+}
+
+std::string WebCanvasView::url() const {
+    return urlText(engine_->page->url());
+}
+
+void WebCanvasView::evaluate(std::string expression, std::function<void(WebScriptResult)> done) {
+    assertMainThread("WebCanvasView.evaluate");
+    const std::string script =
+        "(function(){try{var v=(" + expression +
+        ");return {vorlaneOutcome:'value',value:JSON.stringify(v===undefined?null:v)};}"
+        "catch(e){return {vorlaneOutcome:'thrown',error:String(e)};}})()";
+    QPointer<QWebEnginePage> page(engine_->page.get());
+    engine_->page->runJavaScript(QString::fromStdString(script), QWebEngineScript::MainWorld,
+                                 [page, done = std::move(done)](const QVariant& answer) {
+                                     if (done) {
+                                         done(page ? resultOf(answer) : WebScriptResult{});
+                                     }
+                                 });
+}
+
+void WebCanvasView::callFunction(std::string name, std::string argumentsJson,
+                                 std::function<void(WebScriptResult)> done) {
+    assertMainThread("WebCanvasView.callFunction");
+    const auto arguments = argumentsLiteral(argumentsJson);
+    if (!arguments) {
+        if (done) {
+            WebScriptResult refused;
+            refused.error = "the arguments are no JSON array";
+            done(refused);
+        }
+        return;
+    }
+    QPointer<QWebEnginePage> page(engine_->page.get());
+    engine_->page->runJavaScript(QString::fromStdString(callScript(name, *arguments)),
+                                 QWebEngineScript::MainWorld,
+                                 [page, done = std::move(done)](const QVariant& answer) {
+                                     if (done) {
+                                         done(page ? resultOf(answer) : WebScriptResult{});
+                                     }
+                                 });
+}
+
+Task<WebScriptResult> WebCanvasView::callAsyncFunction(std::weak_ptr<WebCanvasView> view,
+                                                       std::string name, std::string argumentsJson,
+                                                       Executor& executor, Duration timeout,
+                                                       Duration period) {
+    const auto deadline = executor.now() + timeout;
+    const auto arguments = argumentsLiteral(argumentsJson);
+    auto strong = view.lock();
+    if (!strong || !arguments) {
+        WebScriptResult refused;
+        refused.error = strong ? "the arguments are no JSON array" : "the view is gone";
+        co_return refused;
+    }
+    const std::uint64_t id = strong->nextCall_++;
+    auto started = std::make_shared<std::optional<WebScriptResult>>();
+    strong->evaluate(startAsyncScript(name, *arguments, id),
+                     [started](WebScriptResult result) { *started = std::move(result); });
+    strong.reset();
+    // The start answers at once unless the page is busy; its outcome lands in the page slot.
+    while (!*started) {
+        if (executor.now() >= deadline || view.expired()) {
+            break;
+        }
+        co_await sleepFor(executor, period);
+    }
+    if (*started && (*started)->outcome != WebScriptResult::Outcome::value) {
+        co_return **started;
+    }
+    while (executor.now() < deadline) {
+        auto polled = std::make_shared<std::optional<WebScriptResult>>();
+        if (auto live = view.lock()) {
+            live->evaluate(pollAsyncScript(id),
+                           [polled](WebScriptResult result) { *polled = std::move(result); });
+        } else {
+            co_return WebScriptResult{};
+        }
+        while (!*polled && executor.now() < deadline && !view.expired()) {
+            co_await sleepFor(executor, period);
+        }
+        if (*polled) {
+            const WebScriptResult& answer = **polled;
+            if (answer.outcome != WebScriptResult::Outcome::value) {
+                co_return answer;
+            }
+            // The slot's outcome travels as the value of the poll.
+            const auto slot = nlohmann::json::parse(answer.valueJson, nullptr, false);
+            if (slot.is_object()) {
+                WebScriptResult settled;
+                const std::string outcome = slot.value("vorlaneOutcome", "");
+                if (outcome == "value") {
+                    settled.outcome = WebScriptResult::Outcome::value;
+                    settled.valueJson = slot.value("value", "null");
+                } else if (outcome == "thrown") {
+                    settled.outcome = WebScriptResult::Outcome::thrown;
+                    settled.error = slot.value("error", "");
+                } else {
+                    settled.error = slot.value("error", "");
+                }
+                co_return settled;
+            }
+        }
+        if (executor.now() >= deadline) {
+            break;
+        }
+        co_await sleepFor(executor, period);
+    }
+    if (auto live = view.lock()) {
+        live->evaluate(forgetAsyncScript(id), nullptr);
+    }
+    WebScriptResult late;
+    late.outcome = WebScriptResult::Outcome::timedOut;
+    late.error = "the promise did not settle in time";
+    co_return late;
+}
+
+void WebCanvasView::setCanvasSize(Size size, double scale) {
+    assertMainThread("WebCanvasView.setCanvasSize");
+    Engine& engine = *engine_;
+    // The page keeps its size in CSS pixels (points) and paints at the screen's density: the
+    // widget is that many pixels and the page zoomed by it (within the engine's zoom band).
+    engine.density = clampToBand(scale, 0.25, 5.0);
+    const int width =
+        std::max(1, int(std::lround(clampToBand(size.width, 0.0, 16384.0) * engine.density)));
+    const int height =
+        std::max(1, int(std::lround(clampToBand(size.height, 0.0, 16384.0) * engine.density)));
+    engine.page->setZoomFactor(engine.density);
+    engine.widget->resize(width, height);
+}
+
+std::shared_ptr<Disposable>
+WebCanvasView::observeFrames(std::function<void(const Bitmap&)> handler) {
+    assertMainThread("WebCanvasView.observeFrames");
+    if (lastFrame_) {
+        handler(*lastFrame_);
+    }
+    const auto id = frameHandlers_.add(std::move(handler));
+    return makeRegistryToken<WebCanvasView>(
+        weak_from_this(), [id](WebCanvasView& view) { view.frameHandlers_.remove(id); });
+}
+
+const WebCanvasRefusals& WebCanvasView::refusals() const {
+    return engine_->refusals;
+}
+
+bool WebCanvasView::hasKeyboardFocus() const {
+    const QWidget& widget = *engine_->widget;
+    if (widget.hasFocus()) {
+        return true;
+    }
+    const auto children = widget.findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* child) { return child->hasFocus(); });
+}
+
+void WebCanvasView::takeFrame() {
+    Engine& engine = *engine_;
+    engine.grabbing = true;
+    const QPixmap pixmap = engine.widget->grab();
+    engine.grabbing = false;
+    if (pixmap.isNull()) {
+        return;
+    }
+    lastFrame_ = bitmapOf(pixmap.toImage(), engine.density);
+    ++framesPainted_;
+    frameHandlers_.callEach(*lastFrame_);
+}
+
+} // namespace vorlane::platform

@@ -1,0 +1,124 @@
+// A sealed web page painted off screen: the engine adapter behind a canvas. Each view has its own
+// in-memory profile (nothing is kept, nothing shared with other views or later runs), answers its
+// one custom scheme only through its owner's callback, refuses every other request, asks its
+// owner about every navigation, and shows no dialog, window, file chooser, download or menu and
+// takes no keyboard focus. Its pictures reach the UI kit's canvas view as frames.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Lifetime/HandlerList.h"
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/CanvasHostView.h"
+#include "Platform/Web/WebBlockRules.h"
+#include "Platform/Web/WebNavigation.h"
+#include "Platform/Web/WebSchemeAnswer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::platform {
+
+struct WebCanvasConfiguration {
+    // Whether pages may run script.
+    bool scriptEnabled = true;
+    // The one custom scheme the view answers (registered by prepareWebEngine), and its answers.
+    std::string scheme;
+    WebSchemeAnswer answer;
+    // Scripts run in the top frame of every page once the document is parsed, in the page's own
+    // world, so the page and later host calls see what they define.
+    std::vector<std::string> userScripts;
+    // Requests these rules block are refused; so is every request outside `scheme`.
+    std::optional<WebBlockRules> blockRules;
+    // Asked for every navigation, of the top frame and of the frames inside; none allows only
+    // what `scheme` names.
+    WebNavigationDecider navigation;
+};
+
+struct WebScriptResult {
+    enum class Outcome {
+        value,    // the call returned `valueJson`
+        thrown,   // the page's code threw `error`
+        failed,   // the call could not be made (no such function, no page, the view is gone)
+        timedOut, // a promise not settled in time
+    };
+    Outcome outcome = Outcome::failed;
+    // The value as JSON text ("null" for undefined).
+    std::string valueJson = "null";
+    std::string error;
+};
+
+// What the page asked for and was turned down, for owners and tests to read.
+struct WebCanvasRefusals {
+    std::uint64_t dialogs = 0;
+    std::uint64_t windows = 0;
+    std::uint64_t fileChoosers = 0;
+    std::uint64_t downloads = 0;
+    std::uint64_t permissions = 0;
+    std::uint64_t blockedRequests = 0;
+    std::uint64_t cancelledNavigations = 0;
+    std::uint64_t failedSchemeRequests = 0;
+};
+
+class WebCanvasView final : public CanvasFrameSource,
+                            public std::enable_shared_from_this<WebCanvasView> {
+public:
+    // Needs a widget application made after prepareWebEngine() (std::logic_error without it).
+    // The engine's process starts with the first view.
+    static std::shared_ptr<WebCanvasView> make(WebCanvasConfiguration configuration);
+    ~WebCanvasView() override;
+    WebCanvasView(const WebCanvasView&) = delete;
+    WebCanvasView& operator=(const WebCanvasView&) = delete;
+
+    // Loads `html` as the root document of `baseURL` (answered by the view itself, once, before
+    // its owner's answers), so the page's origin is that URL's. Without a base URL the page is
+    // handed to the engine as it is, and the navigation rule decides.
+    void loadHtml(std::string html, std::optional<std::string> baseURL);
+    bool isLoading() const;
+    // The top document's URL.
+    std::string url() const;
+
+    // Evaluates an expression in the page's world; its value comes back as JSON.
+    void evaluate(std::string expression, std::function<void(WebScriptResult)> done);
+    // Calls the page's window function `name` with `argumentsJson`, a JSON array whose members
+    // are handed over as values (never as script text); an exception in the page is caught.
+    void callFunction(std::string name, std::string argumentsJson,
+                      std::function<void(WebScriptResult)> done);
+    // Like callFunction, awaiting the promise the function returns, or its value; the page is
+    // asked for the outcome every `period` until `timeout` has passed.
+    static Task<WebScriptResult> callAsyncFunction(std::weak_ptr<WebCanvasView> view,
+                                                   std::string name, std::string argumentsJson,
+                                                   Executor& executor, Duration timeout,
+                                                   Duration period);
+
+    void setCanvasSize(Size size, double scale) override;
+    std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) override;
+    // The last picture painted, if any.
+    const std::optional<Bitmap>& lastFrame() const { return lastFrame_; }
+    std::uint64_t framesPainted() const { return framesPainted_; }
+
+    const WebCanvasRefusals& refusals() const;
+    // Whether the page or any part of it holds the keyboard focus.
+    bool hasKeyboardFocus() const;
+
+    struct Engine;
+
+private:
+    explicit WebCanvasView(WebCanvasConfiguration configuration);
+    void takeFrame();
+
+    std::unique_ptr<Engine> engine_;
+    HandlerList<Bitmap> frameHandlers_;
+    std::optional<Bitmap> lastFrame_;
+    std::uint64_t framesPainted_ = 0;
+    std::uint64_t nextCall_ = 1;
+};
+
+} // namespace vorlane::platform

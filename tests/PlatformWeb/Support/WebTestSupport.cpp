@@ -1,0 +1,108 @@
+// The engine is readied before the application object exists, as the program does; the
+// WebGL tests under a real X server add the switches that give software WebGL.
+#include "tests/PlatformWeb/Support/WebTestSupport.h"
+
+#include "Platform/Web/WebEngine.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+// The engine's own allocator frees some of its objects with a size the sanitizer did not see
+// them made with (inside the engine's library, on every page torn down); that check is left to
+// the engine's makers, every other one stays.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
+// The engine keeps objects for the life of the process that it never frees at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore.so\n";
+}
+
+namespace vorlane::platform::testing {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+LoopbackListener::LoopbackListener() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (socket_ < 0 ||
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(socket_, 64) != 0) {
+        ADD_FAILURE() << "no loopback listener";
+        return;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    ::fcntl(socket_, F_SETFL, ::fcntl(socket_, F_GETFL) | O_NONBLOCK);
+}
+
+LoopbackListener::~LoopbackListener() {
+    if (socket_ >= 0) {
+        ::close(socket_);
+    }
+}
+
+int LoopbackListener::connections() {
+    for (;;) {
+        const int peer = ::accept(socket_, nullptr, nullptr);
+        if (peer < 0) {
+            break;
+        }
+        ++accepted_;
+        ::close(peer);
+    }
+    return accepted_;
+}
+
+namespace {
+
+class WebEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        WebEngineOptions options;
+        if (std::getenv("VORLANE_TEST_SOFTWARE_WEBGL")) {
+            options.extraSwitches = {"--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"};
+        }
+        prepareWebEngine(options);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "PlatformWebTests";
+    static inline char* argv_[] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const registered =
+    ::testing::AddGlobalTestEnvironment(new WebEnvironment);
+
+} // namespace
+
+} // namespace vorlane::platform::testing
