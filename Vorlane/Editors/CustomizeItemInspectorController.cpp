@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane {
@@ -152,7 +153,6 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
       backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
     platform::assertMainThread("CustomizeItemInspectorController");
     window_->setWindowTitle(QString::fromLatin1(title));
-    window_->setFixedSize(contentWidth, contentHeight);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     window_->willClose = [this] { windowWillClose(); };
 
@@ -209,6 +209,8 @@ void CustomizeItemInspectorController::buildLayout() {
         secondaryLabel(symbolCaption, systemFont(platform::Fonts::kSmallSystemFontSize));
     caption->setWordWrap(true);
     merged(4, caption, sectionPadding);
+    // A wrapping label across both columns keeps the height of all its lines.
+    caption->setMinimumHeight(caption->heightForWidth(contentWidth - 2 * gridInset));
     merged(5, headerLabel("Colors"), sectionPadding);
     pair(6, "Tint", tintRow_->view());
     pair(7, "Foreground", foregroundRow_->view());
@@ -217,6 +219,9 @@ void CustomizeItemInspectorController::buildLayout() {
 
     outer->addLayout(grid);
     outer->addStretch(1);
+    // Never resized by the user; taller than its usual size only where the toolkit's own controls
+    // need more room than that.
+    window_->setFixedSize(contentWidth, std::max(contentHeight, window_->sizeHint().height()));
 }
 
 void CustomizeItemInspectorController::showWindow() {

@@ -58,7 +58,9 @@ const CodableColor halfBlue{0, 0, 1, 0.5};
 TEST_F(CustomizeItemInspectorTest, AnItemWithoutAnOverrideOpensEmptyWithEveryColourOff) {
     auto& shown = open();
     EXPECT_EQ(shown.window().windowTitle().toStdString(), "Customize Item");
-    EXPECT_EQ(shown.window().size(), QSize(360, 320));
+    EXPECT_EQ(shown.window().width(), 360);
+    EXPECT_GE(shown.window().height(), 320);
+    EXPECT_EQ(shown.window().minimumSize(), shown.window().maximumSize()) << "not resizable";
     EXPECT_TRUE(shown.window().isVisible());
     EXPECT_TRUE(shown.nameField().text().isEmpty());
     EXPECT_EQ(shown.nameField().placeholderText().toStdString(), "Custom name");
