@@ -293,6 +293,8 @@ TEST_F(ProgramInputWiring, TheItemMenusCustomizeRowOpensTheWindowThatEditsTheIte
     EXPECT_EQ(name->text().toStdString(), "Bee") << "filled from the item's override";
 
     const int persistsBefore = preset->persists;
+    executor.runUntilIdle();
+    const auto passesBefore = source->ordersSeen.size();
     endEditing(*name, "Bumble");
     auto* tint = shown.front()->findChildren<QCheckBox*>().value(0);
     ASSERT_NE(tint, nullptr);
@@ -304,6 +306,7 @@ TEST_F(ProgramInputWiring, TheItemMenusCustomizeRowOpensTheWindowThatEditsTheIte
     EXPECT_TRUE(stored->tint.has_value());
     executor.runUntilIdle();
     EXPECT_EQ(preset->persists, persistsBefore + 1) << "one save for the burst of edits";
+    EXPECT_GT(source->ordersSeen.size(), passesBefore) << "the bar is drawn again";
 
     ASSERT_TRUE(shown.front()->close());
     executor.runUntilIdle();
