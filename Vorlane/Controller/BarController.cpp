@@ -295,7 +295,7 @@ void BarController::build() {
                        const auto controller = self.lock();
                        return controller ? controller->settingsCoordinator_ : nullptr;
                    },
-                   self, findTower});
+                   self, findTower, renderOverrideStore_});
     settingsCoordinator_ = factories_.settings(
         SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
                       sectionProviderNames_, chromeCoordinator_, towerController_,

@@ -177,6 +177,8 @@ struct InputParts {
     std::weak_ptr<InputBarControl> bar;
     // The tower coordinator, made before it: found when asked, null once the controller is gone.
     std::function<std::shared_ptr<TowerCoordinating>()> tower;
+    // The items' look overrides, which the item menu's Customize Item window edits.
+    std::shared_ptr<RenderOverrideStore> renderOverrides;
 };
 
 // What the settings coordinator's maker is handed.

@@ -429,6 +429,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                    services.documents},
                 executor);
             made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar);
+            made.menus->setCustomizeItem(
+                ProgramCustomizeItem::create(parts.renderOverrides, parts.bar, executor));
 
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 

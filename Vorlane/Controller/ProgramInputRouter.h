@@ -16,6 +16,7 @@
 #include "Platform/UI/Menus.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarControllerServices.h"
+#include "Vorlane/Controller/ProgramCustomizeItem.h"
 #include "Vorlane/Controller/ProgramDragPorts.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
@@ -149,12 +150,21 @@ public:
         const auto steps = steps_.lock();
         return steps ? steps->stepPresentation() : SettingsStepPresentation{};
     }
-    // There is no item look editor yet: nothing opens.
-    void openCustomizeItem(const std::string&, const ItemIdentity&) override {}
+    // Opens the Customize Item window; nothing opens before the router's maker gives it one.
+    void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) override {
+        if (customizeItem_) {
+            customizeItem_->open(sourceID, identity);
+        }
+    }
+    void setCustomizeItem(std::shared_ptr<ProgramCustomizeItem> customizeItem) {
+        customizeItem_ = std::move(customizeItem);
+    }
+    const std::shared_ptr<ProgramCustomizeItem>& customizeItem() const { return customizeItem_; }
 
 private:
     std::weak_ptr<SettingsStore> settings_;
     std::weak_ptr<const SettingsCoordinating> steps_;
+    std::shared_ptr<ProgramCustomizeItem> customizeItem_;
     bool applicationMenuUnreadable_ = false;
 };
 

@@ -217,28 +217,6 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
     return container;
 }
 
-platform::ToolkitColor toolkitColor(const QColor& color) {
-    if (!color.isValid()) {
-        return platform::ToolkitColor::invalid();
-    }
-    // A colour keeps the model it was given in, and converting it to that model leaves it as it
-    // is; any other conversion changes its model, and so compares unequal.
-    if (color.toHsv() == color) {
-        return platform::ToolkitColor::hsv(color.hsvHueF() < 0 ? -1 : color.hsvHueF() * 360,
-                                           color.hsvSaturationF(), color.valueF(), color.alphaF());
-    }
-    if (color.toHsl() == color) {
-        return platform::ToolkitColor::hsl(color.hslHueF() < 0 ? -1 : color.hslHueF() * 360,
-                                           color.hslSaturationF(), color.lightnessF(),
-                                           color.alphaF());
-    }
-    if (color.toCmyk() == color) {
-        return platform::ToolkitColor::cmyk(color.cyanF(), color.magentaF(), color.yellowF(),
-                                            color.blackF(), color.alphaF());
-    }
-    return platform::ToolkitColor::rgb(color.redF(), color.greenF(), color.blueF(), color.alphaF());
-}
-
 void showWellColor(QPushButton& well, const QColor& color) {
     well.setProperty(wellColorProperty, color);
     well.setStyleSheet(
@@ -342,6 +320,28 @@ QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtens
     // Activation is the user's choice alone; building the pop-up writes nothing.
     QObject::connect(popup, &QComboBox::activated, popup, [&target] { target.fire(); });
     return popup;
+}
+
+platform::ToolkitColor toolkitColor(const QColor& color) {
+    if (!color.isValid()) {
+        return platform::ToolkitColor::invalid();
+    }
+    // A colour keeps the model it was given in, and converting it to that model leaves it as it
+    // is; any other conversion changes its model, and so compares unequal.
+    if (color.toHsv() == color) {
+        return platform::ToolkitColor::hsv(color.hsvHueF() < 0 ? -1 : color.hsvHueF() * 360,
+                                           color.hsvSaturationF(), color.valueF(), color.alphaF());
+    }
+    if (color.toHsl() == color) {
+        return platform::ToolkitColor::hsl(color.hslHueF() < 0 ? -1 : color.hslHueF() * 360,
+                                           color.hslSaturationF(), color.lightnessF(),
+                                           color.alphaF());
+    }
+    if (color.toCmyk() == color) {
+        return platform::ToolkitColor::cmyk(color.cyanF(), color.magentaF(), color.yellowF(),
+                                            color.blackF(), color.alphaF());
+    }
+    return platform::ToolkitColor::rgb(color.redF(), color.greenF(), color.blueF(), color.alphaF());
 }
 
 QLabel* makePlainLabel(const std::string& text, const QFont& font) {

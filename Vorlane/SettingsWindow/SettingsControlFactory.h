@@ -5,12 +5,14 @@
 #pragma once
 
 #include "Engine/Configuration/SettingsRow.h"
+#include "Platform/Geometry/ToolkitColor.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class QColor;
 class QFont;
 class QLabel;
 class QWidget;
@@ -49,6 +51,9 @@ QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtens
 
 // The replacement of a legacy stored picker value, or nullopt.
 std::optional<std::string> migratedPickerValue(std::string_view key, std::string_view stored);
+
+// A colour as the toolkit holds it, in the model it was given in; an invalid colour is invalid.
+platform::ToolkitColor toolkitColor(const QColor& color);
 
 // A label without border or background, in `font`, as the settings window makes them.
 QLabel* makePlainLabel(const std::string& text, const QFont& font);

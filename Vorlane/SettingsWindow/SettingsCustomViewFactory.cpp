@@ -7,9 +7,11 @@
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 
@@ -115,6 +117,38 @@ QWidget* makeRetentionCapRow(const Shared& actions) {
     return row;
 }
 
+// The kinds are read once, now; the placements and looks afresh at each reload.
+QWidget* makeBadgeCornerWells(const Shared& actions) {
+    auto kinds =
+        actions->badgeKindsRead ? actions->badgeKindsRead() : std::vector<BadgeKindDescriptor>{};
+    auto controls = BadgeCornerWellsView::controlsFromSettings(
+        std::move(kinds),
+        [actions](const std::string& extensionID,
+                  const std::string& key) -> std::optional<std::string> {
+            return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
+        },
+        [actions](const std::string& extensionID, const std::string& key,
+                  const std::string& value) {
+            if (actions->configWrite) {
+                actions->configWrite(extensionID, key, value);
+            }
+        });
+    return &BadgeCornerWellsView::make(std::move(controls)).view();
+}
+
+QWidget* makeMediaChooser(const Shared& actions) {
+    return MediaChooserRow::make(
+        [actions] {
+            return actions->barMediaSummaryRead ? actions->barMediaSummaryRead()
+                                                : BarMediaSummary::nothingChosen();
+        },
+        [actions](std::function<void(BarMediaSummary)> done) {
+            if (actions->chooseBarMedia) {
+                actions->chooseBarMedia(std::move(done));
+            }
+        });
+}
+
 QWidget* makeBuildStampLabel() {
     const auto stamp = BuildStamp::current();
     auto* label =
@@ -215,14 +249,7 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 }
 
 bool isDrawn(ViewKind kind) {
-    switch (kind) {
-    case ViewKind::badgeCornerWells:
-    case ViewKind::mediaChooser:
-    case ViewKind::none:
-        return false;
-    default:
-        return true;
-    }
+    return kind != ViewKind::none;
 }
 
 QPushButton* makePushButton(const std::string& title, std::function<void()> action) {
@@ -264,9 +291,9 @@ QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions
     case ViewKind::shortcutRecorder:
         return makeShortcutRecorder(viewKey, actions);
     case ViewKind::badgeCornerWells:
+        return makeBadgeCornerWells(std::make_shared<const SettingsHostActions>(actions));
     case ViewKind::mediaChooser:
-        // Not drawn yet: the corner wells and the media chooser.
-        return nullptr;
+        return makeMediaChooser(std::make_shared<const SettingsHostActions>(actions));
     default:
         return makeGeneralControl(viewKey, actions, host);
     }

@@ -57,8 +57,7 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 // The General page's part of the dispatch.
 ViewKind generalViewKind(const std::string& viewKey);
 
-// Whether views of that kind are drawn yet. The others answer no view until they are: the badge
-// corner wells and the media chooser.
+// Whether a key of that kind gives a view: every kind but none.
 bool isDrawn(ViewKind kind);
 
 // The view of the key, a parentless widget, or nullptr. The views hold the host weakly. Main

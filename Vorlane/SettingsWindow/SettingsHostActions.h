@@ -43,6 +43,22 @@ struct BarMediaSummary {
     static BarMediaSummary drawingDocument() { return {Kind::drawingDocument, 0, 0}; }
     static BarMediaSummary unreadable() { return {Kind::unreadable, 0, 0}; }
 
+    // The one line the media row shows beside its button.
+    std::string text() const {
+        switch (kind) {
+        case Kind::drawing:
+            return "Your media, " + std::to_string(pixelWidth) + " by " +
+                   std::to_string(pixelHeight) + " pixels.";
+        case Kind::drawingDocument:
+            return "Your page, drawn at the bar's own size.";
+        case Kind::unreadable:
+            return "Your media could not be read.";
+        case Kind::nothingChosen:
+            break;
+        }
+        return "No media chosen yet.";
+    }
+
     bool operator==(const BarMediaSummary&) const = default;
 };
 

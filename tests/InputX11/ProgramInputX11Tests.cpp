@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 
@@ -145,6 +146,21 @@ bool pressMenuRow(const std::string& title) {
     return false;
 }
 
+// The Customize Item window on screen, and its name field.
+QWidget* customizeWindow() {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == "Customize Item") {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QLineEdit* customizeNameField() {
+    auto* window = customizeWindow();
+    return window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
+}
+
 QWidget* openAlert() {
     auto* modal = QApplication::activeModalWidget();
     return modal && modal->objectName() == "alert" ? modal : nullptr;
@@ -193,6 +209,7 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
     std::vector<std::string> launched;
     std::optional<int> terminalExit;
     std::optional<int> probeExit;
+    std::optional<std::string> terminalLabelAtEnd;
     bool probeRanWhileAsked = false;
 
     const auto click = [&](const std::function<bool(const SourceItem&)>& item, int button) {
@@ -255,6 +272,61 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
                   [&] { return !openMenu() && windowState(*terminalWindow) == "Iconic"; }));
     add(menuSteps("the terminal", windowItemOf(terminalApp), "Show",
                   [&] { return !openMenu() && windowState(*terminalWindow) == "Normal"; }));
+    // The terminal's look, edited in its Customize Item window: a name typed and ended with
+    // return lands in the item's look override; text typed after it and left unfinished when
+    // the window manager closes the window is never applied.
+    const auto terminalLabel = [&]() -> std::optional<std::string> {
+        if (!bar) {
+            return std::nullopt;
+        }
+        for (const auto& view : renderOf(*bar).itemViews()) {
+            if (view->identity().token.rfind("window:", 0) != 0) {
+                continue;
+            }
+            const auto source =
+                BarControllerTestAccess::resolution(*bar)->sourceID(view->identity());
+            const auto stored = source ? BarControllerTestAccess::renderOverrides(*bar)->render(
+                                             *source, view->identity(), ContextKey::everywhere())
+                                       : std::nullopt;
+            if (stored && stored->label) {
+                return stored->label;
+            }
+        }
+        return std::nullopt;
+    };
+    add(menuSteps("the terminal", windowItemOf(terminalApp), "Customize Item\u2026", [&] {
+        return !openMenu() && customizeWindow() != nullptr &&
+               firstLine({"xdotool", "search", "--onlyvisible", "--name", "^Customize Item$"});
+    }));
+    add({{"type a name for the terminal and press return",
+          [&] {
+              auto* field = customizeNameField();
+              if (!field) {
+                  return false;
+              }
+              const auto middle = field->mapToGlobal(field->rect().center());
+              pointerClick(middle.x(), middle.y(), 1);
+              xdotool({"type", "--delay", "30", "Shell"});
+              xdotool({"key", "Return"});
+              return true;
+          },
+          [&] { return terminalLabel() == "Shell"; }},
+         {"type more and close the window before the name is finished",
+          [&] {
+              if (!customizeNameField() || !customizeNameField()->hasFocus()) {
+                  return false;
+              }
+              xdotool({"type", "--delay", "30", "XYZ"});
+              return firstLine({"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) ==
+                     "closed";
+          },
+          [&] {
+              if (customizeWindow()) {
+                  return false;
+              }
+              terminalLabelAtEnd = terminalLabel();
+              return true;
+          }}});
     add(menuSteps("the terminal", windowItemOf(terminalApp), "Keep on the bar",
                   [&] { return !openMenu() && kept(terminalApp); }));
     add(menuSteps("the terminal", windowItemOf(terminalApp), "Quit", [&] {
@@ -377,10 +449,11 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
     EXPECT_TRUE(has(terminalMenu, "Hide") && has(terminalMenu, "Quit") &&
                 has(terminalMenu, "Force Quit") && has(terminalMenu, "Keep on the bar"))
         << "the running terminal's menu lacks its application rows";
-    // The menu opened for Quit, once the terminal was kept.
-    EXPECT_TRUE(menus.size() > 3 && has(menus[3], "Stop keeping it on the bar"));
+    // The menu opened for Quit, once the terminal was kept (after Hide, Show, Customize and Keep).
+    EXPECT_TRUE(menus.size() > 4 && has(menus[4], "Stop keeping it on the bar"));
     EXPECT_TRUE(terminalExit.has_value()) << "Quit did not end the terminal";
     EXPECT_EQ(launched.size(), 1u) << "the launcher's item did not start the terminal";
+    EXPECT_EQ(terminalLabelAtEnd, "Shell") << "closing the window applied its unfinished name";
     EXPECT_TRUE(probeRanWhileAsked) << "the probe ended before its force quit was confirmed";
     EXPECT_EQ(probeExit, 128 + SIGKILL) << "Force Quit did not kill the probe";
 }

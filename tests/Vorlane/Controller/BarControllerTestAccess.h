@@ -64,6 +64,9 @@ public:
     static const std::shared_ptr<SettingsCoordinating>& settings(const BarController& bar) {
         return bar.settingsCoordinator_;
     }
+    static const std::shared_ptr<RenderOverrideStore>& renderOverrides(const BarController& bar) {
+        return bar.renderOverrideStore_;
+    }
     static const std::shared_ptr<UserGroupStore>& userGroups(const BarController& bar) {
         return bar.userGroupStore_;
     }

@@ -22,6 +22,11 @@
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -253,6 +258,84 @@ TEST_F(ProgramInputWiring, TheHostReadsAndChangesUserGroupsOnTheControllersStore
     EXPECT_TRUE(userGroups->records().empty());
     EXPECT_EQ(groups.userGroupName("group:usergroup:A"), std::nullopt);
     executor.runUntilIdle();
+}
+
+// The Customize Item windows on screen now.
+std::vector<QWidget*> customizeWindows() {
+    std::vector<QWidget*> windows;
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Customize Item")) {
+            windows.push_back(widget);
+        }
+    }
+    return windows;
+}
+
+void endEditing(QLineEdit& field, const std::string& text) {
+    field.setText(QString::fromStdString(text));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &press);
+}
+
+TEST_F(ProgramInputWiring, TheItemMenusCustomizeRowOpensTheWindowThatEditsTheItemsLook) {
+    build();
+    const ItemIdentity item{"window:b:2"};
+    inputParts->renderOverrides->applyDraft(
+        RenderOverrideDraft{"", "Bee", std::nullopt, std::nullopt, std::nullopt}, "app.test.source",
+        item, ContextKey::everywhere());
+    menus->chooseNext({"Customize Item\u2026"});
+    click("window:b:2", 1);
+    ASSERT_EQ(menus->shown().size(), 1u);
+    const auto shown = customizeWindows();
+    ASSERT_EQ(shown.size(), 1u) << "the row opened the window";
+    auto* name = shown.front()->findChildren<QLineEdit*>().value(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), "Bee") << "filled from the item's override";
+
+    const int persistsBefore = preset->persists;
+    executor.runUntilIdle();
+    const auto passesBefore = source->ordersSeen.size();
+    endEditing(*name, "Bumble");
+    auto* tint = shown.front()->findChildren<QCheckBox*>().value(0);
+    ASSERT_NE(tint, nullptr);
+    tint->click();
+    const auto stored =
+        inputParts->renderOverrides->render("app.test.source", item, ContextKey::everywhere());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->label, "Bumble") << "each commit lands in the item's override at once";
+    EXPECT_TRUE(stored->tint.has_value());
+    executor.runUntilIdle();
+    EXPECT_EQ(preset->persists, persistsBefore + 1) << "one save for the burst of edits";
+    EXPECT_GT(source->ordersSeen.size(), passesBefore) << "the bar is drawn again";
+
+    ASSERT_TRUE(shown.front()->close());
+    executor.runUntilIdle();
+    EXPECT_TRUE(customizeWindows().empty());
+    EXPECT_EQ(inputParts->renderOverrides->render("app.test.source", item, ContextKey::everywhere())
+                  ->label,
+              "Bumble")
+        << "closing keeps the last commit and adds none";
+}
+
+TEST_F(ProgramInputWiring, OpeningCustomizeItemAgainReplacesTheOpenWindow) {
+    build();
+    for (const auto* token : {"window:a:1", "window:b:2"}) {
+        menus->chooseNext({"Customize Item\u2026"});
+        click(token, 1);
+    }
+    executor.runUntilIdle();
+    const auto shown = customizeWindows();
+    ASSERT_EQ(shown.size(), 1u) << "one window at a time";
+    endEditing(*shown.front()->findChildren<QLineEdit*>().value(0), "Second");
+    EXPECT_EQ(inputParts->renderOverrides
+                  ->render("app.test.source", ItemIdentity{"window:b:2"}, ContextKey::everywhere())
+                  ->label,
+              "Second");
+    EXPECT_FALSE(
+        inputParts->renderOverrides
+            ->render("app.test.source", ItemIdentity{"window:a:1"}, ContextKey::everywhere())
+            .has_value())
+        << "the window edits the item it was opened for";
 }
 
 TEST_F(ProgramInputWiring, WithoutTheControllerTheHostAnswersNothing) {

@@ -65,8 +65,8 @@ TEST_F(SettingsCustomViewFactoryTest, EveryViewKeyIsDispatchedAndOnlyDrawnKindsG
     const std::vector<Case> cases{
         {"historyList", ViewKind::historyList, true},
         {"historyRetentionCap", ViewKind::historyRetentionCap, true},
-        {"badgeCornerWells", ViewKind::badgeCornerWells, false},
-        {"chooseMedia", ViewKind::mediaChooser, false},
+        {"badgeCornerWells", ViewKind::badgeCornerWells, true},
+        {"chooseMedia", ViewKind::mediaChooser, true},
         {"capture.app.vorlane.toggle-bar", ViewKind::shortcutRecorder, true},
         {"capture.app.vorlane.focus.toggle", ViewKind::shortcutRecorder, true},
         // A command nobody declared falls through to the General keys and names nothing.

@@ -1,0 +1,84 @@
+#include "Vorlane/Controller/ProgramCustomizeItem.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+
+#include <utility>
+
+namespace vorlane {
+
+std::shared_ptr<ProgramCustomizeItem>
+ProgramCustomizeItem::create(std::weak_ptr<RenderOverrideStore> overrides,
+                             std::weak_ptr<InputBarControl> bar, platform::Executor& executor) {
+    return std::shared_ptr<ProgramCustomizeItem>(
+        new ProgramCustomizeItem(std::move(overrides), std::move(bar), executor));
+}
+
+ProgramCustomizeItem::ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
+                                           std::weak_ptr<InputBarControl> bar,
+                                           platform::Executor& executor)
+    : overrides_(std::move(overrides)), bar_(std::move(bar)), executor_(executor) {}
+
+ProgramCustomizeItem::~ProgramCustomizeItem() = default;
+
+void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity& identity) {
+    platform::assertMainThread("ProgramCustomizeItem::open");
+    const auto overrides = overrides_.lock();
+    const auto draft = RenderOverrideDraft::editing(
+        overrides ? overrides->render(sourceID, identity, ContextKey::everywhere()) : std::nullopt);
+    const std::weak_ptr<ProgramCustomizeItem> weak = weak_from_this();
+    // The window that was open goes without a commit; the new one takes its place.
+    inspector_.reset();
+    // The close names the window it belongs to, known once the controller exists.
+    const auto closing = std::make_shared<const CustomizeItemInspectorController*>(nullptr);
+    auto made = std::make_shared<CustomizeItemInspectorController>(
+        draft,
+        [weak, sourceID, identity](const RenderOverrideDraft& edited) {
+            if (const auto self = weak.lock()) {
+                self->commit(edited, sourceID, identity);
+            }
+        },
+        [weak, closing] {
+            if (const auto self = weak.lock()) {
+                self->closed(*closing);
+            }
+        });
+    *closing = made.get();
+    inspector_ = std::move(made);
+    inspector_->showWindow();
+}
+
+void ProgramCustomizeItem::commit(const RenderOverrideDraft& draft, const std::string& sourceID,
+                                  const ItemIdentity& identity) {
+    platform::assertMainThread("ProgramCustomizeItem commit");
+    if (const auto overrides = overrides_.lock()) {
+        overrides->applyDraft(draft, sourceID, identity, ContextKey::everywhere());
+    }
+    const auto bar = bar_.lock();
+    if (!bar) {
+        return;
+    }
+    // A burst of edits is one save, and once the bar settles one step of its history.
+    bar->scheduleConfigurationPersist();
+    bar->scheduleGestureSettle();
+    spawn(executor_, [weakBar = bar_] { return refresh(weakBar); }).detach();
+}
+
+void ProgramCustomizeItem::closed(const CustomizeItemInspectorController* closing) {
+    if (inspector_.get() != closing) {
+        return;
+    }
+    // The window is still closing: the controller goes on a later turn.
+    auto leaving = std::move(inspector_);
+    executor_.post([leaving = std::move(leaving)] {});
+}
+
+platform::Task<void> ProgramCustomizeItem::refresh(std::weak_ptr<InputBarControl> bar) {
+    auto held = bar.lock();
+    if (!held) {
+        co_return;
+    }
+    (void)co_await held->refreshUnlessDragging();
+}
+
+} // namespace vorlane

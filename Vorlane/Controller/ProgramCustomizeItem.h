@@ -1,0 +1,49 @@
+// The program's side of the item menu's "Customize Item…" row: it opens the Customize Item
+// window for an item its source owns, filled from the item's look override, and carries each
+// draft the window commits to the bar's look overrides, one save per burst, one step of the bar's
+// history once it settles, and a redraw unless a drag is in flight. One window is open at a time:
+// opening another replaces it, and closing it lets it go.
+#pragma once
+
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Editors/CustomizeItemInspectorController.h"
+
+#include <memory>
+#include <string>
+
+namespace vorlane {
+
+class ProgramCustomizeItem final : public std::enable_shared_from_this<ProgramCustomizeItem> {
+public:
+    // Both held weakly: once either is gone a commit changes nothing of it. The executor must
+    // outlive this.
+    static std::shared_ptr<ProgramCustomizeItem>
+    create(std::weak_ptr<RenderOverrideStore> overrides, std::weak_ptr<InputBarControl> bar,
+           platform::Executor& executor);
+    ~ProgramCustomizeItem();
+    ProgramCustomizeItem(const ProgramCustomizeItem&) = delete;
+    ProgramCustomizeItem& operator=(const ProgramCustomizeItem&) = delete;
+
+    // Opens the window for the item of the source, in place of any window open now. Main thread.
+    void open(const std::string& sourceID, const ItemIdentity& identity);
+    // The open window's controller, or nullptr.
+    CustomizeItemInspectorController* inspector() const { return inspector_.get(); }
+
+private:
+    ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
+                         std::weak_ptr<InputBarControl> bar, platform::Executor& executor);
+    void commit(const RenderOverrideDraft& draft, const std::string& sourceID,
+                const ItemIdentity& identity);
+    void closed(const CustomizeItemInspectorController* closing);
+    static platform::Task<void> refresh(std::weak_ptr<InputBarControl> bar);
+
+    std::weak_ptr<RenderOverrideStore> overrides_;
+    std::weak_ptr<InputBarControl> bar_;
+    platform::Executor& executor_;
+    std::shared_ptr<CustomizeItemInspectorController> inspector_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,265 @@
+#include "Vorlane/Editors/CustomizeItemInspectorController.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Text.h"
+#include "Vorlane/SettingsWindow/ControlActionTarget.h"
+#include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace vorlane {
+
+namespace {
+
+constexpr const char* wellColorProperty = "color";
+
+QFont systemFont(double size) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(size);
+    return font;
+}
+
+QColor secondaryLabelColor() {
+    return QApplication::palette().color(QPalette::PlaceholderText);
+}
+
+QLabel* plainLabel(const std::string& text, const QFont& font) {
+    return SettingsControlFactory::makePlainLabel(text, font);
+}
+
+QLabel* secondaryLabel(const std::string& text, const QFont& font) {
+    auto* label = plainLabel(text, font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, secondaryLabelColor());
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* headerLabel(const std::string& text) {
+    QFont font = systemFont(platform::Fonts::kSmallSystemFontSize);
+    font.setWeight(QFont::DemiBold);
+    return secondaryLabel(text, font);
+}
+
+QLabel* rowLabel(const std::string& word) {
+    auto* label = plainLabel(word + ":", systemFont(platform::Fonts::kSystemFontSize));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void showWellColor(QPushButton& well, const QColor& color) {
+    well.setProperty(wellColorProperty, color);
+    well.setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; }").arg(color.name(QColor::HexArgb)));
+}
+
+QColor qColor(const CodableColor& color) {
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                            static_cast<float>(color.blue), static_cast<float>(color.alpha));
+}
+
+} // namespace
+
+// The window itself: closing it tells the controller, which decides what that means.
+class CustomizeItemInspectorController::Window final : public QWidget {
+public:
+    Window()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowCloseButtonHint) {}
+
+    std::function<void()> willClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (willClose) {
+            willClose();
+        }
+        event->accept();
+    }
+};
+
+ColorRow::ColorRow(const std::optional<CodableColor>& initial)
+    : view_(new QWidget), toggle_(new QCheckBox), well_(new QPushButton) {
+    auto* stack = new QHBoxLayout(view_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    toggle_->setChecked(initial.has_value());
+    well_->setFixedSize(wellWidth, wellHeight);
+    well_->setAutoDefault(false);
+    showWellColor(*well_, initial ? qColor(*initial) : QColor(Qt::white));
+    well_->setEnabled(initial.has_value());
+    stack->addWidget(toggle_, 0, Qt::AlignVCenter);
+    stack->addWidget(well_, 0, Qt::AlignVCenter);
+    stack->addStretch(1);
+
+    // The row's widgets end with the window, before the row: their signals never reach a row
+    // that is gone.
+    auto& toggleTarget = attachActionTarget(*toggle_, [this] {
+        platform::assertMainThread("ColorRow toggle");
+        well_->setEnabled(toggle_->isChecked());
+        if (onChange) {
+            onChange();
+        }
+    });
+    QObject::connect(toggle_, &QCheckBox::clicked, toggle_,
+                     [&toggleTarget] { toggleTarget.fire(); });
+    QObject::connect(well_, &QPushButton::clicked, well_, [this] {
+        auto* dialog = new QColorDialog(well_->property(wellColorProperty).value<QColor>(), well_);
+        dialog->setOption(QColorDialog::ShowAlphaChannel);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QColorDialog::colorSelected, well_,
+                         [this](const QColor& chosen) { wellChose(chosen); });
+        dialog->open();
+    });
+}
+
+std::optional<CodableColor> ColorRow::color() const {
+    if (!toggle_->isChecked()) {
+        return std::nullopt;
+    }
+    return CodableColor::from(
+        SettingsControlFactory::toolkitColor(well_->property(wellColorProperty).value<QColor>()));
+}
+
+void ColorRow::wellChose(const QColor& color) {
+    platform::assertMainThread("ColorRow well");
+    showWellColor(*well_, color);
+    if (onChange) {
+        onChange();
+    }
+}
+
+CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderOverrideDraft& draft,
+                                                                   Commit commit,
+                                                                   std::function<void()> onClose)
+    : commit_(std::move(commit)), onClose_(std::move(onClose)), window_(new Window),
+      nameField_(new QLineEdit), symbolField_(new QLineEdit),
+      tintRow_(std::make_unique<ColorRow>(draft.tint)),
+      foregroundRow_(std::make_unique<ColorRow>(draft.foreground)),
+      backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
+    platform::assertMainThread("CustomizeItemInspectorController");
+    window_->setWindowTitle(QString::fromLatin1(title));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->willClose = [this] { windowWillClose(); };
+
+    nameField_->setText(QString::fromStdString(draft.label));
+    nameField_->setPlaceholderText(QString::fromLatin1(namePlaceholder));
+    symbolField_->setText(QString::fromStdString(draft.symbolName));
+    symbolField_->setPlaceholderText(QString::fromLatin1(symbolPlaceholder));
+    buildLayout();
+
+    // A text field commits when its editing ends (return, or leaving it changed), never per
+    // keystroke; a colour commits on every click of its box and every colour its well sends.
+    for (auto* field : {nameField_, symbolField_}) {
+        auto& target = attachActionTarget(*field, [this] { collectAndCommit(); });
+        QObject::connect(field, &QLineEdit::editingFinished, field, [&target] { target.fire(); });
+    }
+    for (auto* row : {tintRow_.get(), foregroundRow_.get(), backgroundRow_.get()}) {
+        row->onChange = [this] { collectAndCommit(); };
+    }
+}
+
+CustomizeItemInspectorController::~CustomizeItemInspectorController() {
+    platform::assertMainThread("CustomizeItemInspectorController teardown");
+    ended_ = true;
+    window_->willClose = nullptr;
+    delete window_;
+}
+
+QWidget& CustomizeItemInspectorController::window() const {
+    return *window_;
+}
+
+void CustomizeItemInspectorController::buildLayout() {
+    auto* outer = new QVBoxLayout(window_);
+    outer->setContentsMargins(gridInset, gridInset, gridInset, gridInset);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    nameField_->setMinimumWidth(fieldMinimumWidth);
+    symbolField_->setMinimumWidth(fieldMinimumWidth);
+
+    const auto merged = [grid](int row, QLabel* label, int padding) {
+        label->setContentsMargins(0, padding, 0, 0);
+        grid->addWidget(label, row, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    };
+    const auto pair = [grid](int row, const std::string& word, QWidget& control) {
+        grid->addWidget(rowLabel(word), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(&control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    merged(0, headerLabel("Name"), 0);
+    pair(1, "Name", *nameField_);
+    merged(2, headerLabel("Icon"), sectionPadding);
+    pair(3, "Icon", *symbolField_);
+    auto* caption =
+        secondaryLabel(symbolCaption, systemFont(platform::Fonts::kSmallSystemFontSize));
+    caption->setWordWrap(true);
+    merged(4, caption, sectionPadding);
+    // A wrapping label across both columns keeps the height of all its lines.
+    caption->setMinimumHeight(caption->heightForWidth(contentWidth - 2 * gridInset));
+    merged(5, headerLabel("Colors"), sectionPadding);
+    pair(6, "Tint", tintRow_->view());
+    pair(7, "Foreground", foregroundRow_->view());
+    pair(8, "Background", backgroundRow_->view());
+    grid->setColumnStretch(1, 1);
+
+    outer->addLayout(grid);
+    outer->addStretch(1);
+    // Never resized by the user; taller than its usual size only where the toolkit's own controls
+    // need more room than that.
+    window_->setFixedSize(contentWidth, std::max(contentHeight, window_->sizeHint().height()));
+}
+
+void CustomizeItemInspectorController::showWindow() {
+    platform::assertMainThread("CustomizeItemInspectorController::showWindow");
+    if (auto* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = window_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window_->move(frame.topLeft());
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+RenderOverrideDraft CustomizeItemInspectorController::currentDraft() const {
+    RenderOverrideDraft draft;
+    draft.symbolName = symbolField_->text().toStdString();
+    draft.label = nameField_->text().toStdString();
+    draft.tint = tintRow_->color();
+    draft.foreground = foregroundRow_->color();
+    draft.background = backgroundRow_->color();
+    return draft;
+}
+
+void CustomizeItemInspectorController::collectAndCommit() {
+    platform::assertMainThread("CustomizeItemInspectorController commit");
+    if (ended_ || !commit_) {
+        return;
+    }
+    commit_(currentDraft());
+}
+
+void CustomizeItemInspectorController::windowWillClose() {
+    // What the fields hold now stays unsaid: the last committed draft is what the item keeps.
+    ended_ = true;
+    if (onClose_) {
+        onClose_();
+    }
+}
+
+} // namespace vorlane

@@ -1,0 +1,116 @@
+// The "Customize Item" window: one bar item's own name, icon and three optional colours, applied
+// live. After each finished change (a text field's editing ends, a colour box is clicked, the
+// well sends a colour) it hands the whole current draft to `commit`; there is no OK or Cancel,
+// and closing the window commits nothing more. The window knows nothing of where drafts go.
+#pragma once
+
+#include "Engine/Configuration/RenderOverrideDraft.h"
+#include "Engine/Look/CodableColor.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QColor;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vorlane {
+
+// One optional colour: a box that is on while the colour is set, and a well that shows it and
+// lets the user pick another. The well is enabled only while the box is on.
+class ColorRow final {
+public:
+    static constexpr int wellWidth = 44;
+    static constexpr int wellHeight = 22;
+    static constexpr int spacing = 6;
+
+    explicit ColorRow(const std::optional<CodableColor>& initial);
+    ColorRow() = delete;
+    ColorRow(const ColorRow&) = delete;
+    ColorRow& operator=(const ColorRow&) = delete;
+    // The view belongs to whoever it was placed in.
+    ~ColorRow() = default;
+
+    QWidget& view() const { return *view_; }
+    QCheckBox& toggle() const { return *toggle_; }
+    QPushButton& well() const { return *well_; }
+
+    // None while the box is off, or when the well's colour has no sRGB form.
+    std::optional<CodableColor> color() const;
+    // The well's action: it shows the colour picked in its dialog and tells `onChange`.
+    void wellChose(const QColor& color);
+
+    // Called after the box is clicked (the well already matching it) and on each well action.
+    std::function<void()> onChange;
+
+private:
+    QWidget* view_ = nullptr;
+    QCheckBox* toggle_ = nullptr;
+    QPushButton* well_ = nullptr;
+};
+
+class CustomizeItemInspectorController final {
+public:
+    using Commit = std::function<void(const RenderOverrideDraft&)>;
+
+    static constexpr const char* title = "Customize Item";
+    static constexpr int contentWidth = 360;
+    static constexpr int contentHeight = 320;
+    static constexpr int gridInset = 20;
+    static constexpr int fieldMinimumWidth = 180;
+    // Above the "Icon" and "Colors" headers and the caption.
+    static constexpr int sectionPadding = 10;
+    static constexpr const char* namePlaceholder = "Custom name";
+    static constexpr const char* symbolPlaceholder = "Icon name";
+    static constexpr const char* symbolCaption =
+        "Replace the icon with a named icon. Leave blank to keep the original.";
+
+    // The window, not shown yet, filled from `draft`. `commit` receives each complete draft;
+    // `onClose` is called when the user closes the window, while it is still closing, so it lets
+    // go of the controller on a later turn, never at once. Main thread.
+    CustomizeItemInspectorController(const RenderOverrideDraft& draft, Commit commit,
+                                     std::function<void()> onClose);
+    CustomizeItemInspectorController() = delete;
+    CustomizeItemInspectorController(const CustomizeItemInspectorController&) = delete;
+    CustomizeItemInspectorController& operator=(const CustomizeItemInspectorController&) = delete;
+    // Ends the window without a commit or a close call.
+    ~CustomizeItemInspectorController();
+
+    QWidget& window() const;
+    // Centres the window on its screen, shows it and brings it to the front with the focus.
+    void showWindow();
+
+    QLineEdit& nameField() const { return *nameField_; }
+    QLineEdit& symbolField() const { return *symbolField_; }
+    ColorRow& tintRow() const { return *tintRow_; }
+    ColorRow& foregroundRow() const { return *foregroundRow_; }
+    ColorRow& backgroundRow() const { return *backgroundRow_; }
+
+    // The draft the controls stand for now: both texts exactly as they are, each colour as its
+    // row gives it.
+    RenderOverrideDraft currentDraft() const;
+
+private:
+    class Window;
+
+    void buildLayout();
+    void collectAndCommit();
+    void windowWillClose();
+
+    Commit commit_;
+    std::function<void()> onClose_;
+    // Set once the window closes or the controller ends: focus leaving a field then is no edit.
+    bool ended_ = false;
+    Window* window_ = nullptr;
+    QLineEdit* nameField_ = nullptr;
+    QLineEdit* symbolField_ = nullptr;
+    std::unique_ptr<ColorRow> tintRow_;
+    std::unique_ptr<ColorRow> foregroundRow_;
+    std::unique_ptr<ColorRow> backgroundRow_;
+};
+
+} // namespace vorlane

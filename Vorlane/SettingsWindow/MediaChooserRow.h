@@ -1,0 +1,28 @@
+// The background page's row for the bar's own media: a line saying what the bar wears now and a
+// "Choose…" button that lets the user pick new media. The pick may finish after the button's
+// action returns; its answer then shows in the line, unless the row is gone by then.
+#pragma once
+
+#include "Vorlane/SettingsWindow/SettingsHostActions.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace vorlane::MediaChooserRow {
+
+using SummaryRead = std::function<BarMediaSummary()>;
+using Choose = std::function<void(std::function<void(BarMediaSummary)> done)>;
+
+inline constexpr const char* chooseTitle = "Choose\u2026";
+// The summary wraps within this width, on two lines at most.
+inline constexpr int summaryMaximumWidth = 260;
+inline constexpr int summaryLineLimit = 2;
+inline constexpr int spacing = 8;
+
+// A parentless row: the summary of `summaryRead()` (read once, now) and the button, which calls
+// `choose`. Either callback may be empty: no summary reads as nothing chosen, and the button
+// then does nothing. Main thread.
+QWidget* make(const SummaryRead& summaryRead, Choose choose);
+
+} // namespace vorlane::MediaChooserRow

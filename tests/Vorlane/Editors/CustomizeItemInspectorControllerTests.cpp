@@ -1,0 +1,183 @@
+#include "Vorlane/Editors/CustomizeItemInspectorController.h"
+
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+class CustomizeItemInspectorTest : public test_support::GuiTestSuite {
+protected:
+    void TearDown() override {
+        inspector.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GuiTestSuite::TearDown();
+    }
+
+    CustomizeItemInspectorController& open(const RenderOverrideDraft& draft = {}) {
+        inspector = std::make_unique<CustomizeItemInspectorController>(
+            draft, [this](const RenderOverrideDraft& sent) { commits.push_back(sent); },
+            [this] { ++closes; });
+        inspector->showWindow();
+        return *inspector;
+    }
+
+    // Keys as the user types them into the field.
+    static void type(QLineEdit& field, const std::string& text) {
+        for (const char character : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(character)));
+            QCoreApplication::sendEvent(&field, &press);
+        }
+    }
+    static void pressReturn(QLineEdit& field) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&field, &press);
+    }
+
+    std::unique_ptr<CustomizeItemInspectorController> inspector;
+    std::vector<RenderOverrideDraft> commits;
+    int closes = 0;
+};
+
+const CodableColor red{1, 0, 0, 1};
+const CodableColor halfBlue{0, 0, 1, 0.5};
+
+TEST_F(CustomizeItemInspectorTest, AnItemWithoutAnOverrideOpensEmptyWithEveryColourOff) {
+    auto& shown = open();
+    EXPECT_EQ(shown.window().windowTitle().toStdString(), "Customize Item");
+    EXPECT_EQ(shown.window().width(), 360);
+    EXPECT_GE(shown.window().height(), 320);
+    EXPECT_EQ(shown.window().minimumSize(), shown.window().maximumSize()) << "not resizable";
+    EXPECT_TRUE(shown.window().isVisible());
+    EXPECT_TRUE(shown.nameField().text().isEmpty());
+    EXPECT_EQ(shown.nameField().placeholderText().toStdString(), "Custom name");
+    EXPECT_TRUE(shown.symbolField().text().isEmpty());
+    EXPECT_FALSE(shown.symbolField().placeholderText().isEmpty());
+    for (auto* row : {&shown.tintRow(), &shown.foregroundRow(), &shown.backgroundRow()}) {
+        EXPECT_FALSE(row->toggle().isChecked());
+        EXPECT_FALSE(row->well().isEnabled());
+    }
+    EXPECT_TRUE(commits.empty()) << "opening commits nothing";
+}
+
+TEST_F(CustomizeItemInspectorTest, AnOverrideOpensAsItsOwnDraft) {
+    const RenderOverrideDraft draft{"folder", "Work", red, std::nullopt, halfBlue};
+    auto& shown = open(draft);
+    EXPECT_EQ(shown.nameField().text().toStdString(), "Work");
+    EXPECT_EQ(shown.symbolField().text().toStdString(), "folder");
+    EXPECT_TRUE(shown.tintRow().well().isEnabled());
+    EXPECT_FALSE(shown.foregroundRow().well().isEnabled());
+    EXPECT_TRUE(shown.backgroundRow().toggle().isChecked());
+    const auto current = shown.currentDraft();
+    EXPECT_EQ(current.label, draft.label);
+    EXPECT_EQ(current.symbolName, draft.symbolName);
+    EXPECT_EQ(current.foreground, std::nullopt);
+    ASSERT_TRUE(current.tint && current.background);
+    for (const auto& [got, want] :
+         {std::pair{*current.tint, red}, {*current.background, halfBlue}}) {
+        EXPECT_NEAR(got.red, want.red, 1e-3);
+        EXPECT_NEAR(got.green, want.green, 1e-3);
+        EXPECT_NEAR(got.blue, want.blue, 1e-3);
+        EXPECT_NEAR(got.alpha, want.alpha, 1e-3);
+    }
+}
+
+TEST_F(CustomizeItemInspectorTest, TypingCommitsOnlyWhenTheFieldsEditingEnds) {
+    const RenderOverrideDraft draft{"folder", "", red, std::nullopt, std::nullopt};
+    auto& shown = open(draft);
+    type(shown.nameField(), "Mail");
+    EXPECT_EQ(shown.nameField().text().toStdString(), "Mail");
+    EXPECT_TRUE(commits.empty()) << "no commit per keystroke";
+    pressReturn(shown.nameField());
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_EQ(commits.front().label, "Mail");
+    EXPECT_EQ(commits.front().symbolName, "folder") << "the whole draft, not the change";
+    EXPECT_TRUE(commits.front().tint.has_value());
+    EXPECT_FALSE(commits.front().background.has_value());
+
+    type(shown.symbolField(), "  ");
+    pressReturn(shown.symbolField());
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(commits.back().symbolName, "folder  ") << "texts go exactly as they stand";
+}
+
+TEST_F(CustomizeItemInspectorTest, EachColourBoxCommitsAtOnceAndSwitchesItsWell) {
+    using Row = ColorRow& (CustomizeItemInspectorController::*)() const;
+    using Field = std::optional<CodableColor> RenderOverrideDraft::*;
+    struct Case {
+        std::string name;
+        Row row;
+        Field field;
+    };
+    const std::vector<Case> cases{
+        {"tint", &CustomizeItemInspectorController::tintRow, &RenderOverrideDraft::tint},
+        {"foreground", &CustomizeItemInspectorController::foregroundRow,
+         &RenderOverrideDraft::foreground},
+        {"background", &CustomizeItemInspectorController::backgroundRow,
+         &RenderOverrideDraft::background},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        commits.clear();
+        auto& shown = open();
+        auto& row = (shown.*c.row)();
+        row.toggle().click();
+        ASSERT_EQ(commits.size(), 1u);
+        EXPECT_TRUE(row.well().isEnabled());
+        ASSERT_TRUE((commits.back().*c.field).has_value()) << "the well's colour is sent at once";
+        EXPECT_EQ(*(commits.back().*c.field), (CodableColor{1, 1, 1, 1}));
+        for (const Field other : {&RenderOverrideDraft::tint, &RenderOverrideDraft::foreground,
+                                  &RenderOverrideDraft::background}) {
+            if (other != c.field) {
+                EXPECT_FALSE((commits.back().*other).has_value()) << "the other boxes stay off";
+            }
+        }
+
+        row.wellChose(QColor::fromRgbF(0, 1, 0, 1));
+        ASSERT_EQ(commits.size(), 2u) << "every colour the well sends commits";
+        EXPECT_EQ(*(commits.back().*c.field), (CodableColor{0, 1, 0, 1}));
+
+        row.toggle().click();
+        ASSERT_EQ(commits.size(), 3u);
+        EXPECT_FALSE((commits.back().*c.field).has_value()) << "off removes the colour at once";
+        EXPECT_FALSE(row.well().isEnabled());
+    }
+}
+
+TEST_F(CustomizeItemInspectorTest, AColourWithoutAnSRGBFormIsCommittedAsNoColour) {
+    const RenderOverrideDraft draft{"", "", red, std::nullopt, std::nullopt};
+    auto& shown = open(draft);
+    shown.tintRow().wellChose(QColor());
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_FALSE(commits.back().tint.has_value());
+}
+
+TEST_F(CustomizeItemInspectorTest, ClosingEndsTheEditingWithoutACommit) {
+    auto& shown = open();
+    type(shown.nameField(), "Half typed");
+    EXPECT_TRUE(shown.window().close());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(shown.window().isVisible());
+    // Focus leaving the changed field as the window goes is no end of an edit.
+    Q_EMIT shown.nameField().editingFinished();
+    EXPECT_TRUE(commits.empty());
+
+    inspector.reset();
+    EXPECT_EQ(closes, 1) << "ending the controller is no close";
+}
+
+} // namespace
+} // namespace vorlane

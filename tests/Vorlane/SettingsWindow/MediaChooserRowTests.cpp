@@ -1,0 +1,118 @@
+#include "Vorlane/SettingsWindow/MediaChooserRow.h"
+
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+class MediaChooserRowTest : public test_support::GuiTestSuite {
+protected:
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GuiTestSuite::TearDown();
+    }
+
+    std::unique_ptr<QWidget> make() {
+        return std::unique_ptr<QWidget>(
+            SettingsCustomViewFactory::makeView("chooseMedia", actions, host));
+    }
+    static QLabel* summary(QWidget& row) {
+        return row.findChild<QLabel*>(QStringLiteral("settings.media.summary"));
+    }
+    static QPushButton* button(QWidget& row) {
+        return row.findChild<QPushButton*>(QStringLiteral("settings.media.choose"));
+    }
+
+    SettingsHostActions actions;
+    std::shared_ptr<InertSettingsGeneralHost> host = std::make_shared<InertSettingsGeneralHost>();
+};
+
+TEST_F(MediaChooserRowTest, TheSummaryLineSaysWhatTheBarWears) {
+    struct Case {
+        BarMediaSummary summary;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {BarMediaSummary::drawing(1920, 1080), "Your media, 1920 by 1080 pixels."},
+        {BarMediaSummary::drawing(12000, 1000), "Your media, 12000 by 1000 pixels."},
+        {BarMediaSummary::nothingChosen(), "No media chosen yet."},
+        {BarMediaSummary::drawingDocument(), "Your page, drawn at the bar's own size."},
+        {BarMediaSummary::unreadable(), "Your media could not be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.summary.text(), c.text);
+        actions.barMediaSummaryRead = [&c] { return c.summary; };
+        const auto row = make();
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(summary(*row), nullptr);
+        EXPECT_EQ(summary(*row)->text().toStdString(), c.text);
+        ASSERT_NE(button(*row), nullptr);
+        EXPECT_EQ(button(*row)->text().toStdString(), "Choose\u2026");
+    }
+}
+
+TEST_F(MediaChooserRowTest, APickThatEndsLaterShowsItsSummaryOnlyWhileTheRowExists) {
+    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    std::vector<std::function<void(BarMediaSummary)>> pending;
+    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done) {
+        pending.push_back(std::move(done));
+    };
+    auto row = make();
+    button(*row)->click();
+    ASSERT_EQ(pending.size(), 1u) << "the button asks for a pick";
+    EXPECT_EQ(summary(*row)->text().toStdString(), "No media chosen yet.")
+        << "nothing changes before the pick ends";
+    pending.front()(BarMediaSummary::drawing(640, 480));
+    EXPECT_EQ(summary(*row)->text().toStdString(), "Your media, 640 by 480 pixels.");
+
+    button(*row)->click();
+    ASSERT_EQ(pending.size(), 2u);
+    row.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The row is gone: the late answer touches nothing.
+    pending.back()(BarMediaSummary::unreadable());
+}
+
+TEST_F(MediaChooserRowTest, WithoutAPickTheButtonDoesNothingAndTheLineSaysNothingIsChosen) {
+    const auto row = make();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(summary(*row)->text().toStdString(), "No media chosen yet.");
+    button(*row)->click();
+    EXPECT_EQ(summary(*row)->text().toStdString(), "No media chosen yet.");
+}
+
+TEST_F(MediaChooserRowTest, ALongSummaryIsCutAtTwoLinesInsteadOfGrowingTheRow) {
+    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    const auto row = make();
+    auto* line = summary(*row);
+    row->adjustSize();
+    const int height = line->height();
+    EXPECT_LE(line->maximumWidth(), 260);
+    const QFontMetricsF metrics(line->font());
+    EXPECT_GE(height, static_cast<int>(metrics.lineSpacing() * 2)) << "room for two lines";
+    EXPECT_LT(height, static_cast<int>(metrics.lineSpacing() * 3)) << "and no more";
+
+    line->setText(line->text().repeated(8));
+    row->adjustSize();
+    EXPECT_GT(line->heightForWidth(260), height) << "the text would need more than two lines";
+    EXPECT_EQ(line->height(), height);
+}
+
+} // namespace
+} // namespace vorlane
