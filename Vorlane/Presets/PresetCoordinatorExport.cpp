@@ -67,9 +67,9 @@ std::vector<std::string> PresetCoordinator::presetContentTypes() {
 
 std::unique_ptr<SharedConfigPartOfferView> PresetCoordinator::makePartOfferView() const {
     platform::assertMainThread("PresetCoordinator.makePartOfferView");
-    auto parts = SharedConfigPartCatalog::parts(
-        parts_.settingsDestinationsRead ? parts_.settingsDestinationsRead()
-                                        : std::vector<SettingsRenderedDestination>{});
+    auto parts = SharedConfigPartCatalog::parts(parts_.settingsDestinationsRead
+                                                    ? parts_.settingsDestinationsRead()
+                                                    : std::vector<SettingsRenderedDestination>{});
     auto empty = emptyPartIDs(parts);
     auto words = SharedConfigAuthorWordsPreference(parts_.defaults).openingWords();
     auto selection =

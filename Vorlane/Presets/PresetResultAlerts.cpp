@@ -65,7 +65,8 @@ std::string PresetCoordinator::presetRefusalText(const PresetRefusal& refusal) {
             return "The preset references " + r.extensionID + ", which its lockfile does not pin.";
         }
         std::string operator()(const R::NonBundledSource& r) const {
-            return "The preset needs " + r.extensionID + ", an extension this version does not ship.";
+            return "The preset needs " + r.extensionID +
+                   ", an extension this version does not ship.";
         }
         std::string operator()(const R::MajorVersionMismatch& r) const {
             return "The preset pins " + r.extensionID + " at " + dotted(r.pinned) +
@@ -134,17 +135,16 @@ platform::Alert PresetCoordinator::makeResultAlert(const PresetActionResult& res
             const bool explains =
                 SharedConfigNoticePreference(coordinator.parts_.defaults).isEnabled();
             return alert(Style::informational, std::string(SharedConfigText::savedTitle),
-                         SharedConfigText::savedInformativeText(saved.name, explains, titles,
-                                                                emptyTitles,
-                                                                selection.isComplete()));
+                         SharedConfigText::savedInformativeText(
+                             saved.name, explains, titles, emptyTitles, selection.isComplete()));
         }
         platform::Alert operator()(const PresetImported& imported) const {
             const auto& skipped = imported.report.skippedExtensionIDs;
             if (imported.warnings.empty()) {
                 return alert(Style::informational, std::string(SharedConfigText::loadedTitle),
                              SharedConfigText::withUndeclaredCarriage(
-                                 SharedConfigText::loadedInformativeText(
-                                     imported.report.partTitles, imported.report.isWhole),
+                                 SharedConfigText::loadedInformativeText(imported.report.partTitles,
+                                                                         imported.report.isWhole),
                                  skipped));
             }
             return alert(Style::warning, "Preset applied with a warning",

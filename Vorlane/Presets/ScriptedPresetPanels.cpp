@@ -36,9 +36,10 @@ std::size_t ScriptedPresetPanels::runAlert(const platform::Alert& alert, QWidget
 std::optional<std::filesystem::path> ScriptedPresetPanels::runSavePanel(PresetSavePanel& panel) {
     platform::assertMainThread("ScriptedPresetPanels.runSavePanel");
     const std::size_t index = savePanels_.size();
-    savePanels_.push_back(
-        {panel.allowedTypes, panel.canCreateFolders, panel.accessory != nullptr,
-         {panel.proposedFileName()}});
+    savePanels_.push_back({panel.allowedTypes,
+                           panel.canCreateFolders,
+                           panel.accessory != nullptr,
+                           {panel.proposedFileName()}});
     order_.emplace_back("save");
     panel.onProposedFileNameChange = [this, index, &panel] {
         savePanels_[index].proposedFileNames.push_back(panel.proposedFileName());

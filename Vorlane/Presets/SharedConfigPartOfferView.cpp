@@ -103,8 +103,8 @@ void SharedConfigPartOfferView::build() {
 
     outer->addWidget(makeTitle(SharedConfigText::namingTitle, "preset.offer.namingTitle"), 0,
                      Qt::AlignLeft);
-    outer->addWidget(makeCaption(SharedConfigText::namingCaption, "preset.offer.namingCaption"),
-                     0, Qt::AlignLeft);
+    outer->addWidget(makeCaption(SharedConfigText::namingCaption, "preset.offer.namingCaption"), 0,
+                     Qt::AlignLeft);
 
     auto* fieldRows = new QVBoxLayout;
     fieldRows->setSpacing(fieldRowSpacing);

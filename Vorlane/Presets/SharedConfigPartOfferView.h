@@ -45,9 +45,9 @@ public:
 
     // Main thread. The fields are filled from `words`, the boxes from `selection`; a part whose
     // id is in `emptyPartIDs` says so in its title and starts as the selection says.
-    static std::unique_ptr<SharedConfigPartOfferView>
-    make(SharedConfigAuthorWords words, SharedConfigPartSelection selection,
-         std::set<std::string> emptyPartIDs);
+    static std::unique_ptr<SharedConfigPartOfferView> make(SharedConfigAuthorWords words,
+                                                           SharedConfigPartSelection selection,
+                                                           std::set<std::string> emptyPartIDs);
     ~SharedConfigPartOfferView();
     SharedConfigPartOfferView(const SharedConfigPartOfferView&) = delete;
     SharedConfigPartOfferView& operator=(const SharedConfigPartOfferView&) = delete;
