@@ -101,8 +101,10 @@ std::size_t QtPresetPanels::runAlert(const platform::Alert& alert, QWidget* acce
     if (buttons.empty()) {
         buttons.push_back({"OK", false});
     }
-    AccessoryLoan loan(accessory);
     AlertDialog dialog(buttons.size() - 1);
+    // Made after the dialog, so it ends first and takes the accessory back before the dialog
+    // deletes its children.
+    AccessoryLoan loan(accessory);
     dialog.setObjectName(QString::fromLatin1(alertName));
     auto* layout = new QVBoxLayout(&dialog);
     auto* top = new QHBoxLayout;
@@ -156,8 +158,8 @@ std::size_t QtPresetPanels::runAlert(const platform::Alert& alert, QWidget* acce
 
 std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePanel& panel) {
     platform::assertMainThread("QtPresetPanels.runSavePanel");
-    AccessoryLoan loan(panel.accessory);
     QFileDialog dialog;
+    AccessoryLoan loan(panel.accessory);
     dialog.setObjectName(QString::fromLatin1(savePanelName));
     prepareFileDialog(dialog, panel.allowedTypes);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
