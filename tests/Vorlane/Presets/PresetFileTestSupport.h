@@ -59,7 +59,7 @@ protected:
         parts.configURL = [this] { return configURL(); };
         parts.stateURL = [this] { return stateURL(); };
         parts.settingsDestinationsRead = [this] { return destinations; };
-        parts.panels = panels;
+        parts.panels = toolkitPanels ? toolkitPanels : panels;
         parts.presetFileWriteHooks = std::move(fileHooks);
         coordinator = PresetCoordinator::create(std::move(parts));
         coordinator->setHost(host);
@@ -75,6 +75,8 @@ protected:
 
     std::vector<SettingsRenderedDestination> destinations;
     std::shared_ptr<ScriptedPresetPanels> panels = std::make_shared<ScriptedPresetPanels>();
+    // Used instead of the scripted panels when set.
+    std::shared_ptr<PresetPanels> toolkitPanels;
 };
 
 } // namespace vorlane::test_support

@@ -3,10 +3,15 @@
 // and the save panel follows its proposed name while it is up.
 #include "Vorlane/Presets/QtPresetPanels.h"
 
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/PresetPackage.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Presets/PresetFileTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
@@ -125,6 +130,38 @@ TEST_F(QtPresetPanelsTest, ACancelledPanelAnswersNothing) {
     PresetSavePanel panel;
     whenShown(QtPresetPanels::savePanelName, [](QDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(panels.runSavePanel(panel));
+}
+
+// The save command on the toolkit's own panels: the part offer inside the real save panel, a box
+// unchecked there, the file confirmed, then the report.
+class QtPresetSaveCommand : public test_support::PresetFileFixture {};
+
+TEST_F(QtPresetSaveCommand, TheOfferInsideTheToolkitsPanelDecidesWhatIsWritten) {
+    toolkitPanels = std::make_shared<QtPresetPanels>();
+    rebuild();
+    const auto path = file("Live.vorlaneshare");
+    whenShown(QtPresetPanels::savePanelName, [&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        for (auto* box : files.findChildren<QCheckBox*>(QStringLiteral("preset.offer.part"))) {
+            if (box->text() == QStringLiteral("Alpha")) {
+                box->click();
+            }
+        }
+        files.setDirectory(QString::fromStdString(folder.path().string()));
+        files.selectFile(QStringLiteral("Live.vorlaneshare"));
+        dialog.accept();
+        whenShown(QtPresetPanels::alertName, [](QDialog& alert) {
+            alert.findChild<QPushButton*>(QStringLiteral("preset-alert-button-0"))->click();
+        });
+    });
+    coordinator->savePresetThroughPanel();
+    const auto bytes = platform::readFile(path);
+    ASSERT_TRUE(bytes);
+    const auto written =
+        PresetEnvelopeIO::decodeEnvelope(PresetPackage::configBytes(*bytes)).envelope;
+    EXPECT_EQ(written.carriedParts,
+              (std::vector<PresetCarriedPart>{{test_support::betaID, "Beta"},
+                                              {test_support::gammaID, "Gamma"}}));
 }
 
 } // namespace
