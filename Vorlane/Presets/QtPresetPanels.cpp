@@ -13,11 +13,16 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane {
 
 namespace {
+
+// The room the file list and the panel's own controls are given above a save panel's accessory.
+constexpr int fileListWidth = 720;
+constexpr int fileListHeight = 340;
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -178,6 +183,9 @@ std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePane
             dialog.layout()->addWidget(panel.accessory);
         }
         panel.accessory->show();
+        // The file list keeps room of its own above the accessory.
+        dialog.resize(std::max(dialog.sizeHint().width(), fileListWidth),
+                      panel.accessory->height() + fileListHeight);
     }
     QPointer<QFileDialog> weakDialog(&dialog);
     panel.onProposedFileNameChange = [weakDialog, &panel] {

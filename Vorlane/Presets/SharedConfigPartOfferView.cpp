@@ -45,6 +45,11 @@ QLabel* makeCaption(std::string_view text, const char* name) {
     auto* label = new QLabel(qText(text));
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(systemFont(platform::Fonts::kSmallSystemFontSize, false));
+    // A caption wider than the view in this desktop's font goes on to a second line rather than
+    // being cut.
+    label->setWordWrap(true);
+    label->setFixedWidth(SharedConfigPartOfferView::viewWidth -
+                         2 * SharedConfigPartOfferView::outerInset);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     label->setPalette(palette);
