@@ -323,7 +323,9 @@ void BarController::build() {
                                                        inputRouter_,
                                                        settingsCoordinator_,
                                                        findRender,
-                                                       self});
+                                                       self,
+                                                       services_.presetPanels,
+                                                       services_.settingsDestinations});
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,

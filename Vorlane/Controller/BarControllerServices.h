@@ -26,6 +26,7 @@
 #include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/Previews/WindowPreviewRealizerUnionRegistry.h"
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
@@ -54,6 +55,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorlane::platform {
 class OpenPanelPresenter;
@@ -63,6 +65,7 @@ namespace vorlane {
 
 class BarController;
 class ExtensionLoader;
+class PresetPanels;
 class TrustClassifier;
 class DigestAwareConsentStore;
 
@@ -96,6 +99,11 @@ struct BarControllerServices {
     // The panel the user chooses an application in for "Open With…" (null, or no file
     // workspace: the verb does nothing).
     std::shared_ptr<platform::OpenPanelPresenter> openPanels;
+    // The alerts and panels of the preset commands (null: saving and loading a preset file do
+    // nothing), and the settings window's destinations now, which make the parts of a shared
+    // file (absent: no part).
+    std::shared_ptr<PresetPanels> presetPanels;
+    std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations;
     std::function<void()> startUnresponsivenessMonitor;
     std::function<void()> stopUnresponsivenessMonitor;
     // The standard user defaults: extension state, consent, quarantine, keyboard access.
@@ -230,6 +238,9 @@ struct PresetParts {
     std::function<std::shared_ptr<RenderCoordinating>()> render;
     // The bar itself, held weakly.
     std::weak_ptr<PresetBarControl> bar;
+    // What the preset commands show, and the settings window's destinations they offer.
+    std::shared_ptr<PresetPanels> panels;
+    std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations;
 };
 
 // What the render coordinator's maker is handed: what the render pass reads, and what its host

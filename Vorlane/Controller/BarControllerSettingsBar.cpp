@@ -56,6 +56,16 @@ public:
                                                    : BarResetScope::arrangement);
         }
     }
+    void savePreset() override {
+        if (const auto preset = presetCoordinator()) {
+            preset->savePresetThroughPanel();
+        }
+    }
+    void loadPreset() override {
+        if (const auto preset = presetCoordinator()) {
+            preset->loadPresetThroughPanel();
+        }
+    }
 
     std::vector<HistoryEntry> historyEntries() const override {
         const auto bar = bar_.lock();

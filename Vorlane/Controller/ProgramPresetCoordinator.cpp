@@ -352,6 +352,13 @@ makeProgramPresetCoordinator(const PresetParts& bar, std::shared_ptr<StoreDamage
     parts.executor = &executor;
     parts.configURL = &ConfigStore::url;
     parts.stateURL = &BarStateStore::url;
+    parts.settingsDestinationsRead = bar.settingsDestinations;
+    const std::weak_ptr<CommandRegistryHost> commands = bar.commands;
+    parts.declaredCommandsRead = [commands] {
+        const auto registry = commands.lock();
+        return registry ? registry->declaredCommands() : std::vector<DeclaredCommand>{};
+    };
+    parts.panels = bar.panels;
     return std::make_shared<ProgramPresetCoordinator>(PresetCoordinator::create(std::move(parts)),
                                                       bar);
 }

@@ -45,6 +45,9 @@ public:
     virtual std::optional<std::string> activePresetName() const { return std::nullopt; }
     // One named undo step: the arrangement alone, or every setting too.
     virtual void resetConfiguration(bool) {}
+    // The save and load commands of preset files, each with its panel and its report.
+    virtual void savePreset() {}
+    virtual void loadPreset() {}
 
     // Retained versions and their preview.
     virtual std::vector<HistoryEntry> historyEntries() const { return {}; }

@@ -21,9 +21,12 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/SettingsRenderedDestination.h"
+#include "Hosting/SharedConfiguration/SharedConfigAuthorWords.h"
 #include "Hosting/SharedConfiguration/SharedConfigDeclaredBags.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReview.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
+#include "Hosting/SharedConfiguration/SharedConfigPart.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
@@ -32,12 +35,14 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Presets/HistoryPreviewState.h"
 #include "Vorlane/Presets/PresetActionResult.h"
 #include "Vorlane/Presets/PresetPanels.h"
 #include "Vorlane/Presets/PresetPorts.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
+#include "Vorlane/Presets/SharedConfigPartOfferView.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +86,8 @@ struct PresetCoordinatorParts {
     // The alerts and panels of the preset commands; without them a command that needs one
     // does nothing.
     std::shared_ptr<PresetPanels> panels;
+    // A test seam of the atomic write of a saved preset file.
+    platform::AtomicWriteHooks presetFileWriteHooks;
 };
 
 // Main thread only. Made through create(); every task it starts holds it weakly and ends at once
@@ -259,8 +266,41 @@ public:
     static platform::Task<void> applyRestorePoint(std::weak_ptr<PresetCoordinator> weak,
                                                   BarRestorePoint point);
 
+    // ---- Saving and loading preset files --------------------------------------------------
+
+    // Writes the live configuration to `url` as a shared package narrowed to the selection's
+    // checked parts (declaring them unless every offered part is checked), with `words` as what
+    // the file says it is and the running build as its writer. The file is replaced in one step
+    // or left as it was; nothing else changes. True when it was written.
+    bool exportPreset(const std::filesystem::path& url, const SharedConfigPartSelection& selection,
+                      const SharedConfigAuthorWords& words);
+    // The save command: the save panel with the part offer, the export, the preferences it
+    // records and the alert that reports it. Nothing without panels.
+    void savePresetThroughPanel();
+    // The load command: the open panel, the import of the chosen file and the alert that
+    // reports what it came to. Nothing without panels.
+    void loadPresetThroughPanel();
+
+    // The part offer as the save command makes it: the parts of the settings' destinations now,
+    // the opening words and selection, and which of the parts carry nothing. Main thread.
+    std::unique_ptr<SharedConfigPartOfferView> makePartOfferView() const;
+    // The ids of those parts under which the live configuration carries no value.
+    std::set<std::string> emptyPartIDs(const std::vector<SharedConfigPart>& parts) const;
+    // The alert that tells the user what a preset action came to, not yet shown.
+    platform::Alert makeResultAlert(const PresetActionResult& result) const;
+    // The save panel around the offer, proposing the offer's name as a file name and following
+    // every later change of it while the panel lives.
+    std::shared_ptr<PresetSavePanel> makeSavePanel(SharedConfigPartOfferView& offer) const;
+    // What both panels accept, in order: "vorlaneshare", "vorlanepreset", "json".
+    static std::vector<std::string> presetContentTypes();
+    // The sentence that explains a refusal to the user.
+    static std::string presetRefusalText(const PresetRefusal& refusal);
+
 private:
     explicit PresetCoordinator(PresetCoordinatorParts parts);
+
+    // The load command's import of the chosen file.
+    PresetActionResult runImport(const std::filesystem::path& path);
 
     struct ApplyPlan {
         ConfigSnapshot snapshot;
@@ -319,6 +359,7 @@ private:
     std::optional<BarMaterial> pinnedMaterial_;
     std::optional<std::string> activePresetName_;
     HistoryPreviewState historyPreview_;
+
 };
 
 } // namespace vorlane

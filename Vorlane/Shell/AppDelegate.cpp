@@ -84,17 +84,18 @@ void AppDelegate::startUp() {
     }
     if (deps_.makeController) {
         std::weak_ptr<AppDelegate> weak = weak_from_this();
-        controller_ =
-            deps_.makeController(screen, ControllerCallbacks{[weak] {
-                                                                 if (auto self = weak.lock()) {
-                                                                     self->openSettings();
-                                                                 }
-                                                             },
-                                                             [weak] {
-                                                                 if (auto self = weak.lock()) {
-                                                                     self->applySpaceReserve();
-                                                                 }
-                                                             }});
+        controller_ = deps_.makeController(
+            screen, ControllerCallbacks{[weak] {
+                                            if (auto self = weak.lock()) {
+                                                self->openSettings();
+                                            }
+                                        },
+                                        [weak] {
+                                            if (auto self = weak.lock()) {
+                                                self->applySpaceReserve();
+                                            }
+                                        },
+                                        [weak] { return renderedSettingsDestinations(weak); }});
     }
     wireCallbacks();
     if (controller_) {

@@ -3,6 +3,7 @@
 // outside it is reached through the ports of ShellPorts.h.
 #pragma once
 
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Stores/StoreDamage.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Lifetime/Disposable.h"
@@ -46,6 +47,8 @@ public:
 struct ControllerCallbacks {
     std::function<void()> openSettings;
     std::function<void()> reapplyReserve;
+    // The settings window's destinations as it would render them now.
+    std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations = {};
 };
 
 struct ShellDependencies {

@@ -33,6 +33,7 @@
 #include "Platform/X11/DesktopEntries.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
+#include "Vorlane/Presets/QtPresetPanels.h"
 
 #include <unistd.h>
 
@@ -241,6 +242,8 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
         });
     services.fileWorkspace = documents_;
     services.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
+    services.presetPanels = std::make_shared<QtPresetPanels>();
+    services.settingsDestinations = std::move(callbacks.settingsDestinations);
     services.defaults = defaults_;
     services.signatureReader = std::make_shared<const RefusingSignatureReader>();
     services.extensionsDirectory = ExtensionDirectory::url();

@@ -2,8 +2,7 @@
 // system dock, the dropped-setting report, updates, grants), the standard user defaults for the
 // preferences the bar reads, and the running bar through its settings port for everything else.
 // Where no object is there to reach yet (media and the media library, focus exclusions, the
-// preset files' panels, the listing and removal of installed extensions) the action gives the
-// neutral answer.
+// listing and removal of installed extensions) the action gives the neutral answer.
 #include "Vorlane/Shell/SettingsActions.h"
 
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -52,6 +51,17 @@ template <class T, class F> auto withBar(const Weak& weak, T fallback, F&& read)
 
 } // namespace
 
+std::vector<SettingsRenderedDestination>
+renderedSettingsDestinations(const std::weak_ptr<AppDelegate>& delegate) {
+    const auto bar = barOf(delegate);
+    if (!bar) {
+        return {};
+    }
+    const auto model = makeSettingsHostModel(
+        bar->panes(), std::make_shared<const SettingsHostActions>(makeSettingsActions(delegate)));
+    return model->destinations();
+}
+
 std::optional<int> shippedPresetIndex(std::string_view value) {
     if (value == berthPresetValue) {
         return 0;
@@ -81,9 +91,16 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         return withBar(weak, std::optional<std::string>{},
                        [](SettingsBarPort& bar) { return bar.activePresetName(); });
     };
-    // No save or open panel exists for preset files yet.
-    a.savePreset = [] {};
-    a.loadPreset = [] {};
+    a.savePreset = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->savePreset();
+        }
+    };
+    a.loadPreset = [weak] {
+        if (const auto bar = barOf(weak)) {
+            bar->loadPreset();
+        }
+    };
     a.resetArrangement = [weak] {
         if (const auto bar = barOf(weak)) {
             bar->resetConfiguration(false);
@@ -112,13 +129,7 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
     };
     a.runningBuildRead = [] { return RunningVersion::current(); };
     a.shareablePartsRead = [weak] {
-        const auto bar = barOf(weak);
-        if (!bar) {
-            return std::vector<SharedConfigPart>{};
-        }
-        const auto model = makeSettingsHostModel(
-            bar->panes(), std::make_shared<const SettingsHostActions>(makeSettingsActions(weak)));
-        return SharedConfigPartCatalog::parts(model->destinations());
+        return SharedConfigPartCatalog::parts(renderedSettingsDestinations(weak));
     };
     a.previewHistoryEntry = [weak](const std::string& id) {
         return withBar(weak, false,

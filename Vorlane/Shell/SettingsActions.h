@@ -3,10 +3,12 @@
 // (or, for most, its bar) is gone a read gives its neutral answer and a change does nothing.
 #pragma once
 
+#include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include <memory>
+#include <vector>
 
 namespace vorlane::shell {
 
@@ -20,6 +22,10 @@ inline constexpr std::string_view sparPresetValue = "spar";
 std::optional<int> shippedPresetIndex(std::string_view value);
 
 SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate);
+// The settings window's destinations as a window built now over the bar's panes would render
+// them; none without the delegate or its bar.
+std::vector<SettingsRenderedDestination>
+renderedSettingsDestinations(const std::weak_ptr<AppDelegate>& delegate);
 SettingsStepActions makeSettingsStepActions(std::weak_ptr<AppDelegate> delegate);
 
 } // namespace vorlane::shell

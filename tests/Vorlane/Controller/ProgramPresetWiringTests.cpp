@@ -5,10 +5,15 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Presets/ScriptedPresetPanels.h"
+#include "tests/Hosting/SharedConfiguration/SharedConfigTestSupport.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
 
 #include <algorithm>
 
@@ -29,7 +34,8 @@ protected:
         BarStateStore::setTestOverrideURL(std::nullopt);
     }
 
-    std::shared_ptr<BarController> buildWithProgramPresets() {
+    std::shared_ptr<BarController>
+    buildWithProgramPresets(const std::function<void(BarControllerServices&)>& adjust = {}) {
         auto f = factories();
         // The program always has a bar-state store; the harness's lifetime gains one.
         f.hostLifetime = [lifetime = f.hostLifetime](const std::shared_ptr<SpaceService>& spaces) {
@@ -42,9 +48,13 @@ protected:
             return makeProgramPresetCoordinator(parts, std::make_shared<StoreDamageLedger>(),
                                                 executor);
         };
+        BarControllerServices s = services();
+        if (adjust) {
+            adjust(s);
+        }
         controller = BarController::create(
             ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            services(), keepingParts(std::move(f)), [this] { ++settingsOpened; }, [] {},
+            std::move(s), keepingParts(std::move(f)), [this] { ++settingsOpened; }, [] {},
             [this](const std::string& name) { return variable(name); });
         return controller;
     }
@@ -98,6 +108,52 @@ TEST_F(ProgramPresetWiring, RegistersTheProgramsCommandsUntilTheBarStops) {
 
     controller->stop();
     EXPECT_FALSE(run(builtin::barSettingsCommand)) << "the bar's commands go when it stops";
+}
+
+// The save and load commands as the settings window reaches them, over the panels and the
+// destinations the program hands the controller.
+class ProgramPresetPanels : public ProgramPresetWiring {
+protected:
+    static void SetUpTestSuite() { test_support::GuiApplication::acquire(); }
+    static void TearDownTestSuite() { test_support::GuiApplication::release(); }
+
+    void buildWithPanels() {
+        buildWithProgramPresets([this](BarControllerServices& s) {
+            s.presetPanels = panels;
+            s.settingsDestinations = [] {
+                using namespace test_support;
+                return std::vector<SettingsRenderedDestination>{
+                    destination("app.example.alpha", "Alpha",
+                                {section("app.example.alpha", {toggleRow("size")})})};
+            };
+        });
+    }
+    std::shared_ptr<ScriptedPresetPanels> panels = std::make_shared<ScriptedPresetPanels>();
+};
+
+TEST_F(ProgramPresetPanels, SaveAndLoadRunThroughThePanelsTheControllerWasGiven) {
+    buildWithPanels();
+    controller->start();
+    executor.runUntilIdle();
+    std::vector<std::string> offered;
+    panels->setOnAccessory([&](QWidget& accessory) {
+        for (auto* box : accessory.findChildren<QCheckBox*>()) {
+            offered.push_back(box->text().toStdString());
+        }
+    });
+    const auto path = scratch.path() / "Shared.vorlaneshare";
+    panels->answerSavePanel(path);
+    controller->settingsBarPort()->savePreset();
+    EXPECT_EQ(offered, std::vector<std::string>{"Alpha (nothing set)"})
+        << "the parts come from the destinations the program handed over";
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    panels->answerOpenPanel(path);
+    controller->settingsBarPort()->loadPreset();
+    EXPECT_EQ(panels->order(), (std::vector<std::string>{"save", "alert", "open", "alert"}));
+    ASSERT_EQ(panels->shownAlerts().size(), 2u);
+    EXPECT_EQ(panels->shownAlerts()[0].alert.messageText, "Preset saved");
+    controller->stop();
 }
 
 } // namespace

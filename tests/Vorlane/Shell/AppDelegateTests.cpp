@@ -501,6 +501,25 @@ protected:
     static void TearDownTestSuite() { test_support::GuiApplication::release(); }
 };
 
+TEST_F(AppDelegateSettingsTest, TheControllerIsHandedTheDestinationsTheWindowWouldRender) {
+    const auto& bar = shell.controller->settingsBarPort;
+    (void)bar->paneRegistry->declare(DeclaredSettingsPane{
+        SettingsPage{"regions",
+                     "Regions",
+                     {SettingsSection{"Layout", {settings_test::toggle("Justify", "justify")}}},
+                     {}},
+        "com.example.regions"});
+    startUp();
+    ASSERT_TRUE(shell.controller->callbacks.settingsDestinations);
+    std::vector<std::string> ids;
+    for (const auto& destination : shell.controller->callbacks.settingsDestinations()) {
+        ids.push_back(destination.id);
+    }
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "host.general"), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "com.example.regions"), ids.end())
+        << "the bar's declared panes are read when asked";
+}
+
 TEST_F(AppDelegateSettingsTest, TheSettingsRowOpensOneWindowOverTheHostModel) {
     const auto& bar = shell.controller->settingsBarPort;
     (void)bar->paneRegistry->declare(DeclaredSettingsPane{

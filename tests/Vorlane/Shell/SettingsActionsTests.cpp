@@ -251,6 +251,8 @@ TEST_F(SettingsActionsTest, WithABarTheActionsReachIt) {
         {[&] { actions.applyPreset("berth"); }, {}},
         {[&] { actions.resetArrangement(); }, {"bar.reset arrangement"}},
         {[&] { actions.resetAllSettings(); }, {"bar.reset all"}},
+        {[&] { actions.savePreset(); }, {"bar.savePreset"}},
+        {[&] { actions.loadPreset(); }, {"bar.loadPreset"}},
         {[&] { actions.configWrite("com.example", "key", "7"); }, {"bar.write com.example key 7"}},
         {[&] { actions.keyboardAccessWrite(false); }, {"bar.keyboardAccess false"}},
     };

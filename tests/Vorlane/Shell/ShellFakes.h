@@ -42,6 +42,8 @@ public:
     void resetConfiguration(bool all) override {
         note(std::string("bar.reset ") + (all ? "all" : "arrangement"));
     }
+    void savePreset() override { note("bar.savePreset"); }
+    void loadPreset() override { note("bar.loadPreset"); }
     SettingsStepPresentation stepPresentation() const override { return presentation; }
     void dispatchSettingsUndo() override { note("bar.undo"); }
     void dispatchSettingsRedo() override { note("bar.redo"); }

@@ -1,0 +1,159 @@
+// Saving the configuration as a shared file and loading one: the export narrowed to the chosen
+// parts, the part offer and the panels the two commands show, and the preferences a save keeps.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/PresetPackage.h"
+#include "Hosting/History/RunningVersion.h"
+#include "Hosting/SharedConfiguration/SharedConfigAuthorWordsPreference.h"
+#include "Hosting/SharedConfiguration/SharedConfigCarriedValues.h"
+#include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
+#include "Hosting/SharedConfiguration/SharedConfigPartProjection.h"
+#include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Vorlane/Presets/PresetCoordinator.h"
+
+#include <utility>
+
+namespace vorlane {
+
+bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
+                                     const SharedConfigPartSelection& selection,
+                                     const SharedConfigAuthorWords& words) {
+    platform::assertMainThread("PresetCoordinator.exportPreset");
+    try {
+        const PresetEnvelope envelope = liveSnapshot();
+        const PresetMeta meta = words.presetMeta(RunningVersion::current());
+        const std::vector<std::uint8_t> whole = PresetEnvelopeIO::exportPreset(
+            envelope.config, envelope.lockfile, meta, selection.declaration());
+        const auto dropping = SharedConfigPartProjection::droppedPaths(
+            SharedConfigCarriedValues::carriedValuePaths(envelope), selection);
+        const std::vector<std::uint8_t> narrowed =
+            SharedConfigPartProjection::narrow(whole, dropping, {});
+        const std::vector<std::uint8_t> package = PresetPackage::write(narrowed);
+        platform::writeFileAtomically(url, package, parts_.presetFileWriteHooks);
+    } catch (const std::exception& error) {
+        platform::debugLog("preset export failed: " + std::string(error.what()));
+        return false;
+    }
+    platform::debugLog("preset exported to " + url.filename().string());
+    return true;
+}
+
+std::set<std::string>
+PresetCoordinator::emptyPartIDs(const std::vector<SharedConfigPart>& parts) const {
+    const auto coverage = SharedConfigPartCatalog::coverage(
+        SharedConfigCarriedValues::carriedValuePaths(liveSnapshot()), parts);
+    std::set<std::string> covered;
+    for (const auto& value : coverage) {
+        if (const auto* part = value.resolution.as<SharedConfigResolution::Part>()) {
+            covered.insert(part->id);
+        }
+    }
+    std::set<std::string> empty;
+    for (const auto& part : parts) {
+        if (!covered.count(part.id)) {
+            empty.insert(part.id);
+        }
+    }
+    return empty;
+}
+
+std::vector<std::string> PresetCoordinator::presetContentTypes() {
+    return {std::string(SharedConfigText::packageFileExtension),
+            std::string(SharedConfigText::fileExtension), "json"};
+}
+
+std::unique_ptr<SharedConfigPartOfferView> PresetCoordinator::makePartOfferView() const {
+    platform::assertMainThread("PresetCoordinator.makePartOfferView");
+    auto parts = SharedConfigPartCatalog::parts(parts_.settingsDestinationsRead
+                                                    ? parts_.settingsDestinationsRead()
+                                                    : std::vector<SettingsRenderedDestination>{});
+    auto empty = emptyPartIDs(parts);
+    auto words = SharedConfigAuthorWordsPreference(parts_.defaults).openingWords();
+    auto selection =
+        SharedConfigOpeningSelectionPreference(parts_.defaults).openingSelection(std::move(parts));
+    return SharedConfigPartOfferView::make(std::move(words), std::move(selection),
+                                           std::move(empty));
+}
+
+std::shared_ptr<PresetSavePanel>
+PresetCoordinator::makeSavePanel(SharedConfigPartOfferView& offer) const {
+    auto panel = std::make_shared<PresetSavePanel>();
+    panel->allowedTypes = presetContentTypes();
+    panel->canCreateFolders = true;
+    panel->accessory = &offer.view();
+    panel->setProposedFileName(SharedConfigText::proposedFileName(offer.words().name));
+    const std::weak_ptr<PresetSavePanel> weak = panel;
+    offer.onNameChange = [weak](const std::string& name) {
+        if (const auto shown = weak.lock()) {
+            shown->setProposedFileName(SharedConfigText::proposedFileName(name));
+        }
+    };
+    return panel;
+}
+
+void PresetCoordinator::savePresetThroughPanel() {
+    platform::assertMainThread("PresetCoordinator.savePresetThroughPanel");
+    // The modals re-enter the main loop: the coordinator stays for the whole command.
+    const auto self = shared_from_this();
+    const auto panels = parts_.panels;
+    if (!panels) {
+        return;
+    }
+    const auto offer = makePartOfferView();
+    const auto panel = makeSavePanel(*offer);
+    const auto url = panels->runSavePanel(*panel);
+    if (!url || url->empty()) {
+        platform::debugLog("save preset cancelled");
+        return;
+    }
+    const SharedConfigPartSelection selection = offer->selection();
+    const SharedConfigAuthorWords words = offer->words();
+    if (!exportPreset(*url, selection, words)) {
+        panels->runAlert(makeResultAlert(PresetSaveFailed{}), nullptr);
+        return;
+    }
+    std::vector<std::string> checked;
+    for (const auto& part : selection.checkedParts()) {
+        checked.push_back(part.id);
+    }
+    SharedConfigOpeningSelectionPreference(parts_.defaults).recordSelection(std::move(checked));
+    SharedConfigAuthorWordsPreference(parts_.defaults).recordWords(words);
+    panels->runAlert(makeResultAlert(PresetSaved{url->filename().string(), selection}), nullptr);
+}
+
+void PresetCoordinator::loadPresetThroughPanel() {
+    platform::assertMainThread("PresetCoordinator.loadPresetThroughPanel");
+    const auto self = shared_from_this();
+    const auto panels = parts_.panels;
+    if (!panels) {
+        return;
+    }
+    PresetOpenPanelRequest request;
+    request.allowedTypes = presetContentTypes();
+    request.allowsMultipleSelection = false;
+    request.canChooseFiles = true;
+    request.canChooseFolders = false;
+    const auto url = panels->runOpenPanel(request);
+    if (!url || url->empty()) {
+        platform::debugLog("load preset cancelled");
+        return;
+    }
+    const PresetActionResult result = runImport(*url);
+    panels->runAlert(makeResultAlert(result), nullptr);
+}
+
+PresetActionResult PresetCoordinator::runImport(const std::filesystem::path& path) {
+    // The review alert chooses the parts; it re-enters the main loop, so nothing is held across
+    // it but the coordinator itself.
+    const std::weak_ptr<PresetCoordinator> weak = weak_from_this();
+    return importPresetFile(path, [weak](const SharedConfigImportReview& review)
+                                      -> std::optional<SharedConfigPartSelection> {
+        const auto self = weak.lock();
+        return self ? self->presentImportReviewAlert(review) : std::nullopt;
+    });
+}
+
+} // namespace vorlane
