@@ -150,9 +150,15 @@ TEST_F(ProgramPresetPanels, SaveAndLoadRunThroughThePanelsTheControllerWasGiven)
 
     panels->answerOpenPanel(path);
     controller->settingsBarPort()->loadPreset();
-    EXPECT_EQ(panels->order(), (std::vector<std::string>{"save", "alert", "open", "alert"}));
-    ASSERT_EQ(panels->shownAlerts().size(), 2u);
-    EXPECT_EQ(panels->shownAlerts()[0].alert.messageText, "Preset saved");
+    // The saved alert, then the review of the chosen file and what its load came to.
+    EXPECT_EQ(panels->order(),
+              (std::vector<std::string>{"save", "alert", "open", "alert", "alert"}));
+    const auto& alerts = panels->shownAlerts();
+    if (alerts.size() == 3u) {
+        EXPECT_EQ(alerts[0].alert.messageText, "Preset saved");
+        EXPECT_EQ(alerts[1].alert.messageText, "What this file would change");
+    }
+    // Stopped whatever the checks found: a bar left running keeps its key monitor installed.
     controller->stop();
 }
 

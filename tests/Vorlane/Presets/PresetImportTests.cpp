@@ -593,6 +593,13 @@ public:
         }
         return answer;
     }
+    // The review never shows a panel.
+    std::optional<std::filesystem::path> runSavePanel(PresetSavePanel&) override {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> runOpenPanel(const PresetOpenPanelRequest&) override {
+        return std::nullopt;
+    }
 
     std::size_t answer = 0;
     std::function<void(QWidget&)> whileOpen;
