@@ -149,11 +149,12 @@ PresetActionResult PresetCoordinator::runImport(const std::filesystem::path& pat
     // The review alert chooses the parts; it re-enters the main loop, so nothing is held across
     // it but the coordinator itself.
     const std::weak_ptr<PresetCoordinator> weak = weak_from_this();
-    return importPresetFile(path, [weak](const SharedConfigImportReview& review)
-                                      -> std::optional<SharedConfigPartSelection> {
-        const auto self = weak.lock();
-        return self ? self->presentImportReviewAlert(review) : std::nullopt;
-    });
+    return importPresetFile(
+        path,
+        [weak](const SharedConfigImportReview& review) -> std::optional<SharedConfigPartSelection> {
+            const auto self = weak.lock();
+            return self ? self->presentImportReviewAlert(review) : std::nullopt;
+        });
 }
 
 } // namespace vorlane
