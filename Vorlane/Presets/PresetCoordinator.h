@@ -359,7 +359,6 @@ private:
     std::optional<BarMaterial> pinnedMaterial_;
     std::optional<std::string> activePresetName_;
     HistoryPreviewState historyPreview_;
-
 };
 
 } // namespace vorlane
