@@ -36,9 +36,13 @@
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -1054,6 +1058,262 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
     EXPECT_EQ(PresetEnvelopeIO::decodeEnvelope(*written).envelope.config.sections,
               older.config.sections)
         << "the applied version is what the bar keeps";
+}
+
+// The modal the program shows now, when it has the object name given.
+QWidget* modalNamed(const char* name) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(name) ? modal : nullptr;
+}
+
+// Every text a modal shows in its labels and boxes, in the order they were made.
+std::vector<std::string> textsOf(QWidget& modal) {
+    std::vector<std::string> texts;
+    for (auto* label : modal.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            texts.push_back(label->text().toStdString());
+        }
+    }
+    for (auto* box : modal.findChildren<QCheckBox*>()) {
+        texts.push_back(box->accessibleName().toStdString());
+    }
+    return texts;
+}
+
+bool anyContains(const std::vector<std::string>& texts, const std::string& part) {
+    return std::ranges::any_of(
+        texts, [&](const std::string& text) { return text.find(part) != std::string::npos; });
+}
+
+TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("shared-file");
+    ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
+    const auto shared = stored.folder() / "Trip.vorlaneshare";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    enum class Stage {
+        settling,
+        opening,
+        saving,
+        saved,
+        changing,
+        changed,
+        loading,
+        reviewing,
+        loaded,
+        restored,
+        undoing,
+        done
+    };
+    Stage stage = Stage::settling;
+    std::optional<MainAlign> first;
+    double firstAt = 1.0;
+    double changedAt = 1.0;
+    double restoredAt = 1.0;
+    std::vector<std::string> savedTexts;
+    std::vector<std::string> reviewTexts;
+    std::vector<std::string> loadedTexts;
+    QString undoLabel;
+    // A click that opens a modal runs from a turn of its own, so this step's timer keeps
+    // answering while the modal's loop runs.
+    auto clickLater = [](QAbstractButton* button) {
+        QTimer::singleShot(0, button, [button] { button->click(); });
+    };
+    auto clickAlertButton = [&](QWidget& modal, int index) {
+        auto* button =
+            modal.findChild<QAbstractButton*>(QStringLiteral("preset-alert-button-%1").arg(index));
+        if (button != nullptr) {
+            clickLater(button);
+        }
+        return button != nullptr;
+    };
+    auto commandButton = [](SettingsSidebarController& window, const QString& title) {
+        for (auto* button : window.window().findChildren<QPushButton*>()) {
+            if (button->text() == title && button->isVisible()) {
+                return button;
+            }
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto run = runProgramUntil(60s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
+                             !test_support::itemViewsMove(coordinator);
+        const auto justify =
+            BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        auto probeAt = [&](const char* name) {
+            return firstShownAt(
+                test_support::panelScreenshot(substrateOf(bar), artifactFolder, name),
+                test_support::probeColor);
+        };
+        const auto window = delegate.settingsWindow();
+        switch (stage) {
+        case Stage::settling: {
+            if (!settled) {
+                return false;
+            }
+            first = justify;
+            firstAt = probeAt("shared-before.png");
+            platform::Menu menu;
+            delegate.rebuildStatusMenu(menu);
+            const auto* row = menu.item("Settings\u2026");
+            if (row == nullptr || !row->action) {
+                return false;
+            }
+            row->action();
+            stage = Stage::opening;
+            return false;
+        }
+        case Stage::opening: {
+            auto* save = window ? commandButton(*window, QStringLiteral("Save\u2026")) : nullptr;
+            if (save == nullptr) {
+                return false;
+            }
+            clickLater(save);
+            stage = Stage::saving;
+            return false;
+        }
+        case Stage::saving: {
+            auto* panel = qobject_cast<QFileDialog*>(modalNamed("preset-save-panel"));
+            if (panel == nullptr) {
+                return false;
+            }
+            panel->selectFile(QString::fromStdString(shared.string()));
+            static_cast<QDialog*>(panel)->accept();
+            stage = Stage::saved;
+            return false;
+        }
+        case Stage::saved: {
+            auto* alert = modalNamed("preset-alert");
+            if (alert == nullptr) {
+                return false;
+            }
+            savedTexts = textsOf(*alert);
+            if (clickAlertButton(*alert, 0)) {
+                stage = Stage::changing;
+            }
+            return false;
+        }
+        case Stage::changing: {
+            if (QApplication::activeModalWidget() != nullptr || !window) {
+                return false;
+            }
+            // The bar's items go to its start, as the Regions page sets them.
+            window->sidebar().updateSearch("justify");
+            const auto& results = window->sidebar().results();
+            const auto regions = std::ranges::find_if(
+                results, [](const auto& result) { return result.destinationTitle == "Regions"; });
+            if (regions == results.end()) {
+                return false;
+            }
+            window->openSearchResult(*regions);
+            const auto& controls = window->detail().controlsByRowLabel();
+            const auto control = controls.find({regions->extensionID, regions->rowKey});
+            auto* picker =
+                control == controls.end() ? nullptr : qobject_cast<QComboBox*>(control->second);
+            const int start = picker ? picker->findText("Start") : -1;
+            if (start < 0) {
+                return false;
+            }
+            picker->setCurrentIndex(start);
+            emit picker->activated(start);
+            stage = Stage::changed;
+            return false;
+        }
+        case Stage::changed: {
+            if (!settled || justify != MainAlign::start || !window) {
+                return false;
+            }
+            changedAt = probeAt("shared-changed.png");
+            window->showDestination(std::string(SettingsHostModel::generalID));
+            auto* load = commandButton(*window, QStringLiteral("Load\u2026"));
+            if (load == nullptr) {
+                return false;
+            }
+            clickLater(load);
+            stage = Stage::loading;
+            return false;
+        }
+        case Stage::loading: {
+            auto* panel = qobject_cast<QFileDialog*>(modalNamed("preset-open-panel"));
+            if (panel == nullptr) {
+                return false;
+            }
+            panel->selectFile(QString::fromStdString(shared.string()));
+            static_cast<QDialog*>(panel)->accept();
+            stage = Stage::reviewing;
+            return false;
+        }
+        case Stage::reviewing: {
+            auto* alert = modalNamed("preset-alert");
+            if (alert == nullptr) {
+                return false;
+            }
+            reviewTexts = textsOf(*alert);
+            // Load, with the parts the review offers.
+            if (clickAlertButton(*alert, 0)) {
+                stage = Stage::loaded;
+            }
+            return false;
+        }
+        case Stage::loaded: {
+            auto* alert = modalNamed("preset-alert");
+            if (alert == nullptr) {
+                return false;
+            }
+            loadedTexts = textsOf(*alert);
+            if (clickAlertButton(*alert, 0)) {
+                stage = Stage::restored;
+            }
+            return false;
+        }
+        case Stage::restored: {
+            if (QApplication::activeModalWidget() != nullptr || !settled || justify != first ||
+                !window) {
+                return false;
+            }
+            restoredAt = probeAt("shared-loaded.png");
+            auto* back = window->window().findChild<QAbstractButton*>("settings.step.back");
+            if (back == nullptr || !back->isEnabled()) {
+                return false;
+            }
+            undoLabel = back->accessibleName();
+            back->click();
+            stage = Stage::undoing;
+            return false;
+        }
+        case Stage::undoing:
+            if (!settled || justify != MainAlign::start) {
+                return false;
+            }
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.reached) << "stopped at stage " << static_cast<int>(stage)
+                             << "; the review showed " << ::testing::PrintToString(reviewTexts);
+    EXPECT_TRUE(std::filesystem::exists(shared));
+    EXPECT_TRUE(anyContains(savedTexts, "Preset saved")) << ::testing::PrintToString(savedTexts);
+    EXPECT_NE(first, MainAlign::start) << "the bar must start elsewhere for the change to show";
+    EXPECT_TRUE(anyContains(reviewTexts, "What this file would change"));
+    // The review names the part the change lies in and the value it would take back.
+    EXPECT_TRUE(anyContains(reviewTexts, "Regions")) << ::testing::PrintToString(reviewTexts);
+    EXPECT_TRUE(anyContains(loadedTexts, "Preset applied"))
+        << ::testing::PrintToString(loadedTexts);
+    EXPECT_LT(changedAt + 0.1, firstAt) << "before " << firstAt << ", changed " << changedAt;
+    // Loaded, the items stand where they stood when the file was saved.
+    EXPECT_NEAR(restoredAt, firstAt, 0.02);
+    EXPECT_TRUE(undoLabel.startsWith("Undo ")) << undoLabel.toStdString();
 }
 
 } // namespace
