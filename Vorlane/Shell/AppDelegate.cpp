@@ -588,6 +588,25 @@ bool AppDelegate::changeLaunchAtLogin(bool enabled) {
     return deps_.launchAtLogin->isEnabled();
 }
 
+void AppDelegate::checkForUpdates() {
+    const UpdateCheckResult result = updateChannel_->checkForUpdates();
+    if (!deps_.alerts) {
+        return;
+    }
+    // A check that finds nothing says so, rather than leaving the button looking dead.
+    switch (result) {
+    case UpdateCheckResult::noUpdate: {
+        platform::Alert alert;
+        alert.style = platform::AlertStyle::informational;
+        alert.messageText = "You\u2019re up to date";
+        alert.informativeText = "There is no newer version of Vorlane to install.";
+        alert.buttons = {platform::AlertButton{"OK"}};
+        deps_.alerts->runModal(alert);
+        break;
+    }
+    }
+}
+
 void AppDelegate::showLaunchAtLoginFailureAlert() {
     if (!deps_.alerts) {
         return;

@@ -123,6 +123,8 @@ public:
     const ShellDependencies& dependencies() const { return deps_; }
     const std::shared_ptr<WorldPort>& world() const { return world_; }
     UpdateChannel& updateChannel() { return *updateChannel_; }
+    // Asks the update channel and tells the user what it answered.
+    void checkForUpdates();
     bool terminationInFlight() const { return terminationInFlight_; }
     std::size_t observerCount() const;
 

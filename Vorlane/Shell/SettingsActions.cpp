@@ -240,7 +240,7 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
     };
     a.checkForUpdates = [weak] {
         if (const auto self = weak.lock()) {
-            (void)self->updateChannel().checkForUpdates();
+            self->checkForUpdates();
         }
     };
     a.automaticUpdateChecksRead = [weak] {

@@ -472,6 +472,16 @@ TEST_F(AppDelegateTest, ARefusedLaunchAtLoginChangeWarnsOnceAndKeepsTheStoredSta
     EXPECT_EQ(shell.alerts->shown().size(), 1u);
 }
 
+TEST_F(AppDelegateTest, CheckingForUpdatesSaysThereIsNoUpdate) {
+    auto delegate = shell.make();
+    delegate->checkForUpdates();
+    ASSERT_EQ(shell.alerts->shown().size(), 1u);
+    EXPECT_EQ(shell.alerts->shown()[0].style, platform::AlertStyle::informational);
+    EXPECT_EQ(shell.alerts->shown()[0].messageText, "You\u2019re up to date");
+    EXPECT_EQ(shell.alerts->shown()[0].informativeText,
+              "There is no newer version of Vorlane to install.");
+}
+
 TEST_F(AppDelegateTest, LaunchAtLoginWithTheDelegateGoneAppliesNothing) {
     std::weak_ptr<AppDelegate> gone;
     {
