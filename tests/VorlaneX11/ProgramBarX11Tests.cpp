@@ -1131,6 +1131,25 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
         }
         return button != nullptr;
     };
+    // Chooses the shared file in the file panel of this name, once it is up.
+    auto chooseSharedFile = [&](const char* panelName, Stage next) {
+        auto* panel = qobject_cast<QFileDialog*>(modalNamed(panelName));
+        if (panel != nullptr) {
+            panel->selectFile(QString::fromStdString(shared.string()));
+            static_cast<QDialog*>(panel)->accept();
+            stage = next;
+        }
+    };
+    // Keeps what the preset alert up now says and answers its first button.
+    auto answerAlert = [&](std::vector<std::string>& texts, Stage next) {
+        auto* alert = modalNamed("preset-alert");
+        if (alert != nullptr) {
+            texts = textsOf(*alert);
+            if (clickAlertButton(*alert, 0)) {
+                stage = next;
+            }
+        }
+    };
     auto commandButton = [](SettingsSidebarController& window, const QString& title) {
         for (auto* button : window.window().findChildren<QPushButton*>()) {
             if (button->text() == title && button->isVisible()) {
@@ -1177,27 +1196,12 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
             stage = Stage::saving;
             return false;
         }
-        case Stage::saving: {
-            auto* panel = qobject_cast<QFileDialog*>(modalNamed("preset-save-panel"));
-            if (panel == nullptr) {
-                return false;
-            }
-            panel->selectFile(QString::fromStdString(shared.string()));
-            static_cast<QDialog*>(panel)->accept();
-            stage = Stage::saved;
+        case Stage::saving:
+            chooseSharedFile("preset-save-panel", Stage::saved);
             return false;
-        }
-        case Stage::saved: {
-            auto* alert = modalNamed("preset-alert");
-            if (alert == nullptr) {
-                return false;
-            }
-            savedTexts = textsOf(*alert);
-            if (clickAlertButton(*alert, 0)) {
-                stage = Stage::changing;
-            }
+        case Stage::saved:
+            answerAlert(savedTexts, Stage::changing);
             return false;
-        }
         case Stage::changing: {
             if (QApplication::activeModalWidget() != nullptr || !window) {
                 return false;
@@ -1238,39 +1242,16 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
             stage = Stage::loading;
             return false;
         }
-        case Stage::loading: {
-            auto* panel = qobject_cast<QFileDialog*>(modalNamed("preset-open-panel"));
-            if (panel == nullptr) {
-                return false;
-            }
-            panel->selectFile(QString::fromStdString(shared.string()));
-            static_cast<QDialog*>(panel)->accept();
-            stage = Stage::reviewing;
+        case Stage::loading:
+            chooseSharedFile("preset-open-panel", Stage::reviewing);
             return false;
-        }
-        case Stage::reviewing: {
-            auto* alert = modalNamed("preset-alert");
-            if (alert == nullptr) {
-                return false;
-            }
-            reviewTexts = textsOf(*alert);
+        case Stage::reviewing:
             // Load, with the parts the review offers.
-            if (clickAlertButton(*alert, 0)) {
-                stage = Stage::loaded;
-            }
+            answerAlert(reviewTexts, Stage::loaded);
             return false;
-        }
-        case Stage::loaded: {
-            auto* alert = modalNamed("preset-alert");
-            if (alert == nullptr) {
-                return false;
-            }
-            loadedTexts = textsOf(*alert);
-            if (clickAlertButton(*alert, 0)) {
-                stage = Stage::restored;
-            }
+        case Stage::loaded:
+            answerAlert(loadedTexts, Stage::restored);
             return false;
-        }
         case Stage::restored: {
             if (QApplication::activeModalWidget() != nullptr || !settled || justify != first ||
                 !window) {
