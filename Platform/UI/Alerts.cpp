@@ -1,5 +1,6 @@
 // Alerts on a QDialog, and the scripted presenter.
 #include "Platform/UI/Alerts.h"
+#include "Platform/UI/QtAlertDialog.h"
 
 #include "Platform/Scheduling/MainThread.h"
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -20,38 +22,52 @@ namespace {
 
 class AlertDialog final : public QDialog {
 public:
-    explicit AlertDialog(std::optional<std::size_t> cancel) : cancel_(cancel) {}
+    explicit AlertDialog(std::optional<std::size_t> closeAnswer) : closeAnswer_(closeAnswer) {}
     std::size_t chosen = 0;
 
     void reject() override {
-        // Without a Cancel button there is no way out but a button.
-        if (cancel_) {
-            chosen = *cancel_;
+        // Without an answer for closing there is no way out but a button.
+        if (closeAnswer_) {
+            chosen = *closeAnswer_;
             QDialog::reject();
         }
     }
 
 private:
-    std::optional<std::size_t> cancel_;
+    std::optional<std::size_t> closeAnswer_;
+};
+
+// Takes the accessory back out of the dialog before the dialog deletes its children.
+class AccessoryLoan {
+public:
+    explicit AccessoryLoan(QWidget* accessory) : accessory_(accessory) {}
+    AccessoryLoan(const AccessoryLoan&) = delete;
+    AccessoryLoan& operator=(const AccessoryLoan&) = delete;
+    ~AccessoryLoan() {
+        if (accessory_) {
+            accessory_->hide();
+            accessory_->setParent(nullptr);
+        }
+    }
+
+private:
+    QPointer<QWidget> accessory_;
 };
 
 } // namespace
 
-AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
-    assertMainThread("QtAlertPresenter.runModal");
+AlertResponse runAlertDialog(const Alert& alert, QWidget* accessory,
+                             const AlertDialogStyle& style) {
+    assertMainThread("runAlertDialog");
     auto buttons = alert.buttons;
     if (buttons.empty()) {
         buttons.push_back({"OK", false});
     }
-    std::optional<std::size_t> cancel;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (buttons[i].title == "Cancel") {
-            cancel = i;
-            break;
-        }
-    }
-    AlertDialog dialog(cancel);
-    dialog.setObjectName(QStringLiteral("alert"));
+    AlertDialog dialog(style.closeAnswer);
+    // Made after the dialog, so it ends first.
+    AccessoryLoan loan(accessory);
+    const QString name = QString::fromStdString(style.name);
+    dialog.setObjectName(name);
     auto* layout = new QVBoxLayout(&dialog);
     auto* top = new QHBoxLayout;
     const QStyle::StandardPixmap iconKind =
@@ -78,13 +94,17 @@ AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
         field = new QLineEdit(QString::fromStdString(*alert.textField));
         texts->addWidget(field);
     }
+    if (accessory) {
+        texts->addWidget(accessory);
+        accessory->show();
+    }
     top->addLayout(texts);
     layout->addLayout(top);
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         auto* button = new QPushButton(QString::fromStdString(buttons[i].title));
-        button->setObjectName(QStringLiteral("alert-button-%1").arg(i));
+        button->setObjectName(name + QStringLiteral("-button-%1").arg(i));
         if (buttons[i].destructive) {
             button->setProperty("destructive", true);
             button->setStyleSheet(QStringLiteral("color: #c8102e;"));
@@ -100,8 +120,24 @@ AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
     }
     layout->addLayout(row);
     dialog.setModal(true);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
     dialog.exec();
     return {dialog.chosen, field ? field->text().toStdString() : std::string()};
+}
+
+AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
+    assertMainThread("QtAlertPresenter.runModal");
+    AlertDialogStyle style;
+    // Escape and closing answer "Cancel" where there is one.
+    for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
+        if (alert.buttons[i].title == "Cancel") {
+            style.closeAnswer = i;
+            break;
+        }
+    }
+    return runAlertDialog(alert, nullptr, style);
 }
 
 void ScriptedAlertPresenter::answerNext(std::size_t button, std::string text) {

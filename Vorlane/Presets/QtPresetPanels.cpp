@@ -1,17 +1,13 @@
 #include "Vorlane/Presets/QtPresetPanels.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/QtAlertDialog.h"
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QStringList>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -83,82 +79,15 @@ std::optional<std::filesystem::path> chosenFile(QFileDialog& dialog, int status)
     return std::filesystem::path(chosen.front().toStdString());
 }
 
-class AlertDialog final : public QDialog {
-public:
-    explicit AlertDialog(std::size_t last) : chosen(last), last_(last) {}
-    std::size_t chosen;
-
-    // Closing the alert, or Escape, answers its last button.
-    void reject() override {
-        chosen = last_;
-        QDialog::reject();
-    }
-
-private:
-    std::size_t last_;
-};
-
 } // namespace
 
 std::size_t QtPresetPanels::runAlert(const platform::Alert& alert, QWidget* accessory) {
     platform::assertMainThread("QtPresetPanels.runAlert");
-    auto buttons = alert.buttons;
-    if (buttons.empty()) {
-        buttons.push_back({"OK", false});
-    }
-    AlertDialog dialog(buttons.size() - 1);
-    // Made after the dialog, so it ends first and takes the accessory back before the dialog
-    // deletes its children.
-    AccessoryLoan loan(accessory);
-    dialog.setObjectName(QString::fromLatin1(alertName));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* top = new QHBoxLayout;
-    const QStyle::StandardPixmap iconKind =
-        alert.style == platform::AlertStyle::critical        ? QStyle::SP_MessageBoxCritical
-        : alert.style == platform::AlertStyle::informational ? QStyle::SP_MessageBoxInformation
-                                                             : QStyle::SP_MessageBoxWarning;
-    auto* icon = new QLabel;
-    icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(48, 48));
-    top->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    auto* message = new QLabel(qText(alert.messageText));
-    QFont bold = message->font();
-    bold.setBold(true);
-    message->setFont(bold);
-    message->setWordWrap(true);
-    texts->addWidget(message);
-    if (!alert.informativeText.empty()) {
-        auto* info = new QLabel(qText(alert.informativeText));
-        info->setWordWrap(true);
-        texts->addWidget(info);
-    }
-    if (accessory) {
-        texts->addWidget(accessory);
-        accessory->show();
-    }
-    top->addLayout(texts);
-    layout->addLayout(top);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto* button = new QPushButton(qText(buttons[i].title));
-        button->setObjectName(QStringLiteral("preset-alert-button-%1").arg(i));
-        if (buttons[i].destructive) {
-            button->setProperty("destructive", true);
-            button->setStyleSheet(QStringLiteral("color: #c8102e;"));
-        }
-        if (i == 0) {
-            button->setDefault(true);
-        }
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, i] {
-            dialog.chosen = i;
-            dialog.accept();
-        });
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
-    runInFront(dialog);
-    return dialog.chosen;
+    platform::AlertDialogStyle style;
+    style.name = alertName;
+    // Closing the alert, or Escape, answers its last button.
+    style.closeAnswer = std::max<std::size_t>(alert.buttons.size(), 1) - 1;
+    return platform::runAlertDialog(alert, accessory, style).button;
 }
 
 std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePanel& panel) {
