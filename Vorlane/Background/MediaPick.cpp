@@ -83,6 +83,11 @@ PickedMediaCheck checkPickedMedia(std::span<const std::uint8_t> bytes) {
         return {PickedMediaCheck::Kind::drawable};
     }
     if (const auto image = platform::Images::sizeOf(bytes)) {
+        // A vector image has no pixels of its own: it is drawn at the bar's size, whatever size
+        // it declares.
+        if (type == "image/svg+xml") {
+            return {PickedMediaCheck::Kind::drawable};
+        }
         return sized(image->pixelWidth, image->pixelHeight);
     }
     if (const auto video = VideoContainerDimensions::parse(bytes)) {

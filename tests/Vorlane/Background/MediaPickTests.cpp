@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlane {
@@ -167,6 +168,29 @@ TEST_F(MediaPickTest, PagesAndShadersNeedNoSizeCheck) {
                   PickedMediaCheck::Kind::drawable);
         const auto outcome = adopt(writeText(name, text));
         EXPECT_EQ(outcome, BarMediaPickOutcome::adopted(AssetStore::hash(bytesOf(text)), false));
+    }
+}
+
+TEST(MediaPickCheckTest, DrawabilityIsToldFromTheBytes) {
+    using K = PickedMediaCheck::Kind;
+    const std::vector<std::tuple<const char*, std::string, PickedMediaCheck>> cases = {
+        {"a vector image declaring a huge size",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9000\" height=\"9000\">"
+         "<rect width=\"10\" height=\"10\"/></svg>",
+         {K::drawable}},
+        {"a vector image with only a view box",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 10\"><rect "
+         "width=\"10\" height=\"10\"/></svg>",
+         {K::drawable}},
+        {"a vector image that is no image",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"",
+         {K::undrawable}},
+        {"a PNG signature alone", std::string("\x89PNG\r\n\x1a\n", 8), {K::undrawable}},
+        {"plain words", "hello there", {K::undrawable}},
+    };
+    for (const auto& [label, text, expected] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(MediaPick::checkPickedMedia(bytesOf(text)), expected);
     }
 }
 
