@@ -1,6 +1,8 @@
 // Images through QImage and QPainter, symbols through QtSvg.
 #include "Platform/UI/Images.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace vorlane::platform {
@@ -152,6 +155,36 @@ bool& cameFromTheme() {
 }
 
 } // namespace
+
+std::optional<ImageBytesSize> Images::sizeOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    // Borrowed, not copied: the buffer lives only for this call.
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) {
+        return std::nullopt;
+    }
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            return std::nullopt;
+        }
+        size = image.size();
+    }
+    if (size.width() <= 0 || size.height() <= 0) {
+        return std::nullopt;
+    }
+    return ImageBytesSize{size.width(), size.height()};
+}
 
 std::optional<Image> Images::fromFile(const std::string& path, double scale) {
     QImageReader reader(QString::fromStdString(path));

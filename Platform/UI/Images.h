@@ -7,14 +7,27 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Bitmap.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace vorlane::platform {
 
+// What an image file's bytes say of its size without drawing it: the pixel size its header (or,
+// for a format that names none, its decoded picture) gives, and for a vector image its own size.
+struct ImageBytesSize {
+    std::int64_t pixelWidth = 0;
+    std::int64_t pixelHeight = 0;
+
+    bool operator==(const ImageBytesSize&) const = default;
+};
+
 class Images {
 public:
+    // Absent when no image reader of the toolkit takes the bytes or they name no size.
+    static std::optional<ImageBytesSize> sizeOf(std::span<const std::uint8_t> bytes);
     // A PNG, JPEG, SVG or other file Qt reads, at a scale (pixels per point); absent when it
     // cannot be read.
     static std::optional<Image> fromFile(const std::string& path, double scale = 1.0);

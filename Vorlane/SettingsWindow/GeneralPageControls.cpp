@@ -1,5 +1,6 @@
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
 
+#include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Services/Grants.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsHostModel.h"
@@ -31,37 +32,12 @@ namespace vorlane::GeneralPageControls {
 
 namespace AssetSweepText {
 
-namespace {
-
-// The byte count in decimal units, as a file size is written: "512 bytes", "12 KB", "3.4 MB".
-std::string byteCountText(std::int64_t bytes) {
-    if (bytes < 1000) {
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-    }
-    const double kilobytes = static_cast<double>(bytes) / 1000.0;
-    if (kilobytes < 999.5) {
-        return std::to_string(static_cast<std::int64_t>(std::llround(kilobytes))) + " KB";
-    }
-    static constexpr const char* larger[] = {"MB", "GB", "TB"};
-    double value = kilobytes / 1000.0;
-    std::size_t unit = 0;
-    while (value >= 999.95 && unit + 1 < std::size(larger)) {
-        value /= 1000.0;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %s", value, larger[unit]);
-    return text;
-}
-
-} // namespace
-
 std::string statusLine(const AssetSweepStatus& status) {
     if (status.kind == AssetSweepStatus::Kind::nothingToReclaim) {
         return "Nothing to reclaim.";
     }
     std::string line = std::to_string(status.count) + (status.count == 1 ? " file" : " files") +
-                       " (" + byteCountText(status.byteCount) + ") left over from an ";
+                       " (" + fileByteCountText(status.byteCount) + ") left over from an ";
     line += status.kind == AssetSweepStatus::Kind::reclaimable
                 ? "interrupted download can be removed."
                 : "interrupted download removed.";

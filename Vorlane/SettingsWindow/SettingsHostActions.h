@@ -13,6 +13,7 @@
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
+#include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Settings/SectionOverview.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
@@ -60,25 +61,6 @@ struct BarMediaSummary {
     }
 
     bool operator==(const BarMediaSummary&) const = default;
-};
-
-// What a sweep of the media store would reclaim, or did.
-struct AssetSweepStatus {
-    enum class Kind { reclaimable, reclaimed, nothingToReclaim };
-
-    Kind kind = Kind::nothingToReclaim;
-    std::int64_t count = 0;
-    std::int64_t byteCount = 0;
-
-    static AssetSweepStatus reclaimable(std::int64_t count, std::int64_t bytes) {
-        return {Kind::reclaimable, count, bytes};
-    }
-    static AssetSweepStatus reclaimed(std::int64_t count, std::int64_t bytes) {
-        return {Kind::reclaimed, count, bytes};
-    }
-    static AssetSweepStatus nothingToReclaim() { return {}; }
-
-    bool operator==(const AssetSweepStatus&) const = default;
 };
 
 // The 72 callbacks, in their declared order. A retained version is named by its identifier text.

@@ -3,6 +3,7 @@
 // of each row's menu. A key outside the catalogue has no list, and its row shows its label.
 #pragma once
 
+#include "Hosting/Media/AssetLibraryText.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsListHost.h"
@@ -16,13 +17,6 @@
 
 namespace vorlane {
 
-// The media library's own texts that its row menu reads.
-namespace AssetLibraryText {
-inline constexpr std::string_view pinnedTagText = "Pinned";
-inline constexpr std::string_view pinnedRemoveReasonText =
-    "This entry is pinned. Choose another background to remove it.";
-} // namespace AssetLibraryText
-
 namespace SettingsListCatalog {
 
 inline constexpr std::string_view sectionOverviewKey = "sectionOverview";
@@ -30,7 +24,7 @@ inline constexpr std::string_view compactionStrategyListKey = "compactionStrateg
 inline constexpr std::string_view focusExclusionListKey = "focusExclusionList";
 inline constexpr std::string_view installedExtensionListKey = "installedExtensionList";
 inline constexpr std::string_view userGroupSettingsListKey = "userGroupSettingsList";
-inline constexpr std::string_view assetLibraryListKey = "assetLibraryList";
+inline constexpr std::string_view assetLibraryListKey = AssetLibraryText::listViewKey;
 
 // The six keys, in the order they are compared.
 const std::vector<std::string_view>& keys();

@@ -14,6 +14,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -277,8 +278,14 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
             done(AssetSweepStatus::nothingToReclaim());
         }
     };
-    a.reclaimUnusedMediaAutomaticRead = [] { return false; };
-    a.reclaimUnusedMediaAutomaticWrite = [](bool) {};
+    a.reclaimUnusedMediaAutomaticRead = [weak] {
+        return AssetSweepAutomaticPreference(defaultsOf(weak)).isEnabled();
+    };
+    a.reclaimUnusedMediaAutomaticWrite = [weak](bool on) {
+        if (const auto defaults = defaultsOf(weak)) {
+            AssetSweepAutomaticPreference(defaults).setEnabled(on);
+        }
+    };
 
     a.configRead = [weak](const std::string& extensionID, const std::string& key) {
         return withBar(weak, std::optional<std::string>{},

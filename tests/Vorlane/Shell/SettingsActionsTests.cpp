@@ -236,6 +236,18 @@ TEST_F(SettingsActionsTest, WithoutABarOnlyTheDelegatesOwnActionsWork) {
                               "world.stop", "app.terminate 0"}));
 }
 
+TEST_F(SettingsActionsTest, TheAutomaticReclaimIsKeptInTheStandardDefaults) {
+    shell.withController = false;
+    const auto actions = actionsOfStartedDelegate();
+    const auto defaults = shell.delegate->dependencies().defaults;
+    EXPECT_FALSE(actions.reclaimUnusedMediaAutomaticRead());
+    actions.reclaimUnusedMediaAutomaticWrite(true);
+    EXPECT_TRUE(actions.reclaimUnusedMediaAutomaticRead());
+    EXPECT_EQ(defaults->boolean("vorlane.storage.reclaimUnusedMediaAutomatically"), true);
+    actions.reclaimUnusedMediaAutomaticWrite(false);
+    EXPECT_FALSE(actions.reclaimUnusedMediaAutomaticRead());
+}
+
 TEST_F(SettingsActionsTest, WithABarTheActionsReachIt) {
     const auto actions = actionsOfStartedDelegate();
     struct Case {

@@ -1,0 +1,475 @@
+#include "Hosting/Canvas/CanvasPages.h"
+
+#include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
+
+namespace vorlane {
+
+namespace {
+
+std::string page(std::string_view body) {
+    return "<!doctype html><html><head><meta charset=\"utf-8\">" +
+           std::string(CanvasContentSecurityPolicy::metaTag) + "</head><body>" + std::string(body) +
+           "</body></html>";
+}
+
+// The page script. Every call into a framed document goes through safely(), so an error there
+// never stops the page; a refused asset fires neither load nor error on the frame, so the grace
+// timer is the only failure signal a picked web page gives.
+constexpr std::string_view scriptText = R"js((function () {
+  'use strict';
+  var documentQuery = 'document';
+  var loadGraceMs = 1500;
+  var settleRedraws = 24;
+  var settleIntervalMs = 50;
+  var lastMedia = null;
+  var speedFraction = 1;
+  var concealed = false;
+  var framedSource = null;
+  var framedSourceLoaded = false;
+  var framedSourceKind = null;
+  var lastTile = false;
+  var smilClock = null;
+  var shader = {
+    push: null, gl: null, program: null, failed: false, animating: false,
+    start: null, frame: null, source: null
+  };
+  var lastPointer = null;
+  var watchdogCount = 0;
+
+  window.__vorlanePageFailed = false;
+  window.__vorlaneShaderFailed = false;
+  window.__vorlaneShaderLastTime = 0;
+
+  function safely(work) {
+    try { return work(); } catch (e) { return undefined; }
+  }
+  function channel(value) {
+    var v = Number(value);
+    if (!(v >= 0)) { v = 0; }
+    if (v > 1) { v = 1; }
+    return Math.round(v * 255);
+  }
+  function cssColor(r, g, b, a) {
+    return 'rgba(' + channel(r) + ',' + channel(g) + ',' + channel(b) + ',' + a + ')';
+  }
+  function frameElement() { return document.getElementById('vorlane-media-frame'); }
+  function clipElement() { return document.getElementById('vorlane-media-frame-clip'); }
+  function framedWindow() {
+    var frame = frameElement();
+    return frame ? safely(function () { return frame.contentWindow; }) : null;
+  }
+  function framedDocument() {
+    var frame = frameElement();
+    return frame ? safely(function () { return frame.contentDocument; }) || null : null;
+  }
+  function holdsWrapper() {
+    return framedSource !== null && framedSource.slice(-(documentQuery.length + 1)) === '?' + documentQuery;
+  }
+  function reachableWrapper() {
+    if (!holdsWrapper()) { return null; }
+    var w = framedWindow();
+    return w && safely(function () { return typeof w.__vorlaneWrapped === 'function'; }) ? w : null;
+  }
+  function vectorRoot() {
+    var d = framedDocument();
+    if (!d) { return null; }
+    var root = safely(function () { return d.documentElement; });
+    return root && String(root.nodeName).toLowerCase() === 'svg' ? root : null;
+  }
+  function isPersonAuthored(kind) { return kind === 'html' || kind === 'svg'; }
+  function hasPictureForm(kind) { return kind !== 'html'; }
+  function target(media, tile) {
+    var wrapped = !isPersonAuthored(media.kind) || (tile && hasPictureForm(media.kind));
+    if (wrapped) {
+      return { url: media.url + '?' + documentQuery, sandbox: 'allow-scripts allow-same-origin' };
+    }
+    return { url: media.url, sandbox: media.kind === 'html' ? 'allow-scripts' : 'allow-same-origin' };
+  }
+  function stopSmilClock() {
+    if (smilClock !== null) {
+      cancelAnimationFrame(smilClock.frame);
+      smilClock = null;
+    }
+  }
+  function holdOutgoing() {
+    var wrapper = reachableWrapper();
+    if (wrapper) { safely(function () { wrapper.__vorlaneWrappedPlayback(0, true); }); }
+    var d = framedDocument();
+    if (d) {
+      safely(function () {
+        d.getAnimations().forEach(function (animation) { animation.pause(); });
+      });
+    }
+    stopSmilClock();
+  }
+  function pointFrame() {
+    var frame = frameElement();
+    if (!frame || lastMedia === null) { return; }
+    var next = target(lastMedia, lastTile);
+    if (next.url === framedSource) { return; }
+    holdOutgoing();
+    framedSource = next.url;
+    framedSourceLoaded = false;
+    framedSourceKind = lastMedia.kind;
+    window.__vorlanePageFailed = false;
+    frame.setAttribute('sandbox', next.sandbox);
+    frame.setAttribute('src', next.url);
+    var requested = next.url;
+    setTimeout(function () {
+      if (framedSource === requested && !framedSourceLoaded) {
+        if (framedSourceKind === 'html') { window.__vorlanePageFailed = true; }
+        drawMedia();
+      }
+    }, loadGraceMs);
+  }
+  function intrinsicSize(width, height) {
+    if (!framedSourceLoaded) { return { w: 0, h: 0 }; }
+    var wrapper = reachableWrapper();
+    if (wrapper) {
+      var size = safely(function () { return wrapper.__vorlaneWrappedSize(); });
+      if (size && size.width > 0 && size.height > 0) { return { w: size.width, h: size.height }; }
+      return { w: 0, h: 0 };
+    }
+    if (holdsWrapper()) { return { w: 0, h: 0 }; }
+    var root = vectorRoot();
+    if (root) {
+      var box = safely(function () { return root.viewBox.baseVal; });
+      if (box && box.width > 0 && box.height > 0) { return { w: box.width, h: box.height }; }
+      var declared = safely(function () {
+        return { w: root.width.baseVal.value, h: root.height.baseVal.value };
+      });
+      if (declared && declared.w > 0 && declared.h > 0) { return declared; }
+      return { w: 0, h: 0 };
+    }
+    if (framedDocument()) { return { w: 0, h: 0 }; }
+    return { w: width, h: height };
+  }
+  function drawMedia() {
+    var clip = clipElement();
+    var frame = frameElement();
+    if (!clip || !frame || lastMedia === null) { return; }
+    var wrapper = framedSourceLoaded ? reachableWrapper() : null;
+    if (wrapper) { safely(function () { wrapper.__vorlaneWrapped(lastMedia.kind); }); }
+    document.body.style.backgroundColor = lastMedia.floor;
+    clip.style.position = 'absolute';
+    clip.style.left = '0px';
+    clip.style.top = '0px';
+    clip.style.width = '100%';
+    clip.style.height = '100%';
+    clip.style.overflow = 'hidden';
+    var W = window.innerWidth;
+    var H = window.innerHeight;
+    var size = intrinsicSize(W, H);
+    if (!(size.w > 0 && size.h > 0)) {
+      clip.style.display = 'none';
+      return;
+    }
+    clip.style.display = 'block';
+    var box = { x: 0, y: 0, w: W, h: H };
+    var tile = false;
+    if (lastMedia.fill === 'stretch') {
+      box = { x: 0, y: 0, w: W, h: H };
+    } else if (lastMedia.fill === 'tile') {
+      tile = true;
+    } else {
+      var scale = lastMedia.fill === 'fill' ? Math.max(W / size.w, H / size.h)
+                                            : Math.min(W / size.w, H / size.h);
+      var w = size.w * scale;
+      var h = size.h * scale;
+      box = { x: (W - w) / 2, y: (H - h) / 2, w: w, h: h };
+    }
+    lastTile = tile;
+    pointFrame();
+    frame.style.position = 'absolute';
+    frame.style.left = box.x + 'px';
+    frame.style.top = box.y + 'px';
+    frame.style.width = box.w + 'px';
+    frame.style.height = box.h + 'px';
+    frame.style.border = '0';
+    frame.style.background = 'transparent';
+    var root = vectorRoot();
+    if (root) {
+      safely(function () {
+        root.setAttribute('width', '100%');
+        root.setAttribute('height', '100%');
+        root.setAttribute('preserveAspectRatio', 'none');
+      });
+    }
+    var repeating = reachableWrapper();
+    if (repeating) { safely(function () { repeating.__vorlaneWrappedRepeat(tile); }); }
+  }
+  function applyPlayback() {
+    var held = concealed || speedFraction <= 0;
+    var wrapper = reachableWrapper();
+    if (wrapper) {
+      safely(function () { wrapper.__vorlaneWrappedPlayback(speedFraction * 100, concealed); });
+    }
+    var root = vectorRoot();
+    if (root) {
+      safely(function () {
+        if (!root.querySelector('animate, animateTransform, animateMotion, set')) { return; }
+        if (held) {
+          root.pauseAnimations();
+          stopSmilClock();
+        } else if (speedFraction >= 1) {
+          stopSmilClock();
+          root.unpauseAnimations();
+        } else {
+          root.pauseAnimations();
+          if (smilClock === null) {
+            smilClock = { frame: 0, start: null };
+            var tick = function (now) {
+              if (smilClock === null) { return; }
+              if (smilClock.start === null) { smilClock.start = now; }
+              var fraction = speedFraction;
+              safely(function () {
+                root.setCurrentTime((now - smilClock.start) / 1000 * fraction);
+              });
+              smilClock.frame = requestAnimationFrame(tick);
+            };
+            smilClock.frame = requestAnimationFrame(tick);
+          }
+        }
+      });
+    }
+    var d = framedDocument();
+    if (d) {
+      safely(function () {
+        d.getAnimations().forEach(function (animation) {
+          if (held) {
+            animation.pause();
+          } else {
+            animation.playbackRate = speedFraction;
+            animation.play();
+          }
+        });
+      });
+    }
+    var w = framedWindow();
+    if (w) {
+      safely(function () {
+        w.postMessage({ vorlanePlaybackSpeedPercent: speedFraction * 100, vorlaneConcealed: concealed }, '*');
+      });
+    }
+  }
+  function onFrameLoad() {
+    framedSourceLoaded = true;
+    applyPlayback();
+    drawMedia();
+    var remaining = settleRedraws;
+    var settle = function () {
+      if (remaining <= 0) { return; }
+      remaining -= 1;
+      drawMedia();
+      applyPlayback();
+      setTimeout(settle, settleIntervalMs);
+    };
+    setTimeout(settle, settleIntervalMs);
+  }
+
+  var vertexSource = 'attribute vec2 aPosition;void main(){gl_Position=vec4(aPosition,0.0,1.0);}';
+  var shippedFragmentSource =
+    'precision mediump float;' +
+    'uniform vec2 uResolution;uniform float uTime;uniform vec4 uColorA;uniform vec4 uColorB;' +
+    'uniform float uPointerActive;uniform vec2 uPointer;' +
+    'void main(){' +
+    'vec2 uv=gl_FragCoord.xy/uResolution;' +
+    'float wave=0.5+0.5*sin((uv.x*3.0+uv.y*2.0)*6.28318+uTime);' +
+    'vec4 colour=mix(uColorA,uColorB,wave);' +
+    'if(uPointerActive>0.5){' +
+    'float dist=distance(gl_FragCoord.xy,uPointer)/min(uResolution.x,uResolution.y);' +
+    'float glow=smoothstep(0.35,0.0,dist);' +
+    'colour=mix(colour,vec4(1.0,1.0,1.0,colour.a),glow*0.85);' +
+    '}' +
+    'gl_FragColor=colour;' +
+    '}';
+
+  function shaderCanvas() { return document.getElementById('vorlane-shader'); }
+  function compile(gl, type, source) {
+    var stage = gl.createShader(type);
+    if (!stage) { return null; }
+    gl.shaderSource(stage, source);
+    gl.compileShader(stage);
+    return gl.getShaderParameter(stage, gl.COMPILE_STATUS) ? stage : null;
+  }
+  function setUpShader(canvas) {
+    var gl = canvas.getContext('webgl2') || canvas.getContext('webgl') ||
+             canvas.getContext('experimental-webgl');
+    if (!gl) { return false; }
+    var vertex = compile(gl, gl.VERTEX_SHADER, vertexSource);
+    var fragment = compile(gl, gl.FRAGMENT_SHADER, shader.source || shippedFragmentSource);
+    if (!vertex || !fragment) { return false; }
+    var program = gl.createProgram();
+    if (!program) { return false; }
+    gl.attachShader(program, vertex);
+    gl.attachShader(program, fragment);
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) { return false; }
+    var buffer = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    var position = gl.getAttribLocation(program, 'aPosition');
+    if (position < 0) { return false; }
+    gl.enableVertexAttribArray(position);
+    gl.vertexAttribPointer(position, 2, gl.FLOAT, false, 0, 0);
+    shader.gl = gl;
+    shader.program = program;
+    return true;
+  }
+  function drawShaderFrame(elapsedMs) {
+    var canvas = shaderCanvas();
+    var push = shader.push;
+    if (!canvas || push === null) { return; }
+    canvas.style.width = '100%';
+    canvas.style.height = '100%';
+    canvas.style.display = 'block';
+    canvas.width = window.innerWidth;
+    canvas.height = window.innerHeight;
+    if (shader.gl === null && !shader.failed) {
+      if (!safely(function () { return setUpShader(canvas); })) { shader.failed = true; }
+    }
+    window.__vorlaneShaderFailed = shader.failed;
+    if (shader.failed) {
+      var flat = safely(function () { return canvas.getContext('2d'); });
+      if (flat) {
+        flat.fillStyle = push.floor;
+        flat.fillRect(0, 0, canvas.width, canvas.height);
+      }
+      return;
+    }
+    var time = elapsedMs / 1000 * push.speed;
+    window.__vorlaneShaderLastTime = time;
+    var gl = shader.gl;
+    var program = shader.program;
+    gl.viewport(0, 0, canvas.width, canvas.height);
+    gl.useProgram(program);
+    gl.uniform2f(gl.getUniformLocation(program, 'uResolution'), canvas.width, canvas.height);
+    gl.uniform1f(gl.getUniformLocation(program, 'uTime'), time);
+    gl.uniform4f(gl.getUniformLocation(program, 'uColorA'), push.a[0], push.a[1], push.a[2], push.a[3]);
+    gl.uniform4f(gl.getUniformLocation(program, 'uColorB'), push.b[0], push.b[1], push.b[2], push.b[3]);
+    gl.uniform1f(gl.getUniformLocation(program, 'uPointerActive'), lastPointer !== null ? 1 : 0);
+    gl.uniform2f(gl.getUniformLocation(program, 'uPointer'),
+                 lastPointer !== null ? lastPointer.x : 0,
+                 lastPointer !== null ? canvas.height - lastPointer.y : 0);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+  }
+  function shaderTick(now) {
+    if (!shader.animating) { shader.frame = null; return; }
+    if (shader.start === null) { shader.start = now; }
+    drawShaderFrame(now - shader.start);
+    shader.frame = shader.animating ? requestAnimationFrame(shaderTick) : null;
+  }
+  function watchdogTick() {
+    watchdogCount += 1;
+    requestAnimationFrame(watchdogTick);
+  }
+
+  window.__vorlaneSetSolid = function (r, g, b, a) {
+    document.body.style.backgroundColor = cssColor(r, g, b, a);
+  };
+  window.__vorlaneSetMedia = function (url, kind, fill, r, g, b, a) {
+    lastMedia = { url: String(url), kind: String(kind), fill: String(fill), floor: cssColor(r, g, b, a) };
+    if (!frameElement()) { return; }
+    pointFrame();
+    drawMedia();
+  };
+  window.__vorlaneSetPlaybackSpeed = function (percent) {
+    var fraction = Number(percent) / 100;
+    if (!(fraction >= 0)) { fraction = 0; }
+    if (fraction > 1) { fraction = 1; }
+    speedFraction = fraction;
+    applyPlayback();
+  };
+  window.__vorlaneSetShader = function (r1, g1, b1, a1, r2, g2, b2, a2, speedPercent,
+                                        floorR, floorG, floorB, floorA, source) {
+    if (!shaderCanvas()) { return; }
+    var picked = typeof source === 'string' && source.length > 0 ? source : null;
+    if (picked !== shader.source) {
+      shader.source = picked;
+      shader.gl = null;
+      shader.program = null;
+      shader.failed = false;
+      window.__vorlaneShaderFailed = false;
+    }
+    shader.push = {
+      a: [r1, g1, b1, a1], b: [r2, g2, b2, a2], speed: Number(speedPercent) / 100,
+      floor: cssColor(floorR, floorG, floorB, floorA)
+    };
+    if (Number(speedPercent) > 0) {
+      shader.animating = true;
+      if (shader.frame === null) {
+        shader.start = null;
+        shader.frame = requestAnimationFrame(shaderTick);
+      }
+    } else {
+      shader.animating = false;
+      if (shader.frame !== null) { cancelAnimationFrame(shader.frame); }
+      shader.frame = null;
+      shader.start = null;
+      drawShaderFrame(0);
+    }
+  };
+  window.__vorlaneSetConcealed = function (value) {
+    concealed = value;
+    applyPlayback();
+  };
+  window.__vorlaneSetPointer = function (x, y, overBar) {
+    lastPointer = { x: Number(x), y: Number(y), overBar: !!overBar };
+  };
+  window.__vorlaneReadWatchdogFrames = function () {
+    var count = watchdogCount;
+    watchdogCount = 0;
+    return count;
+  };
+
+  [document.documentElement, document.body].forEach(function (element) {
+    if (!element) { return; }
+    element.style.margin = '0';
+    element.style.padding = '0';
+    element.style.width = '100%';
+    element.style.height = '100%';
+    element.style.overflow = 'hidden';
+  });
+  requestAnimationFrame(watchdogTick);
+  var frame = frameElement();
+  if (frame) { frame.addEventListener('load', onFrameLoad); }
+  window.addEventListener('resize', function () {
+    if (lastMedia !== null) { drawMedia(); }
+    if (shader.push !== null) { drawShaderFrame(0); }
+  });
+})();
+)js";
+
+} // namespace
+
+const std::string& SolidCanvasDocument::html() {
+    static const std::string text = page("");
+    return text;
+}
+
+const std::string& MediaCanvasDocument::html() {
+    static const std::string text =
+        page("<div id=\"vorlane-media-frame-clip\"><iframe id=\"vorlane-media-frame\" "
+             "sandbox=\"allow-same-origin\" scrolling=\"no\"></iframe></div>");
+    return text;
+}
+
+const std::string& ShaderCanvasDocument::html() {
+    static const std::string text = page("<canvas id=\"vorlane-shader\"></canvas>");
+    return text;
+}
+
+const std::string& CanvasUserScript::source() {
+    static const std::string text(scriptText);
+    return text;
+}
+
+std::string CanvasWatchdogNoticeText::pausedStatement(std::string_view label) {
+    return "Vorlane paused " + std::string(label) + ". It kept missing its own frame budget.";
+}
+
+std::string CanvasWatchdogNoticeText::resumeAction(std::string_view label) {
+    return "Resume " + std::string(label);
+}
+
+} // namespace vorlane

@@ -1,0 +1,49 @@
+// The three pages a canvas shows, the one script injected into each of them at document end, and
+// the words of the notice when the host pauses a canvas that keeps missing its frame budget.
+//
+// The script gives a page its whole behaviour as window functions the host calls with values:
+// __vorlaneSetSolid(r, g, b, a), __vorlaneSetMedia(url, kind, fill, r, g, b, a),
+// __vorlaneSetPlaybackSpeed(percent), __vorlaneSetShader(r1..a1, r2..a2, speedPercent,
+// floorR..floorA, source), __vorlaneSetConcealed(concealed), __vorlaneSetPointer(x, y, overBar)
+// and __vorlaneReadWatchdogFrames(); and keeps three read-backs on the window:
+// __vorlanePageFailed (a picked web page had not loaded 1.5 s after it was asked for),
+// __vorlaneShaderFailed (no WebGL, or the stages did not compile or link) and
+// __vorlaneShaderLastTime. A function does nothing on a page without its element.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+// Each page: "<!doctype html>", html, a head with the utf-8 charset and the canvas policy, then
+// its body, with no whitespace between tags. Built once.
+namespace SolidCanvasDocument {
+// An empty body.
+const std::string& html();
+} // namespace SolidCanvasDocument
+
+namespace MediaCanvasDocument {
+// A clip "vorlane-media-frame-clip" holding the frame "vorlane-media-frame" (sandbox
+// "allow-same-origin", no scrolling).
+const std::string& html();
+} // namespace MediaCanvasDocument
+
+namespace ShaderCanvasDocument {
+// One canvas "vorlane-shader".
+const std::string& html();
+} // namespace ShaderCanvasDocument
+
+namespace CanvasUserScript {
+// One self-invoking function in strict mode.
+const std::string& source();
+} // namespace CanvasUserScript
+
+namespace CanvasWatchdogNoticeText {
+// "Vorlane paused " + label + ". It kept missing its own frame budget."
+std::string pausedStatement(std::string_view label);
+// "Resume " + label
+std::string resumeAction(std::string_view label);
+} // namespace CanvasWatchdogNoticeText
+
+} // namespace vorlane

@@ -1,0 +1,274 @@
+#include "Vorlane/Background/MediaPick.h"
+
+#include "Hosting/Media/AssetContentType.h"
+#include "Hosting/Media/VideoContainerDimensions.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Images.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+namespace vorlane {
+
+BarMediaPickOutcome BarMediaPickOutcome::adopted(std::string hash, bool wasAlreadyHeld) {
+    BarMediaPickOutcome outcome{Kind::adopted};
+    outcome.hash = std::move(hash);
+    outcome.wasAlreadyHeld = wasAlreadyHeld;
+    return outcome;
+}
+
+BarMediaPickOutcome BarMediaPickOutcome::oversized(std::int64_t pixelWidth,
+                                                   std::int64_t pixelHeight) {
+    BarMediaPickOutcome outcome{Kind::oversized};
+    outcome.pixelWidth = pixelWidth;
+    outcome.pixelHeight = pixelHeight;
+    return outcome;
+}
+
+namespace MediaPick {
+
+namespace {
+
+PickedMediaCheck sized(std::int64_t pixelWidth, std::int64_t pixelHeight) {
+    if (BarMediaText::exceedsPixelBudget(pixelWidth, pixelHeight)) {
+        return {PickedMediaCheck::Kind::oversized, pixelWidth, pixelHeight};
+    }
+    return {PickedMediaCheck::Kind::drawable};
+}
+
+// Runs on the worker: touches nothing but the file.
+PickedFileRead readWhole(const std::filesystem::path& path, std::size_t maximumBytes) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        return {PickedFileRead::Kind::unreadable};
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        return {PickedFileRead::Kind::unreadable};
+    }
+    if (size > maximumBytes) {
+        return {PickedFileRead::Kind::overLimit};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {PickedFileRead::Kind::unreadable};
+    }
+    PickedFileRead read{PickedFileRead::Kind::read};
+    read.bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(read.bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+        return {PickedFileRead::Kind::unreadable};
+    }
+    // A file that grew since its size was taken is refused like one that was too large at once.
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        return {PickedFileRead::Kind::overLimit};
+    }
+    return read;
+}
+
+} // namespace
+
+BarMaterial adoptedMaterial(const std::string& hash) {
+    return BarMaterial::image(ImageRef::file(hash), MediaFill::fill, BarMaterial::defaultFallback);
+}
+
+PickedMediaCheck checkPickedMedia(std::span<const std::uint8_t> bytes) {
+    const std::string type = AssetContentType::detect(bytes);
+    if (type == AssetContentType::htmlType || type == AssetContentType::fragmentShaderType) {
+        return {PickedMediaCheck::Kind::drawable};
+    }
+    if (const auto image = platform::Images::sizeOf(bytes)) {
+        // A vector image has no pixels of its own: it is drawn at the bar's size, whatever size
+        // it declares.
+        if (type == "image/svg+xml") {
+            return {PickedMediaCheck::Kind::drawable};
+        }
+        return sized(image->pixelWidth, image->pixelHeight);
+    }
+    if (const auto video = VideoContainerDimensions::parse(bytes)) {
+        return sized(video->pixelWidth, video->pixelHeight);
+    }
+    return {PickedMediaCheck::Kind::undrawable};
+}
+
+platform::Task<PickedFileRead> readPickedFile(std::string path, std::size_t maximumBytes,
+                                              platform::Worker& worker) {
+    auto work = [file = std::filesystem::path(std::move(path)), maximumBytes] {
+        return readWhole(file, maximumBytes);
+    };
+    co_return co_await platform::runOffMain(worker, std::move(work));
+}
+
+platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
+                                                     std::shared_ptr<AssetStore> store,
+                                                     platform::Worker& worker,
+                                                     std::weak_ptr<MediaPickBar> bar) {
+    const std::size_t limit = store->limits().maximumAssetBytes;
+    PickedFileRead read = co_await readPickedFile(std::move(path), limit, worker);
+    switch (read.kind) {
+    case PickedFileRead::Kind::unreadable:
+        co_return BarMediaPickOutcome::unreadableSource();
+    case PickedFileRead::Kind::overLimit:
+        platform::debugLog("the asset store refused the picked media: it is larger than an asset "
+                           "may be");
+        co_return BarMediaPickOutcome::storeRefused();
+    case PickedFileRead::Kind::read:
+        break;
+    }
+    if (read.bytes.empty()) {
+        co_return BarMediaPickOutcome::emptyFile();
+    }
+    const PickedMediaCheck check = checkPickedMedia(read.bytes);
+    if (check.kind == PickedMediaCheck::Kind::oversized) {
+        co_return BarMediaPickOutcome::oversized(check.pixelWidth, check.pixelHeight);
+    }
+    if (check.kind == PickedMediaCheck::Kind::undrawable) {
+        co_return BarMediaPickOutcome::undrawable();
+    }
+
+    std::optional<AssetWrite> written;
+    try {
+        written = co_await store->store(std::move(read.bytes));
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception& error) {
+        platform::debugLog(std::string("the asset store refused the picked media: ") +
+                           error.what());
+    }
+    if (!written) {
+        co_return BarMediaPickOutcome::storeRefused();
+    }
+
+    platform::assertMainThread("MediaPick.adoptPickedMedia");
+    if (const auto host = bar.lock()) {
+        const std::optional<BarLookRestore> before = host->captureLook();
+        host->setPinnedMaterial(adoptedMaterial(written->hash));
+        host->applyBarMaterial();
+        if (before) {
+            if (const auto after = host->captureLook()) {
+                if (auto command = SettingsCommand::lookChange(
+                        std::string(BarMediaText::adoptStepName), *before, *after)) {
+                    host->recordStep(std::move(*command));
+                }
+            }
+        }
+        host->schedulePersist();
+    }
+    co_return BarMediaPickOutcome::adopted(written->hash, written->wasAlreadyHeld);
+}
+
+platform::OpenPanelRequest mediaOpenPanelRequest(bool showsPickedMedia,
+                                                 const std::optional<std::string>& samplesFolder,
+                                                 const std::string& fallbackDirectory) {
+    platform::OpenPanelRequest request;
+    std::error_code error;
+    request.directory =
+        !showsPickedMedia && samplesFolder && std::filesystem::is_directory(*samplesFolder, error)
+            ? *samplesFolder
+            : fallbackDirectory;
+    request.prompt = "Choose";
+    request.message = BarMediaText::panelMessage();
+    for (const auto& type : BarMediaFormats::openTypes()) {
+        const auto mime = type.preferredMIMEType();
+        if (mime && std::find(request.contentTypes.begin(), request.contentTypes.end(), *mime) ==
+                        request.contentTypes.end()) {
+            request.contentTypes.push_back(*mime);
+        }
+    }
+    return request;
+}
+
+std::optional<platform::Alert> pickRefusalAlert(const BarMediaPickOutcome& outcome) {
+    using Kind = BarMediaPickOutcome::Kind;
+    const auto alert = [](std::string_view title, std::string detail) {
+        return platform::Alert{platform::AlertStyle::warning,
+                               std::string(title),
+                               std::move(detail),
+                               {platform::AlertButton{"OK"}},
+                               std::nullopt};
+    };
+    switch (outcome.kind) {
+    case Kind::adopted:
+        return std::nullopt;
+    case Kind::oversized:
+        return alert(BarMediaText::oversizedTitle,
+                     BarMediaText::oversizedDetail(outcome.pixelWidth, outcome.pixelHeight));
+    case Kind::unreadableSource:
+        return alert(BarMediaText::unreadableSourceTitle,
+                     std::string(BarMediaText::unreadableSourceDetail));
+    case Kind::emptyFile:
+        return alert(BarMediaText::emptyFileTitle, std::string(BarMediaText::emptyFileDetail));
+    case Kind::undrawable:
+        return alert(BarMediaText::refusalTitle, BarMediaText::refusalDetail());
+    case Kind::storeRefused:
+        return alert(BarMediaText::storeRefusalTitle,
+                     std::string(BarMediaText::storeRefusalDetail));
+    }
+    return std::nullopt;
+}
+
+} // namespace MediaPick
+
+std::shared_ptr<BarMediaPicker> BarMediaPicker::create(Parts parts) {
+    return std::shared_ptr<BarMediaPicker>(new BarMediaPicker(std::move(parts)));
+}
+
+BarMediaPicker::BarMediaPicker(Parts parts) : parts_(std::move(parts)) {}
+
+BarMediaSummary BarMediaPicker::summary() const {
+    return parts_.summary ? parts_.summary() : BarMediaSummary::nothingChosen();
+}
+
+void BarMediaPicker::pickBarMedia(std::function<void(BarMediaSummary)> done) {
+    platform::assertMainThread("BarMediaPicker.pickBarMedia");
+    const bool showsPicked = parts_.showsPickedMedia && parts_.showsPickedMedia();
+    const auto request = MediaPick::mediaOpenPanelRequest(showsPicked, parts_.samplesFolder,
+                                                          parts_.fallbackDirectory);
+    std::optional<std::string> chosen;
+    if (parts_.openPanels) {
+        chosen = parts_.openPanels->runModal(request);
+    }
+    if (!chosen || chosen->empty() || !parts_.store || !parts_.worker || !parts_.executor) {
+        platform::debugLog("bar media pick cancelled");
+        if (done) {
+            done(summary());
+        }
+        return;
+    }
+    pick_ = platform::spawn(*parts_.executor, &BarMediaPicker::run, weak_from_this(),
+                            std::move(*chosen), std::move(done));
+}
+
+platform::Task<void> BarMediaPicker::run(std::weak_ptr<BarMediaPicker> weak, std::string path,
+                                         std::function<void(BarMediaSummary)> done) {
+    auto finish = std::move(done);
+    std::shared_ptr<AssetStore> store;
+    platform::Worker* worker = nullptr;
+    std::weak_ptr<MediaPickBar> bar;
+    if (const auto self = weak.lock()) {
+        store = self->parts_.store;
+        worker = self->parts_.worker;
+        bar = self->parts_.bar;
+    } else {
+        co_return;
+    }
+    const BarMediaPickOutcome outcome =
+        co_await MediaPick::adoptPickedMedia(std::move(path), store, *worker, bar);
+    const auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    if (const auto alert = MediaPick::pickRefusalAlert(outcome); alert && self->parts_.alerts) {
+        self->parts_.alerts->runModal(*alert);
+    }
+    if (finish) {
+        finish(self->summary());
+    }
+}
+
+} // namespace vorlane

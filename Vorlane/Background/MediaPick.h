@@ -1,0 +1,163 @@
+// The user's pick of a file for the bar to wear: the open panel, reading the file off the main
+// thread, refusing what the bar cannot draw, keeping a copy in the asset store, pinning it as the
+// bar's material as one undoable step, and the alert that tells why a pick was refused.
+#pragma once
+
+#include "Hosting/Media/BarMediaFormats.h"
+#include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Settings/SettingsMutation.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/OpenPanels.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+// The result of one adoption.
+struct BarMediaPickOutcome {
+    enum class Kind { adopted, oversized, unreadableSource, emptyFile, undrawable, storeRefused };
+
+    Kind kind = Kind::undrawable;
+    // For adopted: where the store keeps it, and whether it already held these bytes.
+    std::string hash;
+    bool wasAlreadyHeld = false;
+    // For oversized.
+    std::int64_t pixelWidth = 0;
+    std::int64_t pixelHeight = 0;
+
+    static BarMediaPickOutcome adopted(std::string hash, bool wasAlreadyHeld);
+    static BarMediaPickOutcome oversized(std::int64_t pixelWidth, std::int64_t pixelHeight);
+    static BarMediaPickOutcome unreadableSource() { return {Kind::unreadableSource}; }
+    static BarMediaPickOutcome emptyFile() { return {Kind::emptyFile}; }
+    static BarMediaPickOutcome undrawable() { return {Kind::undrawable}; }
+    static BarMediaPickOutcome storeRefused() { return {Kind::storeRefused}; }
+
+    bool operator==(const BarMediaPickOutcome&) const = default;
+};
+
+// Whether the bar can draw a file's bytes.
+struct PickedMediaCheck {
+    enum class Kind { drawable, oversized, undrawable };
+
+    Kind kind = Kind::undrawable;
+    // For oversized.
+    std::int64_t pixelWidth = 0;
+    std::int64_t pixelHeight = 0;
+
+    bool operator==(const PickedMediaCheck&) const = default;
+};
+
+// What a read of the picked file gave: its bytes, nothing (it could not be read), or nothing
+// because it is larger than the asset store keeps, found before a byte of it was read.
+struct PickedFileRead {
+    enum class Kind { read, unreadable, overLimit };
+
+    Kind kind = Kind::unreadable;
+    std::vector<std::uint8_t> bytes;
+
+    bool operator==(const PickedFileRead&) const = default;
+};
+
+// The bar as an adopted pick changes it. Main thread only; the program's answer holds the bar
+// controller and the settings coordinator weakly, tests pass a recording double.
+class MediaPickBar {
+public:
+    virtual ~MediaPickBar() = default;
+    // The bar's look now; none when the bar is gone.
+    virtual std::optional<BarLookRestore> captureLook() const = 0;
+    // Replaces the pinned material, releasing the old one.
+    virtual void setPinnedMaterial(BarMaterial material) = 0;
+    // Draws the bar's background from its pinned material again.
+    virtual void applyBarMaterial() = 0;
+    // Settles the open undo step, puts this one after it and tells the step controls.
+    virtual void recordStep(SettingsCommand command) = 0;
+    // One save serves every request made before it runs.
+    virtual void schedulePersist() = 0;
+};
+
+namespace MediaPick {
+
+// The material an adopted file becomes: the stored file, filling the bar, over the usual floor.
+BarMaterial adoptedMaterial(const std::string& hash);
+
+// First match wins: a web page or a fragment shader (by its leading bytes) is drawable at any
+// size; an image is oversized when its pixels pass the budget; a video whose container names a
+// size likewise; anything else is undrawable.
+PickedMediaCheck checkPickedMedia(std::span<const std::uint8_t> bytes);
+
+// Reads the whole file on the worker. A file larger than `maximumBytes` is refused from its size
+// alone, so a huge pick is never brought into memory.
+platform::Task<PickedFileRead> readPickedFile(std::string path, std::size_t maximumBytes,
+                                              platform::Worker& worker);
+
+// The whole adoption of a file. Every refusal leaves the bar, the store and the undo history as
+// they were; on adoption the material is pinned only after the store kept the copy, and the one
+// undo step "the media you chose" is recorded when the look changed.
+platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
+                                                     std::shared_ptr<AssetStore> store,
+                                                     platform::Worker& worker,
+                                                     std::weak_ptr<MediaPickBar> bar);
+
+// The open panel for bar media: the accepted types, the prompt "Choose" and the panel's message.
+// It starts in the samples folder only while the bar shows no media of the user's and that
+// folder exists; otherwise in `fallbackDirectory`.
+platform::OpenPanelRequest mediaOpenPanelRequest(bool showsPickedMedia,
+                                                 const std::optional<std::string>& samplesFolder,
+                                                 const std::string& fallbackDirectory);
+
+// The warning of a refused pick with one "OK"; none for an adopted one.
+std::optional<platform::Alert> pickRefusalAlert(const BarMediaPickOutcome& outcome);
+
+} // namespace MediaPick
+
+// Runs the pick from the settings window's "Choose…". Main thread only. Made through create():
+// its task holds it weakly and ends without calling back once it is gone.
+class BarMediaPicker final : public std::enable_shared_from_this<BarMediaPicker> {
+public:
+    struct Parts {
+        std::shared_ptr<AssetStore> store;
+        platform::Worker* worker = nullptr;
+        platform::Executor* executor = nullptr;
+        platform::OpenPanelPresenter* openPanels = nullptr;
+        platform::AlertPresenter* alerts = nullptr;
+        std::weak_ptr<MediaPickBar> bar;
+        // Whether the bar shows media the user picked (the panel then stays where it was).
+        std::function<bool()> showsPickedMedia;
+        // The samples folder shipped with the program, when there is one.
+        std::optional<std::string> samplesFolder;
+        std::string fallbackDirectory;
+        // The media row's summary of the bar's real state, read when the pick ends.
+        std::function<BarMediaSummary()> summary;
+    };
+
+    static std::shared_ptr<BarMediaPicker> create(Parts parts);
+    BarMediaPicker(const BarMediaPicker&) = delete;
+    BarMediaPicker& operator=(const BarMediaPicker&) = delete;
+
+    // Shows the panel; a cancel calls `done` at once, a chosen file is adopted on a later turn,
+    // its refusal shown, then `done` is called. `done` always gets the summary after the pick.
+    void pickBarMedia(std::function<void(BarMediaSummary)> done);
+
+private:
+    explicit BarMediaPicker(Parts parts);
+
+    static platform::Task<void> run(std::weak_ptr<BarMediaPicker> weak, std::string path,
+                                    std::function<void(BarMediaSummary)> done);
+    BarMediaSummary summary() const;
+
+    Parts parts_;
+    platform::TaskHandle<void> pick_;
+};
+
+} // namespace vorlane
