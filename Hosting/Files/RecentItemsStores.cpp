@@ -5,6 +5,7 @@
 #include "Platform/Files/BookmarkFile.h"
 #include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Text/UnicodeText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,12 +60,7 @@ std::optional<std::string> recentlyUsedFileLocation() {
 }
 
 std::optional<std::string> desktopApplicationId(const std::string& name, const std::string&) {
-    std::string lowered = name;
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string lowered = platform::asciiLowercased(name);
     for (const std::string& candidate : {name, lowered}) {
         if (candidate.empty() || candidate.find('/') != std::string::npos) {
             continue;

@@ -2,6 +2,8 @@
 // then the text checks on the head.
 #include "Hosting/Media/AssetContentType.h"
 
+#include "Platform/Text/UnicodeText.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -66,16 +68,6 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-std::string foldedASCII(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
-}
-
 } // namespace
 
 const std::vector<std::string>& recognisedTypes() {
@@ -126,7 +118,7 @@ std::string detect(std::span<const std::uint8_t> bytes) {
     if (startsWith(head, "<?xml") && contains(head, "<svg")) {
         return "image/svg+xml";
     }
-    const std::string folded = foldedASCII(head);
+    const std::string folded = platform::asciiLowercased(head);
     for (const std::string_view marker : {"<!doctype html", "<html", "<head", "<body"}) {
         if (contains(folded, marker)) {
             return std::string(htmlType);

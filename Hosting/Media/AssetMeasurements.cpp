@@ -4,6 +4,7 @@
 #include "Hosting/Media/AssetContentType.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/FileDescriptor.h"
 
 #include <algorithm>
 #include <array>
@@ -19,21 +20,7 @@ namespace vorlane {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Descriptor = platform::FileDescriptor;
 
 // Reads all of `out` at `offset`, through short reads; false at the end of the file or a failure.
 bool readFully(int fd, std::int64_t offset, std::span<std::uint8_t> out) {

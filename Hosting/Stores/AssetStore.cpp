@@ -8,6 +8,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/FileDescriptor.h"
 #include "Platform/Storage/SupportDirectory.h"
 
 #include <nlohmann/json.hpp>
@@ -33,31 +34,14 @@ struct AssetStore::Core {
 
 namespace {
 
+using Descriptor = platform::FileDescriptor;
+
 namespace fs = std::filesystem;
 
 std::optional<fs::path>& overrideDirectory() {
     static std::optional<fs::path> value;
     return value;
 }
-
-// Closes the descriptor (and so drops its lock) on every path out of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;

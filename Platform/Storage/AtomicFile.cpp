@@ -2,6 +2,8 @@
 // whole-file reads, all reporting failures as std::filesystem::filesystem_error.
 #include "Platform/Storage/AtomicFile.h"
 
+#include "Platform/Storage/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -26,29 +28,6 @@ namespace {
     throw std::filesystem::filesystem_error(what, from, to,
                                             std::error_code(error, std::generic_category()));
 }
-
-// Closes the descriptor on every path out of a scope unless released first.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now and reports close's own error, which can be the first sign of a failed write.
-    int close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes the temporary file unless the rename consumed it.
 class TemporaryFile {

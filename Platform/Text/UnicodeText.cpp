@@ -309,16 +309,20 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+std::string asciiLowercased(std::string_view text) {
+    std::string result(text);
+    for (auto& c : result) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
 std::string lowercased(std::string_view text) {
     if (isAscii(text)) {
         // The root locale lower-cases ASCII letter by letter and nothing else changes.
-        std::string result(text);
-        for (auto& c : result) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        return result;
+        return asciiLowercased(text);
     }
     std::string storage;
     const std::string_view input = wellFormed(text, storage);

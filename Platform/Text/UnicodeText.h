@@ -66,6 +66,9 @@ bool naturalLess(std::string_view a, std::string_view b);
 // Full Unicode lower-casing in the root locale (no language-specific rules): "ÄÖ" gives "äö",
 // "İ" gives "i" followed by U+0307 COMBINING DOT ABOVE, a final capital sigma gives "ς".
 std::string lowercased(std::string_view text);
+// The ASCII letters lower-cased and every other byte left as it is: for names that are ASCII by
+// rule (schemes, file name extensions, MIME types, signatures) and are compared without case.
+std::string asciiLowercased(std::string_view text);
 
 // Full Unicode upper-casing in the root locale: "ß" gives "SS", "é" gives "É".
 std::string uppercased(std::string_view text);

@@ -2,6 +2,8 @@
 // extension and MIME type in table order.
 #include "Platform/Types/ContentTypes.h"
 
+#include "Platform/Text/UnicodeText.h"
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -17,20 +19,11 @@ struct ContentType::Entry {
 
 namespace {
 
-std::string foldedASCII(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
-}
-
 bool listsFolded(const std::vector<std::string>& values, std::string_view wanted) {
-    const std::string folded = foldedASCII(wanted);
-    return std::any_of(values.begin(), values.end(),
-                       [&](const std::string& value) { return foldedASCII(value) == folded; });
+    const std::string folded = platform::asciiLowercased(wanted);
+    return std::any_of(values.begin(), values.end(), [&](const std::string& value) {
+        return platform::asciiLowercased(value) == folded;
+    });
 }
 
 std::vector<ContentTypeDeclaration> builtInDeclarations() {
