@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Hosting/Interaction/DocumentWorkspace.h"
-#include "Hosting/Interaction/HideOthersFilter.h"
+#include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Platform/Desktop/Accessibility.h"

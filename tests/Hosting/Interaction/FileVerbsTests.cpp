@@ -2,7 +2,7 @@
 // and the live document workspace's lookups.
 #include "Hosting/Interaction/FileVerbBehavior.h"
 #include "Hosting/Interaction/HexText.h"
-#include "Hosting/Interaction/HideOthersFilter.h"
+#include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Interaction/RecentDocumentsMenu.h"
 
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
