@@ -69,6 +69,11 @@ void FocusModeController::focusApplicationActivated(std::int32_t pid) {
     if (!isEnabled()) {
         return;
     }
+    // A window manager may give the focus to a window a peek shows again; that is the peek,
+    // not the user choosing another application.
+    if ((isPeeking_ || hoverPeekPID_ == pid) && behavior_->conceals(pid)) {
+        return;
+    }
     const auto rule = FocusExtension::launchRule(setting(FocusExtension::launchRuleConfigKey));
     switch (FocusLaunchPolicy::outcome(rule, pid, launched)) {
     case FocusActivationOutcome::skip:

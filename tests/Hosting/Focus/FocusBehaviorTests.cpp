@@ -299,6 +299,17 @@ TEST_F(FocusResizingTest, DividesTheAreaIntoOneSlicePerProcessInTheGivenOrder) {
     EXPECT_EQ(windows->timeouts.size(), 1u);
 }
 
+TEST_F(FocusResizingTest, ADividedProcessWhoseFirstWindowIsADialogIsLeftAlone) {
+    test_support::CapturedDebugLog log;
+    windows->elements[500]["AXSubrole"] = std::string("AXDialog");
+    behavior.maximizeWindows({500, 700}, 1, 1, X::center, Y::center, Rect{{0, 0}, {1000, 600}},
+                             Axis::horizontal);
+    EXPECT_EQ(windows->frameOf(500), (Rect{{5, 5}, {300, 200}}));
+    EXPECT_EQ(windows->frameOf(700), (Rect{{500, 0}, {500, 600}}));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.front(), "[vorlane] [519] frame bounced: non-standard or fullscreen");
+}
+
 TEST_F(FocusResizingTest, OwnProcessTakesNoSliceAndAWindowlessOneLeavesItsSliceEmpty) {
     const Rect area{{0, 0}, {1000, 600}};
     behavior.maximizeWindows({selfPID, 500}, 1, 1, X::center, Y::center, area, Axis::horizontal);

@@ -272,6 +272,26 @@ TEST_F(FocusModeTest, AHeldModifierPeeksAndReleasingHidesAgain) {
     EXPECT_EQ(shown(), (PIDs{selfPID, 20, 60}));
 }
 
+TEST_F(FocusModeTest, AnActivationOfWhatAPeekShowsChangesNothing) {
+    focus->focusApplicationActivated(20);
+    focus->handlePeekModifier(true);
+    // The window manager focuses a window the peek mapped again.
+    focus->focusApplicationActivated(30);
+    EXPECT_EQ(shown(), (PIDs{selfPID, 20, 30, 40, 50, 60}));
+    focus->handlePeekModifier(false);
+    EXPECT_EQ(shown(), (PIDs{selfPID, 20, 60}));
+    EXPECT_EQ(focus->lastFocusedPID(), 20);
+    itemsAtX = {{100, ItemIdentity{"bundle:com.example.app40"}}};
+    focus->handleHoverPeek({100, 0});
+    focus->focusApplicationActivated(40);
+    EXPECT_EQ(focus->lastFocusedPID(), 20);
+    EXPECT_FALSE(desktop->isHidden(40));
+    // Once the peek is over, activating it is a focus change again.
+    focus->handleHoverPeek({0, 0});
+    focus->focusApplicationActivated(40);
+    EXPECT_EQ(shown(), (PIDs{selfPID, 40, 60}));
+}
+
 TEST_F(FocusModeTest, CommandPeeksWatchSuper) {
     stored["peekModifier"] = "command";
     focus->installPeekMonitors();
