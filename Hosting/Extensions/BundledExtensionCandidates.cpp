@@ -1,6 +1,7 @@
 // One candidate per built-in feature whose extension type exists.
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 
+#include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/Interaction/CompactionExtension.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Hosting/Interaction/ShortcutsExtension.h"
@@ -248,6 +249,20 @@ ExtensionCandidate applicationVerbs(const std::string& id, ApplicationVerbsMenu:
         std::make_shared<ApplicationVerbsExtension>(id, state, isKept), [id, state, isKept] {
             return std::make_shared<ApplicationVerbsExtension>(id, state, isKept);
         });
+}
+
+ExtensionCandidate focus(const std::string& id, FocusAddModifier addModifier,
+                         std::function<bool()> isEnabled,
+                         std::function<std::set<std::string>()> excluded,
+                         std::function<bool()> isMarkingConcealed,
+                         std::function<std::set<std::string>()> concealed) {
+    return ExtensionCandidate(
+        FocusExtension::makeManifest(id),
+        [id, addModifier, isEnabled, excluded, isMarkingConcealed, concealed] {
+            return std::make_shared<FocusExtension>(id, addModifier, isEnabled, excluded,
+                                                    isMarkingConcealed, concealed);
+        },
+        std::nullopt, std::nullopt);
 }
 
 } // namespace vorlane::BundledExtensionCandidates

@@ -3,6 +3,7 @@
 // features whose extension types exist in the tree are here.
 #pragma once
 
+#include "Hosting/Focus/FocusUnits.h"
 #include "Hosting/Verbs/ApplicationVerbsExtension.h"
 
 #include "Engine/Configuration/ChromeConfig.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,13 @@ ExtensionCandidate groupingSource(const std::string& id, const std::string& sour
 // The "Application Commands" extension over the application states and the kept launchers.
 ExtensionCandidate applicationVerbs(const std::string& id, ApplicationVerbsMenu::StateReader state,
                                     ApplicationKeepMenu::IsKept isKept);
+// The "Focus" extension: its manifest is built in place (no probe), and each instance made
+// carries the add-to-set modifier and the four callbacks given here.
+ExtensionCandidate focus(const std::string& id, FocusAddModifier addModifier,
+                         std::function<bool()> isEnabled,
+                         std::function<std::set<std::string>()> excluded,
+                         std::function<bool()> isMarkingConcealed,
+                         std::function<std::set<std::string>()> concealed);
 
 } // namespace BundledExtensionCandidates
 

@@ -61,6 +61,25 @@ std::uint16_t systemKeyCodeOfX11(std::uint32_t x11KeyCode) {
     }
 }
 
+std::uint64_t modifierFlagOfX11(std::uint32_t x11KeyCode) {
+    switch (x11KeyCode) {
+    case 50:
+    case 62:
+        return platform::modifier::shift;
+    case 37:
+    case 105:
+        return platform::modifier::control;
+    case 64:
+    case 108:
+        return platform::modifier::option;
+    case 133:
+    case 134:
+        return platform::modifier::command;
+    default:
+        return 0;
+    }
+}
+
 std::optional<Event> GlobalInputTranslator::translate(const platform::x11::GlobalInputEvent& raw,
                                                       double primaryScreenHeight, double now) {
     Event event;
@@ -73,6 +92,21 @@ std::optional<Event> GlobalInputTranslator::translate(const platform::x11::Globa
     switch (raw.kind) {
     case Kind::keyDown:
     case Kind::keyUp:
+        if (const auto flag = modifierFlagOfX11(raw.detail)) {
+            // A modifier key is a change of the held modifiers, as the system reports it. A
+            // flag stays while either of its two keys is down.
+            if (raw.kind == Kind::keyDown) {
+                heldModifierKeys_.insert(raw.detail);
+            } else {
+                heldModifierKeys_.erase(raw.detail);
+            }
+            event.type = EventType::flagsChanged;
+            event.keyCode = systemKeyCodeOfX11(raw.detail);
+            for (const auto key : heldModifierKeys_) {
+                event.modifierFlags |= modifierFlagOfX11(key);
+            }
+            return event;
+        }
         event.type = raw.kind == Kind::keyDown ? EventType::keyDown : EventType::keyUp;
         event.keyCode = systemKeyCodeOfX11(raw.detail);
         return event;

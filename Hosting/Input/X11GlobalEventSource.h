@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace vorlane {
 
 // Turns raw events into Events. Raw motion says nothing of held buttons, so the translator
-// remembers the presses it has seen to tell a drag from a move.
+// remembers the presses it has seen to tell a drag from a move; a modifier key's press or
+// release becomes a flags-changed event carrying the modifiers held after it (Alt is the
+// option flag, Super the command flag).
 class GlobalInputTranslator {
 public:
     // `primaryScreenHeight` flips the server's top-left y to the screens' bottom-left one;
@@ -25,12 +28,17 @@ public:
 private:
     // Bit n set while button number n (0 left, 1 right, 2 and up the others) is down.
     unsigned held_ = 0;
+    // The X key codes of the modifier keys down now.
+    std::set<std::uint32_t> heldModifierKeys_;
 };
 
 // The system's key code of an X key code, for the keys the bar reads; 0xFFFF for the rest.
 // X key codes name a key's place on the keyboard (evdev's numbering plus 8), as the system's
 // own codes do, so no keyboard map is needed.
 std::uint16_t systemKeyCodeOfX11(std::uint32_t x11KeyCode);
+// The modifier flag of a modifier key's X key code (both Shift, Control, Alt and Super keys);
+// 0 for every other key.
+std::uint64_t modifierFlagOfX11(std::uint32_t x11KeyCode);
 
 class X11GlobalEventSource final : public platform::GlobalEventSource {
 public:

@@ -4,8 +4,8 @@
 // quit (its windows are asked to close) and force quit.
 #pragma once
 
+#include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Interaction/DocumentWorkspace.h"
-#include "Hosting/Interaction/HideOthersFilter.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Platform/Desktop/Accessibility.h"

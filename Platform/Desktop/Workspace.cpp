@@ -31,6 +31,10 @@ bool Workspace::forceTerminate(std::int32_t) {
     return false;
 }
 
+std::optional<std::uint64_t> Workspace::processStartTime(std::int32_t) const {
+    return std::nullopt;
+}
+
 std::optional<std::string> Workspace::applicationVersion(std::int32_t) const {
     return std::nullopt;
 }

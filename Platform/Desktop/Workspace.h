@@ -90,6 +90,10 @@ public:
     // A text that changes when the application's program does (an upgrade); absent when it
     // cannot be told.
     virtual std::optional<std::string> applicationVersion(std::int32_t pid) const;
+    // When the process running as `pid` started, in the system's own ticks (on Linux field 22 of
+    // /proc/<pid>/stat), so a process identifier the system handed to a later program can be
+    // told from the one seen before; absent when it cannot be told.
+    virtual std::optional<std::uint64_t> processStartTime(std::int32_t pid) const;
     // The picture the application's windows carry for it, front window first: the largest of
     // their sizes whose sides are at most `side` pixels (the smallest when every one is
     // larger); absent when no window carries one or the backend cannot read them.

@@ -49,6 +49,7 @@ void SimulatedDesktop::addApplication(std::int32_t pid, std::optional<std::strin
         node.role = "AXApplication";
         application.element = newNode(std::move(node));
     }
+    application.started = ++launches_;
     applications_[pid] = application;
     announce(WorkspaceEvent{WorkspaceEventKind::launched, describe(application)});
 }
@@ -914,6 +915,17 @@ bool SimulatedDesktop::forceTerminate(std::int32_t pid) {
         terminateApplication(pid);
     }
     return ends;
+}
+
+std::optional<std::uint64_t> SimulatedDesktop::processStartTime(std::int32_t pid) const {
+    const auto found = applications_.find(pid);
+    return found == applications_.end() ? std::nullopt : found->second.started;
+}
+
+void SimulatedDesktop::setProcessStartTime(std::int32_t pid, std::optional<std::uint64_t> started) {
+    if (const auto found = applications_.find(pid); found != applications_.end()) {
+        found->second.started = started;
+    }
 }
 
 std::optional<std::string> SimulatedDesktop::applicationVersion(std::int32_t pid) const {

@@ -106,7 +106,9 @@ public:
     DesktopServices services();
 
     // ---- Scripting: applications ----
-    // Launches an application (a "launched" event); an existing pid is replaced.
+    // Launches an application (a "launched" event); an existing pid is replaced. Each launch
+    // starts later than every one before it (its processStartTime), so a replaced pid reads
+    // as another process.
     void addApplication(std::int32_t pid, std::optional<std::string> bundleID);
     // Ends it with its windows (a "terminated" event).
     void terminateApplication(std::int32_t pid);
@@ -132,6 +134,8 @@ public:
     // An application the system will not force to end.
     void setRefusesForceTermination(std::int32_t pid, bool refuses);
     void setApplicationVersion(std::int32_t pid, std::optional<std::string> version);
+    // Replaces the start time the launch gave it; absent: one that cannot be told.
+    void setProcessStartTime(std::int32_t pid, std::optional<std::uint64_t> started);
 
     // ---- Scripting: windows ----
     // Returns the window's number. Throws std::invalid_argument for an unknown pid or a number
@@ -280,6 +284,7 @@ public:
     // Records "forceTerminate"; the application ends unless the system refuses.
     bool forceTerminate(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
+    std::optional<std::uint64_t> processStartTime(std::int32_t pid) const override;
 
     // ---- Accessibility notifications ----
     // Minimizing and deminimizing a window (scripted or asked) posts "AXWindowMiniaturized" and
@@ -323,6 +328,7 @@ private:
         bool declinesTermination = false;
         bool refusesForceTermination = false;
         std::optional<std::string> version;
+        std::optional<std::uint64_t> started;
     };
     struct Window {
         SimulatedWindowDescription description;
@@ -379,6 +385,8 @@ private:
     deliverPicture(std::weak_ptr<SimulatedDesktop> desktop, std::uint32_t number, Duration delay);
 
     std::map<std::int32_t, Application> applications_;
+    // Launches so far; the start time of the latest.
+    std::uint64_t launches_ = 0;
     // Listed in ascending window number.
     std::map<std::uint32_t, Window> windows_;
     std::int64_t nextFirstSeenOrder_ = 1;

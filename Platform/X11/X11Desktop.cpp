@@ -200,11 +200,45 @@ Atom atomOf(DesktopHint hint) {
 }
 
 // The properties read for every client window.
-constexpr std::array<Atom, 12> clientProperties = {
-    Atom::netWmName,   Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
-    Atom::netWmState,  Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
-    Atom::wmProtocols, Atom::wmTransientFor, Atom::gtkApplicationId, Atom::netStartupId,
+constexpr std::array<Atom, 13> clientProperties = {
+    Atom::netWmName,     Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
+    Atom::netWmState,    Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
+    Atom::wmProtocols,   Atom::wmTransientFor, Atom::gtkApplicationId, Atom::netStartupId,
+    Atom::wmNormalHints,
 };
+
+// The client size a window manager grants for a request under the window's WM_NORMAL_HINTS
+// (ICCCM 4.1.2.3): within the minimum and maximum, then down to whole steps of the increment
+// from the base size.
+Size acceptedClientSize(Size requested, const std::vector<std::uint32_t>& hints) {
+    if (hints.size() < 17) {
+        return requested;
+    }
+    const std::uint32_t flags = hints[0];
+    const auto value = [&](std::size_t index) { return static_cast<double>(hints[index]); };
+    const bool hasMin = (flags & (1u << 4)) != 0;
+    const bool hasMax = (flags & (1u << 5)) != 0;
+    const bool hasIncrement = (flags & (1u << 6)) != 0;
+    const bool hasBase = (flags & (1u << 8)) != 0;
+    const auto axis = [&](double asked, std::size_t min, std::size_t max, std::size_t increment,
+                          std::size_t base) {
+        double size = asked;
+        if (hasMax && value(max) > 0) {
+            size = std::min(size, value(max));
+        }
+        if (hasMin) {
+            size = std::max(size, value(min));
+        }
+        if (hasIncrement && value(increment) > 1) {
+            const double from = hasBase ? value(base) : hasMin ? value(min) : 0.0;
+            if (size > from) {
+                size = from + std::floor((size - from) / value(increment)) * value(increment);
+            }
+        }
+        return size;
+    };
+    return Size{axis(requested.width, 5, 7, 9, 15), axis(requested.height, 6, 8, 10, 16)};
+}
 
 // A value of a startup-notification message, quoted so spaces and quotes survive.
 std::string quoted(const std::string& value) {
@@ -559,6 +593,7 @@ void X11Desktop::drainEvents(bool readSocket) {
             for (auto& [id, client] : clients_) {
                 if (id == event->window || client.frame == event->window) {
                     client.geometryDirty = true;
+                    client.grantedFrameSize.reset();
                 }
             }
             break;
@@ -850,6 +885,8 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
         client.desktop = value ? value->firstCardinal() : std::nullopt;
     } else if (is(Atom::netFrameExtents)) {
         client.frameExtents = value ? value->cardinals() : std::vector<std::uint32_t>{};
+    } else if (is(Atom::wmNormalHints)) {
+        client.normalHints = value ? value->cardinals() : std::vector<std::uint32_t>{};
     } else if (is(Atom::wmClass)) {
         client.wmClass = value ? value->texts() : std::vector<std::string>{};
     } else if (is(Atom::wmProtocols)) {
@@ -1456,7 +1493,9 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
             if (name == "AXPosition") {
                 return AccessibilityValue{bounds->origin};
             }
-            return AccessibilityValue{bounds->size};
+            // A size asked for shows only once the window manager's configure notice comes;
+            // until then the size the window's hints let it take stands for it.
+            return AccessibilityValue{found->grantedFrameSize.value_or(bounds->size)};
         }
         return std::nullopt;
     }
@@ -1518,11 +1557,21 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
             return false;
         }
         Size size = std::get<Size>(value);
+        Size extents{0.0, 0.0};
         if (found->frameExtents.size() == 4) {
-            size.width -= static_cast<double>(found->frameExtents[0] + found->frameExtents[1]);
-            size.height -= static_cast<double>(found->frameExtents[2] + found->frameExtents[3]);
+            extents.width = static_cast<double>(found->frameExtents[0] + found->frameExtents[1]);
+            extents.height = static_cast<double>(found->frameExtents[2] + found->frameExtents[3]);
         }
-        return moveResizeWindow(window, std::nullopt, size);
+        size.width -= extents.width;
+        size.height -= extents.height;
+        if (!moveResizeWindow(window, std::nullopt, size)) {
+            return false;
+        }
+        const Size granted = acceptedClientSize(
+            Size{std::floor(size.width), std::floor(size.height)}, found->normalHints);
+        clients_.at(window).grantedFrameSize =
+            Size{granted.width + extents.width, granted.height + extents.height};
+        return true;
     }
     return false;
 }
@@ -1661,6 +1710,14 @@ bool X11Desktop::terminate(std::int32_t pid) {
 
 bool X11Desktop::forceTerminate(std::int32_t pid) {
     return forceTerminateApplication(pid);
+}
+
+std::optional<std::uint64_t> X11Desktop::processStartTime(std::int32_t pid) const {
+    const auto started = processStart(pid);
+    if (started == 0) {
+        return std::nullopt;
+    }
+    return started;
 }
 
 std::optional<std::string> X11Desktop::applicationVersion(std::int32_t pid) const {

@@ -230,6 +230,8 @@ public:
     bool terminate(std::int32_t pid) override;
     bool forceTerminate(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
+    // Read from /proc at each call; absent for a process that is gone.
+    std::optional<std::uint64_t> processStartTime(std::int32_t pid) const override;
     // _NET_WM_ICON of its windows, front first, else their WM_HINTS icon pixmap (one round trip
     // or two per window asked; callers keep what they got).
     std::optional<CapturedImage> windowIcon(std::int32_t pid, int side) const override;
@@ -285,6 +287,10 @@ private:
         bool geometryDirty = true;
         bool frameDirty = true;
         std::optional<std::uint32_t> pingAnswered;
+        // WM_NORMAL_HINTS as 32-bit values.
+        std::vector<std::uint32_t> normalHints;
+        // The frame size of a resize asked for and not yet confirmed by a configure notice.
+        std::optional<Size> grantedFrameSize;
     };
     struct Application {
         std::int32_t pid = 0;

@@ -110,6 +110,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "_NET_WM_ICON",
     "WM_HINTS",
     "_XROOTPMAP_ID",
+    "WM_NORMAL_HINTS",
 };
 
 } // namespace

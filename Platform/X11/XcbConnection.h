@@ -79,6 +79,7 @@ enum class Atom : std::size_t {
     netWmIcon,
     wmHints,
     xrootpmapId,
+    wmNormalHints,
     count,
 };
 

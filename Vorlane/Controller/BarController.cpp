@@ -26,6 +26,7 @@
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
@@ -330,6 +331,7 @@ void BarController::build() {
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
                     inputRouter_, self, chromeCoordinator_, focusRouter_, findTower});
+    buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();
 
@@ -406,6 +408,9 @@ void BarController::start() {
             builtin::declaredIconDecoration, std::make_shared<LoaderDeclaredIconSource>(loader_))));
     loadBuiltInExtensions();
     scanner_->scan();
+    if (focusMode_) {
+        focusMode_->installPeekMonitors();
+    }
 
     bool applied = presetCoordinator_->loadPersistedConfig();
     if (!applied) {
@@ -461,6 +466,9 @@ void BarController::stop() {
     }
     settingsCoordinator_->cancelCanvasWatchdog();
     removeKeymapMonitor();
+    if (focusMode_) {
+        focusMode_->removePeekMonitors();
+    }
     for (const auto& token : commandTokens_) {
         token->dispose();
     }

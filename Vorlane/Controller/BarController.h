@@ -49,6 +49,7 @@ class VerbRouter;
 class FocusRouter;
 } // namespace input
 class BarKeyboardAccessController;
+class FocusModeController;
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
@@ -279,6 +280,16 @@ public:
     // Everything the settings window's actions reach of this bar, held weakly.
     std::shared_ptr<shell::SettingsBarPort> settingsBarPort();
 
+    void reloadFocusMode() override;
+    void disableFocusMode() override;
+    void applyFocusModeToFrontmost() override;
+    void reapplyFocusMode() override;
+    // Focus mode; null when the services lack its behaviour.
+    const std::shared_ptr<FocusModeController>& focusMode() const { return focusMode_; }
+    // The primary screen's visible frame in window-frame coordinates (top left, y down), less
+    // the zone the bar reserves when it reserves space.
+    platform::Rect focusAvailableArea() const;
+
 private:
     // What only the coordinators ask for, through their ports.
     platform::Task<std::optional<SourceItem>>
@@ -317,6 +328,7 @@ private:
     void build();
     // The verb router's handler slots, bound once every coordinator exists.
     void bindVerbHooks();
+    void buildFocusMode();
     ServiceTable::Services hostServiceSeed();
     // Keyboard access over the panel, switched on as the user's preference says.
     void buildKeyboardAccess();
@@ -401,6 +413,7 @@ private:
     std::shared_ptr<input::VerbRouter> verbs_;
     std::shared_ptr<input::FocusRouter> focusRouter_;
     std::shared_ptr<BarKeyboardAccessController> keyboardAccessController_;
+    std::shared_ptr<FocusModeController> focusMode_;
     // The keymap's claims, or its global monitor; empty while no monitor is installed.
     std::vector<std::shared_ptr<platform::Disposable>> keymapMonitor_;
     Keymap keymap_;

@@ -21,6 +21,7 @@
 #include "Sources/Trash/TrashSourceExtension.h"
 #include "Sources/Volumes/VolumeSourceExtension.h"
 #include "Sources/Windows/MinimizedMarkStyle.h"
+#include "Vorlane/Controller/FocusModeController.h"
 
 namespace vorlane {
 namespace {
@@ -165,6 +166,16 @@ BuiltInRequest BarController::request(BuiltInFeature feature) const {
         request.isMarkingConcealed = [concealed] {
             const auto stored = concealed();
             return !stored || unlessFalse(*stored);
+        };
+        request.excluded = [weak] {
+            const auto self = weak.lock();
+            return self && self->focusMode_ ? self->focusMode_->excludedBundleIDs()
+                                            : std::set<std::string>{};
+        };
+        request.concealed = [weak] {
+            const auto self = weak.lock();
+            return self && self->focusMode_ ? self->focusMode_->concealedBundleIDs()
+                                            : std::set<std::string>{};
         };
         break;
     }

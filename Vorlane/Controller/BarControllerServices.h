@@ -21,6 +21,7 @@
 #include "Engine/Surface/GrantGateway.h"
 #include "Engine/Trust/SignatureReader.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
+#include "Hosting/Focus/FocusBehavior.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/DocumentWorkspace.h"
@@ -116,6 +117,10 @@ struct BarControllerServices {
     // Where the keymap claims its combinations desktop-wide; without it a global monitor
     // watches for them.
     std::shared_ptr<platform::GlobalHotkeys> hotkeys;
+    // Focus mode's hiding and resizing, over the workspace it reads; without both Focus mode
+    // does nothing.
+    std::shared_ptr<FocusBehavior> focusBehavior;
+    std::shared_ptr<platform::Workspace> workspace;
     platform::Executor* executor = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
@@ -215,6 +216,18 @@ public:
     void setCompactionEnabled(const std::string& id, bool enabled) override {
         if (const auto bar = bar_.lock()) {
             bar->setCompactionStepEnabled(id, enabled);
+        }
+    }
+
+    std::vector<SettingsListRow> focusExclusionRows() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->focusMode_ ? bar->focusMode_->exclusionRows()
+                                      : std::vector<SettingsListRow>{};
+    }
+    void setFocusExcluded(const std::string& bundleID, bool excluded) override {
+        const auto bar = bar_.lock();
+        if (bar && bar->focusMode_) {
+            bar->focusMode_->setExclusion(bundleID, excluded);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "Platform/UI/OpenPanels.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Files/FileUrl.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 namespace vorlane {
@@ -48,7 +49,18 @@ void BarController::bindVerbHooks() {
     verbs.liveItemResolver = [self](ItemIdentity identity) {
         return liveSourceItem(self, std::move(identity));
     };
-    // The focus verbs wait for Focus mode: until it runs they do nothing.
+    verbs.focusAddToSet = [self](const ItemIdentity& identity) {
+        const auto controller = self.lock();
+        if (controller && controller->focusMode_) {
+            controller->focusMode_->addToVisibleSet(identity);
+        }
+    };
+    verbs.focusToggleNeverHide = [self](const ItemIdentity& identity) {
+        const auto controller = self.lock();
+        if (controller && controller->focusMode_) {
+            controller->focusMode_->toggleNeverHide(identity);
+        }
+    };
     if (services_.applicationVerbs) {
         verbs.applicationVerb = input::applicationVerbsThrough(services_.applicationVerbs);
     }

@@ -138,6 +138,12 @@ public:
     // Takes the live keymap again and replaces the key monitor, so a changed combination takes
     // effect at once.
     virtual void installKeymapMonitor() = 0;
+    // Focus mode after one of its settings changed: its peek watching set up again; shown
+    // again what it hid; applied to the frontmost application. A bar without Focus mode does
+    // nothing.
+    virtual void reloadFocusMode() {}
+    virtual void disableFocusMode() {}
+    virtual void applyFocusModeToFrontmost() {}
 };
 
 // The preset coordinator's: this launch's overrides, the bar's own features an apply reloads, and
@@ -156,6 +162,9 @@ public:
     // Loads the shortcuts feature afresh, so its keymap monitor answers the combinations now
     // stored.
     virtual void reinstallKeymapMonitor() = 0;
+    // Focus mode after an apply changed its settings: the peek watching set up again, then
+    // Focus mode applied to the frontmost application, or ended when it is off.
+    virtual void reapplyFocusMode() {}
     virtual void openSettings() = 0;
     // Activates the next (or previous) window of the frontmost window's user group.
     virtual platform::Task<void> stepGroupWindow(bool forward) = 0;

@@ -3,6 +3,7 @@
 
 #include "Hosting/Extensions/BundledExtensionCandidates.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
+#include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -100,8 +101,10 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
         return std::nullopt;
     case BuiltInFeature::previews:
         return bundled::preview(r.id);
-    case BuiltInFeature::materials:
     case BuiltInFeature::focus:
+        return bundled::focus(r.id, FocusExtension::addModifier(r.addModifier), r.isEnabled,
+                              r.excluded, r.isMarkingConcealed, r.concealed);
+    case BuiltInFeature::materials:
         return std::nullopt;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/HoverGeometry.h"
+#include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
@@ -369,6 +370,9 @@ ItemMenuRowVisibility StoredMenuReadings::itemMenuRowVisibility() const {
         }).rowVisibility(),
         ApplicationKeepVisibility::rowVisibility(
             verbs->string(std::string(ApplicationKeepVisibility::configKey))),
+        ItemMenuRowVisibility{FocusExtension::neverHideRowVisibility(
+            settings->reader(builtin::focus)
+                ->string(std::string(FocusExtension::neverHideRowConfigKey)))},
     });
 }
 

@@ -143,6 +143,12 @@ void ControllerPresetHost::reinstallKeymapMonitor() {
     }
 }
 
+void ControllerPresetHost::applyFocusLive() {
+    if (const auto bar = bar_.lock()) {
+        bar->reapplyFocusMode();
+    }
+}
+
 platform::Task<bool> ControllerPresetHost::refresh() {
     const auto render = render_ && !bar_.expired() ? render_() : nullptr;
     if (!render) {

@@ -49,8 +49,7 @@ public:
     void applyPresence() override;
     void chromeDidChange() override;
     void reinstallKeymapMonitor() override;
-    // Focus mode is not built: nothing takes its settings in yet.
-    void applyFocusLive() override {}
+    void applyFocusLive() override;
     platform::Task<bool> refresh() override;
     void relayoutActiveIndicators() override;
 

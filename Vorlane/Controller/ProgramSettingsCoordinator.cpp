@@ -122,9 +122,21 @@ public:
             bar->installKeymapMonitor();
         }
     }
-    void reloadFocus() override {}
-    void disableFocus() override {}
-    void applyFocus() override {}
+    void reloadFocus() override {
+        if (const auto bar = bar_.lock()) {
+            bar->reloadFocusMode();
+        }
+    }
+    void disableFocus() override {
+        if (const auto bar = bar_.lock()) {
+            bar->disableFocusMode();
+        }
+    }
+    void applyFocus() override {
+        if (const auto bar = bar_.lock()) {
+            bar->applyFocusModeToFrontmost();
+        }
+    }
 
     // SettingsSectionSource.
     SectionModel assemble(const std::vector<std::string>& storedOrder,

@@ -17,6 +17,7 @@
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionOverview.h"
+#include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Platform/UI/Events.h"
 
@@ -92,6 +93,10 @@ public:
         return {};
     }
     virtual void setCompactionEnabled(const std::string&, bool) {}
+
+    // Focus mode's never-hide list.
+    virtual std::vector<SettingsListRow> focusExclusionRows() const { return {}; }
+    virtual void setFocusExcluded(const std::string&, bool) {}
 
     // Groups, badges and item menus.
     virtual std::vector<GroupSettingsProjection::Row> groupRows() const { return {}; }

@@ -31,6 +31,7 @@
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/OpenPanels.h"
 #include "Platform/X11/DesktopEntries.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
 #include "Vorlane/Presets/QtPresetPanels.h"
@@ -59,6 +60,24 @@ void ControllerPortAdapter::stop() {
 
 void ControllerPortAdapter::shutdown(std::function<void()> done) {
     controller_->flushConfiguration(std::move(done));
+}
+
+void ControllerPortAdapter::setJustLaunchedPID(std::int32_t pid) {
+    if (const auto& focus = controller_->focusMode()) {
+        focus->setJustLaunchedPID(pid);
+    }
+}
+
+void ControllerPortAdapter::focusApplicationActivated(std::int32_t pid) {
+    if (const auto& focus = controller_->focusMode()) {
+        focus->focusApplicationActivated(pid);
+    }
+}
+
+void ControllerPortAdapter::revealFocusHiddenApplications() {
+    if (const auto& focus = controller_->focusMode()) {
+        focus->disable();
+    }
 }
 
 bool ControllerPortAdapter::isDragActive() const {
@@ -236,6 +255,9 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     applicationVerbs_ = ApplicationVerbBehavior::create(
         desktop.workspace, desktop.accessibility, nullptr, static_cast<std::int32_t>(getpid()));
     services.applicationVerbs = applicationVerbs_;
+    services.workspace = desktop.workspace;
+    services.focusBehavior = std::make_shared<FocusBehavior>(
+        desktop.workspace, desktop.accessibility, static_cast<std::int32_t>(getpid()), executor_);
     documents_ = std::make_shared<LiveDocumentWorkspace>(
         directory, fileWorker_, [](const std::vector<std::string>& paths) {
             return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);

@@ -25,7 +25,7 @@ class UnresponsivenessMonitor;
 namespace vorlane::shell {
 
 // The bar controller as the shell drives it. Refreshes run as tasks on the executor; the
-// focus mode calls wait for focus mode itself and change nothing yet.
+// focus mode calls go to the controller's Focus mode, when it has one.
 class ControllerPortAdapter final : public BarControllerPort {
 public:
     ControllerPortAdapter(std::shared_ptr<BarController> controller, platform::Executor& executor);
@@ -42,11 +42,12 @@ public:
     void markActiveItem() override;
     void noteWillLaunch(const std::string& bundleID) override;
     void noteLaunchEnded(const std::string& bundleID) override;
-    void setJustLaunchedPID(std::int32_t) override {}
-    void focusApplicationActivated(std::int32_t) override {}
+    void setJustLaunchedPID(std::int32_t pid) override;
+    void focusApplicationActivated(std::int32_t pid) override;
     void updateScreen(const ScreenMetrics& screen) override;
     void setGrouping(bool grouped) override;
-    void revealFocusHiddenApplications() override {}
+    // Shows every application Focus mode hid, as the program quits.
+    void revealFocusHiddenApplications() override;
     DockEdge edge() const override;
     // The chrome extension's setting as a truth value, true when nothing is stored.
     bool chromeSetting(const std::string& key) const override;

@@ -334,9 +334,15 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         }
     };
 
-    // Focus mode is not built: it excludes nothing.
-    a.focusExclusionRowsRead = [] { return std::vector<SettingsListRow>{}; };
-    a.setFocusExcluded = [](const std::string&, bool) {};
+    a.focusExclusionRowsRead = [weak] {
+        return withBar(weak, std::vector<SettingsListRow>{},
+                       [](SettingsBarPort& bar) { return bar.focusExclusionRows(); });
+    };
+    a.setFocusExcluded = [weak](const std::string& id, bool excluded) {
+        if (const auto bar = barOf(weak)) {
+            bar->setFocusExcluded(id, excluded);
+        }
+    };
 
     a.groupsRowsRead = [weak] {
         return withBar(weak, std::vector<GroupSettingsProjection::Row>{},

@@ -54,6 +54,37 @@ TEST(GlobalInputTranslatorTest, KeysTakeTheSystemsCodesByTheirPlace) {
     }
 }
 
+TEST(GlobalInputTranslatorTest, ModifierKeysChangeTheHeldFlags) {
+    namespace mod = platform::modifier;
+    struct Step {
+        Kind kind;
+        std::uint32_t x11;
+        std::uint64_t held;
+    };
+    // Left Alt, then Right Super, Left Alt up, Right Alt down and up, Super up; Shift and
+    // Control each way.
+    const Step steps[] = {
+        {Kind::keyDown, 64, mod::option}, {Kind::keyDown, 134, mod::option | mod::command},
+        {Kind::keyUp, 64, mod::command},  {Kind::keyDown, 108, mod::option | mod::command},
+        {Kind::keyUp, 108, mod::command}, {Kind::keyUp, 134, 0},
+        {Kind::keyDown, 50, mod::shift},  {Kind::keyDown, 105, mod::shift | mod::control},
+        {Kind::keyUp, 50, mod::control},  {Kind::keyUp, 105, 0},
+    };
+    GlobalInputTranslator translator;
+    for (const auto& step : steps) {
+        const auto event = translator.translate(raw(step.kind, step.x11), screenHeight, 1);
+        ASSERT_TRUE(event) << step.x11;
+        EXPECT_EQ(event->type, EventType::flagsChanged) << step.x11;
+        EXPECT_EQ(event->modifierFlags, step.held) << step.x11;
+    }
+    // An ordinary key stays a key press and carries no flags.
+    translator.translate(raw(Kind::keyDown, 64), screenHeight, 1);
+    const auto letter = translator.translate(raw(Kind::keyDown, 38), screenHeight, 1);
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->type, EventType::keyDown);
+    EXPECT_EQ(letter->modifierFlags, 0u);
+}
+
 TEST(GlobalInputTranslatorTest, ButtonsFollowTheSystemsOrderAtAFlippedLocation) {
     struct Case {
         std::uint32_t x11;

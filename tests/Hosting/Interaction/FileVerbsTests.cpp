@@ -1,8 +1,8 @@
 // The recent documents submenu and its opener, the file verbs, the hide-others filter, hex text,
 // and the live document workspace's lookups.
+#include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Interaction/FileVerbBehavior.h"
 #include "Hosting/Interaction/HexText.h"
-#include "Hosting/Interaction/HideOthersFilter.h"
 #include "Hosting/Interaction/RecentDocumentsMenu.h"
 
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"

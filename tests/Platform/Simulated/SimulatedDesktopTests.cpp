@@ -241,6 +241,24 @@ TEST_F(SimulatedDesktopTest, ActivatesApplicationsAndDescribesThem) {
               (SimulatedAction{"activate", "application 99", "", false}));
 }
 
+TEST_F(SimulatedDesktopTest, EachLaunchStartsLaterSoAReusedProcessIdentifierReadsAsAnother) {
+    desktop->addApplication(20, std::string("org.example.Viewer"));
+    desktop->addApplication(21, std::string("org.example.Editor"));
+    const auto viewer = desktop->processStartTime(20);
+    const auto editor = desktop->processStartTime(21);
+    ASSERT_TRUE(viewer && editor);
+    EXPECT_LT(*viewer, *editor);
+    desktop->terminateApplication(20);
+    EXPECT_EQ(desktop->processStartTime(20), std::nullopt);
+    desktop->addApplication(20, std::string("org.example.Other"));
+    ASSERT_TRUE(desktop->processStartTime(20));
+    EXPECT_GT(*desktop->processStartTime(20), *editor);
+    desktop->setProcessStartTime(20, std::uint64_t{7});
+    EXPECT_EQ(desktop->processStartTime(20), std::uint64_t{7});
+    desktop->setProcessStartTime(20, std::nullopt);
+    EXPECT_EQ(desktop->processStartTime(20), std::nullopt);
+}
+
 TEST_F(SimulatedDesktopTest, AnswersResponsivenessProbesAsScripted) {
     EXPECT_EQ(desktop->probe(10, 500ms), ResponsivenessAnswer::answered);
     desktop->setResponding(10, false);

@@ -303,11 +303,11 @@ TEST_F(SimulatedDesktopBar, TheChromeAnswersTheReservedZoneAndThePresenceOnScree
 TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
     test_support::CapturedDebugLog log;
     start();
-    for (const char* line :
-         {"[vorlane] material extension load did not activate: failedToLoad(not built)",
-          "[vorlane] focus extension load did not activate: failedToLoad(not built)"}) {
-        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
-    }
+    const std::string material =
+        "[vorlane] material extension load did not activate: failedToLoad(not built)";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), material), log.lines.end());
+    // Focus mode is built: it loads like the other features.
+    EXPECT_EQ(loader->statuses().at(builtin::focus), ActivationStatus::active());
     EXPECT_EQ(loader->statuses().at(builtin::trash), ActivationStatus::active());
     EXPECT_EQ(loader->statuses().at(builtin::spaces), ActivationStatus::active());
     for (const auto* id :

@@ -32,6 +32,36 @@ std::string named(const std::optional<ItemIdentity>& identity) {
     return identity ? identity->token : "-";
 }
 
+TEST(FocusCursor, StepsToTheNextFocusableSlotAndStaysWhenThereIsNone) {
+    using D = GestureDirection;
+    using Index = std::optional<std::size_t>;
+    const std::vector<bool> some{false, true, false, true, false};
+    const std::vector<bool> none{false, false, false};
+    const struct {
+        const char* name;
+        Index start;
+        D direction;
+        std::vector<bool> focusable;
+        Index expected;
+    } cases[] = {
+        {"toward the end from none lands on the first focusable", {}, D::mainEnd, some, 1},
+        {"toward the end skips the unfocusable", 1, D::mainEnd, some, 3},
+        {"past the last focusable it stays", 3, D::mainEnd, some, 3},
+        {"toward the start from none stays none", {}, D::mainStart, some, {}},
+        {"toward the start from the first focusable stays", 1, D::mainStart, some, 1},
+        {"toward the start goes back to a focusable", 3, D::mainStart, some, 1},
+        {"an index beyond the slots comes back to the last focusable", 9, D::mainStart, some, 3},
+        {"no focusable slot toward the end keeps none", {}, D::mainEnd, none, {}},
+        {"no focusable slot keeps the index", 2, D::mainEnd, none, 2},
+        {"no focusable slot toward the start keeps the index", 2, D::mainStart, none, 2},
+    };
+    for (const auto& c : cases) {
+        input::FocusCursor cursor{c.start};
+        EXPECT_EQ(cursor.step(c.direction, c.focusable), c.expected) << c.name;
+        EXPECT_EQ(cursor.index, c.expected) << c.name;
+    }
+}
+
 TEST(FocusRouter, RoutesStepByStepWithoutWrapping) {
     const struct {
         const char* name;

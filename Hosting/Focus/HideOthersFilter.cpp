@@ -1,5 +1,5 @@
 // The hide-others targets.
-#include "Hosting/Interaction/HideOthersFilter.h"
+#include "Hosting/Focus/HideOthersFilter.h"
 
 namespace vorlane::HideOthersFilter {
 

@@ -1,0 +1,335 @@
+// Focus mode's hiding, revealing and resizing.
+#include "Hosting/Focus/FocusBehavior.h"
+
+#include "Hosting/Focus/HideOthersFilter.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Text/NumberText.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace vorlane {
+
+namespace {
+
+namespace ax = platform::accessibility_names;
+
+constexpr std::string_view positionKey = "AXPosition";
+constexpr std::string_view sizeKey = "AXSize";
+constexpr std::string_view fullScreenKey = "AXFullScreen";
+
+std::string pair(double a, double b) {
+    return "(" + platform::formatDouble(a) + ", " + platform::formatDouble(b) + ")";
+}
+
+} // namespace
+
+std::string_view toString(FocusPeekModifier modifier) {
+    switch (modifier) {
+    case FocusPeekModifier::off:
+        return "off";
+    case FocusPeekModifier::hover:
+        return "hover";
+    case FocusPeekModifier::option:
+        return "option";
+    case FocusPeekModifier::control:
+        return "control";
+    case FocusPeekModifier::shift:
+        return "shift";
+    case FocusPeekModifier::command:
+        return "command";
+    }
+    return "off";
+}
+
+std::string_view toString(FocusLaunchRule rule) {
+    switch (rule) {
+    case FocusLaunchRule::focus:
+        return "focus";
+    case FocusLaunchRule::hide:
+        return "hide";
+    case FocusLaunchRule::leave:
+        return "leave";
+    }
+    return "focus";
+}
+
+std::optional<FocusPeekModifier> parseFocusPeekModifier(std::string_view raw) {
+    for (const auto modifier :
+         {FocusPeekModifier::off, FocusPeekModifier::hover, FocusPeekModifier::option,
+          FocusPeekModifier::control, FocusPeekModifier::shift, FocusPeekModifier::command}) {
+        if (raw == toString(modifier)) {
+            return modifier;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FocusLaunchRule> parseFocusLaunchRule(std::string_view raw) {
+    for (const auto rule :
+         {FocusLaunchRule::focus, FocusLaunchRule::hide, FocusLaunchRule::leave}) {
+        if (raw == toString(rule)) {
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ModifierSet> eventFlag(FocusPeekModifier modifier) {
+    switch (modifier) {
+    case FocusPeekModifier::off:
+    case FocusPeekModifier::hover:
+        return std::nullopt;
+    case FocusPeekModifier::option:
+        return ModifierSet::option;
+    case FocusPeekModifier::control:
+        return ModifierSet::control;
+    case FocusPeekModifier::shift:
+        return ModifierSet::shift;
+    case FocusPeekModifier::command:
+        return ModifierSet::command;
+    }
+    return std::nullopt;
+}
+
+namespace FocusPeek {
+
+Transition transition(bool isHeld, bool wasPeeking) {
+    if (isHeld == wasPeeking) {
+        return Transition::none;
+    }
+    return isHeld ? Transition::start : Transition::end;
+}
+
+} // namespace FocusPeek
+
+namespace FocusLaunchPolicy {
+
+FocusActivationOutcome outcome(FocusLaunchRule rule, std::int32_t activatedPID,
+                               std::optional<std::int32_t> justLaunchedPID) {
+    if (!justLaunchedPID || *justLaunchedPID != activatedPID) {
+        return FocusActivationOutcome::focusActivated;
+    }
+    switch (rule) {
+    case FocusLaunchRule::focus:
+        return FocusActivationOutcome::focusActivated;
+    case FocusLaunchRule::hide:
+        return FocusActivationOutcome::keepPrevious;
+    case FocusLaunchRule::leave:
+        return FocusActivationOutcome::skip;
+    }
+    return FocusActivationOutcome::focusActivated;
+}
+
+} // namespace FocusLaunchPolicy
+
+FocusBehavior::FocusBehavior(std::shared_ptr<platform::Workspace> workspace,
+                             std::shared_ptr<platform::Accessibility> accessibility,
+                             std::int32_t selfPID, const platform::Clock& clock)
+    : workspace_(std::move(workspace)), accessibility_(std::move(accessibility)), selfPID_(selfPID),
+      focusReader_(accessibility_, workspace_, clock) {}
+
+std::set<std::int32_t> FocusBehavior::hiddenThisSession() const {
+    std::set<std::int32_t> pids;
+    for (const auto& [pid, recorded] : ledger_) {
+        pids.insert(pid);
+    }
+    return pids;
+}
+
+bool FocusBehavior::conceals(std::int32_t pid) const {
+    const auto found = ledger_.find(pid);
+    return found != ledger_.end() && isRecordedProcess(pid, found->second);
+}
+
+bool FocusBehavior::isRecordedProcess(std::int32_t pid, const Recorded& recorded) const {
+    if (!workspace_->runningApplication(pid)) {
+        return false;
+    }
+    return workspace_->processStartTime(pid) == recorded.started;
+}
+
+void FocusBehavior::hideOthers(const std::set<std::int32_t>& keepPIDs,
+                               const std::function<void(std::int32_t)>& warmBeforeHide) {
+    platform::assertMainThread("FocusBehavior.hideOthers");
+    std::vector<HideOthersCandidate> candidates;
+    for (const auto& application : workspace_->runningApplications()) {
+        candidates.push_back(HideOthersCandidate{
+            application.pid, application.activationPolicy == platform::ActivationPolicy::regular,
+            workspace_->isHidden(application.pid)});
+    }
+    for (const auto pid : HideOthersFilter::targets(candidates, selfPID_, keepPIDs)) {
+        if (warmBeforeHide) {
+            warmBeforeHide(pid);
+        }
+        if (!workspace_->runningApplication(pid)) {
+            continue;
+        }
+        (void)workspace_->hide(pid);
+        // A process the ledger held under this identifier before is gone; this is another.
+        ledger_[pid] = Recorded{workspace_->processStartTime(pid)};
+    }
+}
+
+void FocusBehavior::reveal(const std::set<std::int32_t>& keepPIDs) {
+    platform::assertMainThread("FocusBehavior.reveal");
+    for (auto at = ledger_.begin(); at != ledger_.end();) {
+        if (keepPIDs.count(at->first) == 0) {
+            ++at;
+            continue;
+        }
+        if (isRecordedProcess(at->first, at->second)) {
+            (void)workspace_->unhide(at->first);
+        }
+        at = ledger_.erase(at);
+    }
+}
+
+void FocusBehavior::revealTemporarily(std::int32_t pid) {
+    platform::assertMainThread("FocusBehavior.revealTemporarily");
+    if (conceals(pid)) {
+        (void)workspace_->unhide(pid);
+    }
+}
+
+void FocusBehavior::rehide(std::int32_t pid) {
+    platform::assertMainThread("FocusBehavior.rehide");
+    if (conceals(pid)) {
+        (void)workspace_->hide(pid);
+    }
+}
+
+void FocusBehavior::revealAllTemporarily() {
+    platform::assertMainThread("FocusBehavior.revealAllTemporarily");
+    for (const auto& [pid, recorded] : ledger_) {
+        if (isRecordedProcess(pid, recorded)) {
+            (void)workspace_->unhide(pid);
+        }
+    }
+}
+
+void FocusBehavior::rehideLedger() {
+    platform::assertMainThread("FocusBehavior.rehideLedger");
+    for (const auto& [pid, recorded] : ledger_) {
+        if (isRecordedProcess(pid, recorded)) {
+            (void)workspace_->hide(pid);
+        }
+    }
+}
+
+void FocusBehavior::disable() {
+    platform::assertMainThread("FocusBehavior.disable");
+    for (const auto& [pid, recorded] : ledger_) {
+        if (isRecordedProcess(pid, recorded)) {
+            (void)workspace_->unhide(pid);
+        }
+    }
+    ledger_.clear();
+}
+
+void FocusBehavior::ensureMessagingTimeout() {
+    if (!timeoutSet_) {
+        timeoutSet_ = true;
+        accessibility_->setMessagingTimeout(std::chrono::milliseconds(500));
+    }
+}
+
+bool FocusBehavior::qualifies(const platform::AccessibilityElement& window) const {
+    const auto subrole = accessibility_->attribute(window, ax::subrole);
+    if (!subrole || !std::holds_alternative<std::string>(*subrole) ||
+        std::get<std::string>(*subrole) != ax::standardWindow) {
+        return false;
+    }
+    const auto fullScreen = accessibility_->attribute(window, fullScreenKey);
+    return !(fullScreen && std::holds_alternative<bool>(*fullScreen) &&
+             std::get<bool>(*fullScreen));
+}
+
+void FocusBehavior::place(const platform::AccessibilityElement& window, const platform::Rect& area,
+                          double widthFraction, double heightFraction,
+                          MaximizeFrame::XAlignment xAlignment,
+                          MaximizeFrame::YAlignment yAlignment) {
+    if (!qualifies(window)) {
+        platform::debugLog("[519] frame bounced: non-standard or fullscreen");
+        return;
+    }
+    const auto requested = MaximizeFrame::size(area, widthFraction, heightFraction);
+    const auto origin = MaximizeFrame::origin(area, requested, xAlignment, yAlignment);
+    platform::debugLog("[519] frame requestedSize=" + pair(requested.width, requested.height) +
+                       " requestedOrigin=" + pair(origin.x, origin.y));
+    (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{origin});
+    (void)accessibility_->setAttribute(window, sizeKey, platform::AccessibilityValue{requested});
+    auto actual = requested;
+    if (const auto read = accessibility_->attribute(window, sizeKey);
+        read && std::holds_alternative<platform::Size>(*read)) {
+        actual = std::get<platform::Size>(*read);
+    }
+    platform::debugLog("[519] frame actualSize=" + pair(actual.width, actual.height));
+    const auto aligned = MaximizeFrame::origin(area, actual, xAlignment, yAlignment);
+    (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{aligned});
+}
+
+void FocusBehavior::maximizeFocusedWindow(double widthFraction, double heightFraction,
+                                          MaximizeFrame::XAlignment xAlignment,
+                                          MaximizeFrame::YAlignment yAlignment,
+                                          const platform::Rect& availableArea) {
+    platform::assertMainThread("FocusBehavior.maximizeFocusedWindow");
+    ensureMessagingTimeout();
+    const auto focused = focusReader_.copyFocusedElement();
+    if (!focused) {
+        platform::debugLog("[521] maximizeFocusedWindow bounced: no focused element");
+        return;
+    }
+    // The focused element is read from the frontmost application's element, so that
+    // application owns it.
+    const auto owner = workspace_->frontmostApplication();
+    if (!owner) {
+        platform::debugLog(
+            "[521] maximizeFocusedWindow bounced: could not resolve the focused window's owner");
+        return;
+    }
+    if (owner->pid == selfPID_) {
+        platform::debugLog("[521] maximizeFocusedWindow bounced: focused window is Vorlane's own");
+        return;
+    }
+    if (!qualifies(*focused)) {
+        platform::debugLog("[519] maximizeFocusedWindow bounced: non-standard or fullscreen");
+        return;
+    }
+    place(*focused, availableArea, widthFraction, heightFraction, xAlignment, yAlignment);
+}
+
+void FocusBehavior::maximizeWindows(const std::vector<std::int32_t>& pids, double widthFraction,
+                                    double heightFraction, MaximizeFrame::XAlignment xAlignment,
+                                    MaximizeFrame::YAlignment yAlignment,
+                                    const platform::Rect& availableArea,
+                                    MaximizeFrame::SplitAxis axis) {
+    platform::assertMainThread("FocusBehavior.maximizeWindows");
+    std::vector<std::int32_t> others;
+    std::copy_if(pids.begin(), pids.end(), std::back_inserter(others),
+                 [this](std::int32_t pid) { return pid != selfPID_; });
+    if (others.empty()) {
+        return;
+    }
+    const auto slices = MaximizeFrame::slices(availableArea, static_cast<int>(others.size()), axis);
+    ensureMessagingTimeout();
+    for (std::size_t i = 0; i < others.size() && i < slices.size(); ++i) {
+        const auto windows =
+            accessibility_->attribute(accessibility_->applicationElement(others[i]), ax::windows);
+        if (!windows ||
+            !std::holds_alternative<std::vector<platform::AccessibilityElement>>(*windows)) {
+            continue;
+        }
+        const auto& list = std::get<std::vector<platform::AccessibilityElement>>(*windows);
+        if (list.empty()) {
+            continue;
+        }
+        place(list.front(), slices[i], widthFraction, heightFraction, xAlignment, yAlignment);
+    }
+}
+
+} // namespace vorlane
