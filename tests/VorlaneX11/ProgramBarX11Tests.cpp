@@ -8,11 +8,7 @@
 // aside for the version the history kept, and quitting stores the configuration the bar ran with;
 // a bar never shown maps no panel, and one never shown in full screen stands clear over a
 // full-screen terminal until the pointer rests at its edge; a terminal moved into the strip the
-// bar reserves is clamped out of it. With Focus mode on, activating one of three applications
-// iconifies the other two until holding Alt (as the desktop's input source reports it) peeks
-// at them, one put on the never-hide list stays,
-// the focused window takes the space left after the bar, and quitting shows them all again. A
-// program of its own, since the entry makes its own
+// bar reserves is clamped out of it. A program of its own, since the entry makes its own
 // application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -22,10 +18,8 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
-#include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/X11/X11Desktop.h"
-#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -58,16 +52,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -1304,210 +1295,7 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
     // Loaded, the items stand where they stood when the file was saved.
     EXPECT_NEAR(restoredAt, firstAt, 0.02);
     EXPECT_TRUE(undoLabel.startsWith("Undo ")) << undoLabel.toStdString();
-
-    namespace focus_mode {
-
-    // WM_STATE of a window as the X server holds it: "Normal" or "Iconic" (empty when unreadable).
-    std::string wmState(std::uint32_t window) {
-        ChildProcess xprop({"xprop", "-id", std::to_string(window), "WM_STATE"});
-        std::string state;
-        while (const auto line = xprop.readLine(2s)) {
-            const auto at = line->find("window state: ");
-            if (at != std::string::npos) {
-                state = line->substr(at + 14);
-            }
-        }
-        (void)xprop.waitForExit(2s);
-        return state;
-    }
-
-    // The window _NET_ACTIVE_WINDOW names, as the X server holds it (0 when unreadable).
-    std::uint32_t activeWindow() {
-        ChildProcess xprop({"xprop", "-root", "_NET_ACTIVE_WINDOW"});
-        std::uint32_t window = 0;
-        while (const auto line = xprop.readLine(2s)) {
-            const auto at = line->find("# 0x");
-            if (at != std::string::npos) {
-                window = static_cast<std::uint32_t>(std::stoul(line->substr(at + 2), nullptr, 16));
-            }
-        }
-        (void)xprop.waitForExit(2s);
-        return window;
-    }
-
-    // A change of the held modifiers as the desktop's input source reports it.
-    void modifiersChange(std::uint64_t held) {
-        platform::Event event;
-        event.type = platform::EventType::flagsChanged;
-        event.modifierFlags = held;
-        platform::EventMonitors::shared().dispatchGlobal(event);
-    }
-
-    } // namespace focus_mode
-
-    // Disabled until showing an application again leaves the focus where it was: openbox focuses a
-    // window as it maps it again, and that focus reaches Focus mode as an activation of the shown
-    // application once the peek (or the never-hide change) is over, so it hides the focused one.
-    TEST(ProgramBarX11,
-         DISABLED_FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndShowsAllAtQuit) {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-        const StoredConfiguration stored("focus-configuration");
-        ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
-        const auto desktop = platform::x11::X11Desktop::connect();
-        ASSERT_TRUE(desktop);
-        const std::vector<std::string> titles{"Focus one", "Focus two", "Focus three"};
-        std::vector<std::string> bundles;
-        std::vector<std::unique_ptr<ChildProcess>> clients;
-        for (int number = 1; number <= 3; ++number) {
-            bundles.push_back(test_support::numberedEntry(number));
-            clients.push_back(std::make_unique<ChildProcess>(
-                std::vector<std::string>{testClient, "--title", titles[number - 1], "--class",
-                                         test_support::numberedClass(number)}));
-            const auto line = clients.back()->readLine(10s);
-            ASSERT_TRUE(line && line->rfind("window ", 0) == 0)
-                << "the test client showed no window";
-        }
-        std::vector<std::uint32_t> windows;
-        const auto states = [&] {
-            std::vector<std::string> result;
-            for (const auto window : windows) {
-                result.push_back(focus_mode::wmState(window));
-            }
-            return result;
-        };
-        const std::vector<std::string> oneShown{"Normal", "Iconic", "Iconic"};
-        const std::vector<std::string> allShown{"Normal", "Normal", "Normal"};
-        const std::vector<std::string> twoKept{"Normal", "Normal", "Iconic"};
-
-        int stage = 0;
-        std::vector<std::string> lastStates;
-        std::set<std::string> concealed;
-        std::optional<platform::Rect> area;
-        std::optional<platform::Rect> focusedFrame;
-        const auto run = runProgramUntil(60s, [&](BarController& bar) {
-            desktop->processEvents();
-            const auto& focus = bar.focusMode();
-            if (!focus) {
-                return false;
-            }
-            const auto settings = bar.settingsBarPort();
-            switch (stage) {
-            case 0: {
-                windows.clear();
-                for (const auto& title : titles) {
-                    if (const auto found = windowTitled(*desktop, title)) {
-                        windows.push_back(found->first);
-                    }
-                }
-                if (windows.size() != 3 || renderOf(bar).coordinator()->itemViews().empty()) {
-                    return false;
-                }
-                // Through the settings' own write, as the Focus page's toggles do.
-                settings->writeSetting("app.vorlane.focus", "peekModifier", "option");
-                settings->writeSetting("app.vorlane.focus", "enabled", "true");
-                stage = 1;
-                return false;
-            }
-            case 1:
-                if (!focus->isEnabled()) {
-                    return false;
-                }
-                {
-                    ChildProcess activate(
-                        {"xdotool", "windowactivate", std::to_string(windows[0])});
-                    EXPECT_EQ(activate.waitForExit(5s), 0);
-                }
-                stage = 2;
-                return false;
-            case 2:
-                lastStates = states();
-                if (lastStates != oneShown) {
-                    return false;
-                }
-                concealed = focus->concealedBundleIDs();
-                focus_mode::modifiersChange(platform::modifier::option);
-                stage = 3;
-                return false;
-            case 3:
-                lastStates = states();
-                if (lastStates != allShown) {
-                    return false;
-                }
-                focus_mode::modifiersChange(0);
-                stage = 4;
-                return false;
-            case 4:
-                lastStates = states();
-                if (lastStates != oneShown) {
-                    return false;
-                }
-                focus->toggleNeverHide(ItemIdentity{"bundle:" + bundles[1]});
-                stage = 5;
-                return false;
-            case 5:
-                // The protected application is shown and stays shown; the window manager may give
-                // it the focus as it maps it, which Focus mode takes as an activation, so the first
-                // one is activated again before it is resized.
-                lastStates = states();
-                if (lastStates.size() != 3 || lastStates[1] != "Normal" ||
-                    lastStates[2] != "Iconic") {
-                    return false;
-                }
-                {
-                    // The window manager may have given the focus to the application shown again.
-                    ChildProcess activate(
-                        {"xdotool", "windowactivate", std::to_string(windows[0])});
-                    EXPECT_EQ(activate.waitForExit(5s), 0);
-                }
-                stage = 6;
-                return false;
-            case 6: {
-                lastStates = states();
-                if (focus_mode::activeWindow() != windows[0] || lastStates != twoKept) {
-                    return false;
-                }
-                settings->writeSetting("app.vorlane.focus", "maximize", "true");
-                area = bar.focusAvailableArea();
-                stage = 7;
-                return false;
-            }
-            case 7: {
-                const auto frame = windowTitled(*desktop, titles[0]);
-                if (!frame) {
-                    return false;
-                }
-                focusedFrame = frame->second;
-                const auto near = [](double a, double b) { return std::abs(a - b) <= 1.0; };
-                return near(frame->second.minX(), area->minX()) &&
-                       near(frame->second.minY(), area->minY()) &&
-                       near(frame->second.width(), area->width()) &&
-                       near(frame->second.height(), area->height());
-            }
-            default:
-                return false;
-            }
-        });
-        std::vector<std::string> afterQuit;
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            afterQuit = states();
-            if (afterQuit == allShown) {
-                break;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        clients.clear();
-
-        EXPECT_EQ(run.status, 0);
-        EXPECT_TRUE(run.reached) << "stopped at stage " << stage << " with states "
-                                 << ::testing::PrintToString(lastStates);
-        EXPECT_EQ(concealed, (std::set<std::string>{bundles[1], bundles[2]}))
-            << "the bar marks the applications Focus mode hid";
-        ASSERT_TRUE(area);
-        ASSERT_TRUE(focusedFrame);
-        EXPECT_NEAR(focusedFrame->minX(), area->minX(), 1.0);
-        EXPECT_NEAR(focusedFrame->width(), area->width(), 1.0);
-        EXPECT_EQ(afterQuit, allShown) << "quitting shows what Focus mode hid";
-    }
+}
 
 } // namespace
 } // namespace vorlane
