@@ -303,7 +303,7 @@ void BarController::build() {
                           const auto controller = self.lock();
                           return controller ? controller->presetCoordinator_ : nullptr;
                       },
-                      findRender, self});
+                      findRender, self, materials_, substrate_});
     presetCoordinator_ = factories_.preset(PresetParts{shape_,
                                                        settings_,
                                                        resolution_,

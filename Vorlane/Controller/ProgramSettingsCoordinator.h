@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
+#include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
@@ -34,10 +35,10 @@ public:
     void setGrouping(bool grouped) override { coordinator_->setGrouping(grouped); }
     void reloadSourceExtensions() override { coordinator_->reloadSourceExtensions(); }
     void applyBarMaterial() override { coordinator_->applyBarMaterial(); }
-    // The canvas and its watchdog are not built yet.
+    // The canvas watchdog is not built yet.
     void startCanvasWatchdog() override {}
     void cancelCanvasWatchdog() override {}
-    void removeInstalledBarSurface() override {}
+    void removeInstalledBarSurface() override { background_->clear(); }
     void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {
         coordinator_->lastVolumeEjectFailureNotice = std::move(notice);
     }
@@ -78,12 +79,16 @@ public:
     }
 
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
+    const std::shared_ptr<BarBackground>& background() const { return background_; }
 
 private:
     std::shared_ptr<SettingsCoordinator> coordinator_;
     std::shared_ptr<ProgramSettingsPorts> ports_;
     std::shared_ptr<SettingsStore> settings_;
     std::weak_ptr<UserGroupStore> userGroups_;
+    std::shared_ptr<BarBackground> background_;
+    // The host's own realizer of the "solid" material, registered for the coordinator's life.
+    std::shared_ptr<platform::Disposable> solidRealizer_;
 };
 
 } // namespace vorlane
