@@ -115,6 +115,11 @@ double BundledMaterialExtension::tintStrength(const std::optional<std::string>& 
     return value ? platform::clampToBand(*value / 100.0, 0.0, 1.0) : 0.0;
 }
 
+double BundledMaterialExtension::watchdogBudgetFPS(const std::optional<std::string>& stored) {
+    const auto value = storedNumber(stored);
+    return value ? platform::clampToBand(*value, 1.0, 30.0) : 5.0;
+}
+
 std::string BundledMaterialExtension::opacityPercentString(double opacity) {
     return percentText(ChromeConfig::clampedSurfaceOpacity(opacity));
 }

@@ -73,6 +73,8 @@ public:
     static CodableColor tintColor(const std::optional<std::string>& stored);
     static double surfaceOpacity(const std::optional<std::string>& stored);
     static double tintStrength(const std::optional<std::string>& stored);
+    // Frames per second a canvas must keep up: 5 by default, within 1...30.
+    static double watchdogBudgetFPS(const std::optional<std::string>& stored);
 
     // Whole percents as decimal text, halves rounded away from zero: the opacity clamped to the
     // chrome's band first, the strength to 0...1 (below it, and NaN, "0").

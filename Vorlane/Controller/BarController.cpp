@@ -634,7 +634,12 @@ StatusMenuNoticeFacts BarController::statusNoticeFacts() const {
     facts.stepNotice = settingsCoordinator_->lastStepNotice();
     facts.linkOpenFailureNotice = settingsCoordinator_->lastLinkOpenFailureNotice();
     facts.volumeEjectFailureNotice = settingsCoordinator_->lastVolumeEjectFailureNotice();
+    facts.canvasWatchdogPausedLabel = settingsCoordinator_->suspendedCanvasLabel();
     return facts;
+}
+
+void BarController::resumeSuspendedCanvas() {
+    settingsCoordinator_->resumeSuspendedCanvas();
 }
 
 void BarController::noteWillLaunch(const std::string& bundleID) {

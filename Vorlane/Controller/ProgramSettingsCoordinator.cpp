@@ -223,6 +223,29 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
                     ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
         },
         executor));
+    CanvasWatchdogLinks watch;
+    watch.hostAlive = [ports] {
+        const auto live = ports.lock();
+        return live && live->hosted();
+    };
+    watch.enabled = [settings] {
+        return settings->reader(builtin::materials)
+            ->boolValue(std::string(BundledMaterialExtension::watchdogEnabledConfigKey))
+            .value_or(true);
+    };
+    watch.budgetText = [settings] {
+        return settings->reader(builtin::materials)
+            ->textValue(std::string(BundledMaterialExtension::watchdogBudgetConfigKey));
+    };
+    watch.target = [ports, settings] {
+        const auto live = ports.lock();
+        const auto kind =
+            settings->reader(builtin::materials)
+                ->textValue(std::string(BundledMaterialExtension::mediaKindConfigKey));
+        return CanvasWatchdog::targetFor(live ? live->pinnedMaterial() : std::nullopt,
+                                         kind.value_or(std::string{}));
+    };
+    watchdog_ = CanvasWatchdog::create(background_, std::move(watch), executor);
     coordinator_->barMaterialApply = [weak = std::weak_ptr<BarBackground>(background_)] {
         if (const auto background = weak.lock()) {
             background->apply();
