@@ -2,8 +2,16 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 
 #include "Engine/Configuration/ChromeConfig.h"
+#include "Engine/Extensions/HostService.h"
+#include "Engine/Model/HostServiceKeys.h"
+#include "Hosting/Materials/BarMaterialRealizerRegistry.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/BuiltInManifest.h"
+
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Text/NumberText.h"
+#include <algorithm>
+#include <utility>
 
 #include <cmath>
 
@@ -29,7 +37,106 @@ std::string percentText(double fraction) {
     return std::to_string(static_cast<std::int64_t>(std::round(fraction * 100.0)));
 }
 
+ExtensionManifest materialManifest(std::string id, bool declaresRealizer) {
+    std::vector<ContributionKind> contributes{ContributionKind::settingsPane};
+    if (declaresRealizer) {
+        contributes.insert(contributes.begin(), ContributionKind::materialRealizer);
+    }
+    return builtInSourceManifest(std::move(id), "Background",
+                                 "The bundled bar-surface materials and their settings pane.",
+                                 std::move(contributes));
+}
+
+std::string preferenceLabel(std::string_view key) {
+    if (key == BundledMaterialKey::liquidGlass) {
+        return "Liquid Glass";
+    }
+    if (key == BundledMaterialKey::frosted) {
+        return "Frosted";
+    }
+    return "System Solid";
+}
+
 } // namespace
+
+BundledMaterialExtension::BundledMaterialExtension(std::string id, SurfacePalette palette,
+                                                   bool declaresRealizer)
+    : manifest_(materialManifest(std::move(id), declaresRealizer)),
+      realizers_(BundledMaterialRealizers::make(std::move(palette))) {}
+
+void BundledMaterialExtension::activate(std::shared_ptr<ExtensionContext> context) {
+    platform::assertMainThread("BundledMaterialExtension.activate");
+    std::set<std::string> keys;
+    if (const auto registry = hostServiceAs<BarMaterialRealizerRegistry>(
+            context->service(std::string(HostServiceKeys::materials)))) {
+        for (const auto& realizer : realizers_) {
+            (void)registry->registerRealizer(realizer);
+        }
+        keys = registry->realizableKeys();
+    }
+    (void)context->settingsPane()->registerPage(settingsPage(keys));
+}
+
+std::vector<PickerOption>
+BundledMaterialExtension::backgroundPickerOptions(const std::set<std::string>& realizableKeys) {
+    std::vector<PickerOption> options{
+        PickerOption{"Default (Adaptive)", std::string(osAdaptiveChoice)}};
+    for (const auto key : BundledMaterialKey::preference) {
+        if (realizableKeys.contains(std::string(key))) {
+            options.push_back(PickerOption{preferenceLabel(key), std::string(key)});
+        }
+    }
+    for (const auto& key : realizableKeys) {
+        const bool named = std::ranges::any_of(BundledMaterialKey::preference,
+                                               [&key](std::string_view p) { return key == p; });
+        if (!named && key != solidFormChoice && key != mediaFormChoice &&
+            key != BundledMaterialKey::noSurface) {
+            options.push_back(PickerOption{key, key});
+        }
+    }
+    options.push_back(PickerOption{"Solid Color", std::string(solidFormChoice)});
+    options.push_back(PickerOption{"Your Own Media", std::string(mediaFormChoice)});
+    if (realizableKeys.contains(std::string(BundledMaterialKey::noSurface))) {
+        options.push_back(PickerOption{"None", std::string(BundledMaterialKey::noSurface)});
+    }
+    return options;
+}
+
+SettingsPage
+BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKeys) const {
+    SettingsPicker material{
+        "Background",
+        {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
+        backgroundPickerOptions(realizableKeys),
+        std::string(osAdaptiveChoice),
+        "Sets the material the bar panel draws behind its items.",
+        std::nullopt,
+        SettingsBinding{std::string(materialConfigKey), std::nullopt}};
+    SettingsColor solid{
+        "Color",
+        {"solid", "flat", "color", "colour", "fill", "plain"},
+        floorColor,
+        "The one flat color the bar's surface draws, with nothing of the desktop "
+        "through it.",
+        SettingsCondition(std::string(materialConfigKey), {std::string(solidFormChoice)}),
+        SettingsBinding{std::string(solidColorConfigKey), std::nullopt}};
+    return SettingsPage{manifest_.id + ".settings",
+                        "Background",
+                        {SettingsSection{"Style",
+                                         {SettingsRow::picker(std::move(material)),
+                                          SettingsRow::color(std::move(solid))}}},
+                        {}};
+}
+
+ExtensionCandidate BundledExtensionCandidates::material(const std::string& id,
+                                                        SurfacePalette palette) {
+    return ExtensionCandidate(
+        BundledMaterialExtension(id, palette, true).manifest(),
+        [id, palette]() -> std::shared_ptr<Extension> {
+            return std::make_shared<BundledMaterialExtension>(id, palette, true);
+        },
+        std::nullopt, std::nullopt);
+}
 
 BarMaterial BundledMaterialExtension::resolveMaterial(const std::optional<std::string>& choice,
                                                       const BarMaterialRealizing& host,
@@ -113,6 +220,11 @@ double BundledMaterialExtension::surfaceOpacity(const std::optional<std::string>
 double BundledMaterialExtension::tintStrength(const std::optional<std::string>& stored) {
     const auto value = storedNumber(stored);
     return value ? platform::clampToBand(*value / 100.0, 0.0, 1.0) : 0.0;
+}
+
+double BundledMaterialExtension::watchdogBudgetFPS(const std::optional<std::string>& stored) {
+    const auto value = storedNumber(stored);
+    return value ? platform::clampToBand(*value, 1.0, 30.0) : 5.0;
 }
 
 std::string BundledMaterialExtension::opacityPercentString(double opacity) {

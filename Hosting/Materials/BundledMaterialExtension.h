@@ -4,8 +4,17 @@
 #pragma once
 
 #include "Engine/Configuration/BarMaterial.h"
+#include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Configuration/SettingsPage.h"
+#include "Engine/Extensions/Extension.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Rendering/BarMaterialResolver.h"
+#include "Hosting/Materials/BundledMaterialRealizers.h"
+
+#include <memory>
+#include <set>
+#include <vector>
 
 #include <optional>
 #include <string>
@@ -22,10 +31,26 @@ inline constexpr std::string_view noSurface = "no-surface";
 inline constexpr std::string_view preference[] = {liquidGlass, frosted, solidSystem};
 } // namespace BundledMaterialKey
 
-// No instances; main thread.
-class BundledMaterialExtension final {
+// The built-in extension that gives the bar its surfaces: it registers the four palette
+// realizers with the "materials" service and declares the "Background" page. Main thread.
+class BundledMaterialExtension final : public Extension {
 public:
-    BundledMaterialExtension() = delete;
+    // `declaresRealizer` false leaves the realizers out of the manifest, so the gated registry
+    // refuses them and the activation fails.
+    BundledMaterialExtension(std::string id, SurfacePalette palette, bool declaresRealizer = true);
+
+    const ExtensionManifest& manifest() const override { return manifest_; }
+    // Registers the four realizers (keeping no tokens) when the "materials" service is a
+    // realizer registry, then declares the page with the keys it can realize.
+    void activate(std::shared_ptr<ExtensionContext> context) override;
+    // The page for the keys realizable now.
+    SettingsPage settingsPage(const std::set<std::string>& realizableKeys) const;
+
+    // The background choices in order: the adaptive default, the preferred keys that can be
+    // drawn, any other drawable key by name, "Solid Color", "Your Own Media", and "None" when
+    // it can be drawn.
+    static std::vector<PickerOption>
+    backgroundPickerOptions(const std::set<std::string>& realizableKeys);
 
     static constexpr std::string_view osAdaptiveChoice = "default";
     static constexpr std::string_view solidFormChoice = "solid";
@@ -73,11 +98,25 @@ public:
     static CodableColor tintColor(const std::optional<std::string>& stored);
     static double surfaceOpacity(const std::optional<std::string>& stored);
     static double tintStrength(const std::optional<std::string>& stored);
+    // Frames per second a canvas must keep up: 5 by default, within 1...30.
+    static double watchdogBudgetFPS(const std::optional<std::string>& stored);
 
     // Whole percents as decimal text, halves rounded away from zero: the opacity clamped to the
     // chrome's band first, the strength to 0...1 (below it, and NaN, "0").
     static std::string opacityPercentString(double opacity);
     static std::string tintStrengthPercentString(double strength);
+
+private:
+    ExtensionManifest manifest_;
+    std::vector<std::shared_ptr<BarMaterialRealizer>> realizers_;
 };
+
+namespace BundledExtensionCandidates {
+
+// The "Background" extension, declaring its realizers; no image, a fresh extension on every
+// build.
+ExtensionCandidate material(const std::string& id, SurfacePalette palette);
+
+} // namespace BundledExtensionCandidates
 
 } // namespace vorlane

@@ -304,7 +304,7 @@ void BarController::build() {
                           const auto controller = self.lock();
                           return controller ? controller->presetCoordinator_ : nullptr;
                       },
-                      findRender, self});
+                      findRender, self, materials_, substrate_});
     presetCoordinator_ = factories_.preset(PresetParts{shape_,
                                                        settings_,
                                                        resolution_,
@@ -644,7 +644,12 @@ StatusMenuNoticeFacts BarController::statusNoticeFacts() const {
     facts.stepNotice = settingsCoordinator_->lastStepNotice();
     facts.linkOpenFailureNotice = settingsCoordinator_->lastLinkOpenFailureNotice();
     facts.volumeEjectFailureNotice = settingsCoordinator_->lastVolumeEjectFailureNotice();
+    facts.canvasWatchdogPausedLabel = settingsCoordinator_->suspendedCanvasLabel();
     return facts;
+}
+
+void BarController::resumeSuspendedCanvas() {
+    settingsCoordinator_->resumeSuspendedCanvas();
 }
 
 void BarController::noteWillLaunch(const std::string& bundleID) {

@@ -274,6 +274,8 @@ public:
     // The status menu's notices its coordinators hold: unsaved changes, the recovery line, the
     // settings the stored file did not carry, and the last step, link and volume failures.
     StatusMenuNoticeFacts statusNoticeFacts() const;
+    // Ends the canvas watchdog's suspension; the status menu's resume row.
+    void resumeSuspendedCanvas();
     // The declared settings pages, the live settings and the recorded write, for the settings
     // window; its callbacks hold this controller weakly.
     shell::SettingsWindowAccess settingsWindowAccess();

@@ -214,6 +214,9 @@ struct SettingsParts {
     std::function<std::shared_ptr<RenderCoordinating>()> render;
     // The bar itself, held weakly.
     std::weak_ptr<SettingsBarControl> bar;
+    // The material realizers and the panel whose background surface the coordinator installs.
+    std::shared_ptr<BarMaterialRealizerUnionRegistry> materials;
+    std::shared_ptr<PanelSubstrate> substrate;
 };
 
 // What the preset coordinator's maker is handed.

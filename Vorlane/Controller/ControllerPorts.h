@@ -322,6 +322,9 @@ public:
     // Cancels the canvas watchdog and takes out the installed bar surface.
     virtual void cancelCanvasWatchdog() = 0;
     virtual void removeInstalledBarSurface() = 0;
+    // The label of the canvas the watchdog suspended, while it is; and ending that suspension.
+    virtual std::optional<std::string> suspendedCanvasLabel() const { return std::nullopt; }
+    virtual void resumeSuspendedCanvas() {}
     // The notices the status menu and the settings window show.
     virtual void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) = 0;
     virtual void setLastLinkOpenFailureNotice(std::optional<std::string> notice) = 0;

@@ -5,8 +5,10 @@
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/UI/Appearance.h"
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Controller/InterimCoordinators.h"
@@ -101,6 +103,11 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
         return std::nullopt;
     case BuiltInFeature::previews:
         return bundled::preview(r.id);
+    case BuiltInFeature::materials:
+        return bundled::material(r.id, [] {
+            return platform::SystemAppearance::shared().color(
+                platform::SystemColor::windowBackground);
+        });
     case BuiltInFeature::focus:
         return bundled::focus(r.id, FocusExtension::addModifier(r.addModifier), r.isEnabled,
                               r.excluded, r.isMarkingConcealed, r.concealed);

@@ -30,6 +30,7 @@ public:
 
     // Answers from the bar while hosted.
     void connect(bool hosted) { bar_ = hosted ? port_ : std::weak_ptr<SettingsBarControl>{}; }
+    bool hosted() const { return !bar_.expired(); }
 
     // SettingsBarHost. The preset coordinator keeps the name of the preset last applied.
     void clearActivePresetName() override {
@@ -187,9 +188,88 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
     : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
       userGroups_(parts.userGroups) {
     coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
+    if (!parts.materials) {
+        return;
+    }
+    const std::weak_ptr<ProgramSettingsPorts> ports = ports_;
+    const std::shared_ptr<SettingsStore> settings = parts.settings;
+    const std::weak_ptr<PanelSubstrate> substrate = parts.substrate;
+    BarBackgroundLinks links;
+    links.hostAlive = [ports] {
+        const auto live = ports.lock();
+        return live && live->hosted();
+    };
+    links.pinnedMaterial = [ports]() -> std::optional<BarMaterial> {
+        const auto live = ports.lock();
+        return live ? live->pinnedMaterial() : std::nullopt;
+    };
+    links.setting = [settings](const std::string& key) {
+        return settings->reader(builtin::materials)->textValue(key);
+    };
+    links.setBackgroundSurface = [substrate](std::shared_ptr<platform::View> view) {
+        const auto panel = substrate.lock();
+        if (const auto bar = panel ? panel->barPanel() : nullptr) {
+            bar->setBackgroundSurface(std::move(view));
+        }
+    };
+    links.surfaceContext = [substrate] {
+        BarSurfaceContext context;
+        const auto panel = substrate.lock();
+        if (const auto bar = panel ? panel->barPanel() : nullptr) {
+            context.frame = bar->currentFrame();
+            context.edge = bar->appliedEdge();
+            context.thickness = bar->thickness();
+            context.cornerShape = bar->cornerShape();
+        }
+        return context;
+    };
+    // The canvas port and the views of its canvases join here once the sealed web view does;
+    // until then a canvas material draws its fill alone.
+    background_ =
+        std::make_shared<BarBackground>(parts.materials, HostedSurfaceViews{}, std::move(links));
+    solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
+        std::string{}, nullptr,
+        [settings] {
+            return BundledMaterialExtension::solidColor(
+                settings->reader(builtin::materials)
+                    ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
+        },
+        executor));
+    CanvasWatchdogLinks watch;
+    watch.hostAlive = [ports] {
+        const auto live = ports.lock();
+        return live && live->hosted();
+    };
+    watch.enabled = [settings] {
+        return settings->reader(builtin::materials)
+            ->boolValue(std::string(BundledMaterialExtension::watchdogEnabledConfigKey))
+            .value_or(true);
+    };
+    watch.budgetText = [settings] {
+        return settings->reader(builtin::materials)
+            ->textValue(std::string(BundledMaterialExtension::watchdogBudgetConfigKey));
+    };
+    watch.target = [ports, settings] {
+        const auto live = ports.lock();
+        const auto kind =
+            settings->reader(builtin::materials)
+                ->textValue(std::string(BundledMaterialExtension::mediaKindConfigKey));
+        return CanvasWatchdog::targetFor(live ? live->pinnedMaterial() : std::nullopt,
+                                         kind.value_or(std::string{}));
+    };
+    watchdog_ = CanvasWatchdog::create(background_, std::move(watch), executor);
+    coordinator_->barMaterialApply = [weak = std::weak_ptr<BarBackground>(background_)] {
+        if (const auto background = weak.lock()) {
+            background->apply();
+        }
+    };
 }
 
-ProgramSettingsCoordinator::~ProgramSettingsCoordinator() = default;
+ProgramSettingsCoordinator::~ProgramSettingsCoordinator() {
+    if (solidRealizer_) {
+        solidRealizer_->dispose();
+    }
+}
 
 void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
     std::weak_ptr<UserGroupStore> groups;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
+#include "Vorlane/Background/BarBackground.h"
+#include "Vorlane/Background/CanvasWatchdog.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
@@ -34,10 +36,30 @@ public:
     void setGrouping(bool grouped) override { coordinator_->setGrouping(grouped); }
     void reloadSourceExtensions() override { coordinator_->reloadSourceExtensions(); }
     void applyBarMaterial() override { coordinator_->applyBarMaterial(); }
-    // The canvas and its watchdog are not built yet.
-    void startCanvasWatchdog() override {}
-    void cancelCanvasWatchdog() override {}
-    void removeInstalledBarSurface() override {}
+    void startCanvasWatchdog() override {
+        if (watchdog_) {
+            watchdog_->start();
+        }
+    }
+    void cancelCanvasWatchdog() override {
+        if (watchdog_) {
+            watchdog_->cancel();
+        }
+    }
+    void removeInstalledBarSurface() override {
+        if (background_) {
+            background_->clear();
+        }
+    }
+    // The label of the canvas the watchdog suspended, while it is.
+    std::optional<std::string> suspendedCanvasLabel() const override {
+        return background_ ? background_->suspendedLabel() : std::nullopt;
+    }
+    void resumeSuspendedCanvas() override {
+        if (watchdog_) {
+            (void)watchdog_->resume();
+        }
+    }
     void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {
         coordinator_->lastVolumeEjectFailureNotice = std::move(notice);
     }
@@ -78,12 +100,18 @@ public:
     }
 
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
+    const std::shared_ptr<BarBackground>& background() const { return background_; }
+    const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
 
 private:
     std::shared_ptr<SettingsCoordinator> coordinator_;
     std::shared_ptr<ProgramSettingsPorts> ports_;
     std::shared_ptr<SettingsStore> settings_;
     std::weak_ptr<UserGroupStore> userGroups_;
+    std::shared_ptr<BarBackground> background_;
+    std::shared_ptr<CanvasWatchdog> watchdog_;
+    // The host's own realizer of the "solid" material, registered for the coordinator's life.
+    std::shared_ptr<platform::Disposable> solidRealizer_;
 };
 
 } // namespace vorlane

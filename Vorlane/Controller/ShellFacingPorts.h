@@ -74,6 +74,8 @@ public:
     // The status menu's notices the bar knows of: its saves, its launch load and the last step,
     // link and volume failures. The shell adds what it knows itself.
     virtual StatusMenuNoticeFacts statusNoticeFacts() const = 0;
+    // The status menu's resume row: ends the canvas watchdog's suspension.
+    virtual void resumeSuspendedCanvas() {}
 
     // What the settings window works over; none from a bar that has no settings to show.
     virtual std::optional<SettingsWindowAccess> settingsWindowAccess() const {

@@ -85,8 +85,14 @@ public:
     void applyChromeChange(const std::string& extensionID, const std::string& key);
     void setGrouping(bool grouped);
     void reloadSourceExtensions();
-    // The background surface is not drawn from the material settings yet.
-    void applyBarMaterial() {}
+    // Installs the bar's background surface for the live choice, through the hook the bar
+    // gives it; nothing without one.
+    void applyBarMaterial() {
+        if (barMaterialApply) {
+            barMaterialApply();
+        }
+    }
+    std::function<void()> barMaterialApply;
     Keymap liveKeymap() const;
 
     // Sections.

@@ -239,8 +239,14 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
                         self->deps_.revealFile(file);
                     }
                 }));
+        } else if (notice.isCanvasResume) {
+            menu.addItem(platform::MenuItem::row(std::move(notice.title), [weak] {
+                const auto self = weak.lock();
+                if (self && self->controller_) {
+                    self->controller_->resumeSuspendedCanvas();
+                }
+            }));
         } else {
-            // The paused canvas has nothing to resume it yet: its row only informs.
             disabledLine(std::move(notice.title));
         }
     }

@@ -161,6 +161,10 @@ StatusMenuNoticeFacts ControllerPortAdapter::statusNoticeFacts() const {
     return controller_->statusNoticeFacts();
 }
 
+void ControllerPortAdapter::resumeSuspendedCanvas() {
+    controller_->resumeSuspendedCanvas();
+}
+
 LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> defaults,
                  platform::Executor& executor)
     : desktop_(std::move(desktop)), defaults_(std::move(defaults)), executor_(executor),

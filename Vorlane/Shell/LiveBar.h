@@ -59,6 +59,7 @@ public:
         return controller_->reservedScreenZone(screen);
     }
     StatusMenuNoticeFacts statusNoticeFacts() const override;
+    void resumeSuspendedCanvas() override;
     std::optional<SettingsWindowAccess> settingsWindowAccess() const override {
         return controller_->settingsWindowAccess();
     }

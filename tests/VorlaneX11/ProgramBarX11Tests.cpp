@@ -11,10 +11,12 @@
 // bar reserves is clamped out of it. A program of its own, since the entry makes its own
 // application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistoryPage.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
@@ -56,6 +58,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1295,6 +1298,123 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
     // Loaded, the items stand where they stood when the file was saved.
     EXPECT_NEAR(restoredAt, firstAt, 0.02);
     EXPECT_TRUE(undoLabel.startsWith("Undo ")) << undoLabel.toStdString();
+}
+
+} // namespace
+} // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// The share of the strip's pixels within a small distance of the colour.
+double shareOf(const QImage& strip, const QColor& colour) {
+    if (strip.width() == 0 || strip.height() == 0) {
+        return 0.0;
+    }
+    std::size_t near = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            const QColor pixel = strip.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 12 &&
+                std::abs(pixel.green() - colour.green()) < 12 &&
+                std::abs(pixel.blue() - colour.blue()) < 12) {
+                ++near;
+            }
+        }
+    }
+    return static_cast<double>(near) / (static_cast<double>(strip.width()) * strip.height());
+}
+
+// The colour most of the strip shows, by pixels of exactly that colour.
+QColor mostCommonColour(const QImage& strip) {
+    std::map<QRgb, std::size_t> counts;
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            ++counts[strip.pixel(x, y) | 0xff000000u];
+        }
+    }
+    const auto most = std::ranges::max_element(
+        counts, [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+}
+
+TEST(ProgramBarX11, ASolidColorBackgroundPaintsThePanelAndUndoBringsBackItsSurface) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("solid-background");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    const QColor chosen(200, 30, 150);
+    const CodableColor chosenColor{200.0 / 255.0, 30.0 / 255.0, 150.0 / 255.0, 1.0};
+    std::optional<QColor> before;
+    double beforeShare = 0.0;
+    bool written = false;
+    bool painted = false;
+    bool undone = false;
+    double chosenShare = 0.0;
+    double afterShare = 0.0;
+    QColor after;
+    const auto run = runProgramUntil(30s, [&](BarController& bar) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!substrate.panel().isVisible() ||
+            !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+            test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        // The screen's own pixels under the bar's rectangle (a bottom bar).
+        const platform::Rect frame = substrate.currentFrame();
+        const QImage strip = screenStrip(frame).copy(static_cast<int>(frame.minX()), 0,
+                                                     static_cast<int>(frame.width()),
+                                                     static_cast<int>(frame.height()));
+        const auto& settings = BarControllerTestAccess::settings(bar);
+        if (!written) {
+            // The surface the panel draws before the change, once the screen shows it too.
+            before = mostCommonColour(
+                test_support::panelScreenshot(substrate, artifactFolder, "background-before.png"));
+            beforeShare = shareOf(strip, *before);
+            strip.save(QString::fromStdString(artifactFolder + "/background-before-screen.png"));
+            if (beforeShare < 0.15) {
+                return false;
+            }
+            settings->writeSetting(builtin::materials,
+                                   std::string(BundledMaterialExtension::solidColorConfigKey),
+                                   chosenColor.settingsToken());
+            settings->writeSetting(builtin::materials,
+                                   std::string(BundledMaterialExtension::materialConfigKey),
+                                   std::string(BundledMaterialExtension::solidFormChoice));
+            written = true;
+            return false;
+        }
+        if (!painted) {
+            chosenShare = shareOf(strip, chosen);
+            if (chosenShare < 0.15) {
+                return false;
+            }
+            (void)test_support::panelScreenshot(substrate, artifactFolder, "background-solid.png");
+            painted = true;
+            settings->settleOpenUndoStep();
+            settings->undo();
+            undone = true;
+            return false;
+        }
+        afterShare = shareOf(strip, *before);
+        after = mostCommonColour(strip);
+        return shareOf(strip, chosen) < 0.01 && afterShare >= 0.15;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(written) << "the bar never showed its item";
+    ASSERT_TRUE(before.has_value());
+    EXPECT_GE(beforeShare, 0.15) << "the screen never showed the panel's own surface colour";
+    EXPECT_NE(before->rgb(), chosen.rgb()) << "the bar must start in another colour";
+    EXPECT_TRUE(painted) << "the chosen colour covered only " << chosenShare << " of the bar";
+    EXPECT_TRUE(undone);
+    EXPECT_TRUE(run.reached) << "after undo the first colour covered " << afterShare
+                             << " of the bar, which showed " << after.name().toStdString()
+                             << " more than any other colour, not " << before->name().toStdString();
 }
 
 } // namespace

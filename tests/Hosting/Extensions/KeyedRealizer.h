@@ -5,6 +5,7 @@
 #include "Hosting/Materials/BarMaterialRealizer.h"
 #include "Hosting/Previews/WindowPreviewRealizer.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +22,14 @@ public:
 
 private:
     static platform::Task<PreviewResult> nothing(PreviewContext) { co_return PreviewResult{}; }
+};
+
+template <> class KeyedRealizerBase<BarMaterialRealizer> : public BarMaterialRealizer {
+public:
+    std::shared_ptr<BarSurface> makeSurface(const std::string&) override {
+        return std::make_shared<BarSurface>();
+    }
+    void updateSurface(BarSurface&, const std::string&, const BarSurfaceContext&) override {}
 };
 
 template <class Interface> class KeyedRealizer final : public KeyedRealizerBase<Interface> {

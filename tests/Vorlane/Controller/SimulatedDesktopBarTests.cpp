@@ -300,19 +300,14 @@ TEST_F(SimulatedDesktopBar, TheChromeAnswersTheReservedZoneAndThePresenceOnScree
     EXPECT_EQ(controller->currentPresenceMode(), BarPresenceMode::autoHide);
 }
 
-TEST_F(SimulatedDesktopBar, TheFeaturesWithoutAnExtensionYetSayWhy) {
-    test_support::CapturedDebugLog log;
+TEST_F(SimulatedDesktopBar, EveryBuiltInFeatureLoadsItsExtension) {
     start();
-    const std::string material =
-        "[vorlane] material extension load did not activate: failedToLoad(not built)";
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), material), log.lines.end());
-    // Focus mode is built: it loads like the other features.
     EXPECT_EQ(loader->statuses().at(builtin::focus), ActivationStatus::active());
     EXPECT_EQ(loader->statuses().at(builtin::trash), ActivationStatus::active());
     EXPECT_EQ(loader->statuses().at(builtin::spaces), ActivationStatus::active());
-    for (const auto* id :
-         {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts,
-          &builtin::hoverTower, &builtin::flexLayout, &builtin::chrome, &builtin::previews}) {
+    for (const auto* id : {&builtin::compaction, &builtin::groupMembership, &builtin::shortcuts,
+                           &builtin::hoverTower, &builtin::flexLayout, &builtin::chrome,
+                           &builtin::previews, &builtin::materials}) {
         EXPECT_EQ(loader->statuses().at(*id), ActivationStatus::active()) << *id;
     }
 }
@@ -326,6 +321,24 @@ TEST_F(SimulatedDesktopBar, TheWindowPreviewsDrawEveryBuiltInKeyAndDeclareTheirP
     const auto pane = loader->host()->settingsPanes().pane(builtin::previews);
     ASSERT_TRUE(pane.has_value());
     EXPECT_EQ(pane->page.title, "Window Previews");
+}
+
+TEST_F(SimulatedDesktopBar, TheBackgroundOffersTheBuiltInMaterialsAndTheHostsCanvases) {
+    start();
+    const auto pane = loader->host()->settingsPanes().pane(builtin::materials);
+    ASSERT_TRUE(pane.has_value());
+    EXPECT_EQ(pane->page.title, "Background");
+    ASSERT_FALSE(pane->page.sections.empty());
+    ASSERT_FALSE(pane->page.sections.front().rows.empty());
+    const auto* picker = pane->page.sections.front().rows.front().control<SettingsPicker>();
+    ASSERT_NE(picker, nullptr);
+    std::vector<std::string> values;
+    for (const auto& option : picker->options) {
+        values.push_back(option.value);
+    }
+    // Liquid Glass draws nothing here, so it is not offered.
+    EXPECT_EQ(values, (std::vector<std::string>{"default", "frosted", "solid-system", "solid",
+                                                "media", "no-surface"}));
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+// The bar's background surface: resolving the live choice, keeping or rebuilding the surface,
+// and suspension.
+#include "Vorlane/Background/BarBackground.h"
+
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <utility>
+
+namespace vorlane {
+namespace {
+
+platform::SRGBColor srgb(const CodableColor& color) {
+    return platform::SRGBColor{color.red, color.green, color.blue, color.alpha};
+}
+
+} // namespace
+
+std::shared_ptr<CanvasMaterialRealizer>
+makeSolidCanvasRealizer(std::string solidPage, std::shared_ptr<CanvasPort> port,
+                        std::function<CodableColor()> solidColor, platform::Executor& executor) {
+    auto update = [solidColor = std::move(solidColor)](BarSurface& surface, HostedCanvas*) {
+        surface.setFill(srgb(solidColor()));
+    };
+    return std::make_shared<CanvasMaterialRealizer>(
+        std::string(BundledMaterialExtension::solidFormChoice), std::move(solidPage),
+        std::set<std::string>{}, std::move(port), std::move(update), executor);
+}
+
+BarBackground::BarBackground(std::shared_ptr<BarMaterialRealizerUnionRegistry> materials,
+                             HostedSurfaceViews hostedViews, BarBackgroundLinks links)
+    : materials_(std::move(materials)), hostedViews_(std::move(hostedViews)),
+      links_(std::move(links)) {}
+
+CodableColor BarBackground::configuredSolidColor() const {
+    return BundledMaterialExtension::solidColor(
+        links_.setting ? links_.setting(std::string(BundledMaterialExtension::solidColorConfigKey))
+                       : std::nullopt);
+}
+
+BarMaterial BarBackground::liveMaterial() const {
+    const auto pinned = links_.pinnedMaterial ? links_.pinnedMaterial() : std::nullopt;
+    const auto choice =
+        links_.setting ? links_.setting(std::string(BundledMaterialExtension::materialConfigKey))
+                       : std::nullopt;
+    return BundledMaterialExtension::liveMaterial(pinned, choice, *materials_,
+                                                  configuredSolidColor());
+}
+
+ResolvedBarMaterial BarBackground::resolvedMaterial() const {
+    return BarMaterialResolver::resolve(liveMaterial(), *materials_);
+}
+
+void BarBackground::apply() {
+    platform::assertMainThread("BarBackground.apply");
+    if (links_.hostAlive && !links_.hostAlive()) {
+        return;
+    }
+    if (suspendedLabel_) {
+        return;
+    }
+    install(resolvedMaterial());
+    if (links_.setBackgroundSurface) {
+        links_.setBackgroundSurface(installed_.view);
+    }
+}
+
+void BarBackground::install(const ResolvedBarMaterial& material) {
+    const bool keeps = installed_.material && *installed_.material == material &&
+                       installed_.generation == materials_->generation();
+    if (!keeps) {
+        installed_ = build(material);
+        ++installation_;
+    }
+    if (installed_.surface && installed_.update) {
+        const BarSurfaceContext context =
+            links_.surfaceContext ? links_.surfaceContext() : BarSurfaceContext{};
+        installed_.update(*installed_.surface, context);
+    }
+}
+
+BarBackground::Installed BarBackground::build(const ResolvedBarMaterial& material) const {
+    Installed built;
+    built.material = material;
+    built.generation = materials_->generation();
+    if (const auto* solid = material.as<ResolvedBarMaterial::SolidColor>()) {
+        built.surface = std::make_shared<BarSurface>(srgb(solid->color));
+    } else if (const auto* named = material.as<ResolvedBarMaterial::Material>()) {
+        const auto realizer = materials_->realizer(named->key);
+        if (!realizer) {
+            platform::debugLog("no realizer for resolved material key, using the system fill");
+            return built;
+        }
+        built.surface = realizer->makeSurface(named->key);
+        if (!built.surface) {
+            return built;
+        }
+        built.update = [weak = std::weak_ptr<BarMaterialRealizer>(realizer),
+                        key = named->key](BarSurface& surface, const BarSurfaceContext& context) {
+            if (const auto strong = weak.lock()) {
+                strong->updateSurface(surface, key, context);
+            }
+        };
+    }
+    if (built.surface) {
+        built.view = std::make_shared<BarBackgroundSurfaceView>(built.surface, hostedViews_);
+    }
+    return built;
+}
+
+void BarBackground::drop() {
+    if (installed_.material || installed_.view) {
+        ++installation_;
+    }
+    installed_ = Installed{};
+    if (links_.setBackgroundSurface) {
+        links_.setBackgroundSurface(nullptr);
+    }
+}
+
+void BarBackground::clear() {
+    platform::assertMainThread("BarBackground.clear");
+    drop();
+}
+
+void BarBackground::suspend(std::string label) {
+    platform::assertMainThread("BarBackground.suspend");
+    if (suspendedLabel_) {
+        return;
+    }
+    suspendedLabel_ = std::move(label);
+    drop();
+}
+
+bool BarBackground::resume() {
+    platform::assertMainThread("BarBackground.resume");
+    if (!suspendedLabel_) {
+        return false;
+    }
+    suspendedLabel_.reset();
+    apply();
+    return true;
+}
+
+} // namespace vorlane

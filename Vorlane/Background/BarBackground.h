@@ -1,0 +1,100 @@
+// Which surface the bar panel draws behind its items. It reads the live background choice (the
+// pinned material over the materials settings), resolves it to a colour or a material key, asks
+// the realizer registry for a surface, keeps that surface across applies while neither the
+// material nor the registry's generation changed, and hands its view to the panel. A suspended
+// canvas keeps the panel on its own floor until it is resumed.
+#pragma once
+
+#include "Engine/Configuration/BarMaterial.h"
+#include "Engine/Rendering/BarMaterialResolver.h"
+#include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
+#include "Hosting/Materials/BarSurface.h"
+#include "Hosting/Materials/CanvasMaterialRealizer.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/UI/View.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlane {
+
+// What the background reads and drives beyond the registry.
+struct BarBackgroundLinks {
+    // The material pinned over the settings; nothing when none is, or the bar is gone.
+    std::function<std::optional<BarMaterial>()> pinnedMaterial;
+    // A stored text of the materials settings.
+    std::function<std::optional<std::string>(const std::string& key)> setting;
+    // Installs (or, with null, removes) the panel's background surface.
+    std::function<void(std::shared_ptr<platform::View>)> setBackgroundSurface;
+    // The bar's geometry for the realizers.
+    std::function<BarSurfaceContext()> surfaceContext;
+    // Whether the bar is there at all; without it nothing is applied.
+    std::function<bool()> hostAlive;
+};
+
+// The canvas realizer of the "solid" material: its page shows the colour `solidColor` reads at
+// each update, and the fill beneath the canvas is that colour too.
+std::shared_ptr<CanvasMaterialRealizer>
+makeSolidCanvasRealizer(std::string solidPage, std::shared_ptr<CanvasPort> port,
+                        std::function<CodableColor()> solidColor, platform::Executor& executor);
+
+// Main thread only.
+class BarBackground final {
+public:
+    BarBackground(std::shared_ptr<BarMaterialRealizerUnionRegistry> materials,
+                  HostedSurfaceViews hostedViews, BarBackgroundLinks links);
+
+    // Installs the surface of the live choice: kept when the material and the registry's
+    // generation are those it was built for, else built anew; its realizer is updated either
+    // way. Nothing is installed while a canvas is suspended.
+    void apply();
+    // Drops the installed surface and leaves the panel on its floor.
+    void clear();
+
+    // The "solidColor" setting, else the floor colour.
+    CodableColor configuredSolidColor() const;
+    // The pinned material over the materials settings, said as a material.
+    BarMaterial liveMaterial() const;
+    // What the live material resolves to with the realizers registered now.
+    ResolvedBarMaterial resolvedMaterial() const;
+
+    // Suspension (the canvas watchdog's): while suspended nothing is installed.
+    void suspend(std::string label);
+    // Ends a suspension and applies again; false when nothing was suspended.
+    bool resume();
+    const std::optional<std::string>& suspendedLabel() const { return suspendedLabel_; }
+
+    // The surface installed now, and what it was built for.
+    const std::shared_ptr<BarSurface>& installedSurface() const { return installed_.surface; }
+    const std::shared_ptr<platform::View>& installedView() const { return installed_.view; }
+    std::optional<ResolvedBarMaterial> installedMaterial() const { return installed_.material; }
+    // Changes every time a surface is built or dropped, so a reading can tell it still reads
+    // the surface it started on.
+    std::uint64_t installation() const { return installation_; }
+
+private:
+    struct Installed {
+        std::optional<ResolvedBarMaterial> material;
+        std::int64_t generation = 0;
+        std::shared_ptr<BarSurface> surface;
+        std::shared_ptr<platform::View> view;
+        std::function<void(BarSurface&, const BarSurfaceContext&)> update;
+    };
+
+    void install(const ResolvedBarMaterial& material);
+    Installed build(const ResolvedBarMaterial& material) const;
+    void drop();
+
+    std::shared_ptr<BarMaterialRealizerUnionRegistry> materials_;
+    HostedSurfaceViews hostedViews_;
+    BarBackgroundLinks links_;
+    Installed installed_;
+    std::uint64_t installation_ = 0;
+    std::optional<std::string> suspendedLabel_;
+};
+
+} // namespace vorlane

@@ -1,0 +1,170 @@
+// The canvas watchdog's loop, readings and suspension.
+#include "Vorlane/Background/CanvasWatchdog.h"
+
+#include "Hosting/Canvas/CanvasFrameCount.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Scheduling/MainThread.h"
+
+#include <cmath>
+#include <utility>
+
+namespace vorlane {
+
+std::shared_ptr<CanvasWatchdog> CanvasWatchdog::create(std::shared_ptr<BarBackground> background,
+                                                       CanvasWatchdogLinks links,
+                                                       platform::Executor& executor) {
+    return std::shared_ptr<CanvasWatchdog>(
+        new CanvasWatchdog(std::move(background), std::move(links), executor));
+}
+
+CanvasWatchdog::CanvasWatchdog(std::shared_ptr<BarBackground> background, CanvasWatchdogLinks links,
+                               platform::Executor& executor)
+    : background_(std::move(background)), links_(std::move(links)), executor_(&executor) {}
+
+CanvasFrameWatchdogBudget CanvasWatchdog::budget(const std::optional<std::string>& budgetText) {
+    const double fps = BundledMaterialExtension::watchdogBudgetFPS(budgetText);
+    const double perInterval = fps * static_cast<double>(interval.count());
+    // Within 2...60 by the band above, so the conversion is defined.
+    return CanvasFrameWatchdogBudget{static_cast<std::int64_t>(std::round(perInterval)),
+                                     missesToTrip};
+}
+
+std::int64_t CanvasWatchdog::framesFromAnswer(const std::optional<double>& answer) {
+    if (!answer || !std::isfinite(*answer) || *answer < 0.0 ||
+        *answer > static_cast<double>(CanvasFrameCount::maximum)) {
+        return 0;
+    }
+    return CanvasFrameCount::fromPageAnswer(answer);
+}
+
+std::string CanvasWatchdog::label(std::string_view mediaKind) {
+    if (mediaKind == "video") {
+        return "your video";
+    }
+    if (mediaKind == "svg") {
+        return "your SVG";
+    }
+    if (mediaKind == "shader") {
+        return "your shader";
+    }
+    if (mediaKind == "html") {
+        return "your page";
+    }
+    return "your image";
+}
+
+std::optional<CanvasWatchTarget> CanvasWatchdog::targetFor(const std::optional<BarMaterial>& pinned,
+                                                           std::string_view mediaKind) {
+    const auto* image = pinned ? pinned->as<BarMaterial::Image>() : nullptr;
+    const auto* file = image ? image->ref.as<ImageRef::File>() : nullptr;
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    return CanvasWatchTarget{"media:" + file->hash, label(mediaKind),
+                             mediaKind != "svg" || image->fill == MediaFill::tile};
+}
+
+void CanvasWatchdog::start() {
+    platform::assertMainThread("CanvasWatchdog.start");
+    loop_ = platform::spawn(*executor_, [weak = weak_from_this(), executor = executor_] {
+        return loop(weak, executor);
+    });
+}
+
+void CanvasWatchdog::cancel() {
+    platform::assertMainThread("CanvasWatchdog.cancel");
+    loop_ = {};
+}
+
+platform::Task<void> CanvasWatchdog::loop(std::weak_ptr<CanvasWatchdog> weak,
+                                          platform::Executor* executor) {
+    while (true) {
+        co_await platform::sleepFor(*executor, interval);
+        co_await platform::checkCancellation();
+        if (weak.expired()) {
+            co_return;
+        }
+        co_await tickOf(weak);
+    }
+}
+
+platform::Task<void> CanvasWatchdog::tick() {
+    return tickOf(weak_from_this());
+}
+
+void CanvasWatchdog::forget() {
+    accumulator_.reset();
+    watchedKey_.reset();
+}
+
+platform::Task<void> CanvasWatchdog::tickOf(std::weak_ptr<CanvasWatchdog> weak) {
+    auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    const auto& links = self->links_;
+    if (links.hostAlive && !links.hostAlive()) {
+        co_return;
+    }
+    if (links.enabled && !links.enabled()) {
+        self->forget();
+        co_return;
+    }
+    if (self->background_->suspendedLabel()) {
+        co_return;
+    }
+    const std::shared_ptr<BarSurface> surface = self->background_->installedSurface();
+    const auto canvas =
+        surface ? std::dynamic_pointer_cast<HostedCanvas>(surface->hosted()) : nullptr;
+    const auto view = self->background_->installedView();
+    if (!canvas || !view || view->isHiddenOrHasHiddenAncestor()) {
+        self->forget();
+        co_return;
+    }
+    const auto target = links.target ? links.target() : std::nullopt;
+    if (!target) {
+        self->forget();
+        co_return;
+    }
+    if (self->watchedKey_ != target->key) {
+        self->accumulator_.reset();
+        self->watchedKey_ = target->key;
+        co_return;
+    }
+    if (!target->graded) {
+        co_return;
+    }
+    const std::uint64_t installation = self->background_->installation();
+    self.reset();
+    const std::optional<double> answer = co_await canvas->readNumber(std::string(frameReadScript));
+    self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    // Whatever ran during the read may have replaced the canvas, suspended it or moved the
+    // watch to another file: the reading then says nothing of what is watched now.
+    if (self->watchedKey_ != target->key || self->background_->installation() != installation ||
+        self->background_->suspendedLabel()) {
+        co_return;
+    }
+    const auto budget = self->budget(links.budgetText ? links.budgetText() : std::nullopt);
+    if (self->accumulator_.isTripped) {
+        self->background_->suspend(target->label);
+        co_return;
+    }
+    self->accumulator_.record(framesFromAnswer(answer), budget);
+    if (self->accumulator_.isTripped) {
+        self->background_->suspend(target->label);
+    }
+}
+
+bool CanvasWatchdog::resume() {
+    platform::assertMainThread("CanvasWatchdog.resume");
+    if (!background_->suspendedLabel()) {
+        return false;
+    }
+    forget();
+    return background_->resume();
+}
+
+} // namespace vorlane
