@@ -111,8 +111,6 @@ std::optional<ExtensionCandidate> BundledBuiltInCandidates::candidate(const Buil
     case BuiltInFeature::focus:
         return bundled::focus(r.id, FocusExtension::addModifier(r.addModifier), r.isEnabled,
                               r.excluded, r.isMarkingConcealed, r.concealed);
-    case BuiltInFeature::materials:
-        return std::nullopt;
     }
     return std::nullopt;
 }
