@@ -45,6 +45,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -131,6 +132,13 @@ ProgramRun runProgramUntil(std::chrono::seconds limit,
                 return;
             }
             watch->stop();
+            // A step that gave up with a dialog up closes it, so the program can end.
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+                if (QApplication::activeModalWidget() == modal) {
+                    break;
+                }
+            }
             delegate.requestQuit();
         });
         watch->start(50);
@@ -1137,10 +1145,18 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
     // Chooses the shared file in the file panel of this name, once it is up.
     auto chooseSharedFile = [&](const char* panelName, Stage next) {
         auto* panel = qobject_cast<QFileDialog*>(modalNamed(panelName));
-        if (panel != nullptr) {
-            panel->selectFile(QString::fromStdString(shared.string()));
+        // The toolkit's dialog leaves its name field alone when selectFile is called while the
+        // field has the focus, so the name is typed into the field as a user would.
+        auto* name = panel ? panel->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (name != nullptr) {
+            panel->setDirectory(QString::fromStdString(shared.parent_path().string()));
+            name->setText(QString::fromStdString(shared.filename().string()));
             static_cast<QDialog*>(panel)->accept();
-            stage = next;
+            // The panel refuses while it has not yet listed the folder; it is asked again on
+            // the next turn.
+            if (!panel->isVisible()) {
+                stage = next;
+            }
         }
     };
     // Keeps what the preset alert up now says and answers its first button.
