@@ -10,6 +10,7 @@
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "tests/Vorlane/Presets/PresetPartsSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,17 +51,9 @@ void BM_LiveSnapshotPlusExport(benchmark::State& state) {
     ConfigSeeder::applyOverrides(pins, resolution->overrides());
 
     const auto ledger = std::make_shared<StoreDamageLedger>();
-    PresetCoordinatorParts parts;
-    parts.settings = settings;
-    parts.resolution = resolution;
-    parts.membershipStore = std::make_shared<MembershipStore>();
-    parts.renderOverrideStore = std::make_shared<RenderOverrideStore>();
-    parts.itemPreferenceStore = std::make_shared<ItemPreferenceStore>();
-    parts.userGroupStore = std::make_shared<UserGroupStore>();
-    parts.stateStore = std::make_shared<BarStateStore>(ledger);
+    auto parts = test_support::presetPartsOverFreshStores(settings, resolution, ledger);
     parts.materials = std::make_shared<NothingRealizable>();
     parts.history = std::make_shared<HistoryStore>(std::filesystem::temp_directory_path());
-    parts.damageLedger = ledger;
     parts.defaults = std::make_shared<platform::InMemoryUserDefaults>();
     parts.executor = &executor;
     parts.configURL = [] { return std::filesystem::path("/nonexistent/config.vorlanepreset"); };

@@ -7,6 +7,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Vorlane/Presets/ScriptedPresetPanels.h"
 #include "tests/Hosting/SharedConfiguration/SharedConfigTestSupport.h"
+#include "tests/Vorlane/Presets/PresetPartsSupport.h"
 #include "tests/Vorlane/Presets/PresetTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
@@ -43,17 +44,9 @@ protected:
     }
 
     void rebuild(platform::AtomicWriteHooks fileHooks = {}) {
-        PresetCoordinatorParts parts;
-        parts.settings = settings;
-        parts.resolution = resolution;
-        parts.membershipStore = std::make_shared<MembershipStore>();
-        parts.renderOverrideStore = std::make_shared<RenderOverrideStore>();
-        parts.itemPreferenceStore = std::make_shared<ItemPreferenceStore>();
-        parts.userGroupStore = std::make_shared<UserGroupStore>();
-        parts.stateStore = std::make_shared<BarStateStore>(ledger);
+        auto parts = test_support::presetPartsOverFreshStores(settings, resolution, ledger);
         parts.materials = materials;
         parts.history = history;
-        parts.damageLedger = ledger;
         parts.defaults = defaults;
         parts.executor = &executor;
         parts.configURL = [this] { return configURL(); };

@@ -10,6 +10,7 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Presets/PresetPartsSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -121,17 +122,10 @@ protected:
 
     void build(platform::AtomicWriteHooks configHooks = {},
                platform::AtomicWriteHooks stateHooks = {}) {
-        PresetCoordinatorParts parts;
-        parts.settings = settings;
-        parts.resolution = resolution;
-        parts.membershipStore = std::make_shared<MembershipStore>();
-        parts.renderOverrideStore = std::make_shared<RenderOverrideStore>();
-        parts.itemPreferenceStore = std::make_shared<ItemPreferenceStore>();
-        parts.userGroupStore = std::make_shared<UserGroupStore>();
-        parts.stateStore = std::make_shared<BarStateStore>(ledger, std::move(stateHooks));
+        auto parts = test_support::presetPartsOverFreshStores(settings, resolution, ledger,
+                                                              std::move(stateHooks));
         parts.materials = materials;
         parts.history = history;
-        parts.damageLedger = ledger;
         parts.defaults = defaults;
         parts.executor = &executor;
         parts.configURL = [this] { return configURL(); };
