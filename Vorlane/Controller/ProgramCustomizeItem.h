@@ -9,7 +9,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Editors/CustomizeItemInspectorController.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Vorlane/Editors/CustomizeItemInspectorController.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
 
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 

@@ -1,4 +1,4 @@
-#include "Vorlane/Editors/CustomizeItemInspectorController.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
