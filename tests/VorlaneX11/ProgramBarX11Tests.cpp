@@ -102,6 +102,54 @@ const RenderCoordinatorAdapter& renderOf(const BarController& bar) {
     return dynamic_cast<const RenderCoordinatorAdapter&>(*BarControllerTestAccess::render(bar));
 }
 
+// Chooses "Settings…" in the status menu; false while the menu has no such row yet.
+bool chooseSettingsInStatusMenu(shell::AppDelegate& delegate) {
+    platform::Menu menu;
+    delegate.rebuildStatusMenu(menu);
+    const auto* row = menu.item("Settings\u2026");
+    if (row == nullptr || !row->action) {
+        return false;
+    }
+    row->action();
+    return true;
+}
+
+// How the bar's first section aligns its items.
+MainAlign firstSectionJustify(BarController& bar) {
+    return BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+}
+
+// Types "justify" into the settings window's search, opens the Regions result and picks the
+// start alignment there, as a user would; false while any of those is not there yet. Keeps the
+// paths of the results it saw.
+bool pickStartAlignmentThroughSearch(SettingsSidebarController& window,
+                                     std::vector<std::string>* resultPaths = nullptr) {
+    window.sidebar().updateSearch("justify");
+    const auto& results = window.sidebar().results();
+    if (resultPaths != nullptr) {
+        resultPaths->clear();
+        for (const auto& result : results) {
+            resultPaths->push_back(result.path());
+        }
+    }
+    const auto regions = std::ranges::find_if(
+        results, [](const auto& result) { return result.destinationTitle == "Regions"; });
+    if (regions == results.end()) {
+        return false;
+    }
+    window.openSearchResult(*regions);
+    const auto& controls = window.detail().controlsByRowLabel();
+    const auto control = controls.find({regions->extensionID, regions->rowKey});
+    auto* picker = control == controls.end() ? nullptr : qobject_cast<QComboBox*>(control->second);
+    const int start = picker ? picker->findText("Start") : -1;
+    if (start < 0) {
+        return false;
+    }
+    picker->setCurrentIndex(start);
+    emit picker->activated(start);
+    return true;
+}
+
 struct ProgramRun {
     int status = -1;
     bool controllerFound = false;
@@ -356,7 +404,7 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
         probeAt = firstShownAt(
             test_support::panelScreenshot(substrate, artifactFolder, "stored-configuration.png"),
             test_support::probeColor);
-        justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        justify = firstSectionJustify(bar);
         live = presetsOf(bar).liveSnapshot();
         return true;
     });
@@ -703,7 +751,7 @@ TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {
     std::optional<bool> revealRowEnabled;
     const auto run = runProgramUntil(20s, [&](BarController& bar, shell::AppDelegate& delegate) {
         outcome = presetsOf(bar).launchRecoveryOutcome();
-        justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        justify = firstSectionJustify(bar);
         // The status menu as it would open now.
         platform::Menu menu;
         delegate.rebuildStatusMenu(menu);
@@ -765,18 +813,14 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     std::vector<std::string> resultPaths;
     QString undoLabel;
     const auto run = runProgramUntil(30s, [&](BarController& bar, shell::AppDelegate& delegate) {
-        justify = BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        justify = firstSectionJustify(bar);
         if (!first) {
             first = justify;
         }
         if (!chosenSettings) {
-            platform::Menu menu;
-            delegate.rebuildStatusMenu(menu);
-            const auto* row = menu.item("Settings\u2026");
-            if (row == nullptr || !row->action) {
+            if (!chooseSettingsInStatusMenu(delegate)) {
                 return false;
             }
-            row->action();
             chosenSettings = true;
             return false;
         }
@@ -809,31 +853,9 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
         }
         if (!pickedStart) {
             // Typing "justify" and choosing the Regions result.
-            window->sidebar().updateSearch("justify");
-            const auto& results = window->sidebar().results();
-            resultPaths.clear();
-            for (const auto& result : results) {
-                resultPaths.push_back(result.path());
-            }
-            const auto regions = std::ranges::find_if(
-                results, [](const auto& result) { return result.destinationTitle == "Regions"; });
-            if (regions == results.end()) {
+            if (!pickStartAlignmentThroughSearch(*window, &resultPaths)) {
                 return false;
             }
-            window->openSearchResult(*regions);
-            const auto& controls = window->detail().controlsByRowLabel();
-            const auto control = controls.find({regions->extensionID, regions->rowKey});
-            auto* picker =
-                control == controls.end() ? nullptr : qobject_cast<QComboBox*>(control->second);
-            if (picker == nullptr) {
-                return false;
-            }
-            const int start = picker->findText("Start");
-            if (start < 0) {
-                return false;
-            }
-            picker->setCurrentIndex(start);
-            emit picker->activated(start);
             pickedStart = true;
             return false;
         }
@@ -885,8 +907,7 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
             test_support::itemViewsMove(coordinator)) {
             return false;
         }
-        relaunched =
-            BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        relaunched = firstSectionJustify(bar);
         return true;
     });
     clients.clear();
@@ -930,8 +951,7 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
                              !test_support::itemViewsMove(coordinator);
-        const auto justify =
-            BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        const auto justify = firstSectionJustify(bar);
         auto probeAt = [&](const char* name) {
             return firstShownAt(
                 test_support::panelScreenshot(substrateOf(bar), artifactFolder, name),
@@ -950,13 +970,9 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
             }
             first = justify;
             firstAt = probeAt("history-before.png");
-            platform::Menu menu;
-            delegate.rebuildStatusMenu(menu);
-            const auto* row = menu.item("Settings\u2026");
-            if (row == nullptr || !row->action) {
+            if (!chooseSettingsInStatusMenu(delegate)) {
                 return false;
             }
-            row->action();
             stage = Stage::opening;
             return false;
         }
@@ -1181,8 +1197,7 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
         const bool settled = test_support::showsIcon(coordinator, test_support::probeEntry) &&
                              !test_support::itemViewsMove(coordinator);
-        const auto justify =
-            BarControllerTestAccess::resolution(bar)->sectionModel().sections.front().justify;
+        const auto justify = firstSectionJustify(bar);
         auto probeAt = [&](const char* name) {
             return firstShownAt(
                 test_support::panelScreenshot(substrateOf(bar), artifactFolder, name),
@@ -1196,13 +1211,9 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
             }
             first = justify;
             firstAt = probeAt("shared-before.png");
-            platform::Menu menu;
-            delegate.rebuildStatusMenu(menu);
-            const auto* row = menu.item("Settings\u2026");
-            if (row == nullptr || !row->action) {
+            if (!chooseSettingsInStatusMenu(delegate)) {
                 return false;
             }
-            row->action();
             stage = Stage::opening;
             return false;
         }
@@ -1226,24 +1237,9 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
                 return false;
             }
             // The bar's items go to its start, as the Regions page sets them.
-            window->sidebar().updateSearch("justify");
-            const auto& results = window->sidebar().results();
-            const auto regions = std::ranges::find_if(
-                results, [](const auto& result) { return result.destinationTitle == "Regions"; });
-            if (regions == results.end()) {
+            if (!pickStartAlignmentThroughSearch(*window)) {
                 return false;
             }
-            window->openSearchResult(*regions);
-            const auto& controls = window->detail().controlsByRowLabel();
-            const auto control = controls.find({regions->extensionID, regions->rowKey});
-            auto* picker =
-                control == controls.end() ? nullptr : qobject_cast<QComboBox*>(control->second);
-            const int start = picker ? picker->findText("Start") : -1;
-            if (start < 0) {
-                return false;
-            }
-            picker->setCurrentIndex(start);
-            emit picker->activated(start);
             stage = Stage::changed;
             return false;
         }
