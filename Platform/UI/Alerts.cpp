@@ -37,24 +37,28 @@ private:
     std::optional<std::size_t> closeAnswer_;
 };
 
-// Takes the accessory back out of the dialog before the dialog deletes its children.
-class AccessoryLoan {
-public:
-    explicit AccessoryLoan(QWidget* accessory) : accessory_(accessory) {}
-    AccessoryLoan(const AccessoryLoan&) = delete;
-    AccessoryLoan& operator=(const AccessoryLoan&) = delete;
-    ~AccessoryLoan() {
-        if (accessory_) {
-            accessory_->hide();
-            accessory_->setParent(nullptr);
-        }
-    }
+} // namespace
 
-private:
-    QPointer<QWidget> accessory_;
+struct AccessoryLoan::Held {
+    QPointer<QWidget> accessory;
 };
 
-} // namespace
+AccessoryLoan::AccessoryLoan(QWidget* accessory) : held_(std::make_unique<Held>(Held{accessory})) {}
+
+AccessoryLoan::~AccessoryLoan() {
+    if (held_->accessory) {
+        held_->accessory->hide();
+        held_->accessory->setParent(nullptr);
+    }
+}
+
+int runDialogInFront(QDialog& dialog) {
+    dialog.setModal(true);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    return dialog.exec();
+}
 
 AlertResponse runAlertDialog(const Alert& alert, QWidget* accessory,
                              const AlertDialogStyle& style) {
@@ -119,11 +123,7 @@ AlertResponse runAlertDialog(const Alert& alert, QWidget* accessory,
         row->addWidget(button);
     }
     layout->addLayout(row);
-    dialog.setModal(true);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
-    dialog.exec();
+    runDialogInFront(dialog);
     return {dialog.chosen, field ? field->text().toStdString() : std::string()};
 }
 

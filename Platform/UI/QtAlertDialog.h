@@ -6,12 +6,32 @@
 #include "Platform/UI/Alerts.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 namespace vorlane::platform {
+
+// Lends a caller's view to a dialog: when the loan ends the view is taken back, hidden and
+// without a parent, unless it is gone already. Made after the dialog, so it ends first, before
+// the dialog deletes its children.
+class AccessoryLoan {
+public:
+    explicit AccessoryLoan(QWidget* accessory);
+    ~AccessoryLoan();
+    AccessoryLoan(const AccessoryLoan&) = delete;
+    AccessoryLoan& operator=(const AccessoryLoan&) = delete;
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
+
+// Brings the program to the front with the dialog and runs it modally; its result code.
+int runDialogInFront(QDialog& dialog);
 
 struct AlertDialogStyle {
     // The dialog's object name; its buttons are named this, "-button-" and their index.

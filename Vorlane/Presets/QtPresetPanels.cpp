@@ -24,33 +24,6 @@ QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Takes the accessory back out of the dialog before the dialog ends, so the caller's view
-// outlives it and can still be read.
-class AccessoryLoan {
-public:
-    explicit AccessoryLoan(QWidget* accessory) : accessory_(accessory) {}
-    AccessoryLoan(const AccessoryLoan&) = delete;
-    AccessoryLoan& operator=(const AccessoryLoan&) = delete;
-    ~AccessoryLoan() {
-        if (accessory_) {
-            accessory_->hide();
-            accessory_->setParent(nullptr);
-        }
-    }
-
-private:
-    QPointer<QWidget> accessory_;
-};
-
-// The program comes to the front with the dialog, which then runs in its own loop.
-int runInFront(QDialog& dialog) {
-    dialog.setModal(true);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
-    return dialog.exec();
-}
-
 // One filter naming every allowed extension: the file's kind is read from its bytes anyway.
 QString nameFilter(const std::vector<std::string>& types) {
     QStringList patterns;
@@ -93,7 +66,7 @@ std::size_t QtPresetPanels::runAlert(const platform::Alert& alert, QWidget* acce
 std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePanel& panel) {
     platform::assertMainThread("QtPresetPanels.runSavePanel");
     QFileDialog dialog;
-    AccessoryLoan loan(panel.accessory);
+    platform::AccessoryLoan loan(panel.accessory);
     dialog.setObjectName(QString::fromLatin1(savePanelName));
     prepareFileDialog(dialog, panel.allowedTypes);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -122,7 +95,7 @@ std::optional<std::filesystem::path> QtPresetPanels::runSavePanel(PresetSavePane
             weakDialog->selectFile(qText(panel.proposedFileName()));
         }
     };
-    const int status = runInFront(dialog);
+    const int status = platform::runDialogInFront(dialog);
     panel.onProposedFileNameChange = nullptr;
     return chosenFile(dialog, status);
 }
@@ -140,7 +113,7 @@ QtPresetPanels::runOpenPanel(const PresetOpenPanelRequest& request) {
         dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                            : QFileDialog::ExistingFile);
     }
-    return chosenFile(dialog, runInFront(dialog));
+    return chosenFile(dialog, platform::runDialogInFront(dialog));
 }
 
 } // namespace vorlane
