@@ -139,12 +139,6 @@ std::optional<Spot> onScreen(const platform::View& view, double height) {
                 static_cast<int>(std::lround(frame->height()))};
 }
 
-// Whether the X server shows the window now (mapped, and every ancestor too).
-bool viewable(std::uint64_t window) {
-    const auto line =
-        firstLine({"sh", "-c", "xwininfo -id " + std::to_string(window) + " | grep 'Map State'"});
-    return line && line->find("IsViewable") != std::string::npos;
-}
 
 // The terminals' item on the bar; none while it is not drawn.
 std::optional<std::pair<int, int>> terminalsItem(BarController& bar) {
@@ -290,7 +284,7 @@ Step restOnTheItemUntilTheTowerShows(std::size_t count, std::vector<Cell>& cells
             [&cells, &titles, &why, count, follow](BarController& bar) {
                 const auto* towers = towersOf(bar);
                 if (!towers || !towers->coordinator()->openGroupIdentity() ||
-                    !viewable(towers->tower()->panel().windowNumber())) {
+                    !test_support::windowViewable(towers->tower()->panel().windowNumber())) {
                     (void)follow(bar);
                     why = "the tower is not shown";
                     return false;
@@ -321,13 +315,13 @@ Step moveTo(std::string name, std::function<std::optional<std::pair<int, int>>()
 bool towerOpen(BarController& bar) {
     const auto* towers = towersOf(bar);
     return towers && towers->coordinator()->openGroupIdentity() &&
-           viewable(towers->tower()->panel().windowNumber());
+           test_support::windowViewable(towers->tower()->panel().windowNumber());
 }
 
 bool towerGone(BarController& bar) {
     const auto* towers = towersOf(bar);
     return towers && !towers->coordinator()->openGroupIdentity() &&
-           !viewable(towers->tower()->panel().windowNumber());
+           !test_support::windowViewable(towers->tower()->panel().windowNumber());
 }
 
 // The bar on the first desktop with grouping by application, its stored files in a scratch

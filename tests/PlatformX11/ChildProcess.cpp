@@ -100,4 +100,17 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
     return status_;
 }
 
+bool windowViewable(std::uint64_t window) {
+    using namespace std::chrono_literals;
+    ChildProcess process({"xwininfo", "-id", std::to_string(window)});
+    bool viewable = false;
+    while (const auto line = process.readLine(3s)) {
+        if (line->find("Map State:") != std::string::npos) {
+            viewable = line->find("IsViewable") != std::string::npos;
+        }
+    }
+    (void)process.waitForExit(3s);
+    return viewable;
+}
+
 } // namespace vorlane::test_support

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,5 +34,9 @@ private:
     std::string buffer_;
     std::optional<int> status_;
 };
+
+// Whether the X server shows the window now (mapped, and every ancestor too), read by xwininfo.
+// Input sent to a window before then lands on whatever lies beneath it.
+bool windowViewable(std::uint64_t window);
 
 } // namespace vorlane::test_support

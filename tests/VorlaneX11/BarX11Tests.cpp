@@ -1019,6 +1019,9 @@ TEST_F(BarX11Test, ALongTitleScrollsWhileThePointerRestsOnItsCell) {
     cell->layoutSubtreeIfNeeded();
     panel.orderFront();
     ASSERT_TRUE(runUntil([&] { return panel.isVisible(); }, 5s));
+    // A pointer moved before the window manager has shown the panel passes over nothing.
+    ASSERT_TRUE(
+        runUntil([&] { return test_support::windowViewable(panel.windowNumber()); }, 10s));
     const auto field = std::dynamic_pointer_cast<platform::Label>(cell->leafViews().at(0));
     ASSERT_NE(field, nullptr);
     const platform::Rect fieldFrame = field->frame();
@@ -1032,6 +1035,9 @@ TEST_F(BarX11Test, ALongTitleScrollsWhileThePointerRestsOnItsCell) {
         ChildProcess process({"xdotool", "mousemove", std::to_string(toX), std::to_string(toY)});
         (void)process.waitForExit(3s);
     };
+    // The pointer comes in from outside so the cell sees it cross its edge, wherever an earlier
+    // test left it.
+    move(x, y - 200);
     move(x, y);
     ASSERT_TRUE(runUntil([&] { return cell->marqueeRun().has_value(); }, 10s))
         << "the cell never saw the pointer";
