@@ -139,7 +139,6 @@ std::optional<Spot> onScreen(const platform::View& view, double height) {
                 static_cast<int>(std::lround(frame->height()))};
 }
 
-
 // The terminals' item on the bar; none while it is not drawn.
 std::optional<std::pair<int, int>> terminalsItem(BarController& bar) {
     return itemOnScreen(bar, windowItemOf(test_support::terminalEntry));

@@ -1020,8 +1020,7 @@ TEST_F(BarX11Test, ALongTitleScrollsWhileThePointerRestsOnItsCell) {
     panel.orderFront();
     ASSERT_TRUE(runUntil([&] { return panel.isVisible(); }, 5s));
     // A pointer moved before the window manager has shown the panel passes over nothing.
-    ASSERT_TRUE(
-        runUntil([&] { return test_support::windowViewable(panel.windowNumber()); }, 10s));
+    ASSERT_TRUE(runUntil([&] { return test_support::windowViewable(panel.windowNumber()); }, 10s));
     const auto field = std::dynamic_pointer_cast<platform::Label>(cell->leafViews().at(0));
     ASSERT_NE(field, nullptr);
     const platform::Rect fieldFrame = field->frame();
