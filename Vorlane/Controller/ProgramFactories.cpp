@@ -256,8 +256,8 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         }
         return std::make_shared<IdleInputRouter>();
     };
-    factories.settings = [&executor](const SettingsParts& parts) {
-        return std::make_shared<ProgramSettingsCoordinator>(parts, executor);
+    factories.settings = [background = inputs.background, &executor](const SettingsParts& parts) {
+        return std::make_shared<ProgramSettingsCoordinator>(parts, executor, background);
     };
     factories.preset = [&executor](const PresetParts& parts) {
         return makeProgramPresetCoordinator(parts, StoreDamageLedger::shared(), executor);

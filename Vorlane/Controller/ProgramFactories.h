@@ -15,6 +15,7 @@
 #include "Platform/UI/Screens.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
+#include "Vorlane/Background/BackgroundServices.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ProgramInputRouter.h"
@@ -78,6 +79,9 @@ struct ProgramFactoryInputs {
     std::shared_ptr<platform::WindowServer> windowServer;
     // The screens a tower is placed within; the toolkit's when absent.
     std::shared_ptr<const platform::Screens> screens;
+    // The stored media and the canvas the bar's background draws with; empty ones leave canvas
+    // materials to their fills.
+    BackgroundServices background;
 };
 
 // The render coordinator over the parts the controller hands its render maker: the panel (which

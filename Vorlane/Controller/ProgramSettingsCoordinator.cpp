@@ -2,6 +2,7 @@
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/TaskHandle.h"
 
@@ -184,9 +185,10 @@ private:
 };
 
 ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& parts,
-                                                       platform::Executor& executor)
+                                                       platform::Executor& executor,
+                                                       BackgroundServices background)
     : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
-      userGroups_(parts.userGroups) {
+      userGroups_(parts.userGroups), services_(background) {
     coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
     if (!parts.materials) {
         return;
@@ -223,12 +225,11 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
         }
         return context;
     };
-    // The canvas port and the views of its canvases join here once the sealed web view does;
-    // until then a canvas material draws its fill alone.
+    // Without a canvas port a canvas material draws its fill alone.
     background_ =
-        std::make_shared<BarBackground>(parts.materials, HostedSurfaceViews{}, std::move(links));
+        std::make_shared<BarBackground>(parts.materials, background.hostedViews, std::move(links));
     solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
-        std::string{}, nullptr,
+        SolidCanvasDocument::html(), background.canvases,
         [settings] {
             return BundledMaterialExtension::solidColor(
                 settings->reader(builtin::materials)

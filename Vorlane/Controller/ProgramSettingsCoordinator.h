@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
+#include "Vorlane/Background/BackgroundServices.h"
 #include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/CanvasWatchdog.h"
 #include "Vorlane/Controller/BarControllerServices.h"
@@ -25,7 +26,8 @@ class ProgramSettingsPorts;
 
 class ProgramSettingsCoordinator final : public SettingsCoordinating {
 public:
-    ProgramSettingsCoordinator(const SettingsParts& parts, platform::Executor& executor);
+    ProgramSettingsCoordinator(const SettingsParts& parts, platform::Executor& executor,
+                               BackgroundServices background = {});
     ~ProgramSettingsCoordinator() override;
 
     void setHost(std::weak_ptr<BarController> host) override;
@@ -108,6 +110,7 @@ private:
     std::shared_ptr<ProgramSettingsPorts> ports_;
     std::shared_ptr<SettingsStore> settings_;
     std::weak_ptr<UserGroupStore> userGroups_;
+    BackgroundServices services_;
     std::shared_ptr<BarBackground> background_;
     std::shared_ptr<CanvasWatchdog> watchdog_;
     // The host's own realizer of the "solid" material, registered for the coordinator's life.

@@ -27,10 +27,12 @@
 #include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Files/Mounts.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Storage/SupportDirectory.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/OpenPanels.h"
 #include "Platform/X11/DesktopEntries.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
@@ -304,6 +306,15 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     inputs.screenCapture = desktop.screenCapture;
     inputs.windowCapture = desktop.capture;
     inputs.windowServer = desktop.windowServer;
+    // The user's picked media lives in the "assets" folder of the support directory.
+    const auto assetFolder = platform::supportDirectory() / "assets";
+    inputs.background.worker = &assetWorker_;
+    inputs.background.assets = std::make_shared<AssetStore>(assetFolder, assetWorker_);
+    inputs.background.measurements =
+        AssetMeasurements::create(assetFolder, assetWorker_, executor_);
+    inputs.background.canvases =
+        std::make_shared<WebCanvasPort>(assetFolder, inputs.background.measurements, executor_);
+    inputs.background.hostedViews = WebCanvasPort::hostedViews();
     controller_ = BarController::create(
         screen, std::move(services), programFactories(std::move(inputs), executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));

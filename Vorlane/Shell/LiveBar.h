@@ -101,6 +101,8 @@ private:
     platform::WorkerPool indexWorker_{1};
     // Reads other applications' menus for the item menus; a hung application holds one.
     platform::WorkerPool menuWorkers_{2};
+    // Reads, writes and measures the stored media.
+    platform::WorkerPool assetWorker_{1};
     ChosenDesktop desktop_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     platform::Executor& executor_;

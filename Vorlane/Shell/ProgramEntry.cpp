@@ -14,6 +14,7 @@
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
+#include "Platform/Web/WebEngine.h"
 #include "Platform/X11/X11PanelWindowSystem.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -38,6 +39,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             probeLaunch, std::cout, probes::programIsolationInputs(probeLaunch))) {
         return *refused;
     }
+    // The background's web canvas learns its scheme and switches only before the application
+    // object exists; its engine starts with the first canvas, not here.
+    platform::prepareWebEngine();
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});

@@ -1,0 +1,27 @@
+// What the bar's background draws with beyond the settings: the stored media, what is known of
+// each stored file, the worker their reads run on, and the sealed canvas with the view that shows
+// it. Any of them may be missing: a canvas material then draws its fill alone, and picked media
+// is refused as a store that cannot keep it.
+#pragma once
+
+#include "Hosting/Materials/CanvasMaterialRealizer.h"
+#include "Hosting/Media/AssetMeasurements.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
+
+#include <memory>
+
+namespace vorlane {
+
+struct BackgroundServices {
+    std::shared_ptr<AssetStore> assets;
+    std::shared_ptr<AssetMeasurements> measurements;
+    // Must outlive whatever holds these services.
+    platform::Worker* worker = nullptr;
+    // Where canvases come from, and the view that shows a hosted canvas on the panel.
+    std::shared_ptr<CanvasPort> canvases;
+    HostedSurfaceViews hostedViews;
+};
+
+} // namespace vorlane

@@ -1,0 +1,178 @@
+// Canvases on the sealed web view: the asset scheme answered from the store's files, script
+// calls answered through the view, pictures shown by the UI kit's canvas view.
+#include "Vorlane/Background/WebCanvasPort.h"
+
+#include "Hosting/Canvas/CanvasPages.h"
+#include "Hosting/Media/AssetSchemeHandler.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/CanvasHostView.h"
+#include "Platform/Web/CanvasWebViewFactory.h"
+#include "Platform/Web/WebEngine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a read of the page may take before it counts as failed, and how often its answer
+// is looked for meanwhile.
+constexpr auto readTimeout = 1000ms;
+constexpr auto readPeriod = 10ms;
+
+platform::WebSchemeResponse toResponse(const AssetAnswer& answer) {
+    platform::WebSchemeResponse response;
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers) {
+        response.headers.push_back(platform::WebHeaderField{name, value});
+    }
+    switch (answer.body) {
+    case AssetAnswer::Body::none:
+        break;
+    case AssetAnswer::Body::document:
+        response.body = answer.document;
+        break;
+    case AssetAnswer::Body::assetBytes:
+        response.body =
+            platform::WebFileRange{answer.file.string(), static_cast<std::uint64_t>(answer.first),
+                                   static_cast<std::uint64_t>(answer.byteCount)};
+        break;
+    }
+    return response;
+}
+
+class WebHostedCanvas final : public HostedCanvas, public CanvasScriptPort {
+public:
+    WebHostedCanvas(platform::CanvasWebView web, platform::Executor& executor)
+        : web_(std::move(web)), executor_(&executor) {}
+
+    const std::shared_ptr<platform::WebCanvasView>& view() const { return web_.view; }
+
+    bool isLoading() const override { return web_.view->isLoading(); }
+
+    platform::Task<std::optional<double>> readNumber(std::string functionBody) override {
+        return read(web_.view, "(function(){" + functionBody + "})()", executor_);
+    }
+
+    void runJavaScript(const std::string& script,
+                       std::function<void(std::optional<std::string>)> done) override {
+        web_.view->evaluate(script, [done = std::move(done)](platform::WebScriptResult result) {
+            if (result.outcome == platform::WebScriptResult::Outcome::value) {
+                done(std::move(result.valueJson));
+            } else {
+                done(std::nullopt);
+            }
+        });
+    }
+
+private:
+    static platform::Task<std::optional<double>> read(std::weak_ptr<platform::WebCanvasView> weak,
+                                                      std::string expression,
+                                                      platform::Executor* executor) {
+        auto answer = std::make_shared<std::optional<platform::WebScriptResult>>();
+        if (const auto view = weak.lock()) {
+            view->evaluate(std::move(expression), [answer](platform::WebScriptResult result) {
+                *answer = std::move(result);
+            });
+        } else {
+            co_return std::nullopt;
+        }
+        const auto deadline = executor->now() + readTimeout;
+        while (!*answer && executor->now() < deadline && !weak.expired()) {
+            co_await platform::sleepFor(*executor, readPeriod);
+        }
+        if (!*answer || (*answer)->outcome != platform::WebScriptResult::Outcome::value) {
+            co_return std::nullopt;
+        }
+        const auto value = nlohmann::json::parse((*answer)->valueJson, nullptr, false);
+        if (!value.is_number()) {
+            co_return std::nullopt;
+        }
+        const double number = value.get<double>();
+        if (!std::isfinite(number)) {
+            co_return std::nullopt;
+        }
+        co_return number;
+    }
+
+    platform::CanvasWebView web_;
+    platform::Executor* executor_;
+};
+
+} // namespace
+
+WebCanvasPort::WebCanvasPort(std::filesystem::path storeDirectory,
+                             std::shared_ptr<AssetMeasurements> measurements,
+                             platform::Executor& executor)
+    : storeDirectory_(std::move(storeDirectory)), measurements_(std::move(measurements)),
+      executor_(&executor) {}
+
+std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& request) {
+    platform::assertMainThread("WebCanvasPort.makeCanvas");
+    if (!platform::isWebEnginePrepared()) {
+        return nullptr;
+    }
+    auto handler =
+        std::make_shared<const AssetSchemeHandler>(storeDirectory_, request.permittedHashes);
+    // Measured ahead, so the first request of a file rarely has to measure it itself.
+    if (measurements_) {
+        for (const auto& hash : request.permittedHashes) {
+            (void)measurements_->measurement(hash);
+        }
+    }
+    auto answer =
+        [handler, measurements = std::weak_ptr<AssetMeasurements>(measurements_),
+         directory = storeDirectory_](
+            const platform::WebSchemeRequest& asked) -> std::optional<platform::WebSchemeResponse> {
+        std::optional<AssetFacts> facts;
+        if (const auto hash = handler->permittedHash(asked.url)) {
+            std::optional<AssetMeasurement> measured;
+            if (const auto kept = measurements.lock()) {
+                measured = kept->measurement(*hash);
+            }
+            // Not measured yet: its head and container headers are read now, never the whole
+            // file.
+            if (!measured) {
+                measured = measureAssetFile(directory / *hash);
+            }
+            if (measured) {
+                facts = measured->facts;
+            }
+        }
+        const auto answered =
+            handler->answer(AssetRequest{asked.url, asked.header("Range")}, facts);
+        if (!answered) {
+            return std::nullopt;
+        }
+        return toResponse(*answered);
+    };
+    auto web =
+        platform::CanvasWebViewFactory::makeWebView(std::move(answer), CanvasUserScript::source());
+    if (!web.view) {
+        return nullptr;
+    }
+    web.view->loadHtml(request.htmlDocument, request.baseURL);
+    return std::make_shared<WebHostedCanvas>(std::move(web), *executor_);
+}
+
+std::shared_ptr<platform::View>
+WebCanvasPort::hostedView(const std::shared_ptr<HostedSurfaceContent>& content) {
+    const auto canvas = std::dynamic_pointer_cast<WebHostedCanvas>(content);
+    if (!canvas) {
+        return nullptr;
+    }
+    auto view = std::make_shared<platform::CanvasHostView>();
+    view->setSource(canvas->view());
+    return view;
+}
+
+HostedSurfaceViews WebCanvasPort::hostedViews() {
+    return [](const std::shared_ptr<HostedSurfaceContent>& content) { return hostedView(content); };
+}
+
+} // namespace vorlane

@@ -1,0 +1,38 @@
+// The program's canvases: each one a sealed web view that serves only the stored files it was
+// made for under the asset scheme, runs the canvas script in every page, and paints into a view
+// beneath the panel's drawing. Without a readied web engine (a process that did not ready it
+// before its application object) no canvas is made, and canvas materials draw their fills.
+#pragma once
+
+#include "Hosting/Materials/CanvasMaterialRealizer.h"
+#include "Hosting/Media/AssetMeasurements.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Background/CanvasBridge.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace vorlane {
+
+// Main thread only.
+class WebCanvasPort final : public CanvasPort {
+public:
+    // `measurements` may be null: a request then measures its file as it comes.
+    WebCanvasPort(std::filesystem::path storeDirectory,
+                  std::shared_ptr<AssetMeasurements> measurements, platform::Executor& executor);
+
+    std::shared_ptr<HostedCanvas> makeCanvas(const CanvasRequest& request) override;
+
+    // The view that shows a canvas this port made; null for any other content.
+    static std::shared_ptr<platform::View>
+    hostedView(const std::shared_ptr<HostedSurfaceContent>& content);
+    static HostedSurfaceViews hostedViews();
+
+private:
+    std::filesystem::path storeDirectory_;
+    std::shared_ptr<AssetMeasurements> measurements_;
+    platform::Executor* executor_;
+};
+
+} // namespace vorlane
