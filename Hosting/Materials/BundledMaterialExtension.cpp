@@ -5,6 +5,8 @@
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Model/HostServiceKeys.h"
 #include "Hosting/Materials/BarMaterialRealizerRegistry.h"
+#include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/BarMediaFormats.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 
@@ -104,27 +106,178 @@ BundledMaterialExtension::backgroundPickerOptions(const std::set<std::string>& r
 
 SettingsPage
 BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKeys) const {
-    SettingsPicker material{
+    const auto options = backgroundPickerOptions(realizableKeys);
+    // The choices that draw a surface at all, those a tint can still change, and those that
+    // build a canvas page, in option order.
+    std::vector<std::string> surfaces;
+    std::vector<std::string> tintable;
+    std::vector<std::string> canvases;
+    for (const auto& option : options) {
+        if (option.value == BundledMaterialKey::noSurface) {
+            continue;
+        }
+        surfaces.push_back(option.value);
+        if (option.value != solidFormChoice) {
+            tintable.push_back(option.value);
+        }
+        if (option.value == solidFormChoice || option.value == mediaFormChoice) {
+            canvases.push_back(option.value);
+        }
+    }
+    const std::string material(materialConfigKey);
+    const std::string kind(mediaKindConfigKey);
+    const auto materialIs = [&](std::vector<std::string> values) {
+        return SettingsCondition(material, std::move(values));
+    };
+    const auto media = materialIs({std::string(mediaFormChoice)});
+    const auto bound = [](std::string_view key) {
+        return SettingsBinding{std::string(key), std::nullopt};
+    };
+    const auto percent = std::optional<std::string>("%");
+
+    std::vector<SettingsRow> style;
+    style.push_back(SettingsRow::picker(SettingsPicker{
         "Background",
         {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
-        backgroundPickerOptions(realizableKeys),
+        options,
         std::string(osAdaptiveChoice),
         "Sets the material the bar panel draws behind its items.",
         std::nullopt,
-        SettingsBinding{std::string(materialConfigKey), std::nullopt}};
-    SettingsColor solid{
+        bound(materialConfigKey)}));
+    const auto pair = SettingsCondition::all({media, SettingsCondition(kind, {"shader"})});
+    style.push_back(SettingsRow::color(SettingsColor{"Color 1",
+                                                     {"shader", "color", "colour"},
+                                                     defaultColorA,
+                                                     "The first colour a shader can read.",
+                                                     pair,
+                                                     bound(colorAConfigKey)}));
+    style.push_back(SettingsRow::color(SettingsColor{"Color 2",
+                                                     {"shader", "color", "colour"},
+                                                     defaultColorB,
+                                                     "The second colour a shader can read.",
+                                                     pair,
+                                                     bound(colorBConfigKey)}));
+    style.push_back(SettingsRow::color(SettingsColor{
         "Color",
         {"solid", "flat", "color", "colour", "fill", "plain"},
         floorColor,
         "The one flat color the bar's surface draws, with nothing of the desktop "
         "through it.",
-        SettingsCondition(std::string(materialConfigKey), {std::string(solidFormChoice)}),
-        SettingsBinding{std::string(solidColorConfigKey), std::nullopt}};
+        materialIs({std::string(solidFormChoice)}),
+        bound(solidColorConfigKey)}));
+    style.push_back(SettingsRow::custom(SettingsCustomViewKey{
+        std::string(chooseMediaViewKey),
+        "Media",
+        {"image", "picture", "photo", "media", "wallpaper", "file"},
+        "Says which media the bar can draw. " + BarMediaFormats::acceptedSentence() +
+            " Vorlane keeps its own copy, so moving or renaming the file you choose changes "
+            "nothing.",
+        false,
+        {},
+        media}));
+    style.push_back(SettingsRow::picker(SettingsPicker{
+        "Fill",
+        {"fill", "fit", "stretch", "tile", "crop", "scale"},
+        {{"Fill", "fill"}, {"Fit", "fit"}, {"Stretch", "stretch"}, {"Tile", "tile"}},
+        "fill",
+        "Fill covers the bar and crops what does not fit. Fit shows all of the media, drawing "
+        "the bar's own floor around it. Stretch covers the bar, changing the media's own "
+        "proportions to match. Tile repeats the media at its own size.",
+        SettingsCondition::all({media, SettingsCondition(kind, {"video", "svg", "image", ""})}),
+        bound(fillConfigKey)}));
+    style.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        "Speed",
+        {"speed", "playback", "video", "svg", "animation", "rate", "slow", "fast", "pause",
+         "still"},
+        0,
+        100,
+        1,
+        100,
+        percent,
+        "How fast your media plays. Zero holds it on one frame. 100% is its own recorded "
+        "speed.",
+        SettingsCondition::all(
+            {media, SettingsCondition(kind, {"video", "svg", "html", "shader"})}),
+        bound(playbackSpeedConfigKey)}));
+
+    std::vector<SettingsRow> desktop;
+    desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        "Opacity",
+        {"opacity", "transparent", "translucent", "see-through", "alpha"},
+        10,
+        100,
+        1,
+        100,
+        percent,
+        "How much of what is behind the bar shows through its surface, whichever kind is "
+        "picked above.",
+        materialIs(surfaces),
+        bound(opacityConfigKey)}));
+    desktop.push_back(SettingsRow::color(SettingsColor{
+        "Tint",
+        {"tint", "colour", "color", "hue"},
+        ChromeConfig::defaultSurfaceTintColor,
+        "The color the bar's surface leans toward, whichever background is picked above. Does "
+        "nothing until the strength below is raised.",
+        materialIs(tintable),
+        bound(tintColorConfigKey)}));
+    desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        "Tint Strength",
+        {"tint", "strength", "colour", "color", "intensity"},
+        0,
+        100,
+        1,
+        0,
+        percent,
+        "None leaves the background exactly as it draws itself. Full replaces it with the color.",
+        materialIs(tintable),
+        bound(tintStrengthConfigKey)}));
+
+    std::vector<SettingsRow> interaction;
+    interaction.push_back(SettingsRow::toggle(SettingsToggle{
+        "Pointer",
+        {"pointer", "mouse", "cursor", "hover", "feed"},
+        "Lets the bar's canvas material read where the pointer is, on the bar or off it.",
+        true,
+        materialIs(canvases),
+        bound(pointerFeedConfigKey)}));
+    interaction.push_back(SettingsRow::toggle(SettingsToggle{
+        "Pause if a canvas can't keep up",
+        {"watchdog", "pause", "stuck", "frozen", "frame rate", "performance"},
+        "Vorlane stops a canvas page that keeps missing its own frame budget, and tells you "
+        "which one and why. Off lets a heavy page keep running.",
+        true,
+        materialIs(canvases),
+        bound(watchdogEnabledConfigKey)}));
+    interaction.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
+        "Minimum frame rate",
+        {"watchdog", "budget", "frame rate", "fps", "performance"},
+        1,
+        30,
+        1,
+        5,
+        std::optional<std::string>("fps"),
+        "How slow a canvas page can draw before Vorlane counts it as stuck.",
+        SettingsCondition::all({materialIs(canvases),
+                                SettingsCondition(std::string(watchdogEnabledConfigKey),
+                                                  {"true"})}),
+        bound(watchdogBudgetConfigKey)}));
+
+    SettingsList library;
+    library.key = std::string(AssetLibraryText::listViewKey);
+    library.label = "Library";
+    library.keywords = {"library", "media", "files", "installed", "asset"};
+    library.caption = "Every media file Vorlane holds, whatever kind it is.";
+    library.rowMenuLabel = "More actions";
+    library.emptyState = SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage),
+                                                std::nullopt};
+
     return SettingsPage{manifest_.id + ".settings",
                         "Background",
-                        {SettingsSection{"Style",
-                                         {SettingsRow::picker(std::move(material)),
-                                          SettingsRow::color(std::move(solid))}}},
+                        {SettingsSection{"Style", std::move(style)},
+                         SettingsSection{"Over the desktop", std::move(desktop)},
+                         SettingsSection{"Interaction", std::move(interaction)},
+                         SettingsSection{"Library", {SettingsRow::list(std::move(library))}}},
                         {}};
 }
 

@@ -60,6 +60,7 @@ public:
     static constexpr std::string_view solidColorConfigKey = "solidColor";
     static constexpr std::string_view fillConfigKey = "mediaFill";
     static constexpr std::string_view mediaKindConfigKey = "mediaKind";
+    static constexpr std::string_view chooseMediaViewKey = "chooseMedia";
     static constexpr std::string_view playbackSpeedConfigKey = "playbackSpeed";
     static constexpr std::string_view opacityConfigKey = "opacity";
     static constexpr std::string_view tintColorConfigKey = "tintColor";
@@ -72,6 +73,9 @@ public:
 
     // The bar's floor: what shows where nothing else is drawn.
     static constexpr CodableColor floorColor{0.12, 0.12, 0.12, 1.0};
+    // The two colours a shader reads unless the user picks others.
+    static constexpr CodableColor defaultColorA{0.1, 0.12, 0.2, 1.0};
+    static constexpr CodableColor defaultColorB{0.3, 0.14, 0.36, 1.0};
 
     // The material a stored choice draws with the realizers `host` has now. No choice is the
     // adaptive default: the first of the preferred keys that can be drawn, over the floor colour,

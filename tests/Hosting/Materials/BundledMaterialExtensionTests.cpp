@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -112,6 +113,77 @@ TEST(BundledMaterialExtension, ColoursThatDoNotParseReadAsTheirDefaults) {
     EXPECT_EQ(BundledMaterialExtension::solidColor("not a colour"), floor);
     EXPECT_EQ(BundledMaterialExtension::solidColor(red.settingsToken()), red);
     EXPECT_EQ(BundledMaterialExtension::tintColor("x"), ChromeConfig::defaultSurfaceTintColor);
+}
+
+} // namespace
+} // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// Every row of the Background page in order, and whether it shows for a few stored states.
+TEST(BundledMaterialExtension, ThePageShowsEachRowOnlyWhereItChangesSomething) {
+    const BundledMaterialExtension extension("app.vorlane.materials", SurfacePalette{});
+    const auto page = extension.settingsPage({"frosted", "solid", "media", "no-surface"});
+    EXPECT_EQ(page.id, "app.vorlane.materials.settings");
+    EXPECT_EQ(page.title, "Background");
+    std::vector<std::string> sections;
+    std::vector<std::string> keys;
+    std::map<std::string, const SettingsRow*> rows;
+    for (const auto& section : page.sections) {
+        sections.push_back(section.title);
+        for (const auto& row : section.rows) {
+            keys.push_back(row.rowKey());
+            rows[row.rowKey()] = &row;
+        }
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"Style", "Over the desktop", "Interaction",
+                                                  "Library"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "material", "gradientColorA", "gradientColorB", "solidColor",
+                        "chooseMedia", "mediaFill", "playbackSpeed", "opacity", "tintColor",
+                        "tintStrength", "pointerFeed", "canvasWatchdog",
+                        "canvasWatchdogBudgetFPS", "assetLibraryList"}));
+
+    using Stored = std::map<std::string, std::string>;
+    const auto shows = [&](const std::string& key, const Stored& stored) {
+        const auto& condition = rows.at(key)->visibility();
+        return !condition || condition->isSatisfied([&](const std::string& asked) {
+            const auto found = stored.find(asked);
+            return found == stored.end() ? std::nullopt
+                                         : std::optional<std::string>(found->second);
+        });
+    };
+    const Stored shader{{"material", "media"}, {"mediaKind", "shader"}};
+    const Stored image{{"material", "media"}, {"mediaKind", "image"}};
+    const Stored solid{{"material", "solid"}, {"canvasWatchdog", "true"}};
+    const Stored none{{"material", "no-surface"}};
+    const Stored frosted{{"material", "frosted"}};
+    struct Case {
+        std::string key;
+        const Stored& stored;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"gradientColorA", shader, true},      {"gradientColorA", image, false},
+        {"solidColor", solid, true},           {"solidColor", shader, false},
+        {"chooseMedia", image, true},          {"chooseMedia", solid, false},
+        {"mediaFill", image, true},            {"mediaFill", shader, false},
+        {"playbackSpeed", shader, true},       {"playbackSpeed", image, false},
+        {"opacity", frosted, true},            {"opacity", none, false},
+        {"tintColor", frosted, true},          {"tintColor", solid, false},
+        {"pointerFeed", solid, true},          {"pointerFeed", frosted, false},
+        {"canvasWatchdogBudgetFPS", solid, true}, {"canvasWatchdogBudgetFPS", shader, false},
+        {"assetLibraryList", none, true},
+    };
+    for (const auto& one : cases) {
+        EXPECT_EQ(shows(one.key, one.stored), one.shown) << one.key;
+    }
+    const auto* choose = rows.at("chooseMedia")->control<SettingsCustomViewKey>();
+    ASSERT_NE(choose, nullptr);
+    EXPECT_TRUE(choose->caption->starts_with("Says which media the bar can draw. Vorlane accepts "));
+    EXPECT_TRUE(choose->caption->ends_with(
+        " Vorlane keeps its own copy, so moving or renaming the file you choose changes nothing."));
 }
 
 } // namespace
