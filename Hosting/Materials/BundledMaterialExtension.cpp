@@ -136,14 +136,14 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
     const auto percent = std::optional<std::string>("%");
 
     std::vector<SettingsRow> style;
-    style.push_back(SettingsRow::picker(SettingsPicker{
-        "Background",
-        {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
-        options,
-        std::string(osAdaptiveChoice),
-        "Sets the material the bar panel draws behind its items.",
-        std::nullopt,
-        bound(materialConfigKey)}));
+    style.push_back(SettingsRow::picker(
+        SettingsPicker{"Background",
+                       {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
+                       options,
+                       std::string(osAdaptiveChoice),
+                       "Sets the material the bar panel draws behind its items.",
+                       std::nullopt,
+                       bound(materialConfigKey)}));
     const auto pair = SettingsCondition::all({media, SettingsCondition(kind, {"shader"})});
     style.push_back(SettingsRow::color(SettingsColor{"Color 1",
                                                      {"shader", "color", "colour"},
@@ -157,14 +157,14 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
                                                      "The second colour a shader can read.",
                                                      pair,
                                                      bound(colorBConfigKey)}));
-    style.push_back(SettingsRow::color(SettingsColor{
-        "Color",
-        {"solid", "flat", "color", "colour", "fill", "plain"},
-        floorColor,
-        "The one flat color the bar's surface draws, with nothing of the desktop "
-        "through it.",
-        materialIs({std::string(solidFormChoice)}),
-        bound(solidColorConfigKey)}));
+    style.push_back(SettingsRow::color(
+        SettingsColor{"Color",
+                      {"solid", "flat", "color", "colour", "fill", "plain"},
+                      floorColor,
+                      "The one flat color the bar's surface draws, with nothing of the desktop "
+                      "through it.",
+                      materialIs({std::string(solidFormChoice)}),
+                      bound(solidColorConfigKey)}));
     style.push_back(SettingsRow::custom(SettingsCustomViewKey{
         std::string(chooseMediaViewKey),
         "Media",
@@ -258,9 +258,9 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         5,
         std::optional<std::string>("fps"),
         "How slow a canvas page can draw before Vorlane counts it as stuck.",
-        SettingsCondition::all({materialIs(canvases),
-                                SettingsCondition(std::string(watchdogEnabledConfigKey),
-                                                  {"true"})}),
+        SettingsCondition::all(
+            {materialIs(canvases),
+             SettingsCondition(std::string(watchdogEnabledConfigKey), {"true"})}),
         bound(watchdogBudgetConfigKey)}));
 
     SettingsList library;
@@ -269,8 +269,8 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
     library.keywords = {"library", "media", "files", "installed", "asset"};
     library.caption = "Every media file Vorlane holds, whatever kind it is.";
     library.rowMenuLabel = "More actions";
-    library.emptyState = SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage),
-                                                std::nullopt};
+    library.emptyState =
+        SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage), std::nullopt};
 
     return SettingsPage{manifest_.id + ".settings",
                         "Background",

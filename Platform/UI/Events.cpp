@@ -503,6 +503,21 @@ bool takeQtInput(QWindow& window, QEvent& qtEvent) {
 
 struct LiveEventInput::Filter final : public QObject {
     bool eventFilter(QObject* watched, QEvent* qtEvent) override {
+        // Only input is taken. The type is looked at before the receiver: other events (a child
+        // added) reach the filter while their receiver is still being made, when it cannot yet
+        // be asked what it is.
+        switch (qtEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        default:
+            return false;
+        }
         auto* window = qobject_cast<QWindow*>(watched);
         // Qt hands input to the window first and then, for widgets, to the widget: looking at
         // windows only sees every event once.

@@ -8,6 +8,9 @@
 #include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/Worker.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/OpenPanels.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 
 #include <memory>
@@ -22,6 +25,11 @@ struct BackgroundServices {
     // Where canvases come from, and the view that shows a hosted canvas on the panel.
     std::shared_ptr<CanvasPort> canvases;
     HostedSurfaceViews hostedViews;
+    // The panel a pick is chosen in and the alert that tells why one was refused.
+    std::shared_ptr<platform::OpenPanelPresenter> openPanels;
+    std::shared_ptr<platform::AlertPresenter> alerts;
+    // The standard user defaults, where the automatic reclaim's preference is kept.
+    std::shared_ptr<platform::UserDefaults> defaults;
 };
 
 } // namespace vorlane

@@ -219,6 +219,43 @@ public:
         }
     }
 
+    BarMediaSummary backgroundCanvasKind() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->backgroundCanvasKind()
+                                                : BarMediaSummary::nothingChosen();
+    }
+    void chooseBarMedia(std::function<void(BarMediaSummary)> done) override {
+        const auto bar = bar_.lock();
+        if (bar && bar->settingsCoordinator_) {
+            bar->settingsCoordinator_->chooseBarMedia(std::move(done));
+        } else if (done) {
+            done(BarMediaSummary::nothingChosen());
+        }
+    }
+    std::vector<SettingsListRow> mediaLibraryRows() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->mediaLibraryRows()
+                                                : std::vector<SettingsListRow>{};
+    }
+    std::vector<SettingsListRow> deleteMediaAsset(const std::string& hash) override {
+        const auto bar = bar_.lock();
+        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->deleteMediaAsset(hash)
+                                                : std::vector<SettingsListRow>{};
+    }
+    AssetSweepStatus mediaSweepStatus() const override {
+        const auto bar = bar_.lock();
+        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->mediaSweepStatus()
+                                                : AssetSweepStatus::nothingToReclaim();
+    }
+    void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) override {
+        const auto bar = bar_.lock();
+        if (bar && bar->settingsCoordinator_) {
+            bar->settingsCoordinator_->reclaimUnusedMedia(std::move(done));
+        } else if (done) {
+            done(AssetSweepStatus::nothingToReclaim());
+        }
+    }
+
     std::vector<SettingsListRow> focusExclusionRows() const override {
         const auto bar = bar_.lock();
         return bar && bar->focusMode_ ? bar->focusMode_->exclusionRows()

@@ -21,7 +21,10 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/Keymap.h"
 #include "Hosting/Interaction/SectionEntry.h"
+#include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/BarMediaFormats.h"
 #include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
@@ -325,6 +328,27 @@ public:
     // The label of the canvas the watchdog suspended, while it is; and ending that suspension.
     virtual std::optional<std::string> suspendedCanvasLabel() const { return std::nullopt; }
     virtual void resumeSuspendedCanvas() {}
+    // The media the user picked for the background: what the bar draws of it, the pick through
+    // the open panel (a refusal shown; `done` gets the summary afterwards), and the library of
+    // stored files with its leftovers. A bar without stored media answers as one that holds none.
+    virtual BarMediaSummary backgroundCanvasKind() const {
+        return BarMediaSummary::nothingChosen();
+    }
+    virtual void chooseBarMedia(std::function<void(BarMediaSummary)> done) {
+        if (done) {
+            done(backgroundCanvasKind());
+        }
+    }
+    virtual std::vector<SettingsListRow> mediaLibraryRows() const { return {}; }
+    virtual std::vector<SettingsListRow> deleteMediaAsset(const std::string&) { return {}; }
+    virtual AssetSweepStatus mediaSweepStatus() const {
+        return AssetSweepStatus::nothingToReclaim();
+    }
+    virtual void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) {
+        if (done) {
+            done(AssetSweepStatus::nothingToReclaim());
+        }
+    }
     // The notices the status menu and the settings window show.
     virtual void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) = 0;
     virtual void setLastLinkOpenFailureNotice(std::optional<std::string> notice) = 0;
@@ -395,6 +419,10 @@ public:
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;
     // The material the last apply gave the bar, which wins over the settings' choice.
     virtual std::optional<BarMaterial> pinnedMaterial() const = 0;
+    // Pins a material (none: the settings decide), as a picked file does; the bar's look with
+    // it, as an undo step of the pick captures it before and after.
+    virtual void setPinnedMaterial(std::optional<BarMaterial>) {}
+    virtual std::optional<BarLookRestore> captureLook() const { return std::nullopt; }
     // Ends when the newest apply has finished; at once when there is none.
     virtual platform::Task<void> pendingApply() = 0;
     // The status menu's notices that come from the saves and the launch load: the changes that

@@ -323,6 +323,14 @@ std::optional<BarMaterial> ProgramPresetCoordinator::pinnedMaterial() const {
     return coordinator_->pinnedMaterial();
 }
 
+void ProgramPresetCoordinator::setPinnedMaterial(std::optional<BarMaterial> material) {
+    coordinator_->setPinnedMaterial(std::move(material));
+}
+
+std::optional<BarLookRestore> ProgramPresetCoordinator::captureLook() const {
+    return coordinator_->captureLook();
+}
+
 platform::Task<void> ProgramPresetCoordinator::pendingApply() {
     const auto pending = coordinator_->pendingApplyTask();
     if (pending && !pending->isFinished()) {

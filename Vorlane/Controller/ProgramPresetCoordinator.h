@@ -109,6 +109,8 @@ public:
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override;
     platform::Task<void> applyReset(BarResetScope scope) override;
     std::optional<BarMaterial> pinnedMaterial() const override;
+    void setPinnedMaterial(std::optional<BarMaterial> material) override;
+    std::optional<BarLookRestore> captureLook() const override;
     platform::Task<void> pendingApply() override;
     void addStatusNotices(StatusMenuNoticeFacts& facts) const override;
     std::optional<std::string> activePresetName() const override {

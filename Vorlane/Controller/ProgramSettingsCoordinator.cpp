@@ -5,6 +5,9 @@
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Background/MediaPickSettings.h"
+
+#include <cstdlib>
 
 namespace vorlane {
 namespace {
@@ -57,10 +60,20 @@ public:
         return commands && !bar_.expired() ? commands->declaredCommands()
                                            : std::vector<DeclaredCommand>{};
     }
-    // Kept here until the bar's background draws a pinned material.
-    std::optional<BarMaterial> pinnedMaterial() const override { return pinned_; }
+    // The preset coordinator keeps the pinned material: a configuration's apply sets it, and
+    // the look an undo step puts back carries it.
+    std::optional<BarMaterial> pinnedMaterial() const override {
+        const auto coordinator = preset();
+        return coordinator && hosted() ? coordinator->pinnedMaterial() : std::nullopt;
+    }
     void setPinnedMaterial(std::optional<BarMaterial> material) override {
-        pinned_ = std::move(material);
+        if (const auto coordinator = preset()) {
+            coordinator->setPinnedMaterial(std::move(material));
+        }
+    }
+    std::optional<BarLookRestore> captureLook() const {
+        const auto coordinator = preset();
+        return coordinator && hosted() ? coordinator->captureLook() : std::nullopt;
     }
 
     // SettingsPresetSteps.
@@ -181,7 +194,6 @@ private:
     platform::Executor* executor_;
     std::weak_ptr<SettingsBarControl> port_;
     std::weak_ptr<SettingsBarControl> bar_;
-    std::optional<BarMaterial> pinned_;
 };
 
 ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& parts,
@@ -264,6 +276,86 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
             background->apply();
         }
     };
+    makeMediaParts(executor);
+}
+
+void ProgramSettingsCoordinator::makeMediaParts(platform::Executor& executor) {
+    if (!services_.assets || !services_.worker) {
+        return;
+    }
+    const std::weak_ptr<ProgramSettingsPorts> ports = ports_;
+    const auto pinned = [ports]() -> std::optional<BarMaterial> {
+        const auto live = ports.lock();
+        return live ? live->pinnedMaterial() : std::nullopt;
+    };
+    mediaPickBar_ = std::make_shared<SettingsMediaPickBar>(coordinator_, ports_, ports_, [ports] {
+        const auto live = ports.lock();
+        return live ? live->captureLook() : std::nullopt;
+    });
+    BarMediaPicker::Parts pick;
+    pick.store = services_.assets;
+    pick.worker = services_.worker;
+    pick.executor = &executor;
+    pick.openPanels = services_.openPanels.get();
+    pick.alerts = services_.alerts.get();
+    pick.bar = mediaPickBar_;
+    pick.showsPickedMedia = [pinned] { return currentMediaAssetHash(pinned()).has_value(); };
+    const char* home = std::getenv("HOME");
+    pick.fallbackDirectory = home ? home : "/";
+    pick.summary = [this] { return backgroundCanvasKind(); };
+    mediaPicker_ = BarMediaPicker::create(std::move(pick));
+    AssetLibrary::Parts library;
+    library.store = services_.assets;
+    library.executor = &executor;
+    library.pinnedMaterial = pinned;
+    library.defaults = services_.defaults;
+    library_ = AssetLibrary::create(std::move(library));
+    library_->refresh();
+    automaticSweep_ = platform::spawn(
+        executor,
+        [](std::weak_ptr<AssetLibrary> weak) -> platform::Task<void> {
+            if (const auto library = weak.lock()) {
+                co_await library->runAutomaticSweep();
+            }
+        },
+        std::weak_ptr<AssetLibrary>(library_));
+}
+
+void ProgramSettingsCoordinator::chooseBarMedia(std::function<void(BarMediaSummary)> done) {
+    if (!mediaPicker_ || !services_.openPanels) {
+        SettingsCoordinating::chooseBarMedia(std::move(done));
+        return;
+    }
+    mediaPicker_->pickBarMedia([weak = std::weak_ptr<AssetLibrary>(library_),
+                                done = std::move(done)](BarMediaSummary summary) {
+        // A kept copy is a new row of the library.
+        if (const auto library = weak.lock()) {
+            library->refresh();
+        }
+        if (done) {
+            done(std::move(summary));
+        }
+    });
+}
+
+std::vector<SettingsListRow> ProgramSettingsCoordinator::mediaLibraryRows() const {
+    return library_ ? library_->rows() : std::vector<SettingsListRow>{};
+}
+
+std::vector<SettingsListRow> ProgramSettingsCoordinator::deleteMediaAsset(const std::string& hash) {
+    return library_ ? library_->deleteAsset(hash) : std::vector<SettingsListRow>{};
+}
+
+AssetSweepStatus ProgramSettingsCoordinator::mediaSweepStatus() const {
+    return library_ ? library_->sweepStatus() : AssetSweepStatus::nothingToReclaim();
+}
+
+void ProgramSettingsCoordinator::reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) {
+    if (library_) {
+        library_->reclaimUnusedMedia(std::move(done));
+    } else if (done) {
+        done(AssetSweepStatus::nothingToReclaim());
+    }
 }
 
 ProgramSettingsCoordinator::~ProgramSettingsCoordinator() {

@@ -8,9 +8,12 @@
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Background/BackgroundServices.h"
 #include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/CanvasWatchdog.h"
+#include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
@@ -62,6 +65,11 @@ public:
             (void)watchdog_->resume();
         }
     }
+    void chooseBarMedia(std::function<void(BarMediaSummary)> done) override;
+    std::vector<SettingsListRow> mediaLibraryRows() const override;
+    std::vector<SettingsListRow> deleteMediaAsset(const std::string& hash) override;
+    AssetSweepStatus mediaSweepStatus() const override;
+    void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) override;
     void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {
         coordinator_->lastVolumeEjectFailureNotice = std::move(notice);
     }
@@ -106,6 +114,8 @@ public:
     const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
 
 private:
+    void makeMediaParts(platform::Executor& executor);
+
     std::shared_ptr<SettingsCoordinator> coordinator_;
     std::shared_ptr<ProgramSettingsPorts> ports_;
     std::shared_ptr<SettingsStore> settings_;
@@ -113,6 +123,12 @@ private:
     BackgroundServices services_;
     std::shared_ptr<BarBackground> background_;
     std::shared_ptr<CanvasWatchdog> watchdog_;
+    // The pick of media and the library of stored files; none without an asset store.
+    std::shared_ptr<MediaPickBar> mediaPickBar_;
+    std::shared_ptr<BarMediaPicker> mediaPicker_;
+    std::shared_ptr<AssetLibrary> library_;
+    // The once-per-launch reclaim of leftovers, when the user turned it on.
+    platform::TaskHandle<void> automaticSweep_;
     // The host's own realizer of the "solid" material, registered for the coordinator's life.
     std::shared_ptr<platform::Disposable> solidRealizer_;
 };

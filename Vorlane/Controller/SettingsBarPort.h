@@ -15,6 +15,8 @@
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
+#include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/BarMediaFormats.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionOverview.h"
 #include "Hosting/Settings/SettingsListRow.h"
@@ -94,6 +96,27 @@ public:
     }
     virtual void setCompactionEnabled(const std::string&, bool) {}
 
+    // The media the user picked for the background: what the bar draws of it, the pick through
+    // the open panel (a refusal shown; `done` gets the summary afterwards), and the library of
+    // stored files with its leftovers. A bar without stored media answers as one that holds none.
+    virtual BarMediaSummary backgroundCanvasKind() const {
+        return BarMediaSummary::nothingChosen();
+    }
+    virtual void chooseBarMedia(std::function<void(BarMediaSummary)> done) {
+        if (done) {
+            done(backgroundCanvasKind());
+        }
+    }
+    virtual std::vector<SettingsListRow> mediaLibraryRows() const { return {}; }
+    virtual std::vector<SettingsListRow> deleteMediaAsset(const std::string&) { return {}; }
+    virtual AssetSweepStatus mediaSweepStatus() const {
+        return AssetSweepStatus::nothingToReclaim();
+    }
+    virtual void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) {
+        if (done) {
+            done(AssetSweepStatus::nothingToReclaim());
+        }
+    }
     // Focus mode's never-hide list.
     virtual std::vector<SettingsListRow> focusExclusionRows() const { return {}; }
     virtual void setFocusExcluded(const std::string&, bool) {}

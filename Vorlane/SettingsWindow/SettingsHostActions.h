@@ -14,6 +14,7 @@
 #include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/BarMediaFormats.h"
 #include "Hosting/Settings/SectionOverview.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
@@ -27,41 +28,6 @@
 #include <vector>
 
 namespace vorlane {
-
-// What the bar's background shows.
-struct BarMediaSummary {
-    enum class Kind { drawing, nothingChosen, drawingDocument, unreadable };
-
-    Kind kind = Kind::nothingChosen;
-    // The drawing's size in pixels; zero for the other kinds.
-    std::int64_t pixelWidth = 0;
-    std::int64_t pixelHeight = 0;
-
-    static BarMediaSummary drawing(std::int64_t width, std::int64_t height) {
-        return {Kind::drawing, width, height};
-    }
-    static BarMediaSummary nothingChosen() { return {}; }
-    static BarMediaSummary drawingDocument() { return {Kind::drawingDocument, 0, 0}; }
-    static BarMediaSummary unreadable() { return {Kind::unreadable, 0, 0}; }
-
-    // The one line the media row shows beside its button.
-    std::string text() const {
-        switch (kind) {
-        case Kind::drawing:
-            return "Your media, " + std::to_string(pixelWidth) + " by " +
-                   std::to_string(pixelHeight) + " pixels.";
-        case Kind::drawingDocument:
-            return "Your page, drawn at the bar's own size.";
-        case Kind::unreadable:
-            return "Your media could not be read.";
-        case Kind::nothingChosen:
-            break;
-        }
-        return "No media chosen yet.";
-    }
-
-    bool operator==(const BarMediaSummary&) const = default;
-};
 
 // The 72 callbacks, in their declared order. A retained version is named by its identifier text.
 struct SettingsHostActions {

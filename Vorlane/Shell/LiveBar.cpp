@@ -315,6 +315,9 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     inputs.background.canvases =
         std::make_shared<WebCanvasPort>(assetFolder, inputs.background.measurements, executor_);
     inputs.background.hostedViews = WebCanvasPort::hostedViews();
+    inputs.background.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
+    inputs.background.alerts = std::make_shared<platform::QtAlertPresenter>();
+    inputs.background.defaults = defaults_;
     controller_ = BarController::create(
         screen, std::move(services), programFactories(std::move(inputs), executor_),
         std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));

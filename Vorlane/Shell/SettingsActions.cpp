@@ -263,18 +263,33 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
         }
     };
 
-    // The bar draws no chosen media and keeps no media library yet.
-    a.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
-    a.chooseBarMedia = [](const std::function<void(BarMediaSummary)>& done) {
-        if (done) {
+    a.barMediaSummaryRead = [weak] {
+        return withBar(weak, BarMediaSummary::nothingChosen(),
+                       [](SettingsBarPort& bar) { return bar.backgroundCanvasKind(); });
+    };
+    a.chooseBarMedia = [weak](const std::function<void(BarMediaSummary)>& done) {
+        if (const auto bar = barOf(weak)) {
+            bar->chooseBarMedia(done);
+        } else if (done) {
             done(BarMediaSummary::nothingChosen());
         }
     };
-    a.libraryRowsRead = [] { return std::vector<SettingsListRow>{}; };
-    a.deleteAsset = [](const std::string&) { return std::vector<SettingsListRow>{}; };
-    a.assetSweepStatusRead = [] { return AssetSweepStatus::nothingToReclaim(); };
-    a.reclaimUnusedMedia = [](const std::function<void(AssetSweepStatus)>& done) {
-        if (done) {
+    a.libraryRowsRead = [weak] {
+        return withBar(weak, std::vector<SettingsListRow>{},
+                       [](SettingsBarPort& bar) { return bar.mediaLibraryRows(); });
+    };
+    a.deleteAsset = [weak](const std::string& hash) {
+        return withBar(weak, std::vector<SettingsListRow>{},
+                       [&](SettingsBarPort& bar) { return bar.deleteMediaAsset(hash); });
+    };
+    a.assetSweepStatusRead = [weak] {
+        return withBar(weak, AssetSweepStatus::nothingToReclaim(),
+                       [](SettingsBarPort& bar) { return bar.mediaSweepStatus(); });
+    };
+    a.reclaimUnusedMedia = [weak](const std::function<void(AssetSweepStatus)>& done) {
+        if (const auto bar = barOf(weak)) {
+            bar->reclaimUnusedMedia(done);
+        } else if (done) {
             done(AssetSweepStatus::nothingToReclaim());
         }
     };

@@ -33,6 +33,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "Vorlane/Shell/SettingsActions.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -1427,6 +1428,247 @@ TEST(ProgramBarX11, ASolidColorBackgroundPaintsThePanelAndUndoBringsBackItsSurfa
     EXPECT_TRUE(run.reached) << "after undo the first colour covered " << afterShare
                              << " of the bar, which showed " << after.name().toStdString()
                              << " more than any other colour, not " << before->name().toStdString();
+}
+
+// The settings window's page of this title, once the window is up; false before.
+bool showSettingsPage(SettingsSidebarController& window, shell::AppDelegate& delegate,
+                      const std::string& title) {
+    for (const auto& destination : shell::renderedSettingsDestinations(delegate.weak_from_this())) {
+        if (destination.title == title) {
+            window.showDestination(destination);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Picks a file for the bar's background as a user does: "Your Own Media" as the background,
+// then "Choose…" on the Background page and the file in the open panel. Each call takes the next
+// step that can be taken now; true once the panel took the file.
+class MediaPickSteps {
+public:
+    explicit MediaPickSteps(std::filesystem::path file) : file_(std::move(file)) {}
+
+    bool advance(BarController& bar, shell::AppDelegate& delegate) {
+        const auto window = delegate.settingsWindow();
+        switch (stage_) {
+        case Stage::choosingMedia:
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
+                std::string(BundledMaterialExtension::mediaFormChoice));
+            if (chooseSettingsInStatusMenu(delegate)) {
+                stage_ = Stage::opening;
+            }
+            return false;
+        case Stage::opening:
+            if (window && showSettingsPage(*window, delegate, "Background")) {
+                stage_ = Stage::clicking;
+            }
+            return false;
+        case Stage::clicking: {
+            auto* choose = findButton(window->window(), "Choose\u2026");
+            if (choose == nullptr) {
+                return false;
+            }
+            // The panel runs its own loop: it is opened from a later turn, not from inside
+            // this step.
+            QTimer::singleShot(0, choose, &QAbstractButton::click);
+            stage_ = Stage::picking;
+            return false;
+        }
+        case Stage::picking: {
+            auto* panel = qobject_cast<QFileDialog*>(modalNamed("open-panel"));
+            auto* name = panel ? panel->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (name == nullptr) {
+                return false;
+            }
+            panel->setDirectory(QString::fromStdString(file_.parent_path().string()));
+            name->setText(QString::fromStdString(file_.filename().string()));
+            static_cast<QDialog*>(panel)->accept();
+            if (!panel->isVisible()) {
+                stage_ = Stage::done;
+            }
+            return false;
+        }
+        case Stage::done:
+            return true;
+        }
+        return false;
+    }
+
+private:
+    enum class Stage { choosingMedia, opening, clicking, picking, done };
+
+    static QAbstractButton* findButton(QWidget& root, const char* text) {
+        for (auto* button : root.findChildren<QAbstractButton*>()) {
+            if (button->text() == QString::fromUtf8(text) && button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    std::filesystem::path file_;
+    Stage stage_ = Stage::choosingMedia;
+};
+
+// The screen's own pixels under the bar (a bottom bar).
+QImage barStrip(BarPanelSubstrate& substrate) {
+    const platform::Rect frame = substrate.currentFrame();
+    return screenStrip(frame).copy(static_cast<int>(frame.minX()), 0,
+                                   static_cast<int>(frame.width()),
+                                   static_cast<int>(frame.height()));
+}
+
+TEST(ProgramBarX11, AChosenPictureBecomesTheBackgroundAndUndoTakesItOffAgain) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("picked-picture");
+    const QColor picture(40, 190, 90);
+    const auto file = stored.folder() / "meadow.png";
+    {
+        QImage image(320, 48, QImage::Format_RGB32);
+        image.fill(picture);
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    }
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    MediaPickSteps pick(file);
+    bool started = false;
+    bool shown = false;
+    bool undone = false;
+    double shownShare = 0.0;
+    double afterShare = 1.0;
+    std::string summary;
+    const auto run = runProgramUntil(60s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!started) {
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                test_support::itemViewsMove(coordinator) ||
+                shareOf(barStrip(substrate), picture) > 0.01) {
+                return false;
+            }
+            started = true;
+        }
+        if (!pick.advance(bar, delegate)) {
+            return false;
+        }
+        const auto& settings = BarControllerTestAccess::settings(bar);
+        if (!shown) {
+            shownShare = shareOf(barStrip(substrate), picture);
+            if (shownShare < 0.15) {
+                return false;
+            }
+            summary = settings->backgroundCanvasKind().text();
+            (void)test_support::panelScreenshot(substrate, artifactFolder,
+                                                "background-picture.png");
+            shown = true;
+            settings->settleOpenUndoStep();
+            settings->undo();
+            undone = true;
+            return false;
+        }
+        afterShare = shareOf(barStrip(substrate), picture);
+        return afterShare < 0.01;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(started) << "the bar never settled";
+    EXPECT_TRUE(shown) << "the picture covered only " << shownShare << " of the bar";
+    EXPECT_EQ(summary, "Your media, 320 by 48 pixels.");
+    EXPECT_TRUE(undone);
+    EXPECT_TRUE(run.reached) << "after undo the picture still covered " << afterShare
+                             << " of the bar";
+}
+
+// A fragment shader far heavier than software GL can draw five times a second.
+constexpr const char* heavyShader = R"(precision highp float;
+uniform float uTime;
+uniform vec2 uResolution;
+void main() {
+    vec2 p = gl_FragCoord.xy / uResolution;
+    float v = 0.0;
+    for (int i = 0; i < 20000; i++) {
+        v += sin(p.x * float(i) * 0.001 + uTime) * cos(p.y * float(i) * 0.002);
+    }
+    gl_FragColor = vec4(fract(v), 0.3, 0.6, 1.0);
+}
+)";
+
+TEST(ProgramBarX11,
+     AShaderBackgroundThatKeepsMissingItsFrameBudgetIsPausedAndResumedFromTheStatusMenu) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    if (std::getenv("VORLANE_TEST_SOFTWARE_WEBGL") == nullptr) {
+        GTEST_SKIP() << "needs the engine's software WebGL (VORLANE_TEST_SOFTWARE_WEBGL=1)";
+    }
+    const StoredConfiguration stored("heavy-shader");
+    const auto file = stored.folder() / "heavy.frag";
+    {
+        std::ofstream out(file);
+        out << heavyShader;
+    }
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    MediaPickSteps pick(file);
+    bool started = false;
+    bool paused = false;
+    bool resumed = false;
+    std::vector<std::string> rows;
+    const std::string statement =
+        "Vorlane paused your shader. It kept missing its own frame budget.";
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!started) {
+            if (!substrateOf(bar).panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry)) {
+                return false;
+            }
+            started = true;
+        }
+        if (!pick.advance(bar, delegate)) {
+            return false;
+        }
+        platform::Menu menu;
+        delegate.rebuildStatusMenu(menu);
+        rows.clear();
+        for (const auto& item : menu.items()) {
+            rows.push_back(item.title);
+        }
+        const auto& settings = BarControllerTestAccess::settings(bar);
+        if (!paused) {
+            if (menu.item(statement) == nullptr) {
+                return false;
+            }
+            paused = true;
+            const auto* resume = menu.item("Resume your shader");
+            if (resume == nullptr || !resume->action) {
+                return false;
+            }
+            resume->action();
+            return false;
+        }
+        resumed = !settings->suspendedCanvasLabel().has_value() && menu.item(statement) == nullptr;
+        return resumed;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(started) << "the bar never showed";
+    std::string shownRows;
+    for (const auto& row : rows) {
+        shownRows += "\n  " + row;
+    }
+    EXPECT_TRUE(paused) << "the status menu never said the shader was paused; it showed:"
+                        << shownRows;
+    EXPECT_TRUE(resumed) << "the shader was not resumed; the status menu showed:" << shownRows;
 }
 
 } // namespace

@@ -137,21 +137,20 @@ TEST(BundledMaterialExtension, ThePageShowsEachRowOnlyWhereItChangesSomething) {
             rows[row.rowKey()] = &row;
         }
     }
-    EXPECT_EQ(sections, (std::vector<std::string>{"Style", "Over the desktop", "Interaction",
-                                                  "Library"}));
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "material", "gradientColorA", "gradientColorB", "solidColor",
-                        "chooseMedia", "mediaFill", "playbackSpeed", "opacity", "tintColor",
-                        "tintStrength", "pointerFeed", "canvasWatchdog",
-                        "canvasWatchdogBudgetFPS", "assetLibraryList"}));
+    EXPECT_EQ(sections,
+              (std::vector<std::string>{"Style", "Over the desktop", "Interaction", "Library"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"material", "gradientColorA", "gradientColorB",
+                                              "solidColor", "chooseMedia", "mediaFill",
+                                              "playbackSpeed", "opacity", "tintColor",
+                                              "tintStrength", "pointerFeed", "canvasWatchdog",
+                                              "canvasWatchdogBudgetFPS", "assetLibraryList"}));
 
     using Stored = std::map<std::string, std::string>;
     const auto shows = [&](const std::string& key, const Stored& stored) {
         const auto& condition = rows.at(key)->visibility();
         return !condition || condition->isSatisfied([&](const std::string& asked) {
             const auto found = stored.find(asked);
-            return found == stored.end() ? std::nullopt
-                                         : std::optional<std::string>(found->second);
+            return found == stored.end() ? std::nullopt : std::optional<std::string>(found->second);
         });
     };
     const Stored shader{{"material", "media"}, {"mediaKind", "shader"}};
@@ -165,15 +164,24 @@ TEST(BundledMaterialExtension, ThePageShowsEachRowOnlyWhereItChangesSomething) {
         bool shown;
     };
     const Case cases[] = {
-        {"gradientColorA", shader, true},      {"gradientColorA", image, false},
-        {"solidColor", solid, true},           {"solidColor", shader, false},
-        {"chooseMedia", image, true},          {"chooseMedia", solid, false},
-        {"mediaFill", image, true},            {"mediaFill", shader, false},
-        {"playbackSpeed", shader, true},       {"playbackSpeed", image, false},
-        {"opacity", frosted, true},            {"opacity", none, false},
-        {"tintColor", frosted, true},          {"tintColor", solid, false},
-        {"pointerFeed", solid, true},          {"pointerFeed", frosted, false},
-        {"canvasWatchdogBudgetFPS", solid, true}, {"canvasWatchdogBudgetFPS", shader, false},
+        {"gradientColorA", shader, true},
+        {"gradientColorA", image, false},
+        {"solidColor", solid, true},
+        {"solidColor", shader, false},
+        {"chooseMedia", image, true},
+        {"chooseMedia", solid, false},
+        {"mediaFill", image, true},
+        {"mediaFill", shader, false},
+        {"playbackSpeed", shader, true},
+        {"playbackSpeed", image, false},
+        {"opacity", frosted, true},
+        {"opacity", none, false},
+        {"tintColor", frosted, true},
+        {"tintColor", solid, false},
+        {"pointerFeed", solid, true},
+        {"pointerFeed", frosted, false},
+        {"canvasWatchdogBudgetFPS", solid, true},
+        {"canvasWatchdogBudgetFPS", shader, false},
         {"assetLibraryList", none, true},
     };
     for (const auto& one : cases) {
@@ -181,7 +189,8 @@ TEST(BundledMaterialExtension, ThePageShowsEachRowOnlyWhereItChangesSomething) {
     }
     const auto* choose = rows.at("chooseMedia")->control<SettingsCustomViewKey>();
     ASSERT_NE(choose, nullptr);
-    EXPECT_TRUE(choose->caption->starts_with("Says which media the bar can draw. Vorlane accepts "));
+    EXPECT_TRUE(
+        choose->caption->starts_with("Says which media the bar can draw. Vorlane accepts "));
     EXPECT_TRUE(choose->caption->ends_with(
         " Vorlane keeps its own copy, so moving or renaming the file you choose changes nothing."));
 }
