@@ -645,8 +645,8 @@ StatusMenuNoticeFacts BarController::statusNoticeFacts() const {
     facts.linkOpenFailureNotice = settingsCoordinator_->lastLinkOpenFailureNotice();
     facts.volumeEjectFailureNotice = settingsCoordinator_->lastVolumeEjectFailureNotice();
     facts.canvasWatchdogPausedLabel = settingsCoordinator_->suspendedCanvasLabel();
-    facts.unreadableMedia = settingsCoordinator_->backgroundCanvasKind().kind ==
-                            BarMediaSummary::Kind::unreadable;
+    facts.unreadableMedia =
+        settingsCoordinator_->backgroundCanvasKind().kind == BarMediaSummary::Kind::unreadable;
     return facts;
 }
 
