@@ -186,5 +186,48 @@ TEST(MediaCanvasPlayback, AServedClipMovesOnTheCanvasOverTheFloor) {
     EXPECT_EQ(view.refusals().failedSchemeRequests, 0u);
 }
 
+// Where the framed video is in the clip, in seconds; none while it cannot be read.
+std::optional<double> playheadOf(WebCanvasView& view) {
+    std::optional<WebScriptResult> result;
+    view.evaluate("document.getElementById('vorlane-media-frame').contentDocument"
+                  ".getElementById('vorlane-wrapped-video').currentTime",
+                  [&result](WebScriptResult answer) { result = std::move(answer); });
+    if (!waitUntil([&] { return result.has_value(); }, 5s) ||
+        result->outcome != WebScriptResult::Outcome::value) {
+        return std::nullopt;
+    }
+    const auto value = nlohmann::json::parse(result->valueJson, nullptr, false);
+    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
+}
+
+TEST(MediaCanvasPlayback, TheClipStartsOverAtItsEndAndKeepsMoving) {
+    const auto& clip = sharedClip();
+    ASSERT_TRUE(clip.has_value()) << "the engine recorded no clip";
+    MediaCanvas media = mediaCanvasShowing(*clip, "fit");
+    WebCanvasView& view = *media.canvas.view;
+    ASSERT_TRUE(waitUntil([&] { return playheadOf(view).value_or(0) > 0; }, 20s));
+    // The recorder's clip has no index to seek by; the loop starts it over all the same.
+    double furthest = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const double now = playheadOf(view).value_or(furthest);
+            const bool wrapped = now + 0.5 < furthest;
+            furthest = std::max(furthest, now);
+            return wrapped;
+        },
+        testing::WebMClipRecording{}.length + 10s))
+        << "the clip did not start over; furthest " << furthest << " s";
+    EXPECT_GT(furthest, 1.0);
+    ASSERT_TRUE(view.lastFrame().has_value());
+    const Bitmap after = *view.lastFrame();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& later = view.lastFrame();
+            return later && later->pixels != after.pixels && !allFloor(*later);
+        },
+        10s))
+        << "the clip stood still once it had started over";
+}
+
 } // namespace
 } // namespace vorlane::platform
