@@ -65,7 +65,8 @@ window.__vorlaneRecordClip = function (width, height, lengthMs, type, ground) {
       context.fillRect(0, 0, width, height);
       var barWidth = Math.max(1, Math.round(width / 4));
       var x = Math.round(((t * 0.8) % 1) * (width - barWidth));
-      context.fillStyle = 'hsl(' + Math.round((t * 150) % 360) + ',90%,55%)';
+      // From red through green to blue and back to red at once, never through magenta.
+      context.fillStyle = 'hsl(' + Math.round((t * 120) % 240) + ',90%,55%)';
       context.fillRect(x, 0, barWidth, height);
     }
     draw();

@@ -22,7 +22,7 @@ struct WebMClipRecording {
 
 // What every frame of a clip shows: a dark blue ground, and a bar a quarter of the width wide
 // that moves across it and changes its colour, so no two frames a tenth of a second apart are
-// alike. Nothing in it is pure magenta.
+// alike. Its hues run from red through green to blue, so nothing in it comes near magenta.
 inline constexpr int clipGroundRed = 16;
 inline constexpr int clipGroundGreen = 32;
 inline constexpr int clipGroundBlue = 96;
