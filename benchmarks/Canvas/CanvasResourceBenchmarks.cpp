@@ -1,10 +1,12 @@
 // What the web canvas costs the bar's process while the bar sits idle: resident memory and CPU
 // time, summed over the process and every process below it (the engine's own processes), with
 // no canvas, with a solid canvas and with a looping video (a clip the engine records first).
-// Each run holds its canvas for a two-second window of the event loop and reports what the window
-// cost; nothing is asserted. A program of its own, never run by ctest: the engine is readied
-// before the application object and its processes outlive a benchmark, so the scenarios run in
-// the order they are declared and the first one has no engine process yet.
+// Resident memory counts pages shared between the processes once per process; the proportional
+// sum beside it counts them once in all. Each run holds its canvas for a two-second window of the
+// event loop and reports what the window cost; nothing is asserted. A program of its own, never run
+// by ctest: the engine is readied before the application object and its processes outlive a
+// benchmark, so the scenarios run in the order they are declared and the first one has no engine
+// process yet.
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
@@ -52,6 +54,10 @@ constexpr auto settling = 1500ms;
 struct ProcessSample {
     // Resident kibibytes and CPU clock ticks (user and system) of each process.
     std::map<int, std::int64_t> residentKiB;
+    // The proportional share of each: a shared page (the engine's processes are forked from one
+    // another) is split between all that map it, other programs' included, so the sum counts it
+    // once but varies with what else runs on the machine.
+    std::map<int, std::int64_t> proportionalKiB;
     std::map<int, std::int64_t> cpuTicks;
 };
 
@@ -72,11 +78,12 @@ std::vector<std::string> statFields(int pid) {
     return fields;
 }
 
-std::int64_t residentOf(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+// The kibibytes of a "Name:   value kB" line of a file of /proc/<pid>.
+std::int64_t kibibytesIn(int pid, const std::string& file, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atoll(line.c_str() + 6);
+        if (line.rfind(name, 0) == 0) {
+            return std::atoll(line.c_str() + name.size());
         }
     }
     return 0;
@@ -105,17 +112,23 @@ std::vector<int> processTree() {
     return tree;
 }
 
-ProcessSample sampleTree() {
+// The CPU time of every process first, then, only when asked, their memory: reading the memory
+// costs CPU time of its own, which must fall outside the window measured.
+ProcessSample sampleTree(const std::vector<int>& tree, bool withMemory) {
     ProcessSample sample;
-    for (const int pid : processTree()) {
+    for (const int pid : tree) {
         const auto fields = statFields(pid);
         // utime and stime are the stat file's 14th and 15th fields, the 12th and 13th after
         // the command.
-        if (fields.size() < 13) {
-            continue;
+        if (fields.size() >= 13) {
+            sample.cpuTicks[pid] = std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());
         }
-        sample.cpuTicks[pid] = std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());
-        sample.residentKiB[pid] = residentOf(pid);
+    }
+    if (withMemory) {
+        for (const auto& [pid, ticks] : sample.cpuTicks) {
+            sample.residentKiB[pid] = kibibytesIn(pid, "status", "VmRSS:");
+            sample.proportionalKiB[pid] = kibibytesIn(pid, "smaps_rollup", "Pss:");
+        }
     }
     return sample;
 }
@@ -233,12 +246,15 @@ void idleCost(benchmark::State& state, const std::function<Scenario()>& make) {
     std::uint64_t frames = 0;
     for (auto _ : state) {
         const std::uint64_t paintedBefore = scenario.view ? scenario.view->framesPainted() : 0;
-        before = sampleTree();
+        // The tree is found before the window, since finding it reads every process's stat
+        // file; the canvas has settled, so no process starts or ends during it.
+        const std::vector<int> tree = processTree();
+        before = sampleTree(tree, false);
         const auto start = std::chrono::steady_clock::now();
         runFor(std::chrono::duration_cast<std::chrono::milliseconds>(idleWindow));
-        after = sampleTree();
-        wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        after = sampleTree(tree, true);
+        wallSeconds = std::chrono::duration<double>(end - start).count();
         frames = (scenario.view ? scenario.view->framesPainted() : 0) - paintedBefore;
         state.SetIterationTime(wallSeconds);
     }
@@ -247,6 +263,7 @@ void idleCost(benchmark::State& state, const std::function<Scenario()>& make) {
     double ticks = 0;
     double selfTicks = 0;
     double resident = 0;
+    double proportional = 0;
     for (const auto& [pid, used] : after.cpuTicks) {
         const auto earlier = before.cpuTicks.find(pid);
         const double spent =
@@ -256,9 +273,11 @@ void idleCost(benchmark::State& state, const std::function<Scenario()>& make) {
             selfTicks = spent;
         }
         resident += double(after.residentKiB[pid]);
+        proportional += double(after.proportionalKiB[pid]);
     }
     state.counters["processes"] = double(after.cpuTicks.size());
     state.counters["rssMiB"] = resident / 1024;
+    state.counters["pssMiB"] = proportional / 1024;
     state.counters["ownRssMiB"] = double(after.residentKiB[self]) / 1024;
     state.counters["cpuPerSecond"] = ticks / ticksPerSecond / wallSeconds;
     state.counters["ownCpuPerSecond"] = selfTicks / ticksPerSecond / wallSeconds;
