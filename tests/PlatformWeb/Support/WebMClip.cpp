@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
@@ -84,11 +85,10 @@ window.__vorlaneRecordClip = function (width, height, lengthMs, type, ground) {
         for (var at = 0; at < bytes.length; at += 0x8000) {
           text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
         }
-        finish({ base64: btoa(text), frames: drawn });
+        finish({ base64: btoa(text) });
       }, function (error) { finish({ error: 'reading the recording: ' + String(error) }); });
     };
-    var drawn = 0;
-    var timer = setInterval(function () { draw(); drawn += 1; }, 1000 / 30);
+    var timer = setInterval(draw, 1000 / 30);
     recorder.start(250);
     setTimeout(function () {
       clearInterval(timer);
@@ -240,6 +240,7 @@ std::optional<std::filesystem::path> recordWebMClip(const std::filesystem::path&
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
     if (!out) {
+        std::filesystem::remove(file, error);
         return refused("could not write " + file.string());
     }
     return file;
