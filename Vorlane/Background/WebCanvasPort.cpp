@@ -3,11 +3,11 @@
 #include "Vorlane/Background/WebCanvasPort.h"
 
 #include "Hosting/Canvas/CanvasPages.h"
-#include "Hosting/Media/AssetSchemeHandler.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "Platform/Web/WebEngine.h"
+#include "Vorlane/Background/AssetSchemeAnswer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,27 +24,6 @@ using namespace std::chrono_literals;
 // is looked for meanwhile.
 constexpr auto readTimeout = 1000ms;
 constexpr auto readPeriod = 10ms;
-
-platform::WebSchemeResponse toResponse(const AssetAnswer& answer) {
-    platform::WebSchemeResponse response;
-    response.status = answer.status;
-    for (const auto& [name, value] : answer.headers) {
-        response.headers.push_back(platform::WebHeaderField{name, value});
-    }
-    switch (answer.body) {
-    case AssetAnswer::Body::none:
-        break;
-    case AssetAnswer::Body::document:
-        response.body = answer.document;
-        break;
-    case AssetAnswer::Body::assetBytes:
-        response.body =
-            platform::WebFileRange{answer.file.string(), static_cast<std::uint64_t>(answer.first),
-                                   static_cast<std::uint64_t>(answer.byteCount)};
-        break;
-    }
-    return response;
-}
 
 class WebHostedCanvas final : public HostedCanvas, public CanvasScriptPort {
 public:
@@ -117,40 +96,13 @@ std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& req
     if (!platform::isWebEnginePrepared()) {
         return nullptr;
     }
-    auto handler =
-        std::make_shared<const AssetSchemeHandler>(storeDirectory_, request.permittedHashes);
     // Measured ahead, so the first request of a file rarely has to measure it itself.
     if (measurements_) {
         for (const auto& hash : request.permittedHashes) {
             (void)measurements_->measurement(hash);
         }
     }
-    auto answer =
-        [handler, measurements = std::weak_ptr<AssetMeasurements>(measurements_),
-         directory = storeDirectory_](
-            const platform::WebSchemeRequest& asked) -> std::optional<platform::WebSchemeResponse> {
-        std::optional<AssetFacts> facts;
-        if (const auto hash = handler->permittedHash(asked.url)) {
-            std::optional<AssetMeasurement> measured;
-            if (const auto kept = measurements.lock()) {
-                measured = kept->measurement(*hash);
-            }
-            // Not measured yet: its head and container headers are read now, never the whole
-            // file.
-            if (!measured) {
-                measured = measureAssetFile(directory / *hash);
-            }
-            if (measured) {
-                facts = measured->facts;
-            }
-        }
-        const auto answered =
-            handler->answer(AssetRequest{asked.url, asked.header("Range")}, facts);
-        if (!answered) {
-            return std::nullopt;
-        }
-        return toResponse(*answered);
-    };
+    auto answer = assetSchemeAnswer(storeDirectory_, request.permittedHashes, measurements_);
     auto web =
         platform::CanvasWebViewFactory::makeWebView(std::move(answer), CanvasUserScript::source());
     if (!web.view) {
