@@ -34,6 +34,7 @@
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
 #include "Vorlane/Shell/SettingsActions.h"
+#include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
@@ -1520,7 +1521,7 @@ QImage barStrip(BarPanelSubstrate& substrate) {
                                    static_cast<int>(frame.height()));
 }
 
-TEST(ProgramBarX11, AChosenPictureBecomesTheBackgroundAndUndoTakesItOffAgain) {
+TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("picked-picture");
     const QColor picture(40, 190, 90);
@@ -1584,6 +1585,93 @@ TEST(ProgramBarX11, AChosenPictureBecomesTheBackgroundAndUndoTakesItOffAgain) {
     EXPECT_TRUE(undone);
     EXPECT_TRUE(run.reached) << "after undo the picture still covered " << afterShare
                              << " of the bar";
+}
+
+// The share of pixels two pictures of one size differ in.
+double differingShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) {
+        return 0.0;
+    }
+    std::size_t differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += (a.pixel(x, y) | 0xff000000u) != (b.pixel(x, y) | 0xff000000u) ? 1 : 0;
+        }
+    }
+    return double(differing) / double(a.width() * a.height());
+}
+
+TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("picked-video");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    std::optional<std::filesystem::path> clip;
+    bool recorded = false;
+    std::optional<MediaPickSteps> pick;
+    QImage before;
+    QImage first;
+    auto firstAt = std::chrono::steady_clock::now();
+    double moved = 0.0;
+    double overBefore = 1.0;
+    std::string summary;
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        BarPanelSubstrate& substrate = substrateOf(bar);
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        if (!recorded) {
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            before = barStrip(substrate);
+            // Recorded in the program's own engine, which runs the loop meanwhile.
+            clip = platform::testing::recordWebMClip(stored.folder() / "clips");
+            recorded = true;
+            if (!clip) {
+                return true;
+            }
+            pick.emplace(*clip);
+            return false;
+        }
+        if (!pick->advance(bar, delegate)) {
+            return false;
+        }
+        const QImage strip = barStrip(substrate);
+        if (first.isNull()) {
+            // The clip's first pictures: most of the bar no longer shows its old surface.
+            overBefore = 1.0 - differingShare(strip, before);
+            if (overBefore > 0.5) {
+                return false;
+            }
+            first = strip;
+            firstAt = std::chrono::steady_clock::now();
+            summary = BarControllerTestAccess::settings(bar)->backgroundCanvasKind().text();
+            first.save(QString::fromStdString(artifactFolder + "/background-video-1.png"));
+            return false;
+        }
+        if (std::chrono::steady_clock::now() - firstAt < 300ms) {
+            return false;
+        }
+        moved = differingShare(strip, first);
+        if (moved < 0.02) {
+            return false;
+        }
+        strip.save(QString::fromStdString(artifactFolder + "/background-video-2.png"));
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(recorded) << "the bar never settled";
+    ASSERT_TRUE(clip.has_value()) << "the engine recorded no clip";
+    EXPECT_FALSE(first.isNull()) << "the bar kept " << overBefore << " of its old surface";
+    EXPECT_EQ(summary, "Your media, 160 by 40 pixels.");
+    EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << moved
+                             << " of their pixels";
 }
 
 // A fragment shader far heavier than software GL can draw five times a second.
