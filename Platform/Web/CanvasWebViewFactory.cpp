@@ -2,11 +2,27 @@
 #include "Platform/Web/CanvasWebViewFactory.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Platform/Web/CanvasContentRuleList.h"
+#include "Platform/Web/WebBlockRules.h"
 
 namespace vorlane::platform::CanvasWebViewFactory {
 
-CanvasWebView makeWebView(WebSchemeAnswer answer, std::string pageScript) {
+namespace {
+
+// The last list compiled and what it compiled to: every canvas of the program carries one list.
+const std::optional<WebBlockRules>& compiledOnce(std::string_view ruleList) {
+    static std::optional<std::string> text;
+    static std::optional<WebBlockRules> rules;
+    if (!text || *text != ruleList) {
+        text = std::string(ruleList);
+        rules = WebBlockRules::compile(ruleList);
+    }
+    return rules;
+}
+
+} // namespace
+
+CanvasWebView makeWebView(WebSchemeAnswer answer, std::string pageScript,
+                          std::string_view ruleList) {
     assertMainThread("CanvasWebViewFactory.makeWebView");
     auto policy = std::make_shared<CanvasNavigationPolicy>();
     WebCanvasConfiguration configuration;
@@ -14,7 +30,7 @@ CanvasWebView makeWebView(WebSchemeAnswer answer, std::string pageScript) {
     configuration.scheme = assetURLScheme();
     configuration.answer = std::move(answer);
     configuration.userScripts.push_back(std::move(pageScript));
-    configuration.blockRules = CanvasContentRuleList::compiled();
+    configuration.blockRules = compiledOnce(ruleList);
     configuration.navigation = [policy](const WebNavigationAction& action) {
         return policy->decide(action);
     };

@@ -1,6 +1,6 @@
 // Builds the sealed web view of a canvas: script on, an in-memory profile of its own, the asset
 // scheme answered by the owner's callback and nothing else, the page script injected at document
-// end into the top frame, the scheme guard's rule list, and the canvas navigation rule.
+// end into the top frame, the owner's rule list, and the canvas navigation rule.
 #pragma once
 
 #include "Platform/Web/CanvasNavigationPolicy.h"
@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vorlane::platform {
 
@@ -23,8 +24,11 @@ namespace CanvasWebViewFactory {
 inline constexpr bool scriptEnabled = true;
 
 // `answer` serves the asset scheme (the owner permits only the hashes the canvas was made for);
-// `pageScript` is injected into every page the view loads.
-CanvasWebView makeWebView(WebSchemeAnswer answer, std::string pageScript);
+// `pageScript` is injected into every page the view loads; `ruleList` is the content rule list
+// as JSON text, compiled once per text. A list that does not compile is not tried again: the
+// canvas then runs without it, its other seals still holding.
+CanvasWebView makeWebView(WebSchemeAnswer answer, std::string pageScript,
+                          std::string_view ruleList);
 
 } // namespace CanvasWebViewFactory
 

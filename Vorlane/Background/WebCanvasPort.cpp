@@ -2,6 +2,7 @@
 // calls answered through the view, pictures shown by the UI kit's canvas view.
 #include "Vorlane/Background/WebCanvasPort.h"
 
+#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/CanvasHostView.h"
@@ -103,8 +104,8 @@ std::shared_ptr<HostedCanvas> WebCanvasPort::makeCanvas(const CanvasRequest& req
         }
     }
     auto answer = assetSchemeAnswer(storeDirectory_, request.permittedHashes, measurements_);
-    auto web =
-        platform::CanvasWebViewFactory::makeWebView(std::move(answer), CanvasUserScript::source());
+    auto web = platform::CanvasWebViewFactory::makeWebView(
+        std::move(answer), CanvasUserScript::source(), CanvasContentRuleList::encoded());
     if (!web.view) {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 // by ctest: the engine is readied before the application object and its processes outlive a
 // benchmark, so the scenarios run in the order they are declared and the first one has no engine
 // process yet.
+#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
@@ -188,8 +189,8 @@ const std::string mediaBase = std::string(AssetSchemeHandler::scheme) + "://medi
 
 std::shared_ptr<WebCanvasView> loadedCanvas(WebSchemeAnswer answer, const std::string& html,
                                             const std::string& base) {
-    CanvasWebView canvas =
-        CanvasWebViewFactory::makeWebView(std::move(answer), CanvasUserScript::source());
+    CanvasWebView canvas = CanvasWebViewFactory::makeWebView(
+        std::move(answer), CanvasUserScript::source(), vorlane::CanvasContentRuleList::encoded());
     canvas.view->setCanvasSize(canvasSize, 1.0);
     canvas.view->loadHtml(html, base);
     if (!runUntil([&] { return !canvas.view->isLoading(); }, 15s)) {

@@ -1,6 +1,6 @@
 // The canvas's navigation rule and its scheme guard, as values: which navigations pass, and
 // which URLs the rule list blocks.
-#include "Platform/Web/CanvasContentRuleList.h"
+#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/WebBlockRules.h"
 
@@ -79,20 +79,6 @@ TEST(CanvasNavigationPolicy, MarksTheAllowedTopLevelNavigationOnce) {
     EXPECT_TRUE(policy.hasAllowedMainFrameNavigation());
 }
 
-TEST(CanvasContentRuleList, IsTheSchemeGuardWithSevenBlockRules) {
-    EXPECT_EQ(CanvasContentRuleList::identifier(), "app.vorlane.canvas.scheme-guard");
-    EXPECT_EQ(CanvasContentRuleList::encoded(),
-              R"([{"trigger":{"url-filter":"^https?:"},"action":{"type":"block"}},)"
-              R"({"trigger":{"url-filter":"^wss?:"},"action":{"type":"block"}},)"
-              R"({"trigger":{"url-filter":"^ftps?:"},"action":{"type":"block"}},)"
-              R"({"trigger":{"url-filter":"^file:"},"action":{"type":"block"}},)"
-              R"({"trigger":{"url-filter":"^blob:"},"action":{"type":"block"}},)"
-              R"({"trigger":{"url-filter":"^about:"},"action":{"type":"block"}},)"
-              R"({"trigger":{"url-filter":"^javascript:"},"action":{"type":"block"}}])");
-    ASSERT_TRUE(CanvasContentRuleList::compiled());
-    EXPECT_EQ(CanvasContentRuleList::compiled()->size(), 7u);
-}
-
 TEST(CanvasContentRuleList, BlocksEverySchemeThatReachesPastTheAssets) {
     struct Case {
         const char* url;
@@ -116,8 +102,10 @@ TEST(CanvasContentRuleList, BlocksEverySchemeThatReachesPastTheAssets) {
         {"httpx://example.invalid/", false},
         {"x-http://example.invalid/", false},
     };
-    const auto& rules = CanvasContentRuleList::compiled();
+    // The engine's own reading of the list every canvas carries.
+    const auto rules = WebBlockRules::compile(vorlane::CanvasContentRuleList::encoded());
     ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->size(), 7u);
     for (const auto& testCase : cases) {
         EXPECT_EQ(rules->blocks(testCase.url), testCase.blocked) << testCase.url;
     }

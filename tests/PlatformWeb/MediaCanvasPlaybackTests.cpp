@@ -1,6 +1,7 @@
 // A WebM clip recorded by the engine itself, and the media canvas playing it (offscreen): the
 // clip is a finished WebM file the asset scheme labels as such, and served through the scheme to
 // the media page, it moves on the canvas's pictures over the floor colour.
+#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Media/AssetContentType.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
@@ -141,8 +142,8 @@ MediaCanvas mediaCanvasShowing(const std::filesystem::path& clip, const std::str
     const std::string hash = clip.filename().string();
     auto requests = std::make_shared<testing::AssetStoreRequests>();
     CanvasWebView canvas = CanvasWebViewFactory::makeWebView(
-        testing::assetStoreAnswer(clip.parent_path(), {hash}, requests),
-        CanvasUserScript::source());
+        testing::assetStoreAnswer(clip.parent_path(), {hash}, requests), CanvasUserScript::source(),
+        vorlane::CanvasContentRuleList::encoded());
     canvas.view->setCanvasSize({200, 40}, 1.0);
     // Under the media canvas's own host, so the page and the wrapper it frames share an origin.
     canvas.view->loadHtml(MediaCanvasDocument::html(), mediaCanvasBase);

@@ -2,6 +2,7 @@
 // the network, open a dialog, a window or a download, take the focus or keep data; the host's
 // calls hand values over and bring values back; its pictures reach the UI kit's canvas view
 // beneath the views drawn over it.
+#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/CanvasHostView.h"
@@ -61,7 +62,8 @@ WebSchemeAnswer answerFrom(std::map<std::string, std::string> documents,
 CanvasWebView loaded(const std::string& html, std::map<std::string, std::string> documents = {},
                      std::string pageScript = "") {
     CanvasWebView canvas =
-        CanvasWebViewFactory::makeWebView(answerFrom(std::move(documents)), std::move(pageScript));
+        CanvasWebViewFactory::makeWebView(answerFrom(std::move(documents)), std::move(pageScript),
+                                          vorlane::CanvasContentRuleList::encoded());
     canvas.view->setCanvasSize({200, 40}, 1.0);
     canvas.view->loadHtml(html, base);
     EXPECT_TRUE(waitUntil([&] { return !canvas.view->isLoading(); }, 15s))
@@ -283,7 +285,8 @@ TEST(WebCanvasScheme, CarriesTheOwnersRangeAnswersAndFailsTheOnesTheEngineCannot
         }
         return response;
     };
-    CanvasWebView canvas = CanvasWebViewFactory::makeWebView(std::move(answer), "");
+    CanvasWebView canvas = CanvasWebViewFactory::makeWebView(
+        std::move(answer), "", vorlane::CanvasContentRuleList::encoded());
     canvas.view->loadHtml(
         "<!doctype html><html><body><script>"
         "window.__get=function(path,range){return new Promise(function(done){"

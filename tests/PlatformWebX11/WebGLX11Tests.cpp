@@ -1,5 +1,6 @@
 // WebGL in the canvas on a real X server, where the engine draws it in software: a fragment
 // shader's colour comes back in the canvas's pictures.
+#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Panel.h"
@@ -72,7 +73,8 @@ TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
     // The engine is readied and the application made, but no canvas exists yet: nothing runs.
     EXPECT_EQ(engineChildren(), 0);
     CanvasWebView canvas =
-        CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "");
+        CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "",
+                                          vorlane::CanvasContentRuleList::encoded());
     canvas.view->setCanvasSize({160, 40}, 1.0);
     canvas.view->loadHtml(shaderPage, "vorlane-asset://shader/");
     // Magenta is the page's floor, shown where WebGL drew nothing.
@@ -96,7 +98,8 @@ TEST(WebCanvasX11, AFragmentShaderDrawsInTheCanvasPictures) {
 TEST(WebCanvasX11, AShaderCanvasShowsBeneathThePanelsViewsOnTheScreen) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     CanvasWebView canvas =
-        CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "");
+        CanvasWebViewFactory::makeWebView([](const WebSchemeRequest&) { return std::nullopt; }, "",
+                                          vorlane::CanvasContentRuleList::encoded());
     canvas.view->loadHtml(shaderPage, "vorlane-asset://shader/");
     const Rect frame{{100, 100}, {160, 40}};
     Panel panel(PanelStyle{}, frame);
