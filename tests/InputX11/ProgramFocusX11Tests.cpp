@@ -13,6 +13,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -75,6 +76,13 @@ std::optional<std::uint32_t> activeWindow() {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(std::stoul(*line));
+}
+
+// Whether the X server shows the bar's panel, so the pointer moved onto it lands on it.
+bool barViewable(BarController& bar) {
+    const auto& substrate =
+        *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
+    return test_support::windowViewable(substrate.panel().windowNumber());
 }
 
 // Which of the windows are on screen, for the messages.
@@ -190,7 +198,7 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
              if (spot) {
                  secondItem = test_support::Spot{spot->first, spot->second};
              }
-             return secondItem && focusStays() && iconified(second);
+             return secondItem && barViewable(bar) && focusStays() && iconified(second);
          }},
         {"rest the pointer on the second application's item",
          [&](BarController&) {
