@@ -3,8 +3,9 @@
 // holding Alt (the real key, as the desktop's raw input reports it) shows them again until it
 // is let go; with the pointer as the peek trigger, resting on the second one's bar item shows
 // it and moving off hides it again; one put on the never-hide list comes back and stays; the
-// focused window takes the space left after the bar; quitting shows them all again. Throughout,
-// the window the user activated keeps the focus: showing an application again never takes it.
+// focused window takes the space left after the bar. Throughout, the window the user activated
+// keeps the focus: showing an application again never takes it. Clicking the item of the one a
+// pointer peek shows focuses it for good, hiding the one before; quitting shows them all again.
 // Every wait is on what the X server reports (a window's WM_STATE and viewability, the active
 // window, a frame's place), each step with its own time limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -126,6 +127,8 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
     std::optional<platform::Rect> area;
     std::optional<platform::Rect> maximizedFrame;
     std::optional<test_support::Spot> secondItem;
+    std::optional<test_support::Spot> thirdItem;
+    bool thirdFocused = false;
     bool firstLostTheFocus = false;
     // The focus, once the first window has it, never leaves it while Focus mode shows and hides
     // the others.
@@ -247,6 +250,39 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
                     near(maximizedFrame->height(), area->height()) && focusStays() &&
                     shown(second) && iconified(third);
          }},
+        {"rest the pointer on the third application's item",
+         [&](BarController& bar) {
+             const auto spot = test_support::itemOnScreen(bar, [&](const SourceItem& item) {
+                 return test_support::applicationOf(item) == bundles[2];
+             });
+             if (!spot) {
+                 return false;
+             }
+             thirdItem = test_support::Spot{spot->first, spot->second};
+             test_support::pointer(
+                 {"mousemove", std::to_string(thirdItem->x), std::to_string(thirdItem->y)});
+             return true;
+         },
+         [&](BarController&) { return focusStays() && shown(third); }},
+        // Clicking the item shown by pointing at it chooses that application: it stays once the
+        // pointer leaves, and the one focused before goes.
+        {"click the third application's item",
+         [](BarController&) {
+             test_support::pointer({"click", "1"});
+             return true;
+         },
+         [&](BarController&) {
+             return activeWindow() == third && iconified(first) && shown(second) && shown(third);
+         }},
+        {"move the pointer off the bar again",
+         [](BarController&) {
+             test_support::pointer({"mousemove", "640", "200"});
+             return true;
+         },
+         [&](BarController& bar) {
+             thirdFocused = bar.focusMode()->lastFocusedPID() == clients[2]->pid();
+             return activeWindow() == third && iconified(first) && shown(second) && shown(third);
+         }},
     };
     std::string lastShown;
     const auto stoppedAt = runScript(std::move(script), lastShown);
@@ -269,6 +305,7 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
     EXPECT_NEAR(maximizedFrame->minY(), area->minY(), 1.0);
     EXPECT_NEAR(maximizedFrame->width(), area->width(), 1.0);
     EXPECT_NEAR(maximizedFrame->height(), area->height(), 1.0);
+    EXPECT_TRUE(thirdFocused) << "the application clicked during a peek is the focused one";
     EXPECT_TRUE(allShown) << "quitting shows what Focus mode hid";
 }
 
