@@ -128,6 +128,7 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
     std::optional<platform::Rect> maximizedFrame;
     std::optional<test_support::Spot> secondItem;
     std::optional<test_support::Spot> thirdItem;
+    bool nudged = false;
     bool thirdFocused = false;
     bool firstLostTheFocus = false;
     // The focus, once the first window has it, never leaves it while Focus mode shows and hides
@@ -210,7 +211,16 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
              return true;
          },
          [&](BarController&) {
-             return focusStays() && shown(first) && shown(second) && iconified(third);
+             if (!shown(second)) {
+                 // The pointer monitors follow the setting a moment after it is written: a
+                 // pointer that rests sends no more moves, so nudge it by a pixel and back.
+                 nudged = !nudged;
+                 test_support::pointer({"mousemove",
+                                        std::to_string(secondItem->x + (nudged ? 1 : 0)),
+                                        std::to_string(secondItem->y)});
+                 return false;
+             }
+             return focusStays() && shown(first) && iconified(third);
          }},
         {"move the pointer off the bar",
          [](BarController&) {
