@@ -44,6 +44,7 @@ constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
 // managers honour without focus-stealing prevention.
 constexpr std::uint32_t pagerSource = 2;
 constexpr std::uint32_t iconicState = 3;
+constexpr std::uint32_t netWmStateRemove = 0;
 constexpr int fileManagerTimeoutMilliseconds = 2000;
 
 std::uint64_t makeHandle(std::uint64_t kind, std::uint32_t value) {
@@ -1769,9 +1770,19 @@ bool X11Desktop::unhideApplication(std::int32_t pid) {
         if (!client(window)) {
             continue;
         }
-        // ICCCM: mapping an iconic window asks the window manager to show it again. A window
-        // manager may mark a window hidden before it unmaps it; mapping a window that is still
-        // mapped does nothing, so such a window is mapped again once its unmap comes.
+        // Showing an application again leaves the focus where it is. Mapping an iconic window
+        // (ICCCM's way) makes a window manager like openbox focus it as well, so a window
+        // manager that keeps _NET_WM_STATE_HIDDEN is first asked to take that state away, which
+        // shows the window without focusing it. The map still follows for one that ignores the
+        // request; it reaches the window manager after the request, once the window is shown,
+        // and then asks for nothing more.
+        if (supports(DesktopHint::wmState) && supports(DesktopHint::wmStateHidden)) {
+            connection_->sendToRoot(
+                window, connection_->atom(Atom::netWmState),
+                {netWmStateRemove, connection_->atom(Atom::netWmStateHidden), 0, pagerSource, 0});
+        }
+        // A window manager may mark a window hidden before it unmaps it; mapping a window that
+        // is still mapped does nothing, so such a window is mapped again once its unmap comes.
         if (placed[index] && placed[index]->mapped) {
             showWhenUnmapped_.insert(window);
         }

@@ -56,6 +56,12 @@ void BarController::buildFocusMode() {
                    ? MaximizeFrame::SplitAxis::vertical
                    : MaximizeFrame::SplitAxis::horizontal;
     };
+    host.itemAt = [self](platform::Point screen) -> std::optional<ItemIdentity> {
+        const auto controller = self.lock();
+        return controller && controller->inputRouter_
+                   ? controller->inputRouter_->itemIdentityAtScreenPoint(screen)
+                   : std::nullopt;
+    };
     host.pointerLocation = [] { return platform::EventMonitors::shared().mouseLocation(); };
     focusMode_ =
         FocusModeController::create(services_.workspace, services_.focusBehavior, std::move(host));

@@ -306,6 +306,11 @@ public:
     // The bar's drop target, which the render pass keeps above the item views; none where drops
     // are not routed.
     virtual std::shared_ptr<platform::View> dragDestinationView() const { return nullptr; }
+    // The identity of the bar's top-level item under a screen point (bottom-left origin); none
+    // where no item stands or the bar is out of sight.
+    virtual std::optional<ItemIdentity> itemIdentityAtScreenPoint(platform::Point) const {
+        return std::nullopt;
+    }
     virtual void teardown() = 0;
     virtual void clearTowerChildDragSource() = 0;
 };

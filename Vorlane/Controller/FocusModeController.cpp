@@ -69,11 +69,8 @@ void FocusModeController::focusApplicationActivated(std::int32_t pid) {
     if (!isEnabled()) {
         return;
     }
-    // A window manager may give the focus to a window a peek shows again; that is the peek,
-    // not the user choosing another application.
-    if ((isPeeking_ || hoverPeekPID_ == pid) && behavior_->conceals(pid)) {
-        return;
-    }
+    // An application a peek shows that becomes active is the user's choice (the workspace's
+    // unhide never takes the focus): it is focused for good, so the peek's end leaves it.
     const auto rule = FocusExtension::launchRule(setting(FocusExtension::launchRuleConfigKey));
     switch (FocusLaunchPolicy::outcome(rule, pid, launched)) {
     case FocusActivationOutcome::skip:

@@ -60,8 +60,7 @@ public:
 
     // A launch notice: the next activation consults the launch rule for this process.
     void setJustLaunchedPID(std::int32_t pid);
-    // An activation notice. One of an application a peek shows is the peek's own doing and
-    // changes nothing.
+    // An activation notice, also of an application a peek shows: that one is focused for good.
     void focusApplicationActivated(std::int32_t pid);
     // Focus mode with that process (or none) as the focused one: reveal the kept ones, hide the
     // others, redraw, and resize when maximizing.

@@ -28,6 +28,9 @@ public:
     // Installs the router's five handlers into the bar's drop target.
     void bindDragDestination() override;
     std::shared_ptr<platform::View> dragDestinationView() const override { return destination_; }
+    std::optional<ItemIdentity> itemIdentityAtScreenPoint(platform::Point screen) const override {
+        return router_ ? router_->itemIdentityAtScreenPoint(screen) : std::nullopt;
+    }
     void teardown() override;
     void clearTowerChildDragSource() override {
         if (router_) {

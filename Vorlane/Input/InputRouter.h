@@ -240,6 +240,8 @@ public:
                       const std::shared_ptr<platform::View>& target);
     // The top-level item view under a screen point of the bar (none while it is slid away).
     std::shared_ptr<platform::View> topLevelItemViewAtScreenPoint(platform::Point screen) const;
+    // The identity of that view; none where no item stands.
+    std::optional<ItemIdentity> itemIdentityAtScreenPoint(platform::Point screen) const;
 
     // ---- Item drag source ----
     // Set at every item drag's start (none when the bar host view is missing).

@@ -172,6 +172,11 @@ InputRouter::topLevelItemViewAtScreenPoint(platform::Point screen) const {
         platform::Point{screen.x - frame->origin.x, screen.y - frame->origin.y});
 }
 
+std::optional<ItemIdentity> InputRouter::itemIdentityAtScreenPoint(platform::Point screen) const {
+    const auto facts = viewFacts(topLevelItemViewAtScreenPoint(screen).get());
+    return facts ? std::optional<ItemIdentity>(facts->identity) : std::nullopt;
+}
+
 // ---- Tasks ----
 
 platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,

@@ -2,6 +2,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #include "Engine/Surface/PanelDisplayAccess.h"
+#include "Hosting/Input/X11GlobalEventSource.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
@@ -15,6 +16,7 @@
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
 #include "Platform/Web/WebEngine.h"
+#include "Platform/X11/GlobalInputSource.h"
 #include "Platform/X11/X11PanelWindowSystem.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -30,6 +32,26 @@
 #include <iostream>
 
 namespace vorlane {
+
+namespace {
+
+// Other programs' input for the global monitors (Focus mode's peek key and pointer, among
+// others): the X server's raw input on a connection of its own. Without a reachable display or
+// XInput 2 the global monitors stay silent.
+void installGlobalEvents(platform::Executor& executor) {
+    auto raw = platform::x11::X11GlobalInputSource::start(executor);
+    if (!raw) {
+        return;
+    }
+    const auto screens = std::make_shared<platform::QtScreens>();
+    platform::EventMonitors::shared().setGlobalSource(
+        std::make_shared<X11GlobalEventSource>(std::move(raw), [screens] {
+            const auto primary = screens->primary();
+            return primary ? primary->frame.height() : 0.0;
+        }));
+}
+
+} // namespace
 
 int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started) {
     // Before anything resolves a per-user folder or starts a thread: a probe launch moves its
@@ -90,6 +112,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     const auto start = [&](platform::Executor& executor) {
         desktop.followMainLoop(executor);
         input = std::make_unique<platform::LiveEventInput>();
+        installGlobalEvents(executor);
         shell::ShellDependencies deps;
         deps.environment = shell::processEnvironment();
         deps.executor = &executor;
@@ -140,6 +163,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         delegate.reset();
         live.reset();
         input.reset();
+        platform::EventMonitors::shared().setGlobalSource(nullptr);
     };
     const int status = platform::runMainLoop(start, finish);
     platform::setPanelWindowSystem(nullptr);

@@ -196,6 +196,55 @@ bool waitUntilTheWindowManagerLists(std::uint32_t window, std::chrono::milliseco
     return found;
 }
 
+// Waits, on a connection of its own, until the window manager has handled every request sent
+// before this call: it asks for a fresh window's frame extents and waits for the answer, which
+// the window manager gives once it comes to that request, after the earlier ones.
+bool waitForTheWindowManager(std::chrono::milliseconds limit) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const auto atom = [&](const std::string& name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+            nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        ::poll(&descriptor, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                answered = answered || (change->window == window && change->atom == extents);
+            }
+            std::free(event);
+        }
+    }
+    xcb_disconnect(connection);
+    return answered;
+}
+
 // Collects the startup-notification messages broadcast on the root, as a window manager does.
 class StartupListener {
 public:
@@ -1020,6 +1069,33 @@ TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideShowsThemAgain) {
     EXPECT_FALSE(desktop->application(pid)->hidden);
     // Nothing left to show.
     EXPECT_FALSE(desktop->unhideApplication(pid));
+}
+
+TEST_F(X11DesktopTest, ShowingAHiddenApplicationAgainLeavesTheFocusWhereItWas) {
+    const auto kept = startClient({"--title", "Kept"});
+    const auto shown = startClient({"--title", "Shown again"});
+    ASSERT_TRUE(waitUntil([&] { return managed(kept.window) && managed(shown.window); }));
+    ASSERT_TRUE(desktop->activateWindow(kept.window));
+    ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == kept.window; }));
+    const auto shownPid = shown.process->pid();
+    ASSERT_TRUE(desktop->hideApplication(shownPid));
+    ASSERT_TRUE(waitUntil([&] { return !onScreen(shown.window); }));
+    events.clear();
+
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(desktop->unhideApplication(shownPid));
+        ASSERT_TRUE(waitUntil([&] { return test_support::windowViewable(shown.window); }))
+            << "round " << round;
+        // Whatever the window manager does on showing the window, it has done by now.
+        ASSERT_TRUE(waitForTheWindowManager(5s));
+        ASSERT_TRUE(waitUntil([&] { return onScreen(shown.window); }));
+        EXPECT_EQ(desktop->activeWindow(), kept.window) << "round " << round;
+        ASSERT_TRUE(desktop->hideApplication(shownPid));
+        ASSERT_TRUE(waitUntil([&] { return !onScreen(shown.window); }));
+    }
+    EXPECT_EQ(desktop->activeWindow(), kept.window);
+    EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::activated, shownPid), 0u)
+        << "the application shown again never became the frontmost one";
 }
 
 TEST_F(X11DesktopTest, ForceTerminateKillsARunningApplicationOnly) {

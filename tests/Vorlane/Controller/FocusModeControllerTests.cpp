@@ -272,24 +272,27 @@ TEST_F(FocusModeTest, AHeldModifierPeeksAndReleasingHidesAgain) {
     EXPECT_EQ(shown(), (PIDs{selfPID, 20, 60}));
 }
 
-TEST_F(FocusModeTest, AnActivationOfWhatAPeekShowsChangesNothing) {
+TEST_F(FocusModeTest, AnApplicationFocusedDuringAPeekStaysOnScreenWhenThePeekEnds) {
     focus->focusApplicationActivated(20);
     focus->handlePeekModifier(true);
-    // The window manager focuses a window the peek mapped again.
-    focus->focusApplicationActivated(30);
     EXPECT_EQ(shown(), (PIDs{selfPID, 20, 30, 40, 50, 60}));
+    // The user picks a peeked application while the key is still held.
+    focus->focusApplicationActivated(30);
+    EXPECT_EQ(focus->lastFocusedPID(), 30);
+    EXPECT_EQ(shown(), (PIDs{selfPID, 30, 60}));
     focus->handlePeekModifier(false);
-    EXPECT_EQ(shown(), (PIDs{selfPID, 20, 60}));
-    EXPECT_EQ(focus->lastFocusedPID(), 20);
+    EXPECT_EQ(shown(), (PIDs{selfPID, 30, 60}));
+    EXPECT_EQ(behavior->hiddenThisSession(), (PIDs{20, 40, 50}));
+    // Clicking the item the pointer peeks at focuses that application; leaving the item then
+    // hides nothing of it.
     itemsAtX = {{100, ItemIdentity{"bundle:com.example.app40"}}};
     focus->handleHoverPeek({100, 0});
+    EXPECT_EQ(shown(), (PIDs{selfPID, 30, 40, 60}));
     focus->focusApplicationActivated(40);
-    EXPECT_EQ(focus->lastFocusedPID(), 20);
-    EXPECT_FALSE(desktop->isHidden(40));
-    // Once the peek is over, activating it is a focus change again.
+    EXPECT_EQ(focus->lastFocusedPID(), 40);
     focus->handleHoverPeek({0, 0});
-    focus->focusApplicationActivated(40);
     EXPECT_EQ(shown(), (PIDs{selfPID, 40, 60}));
+    EXPECT_EQ(behavior->hiddenThisSession(), (PIDs{20, 30, 50}));
 }
 
 TEST_F(FocusModeTest, CommandPeeksWatchSuper) {

@@ -172,6 +172,30 @@ TEST_F(GroupPressTest, HitTestingFindsMembersBeforeGroupsAndSkipsHiddenViews) {
     EXPECT_TRUE(router->memberViews(item).empty());
 }
 
+TEST_F(GroupPressTest, AScreenPointNamesTheTopLevelItemUnderItWhileTheBarIsInSight) {
+    barFrame = platform::Rect{{300, 10}, {600, 64}};
+    struct Case {
+        platform::Point screen;
+        std::optional<std::string> identity;
+    };
+    const std::vector<Case> cases{
+        {{320, 30}, "window:org.example.Editor:7"},
+        // A member's point names the group that holds it: the bar's top-level item.
+        {{410, 30}, "group:app:org.example.Viewer"},
+        {{500, 30}, "group:app:org.example.Viewer"},
+        {{700, 30}, std::nullopt},
+        // The same spot in the bar's own coordinates lies off the bar on the screen.
+        {{20, 20}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto found = router->itemIdentityAtScreenPoint(c.screen);
+        EXPECT_EQ(found ? std::optional(found->token) : std::nullopt, c.identity)
+            << c.screen.x << "," << c.screen.y;
+    }
+    concealed = true;
+    EXPECT_EQ(router->itemIdentityAtScreenPoint({320, 30}), std::nullopt);
+}
+
 TEST_F(GroupPressTest, InteractionPointsOfMembersChromeAndPlainItems) {
     using Point = InputRouter::ResolvedInteractionPoint;
     const ItemIdentity groupID{"group:app:org.example.Viewer"};

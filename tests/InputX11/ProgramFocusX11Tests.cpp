@@ -1,0 +1,323 @@
+// Focus mode in the bar program on a real X server with a window manager
+// (scripts/with-x11-desktop), with three applications: activating one iconifies the other two;
+// holding Alt (the real key, as the desktop's raw input reports it) shows them again until it
+// is let go; with the pointer as the peek trigger, resting on the second one's bar item shows
+// it and moving off hides it again; one put on the never-hide list comes back and stays; the
+// focused window takes the space left after the bar. Throughout, the window the user activated
+// keeps the focus: showing an application again never takes it. Clicking the item of the one a
+// pointer peek shows focuses it for good, hiding the one before; quitting shows them all again.
+// Every wait is on what the X server reports (a window's WM_STATE and viewability, the active
+// window, a frame's place), each step with its own time limit.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Model/ItemIdentity.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Platform/X11/X11Desktop.h"
+#include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::runScript;
+using test_support::Step;
+
+[[maybe_unused]] const auto* const scratch =
+    ::testing::AddGlobalTestEnvironment(new test_support::ScratchApplications(
+        "vorlane-program-focus-x11-tests", VORLANE_X11_TEST_CLIENT));
+
+constexpr const char* focusExtension = "app.vorlane.focus";
+
+// WM_STATE of a window as the X server holds it: "Normal" or "Iconic" (empty when unreadable).
+std::string wmState(std::uint32_t window) {
+    ChildProcess xprop({"xprop", "-id", std::to_string(window), "WM_STATE"});
+    std::string state;
+    while (const auto line = xprop.readLine(2s)) {
+        const auto at = line->find("window state: ");
+        if (at != std::string::npos) {
+            state = line->substr(at + 14);
+        }
+    }
+    (void)xprop.waitForExit(2s);
+    return state;
+}
+
+// A window on screen: normal by the window manager's word and viewable by the server's.
+bool shown(std::uint32_t window) {
+    return wmState(window) == "Normal" && test_support::windowViewable(window);
+}
+
+// A window iconified: iconic and no longer viewable.
+bool iconified(std::uint32_t window) {
+    return wmState(window) == "Iconic" && !test_support::windowViewable(window);
+}
+
+// The window _NET_ACTIVE_WINDOW names, as the X server holds it.
+std::optional<std::uint32_t> activeWindow() {
+    const auto line = test_support::activeWindow();
+    if (!line || line->empty()) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(std::stoul(*line));
+}
+
+// Whether the X server shows the bar's panel, so the pointer moved onto it lands on it.
+bool barViewable(BarController& bar) {
+    const auto& substrate =
+        *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
+    return test_support::windowViewable(substrate.panel().windowNumber());
+}
+
+// Which of the windows are on screen, for the messages.
+std::string describeStates(const std::vector<std::uint32_t>& windows) {
+    std::string text;
+    for (const auto window : windows) {
+        text += wmState(window) + (test_support::windowViewable(window) ? "+viewable " : " ");
+    }
+    const auto active = activeWindow();
+    return text + "active " + (active ? std::to_string(*active) : "none");
+}
+
+TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndShowsAllAtQuit) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("focus-mode");
+    ASSERT_TRUE(ConfigStore::write(PresetEnvelopeIO::exportPreset(FlagshipPresets::spar().config,
+                                                                  FlagshipPresets::spar().lockfile,
+                                                                  FlagshipPresets::spar().meta),
+                                   store.configFile()));
+    const auto desktop = platform::x11::X11Desktop::connect();
+    ASSERT_TRUE(desktop);
+
+    std::vector<std::string> bundles;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::vector<std::uint32_t> windows;
+    for (int number = 1; number <= 3; ++number) {
+        bundles.push_back(test_support::numberedEntry(number));
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            VORLANE_X11_TEST_CLIENT, "--title", "Focus " + std::to_string(number), "--class",
+            test_support::numberedClass(number)}));
+        const auto line = clients.back()->readLine(10s);
+        ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+        windows.push_back(static_cast<std::uint32_t>(std::stoul(line->substr(7))));
+    }
+    const auto first = windows[0];
+    const auto second = windows[1];
+    const auto third = windows[2];
+    const auto firstKeepsTheFocus = [&] { return activeWindow() == first; };
+
+    std::set<std::string> concealed;
+    std::optional<platform::Rect> area;
+    std::optional<platform::Rect> maximizedFrame;
+    std::optional<test_support::Spot> secondItem;
+    std::optional<test_support::Spot> thirdItem;
+    bool nudged = false;
+    bool thirdFocused = false;
+    bool firstLostTheFocus = false;
+    // The focus, once the first window has it, never leaves it while Focus mode shows and hides
+    // the others.
+    const auto focusStays = [&] {
+        firstLostTheFocus = firstLostTheFocus || !firstKeepsTheFocus();
+        return !firstLostTheFocus;
+    };
+    const auto write = [](BarController& bar, const std::string& key, const std::string& value) {
+        bar.settingsBarPort()->writeSetting(focusExtension, key, value);
+    };
+
+    std::vector<Step> script{
+        {"the bar shows the three applications", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto on = test_support::applicationsOn(test_support::drawnBy(bar));
+             for (const auto& bundle : bundles) {
+                 if (std::find(on.begin(), on.end(), bundle) == on.end()) {
+                     return false;
+                 }
+             }
+             return bar.focusMode() && shown(first) && shown(second) && shown(third) &&
+                    !test_support::itemViewsMove(test_support::drawnBy(bar));
+         }},
+        {"turn Focus mode on, Alt peeking",
+         [&](BarController& bar) {
+             // Through the settings' own write, as the Focus page's toggles do.
+             write(bar, "peekModifier", "option");
+             write(bar, "enabled", "true");
+             return true;
+         },
+         [](BarController& bar) { return bar.focusMode()->isEnabled(); }},
+        {"activate the first application",
+         [&](BarController&) {
+             test_support::xdotool({"windowactivate", std::to_string(first)});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!firstKeepsTheFocus() || !shown(first) || !iconified(second) ||
+                 !iconified(third)) {
+                 return false;
+             }
+             concealed = bar.focusMode()->concealedBundleIDs();
+             return true;
+         }},
+        {"hold Alt",
+         [](BarController&) {
+             test_support::xdotool({"keydown", "Alt_L"});
+             return true;
+         },
+         [&](BarController&) {
+             return focusStays() && shown(first) && shown(second) && shown(third);
+         }},
+        {"let Alt go",
+         [](BarController&) {
+             test_support::xdotool({"keyup", "Alt_L"});
+             return true;
+         },
+         [&](BarController&) {
+             return focusStays() && shown(first) && iconified(second) && iconified(third);
+         }},
+        {"peek with the pointer instead",
+         [&](BarController& bar) {
+             write(bar, "peekModifier", "hover");
+             return true;
+         },
+         [&](BarController& bar) {
+             const auto spot = test_support::itemOnScreen(bar, [&](const SourceItem& item) {
+                 return test_support::applicationOf(item) == bundles[1];
+             });
+             if (spot) {
+                 secondItem = test_support::Spot{spot->first, spot->second};
+             }
+             return secondItem && barViewable(bar) && focusStays() && iconified(second);
+         }},
+        {"rest the pointer on the second application's item",
+         [&](BarController&) {
+             test_support::pointer(
+                 {"mousemove", std::to_string(secondItem->x), std::to_string(secondItem->y)});
+             return true;
+         },
+         [&](BarController&) {
+             if (!shown(second)) {
+                 // The pointer monitors follow the setting a moment after it is written: a
+                 // pointer that rests sends no more moves, so nudge it by a pixel and back.
+                 nudged = !nudged;
+                 test_support::pointer({"mousemove",
+                                        std::to_string(secondItem->x + (nudged ? 1 : 0)),
+                                        std::to_string(secondItem->y)});
+                 return false;
+             }
+             return focusStays() && shown(first) && iconified(third);
+         }},
+        {"move the pointer off the bar",
+         [](BarController&) {
+             test_support::pointer({"mousemove", "640", "200"});
+             return true;
+         },
+         [&](BarController&) {
+             return focusStays() && shown(first) && iconified(second) && iconified(third);
+         }},
+        {"put the second application on the never-hide list",
+         [&](BarController& bar) {
+             bar.focusMode()->toggleNeverHide(ItemIdentity{"bundle:" + bundles[1]});
+             return true;
+         },
+         [&](BarController& bar) {
+             return bar.focusMode()->excludedBundleIDs().count(bundles[1]) == 1 && focusStays() &&
+                    shown(first) && shown(second) && iconified(third);
+         }},
+        {"maximize the focused window",
+         [&](BarController& bar) {
+             write(bar, "maximize", "true");
+             area = bar.focusAvailableArea();
+             return true;
+         },
+         [&](BarController&) {
+             desktop->processEvents();
+             const auto list = desktop->windowList(platform::WindowListScope::all);
+             for (const auto& entry : list ? *list : std::vector<platform::WindowListEntry>{}) {
+                 if (entry.number == first && entry.bounds) {
+                     maximizedFrame = *entry.bounds;
+                 }
+             }
+             const auto near = [](double a, double b) { return std::abs(a - b) <= 1.0; };
+             return maximizedFrame && near(maximizedFrame->minX(), area->minX()) &&
+                    near(maximizedFrame->minY(), area->minY()) &&
+                    near(maximizedFrame->width(), area->width()) &&
+                    near(maximizedFrame->height(), area->height()) && focusStays() &&
+                    shown(second) && iconified(third);
+         }},
+        {"rest the pointer on the third application's item",
+         [&](BarController& bar) {
+             const auto spot = test_support::itemOnScreen(bar, [&](const SourceItem& item) {
+                 return test_support::applicationOf(item) == bundles[2];
+             });
+             if (!spot) {
+                 return false;
+             }
+             thirdItem = test_support::Spot{spot->first, spot->second};
+             test_support::pointer(
+                 {"mousemove", std::to_string(thirdItem->x), std::to_string(thirdItem->y)});
+             return true;
+         },
+         [&](BarController&) { return focusStays() && shown(third); }},
+        // Clicking the item shown by pointing at it chooses that application: it stays once the
+        // pointer leaves, and the one focused before goes.
+        {"click the third application's item",
+         [](BarController&) {
+             test_support::pointer({"click", "1"});
+             return true;
+         },
+         [&](BarController&) {
+             return activeWindow() == third && iconified(first) && shown(second) && shown(third);
+         }},
+        {"move the pointer off the bar again",
+         [](BarController&) {
+             test_support::pointer({"mousemove", "640", "200"});
+             return true;
+         },
+         [&](BarController& bar) {
+             thirdFocused = bar.focusMode()->lastFocusedPID() == clients[2]->pid();
+             return activeWindow() == third && iconified(first) && shown(second) && shown(third);
+         }},
+    };
+    std::string lastShown;
+    const auto stoppedAt = runScript(std::move(script), lastShown);
+    const auto statesAtEnd = describeStates(windows);
+    // Quitting shows what Focus mode hid; the window manager may take a moment to map it.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    bool allShown = false;
+    while (!allShown && std::chrono::steady_clock::now() < deadline) {
+        allShown = shown(first) && shown(second) && shown(third);
+    }
+    clients.clear();
+
+    EXPECT_EQ(stoppedAt, "") << "states " << statesAtEnd << "; the bar showed " << lastShown;
+    EXPECT_EQ(concealed, (std::set<std::string>{bundles[1], bundles[2]}))
+        << "the bar marks the applications Focus mode hid";
+    EXPECT_FALSE(firstLostTheFocus) << "showing an application again took the focus";
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(maximizedFrame);
+    EXPECT_NEAR(maximizedFrame->minX(), area->minX(), 1.0);
+    EXPECT_NEAR(maximizedFrame->minY(), area->minY(), 1.0);
+    EXPECT_NEAR(maximizedFrame->width(), area->width(), 1.0);
+    EXPECT_NEAR(maximizedFrame->height(), area->height(), 1.0);
+    EXPECT_TRUE(thirdFocused) << "the application clicked during a peek is the focused one";
+    EXPECT_TRUE(allShown) << "quitting shows what Focus mode hid";
+}
+
+} // namespace
+} // namespace vorlane
