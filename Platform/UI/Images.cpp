@@ -10,6 +10,9 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include "Platform/Text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,47 @@
 namespace vorlane::platform {
 
 namespace {
+
+// A length in user units: a number alone or followed by "px".
+std::optional<double> userUnitLength(QStringView text) {
+    text = text.trimmed();
+    if (text.endsWith(u"px")) {
+        text.chop(2);
+    }
+    const auto value = parseDouble(text.toString().toStdString());
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The width and height a vector image's root declares in user units, rounded to whole pixels
+// with halves away from zero: the toolkit's reader cuts them towards zero. Nothing when the root
+// declares no such pair.
+std::optional<ImageBytesSize> declaredVectorSize(const QByteArray& data) {
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (xml.name() != u"svg") {
+            return std::nullopt;
+        }
+        const auto width = userUnitLength(xml.attributes().value(QStringLiteral("width")));
+        const auto height = userUnitLength(xml.attributes().value(QStringLiteral("height")));
+        if (!width || !height || *width <= 0 || *height <= 0 ||
+            *width >= double(std::numeric_limits<int>::max()) ||
+            *height >= double(std::numeric_limits<int>::max())) {
+            return std::nullopt;
+        }
+        const auto rounded = ImageBytesSize{std::llround(*width), std::llround(*height)};
+        if (rounded.pixelWidth <= 0 || rounded.pixelHeight <= 0) {
+            return std::nullopt;
+        }
+        return rounded;
+    }
+    return std::nullopt;
+}
 
 QImage view(const Bitmap& bitmap) {
     return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
@@ -171,6 +215,11 @@ std::optional<ImageBytesSize> Images::sizeOf(std::span<const std::uint8_t> bytes
     QImageReader reader(&buffer);
     if (!reader.canRead()) {
         return std::nullopt;
+    }
+    if (reader.format() == "svg") {
+        if (const auto declared = declaredVectorSize(data)) {
+            return declared;
+        }
     }
     QSize size = reader.size();
     if (!size.isValid()) {

@@ -136,6 +136,31 @@ TEST(ImagesTest, TreatmentsGrayTintAndDimInThatOrderKeepingAlpha) {
     EXPECT_EQ(all.bitmap().pixel(0, 0), 0x66000066u);
 }
 
+TEST(ImagesTest, AVectorImagesSizeIsItsDeclaredSizeRoundedToWholePixels) {
+    const auto svg = [](const std::string& attributes) {
+        const std::string text = "<?xml version=\"1.0\"?><svg "
+                                 "xmlns=\"http://www.w3.org/2000/svg\" " +
+                                 attributes + "><rect width=\"2\" height=\"2\"/></svg>";
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    const struct {
+        std::string attributes;
+        ImageBytesSize size;
+    } cases[] = {
+        {"width=\"10.6\" height=\"20.5\"", ImageBytesSize{11, 21}},
+        {"width=\"10.4px\" height=\"3.49\"", ImageBytesSize{10, 3}},
+        {"width=\"40\" height=\"30\"", ImageBytesSize{40, 30}},
+        // What the root does not declare in user units is the toolkit's answer.
+        {"viewBox=\"0 0 40.6 10.2\"", ImageBytesSize{41, 10}},
+        // Declared too small to round to a pixel: the toolkit's reading of the view box stands.
+        {"width=\"0.2\" height=\"9\" viewBox=\"0 0 8 9\"", ImageBytesSize{8, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_EQ(Images::sizeOf(svg(c.attributes)), c.size);
+    }
+}
+
 TEST(NamedImagesTest, TrashComesFromTheIconThemeElseFromTheKitsOwnDrawing) {
     const QString before = QIcon::themeName();
     QIcon::setThemeName("Adwaita");
