@@ -3,6 +3,7 @@
 #include "Vorlane/Background/BarBackground.h"
 
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Vorlane/Background/AssetLibrary.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -19,9 +20,18 @@ platform::SRGBColor srgb(const CodableColor& color) {
 
 std::shared_ptr<CanvasMaterialRealizer>
 makeSolidCanvasRealizer(std::string solidPage, std::shared_ptr<CanvasPort> port,
-                        std::function<CodableColor()> solidColor, platform::Executor& executor) {
-    auto update = [solidColor = std::move(solidColor)](BarSurface& surface, HostedCanvas*) {
-        surface.setFill(srgb(solidColor()));
+                        std::function<CodableColor()> solidColor, platform::Executor& executor,
+                        std::shared_ptr<CanvasBridge> bridge) {
+    auto update = [solidColor = std::move(solidColor),
+                   bridge = std::move(bridge)](BarSurface& surface, HostedCanvas*) {
+        const CodableColor color = solidColor();
+        surface.setFill(srgb(color));
+        if (!bridge) {
+            return;
+        }
+        if (auto page = std::dynamic_pointer_cast<CanvasScriptPort>(surface.hosted())) {
+            bridge->updateSolidCanvas(page, color);
+        }
     };
     return std::make_shared<CanvasMaterialRealizer>(
         std::string(BundledMaterialExtension::solidFormChoice), std::move(solidPage),
@@ -29,9 +39,10 @@ makeSolidCanvasRealizer(std::string solidPage, std::shared_ptr<CanvasPort> port,
 }
 
 BarBackground::BarBackground(std::shared_ptr<BarMaterialRealizerUnionRegistry> materials,
-                             HostedSurfaceViews hostedViews, BarBackgroundLinks links)
+                             HostedSurfaceViews hostedViews, BarBackgroundLinks links,
+                             std::shared_ptr<BarMediaCanvas> media)
     : materials_(std::move(materials)), hostedViews_(std::move(hostedViews)),
-      links_(std::move(links)) {}
+      links_(std::move(links)), media_(std::move(media)) {}
 
 CodableColor BarBackground::configuredSolidColor() const {
     return BundledMaterialExtension::solidColor(
@@ -52,13 +63,43 @@ ResolvedBarMaterial BarBackground::resolvedMaterial() const {
     return BarMaterialResolver::resolve(liveMaterial(), *materials_);
 }
 
+std::optional<std::string> BarBackground::pinnedMediaHash() const {
+    if (links_.hostAlive && !links_.hostAlive()) {
+        return std::nullopt;
+    }
+    return currentMediaAssetHash(links_.pinnedMaterial ? links_.pinnedMaterial() : std::nullopt);
+}
+
+BarMediaSummary BarBackground::backgroundCanvasKind() const {
+    const auto pinned = pinnedMediaHash();
+    if (!media_) {
+        return pinned ? BarMediaSummary::unreadable() : BarMediaSummary::nothingChosen();
+    }
+    return media_->backgroundCanvasKind(pinned);
+}
+
 void BarBackground::apply() {
     platform::assertMainThread("BarBackground.apply");
     if (links_.hostAlive && !links_.hostAlive()) {
         return;
     }
+    const auto pinnedHash = pinnedMediaHash();
+    if (media_) {
+        media_->sync(pinnedHash);
+    }
     if (suspendedLabel_) {
         return;
+    }
+    if (pinnedHash) {
+        if (media_) {
+            media_->recordNaturalSize(*pinnedHash);
+        }
+        if (!media_ || media_->mediaRealizerHash() != pinnedHash) {
+            if (links_.setBackgroundSurface) {
+                links_.setBackgroundSurface(nullptr);
+            }
+            return;
+        }
     }
     install(resolvedMaterial());
     if (links_.setBackgroundSurface) {

@@ -2,7 +2,9 @@
 // pinned material over the materials settings), resolves it to a colour or a material key, asks
 // the realizer registry for a surface, keeps that surface across applies while neither the
 // material nor the registry's generation changed, and hands its view to the panel. A suspended
-// canvas keeps the panel on its own floor until it is resumed.
+// canvas keeps the panel on its own floor until it is resumed. Pinned stored media is drawn by
+// the media canvas realizer, kept in step first on every apply; until it serves the pinned file
+// the panel draws its own floor.
 #pragma once
 
 #include "Engine/Configuration/BarMaterial.h"
@@ -13,6 +15,8 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Background/BarMediaCanvas.h"
+#include "Vorlane/Background/CanvasBridge.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,21 +40,27 @@ struct BarBackgroundLinks {
     std::function<bool()> hostAlive;
 };
 
-// The canvas realizer of the "solid" material: its page shows the colour `solidColor` reads at
-// each update, and the fill beneath the canvas is that colour too.
+// The canvas realizer of the "solid" material: its page is sent the colour `solidColor` reads at
+// each update through `bridge` (when there is one), and the fill beneath the canvas is that
+// colour too.
 std::shared_ptr<CanvasMaterialRealizer>
 makeSolidCanvasRealizer(std::string solidPage, std::shared_ptr<CanvasPort> port,
-                        std::function<CodableColor()> solidColor, platform::Executor& executor);
+                        std::function<CodableColor()> solidColor, platform::Executor& executor,
+                        std::shared_ptr<CanvasBridge> bridge = nullptr);
 
 // Main thread only.
 class BarBackground final {
 public:
+    // Without `media` pinned stored media is never served: the panel keeps its own floor.
     BarBackground(std::shared_ptr<BarMaterialRealizerUnionRegistry> materials,
-                  HostedSurfaceViews hostedViews, BarBackgroundLinks links);
+                  HostedSurfaceViews hostedViews, BarBackgroundLinks links,
+                  std::shared_ptr<BarMediaCanvas> media = nullptr);
 
-    // Installs the surface of the live choice: kept when the material and the registry's
-    // generation are those it was built for, else built anew; its realizer is updated either
-    // way. Nothing is installed while a canvas is suspended.
+    // Keeps the media realizer in step with the pin, then installs the surface of the live
+    // choice: kept when the material and the registry's generation are those it was built for,
+    // else built anew; its realizer is updated either way. Nothing is installed while a canvas
+    // is suspended, nor while pinned stored media is not served yet (the panel's surface is
+    // then taken out, and what was installed is kept for later).
     void apply();
     // Drops the installed surface and leaves the panel on its floor.
     void clear();
@@ -61,6 +71,12 @@ public:
     BarMaterial liveMaterial() const;
     // What the live material resolves to with the realizers registered now.
     ResolvedBarMaterial resolvedMaterial() const;
+    // The hash of the pinned stored media while the bar is there.
+    std::optional<std::string> pinnedMediaHash() const;
+    // The summary of the media background: nothing chosen while no stored media is pinned (or
+    // the bar is gone), unreadable while pinned media cannot be served at all.
+    BarMediaSummary backgroundCanvasKind() const;
+    const std::shared_ptr<BarMediaCanvas>& media() const { return media_; }
 
     // Suspension (the canvas watchdog's): while suspended nothing is installed.
     void suspend(std::string label);
@@ -92,6 +108,7 @@ private:
     std::shared_ptr<BarMaterialRealizerUnionRegistry> materials_;
     HostedSurfaceViews hostedViews_;
     BarBackgroundLinks links_;
+    std::shared_ptr<BarMediaCanvas> media_;
     Installed installed_;
     std::uint64_t installation_ = 0;
     std::optional<std::string> suspendedLabel_;

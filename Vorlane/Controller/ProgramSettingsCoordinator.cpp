@@ -5,6 +5,7 @@
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/MediaPickSettings.h"
 
 #include <cstdlib>
@@ -237,9 +238,41 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
         }
         return context;
     };
+    bridge_ = CanvasBridge::create(executor);
+    // The media row and the status menu read the summary again once a failure flag moved.
+    bridge_->onFailureChange = [ports] {
+        if (const auto live = ports.lock(); live && live->hosted()) {
+            live->chromeChanged();
+        }
+    };
+    const std::weak_ptr<SettingsCoordinator> coordinator = coordinator_;
+    BarMediaCanvasLinks media;
+    media.setting = links.setting;
+    media.recordMediaKind = [coordinator](const std::string& token) {
+        if (const auto live = coordinator.lock()) {
+            live->mergeIntoBag({{std::string(BundledMaterialExtension::mediaKindConfigKey),
+                                 SettingsValue::text(token)}},
+                               builtin::materials);
+        }
+    };
+    media.floorColor = [] {
+        const auto color =
+            platform::SystemAppearance::shared().color(platform::SystemColor::controlBackground);
+        return CodableColor{color.red, color.green, color.blue, color.alpha};
+    };
+    media.onFactsChange = [coordinator, ports] {
+        if (const auto live = coordinator.lock()) {
+            live->applyBarMaterial();
+        }
+        if (const auto live = ports.lock(); live && live->hosted()) {
+            live->chromeChanged();
+        }
+    };
+    media_ =
+        BarMediaCanvas::create(parts.materials, background, bridge_, std::move(media), executor);
     // Without a canvas port a canvas material draws its fill alone.
-    background_ =
-        std::make_shared<BarBackground>(parts.materials, background.hostedViews, std::move(links));
+    background_ = std::make_shared<BarBackground>(parts.materials, background.hostedViews,
+                                                  std::move(links), media_);
     solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
         SolidCanvasDocument::html(), background.canvases,
         [settings] {
@@ -247,7 +280,7 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
                 settings->reader(builtin::materials)
                     ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
         },
-        executor));
+        executor, bridge_));
     CanvasWatchdogLinks watch;
     watch.hostAlive = [ports] {
         const auto live = ports.lock();
@@ -371,6 +404,15 @@ void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
     }
     ports_->connect(!host.expired());
     coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
+}
+
+BarMediaSummary ProgramSettingsCoordinator::backgroundCanvasKind() const {
+    if (background_) {
+        return background_->backgroundCanvasKind();
+    }
+    // With no realizer registry nothing can serve pinned media.
+    const bool pinned = ports_->hosted() && currentMediaAssetHash(ports_->pinnedMaterial());
+    return pinned ? BarMediaSummary::unreadable() : BarMediaSummary::nothingChosen();
 }
 
 CodableColor ProgramSettingsCoordinator::configuredSolidColor() const {

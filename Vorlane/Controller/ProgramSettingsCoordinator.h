@@ -108,10 +108,15 @@ public:
     std::optional<std::string> lastVolumeEjectFailureNotice() const override {
         return coordinator_->lastVolumeEjectFailureNotice;
     }
+    // The summary of the media background, which the status menu's unreadable-media notice and
+    // the media row read.
+    BarMediaSummary backgroundCanvasKind() const override;
 
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
     const std::shared_ptr<BarBackground>& background() const { return background_; }
     const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
+    const std::shared_ptr<CanvasBridge>& canvasBridge() const { return bridge_; }
+    const std::shared_ptr<BarMediaCanvas>& mediaCanvas() const { return media_; }
 
 private:
     void makeMediaParts(platform::Executor& executor);
@@ -121,6 +126,9 @@ private:
     std::shared_ptr<SettingsStore> settings_;
     std::weak_ptr<UserGroupStore> userGroups_;
     BackgroundServices services_;
+    // The one bridge every canvas page is driven through.
+    std::shared_ptr<CanvasBridge> bridge_;
+    std::shared_ptr<BarMediaCanvas> media_;
     std::shared_ptr<BarBackground> background_;
     std::shared_ptr<CanvasWatchdog> watchdog_;
     // The pick of media and the library of stored files; none without an asset store.
