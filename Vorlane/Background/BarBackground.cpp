@@ -3,9 +3,9 @@
 #include "Vorlane/Background/BarBackground.h"
 
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Vorlane/Background/AssetLibrary.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Background/AssetLibrary.h"
 
 #include <utility>
 
@@ -90,11 +90,9 @@ void BarBackground::apply() {
     if (suspendedLabel_) {
         return;
     }
-    if (pinnedHash) {
-        if (media_) {
-            media_->recordNaturalSize(*pinnedHash);
-        }
-        if (!media_ || media_->mediaRealizerHash() != pinnedHash) {
+    if (pinnedHash && media_) {
+        media_->recordNaturalSize(*pinnedHash);
+        if (media_->mediaRealizerHash() != pinnedHash) {
             if (links_.setBackgroundSurface) {
                 links_.setBackgroundSurface(nullptr);
             }

@@ -51,7 +51,8 @@ makeSolidCanvasRealizer(std::string solidPage, std::shared_ptr<CanvasPort> port,
 // Main thread only.
 class BarBackground final {
 public:
-    // Without `media` pinned stored media is never served: the panel keeps its own floor.
+    // Without `media` nothing keeps a realizer for pinned stored media: "media" is drawn by
+    // whichever realizer answers for it, if any.
     BarBackground(std::shared_ptr<BarMaterialRealizerUnionRegistry> materials,
                   HostedSurfaceViews hostedViews, BarBackgroundLinks links,
                   std::shared_ptr<BarMediaCanvas> media = nullptr);
@@ -74,7 +75,7 @@ public:
     // The hash of the pinned stored media while the bar is there.
     std::optional<std::string> pinnedMediaHash() const;
     // The summary of the media background: nothing chosen while no stored media is pinned (or
-    // the bar is gone), unreadable while pinned media cannot be served at all.
+    // the bar is gone); without `media`, pinned media is unreadable.
     BarMediaSummary backgroundCanvasKind() const;
     const std::shared_ptr<BarMediaCanvas>& media() const { return media_; }
 

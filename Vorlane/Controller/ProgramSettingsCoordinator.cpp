@@ -406,6 +406,10 @@ void ProgramSettingsCoordinator::setHost(std::weak_ptr<BarController> host) {
     coordinator_->connect(SettingsLinks{ports_, ports_, ports_, groups});
 }
 
+std::weak_ptr<SettingsBarHost> ProgramSettingsCoordinator::barHost() const {
+    return ports_;
+}
+
 BarMediaSummary ProgramSettingsCoordinator::backgroundCanvasKind() const {
     if (background_) {
         return background_->backgroundCanvasKind();

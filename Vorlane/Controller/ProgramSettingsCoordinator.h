@@ -116,6 +116,8 @@ public:
     const std::shared_ptr<BarBackground>& background() const { return background_; }
     const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
     const std::shared_ptr<CanvasBridge>& canvasBridge() const { return bridge_; }
+    // The port that pins the bar's material (what an adopted media pick writes through).
+    std::weak_ptr<SettingsBarHost> barHost() const;
     const std::shared_ptr<BarMediaCanvas>& mediaCanvas() const { return media_; }
 
 private:

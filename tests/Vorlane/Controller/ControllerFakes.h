@@ -431,7 +431,12 @@ public:
         stateWrites.erase(stateWrites.begin());
         return written;
     }
-    std::optional<BarMaterial> pinnedMaterial() const override { return std::nullopt; }
+    // Kept as the real coordinator keeps it, so the background can be pinned through it.
+    std::optional<BarMaterial> pinnedMaterial() const override { return pinned; }
+    void setPinnedMaterial(std::optional<BarMaterial> material) override {
+        pinned = std::move(material);
+    }
+    std::optional<BarMaterial> pinned;
     platform::Task<void> pendingApply() override { co_return; }
     void addStatusNotices(StatusMenuNoticeFacts& facts) const override {
         facts.recoveryNotice = recoveryNotice;

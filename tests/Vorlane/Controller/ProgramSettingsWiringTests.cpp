@@ -2,8 +2,14 @@
 // reaches the live bar through the controller, saves once per burst and mints through the preset
 // coordinator.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -25,17 +31,80 @@ protected:
     }
 
     // A started controller with the program's settings coordinator as its host's.
-    void startWithProgramSettings() {
+    void startWithProgramSettings(BackgroundServices background = {}) {
         build();
-        settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor);
+        settings = std::make_shared<ProgramSettingsCoordinator>(*settingsParts, executor,
+                                                                std::move(background));
         settings->setHost(controller);
         controller->start();
         executor.runUntilIdle();
         trace->clear();
     }
 
+    // The stored media services over a fresh folder.
+    BackgroundServices storedMedia() {
+        BackgroundServices services;
+        services.assets = assets;
+        services.measurements = AssetMeasurements::create(scratch.path(), worker, executor);
+        services.worker = &worker;
+        return services;
+    }
+    std::string storePicture(int width, int height) {
+        QImage image(width, height, QImage::Format_Mono);
+        image.fill(0);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG"));
+        auto write = assets->store(std::vector<std::uint8_t>(data.begin(), data.end()));
+        executor.runUntilIdle();
+        return write.result().hash;
+    }
+    void pin(std::optional<BarMaterial> material) {
+        const auto host = settings->barHost().lock();
+        ASSERT_NE(host, nullptr);
+        host->setPinnedMaterial(std::move(material));
+        settings->applyBarMaterial();
+        executor.runUntilIdle();
+    }
+    std::optional<std::string> mediaKind() const {
+        return settingsStore()
+            ->reader(builtin::materials)
+            ->textValue(std::string(BundledMaterialExtension::mediaKindConfigKey));
+    }
+
+    platform::InlineWorker worker;
+    test_support::ScratchFolder scratch;
+    std::shared_ptr<AssetStore> assets = std::make_shared<AssetStore>(scratch.path(), worker);
     std::shared_ptr<ProgramSettingsCoordinator> settings;
 };
+
+TEST_F(ProgramSettingsWiring, PinnedStoredMediaIsDrawnRecordedAndSummedUp) {
+    startWithProgramSettings(storedMedia());
+    EXPECT_EQ(settings->backgroundCanvasKind(), BarMediaSummary::nothingChosen());
+    const std::string hash = storePicture(9, 4);
+
+    pin(BarMaterial::image(ImageRef::file(hash), MediaFill::fill, BarMaterial::defaultFallback));
+    EXPECT_EQ(settings->mediaCanvas()->mediaRealizerHash(), hash);
+    EXPECT_EQ(mediaKind(), std::optional<std::string>("image"));
+    EXPECT_EQ(settings->background()->installedMaterial(), ResolvedBarMaterial::material("media"));
+    EXPECT_EQ(settings->backgroundCanvasKind(), BarMediaSummary::drawing(9, 4));
+
+    pin(std::nullopt);
+    EXPECT_EQ(settings->mediaCanvas()->mediaRealizerHash(), std::nullopt);
+    EXPECT_EQ(mediaKind(), std::optional<std::string>(""));
+    EXPECT_EQ(settings->backgroundCanvasKind(), BarMediaSummary::nothingChosen());
+}
+
+TEST_F(ProgramSettingsWiring, WithoutTheStoredMediaServicesPinnedMediaIsUnreadable) {
+    startWithProgramSettings();
+    pin(BarMaterial::image(ImageRef::file(std::string(64, 'e')), MediaFill::fill,
+                           BarMaterial::defaultFallback));
+    EXPECT_EQ(settings->mediaCanvas()->mediaRealizerHash(), std::nullopt);
+    EXPECT_EQ(settings->background()->installedView(), nullptr);
+    EXPECT_EQ(settings->backgroundCanvasKind(), BarMediaSummary::unreadable());
+    EXPECT_EQ(mediaKind(), std::nullopt);
+}
 
 TEST_F(ProgramSettingsWiring, WritingTheGroupingSwitchLoadsTheOtherSourceRefreshesAndSaves) {
     startWithProgramSettings();
