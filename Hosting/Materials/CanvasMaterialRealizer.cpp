@@ -73,14 +73,18 @@ platform::Task<void> CanvasMaterialRealizer::awaitLoaded(std::weak_ptr<BarSurfac
                                                          platform::Executor* executor) {
     const auto deadline = executor->now() + loadWaitLimit;
     while (true) {
-        const auto surface = weak.lock();
-        if (!surface) {
-            co_return;
-        }
-        auto* canvas = dynamic_cast<HostedCanvas*>(surface->hosted().get());
-        if (canvas == nullptr || !canvas->isLoading() || executor->now() >= deadline) {
-            update(*surface, canvas);
-            co_return;
+        {
+            // Held only while looked at: a wait must never keep a surface (and its canvas)
+            // alive past its owner, nor past the loop that runs it.
+            const auto surface = weak.lock();
+            if (!surface) {
+                co_return;
+            }
+            auto* canvas = dynamic_cast<HostedCanvas*>(surface->hosted().get());
+            if (canvas == nullptr || !canvas->isLoading() || executor->now() >= deadline) {
+                update(*surface, canvas);
+                co_return;
+            }
         }
         co_await platform::sleepFor(*executor, loadWaitStep);
     }

@@ -1497,6 +1497,14 @@ public:
         return false;
     }
 
+    // How far the pick got, for a failure to say.
+    std::string stageName() const {
+        static const char* const names[] = {"choosing the media background", "opening Settings",
+                                            "clicking Choose…", "picking in the open panel",
+                                            "done"};
+        return names[static_cast<int>(stage_)];
+    }
+
 private:
     enum class Stage { choosingMedia, opening, clicking, picking, done };
 
@@ -1580,11 +1588,31 @@ TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
 
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(started) << "the bar never settled";
-    EXPECT_TRUE(shown) << "the picture covered only " << shownShare << " of the bar";
+    EXPECT_TRUE(shown) << "the picture covered only " << shownShare
+                       << " of the bar; the pick got as far as " << pick.stageName();
     EXPECT_EQ(summary, "Your media, 320 by 48 pixels.");
     EXPECT_TRUE(undone);
     EXPECT_TRUE(run.reached) << "after undo the picture still covered " << afterShare
                              << " of the bar";
+}
+
+// The share of the strip's pixels within `tolerance` of the colour in each channel.
+double nearShareOf(const QImage& strip, const QColor& colour, int tolerance) {
+    if (strip.isNull()) {
+        return 0.0;
+    }
+    std::size_t near = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            const QColor pixel = strip.pixelColor(x, y);
+            near += std::abs(pixel.red() - colour.red()) <= tolerance &&
+                            std::abs(pixel.green() - colour.green()) <= tolerance &&
+                            std::abs(pixel.blue() - colour.blue()) <= tolerance
+                        ? 1
+                        : 0;
+        }
+    }
+    return double(near) / double(strip.width() * strip.height());
 }
 
 // The share of pixels two pictures of one size differ in.
@@ -1612,12 +1640,15 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     std::optional<std::filesystem::path> clip;
     bool recorded = false;
     std::optional<MediaPickSteps> pick;
-    QImage before;
+    const QColor clipGround(platform::testing::clipGroundRed, platform::testing::clipGroundGreen,
+                            platform::testing::clipGroundBlue);
     QImage first;
     auto firstAt = std::chrono::steady_clock::now();
     double moved = 0.0;
-    double overBefore = 1.0;
+    double groundShare = 0.0;
     std::string summary;
+    std::vector<std::string> modalTexts;
+    std::string lastSummary;
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
@@ -1627,7 +1658,6 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
                 test_support::itemViewsMove(coordinator)) {
                 return false;
             }
-            before = barStrip(substrate);
             // Recorded in the program's own engine, which runs the loop meanwhile.
             clip = platform::testing::recordWebMClip(stored.folder() / "clips");
             recorded = true;
@@ -1640,11 +1670,17 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
         if (!pick->advance(bar, delegate)) {
             return false;
         }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // A refusal says why in its alert.
+            modalTexts = textsOf(*modal);
+        }
+        lastSummary = BarControllerTestAccess::settings(bar)->backgroundCanvasKind().text();
         const QImage strip = barStrip(substrate);
         if (first.isNull()) {
-            // The clip's first pictures: most of the bar no longer shows its old surface.
-            overBefore = 1.0 - differingShare(strip, before);
-            if (overBefore > 0.5) {
+            // The clip's pictures: its ground covers much of the bar (decoded, so near its
+            // colour rather than exactly it).
+            groundShare = nearShareOf(strip, clipGround, 24);
+            if (groundShare < 0.15) {
                 return false;
             }
             first = strip;
@@ -1668,7 +1704,12 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     EXPECT_EQ(run.status, 0);
     ASSERT_TRUE(recorded) << "the bar never settled";
     ASSERT_TRUE(clip.has_value()) << "the engine recorded no clip";
-    EXPECT_FALSE(first.isNull()) << "the bar kept " << overBefore << " of its old surface";
+    EXPECT_FALSE(first.isNull()) << "the clip's ground covered " << groundShare
+                                 << " of the bar; the pick "
+                                 << "got as far as " << (pick ? pick->stageName() : "nothing")
+                                 << (modalTexts.empty() ? "" : "; an alert said: ")
+                                 << (modalTexts.empty() ? "" : modalTexts.front())
+                                 << "; the media row read: " << lastSummary;
     EXPECT_EQ(summary, "Your media, 160 by 40 pixels.");
     EXPECT_TRUE(run.reached) << "two pictures of the bar differed in only " << moved
                              << " of their pixels";
@@ -1681,7 +1722,7 @@ uniform vec2 uResolution;
 void main() {
     vec2 p = gl_FragCoord.xy / uResolution;
     float v = 0.0;
-    for (int i = 0; i < 20000; i++) {
+    for (int i = 0; i < 200000; i++) {
         v += sin(p.x * float(i) * 0.001 + uTime) * cos(p.y * float(i) * 0.002);
     }
     gl_FragColor = vec4(fract(v), 0.3, 0.6, 1.0);

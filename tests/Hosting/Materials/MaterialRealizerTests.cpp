@@ -151,7 +151,10 @@ TEST_F(CanvasMaterialRealizerTest, ASurfaceGoneBeforeItsPageLoadedTellsNobody) {
     const auto made = realizer("media");
     auto surface = made->makeSurface("media");
     executor.runUntilIdle();
+    // The wait for the page does not keep the surface: it goes with its owner's last hold.
+    const std::weak_ptr<BarSurface> watched = surface;
     surface.reset();
+    EXPECT_TRUE(watched.expired());
     executor.advanceBy(6s);
     EXPECT_TRUE(updates.empty());
 }
