@@ -24,13 +24,7 @@
 
 namespace vorlane::platform::testing {
 
-namespace {
-
-using namespace std::chrono_literals;
-
-// The event loop turned until `condition` holds or `limit` has passed (the support of the test
-// programs has its own; this one needs no test framework, so benchmarks can record clips too).
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+bool pumpEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -40,6 +34,10 @@ bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
     return true;
 }
+
+namespace {
+
+using namespace std::chrono_literals;
 
 // The page's recorder. Frames are drawn on a timer rather than on animation frames, so the
 // recording keeps its pace whatever the page's painting does; the outcome lands in one slot.
@@ -168,7 +166,7 @@ std::optional<nlohmann::json> evaluatedJson(WebCanvasView& view, const std::stri
                                             std::chrono::milliseconds limit) {
     std::optional<WebScriptResult> result;
     view.evaluate(expression, [&result](WebScriptResult answer) { result = std::move(answer); });
-    if (!pumpUntil([&] { return result.has_value(); }, limit) ||
+    if (!pumpEventsUntil([&] { return result.has_value(); }, limit) ||
         result->outcome != WebScriptResult::Outcome::value) {
         return std::nullopt;
     }
@@ -198,7 +196,7 @@ std::optional<std::filesystem::path> recordWebMClip(const std::filesystem::path&
     const auto view = WebCanvasView::make(std::move(configuration));
     view->setCanvasSize({double(recording.width), double(recording.height)}, 1.0);
     view->loadHtml(recorderPage, "vorlane-asset://clip-recorder/");
-    if (!pumpUntil([&] { return !view->isLoading(); }, left())) {
+    if (!pumpEventsUntil([&] { return !view->isLoading(); }, left())) {
         return refused("the recorder page did not load");
     }
     const nlohmann::json arguments = {
@@ -207,13 +205,13 @@ std::optional<std::filesystem::path> recordWebMClip(const std::filesystem::path&
     std::optional<WebScriptResult> started;
     view->callFunction("__vorlaneRecordClip", arguments.dump(),
                        [&started](WebScriptResult result) { started = std::move(result); });
-    if (!pumpUntil([&] { return started.has_value(); }, left()) ||
+    if (!pumpEventsUntil([&] { return started.has_value(); }, left()) ||
         started->outcome != WebScriptResult::Outcome::value) {
         return refused("the recording did not start" +
                        (started ? ": " + started->error : std::string()));
     }
     std::optional<nlohmann::json> outcome;
-    const bool settled = pumpUntil(
+    const bool settled = pumpEventsUntil(
         [&] {
             outcome = evaluatedJson(*view, "window.__vorlaneClipOutcome", left());
             return outcome && outcome->is_object();

@@ -4,10 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace vorlane::platform::testing {
+
+// Turns the event loop until `condition` holds or `limit` has passed; false on the time-out.
+// Needs no test framework, so benchmarks can record clips too.
+bool pumpEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 struct WebMClipRecording {
     // Pixels of the recorded canvas.

@@ -3,6 +3,7 @@
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
 
 #include "Platform/Web/WebEngine.h"
+#include "tests/PlatformWeb/Support/WebMClip.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -33,14 +34,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace vorlane::platform::testing {
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return pumpEventsUntil(condition, limit);
 }
 
 LoopbackListener::LoopbackListener() {

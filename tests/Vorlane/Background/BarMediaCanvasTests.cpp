@@ -10,6 +10,7 @@
 #include "Vorlane/Background/BarBackground.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
+#include "tests/Vorlane/Background/RecordingCanvasPage.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -81,24 +82,10 @@ const std::string shaderText = "precision mediump float;\nvoid main() { gl_FragC
                                "vec4(1.0); }\n";
 
 // A canvas page that records every script it is asked to run and answers when told.
-class PageCanvas final : public HostedCanvas, public CanvasScriptPort {
+class PageCanvas final : public HostedCanvas, public test_support::RecordingCanvasPage {
 public:
     bool isLoading() const override { return false; }
     platform::Task<std::optional<double>> readNumber(std::string) override { return none(); }
-    void runJavaScript(const std::string& script,
-                       std::function<void(std::optional<std::string>)> done) override {
-        scripts.push_back(script);
-        pending.push_back(std::move(done));
-    }
-    void answer(std::optional<std::string> value) {
-        ASSERT_FALSE(pending.empty());
-        auto done = std::move(pending.front());
-        pending.pop_front();
-        done(std::move(value));
-    }
-
-    std::vector<std::string> scripts;
-    std::deque<std::function<void(std::optional<std::string>)>> pending;
 
 private:
     static platform::Task<std::optional<double>> none() { co_return std::nullopt; }

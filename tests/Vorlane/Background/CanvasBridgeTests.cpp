@@ -1,6 +1,7 @@
 #include "Vorlane/Background/CanvasBridge.h"
 
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Vorlane/Background/RecordingCanvasPage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,30 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Records every script; answers the next one when told, or never.
-class RecordingCanvas final : public CanvasScriptPort {
-public:
-    void runJavaScript(const std::string& script,
-                       std::function<void(std::optional<std::string>)> done) override {
-        scripts.push_back(script);
-        pending.push_back(std::move(done));
-    }
-    void answer(std::optional<std::string> value) {
-        ASSERT_FALSE(pending.empty());
-        auto done = std::move(pending.front());
-        pending.pop_front();
-        done(std::move(value));
-    }
-    // Answers each script as it comes with the given answers, in order.
-    void answerAll(std::vector<std::optional<std::string>> answers) {
-        for (auto& value : answers) {
-            answer(std::move(value));
-        }
-    }
-
-    std::vector<std::string> scripts;
-    std::deque<std::function<void(std::optional<std::string>)>> pending;
-};
+using RecordingCanvas = test_support::RecordingCanvasPage;
 
 std::string guarded(const std::string& function, const std::string& arguments) {
     return "(function(){try{if(typeof window." + function + "==='function'){window." + function +
