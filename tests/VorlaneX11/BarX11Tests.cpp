@@ -32,6 +32,7 @@
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Support/TestApplication.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
 #include <nlohmann/json.hpp>
@@ -152,7 +153,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
         if (!QApplication::instance()) {
-            application = std::make_unique<QApplication>(argc, argv);
+            application = test_support::makeTestApplication(argc, argv);
         }
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         platform::setMainExecutor(&executor);

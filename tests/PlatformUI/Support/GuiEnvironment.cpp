@@ -10,6 +10,7 @@
 #include "Platform/UI/ToolkitConnection.h"
 #include "Platform/X11/X11PanelWindowSystem.h"
 #endif
+#include "tests/Support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ public:
                 qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VORLANE_TEST_SCREENS_PATH);
             }
 #endif
-            app_ = std::make_unique<QApplication>(argc_, argv_);
+            app_ = vorlane::test_support::makeTestApplication(argc_, argv_);
         }
 #ifdef VORLANE_TEST_X11_PANELS
         // As the program does: panels ask the window system through the X11 backend.

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 
+// Brings Qt's keywords in, so it comes after the headers that use their words.
+#include "tests/Support/TestApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +31,7 @@ class RouterCoordinationTest : public test_support::RouterFixture {
 protected:
     static void SetUpTestSuite() {
         if (!QGuiApplication::instance()) {
-            app = std::make_unique<QApplication>(argc, argv);
+            app = vorlane::test_support::makeTestApplication(argc, argv);
         }
     }
     static void TearDownTestSuite() { app.reset(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/TestApplication.h"
 
 #include <QApplication>
 
@@ -19,7 +20,7 @@ public:
     // Makes one unless one exists.
     static void acquire() {
         if (!QGuiApplication::instance()) {
-            application() = std::make_unique<QApplication>(argc_, argv_);
+            application() = test_support::makeTestApplication(argc_, argv_);
         }
     }
     // Ends the one made here, if any. Widgets a view let go with deleteLater are deleted first:
