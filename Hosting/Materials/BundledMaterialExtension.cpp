@@ -5,6 +5,7 @@
 #include "Engine/Extensions/HostService.h"
 #include "Engine/Model/HostServiceKeys.h"
 #include "Hosting/Materials/BarMaterialRealizerRegistry.h"
+#include "Hosting/Materials/MediaKind.h"
 #include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Media/BarMediaFormats.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -134,6 +135,9 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         return SettingsBinding{std::string(key), std::nullopt};
     };
     const auto percent = std::optional<std::string>("%");
+    // The fill means something for media of its own size, and before anything is chosen.
+    auto sizedOrNothingChosen = MediaKindToken::sized();
+    sizedOrNothingChosen.emplace_back(MediaKindToken::nothingChosen);
 
     std::vector<SettingsRow> style;
     style.push_back(SettingsRow::picker(
@@ -144,7 +148,8 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
                        "Sets the material the bar panel draws behind its items.",
                        std::nullopt,
                        bound(materialConfigKey)}));
-    const auto pair = SettingsCondition::all({media, SettingsCondition(kind, {"shader"})});
+    const auto pair = SettingsCondition::all(
+        {media, SettingsCondition(kind, MediaKindToken::colorPairReading())});
     style.push_back(SettingsRow::color(SettingsColor{"Color 1",
                                                      {"shader", "color", "colour"},
                                                      defaultColorA,
@@ -183,7 +188,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         "Fill covers the bar and crops what does not fit. Fit shows all of the media, drawing "
         "the bar's own floor around it. Stretch covers the bar, changing the media's own "
         "proportions to match. Tile repeats the media at its own size.",
-        SettingsCondition::all({media, SettingsCondition(kind, {"video", "svg", "image", ""})}),
+        SettingsCondition::all({media, SettingsCondition(kind, sizedOrNothingChosen)}),
         bound(fillConfigKey)}));
     style.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
         "Speed",
@@ -196,8 +201,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         percent,
         "How fast your media plays. Zero holds it on one frame. 100% is its own recorded "
         "speed.",
-        SettingsCondition::all(
-            {media, SettingsCondition(kind, {"video", "svg", "html", "shader"})}),
+        SettingsCondition::all({media, SettingsCondition(kind, MediaKindToken::rateGradable())}),
         bound(playbackSpeedConfigKey)}));
 
     std::vector<SettingsRow> desktop;
