@@ -14,27 +14,18 @@ struct GuiApplication::Object {
     QApplication application;
 };
 
-namespace {
-
-// The toolkit runs its libraries' start-up routines inside the application object's constructor;
-// the web engine's keeps a few allocations for the life of the process, made from code the leak
-// check cannot walk the stack of (so no suppression can name them). What the constructor
-// allocates is left out of the leak check; everything after it stays checked.
-std::unique_ptr<GuiApplication::Object> makeApplication(int& argc, char** argv) {
+void makeApplicationObject(const std::function<void()>& make) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
-    auto application = std::make_unique<GuiApplication::Object>(argc, argv);
+    make();
     __lsan_enable();
-    return application;
 #else
-    return std::make_unique<GuiApplication::Object>(argc, argv);
+    make();
 #endif
 }
 
-} // namespace
-
-GuiApplication::GuiApplication(int& argc, char** argv, const std::string& name, Options options)
-    : object_(makeApplication(argc, argv)) {
+GuiApplication::GuiApplication(int& argc, char** argv, const std::string& name, Options options) {
+    makeApplicationObject([&] { object_ = std::make_unique<Object>(argc, argv); });
     QApplication::setApplicationName(QString::fromStdString(name));
     QApplication::setQuitOnLastWindowClosed(options.quitOnLastWindowClosed);
 }

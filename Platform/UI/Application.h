@@ -2,10 +2,18 @@
 // window, screen, menu or event of the UI kit, and keeps until it ends.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vorlane::platform {
+
+// Runs `make`, which makes the toolkit's application object, with what it allocates left out of
+// the leak check of a sanitizer build. The toolkit runs its libraries' start-up routines inside
+// that constructor; the web engine's keeps a few allocations for the life of the process, made
+// from code the leak check cannot walk the stack of (so no suppression can name them).
+// Everything after it stays checked.
+void makeApplicationObject(const std::function<void()>& make);
 
 class GuiApplication final {
 public:

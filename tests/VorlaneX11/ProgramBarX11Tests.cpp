@@ -241,6 +241,13 @@ private:
     std::filesystem::path folder_;
 };
 
+// Starts the test client as "Probe one" of the probe class; false when it showed no window.
+bool startProbeClient(std::vector<std::unique_ptr<ChildProcess>>& clients) {
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    return clients.back()->readLine(10s).has_value();
+}
+
 std::vector<std::uint8_t> bytesOf(const PresetEnvelope& envelope) {
     return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
 }
@@ -387,9 +394,7 @@ TEST(ProgramBarX11, AStoredConfigurationIsDrawnAndQuittingStoresTheOneTheBarRan)
     // A configuration whose sections align their items to the start of the bar.
     ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::keel()), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     std::optional<PresetEnvelope> live;
     std::optional<MainAlign> justify;
@@ -433,9 +438,7 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
     envelope.config.chrome.itemSize = 48;
     ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     std::optional<Seen> seen;
     std::string lastShown;
@@ -497,9 +500,7 @@ TEST(ProgramBarX11, AnAutoHiddenBarComesBackWhileThePointerRestsAtTheEdgeAndLeav
     envelope.config.chrome.autoHide = true;
     ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     // hidden at first, then shown with the pointer at the edge, then hidden once it left.
     std::vector<std::string> seen;
@@ -541,9 +542,7 @@ TEST(ProgramBarX11, ABarNeverShownMapsNoPanel) {
     envelope.config.chrome.normalPresence = BarPresenceMode::neverShown;
     ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     bool mapped = true;
     bool withdrawn = false;
@@ -599,9 +598,7 @@ TEST(ProgramBarX11, ABarNeverShownInFullScreenStaysClearOverAFullScreenWindowUnt
     envelope.config.chrome.fullscreenPresence = BarPresenceMode::neverShown;
     ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
     const std::string terminalTitle = "Full screen terminal";
     clients.push_back(
         std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-title", terminalTitle}));
@@ -798,9 +795,7 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("settings-window");
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
     std::optional<MainAlign> first;
     std::optional<MainAlign> justify;
     bool chosenSettings = false;
@@ -899,9 +894,7 @@ TEST(ProgramBarX11, SettingsFromTheStatusMenuMoveTheItemsToTheStartOfTheBar) {
     EXPECT_EQ(justify, first);
 
     // Started again, the bar is as it was left: the undone alignment, not the start.
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
     std::optional<MainAlign> relaunched;
     const auto again = runProgramUntil(20s, [&](BarController& bar) {
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
@@ -928,9 +921,7 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
         HistoryStore().mint(bytesOf(older), older.config, HistoryMintOptions{}).entry();
     ASSERT_TRUE(minted);
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     enum class Stage { settling, opening, listing, previewing, cancelling, again, applying, done };
     Stage stage = Stage::settling;
@@ -1120,9 +1111,7 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
     ASSERT_TRUE(ConfigStore::write(bytesOf(FlagshipPresets::spar()), stored.file()));
     const auto shared = stored.folder() / "Trip.vorlaneshare";
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     enum class Stage {
         settling,
@@ -1356,9 +1345,7 @@ TEST(ProgramBarX11, ASolidColorBackgroundPaintsThePanelAndUndoBringsBackItsSurfa
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("solid-background");
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
     const QColor chosen(200, 30, 150);
     const CodableColor chosenColor{200.0 / 255.0, 30.0 / 255.0, 150.0 / 255.0, 1.0};
     std::optional<QColor> before;
@@ -1540,9 +1527,7 @@ TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
         ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
     }
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     MediaPickSteps pick(file);
     bool started = false;
@@ -1633,9 +1618,7 @@ TEST(ProgramBarX11, AChosenVideoBackgroundMovesOnTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("picked-video");
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     std::optional<std::filesystem::path> clip;
     bool recorded = false;
@@ -1742,9 +1725,7 @@ TEST(ProgramBarX11,
         out << heavyShader;
     }
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
-    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
 
     MediaPickSteps pick(file);
     bool started = false;

@@ -19,18 +19,6 @@
 #include <cstdlib>
 #include <memory>
 
-// The engine's own allocator frees some of its objects with a size the sanitizer did not see
-// them made with (inside the engine's library, on every page torn down); that check is left to
-// the engine's makers, every other one stays.
-extern "C" const char* __asan_default_options() {
-    return "new_delete_type_mismatch=0";
-}
-
-// The engine keeps objects for the life of the process that it never frees at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore.so\n";
-}
-
 namespace vorlane::platform::testing {
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
