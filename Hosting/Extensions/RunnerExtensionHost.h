@@ -1,0 +1,87 @@
+// The bar's side of extensions that run in runner processes: each one's items come through an
+// isolated item source over a supervised transport, every call is bounded by a time-out, a
+// runner that dies is replaced on the next call, and one that fails past the quarantine budget
+// is withdrawn from the bar.
+#pragma once
+
+#include "Engine/Resolution/SourceRegistration.h"
+#include "Engine/Trust/QuarantineLedger.h"
+#include "Hosting/Extensions/RunnerHosting.h"
+#include "Hosting/RunnerLink/RunnerProcessTransport.h"
+#include "Hosting/RunnerLink/RunnerSupervisor.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Executor.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlane {
+
+// Main thread only.
+class RunnerExtensionHost final : public RunnerHosting,
+                                  public std::enable_shared_from_this<RunnerExtensionHost> {
+public:
+    // Starts a runner for an extension and answers a transport to it, or null.
+    using ProcessFactory =
+        std::function<std::shared_ptr<RunnerProcessTransport>(const std::string& id)>;
+    // Ends the runner of an extension, if one runs.
+    using ProcessEnder = std::function<void(const std::string& id)>;
+
+    // How long one poll or invocation may wait for its runner.
+    static constexpr platform::Duration callTimeout = std::chrono::seconds(2);
+
+    // Throws std::invalid_argument for a null ledger or registry, or an empty factory.
+    static std::shared_ptr<RunnerExtensionHost>
+    create(std::shared_ptr<QuarantineLedger> ledger, std::shared_ptr<SourceRegistration> sources,
+           platform::Executor& executor, ProcessFactory processes, ProcessEnder ender);
+
+    void host(const std::string& id, const std::filesystem::path& image) override;
+    void stop(const std::string& id) override;
+    std::optional<ActivationStatus> status(const std::string& id) const override;
+
+    // The extension's runner died (its link was lost): charged to the ledger; the items are
+    // asked for again, from a new runner, unless the extension is now quarantined.
+    void runnerDied(const std::string& id);
+
+    // Called whenever a hosted extension's status changes (set-up answered, quarantined).
+    void setStatusObserver(std::function<void(const std::string& id)> observer);
+
+    RunnerSupervisor& supervisor() { return *supervisor_; }
+
+    RunnerExtensionHost(std::shared_ptr<QuarantineLedger> ledger,
+                        std::shared_ptr<SourceRegistration> sources, platform::Executor& executor,
+                        ProcessFactory processes, ProcessEnder ender);
+    ~RunnerExtensionHost() override;
+    RunnerExtensionHost(const RunnerExtensionHost&) = delete;
+    RunnerExtensionHost& operator=(const RunnerExtensionHost&) = delete;
+
+private:
+    class SettingUpFactory;
+    class SupervisedTransport;
+    struct Hosted {
+        std::filesystem::path image;
+        std::shared_ptr<platform::Disposable> registration;
+        ActivationStatus status = ActivationStatus::inactive();
+    };
+
+    void setUpAnswered(const std::string& id, bool loaded);
+    // After a failure was charged: withdraws the extension once the ledger quarantines it.
+    void checkQuarantine(const std::string& id);
+    void notify(const std::string& id);
+
+    std::shared_ptr<QuarantineLedger> ledger_;
+    std::shared_ptr<SourceRegistration> sources_;
+    platform::Executor* executor_;
+    ProcessFactory processes_;
+    ProcessEnder ender_;
+    std::shared_ptr<RunnerSupervisor> supervisor_;
+    std::map<std::string, Hosted> hosted_;
+    std::function<void(const std::string&)> statusObserver_;
+};
+
+} // namespace vorlane
