@@ -204,6 +204,7 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
         return;
     case TrustClass::classB:
         record(stem, stemFacts);
+        hostInRunner(stem, image);
         return;
     case TrustClass::classC: {
         record(stem, stemFacts);
@@ -215,8 +216,13 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
             stemManifest(stem),
             unreachable("class C candidate: make() is gated by the consent and mode gates"), image,
             digest);
-        if (loader_->load(gated) == ActivationStatus::awaitingConsent()) {
+        const ActivationStatus status = loader_->load(gated);
+        if (status == ActivationStatus::awaitingConsent()) {
             awaitingConsent_.push_back(PendingConsent{stem, stem, digest});
+        } else if (status ==
+                   ActivationStatus::failedToLoad(ExtensionLoader::unsupportedModeMessage(stem))) {
+            // Past the quarantine and consent gates: it may run, only not inside the bar.
+            hostInRunner(stem, image);
         }
         return;
     }
@@ -260,6 +266,12 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image) {
     }
 }
 
+void ExtensionScanner::hostInRunner(const std::string& id, const std::filesystem::path& image) {
+    if (runners_ && state_->isEnabled(id)) {
+        runners_->host(id, image);
+    }
+}
+
 void ExtensionScanner::consent(const std::string& id) {
     platform::assertMainThread("ExtensionScanner.consent");
     if (!consentStore_) {
@@ -290,6 +302,11 @@ void ExtensionScanner::enable(const std::string& id) {
     }
     if (const auto known = knownURLs_.find(id); known != knownURLs_.end()) {
         loadInProcess(known->second);
+        return;
+    }
+    if (const auto facts = discovered_.find(id);
+        facts != discovered_.end() && facts->second.trust != TrustClass::classA) {
+        scanImage(facts->second.imageURL);
     }
 }
 
@@ -300,6 +317,9 @@ bool ExtensionScanner::disable(const std::string& id) {
     }
     state_->setEnabled(false, id);
     activeImages_.erase(id);
+    if (runners_) {
+        runners_->stop(id);
+    }
     if (const auto hook = withdrawalHooks_.find(id);
         hook != withdrawalHooks_.end() && hook->second) {
         hook->second();
@@ -308,6 +328,11 @@ bool ExtensionScanner::disable(const std::string& id) {
 }
 
 ActivationStatus ExtensionScanner::listedStatus(const std::string& id) const {
+    if (runners_) {
+        if (auto hosted = runners_->status(id)) {
+            return std::move(*hosted);
+        }
+    }
     const auto recorded = loader_->statuses().find(id);
     ActivationStatus status =
         recorded == loader_->statuses().end() ? ActivationStatus::inactive() : recorded->second;

@@ -12,6 +12,7 @@
 #include "Hosting/Extensions/ExtensionScanning.h"
 #include "Hosting/Extensions/ExtensionState.h"
 #include "Hosting/Extensions/InstalledExtension.h"
+#include "Hosting/Extensions/RunnerHosting.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
 #include "Platform/Loading/DynamicImage.h"
 
@@ -65,6 +66,10 @@ public:
     ExtensionScanner(const ExtensionScanner&) = delete;
     ExtensionScanner& operator=(const ExtensionScanner&) = delete;
 
+    // Where enabled images that may not run inside the bar (class B, and class C once consented
+    // to) go; without one they are only listed.
+    void setRunnerHosting(std::shared_ptr<RunnerHosting> runners) { runners_ = std::move(runners); }
+
     ActivationStatus loadBundled(const ExtensionCandidate& candidate) override;
     void registerBundledLifecycleHooks(const std::string& id, std::function<void()> onWithdraw,
                                        std::function<void()> onRestore) override;
@@ -109,6 +114,7 @@ private:
     void record(const std::string& key, Facts facts);
     void scanImage(const std::filesystem::path& image);
     void loadInProcess(const std::filesystem::path& image);
+    void hostInRunner(const std::string& id, const std::filesystem::path& image);
     ActivationStatus listedStatus(const std::string& id) const;
     bool isInsideDirectory(const std::filesystem::path& image) const;
 
@@ -118,6 +124,7 @@ private:
     std::filesystem::path directory_;
     std::shared_ptr<const SignatureReader> signatureReader_;
     std::shared_ptr<DigestAwareConsentStore> consentStore_;
+    std::shared_ptr<RunnerHosting> runners_;
     std::map<std::string, std::unique_ptr<LoadedImage>> activeImages_;
     std::map<std::string, std::filesystem::path> knownURLs_;
     std::vector<PendingConsent> awaitingConsent_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 namespace vorlane {
 namespace {
@@ -172,6 +173,67 @@ TEST_F(ScannerTest, AFeatureTheUserMayNotSwitchOffStaysOnAndRunsNoAction) {
     EXPECT_FALSE(withdrawn);
     EXPECT_TRUE(state->isEnabled("app.vorlane.locked"));
     EXPECT_TRUE(loader->hasLiveContributions("app.vorlane.locked"));
+}
+
+} // namespace
+} // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// Notes what the scanner hands to runners, and answers a status for hosted extensions.
+class RecordingRunners final : public RunnerHosting {
+public:
+    void host(const std::string& id, const std::filesystem::path& image) override {
+        calls.push_back("host " + id + " " + image.filename().string());
+        hosted.insert(id);
+    }
+    void stop(const std::string& id) override {
+        calls.push_back("stop " + id);
+        hosted.erase(id);
+    }
+    std::optional<ActivationStatus> status(const std::string& id) const override {
+        if (hosted.contains(id)) {
+            return ActivationStatus::active();
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> calls;
+    std::set<std::string> hosted;
+};
+
+TEST_F(ScannerTest, AConsentedUnsignedImageGoesToARunnerAndItsRowSaysHowItFaresThere) {
+    makeScanner(
+        std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
+    auto runners = std::make_shared<RecordingRunners>();
+    scanner->setRunnerHosting(runners);
+    place("unsigned.so");
+    scanner->scan();
+    EXPECT_TRUE(runners->calls.empty()) << "nothing runs before the user consents";
+    scanner->consent("unsigned");
+    EXPECT_EQ(runners->calls, std::vector<std::string>{"host unsigned unsigned.so"});
+    const auto rows = scanner->installedExtensions();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].status, ActivationStatus::active());
+
+    EXPECT_TRUE(scanner->disable("unsigned"));
+    EXPECT_EQ(runners->calls.back(), "stop unsigned");
+    scanner->scan();
+    EXPECT_EQ(runners->calls.size(), 2u) << "a switched-off image is not started again";
+    scanner->enable("unsigned");
+    EXPECT_EQ(runners->calls.back(), "host unsigned unsigned.so");
+}
+
+TEST_F(ScannerTest, AQuarantinedImageIsNotHandedToARunner) {
+    makeScanner(
+        std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
+    auto runners = std::make_shared<RecordingRunners>();
+    scanner->setRunnerHosting(runners);
+    place("unsigned.so");
+    scanner->scan();
+    harness.ledger->quarantine("unsigned");
+    scanner->consent("unsigned");
+    EXPECT_TRUE(runners->calls.empty());
 }
 
 } // namespace
