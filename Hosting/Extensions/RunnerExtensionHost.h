@@ -22,15 +22,20 @@
 
 namespace vorlane {
 
+// How the program starts and ends the runner process of an extension.
+struct RunnerProcesses {
+    // A transport to a newly started runner for the extension, or null.
+    std::function<std::shared_ptr<RunnerProcessTransport>(const std::string& id)> start;
+    // Ends the extension's runner, if one runs, without reporting it lost.
+    std::function<void(const std::string& id)> end;
+};
+
 // Main thread only.
 class RunnerExtensionHost final : public RunnerHosting,
                                   public std::enable_shared_from_this<RunnerExtensionHost> {
 public:
-    // Starts a runner for an extension and answers a transport to it, or null.
-    using ProcessFactory =
-        std::function<std::shared_ptr<RunnerProcessTransport>(const std::string& id)>;
-    // Ends the runner of an extension, if one runs.
-    using ProcessEnder = std::function<void(const std::string& id)>;
+    using ProcessFactory = decltype(RunnerProcesses::start);
+    using ProcessEnder = decltype(RunnerProcesses::end);
 
     // How long one poll or invocation may wait for its runner.
     static constexpr platform::Duration callTimeout = std::chrono::seconds(2);

@@ -438,6 +438,8 @@ private:
     std::shared_ptr<DigestAwareConsentStore> consentStore_;
     std::shared_ptr<ExtensionLoader> loader_;
     std::shared_ptr<ExtensionScanning> scanner_;
+    // Null unless the program starts runner processes.
+    std::shared_ptr<RunnerExtensionHost> runnerHost_;
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<BuiltInCandidates> candidates_;
     std::shared_ptr<HistoryStore> history_;

@@ -21,6 +21,8 @@
 #include "Engine/Surface/GrantGateway.h"
 #include "Engine/Trust/SignatureReader.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
+#include "Hosting/Extensions/HostServiceCatalog.h"
+#include "Hosting/Extensions/RunnerExtensionHost.h"
 #include "Hosting/Focus/FocusBehavior.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
@@ -112,6 +114,12 @@ struct BarControllerServices {
     // Reads code signatures of extension images.
     std::shared_ptr<const SignatureReader> signatureReader;
     std::filesystem::path extensionsDirectory;
+    // Starts the runner processes of extensions that may not run inside the bar, which reach
+    // the host services of the catalog and report a lost runner through the callback; absent:
+    // such extensions are only listed.
+    std::function<RunnerProcesses(std::shared_ptr<HostServiceCatalog>,
+                                  std::function<void(const std::string&)> runnerLost)>
+        runnerProcesses;
     // The retained versions; the support folder's when absent.
     std::shared_ptr<HistoryStore> history;
     // Where the keymap claims its combinations desktop-wide; without it a global monitor
@@ -144,6 +152,8 @@ struct ScannerInputs {
     std::shared_ptr<platform::UserDefaults> defaults;
     std::filesystem::path directory;
     std::shared_ptr<const SignatureReader> signatureReader;
+    // Where images that may not run inside the bar go; null: they are only listed.
+    std::shared_ptr<RunnerHosting> runners;
 };
 
 // What the chrome coordinator's maker is handed.

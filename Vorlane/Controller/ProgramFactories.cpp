@@ -227,9 +227,11 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         return std::make_shared<BundledBuiltInCandidates>(files, recent, state);
     };
     factories.scanner = [](const ScannerInputs& inputs) -> std::shared_ptr<ExtensionScanning> {
-        return std::make_shared<ExtensionScanner>(
+        auto scanner = std::make_shared<ExtensionScanner>(
             inputs.loader, inputs.classifier, std::make_shared<ExtensionState>(inputs.defaults),
             inputs.consentStore, inputs.directory, inputs.signatureReader);
+        scanner->setRunnerHosting(inputs.runners);
+        return scanner;
     };
     factories.chrome = [&executor](const ChromeParts& parts) {
         return std::make_shared<ProgramChromeCoordinator>(parts, executor);
