@@ -11,9 +11,9 @@
 #include "Engine/Trust/TrustClassifier.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
 #include "Hosting/Extensions/ExtensionState.h"
+#include "Hosting/Extensions/InProcessImageLoader.h"
 #include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
-#include "Platform/Loading/DynamicImage.h"
 
 #include <filesystem>
 #include <functional>
@@ -104,11 +104,17 @@ private:
         std::optional<SemanticVersion> version;
         bool userMayDisable = true;
     };
-    struct LoadedImage;
+    // A classification and the image digest it was made on (absent when the facts had none).
+    struct Examination {
+        Classification classification;
+        std::optional<std::string> digest;
+    };
 
     void record(const std::string& key, Facts facts);
+    Examination examine(const ExtensionCandidate& probe) const;
     void scanImage(const std::filesystem::path& image);
-    void loadInProcess(const std::filesystem::path& image);
+    void loadInProcess(const std::filesystem::path& image,
+                       const std::optional<std::string>& digest);
     ActivationStatus listedStatus(const std::string& id) const;
     bool isInsideDirectory(const std::filesystem::path& image) const;
 
@@ -118,7 +124,7 @@ private:
     std::filesystem::path directory_;
     std::shared_ptr<const SignatureReader> signatureReader_;
     std::shared_ptr<DigestAwareConsentStore> consentStore_;
-    std::map<std::string, std::unique_ptr<LoadedImage>> activeImages_;
+    std::map<std::string, std::unique_ptr<LoadedInProcessImage>> activeImages_;
     std::map<std::string, std::filesystem::path> knownURLs_;
     std::vector<PendingConsent> awaitingConsent_;
     std::map<std::string, Facts> discovered_;
