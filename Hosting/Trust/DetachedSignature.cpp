@@ -107,20 +107,23 @@ std::optional<DetachedSignature> DetachedSignature::read(std::span<const uint8_t
     }
 }
 
+// Each message is sized first and filled in place; growing it piece by piece makes g++ 12's
+// optimiser warn about bounds it has lost track of.
 std::vector<uint8_t>
 DetachedSignature::teamCertificateMessage(std::string_view team,
                                           const platform::Ed25519PublicKey& signerKey) {
-    std::vector<uint8_t> message(teamCertificatePrefix.begin(), teamCertificatePrefix.end());
-    message.insert(message.end(), team.begin(), team.end());
-    message.push_back('\n');
-    message.insert(message.end(), signerKey.begin(), signerKey.end());
+    std::vector<uint8_t> message(teamCertificatePrefix.size() + team.size() + 1 + signerKey.size());
+    auto next = std::ranges::copy(teamCertificatePrefix, message.begin()).out;
+    next = std::ranges::copy(team, next).out;
+    *next++ = '\n';
+    std::ranges::copy(signerKey, next);
     return message;
 }
 
 std::vector<uint8_t>
 DetachedSignature::imageSignatureMessage(const platform::Sha256Digest& digest) {
-    std::vector<uint8_t> message(imageSignaturePrefix.begin(), imageSignaturePrefix.end());
-    message.insert(message.end(), digest.begin(), digest.end());
+    std::vector<uint8_t> message(imageSignaturePrefix.size() + digest.size());
+    std::ranges::copy(digest, std::ranges::copy(imageSignaturePrefix, message.begin()).out);
     return message;
 }
 
