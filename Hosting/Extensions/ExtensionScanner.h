@@ -80,7 +80,7 @@ public:
     // Grants consent to a pending image (pinned to its digest when it has one), then scans.
     void consent(const std::string& id);
     // Stores the choice, then runs the restore action, or else opens the image last known for
-    // the identifier again.
+    // the identifier again, if it is still classified to run in process (as it is now).
     void enable(const std::string& id);
     // False, changing nothing, when the loader refuses (the extension may not be switched off).
     // Otherwise stores the choice, closes its image and runs the withdraw action.
