@@ -3,6 +3,7 @@
 #include "Hosting/Extensions/ExtensionScanner.h"
 
 #include "Engine/Extensions/Extension.h"
+#include "Engine/Trust/BundledTrustClassifier.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -68,7 +69,18 @@ std::vector<std::filesystem::path> discover(const std::filesystem::path& folder)
 
 namespace {
 
-constexpr const char* entrySymbol = "vorlane_runner_extension_entry";
+// Answers the facts it was made with, whatever image it is asked about: the one reading of an
+// image's facts that its classification and digest both come from.
+class ReadFacts final : public SignatureReader {
+public:
+    explicit ReadFacts(std::optional<SignatureFacts> facts) : facts_(std::move(facts)) {}
+    std::optional<SignatureFacts> readFacts(const std::filesystem::path&) const override {
+        return facts_;
+    }
+
+private:
+    std::optional<SignatureFacts> facts_;
+};
 
 // The manifest a scan offers for an image it has not opened: no English strings, so the
 // loader's localization gate refuses it before anything would be built.
@@ -91,40 +103,6 @@ ExtensionCandidate::Make unreachable(const char* message) {
 }
 
 } // namespace
-
-// An image whose extension runs: the extension the image's entry returned, then the image.
-struct ExtensionScanner::LoadedImage {
-    std::shared_ptr<Extension> instance;
-    std::unique_ptr<platform::DynamicImage> image;
-
-    // Lets go of the extension before closing the image that holds its code.
-    void unload() {
-        instance.reset();
-        if (image) {
-            image->close();
-        }
-    }
-    ~LoadedImage() { unload(); }
-
-    static std::unique_ptr<LoadedImage> open(const std::filesystem::path& path) {
-        auto image = platform::DynamicImage::open(path, platform::DynamicImage::Binding::nowGlobal);
-        if (!image) {
-            return nullptr;
-        }
-        auto entry = reinterpret_cast<Extension* (*)()>(image->symbol(entrySymbol));
-        if (!entry) {
-            return nullptr;
-        }
-        std::shared_ptr<Extension> instance(entry());
-        if (!instance) {
-            return nullptr;
-        }
-        auto loaded = std::make_unique<LoadedImage>();
-        loaded->instance = std::move(instance);
-        loaded->image = std::move(image);
-        return loaded;
-    }
-};
 
 ExtensionScanner::ExtensionScanner(std::shared_ptr<ExtensionLoader> loader,
                                    std::shared_ptr<const TrustClassifier> classifier,
@@ -180,12 +158,31 @@ void ExtensionScanner::scan() {
     }
 }
 
+ExtensionScanner::Examination ExtensionScanner::examine(const ExtensionCandidate& probe) const {
+    const std::filesystem::path& image = *probe.imageURL;
+    // The program's classifier: its reader is asked once, and both the class and the digest come
+    // from that answer, so the image opened later is held to the bytes that were classified.
+    if (const auto* bundled = dynamic_cast<const BundledTrustClassifier*>(classifier_.get())) {
+        auto facts = bundled->reader()->readFacts(image);
+        std::optional<std::string> digest = facts ? facts->imageHash : std::nullopt;
+        const BundledTrustClassifier once(std::make_shared<const ReadFacts>(std::move(facts)));
+        return Examination{once.classify(probe), std::move(digest)};
+    }
+    // Another classifier reads whatever it reads; the digest is this scanner's reader's.
+    Examination examination{classifier_->classify(probe), std::nullopt};
+    if (const auto facts = signatureReader_->readFacts(image)) {
+        examination.digest = facts->imageHash;
+    }
+    return examination;
+}
+
 void ExtensionScanner::scanImage(const std::filesystem::path& image) {
     const std::string stem = image.stem().string();
     const ExtensionCandidate probe(stemManifest(stem),
                                    unreachable("probe candidate: make() must never be called"),
                                    image, std::nullopt);
-    const Classification classification = classifier_->classify(probe);
+    const Examination examination = examine(probe);
+    const Classification& classification = examination.classification;
     const Facts stemFacts{stem, classification.trust, image, std::nullopt, true};
     switch (classification.trust) {
     case TrustClass::classA:
@@ -200,7 +197,7 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
             (void)loader_->deactivate(*known);
             return;
         }
-        loadInProcess(image);
+        loadInProcess(image, examination.digest);
         return;
     case TrustClass::classB:
         record(stem, stemFacts);
@@ -208,10 +205,7 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
         return;
     case TrustClass::classC: {
         record(stem, stemFacts);
-        std::optional<std::string> digest;
-        if (const auto facts = signatureReader_->readFacts(image)) {
-            digest = facts->imageHash;
-        }
+        const std::optional<std::string>& digest = examination.digest;
         const ExtensionCandidate gated(
             stemManifest(stem),
             unreachable("class C candidate: make() is gated by the consent and mode gates"), image,
@@ -229,9 +223,11 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
     }
 }
 
-void ExtensionScanner::loadInProcess(const std::filesystem::path& image) {
+void ExtensionScanner::loadInProcess(const std::filesystem::path& image,
+                                     const std::optional<std::string>& digest) {
     const std::string stem = image.stem().string();
-    auto loaded = LoadedImage::open(image);
+    // A file changed since it was classified has another digest and is not opened.
+    auto loaded = InProcessImageLoader().load(image, digest);
     if (!loaded) {
         record(stem, Facts{stem, TrustClass::classA, image, std::nullopt, true});
         const ExtensionCandidate failed(
@@ -241,7 +237,7 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image) {
         (void)loader_->load(failed);
         return;
     }
-    const ExtensionManifest manifest = loaded->instance->manifest();
+    const ExtensionManifest manifest = loaded->instance()->manifest();
     const std::string& id = manifest.id;
     record(id, Facts{manifest.name.empty() ? stem : manifest.name, TrustClass::classA, image,
                      manifest.version, manifest.userMayDisable});
@@ -249,9 +245,10 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image) {
     state_->recordManifestID(id, image);
     if (!state_->isEnabled(id)) {
         (void)loader_->deactivate(id);
+        loaded->unload();
         return;
     }
-    auto instance = loaded->instance;
+    auto instance = loaded->instance();
     const ExtensionCandidate real(
         manifest, [instance] { return instance; }, image, std::nullopt);
     const ActivationStatus status = loader_->load(real);
@@ -263,7 +260,9 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image) {
             activeImages_.erase(previous);
         }
         activeImages_.emplace(id, std::move(loaded));
+        return;
     }
+    loaded->unload();
 }
 
 void ExtensionScanner::hostInRunner(const std::string& id, const std::filesystem::path& image) {
@@ -300,13 +299,25 @@ void ExtensionScanner::enable(const std::string& id) {
         }
         return;
     }
-    if (const auto known = knownURLs_.find(id); known != knownURLs_.end()) {
-        loadInProcess(known->second);
+    const auto known = knownURLs_.find(id);
+    if (known == knownURLs_.end()) {
+        // An image that does not run here goes to its runner again.
+        if (const auto facts = discovered_.find(id);
+            facts != discovered_.end() && facts->second.trust != TrustClass::classA) {
+            scanImage(facts->second.imageURL);
+        }
         return;
     }
-    if (const auto facts = discovered_.find(id);
-        facts != discovered_.end() && facts->second.trust != TrustClass::classA) {
-        scanImage(facts->second.imageURL);
+    // The file may have changed since it was last opened: it is classified again, and opened only
+    // if it still may run here, held to the bytes of this classification.
+    const std::filesystem::path image = known->second;
+    const ExtensionCandidate probe(stemManifest(image.stem().string()),
+                                   unreachable("probe candidate: make() must never be called"),
+                                   image, std::nullopt);
+    const Examination examination = examine(probe);
+    if (examination.classification.trust == TrustClass::classA &&
+        examination.classification.mode == ExecutionMode::inProcess) {
+        loadInProcess(image, examination.digest);
     }
 }
 

@@ -11,10 +11,10 @@
 #include "Engine/Trust/TrustClassifier.h"
 #include "Hosting/Extensions/ExtensionScanning.h"
 #include "Hosting/Extensions/ExtensionState.h"
+#include "Hosting/Extensions/InProcessImageLoader.h"
 #include "Hosting/Extensions/InstalledExtension.h"
 #include "Hosting/Extensions/RunnerHosting.h"
 #include "Hosting/Trust/DigestAwareConsentStore.h"
-#include "Platform/Loading/DynamicImage.h"
 
 #include <filesystem>
 #include <functional>
@@ -85,7 +85,7 @@ public:
     // Grants consent to a pending image (pinned to its digest when it has one), then scans.
     void consent(const std::string& id);
     // Stores the choice, then runs the restore action, or else opens the image last known for
-    // the identifier again.
+    // the identifier again, if it is still classified to run in process (as it is now).
     void enable(const std::string& id);
     // False, changing nothing, when the loader refuses (the extension may not be switched off).
     // Otherwise stores the choice, closes its image and runs the withdraw action.
@@ -109,11 +109,17 @@ private:
         std::optional<SemanticVersion> version;
         bool userMayDisable = true;
     };
-    struct LoadedImage;
+    // A classification and the image digest it was made on (absent when the facts had none).
+    struct Examination {
+        Classification classification;
+        std::optional<std::string> digest;
+    };
 
     void record(const std::string& key, Facts facts);
+    Examination examine(const ExtensionCandidate& probe) const;
     void scanImage(const std::filesystem::path& image);
-    void loadInProcess(const std::filesystem::path& image);
+    void loadInProcess(const std::filesystem::path& image,
+                       const std::optional<std::string>& digest);
     void hostInRunner(const std::string& id, const std::filesystem::path& image);
     ActivationStatus listedStatus(const std::string& id) const;
     bool isInsideDirectory(const std::filesystem::path& image) const;
@@ -125,7 +131,7 @@ private:
     std::shared_ptr<const SignatureReader> signatureReader_;
     std::shared_ptr<DigestAwareConsentStore> consentStore_;
     std::shared_ptr<RunnerHosting> runners_;
-    std::map<std::string, std::unique_ptr<LoadedImage>> activeImages_;
+    std::map<std::string, std::unique_ptr<LoadedInProcessImage>> activeImages_;
     std::map<std::string, std::filesystem::path> knownURLs_;
     std::vector<PendingConsent> awaitingConsent_;
     std::map<std::string, Facts> discovered_;

@@ -1,7 +1,15 @@
-// SHA-256 through OpenSSL's one-shot EVP digest.
+// SHA-256 through OpenSSL's EVP digests: one-shot for bytes in memory, streaming for files.
 #include "Platform/Crypto/Sha256.h"
 
 #include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
 
 #include <stdexcept>
 
@@ -20,6 +28,13 @@ Sha256Digest digest(const void* data, std::size_t size) {
     }
     return result;
 }
+
+// Closes the file on every way out.
+struct OpenFile {
+    int descriptor;
+    ~OpenFile() { ::close(descriptor); }
+    int get() const { return descriptor; }
+};
 
 std::string toHex(const Sha256Digest& digest) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -48,6 +63,50 @@ std::string sha256Hex(std::span<const uint8_t> bytes) {
 
 std::string sha256Hex(std::string_view bytes) {
     return toHex(sha256(bytes));
+}
+
+std::string digestHex(const Sha256Digest& digest) {
+    return toHex(digest);
+}
+
+std::optional<Sha256Digest> sha256OfFile(const std::filesystem::path& path) {
+    // Opened without waiting, so a pipe or device at the path is turned down instead of read.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    const OpenFile file{descriptor};
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(),
+                                                                     EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 digest failed");
+    }
+    std::array<uint8_t, 64 * 1024> chunk{};
+    for (;;) {
+        const ssize_t count = ::read(file.get(), chunk.data(), chunk.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        if (EVP_DigestUpdate(context.get(), chunk.data(), static_cast<std::size_t>(count)) != 1) {
+            throw std::runtime_error("SHA-256 digest failed");
+        }
+    }
+    Sha256Digest result{};
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), result.data(), &length) != 1 || length != result.size()) {
+        throw std::runtime_error("SHA-256 digest failed");
+    }
+    return result;
 }
 
 } // namespace vorlane::platform

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,5 +19,13 @@ Sha256Digest sha256(std::string_view bytes);
 // The digest as 64 lower-case hexadecimal digits, two per byte, no separators.
 std::string sha256Hex(std::span<const uint8_t> bytes);
 std::string sha256Hex(std::string_view bytes);
+
+// A digest already made, written as above.
+std::string digestHex(const Sha256Digest& digest);
+
+// The digest of a regular file's bytes, read in chunks so a large file never sits in memory
+// whole. Absent when the path names no regular file (following symbolic links) or the file
+// cannot be opened or read; never waits on a pipe or device.
+std::optional<Sha256Digest> sha256OfFile(const std::filesystem::path& path);
 
 } // namespace vorlane::platform

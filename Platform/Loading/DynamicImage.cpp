@@ -5,11 +5,25 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+#include <vector>
+
 namespace vorlane::platform {
 
 std::unique_ptr<DynamicImage> DynamicImage::open(const std::filesystem::path& path,
                                                  Binding binding) {
-    const int mode = RTLD_NOW | (binding == Binding::nowGlobal ? RTLD_GLOBAL : RTLD_LOCAL);
+    int mode = RTLD_NOW;
+    switch (binding) {
+    case Binding::nowGlobal:
+        mode |= RTLD_GLOBAL;
+        break;
+    case Binding::nowLocal:
+        mode |= RTLD_LOCAL;
+        break;
+    case Binding::nowLocalResident:
+        mode |= RTLD_LOCAL | RTLD_NODELETE;
+        break;
+    }
     void* handle = ::dlopen(path.c_str(), mode);
     if (handle == nullptr) {
         const char* reason = ::dlerror();
@@ -17,6 +31,20 @@ std::unique_ptr<DynamicImage> DynamicImage::open(const std::filesystem::path& pa
         return nullptr;
     }
     return std::unique_ptr<DynamicImage>(new DynamicImage(handle));
+}
+
+std::unique_ptr<DynamicImage> DynamicImage::open(std::shared_ptr<const SealedImage> copy) {
+    if (!copy) {
+        return nullptr;
+    }
+    auto image = open(copy->loadablePath(), Binding::nowLocalResident);
+    if (image) {
+        static std::mutex lock;
+        static std::vector<std::shared_ptr<const SealedImage>> residents;
+        const std::lock_guard held(lock);
+        residents.push_back(std::move(copy));
+    }
+    return image;
 }
 
 DynamicImage::~DynamicImage() {

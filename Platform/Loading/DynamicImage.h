@@ -1,6 +1,8 @@
 // A dynamic library opened at run time (extension images): open, look up a symbol, close once.
 #pragma once
 
+#include "Platform/Loading/SealedImage.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,11 +17,18 @@ public:
         nowGlobal,
         // Every symbol bound at once, kept to this image.
         nowLocal,
+        // As nowLocal, and never unmapped, even once closed: objects the image made may outlive
+        // the handle, and their code with them.
+        nowLocalResident,
     };
 
     // Absent when the file cannot be opened as a dynamic library; the loader's reason is kept
     // for the debug log only.
     static std::unique_ptr<DynamicImage> open(const std::filesystem::path& path, Binding binding);
+    // Opens a sealed copy with nowLocalResident. The loader knows an image by the name it was
+    // opened by and answers a later open of that name with it, so a copy that opened stays for the
+    // rest of the process: its name is never given to another copy.
+    static std::unique_ptr<DynamicImage> open(std::shared_ptr<const SealedImage> copy);
 
     DynamicImage(const DynamicImage&) = delete;
     DynamicImage& operator=(const DynamicImage&) = delete;

@@ -21,6 +21,8 @@
 #include "Hosting/Services/LiveSpaceService.h"
 #include "Hosting/Services/LiveWindowService.h"
 #include "Hosting/Services/UnresponsivenessMonitor.h"
+#include "Hosting/Trust/DetachedSignatureReader.h"
+#include "Hosting/Trust/ShippedAnchor.h"
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
@@ -273,7 +275,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     services.presetPanels = std::make_shared<QtPresetPanels>();
     services.settingsDestinations = std::move(callbacks.settingsDestinations);
     services.defaults = defaults_;
-    services.signatureReader = std::make_shared<const RefusingSignatureReader>();
+    services.signatureReader = std::make_shared<const DetachedSignatureReader>(shippedAnchorKey);
     services.extensionsDirectory = ExtensionDirectory::url();
     services.executor = &executor_;
     // One claimer of key combinations for the shortcuts and the keyboard access hotkey.

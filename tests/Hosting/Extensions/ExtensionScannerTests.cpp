@@ -1,22 +1,51 @@
 // The extension scanner: built-in candidates loaded unless switched off, the images of the
 // extensions folder found and classified (an unsigned one waits for consent, a trusted one is
 // opened and activated, one that cannot be opened is a refused row), and the enable and disable
-// verbs with the withdraw and restore actions of built-in features.
+// verbs with the withdraw and restore actions of built-in features; with the program's signature
+// reader, images signed by the host's team run, others do not, and an image is held to the bytes
+// its trust was decided on.
+#include "Engine/Extensions/Identity.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
 #include "Engine/Trust/InMemoryConsentStore.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Extensions/ExtensionState.h"
+#include "Hosting/Trust/DetachedSignatureReader.h"
+#include "Platform/Scheduling/ManualExecutor.h"
+
 #include "tests/Engine/Loading/LoaderTestSupport.h"
+#include "tests/Support/ImageSigning.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace vorlane {
 namespace {
+
+const std::string hostTeam(Identity::hostTeamID);
+
+// Reads the facts, then runs `afterReading` once, as another program might change the file
+// between the check and the load.
+class InterposingReader final : public SignatureReader {
+public:
+    explicit InterposingReader(std::shared_ptr<const SignatureReader> inner)
+        : inner_(std::move(inner)) {}
+    std::optional<SignatureFacts> readFacts(const std::filesystem::path& image) const override {
+        auto facts = inner_->readFacts(image);
+        if (auto run = std::exchange(*afterReading, nullptr)) {
+            run();
+        }
+        return facts;
+    }
+    std::shared_ptr<std::function<void()>> afterReading = std::make_shared<std::function<void()>>();
+
+private:
+    std::shared_ptr<const SignatureReader> inner_;
+};
 
 class ScannerTest : public ::testing::Test {
 protected:
@@ -25,6 +54,25 @@ protected:
                                                    SemanticVersion{1, 0, 0}, consent);
         scanner = std::make_unique<ExtensionScanner>(loader, classifier, state, consent, folder(),
                                                      std::make_shared<RefusingSignatureReader>());
+    }
+    // The program's classifier and reader, trusting the test's anchor.
+    void makeSignedScanner() {
+        reader = std::make_shared<InterposingReader>(
+            std::make_shared<const DetachedSignatureReader>(signing.anchorKey()));
+        auto classifier = std::make_shared<const BundledTrustClassifier>(reader);
+        loader = std::make_shared<ExtensionLoader>(harness.host, classifier, harness.ledger,
+                                                   SemanticVersion{1, 0, 0}, consent);
+        scanner = std::make_unique<ExtensionScanner>(loader, classifier, state, consent, folder(),
+                                                     reader);
+    }
+    // The test image in the extensions folder, with `extra` bytes appended (still a library).
+    std::filesystem::path placeTestImage(const std::string& extra = "") {
+        std::filesystem::create_directories(folder());
+        const auto image = folder() / "test-image.so";
+        std::filesystem::copy_file(VORLANE_TEST_IMAGE_PATH, image,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(image, std::ios::binary | std::ios::app) << extra;
+        return image;
     }
     std::filesystem::path folder() const { return scratch.path() / "Extensions"; }
     void place(const std::string& name, const std::string& text = "not an image") {
@@ -44,6 +92,8 @@ protected:
     std::shared_ptr<DigestAwareConsentStore> consent = std::make_shared<DigestAwareConsentStore>(
         std::make_shared<InMemoryConsentStore>(), defaults);
     test_support::ScratchFolder scratch;
+    test_support::ImageSigning signing;
+    std::shared_ptr<InterposingReader> reader;
     std::shared_ptr<ExtensionLoader> loader;
     std::unique_ptr<ExtensionScanner> scanner;
 };
@@ -173,6 +223,91 @@ TEST_F(ScannerTest, AFeatureTheUserMayNotSwitchOffStaysOnAndRunsNoAction) {
     EXPECT_FALSE(withdrawn);
     EXPECT_TRUE(state->isEnabled("app.vorlane.locked"));
     EXPECT_TRUE(loader->hasLiveContributions("app.vorlane.locked"));
+}
+
+TEST_F(ScannerTest, AnImageSignedByTheHostsTeamRunsAndOneOfAnotherTeamIsOnlyListed) {
+    makeSignedScanner();
+    const auto image = placeTestImage();
+    signing.sign(image, "OTHERTEAM");
+    scanner->scan();
+    EXPECT_EQ(scanner->discoveredOrder(), (std::vector<std::string>{"test-image"}));
+    EXPECT_FALSE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_TRUE(harness.host->commands().declaredCommands().empty()) << "its code never ran";
+
+    signing.sign(image, hostTeam);
+    scanner->scan();
+    EXPECT_EQ(scanner->discoveredOrder(), (std::vector<std::string>{"app.vorlane.test-image"}));
+    EXPECT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_EQ(loader->statuses().at("app.vorlane.test-image"), ActivationStatus::active());
+}
+
+TEST_F(ScannerTest, AnImageChangedBetweenItsCheckAndItsLoadNeverRuns) {
+    makeSignedScanner();
+    const auto image = placeTestImage();
+    signing.sign(image, hostTeam);
+    // Checked as signed, then swapped for a library with other bytes before it is opened.
+    *reader->afterReading = [this] { placeTestImage("X"); };
+    scanner->scan();
+    EXPECT_EQ(scanner->discoveredOrder(), (std::vector<std::string>{"test-image"}))
+        << "a row that failed to open";
+    // The loader's own look at the refused row already meets the new bytes.
+    EXPECT_EQ(loader->statuses().at("test-image"), ActivationStatus::awaitingConsent());
+    EXPECT_FALSE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_FALSE(loader->statuses().contains("app.vorlane.test-image"));
+    EXPECT_TRUE(harness.host->commands().declaredCommands().empty()) << "its code never ran";
+
+    // The next scan sees the new bytes, which the signature does not cover; signed, they run.
+    scanner->scan();
+    EXPECT_EQ(scanner->awaitingConsent().size(), 1u);
+    signing.sign(image, hostTeam);
+    scanner->scan();
+    EXPECT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+}
+
+TEST_F(ScannerTest, EnablingAnImageChangedWhileSwitchedOffClassifiesItAgain) {
+    makeSignedScanner();
+    const auto image = placeTestImage();
+    signing.sign(image, hostTeam);
+    scanner->scan();
+    ASSERT_TRUE(scanner->disable("app.vorlane.test-image"));
+
+    placeTestImage("X");
+    signing.sign(image, "OTHERTEAM");
+    scanner->enable("app.vorlane.test-image");
+    EXPECT_FALSE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_TRUE(harness.host->commands().declaredCommands().empty()) << "its code never ran";
+
+    signing.sign(image, hostTeam);
+    scanner->enable("app.vorlane.test-image");
+    EXPECT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+}
+
+struct ScannerRescanTest : ScannerTest {
+    platform::ManualExecutor executor;
+    void SetUp() override { platform::setMainExecutor(&executor); }
+    void TearDown() override {
+        scanner.reset();
+        platform::setMainExecutor(nullptr);
+    }
+};
+
+TEST_F(ScannerRescanTest, ARescanHandsTheReopenedImagesExtensionOverAndItRuns) {
+    makeSignedScanner();
+    signing.sign(placeTestImage(), hostTeam);
+    scanner->scan();
+    ASSERT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+    scanner->scan();
+    scanner->scan();
+    EXPECT_TRUE(scanner->hasActiveImage("app.vorlane.test-image"));
+    EXPECT_EQ(loader->statuses().at("app.vorlane.test-image"), ActivationStatus::active());
+    EXPECT_EQ(harness.host->commands().declaredCommands().size(), 2u)
+        << "the replaced activations were rolled back";
+
+    // The command of the newest activation runs from the newest image.
+    auto answered = harness.host->commands().dispatch("app.vorlane.test-image.answer");
+    executor.runUntilIdle();
+    ASSERT_TRUE(answered.isReady());
+    EXPECT_TRUE(answered.result());
 }
 
 } // namespace

@@ -1,0 +1,1 @@
+vorlane-image-signature
