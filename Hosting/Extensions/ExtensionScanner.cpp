@@ -201,7 +201,7 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
         return;
     case TrustClass::classB:
         record(stem, stemFacts);
-        hostInRunner(stem, image);
+        hostInRunner(stem, image, examination.digest);
         return;
     case TrustClass::classC: {
         record(stem, stemFacts);
@@ -216,7 +216,7 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
         } else if (status ==
                    ActivationStatus::failedToLoad(ExtensionLoader::unsupportedModeMessage(stem))) {
             // Past the quarantine and consent gates: it may run, only not inside the bar.
-            hostInRunner(stem, image);
+            hostInRunner(stem, image, digest);
         }
         return;
     }
@@ -265,9 +265,10 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image,
     loaded->unload();
 }
 
-void ExtensionScanner::hostInRunner(const std::string& id, const std::filesystem::path& image) {
+void ExtensionScanner::hostInRunner(const std::string& id, const std::filesystem::path& image,
+                                    const std::optional<std::string>& digest) {
     if (runners_ && state_->isEnabled(id)) {
-        runners_->host(id, image);
+        runners_->host(id, image, digest);
     }
 }
 

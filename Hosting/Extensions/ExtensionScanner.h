@@ -120,7 +120,8 @@ private:
     void scanImage(const std::filesystem::path& image);
     void loadInProcess(const std::filesystem::path& image,
                        const std::optional<std::string>& digest);
-    void hostInRunner(const std::string& id, const std::filesystem::path& image);
+    void hostInRunner(const std::string& id, const std::filesystem::path& image,
+                      const std::optional<std::string>& digest);
     ActivationStatus listedStatus(const std::string& id) const;
     bool isInsideDirectory(const std::filesystem::path& image) const;
 

@@ -3,6 +3,7 @@
 #include "Hosting/Extensions/RunnerExtensionHost.h"
 
 #include "Hosting/RunnerLink/IsolatedSource.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -91,7 +92,8 @@ public:
             return nullptr;
         }
         auto setUp = platform::spawn(
-            *host->executor_, setUpAndReport, host_, base, id, hosted->second.image.string(),
+            *host->executor_, setUpAndReport, host_, base, id,
+            hosted->second.sealed->sharedPath().string(),
             std::function<void(RunnerExtensionHost&, const std::string&, bool)>(
                 [](RunnerExtensionHost& owner, const std::string& extension, bool loaded) {
                     owner.setUpAnswered(extension, loaded);
@@ -187,7 +189,8 @@ RunnerExtensionHost::~RunnerExtensionHost() {
     }
 }
 
-void RunnerExtensionHost::host(const std::string& id, const std::filesystem::path& image) {
+void RunnerExtensionHost::host(const std::string& id, const std::filesystem::path& image,
+                               const std::optional<std::string>& digest) {
     platform::assertMainThread("RunnerExtensionHost.host");
     if (const auto found = hosted_.find(id); found != hosted_.end()) {
         if (found->second.registration) {
@@ -201,6 +204,15 @@ void RunnerExtensionHost::host(const std::string& id, const std::filesystem::pat
     Hosted hosted;
     hosted.image = image;
     hosted.status = ActivationStatus::active();
+    hosted.sealed = platform::SealedImage::copy(image);
+    if (!hosted.sealed || (digest && platform::sha256Hex(hosted.sealed->bytes()) != *digest)) {
+        // Gone, unreadable, or changed since its trust was decided: nothing of it runs.
+        hosted.status = ActivationStatus::failedToLoad(
+            "the image changed since it was checked: " + image.filename().string());
+        hosted_.insert_or_assign(id, std::move(hosted));
+        notify(id);
+        return;
+    }
     auto source = std::make_shared<IsolatedSource>(
         id, false, std::make_shared<SupervisedTransport>(weak_from_this(), id));
     try {

@@ -10,6 +10,7 @@
 #include "Hosting/RunnerLink/RunnerProcessTransport.h"
 #include "Hosting/RunnerLink/RunnerSupervisor.h"
 #include "Platform/Lifetime/Disposable.h"
+#include "Platform/Loading/SealedImage.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 
@@ -45,7 +46,8 @@ public:
     create(std::shared_ptr<QuarantineLedger> ledger, std::shared_ptr<SourceRegistration> sources,
            platform::Executor& executor, ProcessFactory processes, ProcessEnder ender);
 
-    void host(const std::string& id, const std::filesystem::path& image) override;
+    void host(const std::string& id, const std::filesystem::path& image,
+              const std::optional<std::string>& digest) override;
     void stop(const std::string& id) override;
     std::optional<ActivationStatus> status(const std::string& id) const override;
 
@@ -70,6 +72,9 @@ private:
     class SupervisedTransport;
     struct Hosted {
         std::filesystem::path image;
+        // The bytes checked, which every runner of the extension loads: a file changed after
+        // the check never reaches a runner.
+        std::shared_ptr<const platform::SealedImage> sealed;
         std::shared_ptr<platform::Disposable> registration;
         ActivationStatus status = ActivationStatus::inactive();
     };

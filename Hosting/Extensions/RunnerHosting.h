@@ -15,9 +15,11 @@ class RunnerHosting {
 public:
     virtual ~RunnerHosting() = default;
 
-    // Runs the extension of the image in a runner and shows its items. For an extension already
-    // hosted it only asks for its items again.
-    virtual void host(const std::string& id, const std::filesystem::path& image) = 0;
+    // Runs the extension of the image in a runner and shows its items; `digest` is the image's
+    // digest its trust was decided on, and a runner is handed only bytes that have it. For an
+    // extension already hosted it only asks for its items again.
+    virtual void host(const std::string& id, const std::filesystem::path& image,
+                      const std::optional<std::string>& digest) = 0;
     // Withdraws the extension's items and ends its runner.
     virtual void stop(const std::string& id) = 0;
     // How the extension fares in its runner; nothing for one that is not hosted and not

@@ -123,4 +123,8 @@ std::filesystem::path SealedImage::loadablePath() const {
     return "/proc/self/fd/" + std::to_string(descriptor_);
 }
 
+std::filesystem::path SealedImage::sharedPath() const {
+    return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(descriptor_);
+}
+
 } // namespace vorlane::platform

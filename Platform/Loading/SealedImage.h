@@ -26,6 +26,9 @@ public:
     // The name the dynamic loader opens the copy by, "/proc/self/fd/" and the copy's descriptor;
     // it names this copy only while the copy lives.
     std::filesystem::path loadablePath() const;
+    // The name a child process (of this user) opens the copy by, through this process's
+    // descriptor table; it names this copy only while the copy lives.
+    std::filesystem::path sharedPath() const;
 
 private:
     SealedImage(int descriptor, const uint8_t* mapping, std::size_t size)
