@@ -91,13 +91,12 @@ public:
         if (!base) {
             return nullptr;
         }
-        auto setUp = platform::spawn(
-            *host->executor_, setUpAndReport, host_, base, id,
-            hosted->second.sealed->sharedPath().string(),
-            std::function<void(RunnerExtensionHost&, const std::string&, bool)>(
-                [](RunnerExtensionHost& owner, const std::string& extension, bool loaded) {
-                    owner.setUpAnswered(extension, loaded);
-                }));
+        auto setUp =
+            platform::spawn(*host->executor_, setUpAndReport, host_, base, id,
+                            hosted->second.sealed->sharedPath().string(),
+                            std::function<void(RunnerExtensionHost&, const std::string&, bool)>(
+                                [](RunnerExtensionHost& owner, const std::string& extension,
+                                   bool loaded) { owner.setUpAnswered(extension, loaded); }));
         return std::make_shared<SetUpFirstTransport>(std::move(base), std::move(setUp));
     }
 
@@ -207,8 +206,8 @@ void RunnerExtensionHost::host(const std::string& id, const std::filesystem::pat
     hosted.sealed = platform::SealedImage::copy(image);
     if (!hosted.sealed || (digest && platform::sha256Hex(hosted.sealed->bytes()) != *digest)) {
         // Gone, unreadable, or changed since its trust was decided: nothing of it runs.
-        hosted.status = ActivationStatus::failedToLoad(
-            "the image changed since it was checked: " + image.filename().string());
+        hosted.status = ActivationStatus::failedToLoad("the image changed since it was checked: " +
+                                                       image.filename().string());
         hosted_.insert_or_assign(id, std::move(hosted));
         notify(id);
         return;

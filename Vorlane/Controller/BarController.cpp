@@ -259,20 +259,19 @@ void BarController::build() {
     if (services_.runnerProcesses) {
         // The runner host is made after its processes, which report a lost runner to it.
         auto runnerHost = std::make_shared<std::weak_ptr<RunnerExtensionHost>>();
-        auto processes =
-            services_.runnerProcesses(catalog_, [runnerHost](const std::string& id) {
-                if (const auto host = runnerHost->lock()) {
-                    host->runnerDied(id);
-                }
-            });
+        auto processes = services_.runnerProcesses(catalog_, [runnerHost](const std::string& id) {
+            if (const auto host = runnerHost->lock()) {
+                host->runnerDied(id);
+            }
+        });
         runnerHost_ = RunnerExtensionHost::create(quarantine_, resolution_->sourceRegistry(),
                                                   *services_.executor, std::move(processes.start),
                                                   std::move(processes.end));
         *runnerHost = runnerHost_;
     }
-    scanner_ = factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_,
-                                                services_.defaults, services_.extensionsDirectory,
-                                                signatures, runnerHost_});
+    scanner_ =
+        factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_, services_.defaults,
+                                         services_.extensionsDirectory, signatures, runnerHost_});
     settings_ = std::make_shared<SettingsStore>(resolution_->sourceRegistry());
     candidates_ = factories_.candidates();
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();

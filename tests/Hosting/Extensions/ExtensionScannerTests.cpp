@@ -319,7 +319,8 @@ namespace {
 // Notes what the scanner hands to runners, and answers a status for hosted extensions.
 class RecordingRunners final : public RunnerHosting {
 public:
-    void host(const std::string& id, const std::filesystem::path& image) override {
+    void host(const std::string& id, const std::filesystem::path& image,
+              const std::optional<std::string>&) override {
         calls.push_back("host " + id + " " + image.filename().string());
         hosted.insert(id);
     }

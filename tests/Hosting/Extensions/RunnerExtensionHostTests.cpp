@@ -2,10 +2,13 @@
 // the first poll, the row's status, deaths answered by a new runner, time-outs, quarantine.
 #include "Engine/Trust/InMemoryQuarantineStore.h"
 #include "Hosting/Extensions/RunnerExtensionHost.h"
+#include "Platform/Crypto/Sha256.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +22,10 @@ namespace {
 class ScriptedRunner final : public RunnerProcessTransport {
 public:
     platform::Task<bool> setup(std::string imagePath) override {
-        log->push_back("setup " + imagePath);
+        // What the runner would load: the bytes behind the name it is given.
+        std::string bytes;
+        std::getline(std::ifstream(imagePath), bytes);
+        log->push_back("setup " + bytes);
         co_return loads;
     }
     platform::Task<std::vector<WireSourceItem>> pollItems(std::vector<OrderedItem>) override {
@@ -67,6 +73,7 @@ class RunnerExtensionHostTest : public test_support::ExecutorFixture {
 protected:
     void SetUp() override {
         ExecutorFixture::SetUp();
+        std::ofstream(image) << "image bytes";
         host = RunnerExtensionHost::create(
             ledger, sources, executor,
             [this](const std::string& id) -> std::shared_ptr<RunnerProcessTransport> {
@@ -109,19 +116,22 @@ protected:
     bool nextLoads = true;
     bool nextHangs = false;
     std::shared_ptr<RunnerExtensionHost> host;
+    test_support::ScratchFolder scratch;
+    std::filesystem::path image = scratch.path() / "ext.so";
+    std::string digest = platform::sha256Hex(std::string_view("image bytes"));
 };
 
 TEST_F(RunnerExtensionHostTest, TheFirstPollStartsARunnerAndSetsItUpWithTheImageBeforePolling) {
-    host->host("ext", "/x/Extensions/ext.so");
+    host->host("ext", image, digest);
     ASSERT_TRUE(sources->sources.contains("ext"));
     EXPECT_EQ(sources->signals, std::vector<std::string>{"ext"});
     EXPECT_TRUE(started.empty()); // nothing starts before the bar asks for items
     EXPECT_EQ(pollSource(), std::vector<std::string>{"runner-item"});
     EXPECT_EQ(started, std::vector<std::string>{"ext"});
-    EXPECT_EQ(*log, (std::vector<std::string>{"setup /x/Extensions/ext.so", "poll"}));
+    EXPECT_EQ(*log, (std::vector<std::string>{"setup image bytes", "poll"}));
     EXPECT_EQ(host->status("ext"), ActivationStatus::active());
     // Hosting it again only asks for its items again.
-    host->host("ext", "/x/Extensions/ext.so");
+    host->host("ext", image, digest);
     EXPECT_EQ(sources->signals.size(), 2u);
     EXPECT_EQ(pollSource().size(), 1u);
     EXPECT_EQ(started.size(), 1u);
@@ -129,7 +139,7 @@ TEST_F(RunnerExtensionHostTest, TheFirstPollStartsARunnerAndSetsItUpWithTheImage
 
 TEST_F(RunnerExtensionHostTest, ARunnerThatCannotLoadTheImageFailsTheRowAndAnswersNoItems) {
     nextLoads = false;
-    host->host("ext", "/x/ext.so");
+    host->host("ext", image, digest);
     EXPECT_TRUE(pollSource().empty());
     ASSERT_TRUE(host->status("ext").has_value());
     EXPECT_TRUE(host->status("ext")->is<ActivationStatus::FailedToLoad>());
@@ -138,19 +148,19 @@ TEST_F(RunnerExtensionHostTest, ARunnerThatCannotLoadTheImageFailsTheRowAndAnswe
 }
 
 TEST_F(RunnerExtensionHostTest, ADeadRunnerIsChargedAndTheItemsComeBackFromANewRunner) {
-    host->host("ext", "/x/ext.so");
+    host->host("ext", image, digest);
     EXPECT_EQ(pollSource().size(), 1u);
     host->runnerDied("ext");
     EXPECT_EQ(ledger->store()->record("ext")->crashes, 1);
     EXPECT_EQ(sources->signals.back(), "ext");
     EXPECT_EQ(pollSource().size(), 1u);
     EXPECT_EQ(started.size(), 2u);
-    EXPECT_EQ(std::count(log->begin(), log->end(), "setup /x/ext.so"), 2);
+    EXPECT_EQ(std::count(log->begin(), log->end(), "setup image bytes"), 2);
 }
 
 TEST_F(RunnerExtensionHostTest,
        PastTheBudgetTheExtensionIsQuarantinedItsItemsLeaveAndNoRunnerStarts) {
-    host->host("ext", "/x/ext.so");
+    host->host("ext", image, digest);
     for (int death = 0; death < 4; ++death) {
         EXPECT_EQ(pollSource().size(), 1u);
         host->runnerDied("ext");
@@ -160,13 +170,13 @@ TEST_F(RunnerExtensionHostTest,
     EXPECT_EQ(host->status("ext"), ActivationStatus::quarantined());
     EXPECT_EQ(ended, std::vector<std::string>{"ext"});
     EXPECT_EQ(started.size(), 4u);
-    host->host("ext", "/x/ext.so");
+    host->host("ext", image, digest);
     EXPECT_FALSE(sources->sources.contains("ext"));
 }
 
 TEST_F(RunnerExtensionHostTest, ASilentRunnerTimesOutAfterTwoSecondsWithNoItemsAndOneFailure) {
     nextHangs = true;
-    host->host("ext", "/x/ext.so");
+    host->host("ext", image, digest);
     auto source = sources->sources.at("ext");
     auto items = source->items({});
     executor.runUntilIdle();
@@ -183,8 +193,24 @@ TEST_F(RunnerExtensionHostTest, ASilentRunnerTimesOutAfterTwoSecondsWithNoItemsA
     EXPECT_EQ(started.size(), 2u);
 }
 
+TEST_F(RunnerExtensionHostTest, AnImageChangedSinceItsTrustWasDecidedNeverReachesARunner) {
+    std::ofstream(image) << "other bytes";
+    host->host("ext", image, digest);
+    EXPECT_FALSE(sources->sources.contains("ext"));
+    ASSERT_TRUE(host->status("ext").has_value());
+    EXPECT_TRUE(host->status("ext")->is<ActivationStatus::FailedToLoad>());
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(RunnerExtensionHostTest, ARunnerLoadsTheCheckedBytesEvenWhenTheFileChangesLater) {
+    host->host("ext", image, digest);
+    std::ofstream(image) << "swapped";
+    EXPECT_EQ(pollSource().size(), 1u);
+    EXPECT_EQ(log->front(), "setup image bytes");
+}
+
 TEST_F(RunnerExtensionHostTest, StoppingWithdrawsTheItemsAndEndsTheRunner) {
-    host->host("ext", "/x/ext.so");
+    host->host("ext", image, digest);
     EXPECT_EQ(pollSource().size(), 1u);
     host->stop("ext");
     EXPECT_FALSE(sources->sources.contains("ext"));
