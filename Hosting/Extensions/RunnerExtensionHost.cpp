@@ -149,6 +149,11 @@ private:
         }
         timer.cancel();
         if (failed) {
+            // A runner that let a call time out may hang for good: it is ended, and the next
+            // call starts another.
+            if (host->ender_) {
+                host->ender_(id);
+            }
             host->checkQuarantine(id);
             co_return fallback;
         }

@@ -188,6 +188,7 @@ TEST_F(RunnerExtensionHostTest, ASilentRunnerTimesOutAfterTwoSecondsWithNoItemsA
     ASSERT_TRUE(items.isReady());
     EXPECT_TRUE(items.result().empty());
     EXPECT_EQ(ledger->store()->record("ext")->crashes, 1);
+    EXPECT_EQ(ended, std::vector<std::string>{"ext"}) << "the silent runner is ended";
     nextHangs = false;
     EXPECT_EQ(pollSource().size(), 1u);
     EXPECT_EQ(started.size(), 2u);
