@@ -3,6 +3,8 @@
 // host's transport reading a poll reply or an invocation result, the host-side items invoking
 // their capabilities over such replies, and the runner's service reading an order or an
 // invocation. A reply the host accepts must also write and read back the same.
+#include "Engine/Extensions/Extension.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "Hosting/RunnerLink/ByteRunnerTransport.h"
 #include "Hosting/RunnerLink/IsolatedSource.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,11 +120,35 @@ void hostReadsReplies(const LinkBytes& bytes) {
     }
 }
 
+// The extension the fuzzed runner hosts: it registers one EchoSource.
+class EchoExtension final : public Extension {
+public:
+    EchoExtension() {
+        manifest_.id = "fuzz.echo-extension";
+        manifest_.contributes = {ContributionKind::itemSource};
+        manifest_.strings.en = {{"title", "Echo"}};
+    }
+    const ExtensionManifest& manifest() const override { return manifest_; }
+    void activate(std::shared_ptr<ExtensionContext> context) override {
+        (void)context->sources()->registerSource(std::make_shared<EchoSource>());
+    }
+
+private:
+    ExtensionManifest manifest_;
+};
+
+ExtensionCandidate echoCandidate() {
+    auto extension = std::make_shared<EchoExtension>();
+    return ExtensionCandidate(
+        extension->manifest(), [extension] { return extension; }, std::nullopt, std::nullopt);
+}
+
 void runnerReadsRequests(const LinkBytes& bytes) {
     static const auto service = [] {
         auto core = std::make_shared<RunnerCore>();
-        core->markExtensionLoaded();
-        core->addSource(std::make_shared<EchoSource>());
+        if (core->load(echoCandidate()) != RunnerLoadStatus::ready()) {
+            finding("the echo extension does not load");
+        }
         return std::make_shared<RunnerService>(core);
     }();
     const LinkBytes polled = settle(service->poll(bytes));

@@ -1,15 +1,15 @@
-// Polling, invoking and decorating for the extension the runner hosts.
+// Loading the extension the runner hosts, and polling, invoking and decorating for it.
 #include "Hosting/RunnerLink/RunnerCore.h"
 
 #include "Engine/Resolution/DecorationApplication.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Engine/Resolution/WireLowering.h"
+#include "Hosting/RunnerLink/RunnerContext.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -87,52 +87,86 @@ platform::Task<CapabilityInvocationResult> invokeOn(RunnerCore::Sources sources,
 
 } // namespace
 
-void RunnerCore::markExtensionLoaded() {
-    platform::assertMainThread("RunnerCore.markExtensionLoaded");
-    loaded_ = true;
+RunnerLoadStatus RunnerLoadStatus::refusedContribution(std::string kind) {
+    return RunnerLoadStatus(RefusedContribution{std::move(kind)});
 }
 
-void RunnerCore::unloadExtension() {
-    platform::assertMainThread("RunnerCore.unloadExtension");
-    loaded_ = false;
+RunnerLoadStatus RunnerLoadStatus::ready() {
+    return RunnerLoadStatus(Ready{});
+}
+
+RunnerLoadStatus RunnerLoadStatus::crashedOnActivate() {
+    return RunnerLoadStatus(CrashedOnActivate{});
+}
+
+RunnerLoadStatus RunnerLoadStatus::missingLocalization() {
+    return RunnerLoadStatus(MissingLocalization{});
+}
+
+std::string RunnerLoadStatus::description() const {
+    if (const auto* refused = as<RefusedContribution>()) {
+        return "refusedContribution(" + refused->kind + ")";
+    }
+    if (is<Ready>()) {
+        return "ready";
+    }
+    if (is<CrashedOnActivate>()) {
+        return "crashedOnActivate";
+    }
+    return "missingLocalization";
+}
+
+RunnerCore::RunnerCore(std::shared_ptr<HostServiceTransport> hostServiceTransport,
+                       std::shared_ptr<DecorationRefreshTransport> decorationRefreshTransport)
+    : hostServiceTransport_(std::move(hostServiceTransport)),
+      decorationRefreshTransport_(std::move(decorationRefreshTransport)) {}
+
+RunnerCore::~RunnerCore() {
+    empty();
+}
+
+void RunnerCore::empty() {
     sources_.clear();
     decorations_.clear();
+    extension_.reset();
 }
 
-void RunnerCore::addSource(std::shared_ptr<ItemSource> source) {
-    platform::assertMainThread("RunnerCore.addSource");
-    if (!source) {
-        throw std::invalid_argument("RunnerCore.addSource: the source is null");
+RunnerLoadStatus RunnerCore::load(const ExtensionCandidate& candidate) {
+    platform::assertMainThread("RunnerCore.load");
+    empty();
+    if (candidate.manifest.strings.en.empty()) {
+        return RunnerLoadStatus::missingLocalization();
     }
-    if (!loaded_) {
-        throw std::logic_error("RunnerCore.addSource: no extension is loaded");
+    auto context = RunnerContext::create(candidate.manifest, hostServiceTransport_,
+                                         decorationRefreshTransport_);
+    std::shared_ptr<Extension> extension;
+    try {
+        extension = candidate.make();
+        if (!extension) {
+            return RunnerLoadStatus::crashedOnActivate();
+        }
+        extension->activate(context);
+    } catch (...) {
+        // What the activation captured before it threw stays in the context, never here.
+        return RunnerLoadStatus::crashedOnActivate();
     }
-    sources_.push_back(std::move(source));
-}
-
-void RunnerCore::addDecoration(std::shared_ptr<ItemDecoration> decoration) {
-    platform::assertMainThread("RunnerCore.addDecoration");
-    if (!decoration) {
-        throw std::invalid_argument("RunnerCore.addDecoration: the decoration is null");
+    if (const auto& refused = context->refusedContribution()) {
+        return RunnerLoadStatus::refusedContribution(*refused);
     }
-    if (!loaded_) {
-        throw std::logic_error("RunnerCore.addDecoration: no extension is loaded");
-    }
-    decorations_.push_back(std::move(decoration));
+    sources_ = context->capturedSources();
+    decorations_ = context->capturedDecorations();
+    extension_ = std::move(extension);
+    return RunnerLoadStatus::ready();
 }
 
 platform::Task<std::vector<WireSourceItem>> RunnerCore::pollItems(std::vector<OrderedItem> order) {
     platform::assertMainThread("RunnerCore.pollItems");
-    // Without a loaded extension no source is asked and the task finishes at once, empty.
-    Sources sources = loaded_ ? sources_ : Sources{};
-    return pollLowered(std::move(sources), std::move(order));
+    return pollLowered(sources_, std::move(order));
 }
 
 platform::Task<CapabilityInvocationResult> RunnerCore::invoke(CapabilityInvocation invocation) {
     platform::assertMainThread("RunnerCore.invoke");
-    // Without a loaded extension no source is asked and the task finishes at once, absent.
-    Sources sources = loaded_ ? sources_ : Sources{};
-    return invokeOn(std::move(sources), std::move(invocation));
+    return invokeOn(sources_, std::move(invocation));
 }
 
 WireDecorationResult RunnerCore::decorate(const RenderAttributes& attributes,

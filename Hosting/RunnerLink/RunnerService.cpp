@@ -1,9 +1,12 @@
-// The runner's byte exchanges: decode, ask the core, encode, and fall back where coding fails.
+// The runner's set-up and byte exchanges: load once, decode, ask the core, encode, and fall back
+// where coding fails.
 #include "Hosting/RunnerLink/RunnerService.h"
 
 #include "Engine/Resolution/CapabilityInvocation.h"
 #include "Engine/Resolution/OrderedItem.h"
 #include "Engine/Resolution/WireSourceItem.h"
+#include "Hosting/RunnerLink/RunnerImageLoader.h"
+#include "Platform/Loading/DynamicImage.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +16,19 @@
 #include <vector>
 
 namespace vorlane {
+
+// The core with the image its code lives in. The image is closed only after the core is gone.
+struct RunnerService::Loaded {
+    std::shared_ptr<RunnerCore> core;
+    std::unique_ptr<platform::DynamicImage> image;
+
+    ~Loaded() {
+        core.reset();
+        if (image) {
+            image->close();
+        }
+    }
+};
 
 namespace {
 
@@ -27,19 +43,26 @@ LinkBytes absentAnswer() {
     return writeLinkRecord(CapabilityInvocationResult::absent()).value_or(LinkBytes{});
 }
 
-// Holds the core for the whole exchange.
-platform::Task<LinkBytes> pollCore(std::shared_ptr<RunnerCore> core, LinkBytes orderBytes) {
+platform::Task<bool> answer(bool value) {
+    co_return value;
+}
+
+// Each exchange holds the loaded state (`keep`) until its reply is written, so neither the core
+// nor its image can go while one of its sources or handlers is still running.
+platform::Task<LinkBytes> pollCore([[maybe_unused]] std::shared_ptr<const void> keep,
+                                   std::shared_ptr<RunnerCore> core, LinkBytes orderBytes) {
     auto order = readLinkArray<OrderedItem>(orderBytes);
-    if (!order || !core->hasLoadedExtension()) {
+    if (!order || !core) {
         co_return emptyList();
     }
     const std::vector<WireSourceItem> items = co_await core->pollItems(std::move(*order));
     co_return writeLinkArray(items).value_or(emptyList());
 }
 
-platform::Task<LinkBytes> invokeCore(std::shared_ptr<RunnerCore> core, LinkBytes invocationBytes) {
+platform::Task<LinkBytes> invokeCore([[maybe_unused]] std::shared_ptr<const void> keep,
+                                     std::shared_ptr<RunnerCore> core, LinkBytes invocationBytes) {
     auto invocation = readLinkRecord<CapabilityInvocation>(invocationBytes);
-    if (!invocation || !core->hasLoadedExtension()) {
+    if (!invocation || !core) {
         co_return absentAnswer();
     }
     const CapabilityInvocationResult result = co_await core->invoke(std::move(*invocation));
@@ -49,20 +72,54 @@ platform::Task<LinkBytes> invokeCore(std::shared_ptr<RunnerCore> core, LinkBytes
 
 } // namespace
 
-RunnerService::RunnerService(std::shared_ptr<RunnerCore> core) : core_(std::move(core)) {
-    if (!core_) {
+RunnerService::RunnerService(std::shared_ptr<const SignatureReader> signatureReader)
+    : signatureReader_(std::move(signatureReader)) {
+    platform::assertMainThread("RunnerService.init");
+    if (!signatureReader_) {
+        throw std::invalid_argument("RunnerService: the signature reader is null");
+    }
+}
+
+RunnerService::RunnerService(std::shared_ptr<RunnerCore> core) {
+    if (!core) {
         throw std::invalid_argument("RunnerService: the core is null");
     }
+    loaded_ = std::make_shared<Loaded>();
+    loaded_->core = std::move(core);
+}
+
+RunnerService::~RunnerService() = default;
+
+bool RunnerService::isLoaded() const {
+    return loaded_ != nullptr;
+}
+
+platform::Task<bool> RunnerService::setup(std::string imagePath) {
+    platform::assertMainThread("RunnerService.setup");
+    if (loaded_) {
+        return answer(true);
+    }
+    auto runner = RunnerImageLoader::loadRunner(imagePath, *signatureReader_);
+    if (!runner) {
+        return answer(false);
+    }
+    auto loaded = std::make_shared<Loaded>();
+    loaded->core = runner->core();
+    // The service closes the image from now on; the loaded runner is left without one.
+    loaded->image = runner->takeImageHandle();
+    runner.reset();
+    loaded_ = std::move(loaded);
+    return answer(true);
 }
 
 platform::Task<LinkBytes> RunnerService::poll(LinkBytes order) {
     platform::assertMainThread("RunnerService.poll");
-    return pollCore(core_, std::move(order));
+    return pollCore(loaded_, loaded_ ? loaded_->core : nullptr, std::move(order));
 }
 
 platform::Task<LinkBytes> RunnerService::invoke(LinkBytes invocation) {
     platform::assertMainThread("RunnerService.invoke");
-    return invokeCore(core_, std::move(invocation));
+    return invokeCore(loaded_, loaded_ ? loaded_->core : nullptr, std::move(invocation));
 }
 
 } // namespace vorlane

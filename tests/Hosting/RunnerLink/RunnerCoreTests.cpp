@@ -72,9 +72,11 @@ const OrderedItem kOrdered{"w1", ItemIdentity{"app:mail"}, "primary", TextSet{"a
 
 class RunnerCoreTest : public test_support::ExecutorFixture {
 protected:
+    // Loads the core again with an extension that registers every source added so far.
     std::shared_ptr<ScriptedSource> addSource(std::string id, std::vector<SourceItem> items) {
         auto source = std::make_shared<ScriptedSource>(std::move(id), std::move(items));
-        core.addSource(source);
+        registered.push_back(source);
+        test_support::loadInto(core, registered);
         return source;
     }
 
@@ -93,11 +95,11 @@ protected:
     }
 
     RunnerCore core;
+    std::vector<std::shared_ptr<ItemSource>> registered;
     Calls calls = std::make_shared<std::vector<std::string>>();
 };
 
 TEST_F(RunnerCoreTest, PollConcatenatesTheSourcesAndLeavesOutWhatCannotCross) {
-    core.markExtensionLoaded();
     RenderAttributes fallback;
     fallback.label = "12:00";
     FlexBox deep = around(FlexChild{
@@ -122,27 +124,30 @@ TEST_F(RunnerCoreTest, PollConcatenatesTheSourcesAndLeavesOutWhatCannotCross) {
     EXPECT_EQ(second->orders.front(), std::vector<OrderedItem>{kOrdered});
 }
 
-TEST_F(RunnerCoreTest, WithoutALoadedExtensionThereIsNothingToPollOrInvoke) {
-    EXPECT_FALSE(core.hasLoadedExtension());
-    EXPECT_THROW(core.addSource(std::make_shared<ScriptedSource>("s", std::vector<SourceItem>{})),
-                 std::logic_error);
+TEST_F(RunnerCoreTest, AnEmptyCoreOrOneWhoseLoadFailedHasNothingToPollOrInvoke) {
     EXPECT_TRUE(finish(core.pollItems({})).empty());
+    EXPECT_EQ(run("k", std::nullopt), CapabilityInvocationResult::absent());
 
-    core.markExtensionLoaded();
-    EXPECT_THROW(core.addSource(nullptr), std::invalid_argument);
     auto source = addSource("s", {itemWith("a", "id:a", offering("k", answering("a", calls)))});
     ASSERT_EQ(run("k", std::nullopt), CapabilityInvocationResult::value(answerBytes("a", 10)));
 
-    core.unloadExtension();
-    EXPECT_TRUE(core.sources().empty()) << "the extension's registrations go with it";
+    // A later load that does not end ready empties the core before it activates anything.
+    auto crashing = std::make_shared<test_support::ScriptedExtension>(
+        test_support::runnerManifest({ContributionKind::itemSource}),
+        [source](ExtensionContext& context) {
+            (void)context.sources()->registerSource(source);
+            throw std::runtime_error("activation failed");
+        });
+    EXPECT_EQ(core.load(test_support::candidateOf(crashing)),
+              RunnerLoadStatus::crashedOnActivate());
+    EXPECT_TRUE(core.sources().empty()) << "what the failed activation registered stays out";
     source->orders.clear();
     EXPECT_TRUE(finish(core.pollItems({kOrdered})).empty());
     EXPECT_EQ(run("k", std::nullopt), CapabilityInvocationResult::absent());
-    EXPECT_TRUE(source->orders.empty()) << "no source is asked without a loaded extension";
+    EXPECT_TRUE(source->orders.empty()) << "no source is asked";
 }
 
 TEST_F(RunnerCoreTest, TheNamedItemsOwnHandlerAnswers) {
-    core.markExtensionLoaded();
     // Two items of one source offer the same key, and a second source offers it once more.
     auto first =
         addSource("first", {itemWith("a", "id:a", offering("open", answering("a", calls))),
@@ -165,7 +170,6 @@ TEST_F(RunnerCoreTest, TheNamedItemsOwnHandlerAnswers) {
 }
 
 TEST_F(RunnerCoreTest, WithoutANamedItemTheFirstItemWithAHandlerAnswers) {
-    core.markExtensionLoaded();
     addSource("first", {itemWith("plain", "id:plain", CapabilitySet()),
                         // Lists the key without a handler: passed over.
                         itemWith("listed", "id:listed", CapabilitySet(TextSet{"open"})),
@@ -178,7 +182,6 @@ TEST_F(RunnerCoreTest, WithoutANamedItemTheFirstItemWithAHandlerAnswers) {
 }
 
 TEST_F(RunnerCoreTest, ANamedItemWithoutAHandlerOrAbsentIsNoAnswer) {
-    core.markExtensionLoaded();
     addSource("first", {itemWith("listed", "id:listed", CapabilitySet(TextSet{"open"})),
                         itemWith("a", "id:a", offering("open", answering("a", calls)))});
 
@@ -190,7 +193,6 @@ TEST_F(RunnerCoreTest, ANamedItemWithoutAHandlerOrAbsentIsNoAnswer) {
 }
 
 TEST_F(RunnerCoreTest, AFailingHandlerAnswersWithItsTextAndStopsTheSearch) {
-    core.markExtensionLoaded();
     CapabilitySet odd;
     odd.vendRaw("odd", [](CapabilityBytes) -> platform::Task<CapabilityBytes> {
         throw 42;
@@ -218,7 +220,6 @@ TEST_F(RunnerCoreTest, AFailingHandlerAnswersWithItsTextAndStopsTheSearch) {
 
 // A call given up while the handler is awaited ends as cancelled, never as the handler's failure.
 TEST_F(RunnerCoreTest, ACallCancelledWhileTheHandlerIsAwaitedEndsCancelledNotFailed) {
-    core.markExtensionLoaded();
     platform::Executor* clock = &executor;
     addSource("first", {itemWith("slow", "id:slow", offering("open", [clock](Probe) {
                                      return answerAfterAnHour(clock);
@@ -233,10 +234,11 @@ TEST_F(RunnerCoreTest, ACallCancelledWhileTheHandlerIsAwaitedEndsCancelledNotFai
 
 TEST_F(RunnerCoreTest, ACoreDestroyedMidCallLetsItsPollAndInvocationFinish) {
     auto owned = std::make_unique<RunnerCore>();
-    owned->markExtensionLoaded();
     // Only the core holds the source, so the calls must keep what they started with.
-    owned->addSource(std::make_shared<ScriptedSource>(
-        "s", std::vector{itemWith("a", "id:a", offering("k", answering("a", calls)))}));
+    test_support::loadInto(
+        *owned,
+        {std::make_shared<ScriptedSource>(
+            "s", std::vector{itemWith("a", "id:a", offering("k", answering("a", calls)))})});
     auto poll = owned->pollItems({kOrdered});
     auto call = owned->invoke(CapabilityInvocation{"k", *writeLinkRecord(Probe{1}), std::nullopt});
     ASSERT_FALSE(poll.isReady());
@@ -272,14 +274,12 @@ private:
 };
 
 TEST_F(RunnerCoreTest, DecoratingAppliesTheMatchingDecorationsInOrder) {
-    core.markExtensionLoaded();
-    core.addDecoration(
-        std::make_shared<SectionDecoration>("x.one", "primary", "+1", TextSet{"signify:one"}));
-    core.addDecoration(
-        std::make_shared<SectionDecoration>("x.other", "widgets", "+w", TextSet{"signify:w"}));
-    core.addDecoration(
-        std::make_shared<SectionDecoration>("x.two", "primary", "+2", TextSet{"signify:two"}));
-    EXPECT_THROW(core.addDecoration(nullptr), std::invalid_argument);
+    test_support::loadInto(
+        core, {},
+        {std::make_shared<SectionDecoration>("x.one", "primary", "+1", TextSet{"signify:one"}),
+         std::make_shared<SectionDecoration>("x.other", "widgets", "+w", TextSet{"signify:w"}),
+         std::make_shared<SectionDecoration>("x.two", "primary", "+2", TextSet{"signify:two"})});
+    ASSERT_EQ(core.decorations().size(), 3u);
 
     RenderAttributes attributes;
     attributes.label = "Mail";
@@ -290,8 +290,9 @@ TEST_F(RunnerCoreTest, DecoratingAppliesTheMatchingDecorationsInOrder) {
     EXPECT_EQ(core.decorate(attributes, facts),
               (WireDecorationResult{expected, TextSet{"signify:one", "signify:two"}}));
 
-    core.unloadExtension();
-    EXPECT_EQ(core.decorate(attributes, facts), (WireDecorationResult{attributes, TextSet{}}));
+    // An empty core changes nothing.
+    EXPECT_EQ(RunnerCore().decorate(attributes, facts),
+              (WireDecorationResult{attributes, TextSet{}}));
 }
 
 } // namespace

@@ -51,7 +51,6 @@ class RunnerLinkEndToEnd : public test_support::ExecutorFixture,
 protected:
     void SetUp() override {
         ExecutorFixture::SetUp();
-        core->markExtensionLoaded();
 
         // Two items offer "open", each with a handler of its own.
         CapabilitySet inbox(TextSet{"listed"});
@@ -72,7 +71,7 @@ protected:
 
         runnerSource = std::make_shared<ScriptedSource>(
             "mail", std::vector<SourceItem>{inboxItem, clock, outboxItem}, true);
-        core->addSource(runnerSource);
+        test_support::loadInto(*core, {runnerSource});
 
         std::shared_ptr<RunnerTransport> transport;
         if (GetParam() == Carrier::bytesThroughLoopback) {
@@ -168,7 +167,8 @@ TEST_P(RunnerLinkEndToEnd, FailuresAndAbsencesArriveAsTransportErrors) {
         TransportAbsence::keyNotVendedByRunner("open"));
     EXPECT_EQ(*calls, std::vector<std::string>{"failed: disk full"});
 
-    core->unloadExtension();
+    // A runner whose items are all gone answers none, and every earlier item's handler is absent.
+    runnerSource->current.clear();
     EXPECT_TRUE(hostItems().empty());
     EXPECT_EQ(
         failureOf<TransportAbsence>(items[1].capabilities.invoke<Probe, Answer>("open", Probe{1})),

@@ -1,10 +1,14 @@
 // Fixtures of the runner link tests: an item source that answers what the test sets and records
-// the orders it was given, typed capability handlers that note which item ran, and a fixture
-// that drives tasks on a manual executor.
+// the orders it was given, typed capability handlers that note which item ran, an extension whose
+// activation the test writes and a core loaded with one, and a fixture that drives tasks on a
+// manual executor.
 #pragma once
 
+#include "Engine/Extensions/Extension.h"
+#include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Resolution/ItemSource.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/RunnerLink/RunnerCore.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Scheduling/Task.h"
@@ -17,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -105,6 +110,76 @@ inline SourceItem itemWith(std::string id, std::string identity, CapabilitySet c
                                           Placement{"primary", ItemPlacement::end()}, {});
     item.capabilities = std::move(capabilities);
     return item;
+}
+
+// A manifest declaring `contributes`, with English strings unless `withEnglish` is false.
+inline ExtensionManifest runnerManifest(std::vector<ContributionKind> contributes,
+                                        bool withEnglish = true) {
+    ExtensionManifest manifest;
+    manifest.id = "com.example.runner-test";
+    manifest.name = "Runner test";
+    manifest.contributes = std::move(contributes);
+    manifest.minimumHostVersion = SemanticVersion{1, 0, 0};
+    manifest.version = SemanticVersion{1, 0, 0};
+    manifest.userMayDisable = true;
+    if (withEnglish) {
+        manifest.strings.en = {{"title", "Runner test"}};
+    }
+    return manifest;
+}
+
+// An extension whose activation runs what the test gives it, counting the activations and
+// keeping the context it was handed.
+class ScriptedExtension final : public Extension {
+public:
+    using Activation = std::function<void(ExtensionContext&)>;
+
+    ScriptedExtension(ExtensionManifest manifest, Activation activation)
+        : manifest_(std::move(manifest)), activation_(std::move(activation)) {}
+
+    const ExtensionManifest& manifest() const override { return manifest_; }
+    void activate(std::shared_ptr<ExtensionContext> context) override {
+        ++activations;
+        keptContext = context;
+        activation_(*context);
+    }
+
+    int activations = 0;
+    std::shared_ptr<ExtensionContext> keptContext;
+
+private:
+    ExtensionManifest manifest_;
+    Activation activation_;
+};
+
+inline ExtensionCandidate candidateOf(const std::shared_ptr<Extension>& extension) {
+    return ExtensionCandidate(
+        extension->manifest(), [extension] { return extension; }, std::nullopt, std::nullopt);
+}
+
+// Loads into `core` an extension that registers these sources, then contributes these
+// decorations; fails the test unless the load is ready.
+inline void loadInto(RunnerCore& core, std::vector<std::shared_ptr<ItemSource>> sources,
+                     std::vector<std::shared_ptr<ItemDecoration>> decorations = {}) {
+    auto extension = std::make_shared<ScriptedExtension>(
+        runnerManifest({ContributionKind::itemSource, ContributionKind::itemDecoration}),
+        [sources, decorations](ExtensionContext& context) {
+            for (const auto& source : sources) {
+                (void)context.sources()->registerSource(source);
+            }
+            for (const auto& decoration : decorations) {
+                (void)context.contribute(Contribution::itemDecoration(decoration));
+            }
+        });
+    const RunnerLoadStatus status = core.load(candidateOf(extension));
+    EXPECT_EQ(status, RunnerLoadStatus::ready()) << status.description();
+}
+
+// A core loaded with an extension that registers these sources.
+inline std::shared_ptr<RunnerCore> loadedCore(std::vector<std::shared_ptr<ItemSource>> sources) {
+    auto core = std::make_shared<RunnerCore>();
+    loadInto(*core, std::move(sources));
+    return core;
 }
 
 } // namespace vorlane::test_support

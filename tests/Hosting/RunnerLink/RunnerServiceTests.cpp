@@ -34,7 +34,6 @@ class RunnerServiceTest : public test_support::ExecutorFixture {
 protected:
     void SetUp() override {
         ExecutorFixture::SetUp();
-        core->markExtensionLoaded();
         CapabilitySet capabilities;
         capabilities.vend<Probe, test_support::Answer>("open", answering("mail", calls));
         capabilities.vendRaw("garbled", [](CapabilityBytes) -> platform::Task<CapabilityBytes> {
@@ -44,7 +43,7 @@ protected:
         });
         source = std::make_shared<ScriptedSource>(
             "s", std::vector<SourceItem>{itemWith("mail", "app:mail", capabilities)});
-        core->addSource(source);
+        test_support::loadInto(*core, {source});
     }
 
     std::string poll(const std::string& text) {
@@ -88,8 +87,8 @@ TEST_F(RunnerServiceTest, PollAnswersTheItemsOrAnEmptyArray) {
     source->current.back().render = RenderSpec::composed(broken);
     EXPECT_EQ(poll("[]"), "[]");
 
-    core->unloadExtension();
-    EXPECT_EQ(poll("[]"), "[]");
+    RunnerService empty{std::make_shared<RefusingSignatureReader>()};
+    EXPECT_EQ(textOf(finish(empty.poll(bytesOf("[]")))), "[]");
 }
 
 TEST_F(RunnerServiceTest, InvokeAnswersTheResultOrAbsent) {
@@ -121,12 +120,14 @@ TEST_F(RunnerServiceTest, InvokeAnswersTheResultOrAbsent) {
     }
     EXPECT_EQ(calls->size(), 2u);
 
-    core->unloadExtension();
-    EXPECT_EQ(invoke(R"({"key":"open",)" + probe + "}"), R"({"absent":{}})");
+    RunnerService empty{std::make_shared<RefusingSignatureReader>()};
+    EXPECT_EQ(textOf(finish(empty.invoke(bytesOf(R"({"key":"open",)" + probe + "}")))),
+              R"({"absent":{}})");
 }
 
-TEST(RunnerService, RefusesANullCore) {
-    EXPECT_THROW(RunnerService(nullptr), std::invalid_argument);
+TEST(RunnerService, RefusesANullCoreOrReader) {
+    EXPECT_THROW(RunnerService(std::shared_ptr<RunnerCore>()), std::invalid_argument);
+    EXPECT_THROW(RunnerService(std::shared_ptr<const SignatureReader>()), std::invalid_argument);
 }
 
 } // namespace
