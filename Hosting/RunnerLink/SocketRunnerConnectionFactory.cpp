@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -64,6 +65,15 @@ struct SocketRunnerConnectionFactory::State : std::enable_shared_from_this<State
     // Every runner started and not yet reaped, replaced ones included.
     std::set<pid_t> running;
     std::function<void(const std::string&)> onRunnerDeath;
+
+    // A runner whose connection was replaced and then let go of leaves by itself; it is reaped
+    // here rather than staying a zombie until the factory goes.
+    void reapEnded() {
+        for (auto process = running.begin(); process != running.end();) {
+            process = platform::reapChildProcessIfEnded(*process) ? running.erase(process)
+                                                                  : std::next(process);
+        }
+    }
 
     void lost(const std::string& id, std::uint64_t generation, pid_t process) {
         if (running.erase(process) > 0) {
@@ -130,6 +140,7 @@ std::shared_ptr<SocketRunnerTransport>
 SocketRunnerConnectionFactory::makeSocketTransport(const std::string& extensionId) {
     platform::assertMainThread("SocketRunnerConnectionFactory.makeTransport");
     State& state = *state_;
+    state.reapEnded();
     if (!state.folder) {
         state.folder = makePrivateFolder();
         if (!state.folder) {
