@@ -17,6 +17,7 @@
 #include <QEventLoop>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -50,24 +51,26 @@ private:
 
 // 100 wire items as a runner writes them, half icons with two capabilities, half composed looks.
 platform::ServiceBytes hundredItems() {
-    std::string json = "[";
+    const auto folderLook = nlohmann::json::parse(
+        R"({"icon":{"_0":{"hostImage":{"token":"folder"}},"title":"Downloads"}})");
+    const auto noteLook = nlohmann::json::parse(
+        R"({"composed":{"_0":{"badges":[],"dim":false,"grayscale":false,"label":"Note",)"
+        R"("labelRotation":0.0,"opacity":1.0}}})");
+    auto items = nlohmann::json::array();
     for (int index = 0; index < 100; ++index) {
         const std::string id = "bench.item." + std::to_string(index);
-        if (index > 0) {
-            json += ",";
-        }
-        if (index % 2 == 0) {
-            json += R"({"capabilityKeys":["accept-drop","expandable"],"id":")" + id +
-                    R"(","identity":{"token":")" + id +
-                    R"("},"placement":{"placement":"end","section":"primary"},"render":{"icon":{"_0":{"hostImage":{"token":"folder"}},"title":"Downloads"}},"traits":[]})";
-        } else {
-            json += R"({"capabilityKeys":["activate"],"id":")" + id + R"(","identity":{"token":")" +
-                    id +
-                    R"("},"placement":{"placement":"end","section":"primary"},"render":{"composed":{"_0":{"badges":[],"dim":false,"grayscale":false,"label":"Note","labelRotation":0.0,"opacity":1.0}}},"traits":[]})";
-        }
+        const bool folder = index % 2 == 0;
+        items.push_back(
+            {{"capabilityKeys", folder ? nlohmann::json::array({"accept-drop", "expandable"})
+                                       : nlohmann::json::array({"activate"})},
+             {"id", id},
+             {"identity", {{"token", id}}},
+             {"placement", {{"placement", "end"}, {"section", "primary"}}},
+             {"render", folder ? folderLook : noteLook},
+             {"traits", nlohmann::json::array()}});
     }
-    json += "]";
-    return platform::ServiceBytes(json.begin(), json.end());
+    const std::string text = items.dump();
+    return platform::ServiceBytes(text.begin(), text.end());
 }
 
 platform::Task<platform::ServiceBytes> answerBytes(std::shared_ptr<platform::ServiceBytes> bytes) {

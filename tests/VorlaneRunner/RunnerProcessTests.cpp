@@ -125,9 +125,11 @@ platform::Task<TwoConnections> twoConnections(Runner* runner) {
     record.seen.push_back("second: " + std::to_string((co_await second->pollItems({})).size()));
     record.seen.push_back((co_await second->setup(kFixture)) ? "second loaded" : "second refused");
     first->connection()->invalidate();
-    co_await platform::sleepFor(platform::mainExecutor(), 20ms);
+    // Closing the first released only its own extension, and the runner serves on.
+    for (int poll = 0; poll < 3; ++poll) {
+        (void)co_await second->pollItems({});
+    }
     record.exitAfterFirstClosed = runner->process.waitForExit(0ms);
-    // Closing the first released only its own extension.
     record.seen.push_back("second: " + std::to_string((co_await second->pollItems({})).size()));
     record.seen.push_back("first: " + std::to_string((co_await first->pollItems({})).size()));
     second->connection()->invalidate();

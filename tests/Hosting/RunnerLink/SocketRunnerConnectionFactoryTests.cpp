@@ -96,8 +96,8 @@ platform::Task<bool> runnerDiesOnItsThirdPoll(SocketRunnerConnectionFactory* fac
                                ? "absent"
                                : "answered");
     (void)co_await waitUntil([record] { return !record->deaths.empty(); }, 10s);
-    // Only one loss is reported, however long one waits.
-    co_await platform::sleepFor(platform::mainExecutor(), 50ms);
+    // The runner was reaped before its death was reported. That no second report follows is
+    // checked once the rest below has run.
     record->firstReaped = record->firstRunner && reaped(*record->firstRunner);
     record->seen.push_back(std::to_string((co_await transport->pollItems({})).size()) +
                            " after the death");
@@ -145,7 +145,7 @@ platform::Task<bool> replacedConnection(SocketRunnerConnectionFactory* factory,
     (void)co_await older->setup(kFixture);
     record->connections = factory->connectionCount();
     older->connection()->invalidate();
-    co_await platform::sleepFor(platform::mainExecutor(), 50ms);
+    (void)co_await waitUntil([olderRunner] { return olderRunner && reaped(*olderRunner); }, 10s);
     record->newerKept = factory->runnerProcess("ext.one") == newerRunner;
     record->olderReaped = olderRunner && reaped(*olderRunner);
     record->newerAnswer = (co_await newer->setup(kFixture)) ? "newer loaded" : "newer refused";

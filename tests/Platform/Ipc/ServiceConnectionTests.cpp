@@ -161,15 +161,20 @@ Task<ServiceBytes> neverAnswered(std::shared_ptr<Gate> gate) {
 Task<LossRecord> lossEndsWaiters(bool closedByPeer) {
     auto pair = connectedPair();
     auto never = std::make_shared<Gate>();
-    pair.right->setRequestHandler(
-        [never](std::string, ServiceBytes) { return neverAnswered(never); });
+    auto bothArrived = std::make_shared<Gate>();
+    auto arrivals = std::make_shared<int>(0);
+    pair.right->setRequestHandler([never, bothArrived, arrivals](std::string, ServiceBytes) {
+        if (++*arrivals == 2) {
+            bothArrived->open();
+        }
+        return neverAnswered(never);
+    });
     auto record = std::make_shared<LossRecord>();
     pair.left->setInvalidationHandler([record] { ++record->leftInvalidations; });
     pair.right->setInvalidationHandler([record] { ++record->rightInvalidations; });
     auto first = pair.left->request("poll", bytesOf("a"));
     auto second = pair.left->request("invoke", bytesOf("b"));
-    // Let the frames cross before the link goes.
-    co_await sleepFor(mainExecutor(), 5ms);
+    co_await bothArrived->wait();
     if (closedByPeer) {
         pair.right.reset(); // the other end goes away without a word
     } else {
@@ -183,7 +188,9 @@ Task<LossRecord> lossEndsWaiters(bool closedByPeer) {
     pair.left->invalidate();
     // The other end's handlers end at last; nothing they answer goes anywhere.
     never->open();
-    co_await sleepFor(mainExecutor(), 5ms);
+    for (int turn = 0; turn < 5; ++turn) {
+        co_await yieldNow(mainExecutor());
+    }
     co_return *record;
 }
 
