@@ -2,45 +2,15 @@
 #include "VorlaneRunner/RunnerConnections.h"
 
 #include "Hosting/RunnerLink/RunnerService.h"
-#include "Platform/Scheduling/Task.h"
+#include "Hosting/RunnerLink/RunnerServiceRequests.h"
 
 #include <utility>
 
 namespace vorlane {
-namespace {
-
-platform::ServiceBytes textBytes(const std::string& text) {
-    return platform::ServiceBytes(text.begin(), text.end());
-}
-
-platform::Task<platform::ServiceBytes> serve(std::shared_ptr<RunnerService> service,
-                                             std::string method, platform::ServiceBytes data) {
-    if (method == "setup") {
-        std::string path(data.begin(), data.end());
-        // A path with a NUL in it would name another file to the loader than the one asked for.
-        bool ready = false;
-        if (path.find('\0') == std::string::npos) {
-            ready = co_await service->setup(std::move(path));
-        }
-        co_return textBytes(ready ? "true" : "false");
-    }
-    if (method == "poll") {
-        co_return co_await service->poll(std::move(data));
-    }
-    if (method == "invoke") {
-        co_return co_await service->invoke(std::move(data));
-    }
-    co_return platform::ServiceBytes{};
-}
-
-} // namespace
 
 void RunnerConnections::State::accept(std::shared_ptr<platform::ServiceConnection> connection) {
     ++accepted;
-    auto service = std::make_shared<RunnerService>(reader);
-    connection->setRequestHandler([service](std::string method, platform::ServiceBytes data) {
-        return serve(service, std::move(method), std::move(data));
-    });
+    connection->setRequestHandler(runnerServiceRequests(std::make_shared<RunnerService>(reader)));
     std::weak_ptr<State> weak = weak_from_this();
     std::weak_ptr<platform::ServiceConnection> weakConnection = connection;
     // The connection drops its handler, and with it the service, when it ends.

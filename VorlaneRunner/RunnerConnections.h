@@ -14,9 +14,8 @@
 
 namespace vorlane {
 
-// Main thread only; needs the main loop. Methods served on each connection: "setup" (data: the
-// image path as UTF-8; reply: the JSON true or false), "poll" and "invoke" (data and reply: the
-// service's bytes as they are). Any other method is answered with empty data.
+// Main thread only; needs the main loop. Each connection is served as runnerServiceRequests says
+// (Hosting/RunnerLink/RunnerServiceRequests.h), by a runner service of its own.
 class RunnerConnections final {
 public:
     // Listens at `socketPath` (see ServiceListener, whose failures it throws). `onLastClosed`
