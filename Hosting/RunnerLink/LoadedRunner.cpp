@@ -1,4 +1,4 @@
-// A loaded runner's image: closed once by unload(), handed over, or kept open.
+// A loaded runner's image: closed once by unload() after its core, handed over, or kept open.
 #include "Hosting/RunnerLink/LoadedRunner.h"
 
 #include "Platform/Scheduling/MainThread.h"
@@ -41,9 +41,16 @@ std::unique_ptr<platform::DynamicImage> LoadedRunner::takeImageHandle() {
 
 void LoadedRunner::unload() {
     platform::assertMainThread("LoadedRunner.unload");
+    const std::weak_ptr<RunnerCore> released = core_;
+    core_.reset();
     auto image = std::move(image_);
-    if (image) {
+    if (!image) {
+        return;
+    }
+    if (released.expired()) {
         image->close();
+    } else {
+        imagesKeptOpen().push_back(std::move(image));
     }
 }
 

@@ -21,6 +21,7 @@ public:
     LoadedRunner& operator=(const LoadedRunner&) = delete;
     ~LoadedRunner();
 
+    // Null once unloaded.
     const std::shared_ptr<RunnerCore>& core() const { return core_; }
     // Null once unloaded or taken.
     const platform::DynamicImage* imageHandle() const { return image_.get(); }
@@ -28,7 +29,9 @@ public:
     // Hands the image to a new owner, who then closes it; this runner is left without one.
     std::unique_ptr<platform::DynamicImage> takeImageHandle();
 
-    // Closes the image if it still has one; later calls do nothing.
+    // Lets go of the core, then closes the image if it still has one; later calls do nothing.
+    // While someone else still holds the core, its code may yet run, so the image then stays
+    // open for the rest of the process instead.
     void unload();
 
 private:

@@ -4,7 +4,7 @@
 #include "Vorlane/Controller/BarController.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Engine/Surface/InputBinding.h"
+#include "Hosting/Extensions/HostInputBindings.h"
 #include "Hosting/Interaction/CompactionStrategy.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Sources/Applications/KeptApplications.h"
@@ -25,13 +25,6 @@
 
 namespace vorlane {
 namespace {
-
-// A primary click invokes "activate" on every item that offers it.
-std::vector<InputBinding> baselineBindings() {
-    ItemFilter filter;
-    filter.capabilityKeys = TextSet{"activate"};
-    return {InputBinding{PointerButton::primary, ModifierSet{}, "activate", filter}};
-}
 
 // True only for the text "true"; absent reads false.
 bool onlyTrue(const std::optional<std::string>& stored) {
@@ -606,7 +599,7 @@ void BarController::setEdge(const DockEdge& edge) {
 
 void BarController::loadBuiltInExtensions() {
     registerBuiltInLifecycleHooks();
-    baselineBindingToken_ = bindings_->registerBindings(baselineBindings());
+    baselineBindingToken_ = bindings_->registerBindings(HostInputBindings::baseline());
     if (const auto tower = candidates_->candidate(request(BuiltInFeature::hoverTower))) {
         (void)scanner_->loadBundled(*tower);
     }

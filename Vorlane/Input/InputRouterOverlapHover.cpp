@@ -5,12 +5,14 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Surface/PanelPointerGeometry.h"
+#include "Hosting/Extensions/HoverEffectFanout.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vorlane::input {
 
@@ -127,12 +129,23 @@ void InputRouter::applyHoverStates(const std::optional<ItemIdentity>& top,
         return;
     }
     ItemViewReader& reader = *services_.views;
-    for (const auto& view : views->itemViews()) {
+    const auto identitiesOf = [this](const auto& viewList) {
+        std::vector<ItemIdentity> identities;
+        for (const auto& view : viewList) {
+            if (const auto facts = viewFacts(view.get())) {
+                identities.push_back(facts->identity);
+            }
+        }
+        return identities;
+    };
+    const auto itemViews = views->itemViews();
+    const auto hoveredItems = HoverEffectFanout::hovered(identitiesOf(itemViews), top);
+    for (const auto& view : itemViews) {
         const auto facts = viewFacts(view.get());
         if (!facts) {
             continue;
         }
-        const bool hovered = top && facts->identity == *top;
+        const bool hovered = hoveredItems.at(facts->identity);
         if (reader.isHovered(*view) != hovered) {
             reader.setHovered(*view, hovered);
         }
@@ -141,9 +154,11 @@ void InputRouter::applyHoverStates(const std::optional<ItemIdentity>& top,
         }
         // Members of other containers than the one under the pointer are all unhovered.
         const std::optional<ItemIdentity> topMember = hovered ? member : std::nullopt;
-        for (const auto& memberView : memberViews(view)) {
+        const auto members = memberViews(view);
+        const auto hoveredMembers = HoverEffectFanout::hovered(identitiesOf(members), topMember);
+        for (const auto& memberView : members) {
             const auto memberFacts = viewFacts(memberView.get());
-            const bool memberHovered = topMember && memberFacts->identity == *topMember;
+            const bool memberHovered = memberFacts && hoveredMembers.at(memberFacts->identity);
             if (reader.isHovered(*memberView) != memberHovered) {
                 reader.setHovered(*memberView, memberHovered);
             }

@@ -86,7 +86,7 @@ struct RenderCoordinatorDependencies {
     // empty (none then).
     std::function<std::vector<OwnWindow>()> ownWindows;
     // The program's own application, whose windows are left out of the picture beneath.
-    std::string bundleID = std::string(Identity::hostNamespace);
+    std::string bundleID = std::string(Identity::bundleID);
 };
 
 // Main thread only. Made through create(): the coalescing window's tasks hold it weakly.

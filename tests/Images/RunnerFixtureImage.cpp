@@ -14,7 +14,10 @@
 //                     labelled "Note"; capability key "activate", answering the bytes of {}.
 //
 // Crashing on purpose, for the tests of a runner that dies (both read at each poll):
-//   VORLANE_FIXTURE_ABORT_ON_POLL=N      abort() on the N-th poll of this process (N from 1).
+//   VORLANE_FIXTURE_ABORT_ON_POLL=N      abort() on the N-th poll of this process (N from 1). While
+//                                        it is set, the polls so far are counted in the process's
+//                                        environment as VORLANE_FIXTURE_POLL_COUNT, so the count
+//                                        survives the image being closed and opened again.
 //   VORLANE_FIXTURE_CRASH_FILE=<path>    abort() on a poll while a file exists at <path>.
 //
 // Like every image it links none of the layers; the program that opens it supplies them.
@@ -23,7 +26,6 @@
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Scheduling/Task.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -44,15 +46,28 @@ platform::Task<CapabilityBytes> answerBytes(CapabilityBytes bytes) {
     co_return bytes;
 }
 
-// The poll count of this process, for VORLANE_FIXTURE_ABORT_ON_POLL.
-std::int64_t pollsSoFar = 0;
+// A whole decimal number, or -1.
+long long wholeNumber(const char* text) {
+    if (text == nullptr || *text == '\0') {
+        return -1;
+    }
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return *end == '\0' ? value : -1;
+}
+
+// This poll's number in the process, kept where it outlives the image: in the environment.
+long long countPoll() {
+    const long long sofar = wholeNumber(std::getenv("VORLANE_FIXTURE_POLL_COUNT"));
+    const long long number = (sofar < 0 ? 0 : sofar) + 1;
+    ::setenv("VORLANE_FIXTURE_POLL_COUNT", std::to_string(number).c_str(), 1);
+    return number;
+}
 
 void abortIfAsked() {
-    ++pollsSoFar;
     if (const char* nth = std::getenv("VORLANE_FIXTURE_ABORT_ON_POLL")) {
-        char* end = nullptr;
-        const long long wanted = std::strtoll(nth, &end, 10);
-        if (end != nth && *end == '\0' && wanted == pollsSoFar) {
+        const long long wanted = wholeNumber(nth);
+        if (countPoll() == wanted) {
             std::abort();
         }
     }

@@ -22,10 +22,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace vorlane {
+
+// Test output names the status rather than its bytes.
+inline void PrintTo(const RunnerLoadStatus& status, std::ostream* out) {
+    *out << status.description();
+}
+
+} // namespace vorlane
 
 namespace vorlane::test_support {
 

@@ -103,6 +103,18 @@ TEST_F(RunnerServiceSetupTest, TheFixturesCapabilitiesAnswerThroughTheService) {
     EXPECT_EQ(result("missing", "{}"), CapabilityInvocationResult::absent());
 }
 
+// Each connection has a service of its own; the services share the process, not their extensions.
+TEST_F(RunnerServiceSetupTest, TwoServicesServeTwoImagesIndependently) {
+    auto other = std::make_unique<RunnerService>(std::make_shared<RefusingSignatureReader>());
+    ASSERT_TRUE(setup(VORLANE_RUNNER_FIXTURE_IMAGE_PATH));
+    ASSERT_TRUE(finish(other->setup(VORLANE_TEST_IMAGE_PATH)));
+    EXPECT_EQ(finish(other->poll(bytesOf("[]"))), bytesOf("[]")) << "that image has no sources";
+    EXPECT_EQ(idsIn(finish(service.poll(bytesOf("[]")))), kFixtureItems);
+
+    other.reset();
+    EXPECT_EQ(idsIn(finish(service.poll(bytesOf("[]")))), kFixtureItems);
+}
+
 TEST_F(RunnerServiceSetupTest, AServiceOverACoreIsLoadedFromTheStart) {
     auto source = std::make_shared<ScriptedSource>(
         "s", std::vector<SourceItem>{itemWith("mine", "id:mine", CapabilitySet())});

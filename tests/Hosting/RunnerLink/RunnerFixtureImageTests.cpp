@@ -1,0 +1,80 @@
+// The runner fixture image's own promises, on which the tests of a runner that dies rely: it
+// aborts on the poll its environment names (counted over the process, the image closed and opened
+// again between polls), or while a named file exists, and polls normally otherwise.
+#include "Hosting/RunnerLink/RunnerImageLoader.h"
+
+#include "tests/Hosting/RunnerLink/RunnerLinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace vorlane {
+namespace {
+
+class RunnerFixtureImageDeathTest : public test_support::ExecutorFixture {
+protected:
+    void SetUp() override {
+        ExecutorFixture::SetUp();
+        ::unsetenv("VORLANE_FIXTURE_ABORT_ON_POLL");
+        ::unsetenv("VORLANE_FIXTURE_CRASH_FILE");
+        ::unsetenv("VORLANE_FIXTURE_POLL_COUNT");
+    }
+    void TearDown() override {
+        ::unsetenv("VORLANE_FIXTURE_ABORT_ON_POLL");
+        ::unsetenv("VORLANE_FIXTURE_CRASH_FILE");
+        ::unsetenv("VORLANE_FIXTURE_POLL_COUNT");
+        ExecutorFixture::TearDown();
+    }
+
+    // Loads the fixture and polls it `times` times; true when every poll gave its two items.
+    bool pollFixture(int times) {
+        auto runner = RunnerImageLoader::loadRunner(VORLANE_RUNNER_FIXTURE_IMAGE_PATH, reader);
+        if (!runner) {
+            return false;
+        }
+        bool answered = true;
+        for (int poll = 0; poll < times; ++poll) {
+            answered = answered && finish(runner->core()->pollItems({})).size() == 2;
+        }
+        runner->unload();
+        return answered;
+    }
+
+    RefusingSignatureReader reader;
+};
+
+TEST_F(RunnerFixtureImageDeathTest, AbortsOnTheNamedPoll) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ::setenv("VORLANE_FIXTURE_ABORT_ON_POLL", "2", 1);
+            (void)pollFixture(1);
+            std::fputs("first poll answered\n", stderr);
+            (void)pollFixture(1);
+        },
+        "first poll answered");
+    // Short of the named poll, it answers as usual.
+    ::setenv("VORLANE_FIXTURE_ABORT_ON_POLL", "1000", 1);
+    EXPECT_TRUE(pollFixture(3));
+}
+
+TEST_F(RunnerFixtureImageDeathTest, AbortsWhileTheCrashFileExists) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("vorlane-fixture-crash-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    ::setenv("VORLANE_FIXTURE_CRASH_FILE", file.c_str(), 1);
+    EXPECT_TRUE(pollFixture(2)) << "no file, no abort";
+    std::ofstream(file) << "crash\n";
+    EXPECT_DEATH((void)pollFixture(1), "");
+    std::filesystem::remove(file);
+    EXPECT_TRUE(pollFixture(1));
+}
+
+} // namespace
+} // namespace vorlane
