@@ -5,7 +5,6 @@
 
 #include "Engine/Trust/QuarantineLedger.h"
 #include "Hosting/RunnerLink/RunnerTransport.h"
-#include "Hosting/RunnerLink/RunnerTransportFactory.h"
 #include "Hosting/RunnerLink/SupervisedTimeout.h"
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"

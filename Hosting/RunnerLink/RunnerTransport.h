@@ -7,6 +7,8 @@
 #include "Engine/Resolution/WireSourceItem.h"
 #include "Platform/Scheduling/Task.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace vorlane {
@@ -20,6 +22,15 @@ public:
     virtual platform::Task<std::vector<WireSourceItem>>
     pollItems(std::vector<OrderedItem> order) = 0;
     virtual platform::Task<CapabilityInvocationResult> invoke(CapabilityInvocation invocation) = 0;
+};
+
+// Makes the transport to the runner that hosts one extension. Main thread.
+class RunnerTransportFactory {
+public:
+    virtual ~RunnerTransportFactory() = default;
+
+    // A transport for the extension, or null when none can be had.
+    virtual std::shared_ptr<RunnerTransport> makeTransport(const std::string& extensionId) = 0;
 };
 
 } // namespace vorlane

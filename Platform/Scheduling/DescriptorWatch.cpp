@@ -27,6 +27,19 @@ private:
     QSocketNotifier notifier_;
 };
 
+class WritableWatch final : public DescriptorWatch {
+public:
+    WritableWatch(int descriptor, std::function<void()> onWritable)
+        : notifier_(descriptor, QSocketNotifier::Write) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_,
+                         [onWritable = std::move(onWritable)] { onWritable(); });
+    }
+    ~WritableWatch() override { assertMainThread("WritableWatch.end"); }
+
+private:
+    QSocketNotifier notifier_;
+};
+
 } // namespace
 
 std::unique_ptr<DescriptorWatch> watchReadable(int descriptor, std::function<void()> onReadable,
@@ -38,6 +51,14 @@ std::unique_ptr<DescriptorWatch> watchReadable(int descriptor, std::function<voi
     }
     return std::make_unique<ReadableWatch>(descriptor, *dispatcher, std::move(onReadable),
                                            std::move(beforeWait));
+}
+
+std::unique_ptr<DescriptorWatch> watchWritable(int descriptor, std::function<void()> onWritable) {
+    assertMainThread("watchWritable");
+    if (descriptor < 0 || QAbstractEventDispatcher::instance() == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<WritableWatch>(descriptor, std::move(onWritable));
 }
 
 } // namespace vorlane::platform

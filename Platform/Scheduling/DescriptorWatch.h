@@ -21,4 +21,9 @@ public:
 std::unique_ptr<DescriptorWatch> watchReadable(int descriptor, std::function<void()> onReadable,
                                                std::function<void()> beforeWait);
 
+// While the watch lives, the main loop calls `onWritable` whenever `descriptor` can take more
+// bytes: a writer that found a socket full keeps the rest and sends it from here instead of
+// blocking the loop. A watch must not be destroyed from inside its own call. Null as above.
+std::unique_ptr<DescriptorWatch> watchWritable(int descriptor, std::function<void()> onWritable);
+
 } // namespace vorlane::platform

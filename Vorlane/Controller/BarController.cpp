@@ -264,10 +264,13 @@ void BarController::build() {
                 host->runnerDied(id);
             }
         });
-        runnerHost_ = RunnerExtensionHost::create(quarantine_, resolution_->sourceRegistry(),
-                                                  *services_.executor, std::move(processes.start),
-                                                  std::move(processes.end));
-        *runnerHost = runnerHost_;
+        // Without a runner program such extensions are only listed.
+        if (processes.start) {
+            runnerHost_ = RunnerExtensionHost::create(
+                quarantine_, resolution_->sourceRegistry(), *services_.executor,
+                std::move(processes.start), std::move(processes.end));
+            *runnerHost = runnerHost_;
+        }
     }
     scanner_ =
         factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_, services_.defaults,

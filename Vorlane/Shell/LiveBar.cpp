@@ -1,5 +1,6 @@
 // The live services, the bar controller over them, and its adapter to the shell's port.
 #include "Vorlane/Shell/LiveBar.h"
+#include "Vorlane/Shell/RunnerProgram.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
@@ -15,6 +16,7 @@
 #include "Hosting/Files/LiveVolumeService.h"
 #include "Hosting/Files/RecentItemsStores.h"
 #include "Hosting/Files/SystemTrashSoundPlayer.h"
+#include "Hosting/RunnerLink/SocketRunnerConnectionFactory.h"
 #include "Hosting/Services/Grants.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Hosting/Services/LiveAppService.h"
@@ -277,6 +279,25 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     services.defaults = defaults_;
     services.signatureReader = std::make_shared<const DetachedSignatureReader>(shippedAnchorKey);
     services.extensionsDirectory = ExtensionDirectory::url();
+    // Extensions that may not run inside the bar each get a runner process of their own, started
+    // from the runner program beside the bar's.
+    services.runnerProcesses = [](std::shared_ptr<HostServiceCatalog> catalog,
+                                  std::function<void(const std::string&)> runnerLost) {
+        RunnerProcesses processes;
+        const auto program = RunnerProgram::path();
+        if (!program) {
+            return processes;
+        }
+        auto factory = std::make_shared<SocketRunnerConnectionFactory>(
+            program->string(), std::make_shared<HostServiceEndpoint>(std::move(catalog)));
+        factory->setOnRunnerDeath(std::move(runnerLost));
+        processes.start =
+            [factory](const std::string& id) -> std::shared_ptr<RunnerProcessTransport> {
+            return factory->makeSocketTransport(id);
+        };
+        processes.end = [factory](const std::string& id) { factory->endRunner(id); };
+        return processes;
+    };
     services.executor = &executor_;
     // One claimer of key combinations for the shortcuts and the keyboard access hotkey.
     hotkeys_ = desktop_.hotkeys(executor_);

@@ -1,7 +1,7 @@
 // The runner program's place beside the bar's executable.
 #include "Vorlane/Shell/RunnerProgram.h"
 
-#include "Platform/Storage/SupportDirectory.h"
+#include "Hosting/RunnerLink/SocketRunnerConnectionFactory.h"
 
 namespace vorlane::RunnerProgram {
 namespace {
@@ -17,11 +17,7 @@ std::optional<std::filesystem::path> path() {
     if (const auto& path = overridePath()) {
         return *path;
     }
-    const auto folder = platform::runningProgramFolder();
-    if (!folder) {
-        return std::nullopt;
-    }
-    return *folder / "VorlaneRunner";
+    return SocketRunnerConnectionFactory::runnerBesideExecutable();
 }
 
 void setTestOverridePath(std::optional<std::filesystem::path> path) {

@@ -18,7 +18,8 @@
 //                                        it is set, the polls so far are counted in the process's
 //                                        environment as VORLANE_FIXTURE_POLL_COUNT, so the count
 //                                        survives the image being closed and opened again.
-//   VORLANE_FIXTURE_CRASH_FILE=<path>    abort() on a poll while a file exists at <path>.
+//   VORLANE_FIXTURE_CRASH_FILE=<path>    abort() on a poll while a file exists at <path>,
+//                                        removing it first: each file written is one crash.
 //
 // Like every image it links none of the layers; the program that opens it supplies them.
 #include "Engine/Extensions/Extension.h"
@@ -73,7 +74,7 @@ void abortIfAsked() {
     }
     if (const char* file = std::getenv("VORLANE_FIXTURE_CRASH_FILE")) {
         std::error_code error;
-        if (*file != '\0' && std::filesystem::exists(file, error)) {
+        if (*file != '\0' && std::filesystem::remove(file, error)) {
             std::abort();
         }
     }

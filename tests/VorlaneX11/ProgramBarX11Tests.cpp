@@ -12,6 +12,7 @@
 // application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/History/HistoryPage.h"
@@ -33,6 +34,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "Vorlane/Shell/RunnerProgram.h"
 #include "Vorlane/Shell/SettingsActions.h"
 #include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -48,6 +50,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +70,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vorlane {
 namespace {
 
@@ -75,6 +80,8 @@ using test_support::ChildProcess;
 
 const std::string testClient = VORLANE_X11_TEST_CLIENT;
 const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
+const std::filesystem::path runnerFixtureImage = VORLANE_RUNNER_FIXTURE_IMAGE;
+const std::filesystem::path runnerProgram = VORLANE_RUNNER_PROGRAM;
 
 [[maybe_unused]] const auto* const scratch = ::testing::AddGlobalTestEnvironment(
     new test_support::ScratchApplications("vorlane-program-bar-x11-tests", testClient));
@@ -1779,6 +1786,188 @@ TEST(ProgramBarX11,
     EXPECT_TRUE(paused) << "the status menu never said the shader was paused; it showed:"
                         << shownRows;
     EXPECT_TRUE(resumed) << "the shader was not resumed; the status menu showed:" << shownRows;
+}
+
+// The row of an extension on the Extensions page, rendered afresh; null while the page has no
+// list or no such row.
+const SettingsListRow* extensionRow(SettingsSidebarController& window, const std::string& id,
+                                    SettingsListView** listOut = nullptr, int* indexOut = nullptr) {
+    window.showDestination(std::string("host.extensions"));
+    const auto& controls = window.detail().controlsByRowLabel();
+    const auto control = controls.find({"app.vorlane.host", "installedExtensionList"});
+    auto* list = control == controls.end() ? nullptr : SettingsListView::of(control->second);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    const auto& rows = list->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].id == id) {
+            if (listOut != nullptr) {
+                *listOut = list;
+            }
+            if (indexOut != nullptr) {
+                *indexOut = static_cast<int>(i);
+            }
+            return &rows[i];
+        }
+    }
+    return nullptr;
+}
+
+bool hasTag(const SettingsListRow& row, const std::string& text) {
+    return std::ranges::any_of(row.tags,
+                               [&](const SettingsListTag& tag) { return tag.text == text; });
+}
+
+bool showsItem(const BarController& bar, const std::string& id) {
+    const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+    return std::ranges::any_of(coordinator.itemViewSourceItems(),
+                               [&](const SourceItem& item) { return item.id == id; });
+}
+
+std::int64_t crashesOf(const BarController& bar, const std::string& id) {
+    const auto record = BarControllerTestAccess::quarantine(bar)->store()->record(id);
+    return record ? record->crashes : 0;
+}
+
+TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNeverTakeTheBarDown) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("runner-extension");
+    // A name of its own for each run: consent and the quarantine record are kept in the user's
+    // defaults under it.
+    const std::string id = "runner-fixture-" + std::to_string(getpid());
+    const auto extensions = stored.folder() / "Extensions";
+    std::filesystem::create_directories(extensions);
+    std::filesystem::copy_file(runnerFixtureImage, extensions / (id + ".so"));
+    ExtensionDirectory::setTestOverrideURL(extensions);
+    RunnerProgram::setTestOverridePath(runnerProgram);
+    const auto crashFile = stored.folder() / "crash-on-next-poll";
+    ::setenv("VORLANE_FIXTURE_CRASH_FILE", crashFile.c_str(), 1);
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+
+    bool chosenSettings = false;
+    bool awaitedConsent = false;
+    bool askedConsent = false;
+    bool consented = false;
+    bool appeared = false;
+    bool listedActive = false;
+    std::int64_t crashes = 0;
+    bool crashPending = false;
+    std::int64_t pollsAtCrash = 0;
+    std::vector<bool> returnedAfterCrash;
+    bool listedQuarantined = false;
+    bool goneAfterQuarantine = false;
+    bool barAnswered = true;
+    const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        if (!chosenSettings) {
+            chosenSettings = chooseSettingsInStatusMenu(delegate);
+            return false;
+        }
+        const auto window = delegate.settingsWindow();
+        if (!window) {
+            return false;
+        }
+        if (!askedConsent) {
+            SettingsListView* list = nullptr;
+            int index = -1;
+            const auto* row = extensionRow(*window, id, &list, &index);
+            if (row == nullptr) {
+                return false;
+            }
+            awaitedConsent = hasTag(*row, "Awaiting consent");
+            auto* menu = list->cellView(index)->findChild<QMenu*>("settings.list.rowMenu");
+            if (menu == nullptr) {
+                return false;
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("Review and Consent\u2026")) {
+                    // The alert runs its own loop: started after this turn.
+                    QTimer::singleShot(0, action, &QAction::trigger);
+                    askedConsent = true;
+                }
+            }
+            return false;
+        }
+        if (!consented) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                return false;
+            }
+            for (auto* button : modal->findChildren<QAbstractButton*>()) {
+                if (button->text() == QStringLiteral("Consent")) {
+                    button->click();
+                    consented = true;
+                }
+            }
+            return false;
+        }
+        if (QApplication::activeModalWidget() != nullptr) {
+            return false;
+        }
+        // The bar keeps drawing and answering through every crash of the runner.
+        barAnswered = barAnswered && substrateOf(bar).panel().isVisible();
+        const bool shown = showsItem(bar, "fixture.note");
+        if (!appeared) {
+            appeared = shown;
+            return false;
+        }
+        if (!listedActive) {
+            const auto* row = extensionRow(*window, id);
+            listedActive = row != nullptr && hasTag(*row, "Active");
+            return false;
+        }
+        const auto& resolution = *BarControllerTestAccess::resolution(bar);
+        const std::int64_t now = crashesOf(bar, id);
+        if (crashPending) {
+            if (now == crashes) {
+                return false;
+            }
+            crashes = now;
+            crashPending = false;
+            pollsAtCrash = resolution.pollCount(id);
+            returnedAfterCrash.push_back(false);
+            return false;
+        }
+        if (!returnedAfterCrash.empty() && !returnedAfterCrash.back() && crashes <= 3) {
+            // The item comes back from a new runner: a poll after the crash has it.
+            returnedAfterCrash.back() = shown && resolution.pollCount(id) > pollsAtCrash &&
+                                        resolution.resolvedItemsByID().contains("fixture.note");
+            return false;
+        }
+        if (crashes <= 3) {
+            // The fixture aborts on its next poll and takes the file away; asking for the
+            // items again is what the bar does after any change it sees.
+            std::ofstream(crashFile) << "crash";
+            crashPending = true;
+            BarControllerTestAccess::resolution(bar)->sourceRegistry()->signal(id);
+            return false;
+        }
+        if (!listedQuarantined) {
+            const auto* row = extensionRow(*window, id);
+            listedQuarantined = row != nullptr && hasTag(*row, "Quarantined");
+            return false;
+        }
+        goneAfterQuarantine = !shown;
+        return goneAfterQuarantine;
+    });
+    clients.clear();
+    ::unsetenv("VORLANE_FIXTURE_CRASH_FILE");
+    ExtensionDirectory::setTestOverrideURL(std::nullopt);
+    RunnerProgram::setTestOverridePath(std::nullopt);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(awaitedConsent) << "the unsigned extension did not wait for consent";
+    EXPECT_TRUE(consented) << "no consent alert came";
+    EXPECT_TRUE(appeared) << "the runner's item never reached the bar";
+    EXPECT_TRUE(listedActive);
+    EXPECT_EQ(returnedAfterCrash, (std::vector<bool>{true, true, true, false}))
+        << "after each of the first three crashes the item comes back; the fourth quarantines";
+    EXPECT_EQ(crashes, 4);
+    EXPECT_TRUE(listedQuarantined);
+    EXPECT_TRUE(goneAfterQuarantine);
+    EXPECT_TRUE(barAnswered);
+    EXPECT_TRUE(run.reached);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(RunnerFixtureImageDeathTest, AbortsOnTheNamedPoll) {
     EXPECT_TRUE(pollFixture(3));
 }
 
-TEST_F(RunnerFixtureImageDeathTest, AbortsWhileTheCrashFileExists) {
+TEST_F(RunnerFixtureImageDeathTest, AbortsOncePerCrashFileWritten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto file = std::filesystem::temp_directory_path() /
                       ("vorlane-fixture-crash-" + std::to_string(::getpid()));
@@ -72,7 +72,7 @@ TEST_F(RunnerFixtureImageDeathTest, AbortsWhileTheCrashFileExists) {
     EXPECT_TRUE(pollFixture(2)) << "no file, no abort";
     std::ofstream(file) << "crash\n";
     EXPECT_DEATH((void)pollFixture(1), "");
-    std::filesystem::remove(file);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the crash takes its file with it";
     EXPECT_TRUE(pollFixture(1));
 }
 
