@@ -18,11 +18,12 @@ ServiceBytes bytesOf(const std::string& text) {
 // A frame whose body is `body` as it stands, with a length that says so.
 ServiceBytes rawFrame(const std::string& body) {
     const auto length = static_cast<std::uint32_t>(body.size());
-    ServiceBytes bytes{static_cast<std::uint8_t>(length >> 24),
-                       static_cast<std::uint8_t>(length >> 16),
-                       static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        text.push_back(static_cast<char>((length >> shift) & 0xFF));
+    }
+    text += body;
+    return ServiceBytes(text.begin(), text.end());
 }
 
 ServiceBytes encoded(const ServiceFrame& frame) {
