@@ -1,7 +1,8 @@
 // The runner program's entry over the platform's application object.
 #include "VorlaneRunner/RunnerEntry.h"
 
-#include "Engine/Trust/SignatureReader.h"
+#include "Hosting/Trust/DetachedSignatureReader.h"
+#include "Hosting/Trust/ShippedAnchor.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "VorlaneRunner/RunnerConnections.h"
@@ -34,7 +35,7 @@ int serveRunnerSocket(const std::string& socketPath, platform::Duration idleLimi
         [&](platform::Executor& executor) {
             try {
                 connections = std::make_unique<RunnerConnections>(
-                    socketPath, std::make_shared<RefusingSignatureReader>(),
+                    socketPath, std::make_shared<const DetachedSignatureReader>(shippedAnchorKey),
                     [] { platform::quitMainLoop(0); });
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "VorlaneRunner: cannot listen at %s: %s\n", socketPath.c_str(),

@@ -227,6 +227,8 @@ void RunnerExtensionHost::host(const std::string& id, const std::filesystem::pat
         hosted.status = ActivationStatus::failedToLoad(error.what());
     }
     const bool registered = hosted.registration != nullptr;
+    platform::debugLog("RunnerExtensionHost.host: " + id +
+                       (registered ? " hosted" : " not hosted"));
     hosted_.insert_or_assign(id, std::move(hosted));
     if (registered) {
         sources_->signal(id);
@@ -263,6 +265,7 @@ std::optional<ActivationStatus> RunnerExtensionHost::status(const std::string& i
 
 void RunnerExtensionHost::runnerDied(const std::string& id) {
     platform::assertMainThread("RunnerExtensionHost.runnerDied");
+    platform::debugLog("RunnerExtensionHost.runnerDied: " + id);
     supervisor_->runnerDied(id);
     checkQuarantine(id);
     const auto found = hosted_.find(id);
@@ -281,6 +284,7 @@ void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {
     if (found == hosted_.end()) {
         return;
     }
+    platform::debugLog("RunnerExtensionHost: " + id + (loaded ? " set up" : " not set up"));
     const ActivationStatus status =
         loaded ? ActivationStatus::active()
                : ActivationStatus::failedToLoad("the runner could not load " +

@@ -1859,6 +1859,7 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
     bool listedQuarantined = false;
     bool goneAfterQuarantine = false;
     bool barAnswered = true;
+    std::string seen;
     const auto run = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
         if (!chosenSettings) {
             chosenSettings = chooseSettingsInStatusMenu(delegate);
@@ -1907,7 +1908,13 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
         }
         // The bar keeps drawing and answering through every crash of the runner.
         barAnswered = barAnswered && substrateOf(bar).panel().isVisible();
-        const bool shown = showsItem(bar, "fixture.note");
+        const bool shown = showsItem(bar, "fixture.folder");
+        {
+            const auto& resolution = *BarControllerTestAccess::resolution(bar);
+            seen = "polls " + std::to_string(resolution.pollCount(id)) + ", resolved " +
+                   (resolution.resolvedItemsByID().contains("fixture.folder") ? "yes" : "no") +
+                   ", bar: " + test_support::describe(*renderOf(bar).coordinator());
+        }
         if (!appeared) {
             appeared = shown;
             return false;
@@ -1932,7 +1939,7 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
         if (!returnedAfterCrash.empty() && !returnedAfterCrash.back() && crashes <= 3) {
             // The item comes back from a new runner: a poll after the crash has it.
             returnedAfterCrash.back() = shown && resolution.pollCount(id) > pollsAtCrash &&
-                                        resolution.resolvedItemsByID().contains("fixture.note");
+                                        resolution.resolvedItemsByID().contains("fixture.folder");
             return false;
         }
         if (crashes <= 3) {
@@ -1959,7 +1966,7 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(awaitedConsent) << "the unsigned extension did not wait for consent";
     EXPECT_TRUE(consented) << "no consent alert came";
-    EXPECT_TRUE(appeared) << "the runner's item never reached the bar";
+    EXPECT_TRUE(appeared) << "the runner's item never reached the bar; " << seen;
     EXPECT_TRUE(listedActive);
     EXPECT_EQ(returnedAfterCrash, (std::vector<bool>{true, true, true, false}))
         << "after each of the first three crashes the item comes back; the fourth quarantines";
