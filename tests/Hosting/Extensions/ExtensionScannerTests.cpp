@@ -48,7 +48,7 @@ private:
 };
 
 class ScannerTest : public ::testing::Test {
-protected:
+public:
     void makeScanner(std::shared_ptr<const TrustClassifier> classifier) {
         loader = std::make_shared<ExtensionLoader>(harness.host, classifier, harness.ledger,
                                                    SemanticVersion{1, 0, 0}, consent);
@@ -338,13 +338,20 @@ public:
     std::set<std::string> hosted;
 };
 
-TEST_F(ScannerTest, AConsentedUnsignedImageGoesToARunnerAndItsRowSaysHowItFaresThere) {
-    makeScanner(
+// A scanner over unsigned images that hands them to recording runners, after a first scan of
+// one image, "unsigned.so".
+std::shared_ptr<RecordingRunners> scanUnsignedWithRunners(ScannerTest& test) {
+    test.makeScanner(
         std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
     auto runners = std::make_shared<RecordingRunners>();
-    scanner->setRunnerHosting(runners);
-    place("unsigned.so");
-    scanner->scan();
+    test.scanner->setRunnerHosting(runners);
+    test.place("unsigned.so");
+    test.scanner->scan();
+    return runners;
+}
+
+TEST_F(ScannerTest, AConsentedUnsignedImageGoesToARunnerAndItsRowSaysHowItFaresThere) {
+    const auto runners = scanUnsignedWithRunners(*this);
     EXPECT_TRUE(runners->calls.empty()) << "nothing runs before the user consents";
     scanner->consent("unsigned");
     EXPECT_EQ(runners->calls, std::vector<std::string>{"host unsigned unsigned.so"});
@@ -361,12 +368,7 @@ TEST_F(ScannerTest, AConsentedUnsignedImageGoesToARunnerAndItsRowSaysHowItFaresT
 }
 
 TEST_F(ScannerTest, AQuarantinedImageIsNotHandedToARunner) {
-    makeScanner(
-        std::make_shared<BundledTrustClassifier>(std::make_shared<RefusingSignatureReader>()));
-    auto runners = std::make_shared<RecordingRunners>();
-    scanner->setRunnerHosting(runners);
-    place("unsigned.so");
-    scanner->scan();
+    const auto runners = scanUnsignedWithRunners(*this);
     harness.ledger->quarantine("unsigned");
     scanner->consent("unsigned");
     EXPECT_TRUE(runners->calls.empty());

@@ -65,8 +65,9 @@ TEST_F(RunnerFixtureImageDeathTest, AbortsOnTheNamedPoll) {
 
 TEST_F(RunnerFixtureImageDeathTest, AbortsOncePerCrashFileWritten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("vorlane-fixture-crash-" + std::to_string(::getpid()));
+    // Not named by the process: the death test's child runs this body again in a process of
+    // its own and must find the same file.
+    const auto file = std::filesystem::path(::testing::TempDir()) / "vorlane-fixture-crash-file";
     std::filesystem::remove(file);
     ::setenv("VORLANE_FIXTURE_CRASH_FILE", file.c_str(), 1);
     EXPECT_TRUE(pollFixture(2)) << "no file, no abort";
