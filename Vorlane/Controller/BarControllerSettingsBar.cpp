@@ -160,6 +160,16 @@ public:
             bar->presetCoordinator_->historyPreview().onChange = std::move(callback);
         }
     }
+    void setOnExtensionStatusChange(std::function<void()> callback) override {
+        if (const auto bar = bar_.lock(); bar && bar->runnerHost_) {
+            bar->runnerHost_->setStatusObserver(
+                [callback = std::move(callback)](const std::string&) {
+                    if (callback) {
+                        callback();
+                    }
+                });
+        }
+    }
     void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
         if (const auto settings = settingsCoordinator(); settings && read) {
             settings->declaredSectionsRead = std::move(read);

@@ -74,6 +74,9 @@ public:
     // Told after each change of the settings undo history, and of the history preview.
     virtual void setOnUndoHistoryChange(std::function<void()>) {}
     virtual void setOnHistoryPreviewChange(std::function<void()>) {}
+    // Told when an extension running in a runner changes how it fares (set up, failed,
+    // quarantined), which its row on the Extensions page shows.
+    virtual void setOnExtensionStatusChange(std::function<void()>) {}
     // Where the settings coordinator reads the sections the window declares.
     virtual void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()>) {}
 

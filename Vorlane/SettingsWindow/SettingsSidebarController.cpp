@@ -256,6 +256,9 @@ void SettingsSidebarController::present() {
 void SettingsSidebarController::showDestination(const SettingsRenderedDestination& destination) {
     platform::assertMainThread("SettingsSidebarController::showDestination");
     cancelActivePreview();
+    // However it was reached (the sidebar, a result, a verb of the program), this is the page a
+    // refresh renders again.
+    currentEntryID_ = destination.id;
     const auto& gate =
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
@@ -377,8 +380,16 @@ void SettingsSidebarController::reloadHistoryList() {
 }
 
 void SettingsSidebarController::refreshGeneralIfShown() {
-    if (currentEntryID_ == SettingsHostModel::generalID) {
-        showDestination(std::string(SettingsHostModel::generalID));
+    refreshIfShown(SettingsHostModel::generalID);
+}
+
+void SettingsSidebarController::refreshExtensionsIfShown() {
+    refreshIfShown(SettingsHostModel::extensionsID);
+}
+
+void SettingsSidebarController::refreshIfShown(std::string_view entryID) {
+    if (currentEntryID_ == entryID) {
+        showDestination(std::string(entryID));
     }
 }
 

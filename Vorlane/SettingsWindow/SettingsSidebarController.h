@@ -82,6 +82,8 @@ public:
     std::optional<std::size_t> runAlert(const platform::Alert& alert) override;
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
+    // Renders the Extensions page again when it is the page shown.
+    void refreshExtensionsIfShown();
     // The list of retained versions the shown page holds, if any; reloaded after a preview
     // change that did not start in it.
     HistoryListView* historyList() const;
@@ -105,6 +107,7 @@ private:
     SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
                               SettingsPageAccess access, SettingsStepActions stepActions);
     void connectSidebar();
+    void refreshIfShown(std::string_view entryID);
     void cancelActivePreview();
 
     struct Window;

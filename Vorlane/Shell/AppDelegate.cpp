@@ -489,6 +489,20 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
             self->settingsWindow_->reloadHistoryList();
         }
     });
+    // A runner's extension set up, failed or quarantined shows on its row at once; on a later
+    // turn, since the change may come from a verb of the very list the page would rebuild.
+    bar.setOnExtensionStatusChange([weak] {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->deps_.executor->post([weak] {
+            const auto self = weak.lock();
+            if (self && self->settingsWindow_) {
+                self->settingsWindow_->refreshExtensionsIfShown();
+            }
+        });
+    });
     return window;
 }
 

@@ -1008,7 +1008,11 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
             if (!settled || justify != MainAlign::start) {
                 return false;
             }
+            // As when a setting is changed: the pass that moves the items comes after.
             previewAt = probeAt("history-preview.png");
+            if (previewAt + 0.1 >= firstAt) {
+                return false;
+            }
             rowMarked = list != nullptr && list->isRowMarked(static_cast<int>(olderRow));
             if (list == nullptr) {
                 return false;
@@ -1245,7 +1249,12 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
             if (!settled || justify != MainAlign::start || !window) {
                 return false;
             }
+            // The alignment is written before the pass that moves the items runs: until that
+            // pass, nothing moves and the strip still shows the old places.
             changedAt = probeAt("shared-changed.png");
+            if (changedAt + 0.1 >= firstAt) {
+                return false;
+            }
             window->showDestination(std::string(SettingsHostModel::generalID));
             auto* load = commandButton(*window, QStringLiteral("Load\u2026"));
             if (load == nullptr) {
@@ -1788,11 +1797,14 @@ TEST(ProgramBarX11,
     EXPECT_TRUE(resumed) << "the shader was not resumed; the status menu showed:" << shownRows;
 }
 
-// The row of an extension on the Extensions page, rendered afresh; null while the page has no
-// list or no such row.
+// The row of an extension on the Extensions page, rendered afresh unless `asShown`; null while
+// the page has no list or no such row.
 const SettingsListRow* extensionRow(SettingsSidebarController& window, const std::string& id,
-                                    SettingsListView** listOut = nullptr, int* indexOut = nullptr) {
-    window.showDestination(std::string("host.extensions"));
+                                    SettingsListView** listOut = nullptr, int* indexOut = nullptr,
+                                    bool asShown = false) {
+    if (!asShown) {
+        window.showDestination(std::string("host.extensions"));
+    }
     const auto& controls = window.detail().controlsByRowLabel();
     const auto control = controls.find({"app.vorlane.host", "installedExtensionList"});
     auto* list = control == controls.end() ? nullptr : SettingsListView::of(control->second);
@@ -1951,7 +1963,8 @@ TEST(ProgramBarX11, AnUnsignedExtensionRunsInARunnerOnceConsentedAndItsCrashesNe
             return false;
         }
         if (!listedQuarantined) {
-            const auto* row = extensionRow(*window, id);
+            // The page shown since the extension came up says so by itself.
+            const auto* row = extensionRow(*window, id, nullptr, nullptr, true);
             listedQuarantined = row != nullptr && hasTag(*row, "Quarantined");
             return false;
         }
