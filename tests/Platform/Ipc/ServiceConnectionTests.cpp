@@ -363,7 +363,8 @@ Task<std::vector<std::string>> connectBeforeListening(std::string path) {
     auto early = client->request("setup", bytesOf("early"));
     std::unique_ptr<ServiceListener> listener;
     std::vector<Connection> kept;
-    co_await sleepFor(mainExecutor(), 30ms);
+    // The client's first attempt finds nothing there; the listener comes a turn later.
+    co_await yieldNow(mainExecutor());
     listener = std::make_unique<ServiceListener>(path, [&kept](Connection connection) {
         connection->setRequestHandler(echoUpper);
         kept.push_back(std::move(connection));
