@@ -170,6 +170,11 @@ public:
                 });
         }
     }
+    void setOnBackgroundSummaryChange(std::function<void()> callback) override {
+        if (const auto bar = bar_.lock(); bar && bar->settingsCoordinator_) {
+            bar->settingsCoordinator_->setOnBackgroundSummaryChange(std::move(callback));
+        }
+    }
     void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
         if (const auto settings = settingsCoordinator(); settings && read) {
             settings->declaredSectionsRead = std::move(read);

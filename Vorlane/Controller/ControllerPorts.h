@@ -326,6 +326,9 @@ public:
     // Loads the window source or the grouping source, whichever the grouping settings ask for.
     virtual void reloadSourceExtensions() = 0;
     virtual void applyBarMaterial() = 0;
+    // Told when what the bar's background media summary says may have changed (its media
+    // measured, a canvas failing or resumed).
+    virtual void setOnBackgroundSummaryChange(std::function<void()>) {}
     virtual void startCanvasWatchdog() = 0;
     // Cancels the canvas watchdog and takes out the installed bar surface.
     virtual void cancelCanvasWatchdog() = 0;

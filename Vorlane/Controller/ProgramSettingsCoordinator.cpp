@@ -240,9 +240,12 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
     };
     bridge_ = CanvasBridge::create(executor);
     // The media row and the status menu read the summary again once a failure flag moved.
-    bridge_->onFailureChange = [ports] {
+    bridge_->onFailureChange = [ports, summaryChanged = summaryChanged_] {
         if (const auto live = ports.lock(); live && live->hosted()) {
             live->chromeChanged();
+        }
+        if (*summaryChanged) {
+            (*summaryChanged)();
         }
     };
     const std::weak_ptr<SettingsCoordinator> coordinator = coordinator_;
@@ -260,12 +263,15 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
             platform::SystemAppearance::shared().color(platform::SystemColor::controlBackground);
         return CodableColor{color.red, color.green, color.blue, color.alpha};
     };
-    media.onFactsChange = [coordinator, ports] {
+    media.onFactsChange = [coordinator, ports, summaryChanged = summaryChanged_] {
         if (const auto live = coordinator.lock()) {
             live->applyBarMaterial();
         }
         if (const auto live = ports.lock(); live && live->hosted()) {
             live->chromeChanged();
+        }
+        if (*summaryChanged) {
+            (*summaryChanged)();
         }
     };
     media_ =

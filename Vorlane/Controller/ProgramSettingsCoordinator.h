@@ -120,6 +120,10 @@ public:
     std::weak_ptr<SettingsBarHost> barHost() const;
     const std::shared_ptr<BarMediaCanvas>& mediaCanvas() const { return media_; }
 
+    void setOnBackgroundSummaryChange(std::function<void()> callback) override {
+        *summaryChanged_ = std::move(callback);
+    }
+
 private:
     void makeMediaParts(platform::Executor& executor);
 
@@ -141,6 +145,9 @@ private:
     platform::TaskHandle<void> automaticSweep_;
     // The host's own realizer of the "solid" material, registered for the coordinator's life.
     std::shared_ptr<platform::Disposable> solidRealizer_;
+    // Shared with the media callbacks made at construction.
+    std::shared_ptr<std::function<void()>> summaryChanged_ =
+        std::make_shared<std::function<void()>>();
 };
 
 } // namespace vorlane

@@ -77,6 +77,8 @@ public:
     // Told when an extension running in a runner changes how it fares (set up, failed,
     // quarantined), which its row on the Extensions page shows.
     virtual void setOnExtensionStatusChange(std::function<void()>) {}
+    // Told when the background media summary the Background page shows may read otherwise.
+    virtual void setOnBackgroundSummaryChange(std::function<void()>) {}
     // Where the settings coordinator reads the sections the window declares.
     virtual void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()>) {}
 

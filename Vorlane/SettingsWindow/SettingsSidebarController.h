@@ -84,6 +84,9 @@ public:
     void refreshGeneralIfShown();
     // Renders the Extensions page again when it is the page shown.
     void refreshExtensionsIfShown();
+    // Renders the page of this sidebar entry (a host page's, or an extension's identifier) again
+    // when it is the page shown.
+    void refreshIfShown(std::string_view entryID);
     // The list of retained versions the shown page holds, if any; reloaded after a preview
     // change that did not start in it.
     HistoryListView* historyList() const;
@@ -107,7 +110,6 @@ private:
     SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
                               SettingsPageAccess access, SettingsStepActions stepActions);
     void connectSidebar();
-    void refreshIfShown(std::string_view entryID);
     void cancelActivePreview();
 
     struct Window;

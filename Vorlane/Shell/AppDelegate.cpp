@@ -2,6 +2,7 @@
 // termination.
 #include "Vorlane/Shell/AppDelegate.h"
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
@@ -500,6 +501,20 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
             const auto self = weak.lock();
             if (self && self->settingsWindow_) {
                 self->settingsWindow_->refreshExtensionsIfShown();
+            }
+        });
+    });
+    // The Background page's media line reads the summary again once the media is measured or
+    // its canvas fails; a turn later, as above.
+    bar.setOnBackgroundSummaryChange([weak] {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->deps_.executor->post([weak] {
+            const auto self = weak.lock();
+            if (self && self->settingsWindow_) {
+                self->settingsWindow_->refreshIfShown(builtin::materials);
             }
         });
     });

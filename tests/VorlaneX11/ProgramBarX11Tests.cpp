@@ -1552,6 +1552,7 @@ TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
     double shownShare = 0.0;
     double afterShare = 1.0;
     std::string summary;
+    std::string pageSummary;
     const auto run = runProgramUntil(60s, [&](BarController& bar, shell::AppDelegate& delegate) {
         BarPanelSubstrate& substrate = substrateOf(bar);
         const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
@@ -1574,6 +1575,15 @@ TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
                 return false;
             }
             summary = settings->backgroundCanvasKind().text();
+            // The Background page, still shown since the pick, reads the measured picture by
+            // itself.
+            const auto window = delegate.settingsWindow();
+            const auto* line =
+                window ? window->window().findChild<QLabel*>("settings.media.summary") : nullptr;
+            pageSummary = line ? line->text().toStdString() : "";
+            if (pageSummary != summary) {
+                return false;
+            }
             (void)test_support::panelScreenshot(substrate, artifactFolder,
                                                 "background-picture.png");
             shown = true;
@@ -1592,6 +1602,7 @@ TEST(ProgramBarX11, AChosenPictureBackgroundShowsAndUndoTakesItOffAgain) {
     EXPECT_TRUE(shown) << "the picture covered only " << shownShare
                        << " of the bar; the pick got as far as " << pick.stageName();
     EXPECT_EQ(summary, "Your media, 320 by 48 pixels.");
+    EXPECT_EQ(pageSummary, summary) << "the Background page's media line";
     EXPECT_TRUE(undone);
     EXPECT_TRUE(run.reached) << "after undo the picture still covered " << afterShare
                              << " of the bar";
