@@ -16,17 +16,6 @@ namespace vorlane {
 
 namespace {
 
-platform::Task<bool>
-setUpAndReport(std::weak_ptr<RunnerExtensionHost> host,
-               std::shared_ptr<RunnerProcessTransport> transport, std::string id, std::string image,
-               std::function<void(RunnerExtensionHost&, const std::string&, bool)> report) {
-    const bool loaded = co_await transport->setup(image);
-    if (const auto held = host.lock()) {
-        report(*held, id, loaded);
-    }
-    co_return loaded;
-}
-
 // A runner's transport that tells the runner its image before anything else: the set-up is
 // sent as soon as the runner is started, and every call waits for its answer, so a runner
 // that could not load the image answers nothing.
@@ -91,12 +80,8 @@ public:
         if (!base) {
             return nullptr;
         }
-        auto setUp =
-            platform::spawn(*host->executor_, setUpAndReport, host_, base, id,
-                            hosted->second.sealed->sharedPath().string(),
-                            std::function<void(RunnerExtensionHost&, const std::string&, bool)>(
-                                [](RunnerExtensionHost& owner, const std::string& extension,
-                                   bool loaded) { owner.setUpAnswered(extension, loaded); }));
+        auto setUp = platform::spawn(*host->executor_, &RunnerExtensionHost::setUp, host_, base, id,
+                                     hosted->second.sealed->sharedPath().string());
         return std::make_shared<SetUpFirstTransport>(std::move(base), std::move(setUp));
     }
 
@@ -277,6 +262,16 @@ void RunnerExtensionHost::runnerDied(const std::string& id) {
 
 void RunnerExtensionHost::setStatusObserver(std::function<void(const std::string&)> observer) {
     statusObserver_ = std::move(observer);
+}
+
+platform::Task<bool> RunnerExtensionHost::setUp(std::weak_ptr<RunnerExtensionHost> host,
+                                                std::shared_ptr<RunnerProcessTransport> transport,
+                                                std::string id, std::string image) {
+    const bool loaded = co_await transport->setup(image);
+    if (const auto held = host.lock()) {
+        held->setUpAnswered(id, loaded);
+    }
+    co_return loaded;
 }
 
 void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {

@@ -58,8 +58,6 @@ public:
     // Called whenever a hosted extension's status changes (set-up answered, quarantined).
     void setStatusObserver(std::function<void(const std::string& id)> observer);
 
-    RunnerSupervisor& supervisor() { return *supervisor_; }
-
     RunnerExtensionHost(std::shared_ptr<QuarantineLedger> ledger,
                         std::shared_ptr<SourceRegistration> sources, platform::Executor& executor,
                         ProcessFactory processes, ProcessEnder ender);
@@ -79,6 +77,10 @@ private:
         ActivationStatus status = ActivationStatus::inactive();
     };
 
+    // Sends the set-up to a new runner and records its answer, if the host is still there.
+    static platform::Task<bool> setUp(std::weak_ptr<RunnerExtensionHost> host,
+                                      std::shared_ptr<RunnerProcessTransport> transport,
+                                      std::string id, std::string image);
     void setUpAnswered(const std::string& id, bool loaded);
     // After a failure was charged: withdraws the extension once the ledger quarantines it.
     void checkQuarantine(const std::string& id);

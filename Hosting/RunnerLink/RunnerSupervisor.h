@@ -118,7 +118,6 @@ public:
 
     // Whether a transport is in use for the extension; for tests and status.
     bool hasLiveTransport(const std::string& id) const { return live_.contains(id); }
-    const std::shared_ptr<QuarantineLedger>& ledger() const { return ledger_; }
 
     // Runs `body` on the extension's transport until it answers or `timeout` fires, whichever
     // comes first. Without a transport it throws SupervisedCallError at once, charging nothing.

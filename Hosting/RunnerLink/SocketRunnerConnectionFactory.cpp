@@ -125,15 +125,6 @@ SocketRunnerConnectionFactory::~SocketRunnerConnectionFactory() {
     }
 }
 
-std::string SocketRunnerConnectionFactory::runnerBesideExecutable() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return "VorlaneRunner";
-    }
-    return (self.parent_path() / "VorlaneRunner").string();
-}
-
 std::shared_ptr<RunnerTransport>
 SocketRunnerConnectionFactory::makeTransport(const std::string& extensionId) {
     return makeSocketTransport(extensionId);

@@ -38,9 +38,6 @@ public:
     SocketRunnerConnectionFactory(const SocketRunnerConnectionFactory&) = delete;
     SocketRunnerConnectionFactory& operator=(const SocketRunnerConnectionFactory&) = delete;
 
-    // The runner program installed beside this program's own executable.
-    static std::string runnerBesideExecutable();
-
     // Null when no private folder can be made or the runner cannot be started.
     std::shared_ptr<RunnerTransport> makeTransport(const std::string& extensionId) override;
     std::shared_ptr<SocketRunnerTransport> makeSocketTransport(const std::string& extensionId);

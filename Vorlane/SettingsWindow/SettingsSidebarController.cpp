@@ -383,10 +383,6 @@ void SettingsSidebarController::refreshGeneralIfShown() {
     refreshIfShown(SettingsHostModel::generalID);
 }
 
-void SettingsSidebarController::refreshExtensionsIfShown() {
-    refreshIfShown(SettingsHostModel::extensionsID);
-}
-
 void SettingsSidebarController::refreshIfShown(std::string_view entryID) {
     if (currentEntryID_ == entryID) {
         showDestination(std::string(entryID));

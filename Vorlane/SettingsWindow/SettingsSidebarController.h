@@ -82,8 +82,6 @@ public:
     std::optional<std::size_t> runAlert(const platform::Alert& alert) override;
     // Renders General again when it is the page shown.
     void refreshGeneralIfShown();
-    // Renders the Extensions page again when it is the page shown.
-    void refreshExtensionsIfShown();
     // Renders the page of this sidebar entry (a host page's, or an extension's identifier) again
     // when it is the page shown.
     void refreshIfShown(std::string_view entryID);

@@ -490,34 +490,27 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
             self->settingsWindow_->reloadHistoryList();
         }
     });
-    // A runner's extension set up, failed or quarantined shows on its row at once; on a later
-    // turn, since the change may come from a verb of the very list the page would rebuild.
-    bar.setOnExtensionStatusChange([weak] {
-        const auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->deps_.executor->post([weak] {
+    // Renders the page of the entry again, if it is shown, on a later turn: the change may come
+    // from a verb of the very page that would be rebuilt.
+    const auto refreshLater = [weak](std::string entryID) {
+        return [weak, entryID = std::move(entryID)] {
             const auto self = weak.lock();
-            if (self && self->settingsWindow_) {
-                self->settingsWindow_->refreshExtensionsIfShown();
+            if (!self) {
+                return;
             }
-        });
-    });
+            self->deps_.executor->post([weak, entryID] {
+                const auto self = weak.lock();
+                if (self && self->settingsWindow_) {
+                    self->settingsWindow_->refreshIfShown(entryID);
+                }
+            });
+        };
+    };
+    // A runner's extension set up, failed or quarantined shows on its row at once.
+    bar.setOnExtensionStatusChange(refreshLater(std::string(SettingsHostModel::extensionsID)));
     // The Background page's media line reads the summary again once the media is measured or
-    // its canvas fails; a turn later, as above.
-    bar.setOnBackgroundSummaryChange([weak] {
-        const auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->deps_.executor->post([weak] {
-            const auto self = weak.lock();
-            if (self && self->settingsWindow_) {
-                self->settingsWindow_->refreshIfShown(builtin::materials);
-            }
-        });
-    });
+    // its canvas fails.
+    bar.setOnBackgroundSummaryChange(refreshLater(builtin::materials));
     return window;
 }
 

@@ -1,7 +1,7 @@
 // The runner program's place beside the bar's executable.
 #include "Vorlane/Shell/RunnerProgram.h"
 
-#include "Hosting/RunnerLink/SocketRunnerConnectionFactory.h"
+#include "Platform/Storage/SupportDirectory.h"
 
 namespace vorlane::RunnerProgram {
 namespace {
@@ -17,7 +17,11 @@ std::optional<std::filesystem::path> path() {
     if (const auto& path = overridePath()) {
         return *path;
     }
-    return SocketRunnerConnectionFactory::runnerBesideExecutable();
+    const auto folder = platform::runningProgramFolder();
+    if (!folder) {
+        return std::nullopt;
+    }
+    return *folder / "VorlaneRunner";
 }
 
 void setTestOverridePath(std::optional<std::filesystem::path> path) {

@@ -6,7 +6,8 @@
 
 namespace vorlane::RunnerProgram {
 
-// The runner program's executable; absent when the system does not say where the bar runs from.
+// The runner program's executable; absent when the system does not say where the bar runs from,
+// and then such extensions are only listed.
 std::optional<std::filesystem::path> path();
 
 // When set, replaces the path; the tests that run the whole bar in their own process point it at
