@@ -2,6 +2,7 @@
 #include "Vorlane/Probes/ProbeReport.h"
 
 #include "Hosting/Probes/ProbeText.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 
 #include <signal.h>
@@ -204,6 +205,12 @@ void ProbeReport::failEarly(std::string_view tag, std::string_view detail,
 }
 
 void ProbeReport::finishUnmeasured(std::string_view tag, std::string_view reason) {
+    if (platform::plantedFault(claimsPassFault)) {
+        // The planted fault: a probe that measured nothing claims to have passed, which the
+        // probe lane's checker must refuse.
+        endWith("OK " + std::string(tag) + " every criterion held", 0);
+        return;
+    }
     const std::string names = unmeasured_.empty() ? "every-leg" : joined(unmeasured_, ",");
     endWith("UNMEASURED " + std::string(tag) + " unmeasured=" + names +
                 " reason=" + std::string(reason),

@@ -35,6 +35,9 @@ struct ProbeOutput {
 // identifiers name process groups or every process, and 1 is the system's first process.
 bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid);
 
+// The planted fault of the reporting itself: the UNMEASURED finish prints a pass instead.
+inline constexpr std::string_view claimsPassFault = "probe-report-claims-pass";
+
 class ProbeReport {
 public:
     explicit ProbeReport(ProbeOutput output);

@@ -1,0 +1,33 @@
+// What the probe lane holds every probe's run to, whatever the probe: its standard output read
+// line by line and its exit status, against what the lane's entry expects of it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::probe_lane {
+
+struct ProbeExpectation {
+    int status = 0;
+    // The final line must begin with this text.
+    std::string finalLine;
+    // A line that must appear, as it stands: the FAIL line a planted fault must cause.
+    std::optional<std::string> requiredLine;
+};
+
+// Every rule the run breaks, each as one sentence; empty when it keeps them all:
+// - every line that begins "PROBE " is a fact line ("PROBE FACT ...") or a criterion line
+//   "PROBE <criterion>: <verdict>", then nothing or " (<detail>)", with a verdict word (OK, FAIL,
+//   SKIP, UNMEASURED or SHORT, in any letter case);
+// - no line holds a control character (a detail that could forge a line must arrive escaped);
+// - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, or a spaced name with
+//   "PROBE: OK" or "PROBE: FAIL"), and it is the last line written;
+// - the final line's verdict agrees with the exit status (OK 0, FAIL 1, UNMEASURED 2);
+// - a run that passed reported at least one criterion OK or FAIL;
+// - the status, the final line and the required line are the expected ones.
+std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
+                                              const ProbeExpectation& expected);
+
+} // namespace vorlane::probe_lane

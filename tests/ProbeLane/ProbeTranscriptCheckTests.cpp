@@ -1,0 +1,96 @@
+#include "tests/ProbeLane/ProbeTranscriptCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane::probe_lane {
+namespace {
+
+struct TranscriptCase {
+    std::string name;
+    std::string output;
+    int status = 0;
+    ProbeExpectation expected;
+    // A text the first problem found must contain; empty: the run keeps every rule.
+    std::string problem;
+    // How many rules the run breaks in all.
+    std::size_t count = 1;
+};
+
+ProbeExpectation expecting(int status, std::string finalLine,
+                           std::optional<std::string> requiredLine = std::nullopt) {
+    return ProbeExpectation{status, std::move(finalLine), std::move(requiredLine)};
+}
+
+class TranscriptChecks : public testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(TranscriptChecks, FindExactlyTheBrokenRule) {
+    const auto& run = GetParam();
+    const auto problems = checkProbeTranscript(run.output, run.status, run.expected);
+    if (run.problem.empty()) {
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        return;
+    }
+    ASSERT_EQ(problems.size(), run.count) << (problems.empty() ? "no problem" : problems.back());
+    EXPECT_NE(problems.front().find(run.problem), std::string::npos) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProbeLane, TranscriptChecks,
+    testing::Values(
+        TranscriptCase{"PassWithAMeasuredCriterion",
+                       "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
+                       "PROBE later: SKIP ()\nOK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), ""},
+        TranscriptCase{"NotBuiltProbeIsAcceptedWithItsStatus",
+                       "UNMEASURED APP-LAUNCH unmeasured=every-leg reason=this probe is not "
+                       "built yet\n",
+                       2, expecting(2, "UNMEASURED APP-LAUNCH"), ""},
+        TranscriptCase{"FailWithItsPlantedLine",
+                       "PROBE a: OK\nPROBE b: FAIL (moved 3 px)\nFAIL DRAG failed: b\n", 1,
+                       expecting(1, "FAIL DRAG", "PROBE b: FAIL (moved 3 px)"), ""},
+        TranscriptCase{"VerdictWordsInAnyCaseAndTheProbesOwnForm",
+                       "PROBE a: ok\nPROBE b: short (12 of 20)\nMEDIA SPEED PROBE: OK fast\n",
+                       0, expecting(0, "MEDIA SPEED PROBE: OK"), ""},
+        TranscriptCase{"OkWithNothingMeasured",
+                       "PROBE a: SKIP (no screen)\nPROBE b: UNMEASURED (no dock)\n"
+                       "OK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "nothing measured"},
+        TranscriptCase{"CriterionLineWithoutAVerdict",
+                       "PROBE a: fine\nPROBE b: OK\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "no verdict word"},
+        TranscriptCase{"DetailOutsideParentheses",
+                       "PROBE a: OK moved\nPROBE b: OK\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "no verdict word"},
+        TranscriptCase{"FinalLineFollowedByMoreOutput",
+                       "PROBE a: OK\nOK DRAG every criterion held\nPROBE late: OK\n", 0,
+                       expecting(0, "PROBE late"), "not the last", 2},
+        TranscriptCase{"StatusDisagreesWithTheFinalLine",
+                       "PROBE a: FAIL\nFAIL DRAG failed: a\n", 0, expecting(0, "FAIL DRAG"),
+                       "another"},
+        TranscriptCase{"UnexpectedStatus", "PROBE a: FAIL\nFAIL DRAG failed: a\n", 1,
+                       expecting(0, "FAIL DRAG"), "not 0"},
+        TranscriptCase{"AnotherFinalLineThanExpected", "PROBE a: OK\nOK KEEP every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "does not begin"},
+        TranscriptCase{"PlantedFailLineMissing",
+                       "PROBE a: OK\nPROBE b: FAIL\nFAIL DRAG failed: b\n", 1,
+                       expecting(1, "FAIL DRAG", "PROBE a: FAIL"), "no line reads"},
+        TranscriptCase{"ForgedLineThroughAControlCharacter",
+                       "PROBE a: OK (title\rOK DRAG)\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "control character"},
+        TranscriptCase{"NoFinalLineAtAll", "PROBE a: OK\n", 0, expecting(0, "PROBE a"),
+                       "not a final line"},
+        TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
+                       expecting(0, "OK DRAG"), "line feed"}),
+    [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });
+
+TEST(ProbeLaneChecker, EmptyOutputIsRefused) {
+    const auto problems = checkProbeTranscript("", 2, expecting(2, "UNMEASURED"));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front(), "the probe wrote nothing");
+}
+
+} // namespace
+} // namespace vorlane::probe_lane
