@@ -79,8 +79,12 @@ public:
     void finishReleasingGrowthReserve(std::string_view tag, bool passed, std::string_view detail,
                                       const std::function<void()>& releaseGrowthReserve,
                                       const std::function<void()>& stopController);
+    // Force-terminates each process of the list that `stillLaunched` answers still runs as the
+    // probe launched it (a process identifier the system handed on to another program after the
+    // probe's instance ended is left alone), then restores the stores.
     void finishTerminatingProcesses(std::string_view tag, bool passed, std::string_view detail,
-                                    const std::vector<std::int32_t>& pids);
+                                    const std::vector<std::int32_t>& pids,
+                                    const std::function<bool(std::int32_t pid)>& stillLaunched);
     void finishAfterCleanup(std::string_view tag, bool passed, std::string_view detail,
                             const std::function<void()>& cleanup);
     // A probe that cannot stage its fixtures: its clean-up, then "FAIL <tag> <detail>", status 1.
