@@ -20,7 +20,8 @@ struct ProbeOutput {
     std::ostream* out = nullptr;
     std::function<void(int status)> endProcess;
     // Force-terminates one process that a probe started; whether it was running. The program's
-    // own refuses every identifier that would signal more than one process, or this one.
+    // own refuses every identifier that would signal more than one process, or this one. The
+    // finish calls it only for a process that still runs as the probe launched it.
     std::function<bool(std::int32_t pid)> forceTerminate;
     // Sets the store redirections of a fixture bar back to what they were before it
     // (clearProbeStoreOverrides).

@@ -114,7 +114,7 @@ spawnEditorWindow(DisposableWindowSpawner spawner, EditorWindowSteps<Handle> ste
                     const auto number = steps.cgWindowID(*handle);
                     if (number && *number != 0) {
                         DisposableEditorWindow<Handle> resolved{*pid, std::move(*handle), *number};
-                        co_return resolved;
+                        co_return std::move(resolved);
                     }
                 }
                 co_await platform::sleepFor(*executor, Limits::resolutionPoll);

@@ -190,6 +190,35 @@ TEST_F(RoutinesTest, TheResolverIsTheOneTheCallerChose) {
     }
 }
 
+// A handle that owns what it refers to, as a window element reference does.
+struct OwningHandle {
+    std::unique_ptr<std::uint32_t> window;
+};
+
+TEST_F(RoutinesTest, TheResolvedHandleIsHandedToTheCaller) {
+    EditorWindowSteps<OwningHandle> owning;
+    owning.pressMenuItem = [](std::int32_t, const std::string&, const std::string&) {
+        return true;
+    };
+    owning.resolveWindow = [](std::int32_t) {
+        return std::optional<OwningHandle>(OwningHandle{std::make_unique<std::uint32_t>(44)});
+    };
+    owning.resolveFullscreenableWindow = [](std::int32_t) { return std::nullopt; };
+    owning.cgWindowID = [](const OwningHandle& handle) {
+        return std::optional<std::uint32_t>(*handle.window);
+    };
+    owning.hasRawWindow = [](const std::string&) { return false; };
+    auto task = spawnDisposableEditorWindow<OwningHandle>(
+        spawner, owning, EditorWindowResolver::firstWindow, executor, progress);
+    executor.advanceBy(1s);
+    ASSERT_TRUE(task.isReady());
+    auto spawned = std::move(task.result());
+    ASSERT_TRUE(spawned);
+    ASSERT_TRUE(spawned->handle.window);
+    EXPECT_EQ(*spawned->handle.window, 44u);
+    EXPECT_EQ(spawned->windowNumber, 44u);
+}
+
 TEST_F(RoutinesTest, AHandleWithoutAWindowNumberCountsAsUnresolved) {
     resolves = [](std::int32_t pid, const std::string& resolver) {
         return std::optional<TestHandle>(TestHandle{pid, resolver});
