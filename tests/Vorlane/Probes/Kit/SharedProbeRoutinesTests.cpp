@@ -2,7 +2,9 @@
 // respawns and pauses, the switch-and-wait, the menu row press and the editor process list.
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
 
+#include "Hosting/Services/LiveSpaceService.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "tests/Hosting/Services/LiveServicesFixture.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +402,26 @@ TEST_F(ReachSpaceTest, SpacesAreComparedAsExactTexts) {
     spaces->current = [] { return std::optional<std::string>("02"); };
     EXPECT_EQ(reach("2", 5s), 5s);
     EXPECT_EQ(spaces->requests, (std::vector<std::string>{"2"}));
+}
+
+class ReachLiveSpaceTest : public vorlane::test_support::LiveServicesFixture {};
+
+TEST_F(ReachLiveSpaceTest, TheLiveServiceIsAskedOnlyWhenTheDisplayShowsAnotherSpace) {
+    const auto spaces = LiveSpaceService::create(grants, model, live, executor);
+    auto stay = reachSpace(std::to_string(firstDesktop), spaces, 5s, executor);
+    executor.runUntilIdle();
+    EXPECT_TRUE(stay.isReady());
+    EXPECT_TRUE(actionsOf("switchSpace").empty());
+
+    const auto start = executor.now();
+    auto move = reachSpace(std::to_string(secondDesktop), spaces, 5s, executor);
+    while (!move.isReady() && executor.nextDueTime() && executor.now() - start < 10s) {
+        executor.advanceTo(*executor.nextDueTime());
+    }
+    ASSERT_TRUE(move.isReady());
+    EXPECT_EQ(desktop->currentSpace(), secondDesktop);
+    EXPECT_EQ(actionsOf("switchSpace").size(), 1u);
+    EXPECT_LT(executor.now() - start, 5s);
 }
 
 TEST(PressMenuRow, OnlyTheFirstRowOfATitleIsTriedAndTitlesMatchExactly) {
