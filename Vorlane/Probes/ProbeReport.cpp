@@ -174,11 +174,12 @@ void ProbeReport::finishReleasingGrowthReserve(std::string_view tag, bool passed
     finishStoppingController(tag, passed, detail, stopController);
 }
 
-void ProbeReport::finishTerminatingProcesses(std::string_view tag, bool passed,
-                                             std::string_view detail,
-                                             const std::vector<std::int32_t>& pids) {
+void ProbeReport::finishTerminatingProcesses(
+    std::string_view tag, bool passed, std::string_view detail,
+    const std::vector<std::int32_t>& pids,
+    const std::function<bool(std::int32_t pid)>& stillLaunched) {
     for (const auto pid : pids) {
-        if (output_.forceTerminate) {
+        if (output_.forceTerminate && stillLaunched && stillLaunched(pid)) {
             output_.forceTerminate(pid);
         }
     }

@@ -20,7 +20,8 @@ struct ProbeOutput {
     std::ostream* out = nullptr;
     std::function<void(int status)> endProcess;
     // Force-terminates one process that a probe started; whether it was running. The program's
-    // own refuses every identifier that would signal more than one process, or this one.
+    // own refuses every identifier that would signal more than one process, or this one. The
+    // finish calls it only for a process that still runs as the probe launched it.
     std::function<bool(std::int32_t pid)> forceTerminate;
     // Sets the store redirections of a fixture bar back to what they were before it
     // (clearProbeStoreOverrides).
@@ -82,8 +83,12 @@ public:
     void finishReleasingGrowthReserve(std::string_view tag, bool passed, std::string_view detail,
                                       const std::function<void()>& releaseGrowthReserve,
                                       const std::function<void()>& stopController);
+    // Force-terminates each process of the list that `stillLaunched` answers still runs as the
+    // probe launched it (a process identifier the system handed on to another program after the
+    // probe's instance ended is left alone), then restores the stores.
     void finishTerminatingProcesses(std::string_view tag, bool passed, std::string_view detail,
-                                    const std::vector<std::int32_t>& pids);
+                                    const std::vector<std::int32_t>& pids,
+                                    const std::function<bool(std::int32_t pid)>& stillLaunched);
     void finishAfterCleanup(std::string_view tag, bool passed, std::string_view detail,
                             const std::function<void()>& cleanup);
     // A probe that cannot stage its fixtures: its clean-up, then "FAIL <tag> <detail>", status 1.

@@ -99,12 +99,28 @@ TEST(ProbeReport, AFixtureBarIsStoppedBeforeItsStoresAreRestored) {
          {"reserve 0", "stop", "restore", "exit 0"}},
         {"terminating processes",
          [](ProbeReport& report, std::vector<std::string>&) {
-             report.finishTerminatingProcesses("KEEP", true, "every criterion held", {41, 42});
+             report.finishTerminatingProcesses("KEEP", true, "every criterion held", {41, 42},
+                                               [](std::int32_t) { return true; });
          },
          {"terminate 41", "terminate 42", "restore", "exit 0"}},
+        {"terminating only the processes still running as launched",
+         [](ProbeReport& report, std::vector<std::string>& events) {
+             report.finishTerminatingProcesses("KEEP", true, "every criterion held", {41, 42, 43},
+                                               [&](std::int32_t pid) {
+                                                   events.push_back("ask " + std::to_string(pid));
+                                                   return pid == 42;
+                                               });
+         },
+         {"ask 41", "ask 42", "terminate 42", "ask 43", "restore", "exit 0"}},
+        {"terminating with no way to tell a launched process",
+         [](ProbeReport& report, std::vector<std::string>&) {
+             report.finishTerminatingProcesses("KEEP", true, "every criterion held", {41}, {});
+         },
+         {"restore", "exit 0"}},
         {"terminating no process",
          [](ProbeReport& report, std::vector<std::string>&) {
-             report.finishTerminatingProcesses("KEEP", true, "every criterion held", {});
+             report.finishTerminatingProcesses("KEEP", true, "every criterion held", {},
+                                               [](std::int32_t) { return true; });
          },
          {"restore", "exit 0"}},
         {"after a clean-up",

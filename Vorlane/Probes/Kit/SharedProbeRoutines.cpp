@@ -1,0 +1,71 @@
+#include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
+
+#include "Platform/Scheduling/MainThread.h"
+
+#include <stdexcept>
+
+namespace vorlane::probes {
+
+void printLaunchProducedNoInstance(std::ostream& out, int attempt) {
+    out << "disposable-spawn attempt " << std::to_string(attempt)
+        << ": launch produced no new instance\n";
+    out.flush();
+}
+
+void printNeverResolved(std::ostream& out, int attempt, std::int32_t pid) {
+    out << "disposable-spawn attempt " << std::to_string(attempt) << ": pid " << std::to_string(pid)
+        << " never resolved a genuine AX window, respawning\n";
+    out.flush();
+}
+
+namespace {
+
+platform::Task<void> switchAndWait(std::string target, std::shared_ptr<SpaceService> spaces,
+                                   platform::Duration timeout, platform::Executor* executor) {
+    if (spaces->currentPhysicalSpace() == target) {
+        co_return;
+    }
+    co_await spaces->requestSwitch(target);
+    const auto deadline = executor->now() + timeout;
+    while (executor->now() < deadline) {
+        if (spaces->currentPhysicalSpace() == target) {
+            co_return;
+        }
+        co_await platform::sleepFor(*executor, reachSpacePoll);
+    }
+}
+
+} // namespace
+
+platform::Task<void> reachSpace(std::string target, std::shared_ptr<SpaceService> spaces,
+                                platform::Duration timeout, platform::Executor& executor) {
+    platform::assertMainThread("reachSpace");
+    if (!spaces) {
+        throw std::invalid_argument("reaching a Space needs the Space service");
+    }
+    return switchAndWait(std::move(target), std::move(spaces), timeout, &executor);
+}
+
+bool pressMenuRow(const std::string& title, const platform::Menu& menu) {
+    for (const auto& item : menu.items()) {
+        platform::assertMainThread("pressMenuRow");
+        if (item.title != title) {
+            continue;
+        }
+        if (!item.action) {
+            return false;
+        }
+        // A copy: the handler may rebuild the menu it was chosen from.
+        const auto action = item.action;
+        action();
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::int32_t> runningEditorPIDs(const platform::Workspace& workspace) {
+    platform::assertMainThread("runningEditorPIDs");
+    return runningPIDs(workspace, std::string(editorBundleID));
+}
+
+} // namespace vorlane::probes
