@@ -38,8 +38,8 @@ QStringList documentArguments(const QStringList& arguments);
 QString documentPath(const QString& argument);
 
 // Records the document in $XDG_DATA_HOME/recently-used.xbel (else ~/.local/share) as used now
-// by the application `id` with the command `exec`, keeping every other entry; whether it was
-// written.
+// by the application `id` (this program, given a document), keeping every other entry; whether
+// it was written.
 bool recordRecentDocument(const QString& path, const QString& mimeType, const char* id);
 
 } // namespace fixture

@@ -329,6 +329,61 @@ TEST_F(FixtureAppsTest, APoliteQuitEndsTheEditorUnlessItWasStartedModified) {
     EXPECT_EQ(modified.waitForExit(15s), 128 + SIGKILL);
 }
 
+TEST_F(FixtureAppsTest, FileQuitEndsTheEditorUnlessItWasStartedModified) {
+    auto& modified = start({program("FixtureEditor"), "--modified"});
+    ASSERT_NE(windowFromLine(modified.readLine(20s)), 0u);
+    ASSERT_TRUE(waitUntil([&] { return desktop->runningApplication(modified.pid()).has_value(); }));
+    const auto declined = menuItem(modified.pid(), "File", "Quit");
+    ASSERT_TRUE(declined);
+    ASSERT_TRUE(desktop->performAction(*declined, ax::press));
+    EXPECT_EQ(modified.readLine(15s), "declined quit");
+    EXPECT_FALSE(modified.waitForExit(0ms).has_value());
+
+    auto& plain = start({program("FixtureEditor")});
+    ASSERT_NE(windowFromLine(plain.readLine(20s)), 0u);
+    ASSERT_TRUE(waitUntil([&] { return desktop->runningApplication(plain.pid()).has_value(); }));
+    const auto quit = menuItem(plain.pid(), "File", "Quit");
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(desktop->performAction(*quit, ax::press));
+    EXPECT_TRUE(plain.waitForExit(15s).has_value());
+}
+
+TEST_F(FixtureAppsTest, AnEditorWindowIsMovedResizedIconifiedMadeFullScreenAndClosed) {
+    auto& editor = start({program("FixtureEditor")});
+    const auto window = windowFromLine(editor.readLine(20s));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return windowTitled(editor.pid(), "Untitled") == window; }));
+    const auto bounds = [&]() -> std::optional<platform::Rect> {
+        for (const auto& entry : windowsOf(editor.pid())) {
+            if (entry.number == window) {
+                return entry.bounds;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bounds().has_value(); }));
+    const auto before = *bounds();
+    ASSERT_TRUE(desktop->moveResizeWindow(
+        window, platform::Point{200, 150},
+        platform::Size{before.size.width + 100, before.size.height + 50}));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = bounds();
+        return now && now->origin.x == 200 && now->origin.y == 150 &&
+               now->size.width > before.size.width && now->size.height > before.size.height;
+    })) << ::testing::PrintToString(bounds());
+    ASSERT_TRUE(desktop->setFullScreen(window, true));
+    EXPECT_TRUE(waitUntil([&] { return desktop->isFullScreen(window); }));
+    ASSERT_TRUE(desktop->setFullScreen(window, false));
+    EXPECT_TRUE(waitUntil([&] { return !desktop->isFullScreen(window); }));
+    ASSERT_TRUE(desktop->iconifyWindow(window));
+    EXPECT_TRUE(waitUntil([&] { return desktop->isMinimized(window); }));
+    ASSERT_TRUE(desktop->activateWindow(window));
+    EXPECT_TRUE(waitUntil([&] { return !desktop->isMinimized(window); }));
+    // Closing its last window ends it.
+    ASSERT_TRUE(desktop->closeWindow(window));
+    EXPECT_TRUE(editor.waitForExit(15s).has_value());
+}
+
 TEST_F(FixtureAppsTest, EachRevealOpensOneFilesWindowTitledWithTheFolder) {
     const auto folder = environment->scratch->path() / "Reports";
     std::filesystem::create_directories(folder);
