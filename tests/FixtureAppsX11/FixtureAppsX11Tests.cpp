@@ -498,6 +498,10 @@ TEST_F(FixtureAppsTest, TheViewerIsNeverOfferedForTextAndRefusesIt) {
     EXPECT_EQ(viewer.readLine(20s), "refused " + (folder / "plain.txt").string());
     EXPECT_TRUE(viewer.waitForExit(15s).has_value());
     EXPECT_TRUE(windowsOf(viewer.pid()).empty());
+    // An image it shows, in a window titled with the file's name.
+    auto& shown = start({program("FixtureViewer"), (folder / "dot.png").string()});
+    EXPECT_NE(windowFromLine(shown.readLine(20s)), 0u);
+    EXPECT_TRUE(waitUntil([&] { return windowTitled(shown.pid(), "dot.png").has_value(); }));
 }
 
 TEST_F(FixtureAppsTest, TheBrowserWritesItsProfileCatalogueAndTitlesWindowsWithTheProfile) {
