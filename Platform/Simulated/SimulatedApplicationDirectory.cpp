@@ -1,6 +1,7 @@
 // The in-memory installed applications.
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane::platform {
@@ -91,8 +92,31 @@ LaunchResult SimulatedApplicationDirectory::launch(const std::string& applicatio
     } else {
         result.started = true;
         result.pid = nextPID_++;
+        if (launchHandler_) {
+            const auto handler = launchHandler_;
+            handler(applicationID, *result.pid);
+        }
     }
     return result;
+}
+
+void SimulatedApplicationDirectory::setContentTypes(const std::string& applicationID,
+                                                    std::vector<std::string> types) {
+    const std::lock_guard guard(lock_);
+    contentTypes_[applicationID] = std::move(types);
+}
+
+std::vector<std::string>
+SimulatedApplicationDirectory::applicationsForContentType(const std::string& type) const {
+    const std::lock_guard guard(lock_);
+    std::vector<std::string> ids;
+    for (const auto& [id, types] : contentTypes_) {
+        if (installed_.count(id) != 0 &&
+            std::find(types.begin(), types.end(), type) != types.end()) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
 }
 
 std::shared_ptr<Disposable>

@@ -5,6 +5,7 @@
 #include "Platform/Applications/ApplicationDirectory.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +33,16 @@ public:
     // How often the actions were read, for any application.
     std::size_t actionReads() const;
 
+    // Called on the main thread with the identifier and pid of every launch that starts, before
+    // the launch answers (a stage makes the new instance run there).
+    void setLaunchHandler(std::function<void(const std::string&, std::int64_t)> handler) {
+        launchHandler_ = std::move(handler);
+    }
+    // The types of content an installed application opens.
+    void setContentTypes(const std::string& applicationID, std::vector<std::string> types);
+    // The installed applications that open the type, by identifier.
+    std::vector<std::string> applicationsForContentType(const std::string& type) const;
+
     std::size_t lookupCount(const std::string& applicationID) const;
     // The identifiers launched, in order (failed launches included).
     const std::vector<std::string>& launches() const { return launches_; }
@@ -51,6 +62,8 @@ private:
     mutable std::map<std::string, std::size_t> lookups_;
     std::map<std::string, std::string> launchErrors_;
     std::map<std::string, std::vector<ApplicationAction>> actions_;
+    std::map<std::string, std::vector<std::string>> contentTypes_;
+    std::function<void(const std::string&, std::int64_t)> launchHandler_;
     mutable std::size_t actionReads_ = 0;
     std::vector<std::string> launches_;
     std::map<std::uint64_t, std::function<void()>> handlers_;

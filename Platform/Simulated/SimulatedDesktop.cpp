@@ -555,7 +555,14 @@ const SimulatedDesktop::Node* SimulatedDesktop::node(const AccessibilityElement&
 
 bool SimulatedDesktop::answers(const Node& node) const {
     const auto application = applications_.find(node.pid);
-    return application != applications_.end() && application->second.readable;
+    if (application == applications_.end() || !application->second.readable) {
+        return false;
+    }
+    if (application->second.accessibilityLatency > messagingTimeout_) {
+        record("readTimedOut", "application " + std::to_string(node.pid), "", false);
+        return false;
+    }
+    return true;
 }
 
 AccessibilityElement SimulatedDesktop::menuBar(std::int32_t pid) {
@@ -754,6 +761,11 @@ bool SimulatedDesktop::performAction(const AccessibilityElement& element, std::s
             focusWindow(target.window);
         } else if (target.kind == NodeKind::closeButton) {
             removeWindow(target.window);
+        } else if (const auto effect = pressEffects_.find(element.handle);
+                   effect != pressEffects_.end()) {
+            // A copy: the effect may change the tree, and with it the effects.
+            const auto run = effect->second;
+            run();
         }
     }
     return accepted;
@@ -805,6 +817,7 @@ SimulatedDesktop::windowNumber(const AccessibilityElement& element) const {
 }
 
 void SimulatedDesktop::setMessagingTimeout(Duration timeout) {
+    messagingTimeout_ = timeout;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
     record("setMessagingTimeout", "", std::to_string(milliseconds.count()), true);
 }
@@ -862,6 +875,23 @@ SimulatedDesktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
 bool SimulatedDesktop::activate(std::int32_t pid) {
     const bool known = applications_.count(pid) != 0;
     record("activate", "application " + std::to_string(pid), "", known);
+    if (known && activationMovesToWindowDesktop_) {
+        std::optional<std::uint32_t> front = applications_.at(pid).focusedWindow;
+        for (const auto& [number, window] : windows_) {
+            if (!front && window.description.pid == pid) {
+                front = number;
+            }
+        }
+        if (front) {
+            const auto& spaces = windows_.at(*front).description.spaces;
+            if (!spaces.empty() && (!currentSpace_ || !contains(spaces, *currentSpace_)) &&
+                findSpace(spaces.front())) {
+                record("switchSpace", "space " + std::to_string(spaces.front()), "activation",
+                       true);
+                setCurrentSpace(spaces.front());
+            }
+        }
+    }
     if (known) {
         activateApplication(pid);
     }
@@ -949,6 +979,74 @@ void SimulatedDesktop::setApplicationVersion(std::int32_t pid, std::optional<std
     if (const auto found = applications_.find(pid); found != applications_.end()) {
         found->second.version = std::move(version);
     }
+}
+
+void SimulatedDesktop::setHidden(std::int32_t pid, bool hidden) {
+    if (const auto found = applications_.find(pid); found != applications_.end()) {
+        found->second.hidden = hidden;
+    }
+}
+
+void SimulatedDesktop::setPressEffect(AccessibilityElement element, std::function<void()> effect) {
+    if (nodes_.count(element.handle) == 0) {
+        throw std::invalid_argument("SimulatedDesktop: no such element");
+    }
+    pressEffects_[element.handle] = std::move(effect);
+}
+
+void SimulatedDesktop::setAccessibilityLatency(std::int32_t pid, Duration latency) {
+    const auto found = applications_.find(pid);
+    if (found == applications_.end()) {
+        throw std::invalid_argument("SimulatedDesktop: no application with that pid");
+    }
+    found->second.accessibilityLatency = latency;
+}
+
+std::optional<std::uint32_t> SimulatedDesktop::openDocument(std::int32_t pid,
+                                                            const std::string& path) {
+    const bool known = applications_.count(pid) != 0;
+    record("open", "application " + std::to_string(pid), path, known);
+    if (!known) {
+        return std::nullopt;
+    }
+    SimulatedWindowDescription description;
+    description.pid = pid;
+    const auto slash = path.find_last_of('/');
+    description.title = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto number = addWindow(description);
+    focusWindow(number);
+    return number;
+}
+
+bool SimulatedDesktop::revealInFiles(const std::vector<std::string>& paths) {
+    std::optional<std::int32_t> files;
+    for (const auto& [pid, application] : applications_) {
+        if (!files && application.bundleID == fileManagerID) {
+            files = pid;
+        }
+    }
+    std::string joined;
+    for (const auto& path : paths) {
+        joined += (joined.empty() ? "" : " ") + path;
+    }
+    const bool shown = files.has_value() && !paths.empty();
+    record("reveal", files ? "application " + std::to_string(*files) : "", joined, shown);
+    if (!shown) {
+        return false;
+    }
+    std::string folder = paths.front();
+    if (const auto slash = folder.find_last_of('/'); slash != std::string::npos) {
+        folder = folder.substr(0, slash);
+    }
+    const auto slash = folder.find_last_of('/');
+    SimulatedWindowDescription description;
+    description.pid = *files;
+    description.title = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (description.title.empty()) {
+        description.title = "/";
+    }
+    focusWindow(addWindow(description));
+    return true;
 }
 
 void SimulatedDesktop::announce(WorkspaceEvent event) {
@@ -1124,7 +1222,7 @@ CapturedImage SimulatedDesktop::solidPicture(int width, int height, std::uint8_t
 }
 
 void SimulatedDesktop::record(std::string verb, std::string target, std::string detail,
-                              bool accepted) {
+                              bool accepted) const {
     actions_.push_back(
         SimulatedAction{std::move(verb), std::move(target), std::move(detail), accepted});
 }

@@ -32,9 +32,10 @@ namespace vorlane::platform {
 // One thing the desktop was asked to do, in the order asked: "perform" (detail: the action),
 // "setAttribute" (detail: the attribute), "switchSpace", "capture", "stream" (detail: the
 // stream's largest frame and rate, "300x200 at 12 fps"), "setMessagingTimeout"
-// (detail: the timeout in milliseconds), "activate", "hide", "unhide", "terminate" and
-// "forceTerminate". `target` names what it was asked of ("window 12",
-// "application 40", "element 7", "space 3"). `accepted` tells whether the desktop carried it out.
+// (detail: the timeout in milliseconds), "activate", "hide", "unhide", "terminate",
+// "forceTerminate", and for the fixtures' behaviours "readTimedOut", "open" and "reveal". `target`
+// names what it was asked of ("window 12", "application 40", "element 7", "space 3"). `accepted`
+// tells whether the desktop carried it out.
 struct SimulatedAction {
     std::string verb;
     std::string target;
@@ -134,6 +135,8 @@ public:
     // An application the system will not force to end.
     void setRefusesForceTermination(std::int32_t pid, bool refuses);
     void setApplicationVersion(std::int32_t pid, std::optional<std::string> version);
+    // Hides or shows it as hide() and unhide() would, without recording a request.
+    void setHidden(std::int32_t pid, bool hidden);
     // Replaces the start time the launch gave it; absent: one that cannot be told.
     void setProcessStartTime(std::int32_t pid, std::optional<std::uint64_t> started);
 
@@ -216,6 +219,28 @@ public:
     void setIdentifier(AccessibilityElement element, std::string identifier);
     // How many notification observations are registered now.
     std::size_t notificationObserverCount() const { return notificationObservers_.size(); }
+
+    // ---- Scripting: what fixture applications do ----
+    // Pressing the element (a menu item) runs `effect` once the press is recorded and accepted.
+    void setPressEffect(AccessibilityElement element, std::function<void()> effect);
+    // Every read through the application's elements takes `latency`; one longer than the
+    // messaging time-out (6 s until set) fails, recorded as "readTimedOut".
+    void setAccessibilityLatency(std::int32_t pid, Duration latency);
+    // Activating an application whose focused window (else its first) lies on another desktop
+    // moves to that desktop first, as a desktop set to follow activations does (recorded as
+    // "switchSpace" with the detail "activation").
+    void setActivationMovesToWindowDesktop(bool moves) { activationMovesToWindowDesktop_ = moves; }
+    void setDisplaysAsleep(bool asleep) { displaysAsleep_ = asleep; }
+    bool displaysAsleep() const { return displaysAsleep_; }
+    // Opens a document in the application, as a launch with a file does: a window titled with the
+    // file's name, on the current desktop, focused. Records "open" (detail: the path); absent for
+    // an application that does not run.
+    std::optional<std::uint32_t> openDocument(std::int32_t pid, const std::string& path);
+    // "Show in Files": records "reveal" (detail: the paths, joined by a blank). The first running
+    // application whose identifier is `fileManagerID` opens one window titled with the name of
+    // the folder holding the first path; false when none runs (or no path is given).
+    bool revealInFiles(const std::vector<std::string>& paths);
+    static constexpr const char* fileManagerID = "app.vorlane.fixture.files";
 
     // ---- Scripting: failures ----
     void setWindowListReadable(bool readable) { windowListReadable_ = readable; }
@@ -327,6 +352,7 @@ private:
         bool hidden = false;
         bool declinesTermination = false;
         bool refusesForceTermination = false;
+        Duration accessibilityLatency{0};
         std::optional<std::string> version;
         std::optional<std::uint64_t> started;
     };
@@ -374,7 +400,7 @@ private:
     SpaceEntry entryOf(const Space& space) const;
     std::uint64_t newNode(Node node);
     std::string label(const AccessibilityElement& element) const;
-    void record(std::string verb, std::string target, std::string detail, bool accepted);
+    void record(std::string verb, std::string target, std::string detail, bool accepted) const;
     void announce(WorkspaceEvent event);
     void notify(std::int32_t pid, std::uint64_t element, std::string_view name);
     RunningApplication describe(const Application& application) const;
@@ -396,7 +422,12 @@ private:
     std::map<std::uint64_t, Node> nodes_;
     HandlerList<WorkspaceEvent> observers_;
     std::map<std::uint64_t, NotificationObserver> notificationObservers_;
-    std::vector<SimulatedAction> actions_;
+    // Reads record their time-outs, so the log is written from const members too.
+    mutable std::vector<SimulatedAction> actions_;
+    std::map<std::uint64_t, std::function<void()>> pressEffects_;
+    Duration messagingTimeout_ = std::chrono::seconds(6);
+    bool activationMovesToWindowDesktop_ = false;
+    bool displaysAsleep_ = false;
     std::optional<std::int64_t> currentSpace_;
     std::optional<std::int32_t> frontmost_;
     Duration captureDelay_{0};

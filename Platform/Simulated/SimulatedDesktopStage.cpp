@@ -1,7 +1,10 @@
 // Reading and staging a simulated desktop's scenario.
 #include "Platform/Simulated/SimulatedDesktopStage.h"
 
+#include "Platform/Files/DesktopHandlers.h"
 #include "Platform/Json/JsonReader.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Storage/AtomicFile.h"
 
@@ -9,7 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -72,12 +79,292 @@ std::int32_t readPid(const JsonReader& reader) {
     return static_cast<std::int32_t>(pid);
 }
 
+template <class E>
+E readWord(const JsonReader& reader, std::initializer_list<std::pair<std::string_view, E>> words) {
+    const auto text = reader.asString();
+    for (const auto& [word, value] : words) {
+        if (text == word) {
+            return value;
+        }
+    }
+    throw reader.dataCorruptedError("Unknown word \"" + text + "\".");
+}
+
+std::vector<std::string> readStrings(const JsonReader& reader) {
+    std::vector<std::string> values;
+    for (const auto& entry : reader.asArray()) {
+        values.push_back(entry.asString());
+    }
+    return values;
+}
+
+SimulatedStageMenu readMenu(const JsonReader& reader) {
+    onlyMembers(reader, {"title", "items"});
+    SimulatedStageMenu menu;
+    menu.title = reader.member("title").asString();
+    if (auto items = reader.optionalArray("items")) {
+        for (const auto& entry : *items) {
+            onlyMembers(entry, {"title", "enabled", "opensWindow", "quits"});
+            SimulatedStageMenuItem item;
+            item.title = entry.member("title").asString();
+            item.enabled = entry.optionalBoolean("enabled").value_or(true);
+            item.opensWindow = entry.optionalString("opensWindow");
+            item.quits = entry.optionalBoolean("quits").value_or(false);
+            menu.items.push_back(std::move(item));
+        }
+    }
+    return menu;
+}
+
+SimulatedStageInstalled readInstalled(const JsonReader& reader) {
+    onlyMembers(reader,
+                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure"});
+    SimulatedStageInstalled installed;
+    installed.id = reader.member("id").asString();
+    if (!isValidApplicationID(installed.id)) {
+        throw reader.member("id").dataCorruptedError("Not an application identifier.");
+    }
+    installed.name = reader.optionalString("name").value_or(installed.id);
+    if (auto types = reader.optionalMember("contentTypes")) {
+        installed.contentTypes = readStrings(*types);
+    }
+    if (auto actions = reader.optionalArray("actions")) {
+        for (const auto& entry : *actions) {
+            onlyMembers(entry, {"id", "name"});
+            installed.actions.emplace_back(entry.member("id").asString(),
+                                           entry.member("name").asString());
+        }
+    }
+    if (auto latency = reader.optionalMember("launchLatency")) {
+        const double seconds = latency->asDouble();
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
+            throw latency->dataCorruptedError("A latency is from 0 to 3600 seconds.");
+        }
+        installed.launchLatency =
+            std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
+    }
+    installed.launchFailure = reader.optionalString("launchFailure");
+    return installed;
+}
+
+// A path inside its folder: relative, and never through "..".
+bool staysInside(const std::string& path) {
+    const std::filesystem::path relative(path);
+    if (path.empty() || relative.is_absolute()) {
+        return false;
+    }
+    for (const auto& part : relative) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+SimulatedStageRecents readRecents(const JsonReader& reader) {
+    onlyMembers(reader, {"store", "documents"});
+    SimulatedStageRecents recents;
+    if (auto store = reader.optionalMember("store")) {
+        recents.store =
+            readWord<SimulatedStageStore>(*store, {{"present", SimulatedStageStore::present},
+                                                   {"absent", SimulatedStageStore::absent},
+                                                   {"unreadable", SimulatedStageStore::unreadable},
+                                                   {"malformed", SimulatedStageStore::malformed}});
+    }
+    if (auto documents = reader.optionalArray("documents")) {
+        for (const auto& entry : *documents) {
+            onlyMembers(entry, {"path", "application", "missing"});
+            SimulatedStageRecentDocument document;
+            document.path = entry.member("path").asString();
+            if (!staysInside(document.path)) {
+                throw entry.member("path").dataCorruptedError(
+                    "A recent document lies inside the documents folder.");
+            }
+            document.application = entry.member("application").asString();
+            document.missing = entry.optionalBoolean("missing").value_or(false);
+            recents.documents.push_back(std::move(document));
+        }
+    }
+    return recents;
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The behaviours beyond its windows a staged application has.
+void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& application) {
+    const auto pid = application.pid;
+    desktop.setDeclinesTermination(pid, application.declinesQuit);
+    desktop.setRefusesForceTermination(pid, application.refusesForceQuit);
+    desktop.setHidden(pid, application.hidden);
+    if (application.accessibility == SimulatedStageReads::unreadable) {
+        desktop.setAccessibilityReadable(pid, false);
+    } else if (application.accessibility == SimulatedStageReads::slow) {
+        desktop.setAccessibilityLatency(pid, SimulatedDesktopStage::slowReadLatency);
+    }
+    const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
+    for (const auto& menu : application.menus) {
+        const auto bar = desktop.menuBar(pid);
+        const auto barItem = desktop.addElement(bar, "AXMenuBarItem", menu.title, {});
+        const auto list = desktop.addElement(barItem, "AXMenu", menu.title, {});
+        for (const auto& item : menu.items) {
+            const auto element = desktop.addElement(
+                list, "AXMenuItem", item.title,
+                item.enabled ? std::vector<std::string>{"AXPress"} : std::vector<std::string>{});
+            if (item.opensWindow || item.quits) {
+                desktop.setPressEffect(element, [weak, pid, item] {
+                    const auto held = weak.lock();
+                    if (!held || !held->runningApplication(pid)) {
+                        return;
+                    }
+                    if (item.opensWindow) {
+                        SimulatedWindowDescription description;
+                        description.pid = pid;
+                        description.title = *item.opensWindow;
+                        held->focusWindow(held->addWindow(description));
+                    }
+                    if (item.quits) {
+                        held->terminateApplication(pid);
+                    }
+                });
+            }
+        }
+    }
+    for (const auto& document : application.documents) {
+        desktop.openDocument(pid, document);
+    }
+}
+
+// A launch answers its pid at once; the instance runs after the latency.
+void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& directory,
+                 const std::vector<SimulatedStageInstalled>& installed) {
+    std::map<std::string, SimulatedStageInstalled> byID;
+    for (const auto& application : installed) {
+        directory.install(
+            application.id,
+            InstalledApplicationEntry{application.id + ".desktop", application.name, std::nullopt});
+        std::vector<ApplicationAction> actions;
+        for (const auto& [id, name] : application.actions) {
+            actions.push_back(ApplicationAction{id, name});
+        }
+        directory.setActions(application.id, std::move(actions));
+        directory.setContentTypes(application.id, application.contentTypes);
+        directory.setLaunchError(application.id, application.launchFailure.value_or(""));
+        byID.emplace(application.id, application);
+    }
+    const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
+    directory.setLaunchHandler([weak, byID](const std::string& id, std::int64_t pid) {
+        const auto found = byID.find(id);
+        if (found == byID.end()) {
+            return;
+        }
+        const auto number = static_cast<std::int32_t>(pid);
+        const std::string name = found->second.name;
+        const auto run = [weak, id, number, name] {
+            if (const auto held = weak.lock()) {
+                held->addApplication(number, id);
+                held->setLocalizedName(number, name);
+            }
+        };
+        if (found->second.launchLatency <= Duration::zero()) {
+            run();
+        } else {
+            mainExecutor().schedule(found->second.launchLatency, run);
+        }
+    });
+}
+
 } // namespace
+
+std::string
+SimulatedStageRecents::bookmarkText(const std::filesystem::path& documentsFolder) const {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<xbel version=\"1.0\" "
+                       "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+                       "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    // Most recent first: each document a minute before the one above it. A document used again
+    // is one bookmark whose application counts its uses, as the store keeps repeats.
+    std::vector<std::pair<const SimulatedStageRecentDocument*, int>> uses;
+    for (const auto& document : documents) {
+        const auto same = std::find_if(uses.begin(), uses.end(), [&](const auto& use) {
+            return use.first->path == document.path &&
+                   use.first->application == document.application;
+        });
+        if (same == uses.end()) {
+            uses.emplace_back(&document, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    std::int64_t minute = 59;
+    for (const auto& [document, count] : uses) {
+        const auto uri =
+            fileURIOfPath((documentsFolder / document->path).string()).value_or(document->path);
+        const std::string when = "2026-01-01T10:" + std::string(minute < 10 ? "0" : "") +
+                                 std::to_string(minute) + ":00Z";
+        minute = std::max<std::int64_t>(0, minute - 1);
+        text += "  <bookmark href=\"" + escaped(uri) + "\" added=\"" + when + "\" modified=\"" +
+                when + "\" visited=\"" + when + "\">\n    <info><metadata owner=\"" +
+                "http://freedesktop.org\"><bookmark:applications><bookmark:application name=\"" +
+                escaped(document->application) + "\" exec=\"" + escaped(document->application) +
+                " %u\" modified=\"" + when + "\" count=\"" + std::to_string(count) +
+                "\"/></bookmark:applications></metadata></info>\n  </bookmark>\n";
+    }
+    return text + "</xbel>\n";
+}
+
+void SimulatedStageRecents::seed(const std::filesystem::path& storeFile,
+                                 const std::filesystem::path& documentsFolder) const {
+    std::filesystem::create_directories(storeFile.parent_path());
+    switch (store) {
+    case SimulatedStageStore::present:
+        writeFileAtomically(storeFile, bookmarkText(documentsFolder));
+        break;
+    case SimulatedStageStore::absent:
+        std::filesystem::remove(storeFile);
+        break;
+    case SimulatedStageStore::unreadable:
+        std::filesystem::remove(storeFile);
+        std::filesystem::create_directory(storeFile);
+        break;
+    case SimulatedStageStore::malformed:
+        writeFileAtomically(storeFile, std::string("<xbel version=\"1.0\"><bookmark href="));
+        break;
+    }
+    for (const auto& document : documents) {
+        const auto path = documentsFolder / document.path;
+        if (!document.missing && !std::filesystem::exists(path)) {
+            std::filesystem::create_directories(path.parent_path());
+            writeFileAtomically(path, std::string());
+        }
+    }
+}
 
 SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> bytes) {
     const auto document = JsonReader::parse(bytes);
     const JsonReader reader(document);
-    onlyMembers(reader, {"desktops", "currentDesktop", "applications", "frontmost"});
+    onlyMembers(reader, {"desktops", "currentDesktop", "applications", "frontmost", "installed",
+                         "recents", "activationMovesToWindowDesktop", "displaysAsleep"});
     SimulatedDesktopStage stage;
     if (auto desktops = reader.optionalMember("desktops")) {
         stage.desktops = desktops->asInt64();
@@ -91,7 +378,9 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
     std::set<std::int32_t> pids;
     if (auto applications = reader.optionalArray("applications")) {
         for (const auto& entry : *applications) {
-            onlyMembers(entry, {"pid", "bundleID", "name", "responding", "windows"});
+            onlyMembers(entry,
+                        {"pid", "bundleID", "name", "responding", "windows", "declinesQuit",
+                         "refusesForceQuit", "hidden", "accessibility", "menus", "documents"});
             SimulatedStageApplication application;
             application.pid = readPid(entry.member("pid"));
             if (!pids.insert(application.pid).second) {
@@ -105,9 +394,48 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
                     application.windows.push_back(readWindow(window, stage.desktops));
                 }
             }
+            application.declinesQuit = entry.optionalBoolean("declinesQuit").value_or(false);
+            application.refusesForceQuit =
+                entry.optionalBoolean("refusesForceQuit").value_or(false);
+            application.hidden = entry.optionalBoolean("hidden").value_or(false);
+            if (auto reads = entry.optionalMember("accessibility")) {
+                application.accessibility = readWord<SimulatedStageReads>(
+                    *reads, {{"readable", SimulatedStageReads::readable},
+                             {"unreadable", SimulatedStageReads::unreadable},
+                             {"slow", SimulatedStageReads::slow}});
+            }
+            if (auto menus = entry.optionalArray("menus")) {
+                for (const auto& menu : *menus) {
+                    application.menus.push_back(readMenu(menu));
+                }
+            }
+            if (auto documents = entry.optionalArray("documents")) {
+                for (const auto& document : *documents) {
+                    const auto path = document.asString();
+                    if (path.empty() || path.front() != '/') {
+                        throw document.dataCorruptedError("A document's path is absolute.");
+                    }
+                    application.documents.push_back(path);
+                }
+            }
             stage.applications.push_back(std::move(application));
         }
     }
+    std::set<std::string> ids;
+    if (auto installed = reader.optionalArray("installed")) {
+        for (const auto& entry : *installed) {
+            stage.installed.push_back(readInstalled(entry));
+            if (!ids.insert(stage.installed.back().id).second) {
+                throw entry.member("id").dataCorruptedError("The application is installed twice.");
+            }
+        }
+    }
+    if (auto recents = reader.optionalMember("recents")) {
+        stage.recents = readRecents(*recents);
+    }
+    stage.activationMovesToWindowDesktop =
+        reader.optionalBoolean("activationMovesToWindowDesktop").value_or(false);
+    stage.displaysAsleep = reader.optionalBoolean("displaysAsleep").value_or(false);
     if (auto frontmost = reader.optionalMember("frontmost")) {
         stage.frontmost = readPid(*frontmost);
         if (!pids.contains(*stage.frontmost)) {
@@ -125,7 +453,8 @@ SimulatedDesktopStage SimulatedDesktopStage::readFile(const std::filesystem::pat
     return read(*bytes);
 }
 
-void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop) const {
+void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
+                                    SimulatedApplicationDirectory* directory) const {
     std::vector<std::int64_t> numbers;
     for (std::int64_t index = 0; index < desktops; ++index) {
         numbers.push_back(desktop.addDesktopSpace());
@@ -152,6 +481,12 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop) const {
                 desktop.setMinimized(number, true);
             }
         }
+        stageBehaviour(desktop, application);
+    }
+    desktop.setActivationMovesToWindowDesktop(activationMovesToWindowDesktop);
+    desktop.setDisplaysAsleep(displaysAsleep);
+    if (directory) {
+        installInto(desktop, *directory, installed);
     }
     if (frontmost) {
         desktop.activateApplication(*frontmost);

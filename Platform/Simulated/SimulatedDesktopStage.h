@@ -8,23 +8,99 @@
 //                    "windows": [{"title": "Untitled", "frame": [100, 100, 800, 600],
 //                                 "desktops": [1], "minimized": false}]}]}
 //
+// Beyond that, for the fixture applications: an application may decline a quit
+// ("declinesQuit"), survive a forced one ("refusesForceQuit"), start hidden, have element reads
+// that fail or take longer than the 0.5 s probes allow ("accessibility": "unreadable" or
+// "slow"), menus whose items' presses open a window or quit it, and documents open (a window
+// each, in the action log as "open"). "installed" lists the installed applications (id, name,
+// content types, desktop actions, a launch latency in seconds, a launch failure's text): a
+// launch answers a new pid at once and the instance runs after the latency. "recents" stages the
+// recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
+// (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
+// folder with seed(); "activationMovesToWindowDesktop" and "displaysAsleep" are desktop policies.
+//
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
 // refused, so a misspelt one cannot pass unnoticed.
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/Clock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform {
 
+class SimulatedApplicationDirectory;
 class SimulatedDesktop;
+
+struct SimulatedStageMenuItem {
+    std::string title;
+    bool enabled = true;
+    // The window a press opens (its title), if any.
+    std::optional<std::string> opensWindow;
+    // Whether a press quits the application.
+    bool quits = false;
+
+    bool operator==(const SimulatedStageMenuItem&) const = default;
+};
+
+struct SimulatedStageMenu {
+    std::string title;
+    std::vector<SimulatedStageMenuItem> items;
+
+    bool operator==(const SimulatedStageMenu&) const = default;
+};
+
+enum class SimulatedStageReads { readable, unreadable, slow };
+
+struct SimulatedStageInstalled {
+    std::string id;
+    std::string name;
+    std::vector<std::string> contentTypes;
+    // Desktop actions: identifier and name.
+    std::vector<std::pair<std::string, std::string>> actions;
+    // How long after its launch a new instance runs.
+    Duration launchLatency{0};
+    // A launch fails with this text.
+    std::optional<std::string> launchFailure;
+
+    bool operator==(const SimulatedStageInstalled&) const = default;
+};
+
+struct SimulatedStageRecentDocument {
+    // Relative to the documents folder; never leaves it.
+    std::string path;
+    std::string application;
+    // No file is made for it.
+    bool missing = false;
+
+    bool operator==(const SimulatedStageRecentDocument&) const = default;
+};
+
+enum class SimulatedStageStore { present, absent, unreadable, malformed };
+
+struct SimulatedStageRecents {
+    SimulatedStageStore store = SimulatedStageStore::present;
+    // Most recent first.
+    std::vector<SimulatedStageRecentDocument> documents;
+
+    bool operator==(const SimulatedStageRecents&) const = default;
+
+    // Makes the store at `storeFile` as staged (nothing when absent, a folder in its place when
+    // unreadable, text that is no bookmark file when malformed) and every document not missing
+    // in `documentsFolder`, as an empty file when none is there.
+    void seed(const std::filesystem::path& storeFile,
+              const std::filesystem::path& documentsFolder) const;
+    // The bookmark file's text for the documents under `documentsFolder`.
+    std::string bookmarkText(const std::filesystem::path& documentsFolder) const;
+};
 
 struct SimulatedStageWindow {
     std::string title;
@@ -42,6 +118,13 @@ struct SimulatedStageApplication {
     std::optional<std::string> name;
     bool responding = true;
     std::vector<SimulatedStageWindow> windows;
+    bool declinesQuit = false;
+    bool refusesForceQuit = false;
+    bool hidden = false;
+    SimulatedStageReads accessibility = SimulatedStageReads::readable;
+    std::vector<SimulatedStageMenu> menus;
+    // Documents open in it (absolute paths), a window each.
+    std::vector<std::string> documents;
 
     bool operator==(const SimulatedStageApplication&) const = default;
 };
@@ -54,19 +137,31 @@ struct SimulatedDesktopStage {
     std::optional<std::int64_t> currentDesktop;
     std::vector<SimulatedStageApplication> applications;
     std::optional<std::int32_t> frontmost;
+    std::vector<SimulatedStageInstalled> installed;
+    std::optional<SimulatedStageRecents> recents;
+    bool activationMovesToWindowDesktop = false;
+    bool displaysAsleep = false;
+
+    // How long a slow application's element reads take: past what probes wait for.
+    static constexpr Duration slowReadLatency = std::chrono::milliseconds(800);
 
     bool operator==(const SimulatedDesktopStage&) const = default;
 
     // Throws DecodingError (located) for malformed JSON, a wrong type, an unknown member, a
     // desktop count outside 0 to 64, a desktop or frontmost pid that names nothing, a pid that
-    // is not positive or repeats, or a frame that is not four finite numbers with a
-    // non-negative size.
+    // is not positive or repeats, a frame that is not four finite numbers with a
+    // non-negative size, an unknown word, an installed id that repeats or is no valid
+    // application id, a latency that is negative or not finite, a document that is not absolute,
+    // or a recent document's path that is absolute or climbs out of its folder.
     static SimulatedDesktopStage read(std::span<const std::uint8_t> bytes);
     // Also throws std::system_error when the file cannot be read (or is over 1 MiB).
     static SimulatedDesktopStage readFile(const std::filesystem::path& file);
 
-    // Stages it on a desktop that has nothing scripted yet.
-    void applyTo(SimulatedDesktop& desktop) const;
+    // Stages it on a desktop that has nothing scripted yet; the installed applications go into
+    // `directory` when one is given, whose launches then run their new instances on the
+    // desktop (after their latency, on the main executor).
+    void applyTo(SimulatedDesktop& desktop,
+                 SimulatedApplicationDirectory* directory = nullptr) const;
 };
 
 } // namespace vorlane::platform

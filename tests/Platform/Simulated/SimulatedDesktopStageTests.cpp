@@ -2,14 +2,18 @@
 // the desktop it makes.
 #include "Platform/Simulated/SimulatedDesktopStage.h"
 
+#include "Platform/Files/BookmarkFile.h"
 #include "Platform/Json/DecodingError.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -121,6 +125,262 @@ TEST_F(SimulatedDesktopStaging, TheDesktopShowsWhatTheStageSays) {
     ASSERT_NE(untitled, all.end());
     EXPECT_EQ(untitled->bounds, (Rect{{10, 20}, {300, 200}}));
     EXPECT_EQ(untitled->ownerPID, 41);
+}
+
+constexpr std::string_view fixtureStage = R"({
+  "desktops": 2, "currentDesktop": 1, "activationMovesToWindowDesktop": true,
+  "displaysAsleep": true,
+  "applications": [
+    {"pid": 41, "bundleID": "app.vorlane.fixture.editor", "declinesQuit": true,
+     "documents": ["/tmp/notes.txt"],
+     "menus": [{"title": "File", "items": [{"title": "New", "opensWindow": "Untitled 2"},
+                                            {"title": "Revert", "enabled": false},
+                                            {"title": "Quit", "quits": true}]}]},
+    {"pid": 42, "bundleID": "app.vorlane.fixture.capped", "refusesForceQuit": true,
+     "hidden": true, "accessibility": "slow",
+     "windows": [{"title": "Fixture Capped", "desktops": [2]}]},
+    {"pid": 43, "bundleID": "app.vorlane.fixture.files", "accessibility": "unreadable"}
+  ],
+  "installed": [
+    {"id": "app.vorlane.fixture.player", "name": "Fixture Player",
+     "actions": [{"id": "play", "name": "Play"}, {"id": "recently-played",
+                                                   "name": "Recently Played"}]},
+    {"id": "app.vorlane.fixture.editor", "name": "Fixture Editor",
+     "contentTypes": ["text/plain"], "launchLatency": 0.25},
+    {"id": "app.vorlane.fixture.viewer", "contentTypes": ["image/png"],
+     "launchFailure": "cannot start"}
+  ],
+  "recents": {"store": "present",
+              "documents": [{"path": "notes.txt", "application": "app.vorlane.fixture.editor"},
+                            {"path": "notes.txt", "application": "app.vorlane.fixture.editor"},
+                            {"path": "gone/old.txt", "application": "app.vorlane.fixture.editor",
+                             "missing": true}]}
+})";
+
+TEST(SimulatedDesktopStage, ReadsTheFixtureApplicationsBehaviours) {
+    const auto stage = readText(fixtureStage);
+    EXPECT_TRUE(stage.activationMovesToWindowDesktop);
+    EXPECT_TRUE(stage.displaysAsleep);
+    ASSERT_EQ(stage.applications.size(), 3u);
+    const auto& editor = stage.applications[0];
+    EXPECT_TRUE(editor.declinesQuit);
+    EXPECT_FALSE(editor.refusesForceQuit);
+    EXPECT_EQ(editor.documents, std::vector<std::string>{"/tmp/notes.txt"});
+    ASSERT_EQ(editor.menus.size(), 1u);
+    EXPECT_EQ(editor.menus[0].items,
+              (std::vector<SimulatedStageMenuItem>{{"New", true, "Untitled 2", false},
+                                                   {"Revert", false, std::nullopt, false},
+                                                   {"Quit", true, std::nullopt, true}}));
+    EXPECT_EQ(stage.applications[1].accessibility, SimulatedStageReads::slow);
+    EXPECT_TRUE(stage.applications[1].hidden);
+    EXPECT_EQ(stage.applications[2].accessibility, SimulatedStageReads::unreadable);
+    ASSERT_EQ(stage.installed.size(), 3u);
+    EXPECT_EQ(stage.installed[1].launchLatency, std::chrono::milliseconds(250));
+    EXPECT_EQ(stage.installed[2].name, "app.vorlane.fixture.viewer");
+    EXPECT_EQ(stage.installed[2].launchFailure, "cannot start");
+    ASSERT_TRUE(stage.recents);
+    EXPECT_EQ(stage.recents->documents.size(), 3u);
+    EXPECT_TRUE(stage.recents->documents[2].missing);
+}
+
+TEST(SimulatedDesktopStage, RefusesFixtureBehavioursItCannotStage) {
+    for (const char* text : {
+             R"({"applications": [{"pid": 4, "accessibility": "sluggish"}]})",
+             R"({"applications": [{"pid": 4, "declinesQuit": "yes"}]})",
+             R"({"applications": [{"pid": 4, "documents": ["relative.txt"]}]})",
+             R"({"applications": [{"pid": 4, "menus": [{"items": []}]}]})",
+             R"({"applications": [{"pid": 4, "menus": [{"title": "F", "items": [{"title": "N",
+                 "opens": "x"}]}]}]})",
+             R"({"installed": [{"name": "no id"}]})",
+             R"({"installed": [{"id": "../escape"}]})",
+             R"({"installed": [{"id": "a"}, {"id": "a"}]})",
+             R"({"installed": [{"id": "a", "launchLatency": -1}]})",
+             R"({"installed": [{"id": "a", "launchLatency": 1e308}]})",
+             R"({"installed": [{"id": "a", "actions": [{"id": "x"}]}]})",
+             R"({"recents": {"store": "lost"}})",
+             R"({"recents": {"documents": [{"path": "/etc/passwd", "application": "a"}]}})",
+             R"({"recents": {"documents": [{"path": "../out.txt", "application": "a"}]}})",
+             R"({"recents": {"documents": [{"path": "in/../../out", "application": "a"}]}})",
+             R"({"recents": {"documents": [{"path": "a.txt"}]}})",
+             R"({"displaysAsleep": 1})",
+         }) {
+        EXPECT_THROW(readText(text), DecodingError) << text;
+    }
+}
+
+AccessibilityElement child(SimulatedDesktop& desktop, AccessibilityElement parent,
+                           std::string_view title) {
+    const auto children = desktop.attribute(parent, accessibility_names::children);
+    for (const auto& each : std::get<std::vector<AccessibilityElement>>(children.value())) {
+        const auto named = desktop.attribute(each, accessibility_names::title);
+        if (named && std::get<std::string>(*named) == title) {
+            return each;
+        }
+    }
+    ADD_FAILURE() << "no element titled " << title;
+    return AccessibilityElement{};
+}
+
+std::vector<std::string> titlesOf(SimulatedDesktop& desktop, std::int32_t pid) {
+    std::vector<std::string> titles;
+    const auto list = desktop.windowList(WindowListScope::all);
+    for (const auto& entry : *list) {
+        if (entry.ownerPID == pid) {
+            titles.push_back(entry.name.value_or(""));
+        }
+    }
+    return titles;
+}
+
+TEST_F(SimulatedDesktopStaging, MenuPressesHaveTheirStagedEffects) {
+    auto desktop = SimulatedDesktop::create();
+    readText(fixtureStage).applyTo(*desktop);
+    desktop->clearActions();
+    const auto bar =
+        desktop->attribute(desktop->applicationElement(41), accessibility_names::menuBar);
+    ASSERT_TRUE(bar);
+    const auto file = child(*desktop, std::get<AccessibilityElement>(*bar), "File");
+    const auto list = std::get<std::vector<AccessibilityElement>>(
+        *desktop->attribute(file, accessibility_names::children))[0];
+    EXPECT_TRUE(desktop->performAction(child(*desktop, list, "New"), "AXPress"));
+    EXPECT_EQ(titlesOf(*desktop, 41), (std::vector<std::string>{"notes.txt", "Untitled 2"}));
+    EXPECT_FALSE(desktop->performAction(child(*desktop, list, "Revert"), "AXPress"));
+    EXPECT_EQ(titlesOf(*desktop, 41).size(), 2u);
+    ASSERT_EQ(desktop->actions().size(), 2u);
+    EXPECT_EQ(desktop->actions()[0].detail, "AXPress");
+    EXPECT_TRUE(desktop->actions()[0].accepted);
+    EXPECT_FALSE(desktop->actions()[1].accepted);
+    // A quit it declines when asked politely, but its own Quit item ends it.
+    EXPECT_TRUE(desktop->terminate(41));
+    EXPECT_TRUE(desktop->runningApplication(41));
+    EXPECT_TRUE(desktop->performAction(child(*desktop, list, "Quit"), "AXPress"));
+    EXPECT_FALSE(desktop->runningApplication(41));
+}
+
+TEST_F(SimulatedDesktopStaging, QuitsReadsDocumentsRevealsAndActivationsAreLogged) {
+    auto desktop = SimulatedDesktop::create();
+    readText(fixtureStage).applyTo(*desktop);
+    // The document staged open is a window of its own, logged as opened.
+    EXPECT_EQ(desktop->actions().front(),
+              (SimulatedAction{"open", "application 41", "/tmp/notes.txt", true}));
+    desktop->clearActions();
+    EXPECT_TRUE(desktop->displaysAsleep());
+    EXPECT_TRUE(desktop->isHidden(42));
+    EXPECT_FALSE(desktop->forceTerminate(42));
+    EXPECT_TRUE(desktop->runningApplication(42));
+
+    // Slow reads pass under the default time-out and fail under the probes' half second.
+    const auto capped = desktop->applicationElement(42);
+    EXPECT_TRUE(desktop->attribute(capped, accessibility_names::windows));
+    desktop->setMessagingTimeout(std::chrono::milliseconds(500));
+    EXPECT_FALSE(desktop->attribute(capped, accessibility_names::windows));
+    EXPECT_EQ(desktop->actions().back(),
+              (SimulatedAction{"readTimedOut", "application 42", "", false}));
+    EXPECT_FALSE(desktop->attribute(desktop->applicationElement(43), accessibility_names::windows));
+
+    // Each reveal opens one window of the file manager, titled with the folder.
+    EXPECT_TRUE(desktop->revealInFiles({"/home/user/Reports/summary.txt"}));
+    EXPECT_TRUE(desktop->revealInFiles({"/home/user/Reports/summary.txt"}));
+    EXPECT_EQ(titlesOf(*desktop, 43), (std::vector<std::string>{"Reports", "Reports"}));
+    EXPECT_EQ(desktop->actions().back(), (SimulatedAction{"reveal", "application 43",
+                                                          "/home/user/Reports/summary.txt", true}));
+    EXPECT_FALSE(desktop->revealInFiles({}));
+
+    // Activation follows the window to its desktop.
+    const auto spaces = *(*desktop->managedDisplaySpaces())[0].spaces;
+    const auto first = *spaces[0].managedSpaceID;
+    const auto second = *spaces[1].managedSpaceID;
+    ASSERT_EQ(desktop->currentSpace(), first);
+    desktop->clearActions();
+    EXPECT_TRUE(desktop->activate(42));
+    EXPECT_EQ(desktop->currentSpace(), second);
+    EXPECT_EQ(
+        desktop->actions()[1],
+        (SimulatedAction{"switchSpace", "space " + std::to_string(second), "activation", true}));
+}
+
+TEST_F(SimulatedDesktopStaging, ActivationStaysOnTheCurrentDesktopUnlessStagedToMove) {
+    auto desktop = SimulatedDesktop::create();
+    readText(R"({"desktops": 2, "applications": [{"pid": 7, "windows": [{"desktops": [2]}]}]})")
+        .applyTo(*desktop);
+    const auto current = desktop->currentSpace();
+    EXPECT_TRUE(desktop->activate(7));
+    EXPECT_EQ(desktop->currentSpace(), current);
+    EXPECT_FALSE(desktop->revealInFiles({"/tmp/a"}));
+    EXPECT_FALSE(desktop->actions().back().accepted);
+}
+
+TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterTheirLatency) {
+    auto desktop = SimulatedDesktop::create();
+    auto directory = SimulatedApplicationDirectory::create();
+    readText(fixtureStage).applyTo(*desktop, directory.get());
+    EXPECT_EQ(directory->lookup("app.vorlane.fixture.player")->name, "Fixture Player");
+    EXPECT_EQ(
+        directory->actions("app.vorlane.fixture.player"),
+        (std::vector<ApplicationAction>{{"play", "Play"}, {"recently-played", "Recently Played"}}));
+    EXPECT_EQ(directory->applicationsForContentType("text/plain"),
+              std::vector<std::string>{"app.vorlane.fixture.editor"});
+
+    // At once: a pid, and the instance runs beside the staged one.
+    const auto player = directory->launch("app.vorlane.fixture.player");
+    ASSERT_TRUE(player.started && player.pid);
+    const auto running = desktop->runningApplication(static_cast<std::int32_t>(*player.pid));
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->bundleID, "app.vorlane.fixture.player");
+    EXPECT_EQ(running->localizedName, "Fixture Player");
+
+    // After its latency: a second editor beside the staged one.
+    const auto editor = directory->launch("app.vorlane.fixture.editor");
+    ASSERT_TRUE(editor.started && editor.pid);
+    const auto pid = static_cast<std::int32_t>(*editor.pid);
+    EXPECT_NE(pid, 41);
+    executor.advanceBy(std::chrono::milliseconds(249));
+    EXPECT_FALSE(desktop->runningApplication(pid));
+    executor.advanceBy(std::chrono::milliseconds(1));
+    EXPECT_TRUE(desktop->runningApplication(pid));
+    EXPECT_TRUE(desktop->runningApplication(41));
+
+    const auto viewer = directory->launch("app.vorlane.fixture.viewer");
+    EXPECT_FALSE(viewer.started);
+    EXPECT_EQ(viewer.error, "cannot start");
+    EXPECT_EQ(desktop->runningApplications().size(), 5u);
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SimulatedDesktopStage, RecentsAreSeededAsStaged) {
+    const auto recents = *readText(fixtureStage).recents;
+    test_support::ScratchFolder scratch;
+    const auto store = scratch.path() / "data" / "recently-used.xbel";
+    const auto documents = scratch.path() / "documents";
+    recents.seed(store, documents);
+    const auto uses = readBookmarkUses(fileText(store));
+    ASSERT_TRUE(uses);
+    // The repeat is the same bookmark used twice; the missing document is listed all the same.
+    ASSERT_EQ(uses->size(), 2u);
+    EXPECT_EQ((*uses)[0].uri, "file://" + (documents / "notes.txt").string());
+    EXPECT_EQ((*uses)[1].uri, "file://" + (documents / "gone" / "old.txt").string());
+    EXPECT_EQ((*uses)[0].application, "app.vorlane.fixture.editor");
+    EXPECT_GT((*uses)[0].when, (*uses)[1].when);
+    EXPECT_NE(fileText(store).find("count=\"2\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_regular_file(documents / "notes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(documents / "gone" / "old.txt"));
+
+    const auto staged = [&](SimulatedStageStore kind) {
+        auto varied = recents;
+        varied.store = kind;
+        varied.seed(store, documents);
+    };
+    staged(SimulatedStageStore::malformed);
+    EXPECT_EQ(readBookmarkUses(fileText(store)), std::nullopt);
+    staged(SimulatedStageStore::unreadable);
+    EXPECT_TRUE(std::filesystem::is_directory(store));
+    std::filesystem::remove(store);
+    staged(SimulatedStageStore::absent);
+    EXPECT_FALSE(std::filesystem::exists(store));
 }
 
 } // namespace
