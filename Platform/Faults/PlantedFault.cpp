@@ -8,7 +8,9 @@ namespace vorlane::platform {
 
 #ifdef VORLANE_PLANT_FAULTS
 
-bool plantedFaultsCompiled() { return true; }
+bool plantedFaultsCompiled() {
+    return true;
+}
 
 bool plantedFault(std::string_view name) {
     // Read once: a fault is armed for the whole launch or not at all.
@@ -24,9 +26,13 @@ bool plantedFault(std::string_view name) {
 
 #else
 
-bool plantedFaultsCompiled() { return false; }
+bool plantedFaultsCompiled() {
+    return false;
+}
 
-bool plantedFault(std::string_view) { return false; }
+bool plantedFault(std::string_view) {
+    return false;
+}
 
 #endif
 

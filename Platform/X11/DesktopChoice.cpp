@@ -2,6 +2,7 @@
 #include "Platform/X11/DesktopChoice.h"
 
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
 #include "Platform/X11/X11Desktop.h"
@@ -33,9 +34,11 @@ ChosenDesktop chooseDesktop(const char* displayName) {
     }
     chosen.simulated = SimulatedDesktop::create();
     chosen.services = chosen.simulated->services();
+    chosen.applications = SimulatedApplicationDirectory::create();
     if (const char* stage = std::getenv("VORLANE_DESKTOP_STAGE"); stage && *stage) {
         try {
-            SimulatedDesktopStage::readFile(stage).applyTo(*chosen.simulated);
+            SimulatedDesktopStage::readFile(stage).applyTo(*chosen.simulated,
+                                                           chosen.applications.get());
             debugLog(std::string("desktop: staged from ") + stage);
         } catch (const std::exception& error) {
             // A launch that must not run on an unreadable stage refuses it before this point.

@@ -9,7 +9,8 @@
 
 namespace vorlane::platform {
 class SimulatedDesktop;
-}
+class SimulatedApplicationDirectory;
+} // namespace vorlane::platform
 
 namespace vorlane::platform::x11 {
 
@@ -20,6 +21,8 @@ struct ChosenDesktop {
     // Exactly one of the two is set.
     std::shared_ptr<X11Desktop> live;
     std::shared_ptr<SimulatedDesktop> simulated;
+    // The simulated desktop's installed applications, as its stage lists them; null live.
+    std::shared_ptr<SimulatedApplicationDirectory> applications;
 };
 
 // Reads DISPLAY (through `displayName` when given) and VORLANE_DESKTOP. The simulated desktop

@@ -205,7 +205,10 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     auto grants = std::make_shared<LiveGrantReader>();
     auto spaces = LiveSpaceService::create(grants, model_, live_, executor_, ledger_);
     auto windows = LiveWindowService::create(grants, model_, spaces, live_, ledger_);
-    auto directory = platform::DesktopEntryDirectory::fromEnvironment();
+    std::shared_ptr<platform::ApplicationDirectory> directory = desktop_.applications;
+    if (!directory) {
+        directory = platform::DesktopEntryDirectory::fromEnvironment();
+    }
     auto index = InstalledApplicationIndex::create(directory, indexWorker_, executor_);
     auto apps = LiveAppService::create(index, desktop.workspace, directory, executor_);
     if (desktop_.probe) {

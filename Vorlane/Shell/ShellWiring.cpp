@@ -5,6 +5,7 @@
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
@@ -19,7 +20,7 @@ namespace vorlane::shell {
 
 ChosenDesktop chooseDesktop() {
     auto chosen = platform::x11::chooseDesktop();
-    ChosenDesktop result{chosen.services, nullptr, nullptr};
+    ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
     if (chosen.live) {
         result.owner = chosen.live;
         result.probe = platform::x11::PingProbe::connect();
@@ -51,6 +52,7 @@ ChosenDesktop chooseDesktop() {
     } else {
         result.owner = chosen.simulated;
         result.probe = chosen.simulated;
+        result.applications = chosen.applications;
     }
     return result;
 }

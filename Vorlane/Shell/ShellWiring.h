@@ -6,6 +6,7 @@
 #include "Hosting/Services/MinimizedWindowLedger.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/World/WorldRefresh.h"
+#include "Platform/Applications/ApplicationDirectory.h"
 #include "Platform/Desktop/DesktopServices.h"
 #include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/Scheduling/Executor.h"
@@ -22,6 +23,9 @@ namespace vorlane::shell {
 struct ChosenDesktop {
     platform::DesktopServices services;
     std::shared_ptr<void> owner;
+    // The installed applications of the simulated desktop; null: the desktop entries of the
+    // environment's data folders.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
     // Asks whether an application still answers; absent when none can be made.
     std::shared_ptr<platform::ResponsivenessProbe> probe;
     // Once the main loop runs, it reads the desktop's events as they come (the live desktop);

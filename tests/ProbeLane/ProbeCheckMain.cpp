@@ -1,8 +1,8 @@
 // The probe lane's checker: reads one probe run's standard output from a file and the status it
-// ended with from the command line (--exit), and ends with status 0 when the run keeps every rule of the lane
-// and meets its entry's expectations, else prints each broken rule and ends with status 1.
-// With --refused TEXT it checks the checker itself: it succeeds only when some broken rule
-// contains TEXT (a run built to break that rule).
+// ended with from the command line (--exit), and ends with status 0 when the run keeps every
+// rule of the lane and meets its entry's expectations, else prints each broken rule and ends
+// with status 1. With --refused TEXT it checks the checker itself: it succeeds only when some
+// broken rule contains TEXT (a run built to break that rule).
 //   VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] [--refused TEXT] <file>
 #include "tests/ProbeLane/ProbeTranscriptCheck.h"
 

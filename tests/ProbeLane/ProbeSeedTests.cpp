@@ -51,7 +51,8 @@ TEST(ProbeSeed, TheConfigurationIsABottomBarWithItsLayoutValuesAndNoLauncherBefo
     ASSERT_NE(windows, order->end());
     EXPECT_TRUE(launchers == order->end() || windows < launchers);
     const auto& sources = config.sources;
-    const auto windowSource = std::ranges::find(sources, builtin::windowSource, &SourceSelection::id);
+    const auto windowSource =
+        std::ranges::find(sources, builtin::windowSource, &SourceSelection::id);
     const auto launcherSource =
         std::ranges::find(sources, builtin::launcherSource, &SourceSelection::id);
     ASSERT_NE(windowSource, sources.end());

@@ -167,8 +167,7 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                            std::to_string(expected.status));
     }
     if (!last.starts_with(expected.finalLine)) {
-        problems.push_back("the final line does not begin \"" + expected.finalLine +
-                           "\": " + last);
+        problems.push_back("the final line does not begin \"" + expected.finalLine + "\": " + last);
     }
     if (expected.requiredLine &&
         std::find(lines.begin(), lines.end(), *expected.requiredLine) == lines.end()) {
