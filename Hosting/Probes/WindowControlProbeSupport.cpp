@@ -119,11 +119,13 @@ WindowControlProbeSupport::resolveFullscreenableWindow(const LiveDesktop& live,
 }
 
 bool WindowControlProbeSupport::windowIsPresent(const LiveDesktop& live, std::int32_t ownerPID) {
+    platform::assertMainThread("WindowControlProbeSupport.windowIsPresent");
     return resolveWindow(live, ownerPID).has_value();
 }
 
 std::optional<std::uint32_t>
 WindowControlProbeSupport::cgWindowID(const LiveDesktop& live, const ProbeWindowHandle& handle) {
+    platform::assertMainThread("WindowControlProbeSupport.cgWindowID");
     return live.windows->cgWindowID(handle.element);
 }
 
@@ -190,26 +192,31 @@ std::int32_t WindowControlProbeSupport::setPosition(const LiveDesktop& live,
 
 std::optional<bool> WindowControlProbeSupport::isMinimized(const LiveDesktop& live,
                                                            const ProbeWindowHandle& handle) {
+    platform::assertMainThread("WindowControlProbeSupport.isMinimized");
     return read<bool>(live, handle.element, ax::minimized);
 }
 
 std::optional<bool> WindowControlProbeSupport::isFullscreen(const LiveDesktop& live,
                                                             const ProbeWindowHandle& handle) {
+    platform::assertMainThread("WindowControlProbeSupport.isFullscreen");
     return read<bool>(live, handle.element, ax::fullScreen);
 }
 
 std::optional<platform::Size> WindowControlProbeSupport::size(const LiveDesktop& live,
                                                               const ProbeWindowHandle& handle) {
+    platform::assertMainThread("WindowControlProbeSupport.size");
     return read<platform::Size>(live, handle.element, ax::size);
 }
 
 std::optional<platform::Point>
 WindowControlProbeSupport::position(const LiveDesktop& live, const ProbeWindowHandle& handle) {
+    platform::assertMainThread("WindowControlProbeSupport.position");
     return read<platform::Point>(live, handle.element, ax::position);
 }
 
 std::string WindowControlProbeSupport::windowDescription(const LiveDesktop& live,
                                                          const ProbeWindowHandle& handle) {
+    platform::assertMainThread("WindowControlProbeSupport.windowDescription");
     const auto subrole = read<std::string>(live, handle.element, ax::subrole);
     const auto title = read<std::string>(live, handle.element, ax::title);
     const auto settable =
@@ -298,21 +305,25 @@ void WindowControlProbeSupport::postRightClick(const LiveDesktop& live, double x
 
 bool WindowControlProbeSupport::raiseByIdentity(const LiveDesktop& live,
                                                 const ItemIdentity& identity) {
+    platform::assertMainThread("WindowControlProbeSupport.raiseByIdentity");
     return WindowControl(live).raiseByIdentity(identity.token);
 }
 
 void WindowControlProbeSupport::minimizeWindowByIdentity(const LiveDesktop& live,
                                                          const ItemIdentity& identity) {
+    platform::assertMainThread("WindowControlProbeSupport.minimizeWindowByIdentity");
     WindowControl(live).minimizeByIdentity(identity.token);
 }
 
 void WindowControlProbeSupport::closeWindowByIdentity(const LiveDesktop& live,
                                                       const ItemIdentity& identity) {
+    platform::assertMainThread("WindowControlProbeSupport.closeWindowByIdentity");
     WindowControl(live).closeByIdentity(identity.token);
 }
 
 void WindowControlProbeSupport::focusWindowByIdentity(const LiveDesktop& live,
                                                       const ItemIdentity& identity) {
+    platform::assertMainThread("WindowControlProbeSupport.focusWindowByIdentity");
     WindowControl(live).focusWindowByIdentity(identity.token);
 }
 
