@@ -822,7 +822,9 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
         (!maximum || (size->width <= maximum->width && size->height <= maximum->height));
     const bool fullScreenTaken =
         target && name == ax::fullScreen && isBool && target->description.fullScreenSettable;
-    const bool frontmostTaken = isApplication && name == ax::frontmost && isBool;
+    // An application stops being frontmost only when another becomes it.
+    const bool frontmostTaken =
+        isApplication && name == ax::frontmost && isBool && std::get<bool>(value);
     const bool accepted = (isWindow && isBool && (name == ax::minimized || name == ax::main)) ||
                           focusTarget.has_value() || positionTaken || sizeTaken ||
                           fullScreenTaken || frontmostTaken;
@@ -833,9 +835,7 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
     if (focusTarget) {
         applications_.at(found->pid).focusedWindow = *focusTarget;
     } else if (frontmostTaken) {
-        if (std::get<bool>(value)) {
-            activateApplication(found->pid);
-        }
+        activateApplication(found->pid);
     } else if (positionTaken) {
         window(found->window).description.bounds.origin = *point;
     } else if (sizeTaken) {

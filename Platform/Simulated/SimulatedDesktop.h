@@ -270,7 +270,8 @@ public:
     bool performAction(const AccessibilityElement& element, std::string_view action) override;
     // A window takes "AXMinimized", "AXMain", "AXPosition", "AXSize" (within its maximum) and,
     // when scripted so, "AXFullScreen"; an application takes "AXFocusedWindow" (one of its own
-    // windows) and "AXFrontmost" (true makes it frontmost, as activateApplication does).
+    // windows) and "AXFrontmost" set true (it becomes frontmost, as activateApplication makes
+    // it).
     std::optional<bool> isAttributeSettable(const AccessibilityElement& element,
                                             std::string_view name) const override;
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
