@@ -180,6 +180,28 @@ TEST_F(WindowControlX11Test, ASizeBeyondTheWindowsMaximumIsRefusedAndChangesNoth
     EXPECT_EQ(Support::size(live, *capped.handle), before->size);
 }
 
+TEST_F(WindowControlX11Test, AWindowThatCannotBeResizedRefusesEveryOtherSize) {
+    const auto fixed =
+        startClient({"--title", "Fixed", "--min-size", "320,200", "--max-size", "320,200"});
+    ASSERT_TRUE(fixed.handle);
+    const auto before = frame(fixed.window);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(desktop->isAttributeSettable(fixed.handle->element, "AXSize"), false);
+    EXPECT_EQ(desktop->isAttributeSettable(fixed.handle->element, "AXPosition"), true);
+    for (const Size asked : {Size{250, 150}, Size{before->size.width + 40, before->size.height}}) {
+        EXPECT_EQ(Support::setSize(live, *fixed.handle, asked), Support::accessibilityFailure);
+    }
+    // Its own size is no change, and is taken.
+    EXPECT_EQ(Support::setSize(live, *fixed.handle, before->size), Support::accessibilitySuccess);
+    EXPECT_EQ(Support::setPosition(live, *fixed.handle, Point{60, 70}),
+              Support::accessibilitySuccess);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = frame(fixed.window);
+        return now && now->origin == Point{60, 70};
+    }));
+    EXPECT_EQ(frame(fixed.window)->size, before->size);
+}
+
 TEST_F(WindowControlX11Test, FullScreenIsAWindowStateSetAndCleared) {
     const auto client = startClient({"--title", "Wide"});
     ASSERT_TRUE(client.handle);

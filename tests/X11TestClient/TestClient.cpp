@@ -4,13 +4,14 @@
 // when its last window is closed through WM_DELETE_WINDOW. With --ignore-close it refuses every
 // close request, printing "ignored close" for each, as a hung or stubborn program would. With
 // --no-ping its windows do not offer to answer pings, as many older programs' do not. With
-// --max-size W,H its windows ask the window manager never to make them larger than that. With
+// --max-size W,H its windows ask the window manager never to make them larger than that, with
+// --min-size W,H never smaller (both the same size: a window that cannot be resized). With
 // --report-presses it prints "press <button> <root x> <root y>" for each pointer button pressed
 // on a window.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
 //                 [--count N] [--no-pid] [--ignore-close] [--no-ping] [--icon SIDE:RRGGBB]...
-//                 [--max-size W,H] [--report-presses] [FILE]
+//                 [--max-size W,H] [--min-size W,H] [--report-presses] [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     bool reportsPresses = false;
     std::uint32_t maxWidth = 0;
     std::uint32_t maxHeight = 0;
+    std::uint32_t minWidth = 0;
+    std::uint32_t minHeight = 0;
     std::vector<std::uint32_t> icons;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -101,14 +104,17 @@ int main(int argc, char** argv) {
             takesPings = false;
         } else if (argument == "--report-presses") {
             reportsPresses = true;
-        } else if (argument == "--max-size" && hasValue) {
+        } else if ((argument == "--max-size" || argument == "--min-size") && hasValue) {
             const std::string value = argv[++index];
             const auto comma = value.find(',');
-            maxWidth = static_cast<std::uint32_t>(std::atoi(value.substr(0, comma).c_str()));
-            maxHeight =
+            const auto width =
+                static_cast<std::uint32_t>(std::atoi(value.substr(0, comma).c_str()));
+            const auto height =
                 comma == std::string::npos
-                    ? maxWidth
+                    ? width
                     : static_cast<std::uint32_t>(std::atoi(value.substr(comma + 1).c_str()));
+            (argument == "--max-size" ? maxWidth : minWidth) = width;
+            (argument == "--max-size" ? maxHeight : minHeight) = height;
         } else if (argument == "--icon" && hasValue) {
             const std::string value = argv[++index];
             const auto colon = value.find(':');
@@ -203,10 +209,12 @@ int main(int argc, char** argv) {
         if (!icons.empty()) {
             setCardinals(connection, window, netIcon, XCB_ATOM_CARDINAL, icons);
         }
-        if (maxWidth > 0) {
-            // WM_NORMAL_HINTS with only the maximum size (PMaxSize) given.
+        if (maxWidth > 0 || minWidth > 0) {
+            // WM_NORMAL_HINTS with only the minimum (PMinSize) and maximum (PMaxSize) given.
             std::vector<std::uint32_t> hints(18, 0);
-            hints[0] = 1u << 5;
+            hints[0] = (minWidth > 0 ? 1u << 4 : 0u) | (maxWidth > 0 ? 1u << 5 : 0u);
+            hints[5] = minWidth;
+            hints[6] = minHeight;
             hints[7] = maxWidth;
             hints[8] = maxHeight;
             setCardinals(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
