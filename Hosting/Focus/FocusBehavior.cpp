@@ -2,6 +2,7 @@
 #include "Hosting/Focus/FocusBehavior.h"
 
 #include "Hosting/Focus/HideOthersFilter.h"
+#include "Hosting/Services/WindowControl.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -129,9 +130,11 @@ FocusActivationOutcome outcome(FocusLaunchRule rule, std::int32_t activatedPID,
 
 FocusBehavior::FocusBehavior(std::shared_ptr<platform::Workspace> workspace,
                              std::shared_ptr<platform::Accessibility> accessibility,
-                             std::int32_t selfPID, const platform::Clock& clock)
-    : workspace_(std::move(workspace)), accessibility_(std::move(accessibility)), selfPID_(selfPID),
-      focusReader_(accessibility_, workspace_, clock) {}
+                             std::int32_t selfPID, const platform::Clock& clock,
+                             std::shared_ptr<platform::BlockingPause> pause)
+    : workspace_(std::move(workspace)), accessibility_(std::move(accessibility)),
+      pause_(std::move(pause)), selfPID_(selfPID), focusReader_(accessibility_, workspace_, clock) {
+}
 
 std::set<std::int32_t> FocusBehavior::hiddenThisSession() const {
     std::set<std::int32_t> pids;
@@ -263,11 +266,9 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
                        " requestedOrigin=" + pair(origin.x, origin.y));
     (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{origin});
     (void)accessibility_->setAttribute(window, sizeKey, platform::AccessibilityValue{requested});
-    auto actual = requested;
-    if (const auto read = accessibility_->attribute(window, sizeKey);
-        read && std::holds_alternative<platform::Size>(*read)) {
-        actual = std::get<platform::Size>(*read);
-    }
+    // The size the window settles at, which may lag the write or fall short of it.
+    const auto actual =
+        WindowControl::settledWindowSize(*accessibility_, window, *pause_).value_or(requested);
     platform::debugLog("[519] frame actualSize=" + pair(actual.width, actual.height));
     const auto aligned = MaximizeFrame::origin(area, actual, xAlignment, yAlignment);
     (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{aligned});

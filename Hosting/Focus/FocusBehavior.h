@@ -12,6 +12,7 @@
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/BlockingPause.h"
 #include "Platform/Scheduling/Clock.h"
 
 #include <cstdint>
@@ -61,10 +62,12 @@ FocusActivationOutcome outcome(FocusLaunchRule rule, std::int32_t activatedPID,
 class FocusBehavior final {
 public:
     // `selfPID`: this program's process, never hidden or resized. The clock only stamps the
-    // focused-window reader's own records.
+    // focused-window reader's own records. `pause` holds the thread still while a resized
+    // window's size settles.
     FocusBehavior(std::shared_ptr<platform::Workspace> workspace,
                   std::shared_ptr<platform::Accessibility> accessibility, std::int32_t selfPID,
-                  const platform::Clock& clock);
+                  const platform::Clock& clock,
+                  std::shared_ptr<platform::BlockingPause> pause = platform::threadPause());
 
     // The processes hidden and not given back for good.
     std::set<std::int32_t> hiddenThisSession() const;
@@ -114,6 +117,7 @@ private:
 
     std::shared_ptr<platform::Workspace> workspace_;
     std::shared_ptr<platform::Accessibility> accessibility_;
+    std::shared_ptr<platform::BlockingPause> pause_;
     std::int32_t selfPID_;
     SpaceReserver focusReader_;
     std::map<std::int32_t, Recorded> ledger_;

@@ -103,10 +103,11 @@ public:
 
     const IdentityElementCache& elementCache() const { return cache_; }
 
-private:
-    // Before the first element-tree request: bound how long one hung application can hold a
-    // pass up.
+    // Before the first element-tree request of anything that reads through this desktop: bound
+    // how long one hung application can hold a pass or a verb up. Once per desktop.
     void ensureMessagingTimeout();
+
+private:
     // The records grouped by owner, groups in order of first appearance, list order inside.
     static std::vector<std::pair<std::int32_t, std::vector<CGWindowRecord>>>
     groupByOwner(const std::vector<CGWindowRecord>& records);

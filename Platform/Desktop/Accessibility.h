@@ -51,6 +51,10 @@ inline constexpr std::string_view press = "AXPress";
 inline constexpr std::string_view raise = "AXRaise";
 inline constexpr std::string_view main = "AXMain";
 inline constexpr std::string_view closeButton = "AXCloseButton";
+inline constexpr std::string_view fullScreen = "AXFullScreen";
+inline constexpr std::string_view frontmost = "AXFrontmost";
+inline constexpr std::string_view size = "AXSize";
+inline constexpr std::string_view position = "AXPosition";
 inline constexpr std::string_view identifier = "AXIdentifier";
 inline constexpr std::string_view windowMiniaturized = "AXWindowMiniaturized";
 inline constexpr std::string_view windowDeminiaturized = "AXWindowDeminiaturized";
@@ -74,6 +78,11 @@ public:
     virtual std::vector<std::string> actionNames(const AccessibilityElement& element) const = 0;
     // Whether the element accepted the action.
     virtual bool performAction(const AccessibilityElement& element, std::string_view action) = 0;
+    // Whether the attribute can be written: absent when the query itself fails (no such element
+    // or attribute, the application does not answer, or a backend that cannot tell, which is
+    // what this default says).
+    virtual std::optional<bool> isAttributeSettable(const AccessibilityElement& element,
+                                                    std::string_view name) const;
     // Whether the element accepted the value.
     virtual bool setAttribute(const AccessibilityElement& element, std::string_view name,
                               const AccessibilityValue& value) = 0;

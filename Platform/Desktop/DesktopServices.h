@@ -4,6 +4,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/MenuBarAccess.h"
+#include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
@@ -25,6 +26,8 @@ struct DesktopServices {
     std::shared_ptr<MenuBarAccess> menus;
     // Live streams of windows; null where the desktop cannot stream them.
     std::shared_ptr<ScreenCapture> screenCapture;
+    // Mouse events posted as the user's; null where the desktop cannot post them.
+    std::shared_ptr<PointerEventPoster> pointerEvents;
 };
 
 } // namespace vorlane::platform

@@ -3,9 +3,11 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 
 #include "Platform/Scheduling/Task.h"
+#include "Platform/Text/NumberText.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -30,7 +32,7 @@ SimulatedDesktop::~SimulatedDesktop() = default;
 
 DesktopServices SimulatedDesktop::services() {
     auto self = shared_from_this();
-    return DesktopServices{self, self, self, self, self, nullptr, self};
+    return DesktopServices{self, self, self, self, self, nullptr, self, self};
 }
 
 // ---- Applications ----
@@ -682,6 +684,9 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
             }
             return std::nullopt;
         }
+        if (name == ax::frontmost) {
+            return AccessibilityValue{frontmost_ == found->pid};
+        }
         if (name == ax::menuBar && application.menuBar != 0) {
             return AccessibilityValue{AccessibilityElement{application.menuBar}};
         }
@@ -713,6 +718,15 @@ std::optional<AccessibilityValue> SimulatedDesktop::attribute(const Accessibilit
         }
         if (name == ax::closeButton && window.description.hasCloseButton) {
             return AccessibilityValue{AccessibilityElement{window.closeButton}};
+        }
+        if (name == ax::fullScreen) {
+            return AccessibilityValue{window.fullscreenSpace.has_value()};
+        }
+        if (name == ax::position) {
+            return AccessibilityValue{window.description.bounds.origin};
+        }
+        if (name == ax::size) {
+            return AccessibilityValue{window.description.bounds.size};
         }
         return std::nullopt;
     }
@@ -771,6 +785,26 @@ bool SimulatedDesktop::performAction(const AccessibilityElement& element, std::s
     return accepted;
 }
 
+std::optional<bool> SimulatedDesktop::isAttributeSettable(const AccessibilityElement& element,
+                                                          std::string_view name) const {
+    namespace ax = accessibility_names;
+    const Node* found = node(element);
+    if (!found || !answers(*found)) {
+        return std::nullopt;
+    }
+    if (found->kind == NodeKind::window) {
+        if (name == ax::fullScreen) {
+            return windows_.at(found->window).description.fullScreenSettable;
+        }
+        return name == ax::minimized || name == ax::main || name == ax::position ||
+               name == ax::size;
+    }
+    if (found->kind == NodeKind::application) {
+        return name == ax::focusedWindow || name == ax::frontmost;
+    }
+    return false;
+}
+
 bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::string_view name,
                                     const AccessibilityValue& value) {
     namespace ax = accessibility_names;
@@ -787,14 +821,39 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
             focusTarget = target->window;
         }
     }
+    const Window* target = isWindow ? &windows_.at(found->window) : nullptr;
+    const auto* point = std::get_if<Point>(&value);
+    const auto* size = std::get_if<Size>(&value);
+    const bool positionTaken = target && name == ax::position && point && std::isfinite(point->x) &&
+                               std::isfinite(point->y);
+    const std::optional<Size> maximum =
+        target ? target->description.maximumSize : std::optional<Size>{};
+    const bool sizeTaken =
+        target && name == ax::size && size && std::isfinite(size->width) &&
+        std::isfinite(size->height) && size->width > 0.0 && size->height > 0.0 &&
+        (!maximum || (size->width <= maximum->width && size->height <= maximum->height));
+    const bool fullScreenTaken =
+        target && name == ax::fullScreen && isBool && target->description.fullScreenSettable;
+    // An application stops being frontmost only when another becomes it.
+    const bool frontmostTaken =
+        isApplication && name == ax::frontmost && isBool && std::get<bool>(value);
     const bool accepted = (isWindow && isBool && (name == ax::minimized || name == ax::main)) ||
-                          focusTarget.has_value();
+                          focusTarget.has_value() || positionTaken || sizeTaken ||
+                          fullScreenTaken || frontmostTaken;
     record("setAttribute", label(element), std::string(name), accepted);
     if (!accepted) {
         return false;
     }
     if (focusTarget) {
         applications_.at(found->pid).focusedWindow = *focusTarget;
+    } else if (frontmostTaken) {
+        activateApplication(found->pid);
+    } else if (positionTaken) {
+        window(found->window).description.bounds.origin = *point;
+    } else if (sizeTaken) {
+        window(found->window).description.bounds.size = *size;
+    } else if (fullScreenTaken) {
+        setFullScreen(found->window, std::get<bool>(value));
     } else if (name == ax::minimized) {
         setMinimized(found->window, std::get<bool>(value));
     } else if (std::get<bool>(value)) {
@@ -820,6 +879,15 @@ void SimulatedDesktop::setMessagingTimeout(Duration timeout) {
     messagingTimeout_ = timeout;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(timeout);
     record("setMessagingTimeout", "", std::to_string(milliseconds.count()), true);
+}
+
+bool SimulatedDesktop::post(PostedPointerEvent event, Point at) {
+    const bool finite = std::isfinite(at.x) && std::isfinite(at.y);
+    record("post", "pointer",
+           std::string(toString(event)) + " at (" + formatDouble(at.x) + ", " + formatDouble(at.y) +
+               ")",
+           finite);
+    return finite;
 }
 
 std::string SimulatedDesktop::label(const AccessibilityElement& element) const {

@@ -6,6 +6,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
@@ -33,7 +34,8 @@ namespace vorlane::platform {
 // "setAttribute" (detail: the attribute), "switchSpace", "capture", "stream" (detail: the
 // stream's largest frame and rate, "300x200 at 12 fps"), "setMessagingTimeout"
 // (detail: the timeout in milliseconds), "activate", "hide", "unhide", "terminate",
-// "forceTerminate", and for the fixtures' behaviours "readTimedOut", "open" and "reveal". `target`
+// "forceTerminate", "post" (target "pointer", detail the event and its point, "leftDown at
+// (10.0, 20.0)"), and for the fixtures' behaviours "readTimedOut", "open" and "reveal". `target`
 // names what it was asked of ("window 12", "application 40", "element 7", "space 3"). `accepted`
 // tells whether the desktop carried it out.
 struct SimulatedAction {
@@ -64,8 +66,14 @@ struct SimulatedWindowDescription {
     // The number the element tree gives for the window's element, when it differs from the
     // window's own (0 stands for a number that cannot be told).
     std::optional<std::uint32_t> accessibilityNumber;
-    // Window-server coordinates (origin top left).
+    // Window-server coordinates (origin top left); "AXPosition" and "AXSize" of its element.
     Rect bounds = Rect{Point{100.0, 100.0}, Size{800.0, 600.0}};
+    // The largest size the window takes: an "AXSize" beyond it on either side is refused and
+    // changes nothing.
+    std::optional<Size> maximumSize;
+    // Whether its "AXFullScreen" can be written (a write turns full screen on or off as
+    // setFullScreen does).
+    bool fullScreenSettable = true;
     std::int64_t layer = 0;
     std::int64_t sharingState = 1;
     // The desktop Spaces (by number) holding the window; empty puts it on the current desktop,
@@ -96,6 +104,7 @@ class SimulatedDesktop final : public WindowServer,
                                public WindowCapture,
                                public ScreenCapture,
                                public ResponsivenessProbe,
+                               public PointerEventPoster,
                                public std::enable_shared_from_this<SimulatedDesktop> {
 public:
     static std::shared_ptr<SimulatedDesktop> create();
@@ -103,7 +112,7 @@ public:
     SimulatedDesktop& operator=(const SimulatedDesktop&) = delete;
     ~SimulatedDesktop() override;
 
-    // The five building blocks, all answered by this desktop.
+    // The building blocks, all answered by this desktop (no menu-bar reader).
     DesktopServices services();
 
     // ---- Scripting: applications ----
@@ -284,10 +293,20 @@ public:
                                                 std::string_view name) const override;
     std::vector<std::string> actionNames(const AccessibilityElement& element) const override;
     bool performAction(const AccessibilityElement& element, std::string_view action) override;
+    // A window takes "AXMinimized", "AXMain", "AXPosition", "AXSize" (within its maximum) and,
+    // when scripted so, "AXFullScreen"; an application takes "AXFocusedWindow" (one of its own
+    // windows) and "AXFrontmost" set true (it becomes frontmost, as activateApplication makes
+    // it).
+    std::optional<bool> isAttributeSettable(const AccessibilityElement& element,
+                                            std::string_view name) const override;
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
                       const AccessibilityValue& value) override;
     std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
     void setMessagingTimeout(Duration timeout) override;
+
+    // ---- PointerEventPoster ----
+    // Records "post"; refused for a point that is not finite.
+    bool post(PostedPointerEvent event, Point at) override;
 
     // ---- Workspace ----
     std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -241,6 +242,39 @@ Size acceptedClientSize(Size requested, const std::vector<std::uint32_t>& hints)
     return Size{axis(requested.width, 5, 7, 9, 15), axis(requested.height, 6, 8, 10, 16)};
 }
 
+// Whether the window's size hints let its client area take the size: nothing beyond their
+// maximum on either side, and nothing else at all when they fix the size (equal minimum and
+// maximum). A size below an unfixed minimum is taken, as the window manager grows it.
+bool clientSizeAllowed(Size requested, const std::vector<std::uint32_t>& hints) {
+    if (hints.size() < 17) {
+        return true;
+    }
+    const std::uint32_t flags = hints[0];
+    const auto value = [&](std::size_t index) { return static_cast<double>(hints[index]); };
+    const bool hasMin = (flags & (1u << 4)) != 0;
+    const bool hasMax = (flags & (1u << 5)) != 0;
+    const auto axis = [&](double asked, std::size_t min, std::size_t max) {
+        if (!hasMax || value(max) <= 0) {
+            return true;
+        }
+        if (hasMin && value(min) == value(max)) {
+            return asked == value(max);
+        }
+        return asked <= value(max);
+    };
+    return axis(requested.width, 5, 7) && axis(requested.height, 6, 8);
+}
+
+// Whether the hints fix the client area's size.
+bool fixedClientSize(const std::vector<std::uint32_t>& hints) {
+    if (hints.size() < 17) {
+        return false;
+    }
+    const std::uint32_t flags = hints[0];
+    return (flags & (1u << 4)) != 0 && (flags & (1u << 5)) != 0 && hints[5] == hints[7] &&
+           hints[6] == hints[8];
+}
+
 // A value of a startup-notification message, quoted so spaces and quotes survive.
 std::string quoted(const std::string& value) {
     std::string result = "\"";
@@ -349,7 +383,7 @@ DesktopServices X11Desktop::services() {
     auto self = shared_from_this();
     (void)accessibilityBus();
     return DesktopServices{self, self, self, self, self, std::make_shared<X11MenuBarAccess>(bus_),
-                           self};
+                           self, self};
 }
 
 int X11Desktop::fileDescriptor() const {
@@ -1418,7 +1452,7 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
             }
             return std::nullopt;
         }
-        if (name == "AXFrontmost") {
+        if (name == ax::frontmost) {
             return AccessibilityValue{frontmost_ == pid};
         }
         if (name == ax::menuBar) {
@@ -1476,7 +1510,7 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
         if (name == ax::minimized) {
             return AccessibilityValue{hasState(*found, connection_->atom(Atom::netWmStateHidden))};
         }
-        if (name == "AXFullScreen") {
+        if (name == ax::fullScreen) {
             return AccessibilityValue{
                 hasState(*found, connection_->atom(Atom::netWmStateFullscreen))};
         }
@@ -1536,8 +1570,54 @@ bool X11Desktop::performAction(const AccessibilityElement& element, std::string_
     return false;
 }
 
+std::optional<bool> X11Desktop::isAttributeSettable(const AccessibilityElement& element,
+                                                    std::string_view name) const {
+    if (kindOf(element) == applicationKind) {
+        if (applications_.count(static_cast<std::int32_t>(valueOf(element))) == 0) {
+            return std::nullopt;
+        }
+        return (name == ax::focusedWindow || name == ax::frontmost) &&
+               supports(DesktopHint::activeWindow);
+    }
+    if (kindOf(element) != windowKind) {
+        return std::nullopt;
+    }
+    const Client* found = client(valueOf(element));
+    if (!found) {
+        return std::nullopt;
+    }
+    if (name == ax::minimized || name == ax::main) {
+        return supports(DesktopHint::activeWindow);
+    }
+    if (name == ax::position) {
+        return supports(DesktopHint::moveResizeWindow);
+    }
+    if (name == ax::size) {
+        return supports(DesktopHint::moveResizeWindow) && !fixedClientSize(found->normalHints);
+    }
+    if (name == ax::fullScreen) {
+        return supports(DesktopHint::wmState) && supports(DesktopHint::wmStateFullscreen);
+    }
+    return false;
+}
+
 bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_view name,
                               const AccessibilityValue& value) {
+    if (kindOf(element) == applicationKind) {
+        const auto pid = static_cast<std::int32_t>(valueOf(element));
+        if (applications_.count(pid) == 0) {
+            return false;
+        }
+        if (name == ax::frontmost && std::holds_alternative<bool>(value)) {
+            return std::get<bool>(value) && activateApplication(pid);
+        }
+        if (name == ax::focusedWindow && std::holds_alternative<AccessibilityElement>(value)) {
+            const auto& window = std::get<AccessibilityElement>(value);
+            const Client* target = kindOf(window) == windowKind ? client(valueOf(window)) : nullptr;
+            return target && target->pid == pid && activateWindow(target->id);
+        }
+        return false;
+    }
     if (kindOf(element) != windowKind) {
         return false;
     }
@@ -1545,13 +1625,17 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
     if (name == ax::minimized && std::holds_alternative<bool>(value)) {
         return std::get<bool>(value) ? iconifyWindow(window) : activateWindow(window);
     }
-    if (name == "AXFullScreen" && std::holds_alternative<bool>(value)) {
+    if (name == ax::main && std::holds_alternative<bool>(value)) {
+        // A window stops being the main one only when another becomes it.
+        return std::get<bool>(value) && activateWindow(window);
+    }
+    if (name == ax::fullScreen && std::holds_alternative<bool>(value)) {
         return setFullScreen(window, std::get<bool>(value));
     }
-    if (name == "AXPosition" && std::holds_alternative<Point>(value)) {
+    if (name == ax::position && std::holds_alternative<Point>(value)) {
         return moveResizeWindow(window, std::get<Point>(value), std::nullopt);
     }
-    if (name == "AXSize" && std::holds_alternative<Size>(value)) {
+    if (name == ax::size && std::holds_alternative<Size>(value)) {
         // The size asked is the frame's; the window manager sizes the client area.
         const Client* found = client(window);
         if (!found) {
@@ -1565,11 +1649,12 @@ bool X11Desktop::setAttribute(const AccessibilityElement& element, std::string_v
         }
         size.width -= extents.width;
         size.height -= extents.height;
-        if (!moveResizeWindow(window, std::nullopt, size)) {
+        const Size whole{std::floor(size.width), std::floor(size.height)};
+        if (!clientSizeAllowed(whole, found->normalHints) ||
+            !moveResizeWindow(window, std::nullopt, size)) {
             return false;
         }
-        const Size granted = acceptedClientSize(
-            Size{std::floor(size.width), std::floor(size.height)}, found->normalHints);
+        const Size granted = acceptedClientSize(whole, found->normalHints);
         clients_.at(window).grantedFrameSize =
             Size{granted.width + extents.width, granted.height + extents.height};
         return true;
@@ -1607,6 +1692,43 @@ std::shared_ptr<Disposable> X11Desktop::observeNotifications(
                                    NotificationObserver{pid, std::move(names), std::move(handler)});
     return makeRegistryToken<X11Desktop>(
         weak_from_this(), [id](X11Desktop& desktop) { desktop.notificationObservers_.erase(id); });
+}
+
+bool X11Desktop::post(PostedPointerEvent event, Point at) {
+    assertMainThread("X11Desktop.post");
+    const auto coordinate = [](double value) -> std::optional<std::int16_t> {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+        const double whole = std::round(value);
+        if (whole < std::numeric_limits<std::int16_t>::min() ||
+            whole > std::numeric_limits<std::int16_t>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<std::int16_t>(whole);
+    };
+    const auto x = coordinate(at.x);
+    const auto y = coordinate(at.y);
+    if (!x || !y) {
+        return false;
+    }
+    switch (event) {
+    case PostedPointerEvent::moved:
+        return connection_->fakePointerMotion(*x, *y);
+    case PostedPointerEvent::leftDown:
+    case PostedPointerEvent::leftUp:
+    case PostedPointerEvent::rightDown:
+    case PostedPointerEvent::rightUp:
+        break;
+    }
+    // A button event lands where the pointer is: it is taken there first.
+    if (!connection_->fakePointerMotion(*x, *y)) {
+        return false;
+    }
+    const bool left = event == PostedPointerEvent::leftDown || event == PostedPointerEvent::leftUp;
+    const bool press =
+        event == PostedPointerEvent::leftDown || event == PostedPointerEvent::rightDown;
+    return connection_->fakePointerButton(left ? 1 : 3, press);
 }
 
 bool X11Desktop::pointerButtonHeld() const {

@@ -11,6 +11,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
 #include "Platform/Desktop/WindowCapture.h"
@@ -88,6 +89,7 @@ class X11Desktop final : public WindowServer,
                          public Workspace,
                          public WindowCapture,
                          public ScreenCapture,
+                         public PointerEventPoster,
                          public std::enable_shared_from_this<X11Desktop> {
 public:
     // Connects to the display (DISPLAY when null) and checks that an EWMH window manager runs
@@ -201,6 +203,17 @@ public:
                                                 std::string_view name) const override;
     std::vector<std::string> actionNames(const AccessibilityElement& element) const override;
     bool performAction(const AccessibilityElement& element, std::string_view action) override;
+    // A window's "AXMinimized" and "AXMain" (the active-window hint), "AXPosition" and "AXSize"
+    // (the move-resize hint; not "AXSize" of a window whose size hints fix it) and
+    // "AXFullScreen" (the full-screen state); an application's "AXFocusedWindow" and
+    // "AXFrontmost" (the active-window hint).
+    std::optional<bool> isAttributeSettable(const AccessibilityElement& element,
+                                            std::string_view name) const override;
+    // "AXSize" is the frame's size; one the window's size hints do not allow (beyond their
+    // maximum on either side, or any other than the size they fix) is refused with no request
+    // sent. An
+    // application's "AXFocusedWindow" activates that window when it is one of the
+    // application's; its "AXFrontmost" set true activates the application.
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
                       const AccessibilityValue& value) override;
     std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
@@ -213,6 +226,11 @@ public:
         std::function<void(const AccessibilityElement&, std::string_view)> handler) override;
     // Whether a pointer button is held now (one round trip).
     bool pointerButtonHeld() const;
+
+    // ---- PointerEventPoster ----
+    // Through the XTEST extension, at root coordinates (the window server's); false without
+    // the extension, for a point that is not finite or beyond X's 16-bit coordinates.
+    bool post(PostedPointerEvent event, Point at) override;
 
     // ---- Workspace ----
     std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;

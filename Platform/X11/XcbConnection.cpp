@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <poll.h>
 
@@ -741,6 +742,36 @@ bool XcbConnection::ensureComposite() {
         xcb_flush(connection_);
     }
     return *composite_;
+}
+
+bool XcbConnection::ensureXtest() {
+    if (!xtest_) {
+        const xcb_query_extension_reply_t* extension =
+            xcb_get_extension_data(connection_, &xcb_test_id);
+        xtest_ = extension && extension->present;
+    }
+    return *xtest_;
+}
+
+bool XcbConnection::fakePointerMotion(std::int16_t x, std::int16_t y) {
+    if (!ensureXtest()) {
+        return false;
+    }
+    Reply<xcb_generic_error_t> error(xcb_request_check(
+        connection_, xcb_test_fake_input_checked(connection_, XCB_MOTION_NOTIFY, 0,
+                                                 XCB_CURRENT_TIME, root_, x, y, 0)));
+    return !error;
+}
+
+bool XcbConnection::fakePointerButton(std::uint8_t button, bool press) {
+    if (!ensureXtest() || button < 1 || button > 5) {
+        return false;
+    }
+    Reply<xcb_generic_error_t> error(xcb_request_check(
+        connection_,
+        xcb_test_fake_input_checked(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
+                                    button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0)));
+    return !error;
 }
 
 std::optional<CapturedImage> XcbConnection::captureTopLevel(WindowID frame, Rect area,

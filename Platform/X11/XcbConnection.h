@@ -239,6 +239,12 @@ public:
     // the root, in 20-byte pieces, the first of type _NET_STARTUP_INFO_BEGIN.
     void sendStartupMessage(const std::string& text);
 
+    // ---- Posted input (XTEST) ----
+    // A pointer motion to a root position, or a press or release of pointer button 1 to 5, as
+    // though made by the real devices; false when the server has no XTEST or the request failed.
+    bool fakePointerMotion(std::int16_t x, std::int16_t y);
+    bool fakePointerButton(std::uint8_t button, bool press);
+
     // Names the off-screen pixmap the composite extension keeps for a top-level window and
     // reads `area` of it (window-relative pixels). Absent when the window is not viewable, the
     // extension is missing or the read fails. `opaque` forces alpha to 255 (24-bit windows).
@@ -292,6 +298,7 @@ public:
 private:
     XcbConnection() = default;
     bool ensureComposite();
+    bool ensureXtest();
     void ensureMessageWindow();
 
     void internAtoms();
@@ -303,6 +310,7 @@ private:
     std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
     std::uint32_t lastTimestamp_ = 0;
     std::optional<bool> composite_;
+    std::optional<bool> xtest_;
     std::uint8_t inputOpcode_ = 0;
     // The window startup messages are sent from, made on first use.
     WindowID messageWindow_ = 0;

@@ -3,11 +3,15 @@
 // windows are mapped, draws stripes (so captures see varied content), answers pings, and exits
 // when its last window is closed through WM_DELETE_WINDOW. With --ignore-close it refuses every
 // close request, printing "ignored close" for each, as a hung or stubborn program would. With
-// --no-ping its windows do not offer to answer pings, as many older programs' do not.
+// --no-ping its windows do not offer to answer pings, as many older programs' do not. With
+// --max-size W,H its windows ask the window manager never to make them larger than that, with
+// --min-size W,H never smaller (both the same size: a window that cannot be resized). With
+// --report-presses it prints "press <button> <root x> <root y>" for each pointer button pressed
+// on a window.
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
 //                 [--count N] [--no-pid] [--ignore-close] [--no-ping] [--icon SIDE:RRGGBB]...
-//                 [FILE]
+//                 [--max-size W,H] [--min-size W,H] [--report-presses] [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
@@ -70,6 +74,11 @@ int main(int argc, char** argv) {
     bool withPid = true;
     bool ignoresClose = false;
     bool takesPings = true;
+    bool reportsPresses = false;
+    std::uint32_t maxWidth = 0;
+    std::uint32_t maxHeight = 0;
+    std::uint32_t minWidth = 0;
+    std::uint32_t minHeight = 0;
     std::vector<std::uint32_t> icons;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -93,6 +102,19 @@ int main(int argc, char** argv) {
             ignoresClose = true;
         } else if (argument == "--no-ping") {
             takesPings = false;
+        } else if (argument == "--report-presses") {
+            reportsPresses = true;
+        } else if ((argument == "--max-size" || argument == "--min-size") && hasValue) {
+            const std::string value = argv[++index];
+            const auto comma = value.find(',');
+            const auto width =
+                static_cast<std::uint32_t>(std::atoi(value.substr(0, comma).c_str()));
+            const auto height =
+                comma == std::string::npos
+                    ? width
+                    : static_cast<std::uint32_t>(std::atoi(value.substr(comma + 1).c_str()));
+            (argument == "--max-size" ? maxWidth : minWidth) = width;
+            (argument == "--max-size" ? maxHeight : minHeight) = height;
         } else if (argument == "--icon" && hasValue) {
             const std::string value = argv[++index];
             const auto colon = value.find(':');
@@ -158,8 +180,10 @@ int main(int argc, char** argv) {
     classText.push_back('\0');
     for (int index = 0; index < count; ++index) {
         const xcb_window_t window = xcb_generate_id(connection);
-        const std::uint32_t values[] = {screen->black_pixel,
-                                        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        const std::uint32_t values[] = {
+            screen->black_pixel,
+            XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                (reportsPresses ? std::uint32_t{XCB_EVENT_MASK_BUTTON_PRESS} : 0u)};
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
                           static_cast<std::int16_t>(40 + (index % 20) * 10),
                           static_cast<std::int16_t>(40 + (index % 20) * 10), 320, 200, 0,
@@ -185,6 +209,17 @@ int main(int argc, char** argv) {
         if (!icons.empty()) {
             setCardinals(connection, window, netIcon, XCB_ATOM_CARDINAL, icons);
         }
+        if (maxWidth > 0 || minWidth > 0) {
+            // WM_NORMAL_HINTS with only the minimum (PMinSize) and maximum (PMaxSize) given.
+            std::vector<std::uint32_t> hints(18, 0);
+            hints[0] = (minWidth > 0 ? 1u << 4 : 0u) | (maxWidth > 0 ? 1u << 5 : 0u);
+            hints[5] = minWidth;
+            hints[6] = minHeight;
+            hints[7] = maxWidth;
+            hints[8] = maxHeight;
+            setCardinals(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                         hints);
+        }
         if (takesPings) {
             setCardinals(connection, window, protocols, XCB_ATOM_ATOM, {deleteWindow, ping});
         } else {
@@ -201,7 +236,12 @@ int main(int argc, char** argv) {
 
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const auto kind = event->response_type & 0x7f;
-        if (kind == XCB_EXPOSE) {
+        if (kind == XCB_BUTTON_PRESS) {
+            const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+            std::printf("press %u %d %d\n", static_cast<unsigned>(press->detail), press->root_x,
+                        press->root_y);
+            std::fflush(stdout);
+        } else if (kind == XCB_EXPOSE) {
             const auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
             draw(connection, expose->window, light, dark);
             xcb_flush(connection);

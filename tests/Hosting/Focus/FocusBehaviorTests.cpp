@@ -8,6 +8,7 @@
 
 #include "tests/Hosting/Focus/ScriptedWindows.h"
 #include "tests/Support/CapturedDebugLog.h"
+#include "tests/Support/RecordingPause.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,9 @@ protected:
 
     std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
     platform::ManualExecutor clock;
-    FocusBehavior behavior{desktop, desktop, selfPID, clock};
+    std::shared_ptr<test_support::RecordingPause> pause =
+        std::make_shared<test_support::RecordingPause>();
+    FocusBehavior behavior{desktop, desktop, selfPID, clock, pause};
 };
 
 TEST_F(FocusHidingTest, HidesOnlyOtherRegularApplicationsAndRecordsThem) {
@@ -220,7 +223,9 @@ protected:
     std::shared_ptr<platform::SimulatedDesktop> desktop = platform::SimulatedDesktop::create();
     std::shared_ptr<ScriptedWindows> windows = std::make_shared<ScriptedWindows>();
     platform::ManualExecutor clock;
-    FocusBehavior behavior{desktop, windows, selfPID, clock};
+    std::shared_ptr<test_support::RecordingPause> pause =
+        std::make_shared<test_support::RecordingPause>();
+    FocusBehavior behavior{desktop, windows, selfPID, clock, pause};
 };
 
 TEST_F(FocusResizingTest, PlacesTheFocusedWindowByFractionAndAlignment) {
@@ -249,6 +254,19 @@ TEST_F(FocusResizingTest, RealignsAWindowThatRefusedPartOfTheSize) {
     EXPECT_EQ(windows->frameOf(300), (Rect{{220, 25}, {1000, 875}}));
     EXPECT_EQ(windows->writes,
               (std::vector<std::string>{"300 AXPosition", "300 AXSize", "300 AXPosition"}));
+}
+
+TEST_F(FocusResizingTest, AlignsTheWindowAtTheSizeItSettlesAt) {
+    using namespace std::chrono_literals;
+    // The window takes the size a moment after the write, and less of it than asked: it reads
+    // 1100 wide at first, then 1000 for good.
+    pause->onPause = [&] {
+        auto& size = std::get<Size>(windows->elements[300]["AXSize"]);
+        size.width = pause->pauses.size() == 1 ? 1100 : 1000;
+    };
+    behavior.maximizeFocusedWindow(1.0, 1.0, X::center, Y::center, Rect{{0, 25}, {1440, 875}});
+    EXPECT_EQ(windows->frameOf(300), (Rect{{220, 25}, {1000, 875}}));
+    EXPECT_EQ(pause->pauses, (std::vector<platform::Duration>{25ms, 25ms, 25ms}));
 }
 
 TEST_F(FocusResizingTest, WritesItsDebugLinesInOrder) {

@@ -9,6 +9,7 @@
 #include "Platform/UI/Events.h"
 
 #include "tests/Hosting/Focus/ScriptedWindows.h"
+#include "tests/Support/RecordingPause.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,8 @@ protected:
     std::shared_ptr<test_support::ScriptedWindows> windows =
         std::make_shared<test_support::ScriptedWindows>();
     platform::ManualExecutor clock;
-    std::shared_ptr<FocusBehavior> behavior =
-        std::make_shared<FocusBehavior>(desktop, windows, selfPID, clock);
+    std::shared_ptr<FocusBehavior> behavior = std::make_shared<FocusBehavior>(
+        desktop, windows, selfPID, clock, std::make_shared<test_support::RecordingPause>());
     std::map<std::string, std::string> stored;
     std::map<std::string, std::string> pendingWrites;
     std::vector<std::string> writes;
