@@ -14,9 +14,12 @@ namespace ax = platform::accessibility_names;
 
 namespace {
 
-// The application's element-tree windows; empty when they cannot be read.
-std::vector<platform::AccessibilityElement> elementWindows(platform::Accessibility& accessibility,
+// The application's element-tree windows; empty when they cannot be read. The request is bounded
+// by the messaging time-out, so a hung application cannot stall a probe.
+std::vector<platform::AccessibilityElement> elementWindows(const LiveDesktop& live,
                                                            std::int32_t pid) {
+    live.windows->ensureMessagingTimeout();
+    auto& accessibility = *live.desktop.accessibility;
     const auto value = accessibility.attribute(accessibility.applicationElement(pid), ax::windows);
     if (!value) {
         return {};
@@ -48,7 +51,7 @@ bool WindowProbeSupport::axWindowBridgeAvailable(const LiveDesktop& live) {
         if (!owners.insert(record.ownerPID).second) {
             continue;
         }
-        for (const auto& element : elementWindows(*live.desktop.accessibility, record.ownerPID)) {
+        for (const auto& element : elementWindows(live, record.ownerPID)) {
             if (live.windows->cgWindowID(element)) {
                 return true;
             }
@@ -94,7 +97,7 @@ bool WindowProbeSupport::isHelperWindowSubrole(const std::optional<std::string>&
 std::optional<std::string> WindowProbeSupport::axTitleOfFirstStandardWindow(const LiveDesktop& live,
                                                                             std::int32_t pid) {
     auto& accessibility = *live.desktop.accessibility;
-    const auto windows = elementWindows(accessibility, pid);
+    const auto windows = elementWindows(live, pid);
     if (windows.empty()) {
         return std::nullopt;
     }

@@ -1,10 +1,32 @@
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
 
+#include "Hosting/Probes/WindowProbeSupport.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
 
 namespace vorlane::probes {
+
+EditorWindowSteps<ProbeWindowHandle> desktopEditorWindowSteps(LiveDesktop live) {
+    EditorWindowSteps<ProbeWindowHandle> steps;
+    steps.pressMenuItem = [live](std::int32_t pid, const std::string& menuTitle,
+                                 const std::string& itemTitle) {
+        return WindowControlProbeSupport::pressMenuItem(live, pid, menuTitle, itemTitle);
+    };
+    steps.resolveWindow = [live](std::int32_t pid) {
+        return WindowControlProbeSupport::resolveWindow(live, pid);
+    };
+    steps.resolveFullscreenableWindow = [live](std::int32_t pid) {
+        return WindowControlProbeSupport::resolveFullscreenableWindow(live, pid);
+    };
+    steps.cgWindowID = [live](const ProbeWindowHandle& handle) {
+        return WindowControlProbeSupport::cgWindowID(live, handle);
+    };
+    steps.hasRawWindow = [live](const std::string& bundleID) {
+        return WindowProbeSupport::hasRawWindow(live, bundleID);
+    };
+    return steps;
+}
 
 void printLaunchProducedNoInstance(std::ostream& out, int attempt) {
     out << "disposable-spawn attempt " << std::to_string(attempt)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "Hosting/Probes/SyntheticStageVerdict.h"
+#include "Hosting/Probes/WindowControlProbeSupport.h"
+#include "Hosting/Services/WindowControl.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
@@ -137,6 +139,10 @@ spawnEditorWindow(DisposableWindowSpawner spawner, EditorWindowSteps<Handle> ste
 }
 
 } // namespace detail
+
+// The steps over a desktop: the probe support library's window control and the window list's
+// raw-window test.
+EditorWindowSteps<ProbeWindowHandle> desktopEditorWindowSteps(LiveDesktop live);
 
 // Launches a fresh editor beside any the user runs and brings up one window of it that resolves
 // with a window number: after the instance came up, 800 ms, then File > New and a look for the

@@ -128,6 +128,18 @@ TEST_F(WindowProbeSupportTest, OnlyThePresentHelperSubrolesAreHelpers) {
     }
 }
 
+// A hung application must not stall a probe: the first element-tree read is bounded.
+TEST_F(WindowProbeSupportTest, ElementTreeReadsAreBoundedByTheHalfSecondTimeOut) {
+    addWindowWithSubrole(editorPID, 7, "Notes", std::string("AXStandardWindow"));
+    desktop->clearActions();
+    EXPECT_EQ(WindowProbeSupport::axTitleOfFirstStandardWindow(live, editorPID),
+              std::string("Notes"));
+    const auto& actions = desktop->actions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front().verb, "setMessagingTimeout");
+    EXPECT_EQ(actions.front().detail, "500");
+}
+
 TEST_F(WindowProbeSupportTest, TitleOfTheFirstStandardWindowFallsBackToTheFirstWindow) {
     struct Case {
         const char* name;

@@ -487,5 +487,40 @@ TEST(RunningEditorPIDs, ListsTheEditorsInTheWorkspacesOrder) {
     EXPECT_EQ(runningEditorPIDs(workspace), (std::vector<std::int32_t>{52, 30}));
 }
 
+// The spawn over the desktop's own window control: File > New through the element tree opens a
+// window that resolves with its number.
+TEST_F(RoutinesTest, OverTheDesktopsWindowControlFileNewGivesTheWindowItOpened) {
+    const auto services = desktop->services();
+    const LiveDesktop live{services, std::make_shared<WindowEnumeration>(services),
+                           std::make_shared<SpaceEnumeration>(services.spaces)};
+    desktop->addDesktopSpace();
+    std::uint32_t opened = 0;
+    onInstance = [&](std::int32_t pid) {
+        const auto entry = desktop->addElement(desktop->menuBar(pid), "AXMenuBarItem", "File", {});
+        const auto menu = desktop->addElement(entry, "AXMenu", "", {});
+        const auto item = desktop->addElement(menu, "AXMenuItem", "New", {"AXPress"});
+        desktop->setPressEffect(item, [this, pid, &opened] {
+            platform::SimulatedWindowDescription window;
+            window.pid = pid;
+            window.number = 4242;
+            window.title = "Untitled";
+            opened = desktop->addWindow(window);
+        });
+    };
+    auto task = spawnDisposableEditorWindow<ProbeWindowHandle>(
+        spawner, desktopEditorWindowSteps(live), EditorWindowResolver::firstWindow, executor,
+        progress);
+    while (!task.isReady() && executor.nextDueTime()) {
+        executor.advanceTo(*executor.nextDueTime());
+    }
+    ASSERT_TRUE(task.isReady());
+    const auto spawned = task.result();
+    ASSERT_TRUE(spawned);
+    EXPECT_EQ(spawned->pid, 700);
+    EXPECT_EQ(spawned->windowNumber, opened);
+    EXPECT_EQ(spawned->handle.ownerPID, 700);
+    EXPECT_TRUE(progress.str().empty());
+}
+
 } // namespace
 } // namespace vorlane::probes
