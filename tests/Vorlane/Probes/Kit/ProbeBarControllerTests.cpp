@@ -1,0 +1,256 @@
+// The fixture bar against the program's own makers on virtual time: it is staged off every screen
+// at (-300000, -300000) (or on the screen when allowed) with grouping off and labels on, on
+// private copies of the stores that its teardown gives back after stopping it; a simulated drag
+// reorders two of its windows, and one that never drops changes nothing; its item views are read
+// for frames, member surfaces and the far end, and the dwell setting reaches its settings store.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Extensions/Identity.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
+#include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Probes/ProbeStoreRedirection.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace vorlane::probes {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using test_support::FixtureServices;
+
+bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    const auto relative = file.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+class ProbeBarControllerTest : public test_support::ProbeKitSuite {
+protected:
+    void TearDown() override {
+        if (controller) {
+            tearDownProbeBar(controller);
+        }
+        controller.reset();
+        ProbeKitSuite::TearDown();
+    }
+
+    void build(bool allowsOnscreen = false) {
+        controller = settle(
+            makeProbeBarController(fixture.windows, fixture.spaces, false, stage(allowsOnscreen)));
+        ASSERT_NE(controller, nullptr);
+    }
+
+    // The bar's item views' identities, in bar order.
+    std::vector<std::string> order() const {
+        std::vector<std::string> identities;
+        for (const auto& view : BarControllerProbeAccess::programRender(*controller)->itemViews()) {
+            identities.push_back(view->identity().token);
+        }
+        return identities;
+    }
+    std::ptrdiff_t place(const std::string& identity) const {
+        const auto identities = order();
+        return std::find(identities.begin(), identities.end(), identity) - identities.begin();
+    }
+    Point centre(const std::string& identity) const {
+        const auto frame = draggedItemFrame(*controller, identity);
+        EXPECT_TRUE(frame) << identity;
+        return frame ? Point{frame->midX(), frame->midY()} : Point{};
+    }
+    std::optional<bool> setting(const std::string& owner, const std::string& key) const {
+        const auto bag = BarControllerProbeAccess::settings(*controller)->bag(owner);
+        const auto found = bag.values.find(key);
+        return found == bag.values.end() ? std::nullopt : found->second.asBool();
+    }
+    std::optional<std::string> text(const std::string& owner, const std::string& key) const {
+        const auto bag = BarControllerProbeAccess::settings(*controller)->bag(owner);
+        const auto found = bag.values.find(key);
+        return found == bag.values.end() ? std::nullopt : found->second.asText();
+    }
+    void refresh() { settle(BarControllerProbeAccess::renderCoordinator(*controller)->refresh()); }
+
+    FixtureServices fixture;
+    std::shared_ptr<BarController> controller;
+};
+
+TEST_F(ProbeBarControllerTest, WithoutScreensTheMetricsAreTheStandIn) {
+    const auto metrics = primaryScreenMetrics(nullptr);
+    EXPECT_EQ(metrics.frame, (Rect{{0, 0}, {1440, 900}}));
+    EXPECT_EQ(metrics.visibleFrame, (Rect{{0, 0}, {1440, 875}}));
+    EXPECT_EQ(primaryScreenMetrics(screens.get()), metrics);
+}
+
+TEST_F(ProbeBarControllerTest, OffScreenBothRectanglesMoveByTheFramesOffset) {
+    const ScreenMetrics screen{Rect{{100, 50}, {1920, 1080}}, Rect{{100, 80}, {1920, 1000}}};
+    const auto moved = offscreenProbeMetrics(screen);
+    EXPECT_EQ(moved.frame, (Rect{{-300000, -300000}, {1920, 1080}}));
+    EXPECT_EQ(moved.visibleFrame, (Rect{{-300000, -299970}, {1920, 1000}}));
+}
+
+TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
+    build();
+    const auto& screen = BarControllerProbeAccess::screen(*controller);
+    EXPECT_EQ(screen.frame, (Rect{{-300000, -300000}, {1440, 900}}));
+    EXPECT_EQ(screen.visibleFrame, (Rect{{-300000, -300000}, {1440, 875}}));
+    // The panel lies on that far screen, never on the one the system would have.
+    const auto panel = BarControllerProbeAccess::substrate(*controller)->contentWindowFrame();
+    ASSERT_TRUE(panel);
+    EXPECT_LT(panel->maxX(), -299000);
+    const std::vector<platform::Screen> standIn{
+        {Rect{{0, 0}, {1440, 900}}, Rect{{0, 0}, {1440, 875}}, 1.0, "stand-in"}};
+    EXPECT_FALSE(rectIntersectsAnyScreen(*panel, standIn));
+}
+
+TEST_F(ProbeBarControllerTest, AFixtureBarAllowedOnScreenKeepsTheScreensPlace) {
+    screens->setScreens({{Rect{{0, 0}, {1280, 800}}, Rect{{0, 0}, {1280, 770}}, 1.0, "one"}});
+    build(true);
+    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame, (Rect{{0, 0}, {1280, 800}}));
+}
+
+TEST_F(ProbeBarControllerTest, TheFixtureBarIsSettledWithGroupingOffAndLabelsOn) {
+    build();
+    EXPECT_EQ(setting(builtin::groupingSettings,
+                      std::string(GroupingSettingsExtension::groupByAppSettingsKey)),
+              false);
+    EXPECT_EQ(setting(std::string(Identity::extensionNamespace) + ".chrome",
+                      std::string(BundledChromeStrategyExtension::showLabelsConfigKey)),
+              true);
+    // One window, one item: the three windows stand on the bar each as itself.
+    for (const auto* identity : {"probe.drag.a", "probe.drag.b", "probe.drag.c"}) {
+        EXPECT_LT(place(identity), std::ptrdiff_t(order().size())) << identity;
+    }
+}
+
+TEST_F(ProbeBarControllerTest, TheFixtureBarsStoresArePrivateAndTeardownGivesThemBack) {
+    build();
+    const auto root = probeScratchRoot();
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(std::filesystem::is_directory(*root));
+    EXPECT_TRUE(isInside(BarStateStore::url(), *root));
+    EXPECT_TRUE(isInside(ConfigStore::url(), *root));
+
+    tearDownProbeBar(controller);
+    controller.reset();
+    EXPECT_EQ(BarStateStore::url(), scratch.path() / "state.json");
+    EXPECT_EQ(ConfigStore::url(), scratch.path() / "config.vorlanepreset");
+    EXPECT_FALSE(std::filesystem::exists(*root));
+    EXPECT_FALSE(probeScratchRoot());
+}
+
+TEST_F(ProbeBarControllerTest, AFixtureBarWithoutTheProgramsServicesIsNotBuiltNorIsolated) {
+    auto staged = stage();
+    staged.base = [] { return std::optional<ProgramBarBase>(); };
+    EXPECT_EQ(settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged)),
+              nullptr);
+    EXPECT_FALSE(probeScratchRoot());
+    EXPECT_EQ(BarStateStore::url(), scratch.path() / "state.json");
+}
+
+TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
+    build();
+    ASSERT_LT(place("probe.drag.a"), place("probe.drag.c"));
+    const auto from = centre("probe.drag.a");
+    const auto past = draggedItemFrame(*controller, "probe.drag.c");
+    ASSERT_TRUE(past);
+    const Point beyond{past->maxX() - 2, past->midY()};
+    const std::vector<Point> points{from, {from.x + 10, from.y}, {past->midX(), from.y}, beyond};
+    EXPECT_TRUE(settle(
+        simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, true, executor)));
+    refresh();
+    EXPECT_GT(place("probe.drag.a"), place("probe.drag.c")) << ::testing::PrintToString(order());
+    // The drag state is handed back.
+    EXPECT_FALSE(controller->isDragActive());
+}
+
+TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing) {
+    build();
+    const auto before = order();
+    const auto past = draggedItemFrame(*controller, "probe.drag.c");
+    ASSERT_TRUE(past);
+    const std::vector<Point> points{centre("probe.drag.a"), {past->maxX() - 2, past->midY()}};
+    EXPECT_FALSE(settle(
+        simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, false, executor)));
+    refresh();
+    EXPECT_EQ(order(), before);
+    EXPECT_FALSE(controller->isDragActive());
+}
+
+TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing) {
+    build();
+    const auto before = order();
+    EXPECT_FALSE(settle(simulateBarDrag(controller, "nobody.owns.this", "probe.drag.a",
+                                        {centre("probe.drag.a")}, true, executor)));
+    EXPECT_FALSE(
+        settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", {}, true, executor)));
+    refresh();
+    EXPECT_EQ(order(), before);
+}
+
+TEST_F(ProbeBarControllerTest, TheFarEndIsTheLastItemsEndAlongTheBar) {
+    build();
+    const auto views = BarControllerProbeAccess::programRender(*controller)->itemViews();
+    ASSERT_FALSE(views.empty());
+    double rightmost = views.front()->frame().maxX();
+    for (const auto& view : views) {
+        rightmost = std::max(rightmost, view->frame().maxX());
+    }
+    const auto farEnd = barItemsFarEnd(*controller);
+    ASSERT_TRUE(farEnd);
+    EXPECT_DOUBLE_EQ(*farEnd, rightmost);
+    EXPECT_GT(*farEnd, draggedItemFrame(*controller, "probe.drag.a")->maxX());
+    EXPECT_EQ(probeItemRunMainAxisEnd(*controller), farEnd);
+}
+
+TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContainer) {
+    build();
+    const auto views = BarControllerProbeAccess::programRender(*controller)->itemViews();
+    ASSERT_FALSE(views.empty());
+    const auto& host = views.front();
+    EXPECT_TRUE(ProbeMemberSurfaces::memberSurfaces(*host).empty());
+
+    const auto member = [&](const std::string& token, Rect frame, bool hidden) {
+        BoxItemView::Parameters parameters;
+        parameters.identity = ItemIdentity{token};
+        parameters.measurer = host->measurer();
+        auto view = BoxItemView::make(std::move(parameters));
+        view->setFrame(frame);
+        view->setHidden(hidden);
+        return view;
+    };
+    host->addSubview(member("member.one", Rect{{3, 4}, {20, 20}}, false));
+    host->addSubview(member("member.two", Rect{{30, 4}, {20, 20}}, true));
+    // Not yet a container: its subviews are no members.
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 0);
+    EXPECT_FALSE(draggedItemFrame(*controller, "member.one"));
+
+    host->grantedContainerBox = platform::Size{60, 30};
+    const std::vector<ProbeMemberSurfaces::Surface> expected{{"member.one", false},
+                                                             {"member.two", true}};
+    EXPECT_EQ(ProbeMemberSurfaces::memberSurfaces(*host), expected);
+    EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "member.one"), 1);
+    EXPECT_EQ(ProbeMemberSurfaces::countVisibleMemberSurfaces(*controller, "member.two"), 0);
+    EXPECT_EQ(draggedItemFrame(*controller, "member.one"), (Rect{{3, 4}, {20, 20}}));
+    EXPECT_EQ(probeItemViewFrame(*controller, "member.two"), (Rect{{30, 4}, {20, 20}}));
+    EXPECT_FALSE(draggedItemFrame(*controller, "member.three"));
+}
+
+TEST_F(ProbeBarControllerTest, TheDwellSettingReachesBothKeysOfGroupMembership) {
+    build();
+    settle(writeGroupCreateDwellSetting(controller, "0.75"));
+    const std::string owner = std::string(Identity::extensionNamespace) + ".group-membership";
+    EXPECT_EQ(text(owner, std::string(GroupMembershipExtension::createDwellConfigKey)), "0.75");
+    EXPECT_EQ(text(owner, std::string(GroupMembershipExtension::joinDwellConfigKey)), "0.75");
+}
+
+} // namespace
+} // namespace vorlane::probes
