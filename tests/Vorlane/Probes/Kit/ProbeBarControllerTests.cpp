@@ -77,6 +77,17 @@ protected:
         const auto found = bag.values.find(key);
         return found == bag.values.end() ? std::nullopt : found->second.asText();
     }
+    // From the first window's middle, past the second, to the third's far end: the path that
+    // moves the first window behind the third when it drops.
+    std::vector<Point> pathPastTheThird() const {
+        const auto from = centre("probe.drag.a");
+        const auto past = draggedItemFrame(*controller, "probe.drag.c");
+        EXPECT_TRUE(past);
+        if (!past) {
+            return {};
+        }
+        return {from, {from.x + 10, from.y}, {past->midX(), from.y}, {past->maxX() - 2, from.y}};
+    }
     void refresh() { settle(BarControllerProbeAccess::renderCoordinator(*controller)->refresh()); }
 
     FixtureServices fixture;
@@ -159,11 +170,7 @@ TEST_F(ProbeBarControllerTest, AFixtureBarWithoutTheProgramsServicesIsNotBuiltNo
 TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
     build();
     ASSERT_LT(place("probe.drag.a"), place("probe.drag.c"));
-    const auto from = centre("probe.drag.a");
-    const auto past = draggedItemFrame(*controller, "probe.drag.c");
-    ASSERT_TRUE(past);
-    const Point beyond{past->maxX() - 2, past->midY()};
-    const std::vector<Point> points{from, {from.x + 10, from.y}, {past->midX(), from.y}, beyond};
+    const auto points = pathPastTheThird();
     EXPECT_TRUE(settle(
         simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, true, executor)));
     refresh();
@@ -175,9 +182,7 @@ TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
 TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing) {
     build();
     const auto before = order();
-    const auto past = draggedItemFrame(*controller, "probe.drag.c");
-    ASSERT_TRUE(past);
-    const std::vector<Point> points{centre("probe.drag.a"), {past->maxX() - 2, past->midY()}};
+    const auto points = pathPastTheThird();
     EXPECT_FALSE(settle(
         simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, false, executor)));
     refresh();

@@ -12,6 +12,8 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Alerts.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Screens.h"
 #include "Sources/Decorations/BrowserProfile.h"
 #include "Vorlane/Controller/ProbeBarConstruction.h"
@@ -81,9 +83,19 @@ protected:
         services.executor = &executor;
         auto index = InstalledApplicationIndex::create(
             platform::SimulatedApplicationDirectory::create(), worker, executor);
+        // The program's own input router, answering the pointer and drags as the bar's does.
+        input::ProgramInputServices live;
+        live.workspace = desktop;
+        live.menuPresenter = std::make_shared<platform::ScriptedMenuPresenter>();
+        live.alertPresenter = std::make_shared<platform::ScriptedAlertPresenter>();
+        live.menuWorker = &worker;
         ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
-                                    std::make_shared<NoRecentApplications>(), index, desktop,
-                                    BarPanelSubstrate::Services{[] { return true; }, nullptr}};
+                                    std::make_shared<NoRecentApplications>(),
+                                    index,
+                                    desktop,
+                                    BarPanelSubstrate::Services{[] { return true; }, nullptr},
+                                    {},
+                                    live};
         return ProgramBarBase{std::move(services), std::move(inputs)};
     }
 
