@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -47,6 +48,43 @@ public:
     bool isGranted(GrantKind) const override { return true; }
 };
 
+// The program's services but windows, Spaces and applications, quiet, over the program's own
+// makers with its input router.
+inline ProgramBarBase quietProgramBarBase(platform::Executor& executor, platform::Worker& worker,
+                                          std::shared_ptr<platform::SimulatedDesktop> desktop,
+                                          const std::filesystem::path& extensions) {
+    BarControllerServices services;
+    services.grants = std::make_shared<AllGranted>();
+    services.links = std::make_shared<vorlane::test_support::QuietLinks>();
+    services.trash = std::make_shared<vorlane::test_support::QuietTrash>();
+    services.documents = std::make_shared<vorlane::test_support::QuietDocuments>();
+    services.folders = std::make_shared<vorlane::test_support::QuietFolders>();
+    services.volumes = std::make_shared<vorlane::test_support::ListedVolumes>();
+    services.volumeEjecter = std::make_shared<vorlane::test_support::AnsweringEjecter>();
+    services.notificationBadges = std::make_shared<vorlane::test_support::FakeNotificationBadges>();
+    services.browserProfiles = std::make_shared<vorlane::test_support::FakeBrowserProfiles>();
+    services.unresponsiveness = std::make_shared<vorlane::test_support::FakeUnresponsiveness>();
+    services.defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    services.extensionsDirectory = extensions;
+    services.executor = &executor;
+    auto index = InstalledApplicationIndex::create(
+        platform::SimulatedApplicationDirectory::create(), worker, executor);
+    // The program's own input router, answering the pointer and drags as the bar's does.
+    input::ProgramInputServices live;
+    live.workspace = desktop;
+    live.menuPresenter = std::make_shared<platform::ScriptedMenuPresenter>();
+    live.alertPresenter = std::make_shared<platform::ScriptedAlertPresenter>();
+    live.menuWorker = &worker;
+    ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
+                                std::make_shared<NoRecentApplications>(),
+                                index,
+                                desktop,
+                                BarPanelSubstrate::Services{[] { return true; }, nullptr},
+                                {},
+                                live};
+    return ProgramBarBase{std::move(services), std::move(inputs)};
+}
+
 class ProbeKitSuite : public vorlane::test_support::GuiTestSuite {
 protected:
     void SetUp() override {
@@ -64,39 +102,8 @@ protected:
         GuiTestSuite::TearDown();
     }
 
-    // The program's services but windows, Spaces and applications, quiet.
     ProgramBarBase base() {
-        BarControllerServices services;
-        services.grants = std::make_shared<AllGranted>();
-        services.links = std::make_shared<vorlane::test_support::QuietLinks>();
-        services.trash = std::make_shared<vorlane::test_support::QuietTrash>();
-        services.documents = std::make_shared<vorlane::test_support::QuietDocuments>();
-        services.folders = std::make_shared<vorlane::test_support::QuietFolders>();
-        services.volumes = std::make_shared<vorlane::test_support::ListedVolumes>();
-        services.volumeEjecter = std::make_shared<vorlane::test_support::AnsweringEjecter>();
-        services.notificationBadges =
-            std::make_shared<vorlane::test_support::FakeNotificationBadges>();
-        services.browserProfiles = std::make_shared<vorlane::test_support::FakeBrowserProfiles>();
-        services.unresponsiveness = std::make_shared<vorlane::test_support::FakeUnresponsiveness>();
-        services.defaults = std::make_shared<platform::InMemoryUserDefaults>();
-        services.extensionsDirectory = scratch.path() / "Extensions";
-        services.executor = &executor;
-        auto index = InstalledApplicationIndex::create(
-            platform::SimulatedApplicationDirectory::create(), worker, executor);
-        // The program's own input router, answering the pointer and drags as the bar's does.
-        input::ProgramInputServices live;
-        live.workspace = desktop;
-        live.menuPresenter = std::make_shared<platform::ScriptedMenuPresenter>();
-        live.alertPresenter = std::make_shared<platform::ScriptedAlertPresenter>();
-        live.menuWorker = &worker;
-        ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
-                                    std::make_shared<NoRecentApplications>(),
-                                    index,
-                                    desktop,
-                                    BarPanelSubstrate::Services{[] { return true; }, nullptr},
-                                    {},
-                                    live};
-        return ProgramBarBase{std::move(services), std::move(inputs)};
+        return quietProgramBarBase(executor, worker, desktop, scratch.path() / "Extensions");
     }
 
     // The stage of a fixture bar on this suite's executor and screens.
