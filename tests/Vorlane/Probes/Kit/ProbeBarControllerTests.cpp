@@ -6,6 +6,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Hosting/Stores/StoreDamageLedger.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
@@ -165,6 +166,65 @@ TEST_F(ProbeBarControllerTest, AFixtureBarWithoutTheProgramsServicesIsNotBuiltNo
               nullptr);
     EXPECT_FALSE(probeScratchRoot());
     EXPECT_EQ(BarStateStore::url(), scratch.path() / "state.json");
+}
+
+TEST_F(ProbeBarControllerTest, TheProgramsStageBuildsOverTheShellsServicesAndNoneWithoutThem) {
+    setProgramBarBaseMaker({});
+    auto withoutShell = ProbeBarStage::program();
+    withoutShell.executor = &executor;
+    EXPECT_EQ(settle(makeProbeBarController(fixture.windows, fixture.spaces, false, withoutShell)),
+              nullptr);
+    EXPECT_FALSE(probeScratchRoot());
+
+    setProgramBarBaseMaker([this] { return std::optional<ProgramBarBase>(base()); });
+    auto staged = ProbeBarStage::program();
+    staged.executor = &executor;
+    controller = settle(makeProbeBarController(fixture.windows, fixture.spaces, false, staged));
+    setProgramBarBaseMaker({});
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(BarControllerProbeAccess::screen(*controller).frame.origin,
+              (Point{probeOffscreenOrigin, probeOffscreenOrigin}));
+    EXPECT_LT(place("probe.drag.b"), std::ptrdiff_t(order().size()));
+}
+
+class ProbeBarStateTest : public ProbeBarControllerTest {
+protected:
+    // The user's bar state: one user group of the first two fixture windows.
+    void SetUp() override {
+        ProbeBarControllerTest::SetUp();
+        BarState state;
+        UserGroupRecord group;
+        group.identityToken = "group:usergroup:PAIR";
+        group.name = "Pair";
+        group.memberIdentities = {ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}};
+        state.groups = {group};
+        ASSERT_TRUE(
+            BarStateStore(StoreDamageLedger::shared()).persist(state, BarStateStore::url()));
+    }
+    void buildKeeping(bool keepBarState) {
+        controller =
+            settle(makeProbeBarController(fixture.windows, fixture.spaces, keepBarState, stage()));
+        ASSERT_NE(controller, nullptr);
+    }
+    std::size_t storedGroups(const std::filesystem::path& file) const {
+        return BarStateStore(StoreDamageLedger::shared()).load(file).groups.size();
+    }
+};
+
+TEST_F(ProbeBarStateTest, WithoutKeepingTheStateTheUsersGroupsStayOffTheFixtureBar) {
+    buildKeeping(false);
+    EXPECT_EQ(storedGroups(BarStateStore::url()), 0u);
+    EXPECT_EQ(place("group:usergroup:PAIR"), std::ptrdiff_t(order().size()));
+    EXPECT_LT(place("probe.drag.a"), place("probe.drag.b"));
+    // The user's own file keeps its group.
+    EXPECT_EQ(storedGroups(scratch.path() / "state.json"), 1u);
+}
+
+TEST_F(ProbeBarStateTest, KeepingTheStateBringsTheUsersGroupsOntoTheFixtureBar) {
+    buildKeeping(true);
+    EXPECT_EQ(storedGroups(BarStateStore::url()), 1u);
+    EXPECT_LT(place("group:usergroup:PAIR"), std::ptrdiff_t(order().size()))
+        << ::testing::PrintToString(order());
 }
 
 TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
