@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
+#include "Platform/X11/DisplayPower.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
@@ -154,6 +155,16 @@ TEST(ProbeBarStaging, AFarPositionIsAskedForAtTheFarthestOneX11Holds) {
     EXPECT_EQ(platform::windowSystemOrigin(Point{-300000, 300852}), (Point{-32768, 32767}));
     EXPECT_EQ(platform::windowSystemOrigin(Point{40000, -40000}), (Point{32767, -32768}));
     EXPECT_EQ(platform::windowSystemOrigin(Point{100, -20}), (Point{100, -20}));
+}
+
+// Xvfb offers no monitor power management: the reading is absent and the displays never count
+// as asleep, rather than asleep for want of an answer.
+TEST(ProbeBarDisplayPower, AServerWithoutPowerManagementTellsNothingAndIsNotAsleep) {
+    const auto connection = platform::x11::XcbConnection::open(nullptr);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(connection->monitorPower().has_value());
+    EXPECT_FALSE(platform::x11::allDisplaysAsleep());
+    EXPECT_FALSE(allDisplaysAsleep());
 }
 
 TEST_F(ProbeBarX11Test, AnOffScreenFixtureBarMapsNothingOntoTheScreen) {
