@@ -10,6 +10,8 @@
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
@@ -27,6 +29,7 @@ namespace vorlane::probes {
 namespace {
 
 using platform::Point;
+using namespace std::chrono_literals;
 using platform::Rect;
 using test_support::FixtureServices;
 
@@ -248,6 +251,111 @@ TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing)
     refresh();
     EXPECT_EQ(order(), before);
     EXPECT_FALSE(controller->isDragActive());
+}
+
+// The drop target's handlers replaced by recorders: what each was given, when, and what the
+// drag state held then.
+class RecordedDragTest : public ProbeBarControllerTest {
+protected:
+    void record(bool takeDrop) {
+        const auto destination = BarControllerProbeAccess::dragDestination(*controller);
+        ASSERT_NE(destination, nullptr);
+        router = BarControllerProbeAccess::programInputRouter(*controller);
+        ASSERT_NE(router, nullptr);
+        start = executor.now();
+        const auto note = [this](const std::string& what, std::vector<DroppedItemRef> items,
+                                 std::optional<Point> point) {
+            std::string line = what + " @" + std::to_string((executor.now() - start) / 1ms) + "ms";
+            for (const auto& item : items) {
+                line += " " + item.sourceID + "/" + item.identity.token;
+            }
+            if (point) {
+                line += " (" + std::to_string(int(point->x)) + "," + std::to_string(int(point->y)) +
+                        ")";
+            }
+            const auto& anchor = router->dragSession().itemDragAnchorIdentity;
+            line += " anchor=" + (anchor ? anchor->token : std::string("none"));
+            line += " image=" + (router->dragImageSize
+                                     ? std::to_string(int(router->dragImageSize->width)) + "x" +
+                                           std::to_string(int(router->dragImageSize->height))
+                                     : std::string("none"));
+            calls.push_back(line);
+        };
+        destination->onDragEnter = [note](auto, std::vector<DroppedItemRef> items, auto,
+                                          Point point) {
+            note("enter", std::move(items), point);
+            return 1u;
+        };
+        destination->onDragMove = [note](auto, std::vector<DroppedItemRef> items, auto,
+                                         Point point) {
+            note("move", std::move(items), point);
+            return 1u;
+        };
+        destination->onDrop = [note, takeDrop](auto, std::vector<DroppedItemRef> items, auto,
+                                               Point point) {
+            note("drop", std::move(items), point);
+            return takeDrop;
+        };
+        destination->onDragExit = [note] { note("exit", {}, std::nullopt); };
+        destination->onDragEnd = [note](Point point) { note("end", {}, point); };
+    }
+    std::string sourceOf(const std::string& identity) const {
+        return BarControllerProbeAccess::resolution(*controller)
+            ->sourceID(ItemIdentity{identity})
+            .value_or("none");
+    }
+    std::string image(const std::string& identity) const {
+        const auto frame = draggedItemFrame(*controller, identity);
+        return frame ? std::to_string(int(frame->size.width)) + "x" +
+                           std::to_string(int(frame->size.height))
+                     : "none";
+    }
+
+    std::shared_ptr<input::InputRouter> router;
+    platform::MonotonicInstant start;
+    std::vector<std::string> calls;
+};
+
+TEST_F(RecordedDragTest, EntersMovesDropsAndEndsWithPausesBetweenAndTheDragStateAround) {
+    build();
+    record(true);
+    const std::string item = " " + sourceOf("probe.drag.a") + "/probe.drag.b";
+    const std::string state = " anchor=probe.drag.a image=" + image("probe.drag.b");
+    const auto started = executor.now();
+    EXPECT_TRUE(
+        settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.b",
+                               {Point{10, 5}, Point{20, 6}, Point{30, 7}}, true, executor)));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "enter @0ms" + item + " (10,5)" + state,
+                         "move @150ms" + item + " (20,6)" + state,
+                         "move @300ms" + item + " (30,7)" + state,
+                         "drop @450ms" + item + " (30,7)" + state,
+                         "end @450ms (30,7)" + state,
+                     }));
+    // The last pause comes after the drag state is handed back.
+    EXPECT_GE(executor.now() - started, 600ms);
+    EXPECT_FALSE(router->dragSession().itemDragAnchorIdentity);
+    EXPECT_FALSE(router->dragImageSize);
+}
+
+TEST_F(RecordedDragTest, WithoutDroppingItLeavesInsteadAndAnswersFalseWhateverTheTargetSays) {
+    build();
+    record(true);
+    EXPECT_FALSE(settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", {Point{10, 5}},
+                                        false, executor)));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].substr(0, 9), "enter @0m");
+    EXPECT_EQ(calls[1].substr(0, 11), "exit @150ms");
+    EXPECT_EQ(calls[2].substr(0, 10), "end @150ms");
+}
+
+TEST_F(RecordedDragTest, ARefusedDropAnswersFalse) {
+    build();
+    record(false);
+    EXPECT_FALSE(settle(simulateBarDrag(controller, "probe.drag.a", "probe.drag.a",
+                                        {Point{10, 5}, Point{12, 5}}, true, executor)));
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].substr(0, 4), "drop");
 }
 
 TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing) {
