@@ -44,6 +44,12 @@ QImage imageOf(const Bitmap& bitmap) {
 
 } // namespace
 
+Point windowSystemOrigin(Point origin) {
+    constexpr double lowest = -32768;
+    constexpr double highest = 32767;
+    return Point{clampToBand(origin.x, lowest, highest), clampToBand(origin.y, lowest, highest)};
+}
+
 void* toolkitX11Connection() {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
         return nullptr;
@@ -352,8 +358,8 @@ void Panel::applyGeometry() {
         Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
              {double(primaryGeometry.width()), double(primaryGeometry.height())}});
     const Rect toolkit = space.toToolkit(frame_);
-    native_->window->setGeometry(QRect(int(std::lround(toolkit.origin.x)),
-                                       int(std::lround(toolkit.origin.y)),
+    const Point origin = windowSystemOrigin(toolkit.origin);
+    native_->window->setGeometry(QRect(int(std::lround(origin.x)), int(std::lround(origin.y)),
                                        std::max(1, int(std::lround(toolkit.size.width))),
                                        std::max(1, int(std::lround(toolkit.size.height)))));
 }

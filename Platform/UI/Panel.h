@@ -43,6 +43,12 @@ struct PanelStyle {
     bool operator==(const PanelStyle&) const = default;
 };
 
+// Where the window system is asked to put a window whose top-left corner (toolkit coordinates)
+// is `origin`: each coordinate held within the 16 bits X11 carries, so a panel staged far off
+// every screen stays far off instead of wrapping onto one. The panel's own frame keeps the
+// position it was given.
+Point windowSystemOrigin(Point origin);
+
 class Panel final : public ViewHost {
 public:
     // Needs a QGuiApplication. The panel starts ordered out.

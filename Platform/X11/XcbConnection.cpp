@@ -2,6 +2,7 @@
 #include "Platform/X11/XcbConnection.h"
 
 #include <xcb/composite.h>
+#include <xcb/dpms.h>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -232,6 +233,21 @@ XcbConnection::~XcbConnection() {
     if (connection_ && owned_) {
         xcb_disconnect(connection_);
     }
+}
+
+std::optional<MonitorPower> XcbConnection::monitorPower() {
+    const auto* extension = xcb_get_extension_data(connection_, &xcb_dpms_id);
+    if (!extension || !extension->present) {
+        return std::nullopt;
+    }
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_dpms_info_reply_t> reply(
+        xcb_dpms_info_reply(connection_, xcb_dpms_info(connection_), &error));
+    Reply<xcb_generic_error_t> heldError(error);
+    if (!reply) {
+        return std::nullopt;
+    }
+    return MonitorPower{reply->state != 0, reply->power_level == XCB_DPMS_DPMS_MODE_ON};
 }
 
 int XcbConnection::fileDescriptor() const {

@@ -174,6 +174,14 @@ struct WindowPlacement {
     bool mapped = false;
 };
 
+// The server's monitor power management, as its extension reports it.
+struct MonitorPower {
+    // Whether the server manages the monitors' power at all.
+    bool enabled = false;
+    // Whether the monitors are at full power (neither standby, suspended nor off).
+    bool poweredOn = true;
+};
+
 class XcbConnection final {
 public:
     // Absent when the display cannot be reached.
@@ -208,6 +216,9 @@ public:
     std::vector<std::vector<WindowID>> ancestors(const std::vector<WindowID>& windows);
     // The children of a window, bottom of the stack first; empty for a window that is gone.
     std::vector<WindowID> children(WindowID window);
+    // The monitors' power state; absent when the server has no power management extension or
+    // does not answer.
+    std::optional<MonitorPower> monitorPower();
     // Placement of each window in root coordinates; absent for a window that is gone.
     std::vector<std::optional<WindowPlacement>> placements(const std::vector<WindowID>& windows);
 

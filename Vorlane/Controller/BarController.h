@@ -79,6 +79,8 @@ public:
     // What a test reads of the controller's own state that no maker is handed (the state restored
     // at launch, the gesture baseline, the grouping strategies, the quarantine).
     friend class BarControllerTestAccess;
+    // What the probes' fixture bars drive and read of the controller's parts.
+    friend class BarControllerProbeAccess;
     // The settings window's port reads the controller's parts directly.
     friend class BarControllerSettingsBar;
 

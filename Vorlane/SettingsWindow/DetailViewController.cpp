@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -93,6 +94,23 @@ DetailViewController::~DetailViewController() {
     if (content_->pane && !content_->pane->parent()) {
         delete content_->pane;
     }
+}
+
+void DetailViewController::setDetachedPaneSize(int width, int height) {
+    content_->pane->setGeometry(0, 0, width, height);
+}
+
+void DetailViewController::layOutDetachedPane() {
+    QPalette palette = content_->pane->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    content_->pane->setPalette(palette);
+    content_->pane->setAutoFillBackground(true);
+    for (QWidget* widget : {static_cast<QWidget*>(content_->pane.data()), content_->view.data()}) {
+        if (widget && widget->layout()) {
+            widget->layout()->activate();
+        }
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QWidget& DetailViewController::paneView() const {

@@ -86,6 +86,12 @@ public:
                             const SettingsControlFactory::CustomViewMaker& customView,
                             const SettingsControlFactory::ListViewMaker& listView);
 
+    // For a pane drawn where no window shows it (a probe's render): its size in points, set
+    // before a page is built into it, and then its whole tree laid out at once over the window's
+    // own background colour.
+    void setDetachedPaneSize(int width, int height);
+    void layOutDetachedPane();
+
     // Empties the content view. The page may be rebuilt inside one of its own controls'
     // signals, so the old views are detached and deleted later, never at once.
     void clearContent();

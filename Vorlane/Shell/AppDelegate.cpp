@@ -7,6 +7,7 @@
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
@@ -39,17 +40,11 @@ AppDelegate::AppDelegate(ShellDependencies dependencies)
       updateChannel_(std::make_unique<UpdateChannel>(deps_.defaults)) {}
 
 ScreenMetrics AppDelegate::fallbackScreenMetrics() {
-    return ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}};
+    return vorlane::fallbackScreenMetrics();
 }
 
 ScreenMetrics AppDelegate::primaryScreenMetrics() const {
-    if (deps_.screens) {
-        const auto screens = deps_.screens->screens();
-        if (!screens.empty()) {
-            return ScreenMetrics{screens.front().frame, screens.front().visibleFrame};
-        }
-    }
-    return fallbackScreenMetrics();
+    return vorlane::primaryScreenMetrics(deps_.screens.get());
 }
 
 void AppDelegate::startUp() {

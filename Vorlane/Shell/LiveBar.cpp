@@ -201,16 +201,32 @@ std::shared_ptr<WorldPort> LiveBar::makeWorld() {
 
 std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& screen,
                                                            ControllerCallbacks callbacks) {
-    const auto& desktop = desktop_.services;
+    auto base = programBarBase(callbacks.settingsDestinations);
     auto grants = std::make_shared<LiveGrantReader>();
     auto spaces = LiveSpaceService::create(grants, model_, live_, executor_, ledger_);
     auto windows = LiveWindowService::create(grants, model_, spaces, live_, ledger_);
+    auto apps = LiveAppService::create(base.inputs.installedApplications,
+                                       desktop_.services.workspace, directory_, executor_);
+    base.services.windows = windows;
+    base.services.spaces = spaces;
+    base.services.apps = apps;
+    base.services.grants = grants;
+    controller_ = BarController::create(
+        screen, std::move(base.services), programFactories(std::move(base.inputs), executor_),
+        std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
+    return std::make_shared<ControllerPortAdapter>(controller_, executor_);
+}
+
+ProgramBarBase LiveBar::programBarBase(
+    std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations) {
+    const auto& desktop = desktop_.services;
+    auto grants = std::make_shared<LiveGrantReader>();
     std::shared_ptr<platform::ApplicationDirectory> directory = desktop_.applications;
     if (!directory) {
         directory = platform::DesktopEntryDirectory::fromEnvironment();
     }
+    directory_ = directory;
     auto index = InstalledApplicationIndex::create(directory, indexWorker_, executor_);
-    auto apps = LiveAppService::create(index, desktop.workspace, directory, executor_);
     if (desktop_.probe) {
         // Who can be asked follows the applications' windows, so their changes wake a monitor
         // that had no one to ask.
@@ -228,9 +244,6 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     }
 
     BarControllerServices services;
-    services.windows = windows;
-    services.spaces = spaces;
-    services.apps = apps;
     services.grants = grants;
     services.links = std::make_shared<LiveLinkService>(*opener_);
     LiveTrashService::Setup trash{homeTrashFolder(), &LiveTrashService::liveVolumeTrashFolders,
@@ -278,7 +291,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     services.fileWorkspace = documents_;
     services.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
     services.presetPanels = std::make_shared<QtPresetPanels>();
-    services.settingsDestinations = std::move(callbacks.settingsDestinations);
+    services.settingsDestinations = std::move(settingsDestinations);
     services.defaults = defaults_;
     services.signatureReader = std::make_shared<const DetachedSignatureReader>(shippedAnchorKey);
     services.extensionsDirectory = ExtensionDirectory::url();
@@ -344,10 +357,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     inputs.background.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
     inputs.background.alerts = std::make_shared<platform::QtAlertPresenter>();
     inputs.background.defaults = defaults_;
-    controller_ = BarController::create(
-        screen, std::move(services), programFactories(std::move(inputs), executor_),
-        std::move(callbacks.openSettings), std::move(callbacks.reapplyReserve));
-    return std::make_shared<ControllerPortAdapter>(controller_, executor_);
+    return ProgramBarBase{std::move(services), std::move(inputs)};
 }
 
 } // namespace vorlane::shell

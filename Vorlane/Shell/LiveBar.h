@@ -10,6 +10,7 @@
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/ProbeBarConstruction.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
 
@@ -87,6 +88,11 @@ public:
     // The controller over the live services of the shared world model.
     std::shared_ptr<BarControllerPort> makeController(const ScreenMetrics& screen,
                                                       ControllerCallbacks callbacks);
+    // Every live service and maker input of the program's bar but its window, Space and
+    // application services, which the bar (or a probe's bar) brings; each call makes them
+    // afresh.
+    ProgramBarBase programBarBase(
+        std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations = {});
     std::shared_ptr<MinimizedLedgerPort> minimizedLedger() const { return ledgerPort_; }
     std::shared_ptr<ReserveCoordinatorPort> reserve() const { return reserve_; }
     const std::shared_ptr<BarController>& controller() const { return controller_; }
@@ -117,6 +123,7 @@ private:
     std::shared_ptr<ApplicationVerbBehavior> applicationVerbs_;
     std::shared_ptr<DocumentWorkspace> documents_;
     std::shared_ptr<platform::GlobalHotkeys> hotkeys_;
+    std::shared_ptr<platform::ApplicationDirectory> directory_;
     std::shared_ptr<BarController> controller_;
 };
 

@@ -131,6 +131,15 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.defaults =
             platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
         live = std::make_shared<shell::LiveBar>(desktop, deps.defaults, executor);
+        // A probe's fixture bar is the program's bar over the probe's own window, Space and
+        // application services: every other service comes from here.
+        setProgramBarBaseMaker(
+            [weakLive = std::weak_ptr<shell::LiveBar>(live)]() -> std::optional<ProgramBarBase> {
+                if (const auto bar = weakLive.lock()) {
+                    return bar->programBarBase();
+                }
+                return std::nullopt;
+            });
         deps.makeWorld = [live] { return live->makeWorld(); };
         deps.makeController = [live](const ScreenMetrics& screen,
                                      shell::ControllerCallbacks callbacks) {
@@ -161,6 +170,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             delegate->willTerminate();
         }
         delegate.reset();
+        setProgramBarBaseMaker({});
         live.reset();
         input.reset();
         platform::EventMonitors::shared().setGlobalSource(nullptr);

@@ -1,0 +1,64 @@
+// The parts of a bar controller that the probes' fixture bars drive and read: the render pass's
+// item views, the input router with its drag session and drop target, the settings store and
+// coordinator, the chrome coordinator, the resolution host, the panel and the registries the
+// settings window is built from. Only the probe kit uses it; the shell reaches the controller
+// through its own ports.
+#pragma once
+
+#include "Vorlane/Controller/BarController.h"
+
+#include <memory>
+
+namespace vorlane {
+
+class RenderCoordinator;
+
+namespace input {
+class InputRouter;
+class BarDragDestinationView;
+} // namespace input
+
+class BarControllerProbeAccess {
+public:
+    // The screen the bar lays itself out on.
+    static const ScreenMetrics& screen(const BarController& bar) { return bar.shape_->screen; }
+    static const std::shared_ptr<ResolutionHost>& resolution(const BarController& bar) {
+        return bar.resolution_;
+    }
+    static const std::shared_ptr<SettingsStore>& settings(const BarController& bar) {
+        return bar.settings_;
+    }
+    static const std::shared_ptr<SettingsCoordinating>&
+    settingsCoordinator(const BarController& bar) {
+        return bar.settingsCoordinator_;
+    }
+    static const std::shared_ptr<ChromeCoordinating>& chromeCoordinator(const BarController& bar) {
+        return bar.chromeCoordinator_;
+    }
+    static const std::shared_ptr<RenderCoordinating>& renderCoordinator(const BarController& bar) {
+        return bar.renderCoordinator_;
+    }
+    static const std::shared_ptr<PanelSubstrate>& substrate(const BarController& bar) {
+        return bar.substrate_;
+    }
+    static const std::shared_ptr<DeclaredSettingsPaneRegistry>&
+    paneRegistry(const BarController& bar) {
+        return bar.paneRegistry_;
+    }
+    static const std::shared_ptr<BadgeKindUnionRegistry>& badgeKinds(const BarController& bar) {
+        return bar.badgeKindRegistry_;
+    }
+    // The program's render coordinator; null when the render maker made another kind.
+    static std::shared_ptr<RenderCoordinator> programRender(const BarController& bar);
+    // The program's input router; null before the controller became its host, or when the
+    // input maker made the idle one.
+    static std::shared_ptr<input::InputRouter> programInputRouter(const BarController& bar);
+    // The bar's drop target; null without the program's input coordinator.
+    static std::shared_ptr<input::BarDragDestinationView> dragDestination(const BarController& bar);
+    // The built-in extensions in their fixed order, and the shortcuts feature, for a bar that
+    // is never started but whose settings panes must exist.
+    static void loadBuiltInExtensions(BarController& bar) { bar.loadBuiltInExtensions(); }
+    static void loadShortcutsExtension(BarController& bar) { bar.loadShortcutsExtension(); }
+};
+
+} // namespace vorlane

@@ -1,0 +1,355 @@
+// The inert probe bar and its settings.
+#include "Vorlane/Probes/Kit/InertProbeBar.h"
+
+#include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Extensions/Identity.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Platform/Lifetime/Disposable.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+#include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vorlane::probes {
+
+namespace {
+
+platform::Task<void> done() {
+    co_return;
+}
+
+platform::Task<std::optional<std::string>> nothing() {
+    co_return std::nullopt;
+}
+
+constexpr int paneWidth = 700;
+constexpr int rowHeight = 150;
+constexpr int minimumPaneHeight = 700;
+
+} // namespace
+
+std::vector<WindowInfo> InertProbeWindowService::currentWindows() const {
+    return {};
+}
+std::vector<ItemIdentity> InertProbeWindowService::focusOrder() const {
+    return {};
+}
+platform::Task<std::optional<std::string>> InertProbeWindowService::captureToken(ItemIdentity) {
+    return nothing();
+}
+platform::Task<void> InertProbeWindowService::minimize(ItemIdentity) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::close(ItemIdentity) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::raise(ItemIdentity) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::hide(ItemIdentity) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::reveal(ItemIdentity) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::move(ItemIdentity, platform::Point) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::resize(ItemIdentity, platform::Size) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::arrange(ItemIdentity, platform::Rect) {
+    return done();
+}
+platform::Task<void> InertProbeWindowService::newWindow(ItemIdentity) {
+    return done();
+}
+
+std::optional<std::string> InertProbeSpaceService::currentSpace() const {
+    return std::nullopt;
+}
+std::optional<std::string> InertProbeSpaceService::currentPhysicalSpace() const {
+    return std::nullopt;
+}
+std::vector<std::string> InertProbeSpaceService::orderedSpaces() const {
+    return {};
+}
+platform::Task<void> InertProbeSpaceService::requestSwitch(std::string) {
+    return done();
+}
+std::shared_ptr<platform::Disposable> InertProbeSpaceService::onSpaceChange(std::function<void()>) {
+    return std::make_shared<platform::NullDisposable>();
+}
+std::vector<std::string> InertProbeSpaceService::windowSpaces(std::uint32_t) const {
+    return {};
+}
+std::vector<WindowInfo> InertProbeSpaceService::windows(const std::string&) const {
+    return {};
+}
+std::vector<FullscreenWindow> InertProbeSpaceService::fullscreenWindows() const {
+    return {};
+}
+
+platform::Task<std::optional<std::string>> InertProbeAppService::appIconToken(std::string) {
+    return nothing();
+}
+platform::Task<std::optional<std::string>>
+InertProbeAppService::installedApplicationName(std::string) {
+    return nothing();
+}
+std::vector<std::string> InertProbeAppService::runningApps() const {
+    return {};
+}
+platform::Task<void> InertProbeAppService::activate(std::string) {
+    return done();
+}
+platform::Task<void> InertProbeAppService::hide(std::string) {
+    return done();
+}
+platform::Task<void> InertProbeAppService::hideOthers(std::string) {
+    return done();
+}
+
+std::shared_ptr<BarController> initForInertProbeServices(
+    ProgramBarBase base, const ScreenMetrics& screen,
+    std::shared_ptr<InertProbeWindowService> windows,
+    std::shared_ptr<InertProbeSpaceService> spaces, std::shared_ptr<InertProbeAppService> apps,
+    std::function<void()> openSettings, std::function<void()> onChromeChange) {
+    return createProbeBarController(std::move(base),
+                                    ProbeBarParts{screen, std::move(windows), std::move(spaces),
+                                                  std::move(apps), std::move(openSettings),
+                                                  std::move(onChromeChange)});
+}
+
+SettingsHostActions probeHostActions(std::vector<BadgeKindDescriptor> badgeKinds) {
+    SettingsHostActions actions;
+    // Do nothing.
+    actions.applyPreset = [](const std::string&) {};
+    actions.savePreset = [] {};
+    actions.loadPreset = [] {};
+    actions.resetArrangement = [] {};
+    actions.resetAllSettings = [] {};
+    actions.revertHistoryPreview = [] {};
+    actions.dropReportWrite = [](bool) {};
+    actions.recoverLostConfigWrite = [](bool) {};
+    actions.reportConfigRecoveryWrite = [](bool) {};
+    actions.explainSharedFileWrite = [](bool) {};
+    actions.sharedFileOpeningSelectionWrite = [](SharedConfigOpeningSelection) {};
+    actions.importReviewDetailWrite = [](SharedConfigImportReviewDetail) {};
+    actions.keyboardAccessWrite = [](bool) {};
+    actions.quit = [] {};
+    actions.checkForUpdates = [] {};
+    actions.automaticUpdateChecksWrite = [](bool) {};
+    actions.preReleaseChannelWrite = [](bool) {};
+    actions.reclaimUnusedMediaAutomaticWrite = [](bool) {};
+    actions.configWrite = [](const std::string&, const std::string&, const std::string&) {};
+    actions.resetSectionOrder = [] {};
+    actions.setSectionCompacts = [](const std::string&, bool) {};
+    actions.setCompactionEnabled = [](const std::string&, bool) {};
+    actions.setFocusExcluded = [](const std::string&, bool) {};
+    actions.setGroupSurfaceChoice = [](const std::string&, const std::optional<std::string>&) {};
+    actions.deleteGroup = [](const std::string&) {};
+    actions.openPrivacyPane = [](GrantKind) {};
+    actions.setExtensionEnabled = [](bool, const std::string&) {};
+    actions.consentExtension = [](const std::string&) {};
+    actions.removeExtension = [](const std::string&) {};
+    // Answer an empty list.
+    actions.historyEntriesRead = [] { return std::vector<HistoryEntry>{}; };
+    actions.shareablePartsRead = [] { return std::vector<SharedConfigPart>{}; };
+    actions.libraryRowsRead = [] { return std::vector<SettingsListRow>{}; };
+    actions.deleteAsset = [](const std::string&) { return std::vector<SettingsListRow>{}; };
+    actions.declaredCommandsRead = [] { return std::vector<DeclaredCommand>{}; };
+    actions.sectionOverviewRead = [] { return std::vector<SectionOverviewRow>{}; };
+    actions.arrangeSections = [](const std::vector<std::string>&) {
+        return std::vector<SectionOverviewRow>{};
+    };
+    actions.compactionRowsRead = [] { return std::vector<CompactionStrategyRow>{}; };
+    actions.reorderCompaction = [](const std::vector<std::string>&) {
+        return std::vector<CompactionStrategyRow>{};
+    };
+    actions.focusExclusionRowsRead = [] { return std::vector<SettingsListRow>{}; };
+    actions.groupsRowsRead = [] { return std::vector<GroupSettingsProjection::Row>{}; };
+    actions.backgroundPickerOptionsRead = [] { return std::vector<PickerOption>{}; };
+    actions.itemMenuRowsRead = [] { return std::vector<ItemMenuRowDescriptor>{}; };
+    actions.installedExtensionsRead = [] { return std::vector<InstalledExtension>{}; };
+    // Answer nothing.
+    actions.presetRead = [] { return std::optional<std::string>(); };
+    actions.runningBuildRead = [] { return std::optional<std::string>(); };
+    actions.currentHistoryPreviewID = [] { return std::optional<std::string>(); };
+    actions.configRead = [](const std::string&, const std::string&) {
+        return std::optional<std::string>();
+    };
+    actions.groupSurfaceChoiceRead = [](const std::string&) {
+        return std::optional<std::string>();
+    };
+    // Answer false.
+    actions.previewHistoryEntry = [](const std::string&) { return false; };
+    actions.commitHistoryPreview = [](const std::string&) { return false; };
+    actions.launchAtLoginRead = [] { return false; };
+    actions.hideSystemDockRead = [] { return false; };
+    actions.hideSystemDockWrite = [](bool) { return false; };
+    actions.automaticUpdateChecksRead = [] { return false; };
+    actions.preReleaseChannelRead = [] { return false; };
+    actions.reclaimUnusedMediaAutomaticRead = [] { return false; };
+    // Answer true.
+    actions.dropReportRead = [] { return true; };
+    actions.recoverLostConfigRead = [] { return true; };
+    actions.reportConfigRecoveryRead = [] { return true; };
+    actions.explainSharedFileRead = [] { return true; };
+    actions.keyboardAccessRead = [] { return true; };
+    // Answer the value given.
+    actions.historyRetentionCapWrite = [](std::int64_t cap) { return cap; };
+    actions.launchAtLoginWrite = [](bool on) { return on; };
+    // Fixed values.
+    actions.historyRetentionCapRead = [] { return std::int64_t{100}; };
+    actions.sharedFileOpeningSelectionRead = [] {
+        return SharedConfigOpeningSelection::everything;
+    };
+    actions.importReviewDetailRead = [] { return SharedConfigImportReviewDetail::parts; };
+    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    actions.chooseBarMedia = [](std::function<void(BarMediaSummary)> finished) {
+        if (finished) {
+            finished(BarMediaSummary::nothingChosen());
+        }
+    };
+    actions.assetSweepStatusRead = [] { return AssetSweepStatus::nothingToReclaim(); };
+    actions.reclaimUnusedMedia = [](std::function<void(AssetSweepStatus)> finished) {
+        if (finished) {
+            finished(AssetSweepStatus::nothingToReclaim());
+        }
+    };
+    actions.grantStateRead = [] { return GrantState{false, false}; };
+    actions.badgeKindsRead = [kinds = std::move(badgeKinds)] { return kinds; };
+    return actions;
+}
+
+std::shared_ptr<const SettingsHostModel> makeProbeSettingsModel(const BarController& controller) {
+    platform::assertMainThread("makeProbeSettingsModel");
+    const auto& badgeKinds = BarControllerProbeAccess::badgeKinds(controller);
+    auto actions = std::make_shared<const SettingsHostActions>(
+        probeHostActions(badgeKinds ? badgeKinds->ordered() : std::vector<BadgeKindDescriptor>{}));
+    return makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(controller),
+                                 std::move(actions));
+}
+
+std::vector<ProbeDestinationOutline> outlineSettingsDestinations(const BarController& controller) {
+    platform::assertMainThread("outlineSettingsDestinations");
+    std::vector<ProbeDestinationOutline> outline;
+    for (const auto& destination : makeProbeSettingsModel(controller)->destinations()) {
+        ProbeDestinationOutline entry{destination.title, {}};
+        for (const auto& owned : destination.sections) {
+            entry.sections.push_back(owned.section);
+        }
+        outline.push_back(std::move(entry));
+    }
+    return outline;
+}
+
+ProbeGateContext probeGateContext(const std::vector<SettingsSection>& sections,
+                                  const std::optional<std::map<std::string, std::string>>& given,
+                                  bool panesGatedSet) {
+    ProbeGateContext context;
+    context.showGated = panesGatedSet || given.has_value();
+    context.gateValues = given ? *given : rowOpeningValues(sections);
+    return context;
+}
+
+std::optional<std::string> probeGateValue(const ProbeGateContext& context, const std::string& key) {
+    if (!context.showGated) {
+        return std::nullopt;
+    }
+    if (context.gateValues.empty()) {
+        return "true";
+    }
+    const auto found = context.gateValues.find(key);
+    return found == context.gateValues.end() ? std::string("true") : found->second;
+}
+
+std::map<std::string, std::string> rowOpeningValues(const std::vector<SettingsSection>& sections) {
+    platform::assertMainThread("rowOpeningValues");
+    std::map<std::string, std::string> values;
+    for (const auto& section : sections) {
+        for (const auto& row : section.rows) {
+            if (!row.visibility()) {
+                continue;
+            }
+            if (const auto opening = row.visibility()->openingValues()) {
+                for (const auto& [key, value] : *opening) {
+                    values[key] = value;
+                }
+            }
+        }
+    }
+    return values;
+}
+
+SettingsListView* makeProbeListView(const SettingsList& list, const SettingsHostActions& actions) {
+    platform::assertMainThread("makeProbeListView");
+    auto controls = SettingsListCatalog::controls(list.key, actions, {});
+    if (!controls) {
+        return nullptr;
+    }
+    return &SettingsListView::make(list, std::move(*controls));
+}
+
+std::shared_ptr<DetailViewController>
+renderSettingsPaneForProbe(const std::string& title, const std::vector<SettingsSection>& sections,
+                           const std::optional<std::map<std::string, std::string>>& gateValues) {
+    platform::assertMainThread("renderSettingsPaneForProbe");
+    const auto actions = std::make_shared<const SettingsHostActions>(probeHostActions({}));
+    const auto host = std::make_shared<InertSettingsGeneralHost>();
+    const bool panesGated = std::getenv("VORLANE_PROBE_PANES_GATED") != nullptr;
+    const auto context = probeGateContext(sections, gateValues, panesGated);
+
+    auto controller = DetailViewController::make();
+    std::size_t rows = 0;
+    for (const auto& section : sections) {
+        rows += section.rows.size();
+    }
+    controller->setDetachedPaneSize(
+        paneWidth, std::max(static_cast<int>(rows) * rowHeight, minimumPaneHeight));
+
+    const std::string pageID = "probe." + title;
+    const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
+    std::vector<OwnedSettingsSection> owned;
+    for (const auto& section : sections) {
+        owned.push_back(OwnedSettingsSection{owner, section});
+    }
+    const auto page = SettingsSectionOwnership::page(pageID, title, owned);
+    OwnedSettingsKeySet gateKeys;
+    for (const auto& section : owned) {
+        for (const auto& row : section.section.rows) {
+            if (row.visibility()) {
+                for (const auto& key : row.visibility()->controllingKeys()) {
+                    gateKeys.insert(OwnedSettingsKey{section.extensionID, key});
+                }
+            }
+        }
+    }
+    controller->buildExtensionPage(
+        pageID, title, owned, page, {}, gateKeys,
+        [context](const std::string&, const std::string& key) {
+            return probeGateValue(context, key);
+        },
+        [](const std::string&, const std::string&, const std::string&) {},
+        // The views hold the host weakly; the controller keeps it for as long as it lives.
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto* made = makeProbeListView(list, *actions);
+            return made ? &made->view() : nullptr;
+        });
+    controller->layOutDetachedPane();
+    return controller;
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,143 @@
+// The fixture bar's staging and teardown.
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+
+#include "Engine/Configuration/SettingsValue.h"
+#include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Extensions/Identity.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/Screens.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/PrimaryScreenMetrics.h"
+#include "Vorlane/Probes/ProbeLaunch.h"
+#include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Probes/ProbeStoreRedirection.h"
+
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A probe's pauses let the bar's own work run; a cancelled task still goes through every step,
+// so the bar it answers is always in the same settled shape.
+platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
+    try {
+        co_await platform::sleepFor(executor, delay);
+    } catch (const platform::CancellationError&) {
+    }
+}
+
+platform::Task<std::shared_ptr<BarController>> settle(std::shared_ptr<BarController> controller,
+                                                      platform::Executor* executor) {
+    auto bar = std::move(controller);
+    bar->start();
+    co_await pause(*executor, 300ms);
+    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(false);
+    co_await pause(*executor, 300ms);
+    const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
+    auto labels = SettingsValue::boolean(true);
+    std::string key(BundledChromeStrategyExtension::showLabelsConfigKey);
+    std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
+    co_await writer->setValue(std::move(labels), std::move(key), std::move(owner));
+    const auto& chrome = BarControllerProbeAccess::chromeCoordinator(*bar);
+    chrome->loadChromeExtension();
+    chrome->applyChrome(std::nullopt);
+    if (!bar->isDragActive()) {
+        co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
+    }
+    co_return bar;
+}
+
+platform::Task<std::shared_ptr<BarController>> nothingBuilt() {
+    co_return nullptr;
+}
+
+} // namespace
+
+ProbeBarStage ProbeBarStage::program() {
+    ProbeBarStage stage;
+    stage.executor = platform::detail::installedMainExecutor();
+    stage.screens = std::make_shared<platform::QtScreens>();
+    stage.allowsOnscreen = probeAllowsOnscreen(ProbeLaunch::current(0, nullptr));
+    stage.base = &makeProgramBarBase;
+    return stage;
+}
+
+ScreenMetrics primaryScreenMetrics(const platform::Screens* screens) {
+    return vorlane::primaryScreenMetrics(screens);
+}
+
+ScreenMetrics primaryScreenMetrics() {
+    const platform::QtScreens screens;
+    return primaryScreenMetrics(&screens);
+}
+
+ScreenMetrics offscreenProbeMetrics(const ScreenMetrics& screen) {
+    const double dx = probeOffscreenOrigin - screen.frame.origin.x;
+    const double dy = probeOffscreenOrigin - screen.frame.origin.y;
+    ScreenMetrics moved = screen;
+    moved.frame.origin = {screen.frame.origin.x + dx, screen.frame.origin.y + dy};
+    moved.visibleFrame.origin = {screen.visibleFrame.origin.x + dx,
+                                 screen.visibleFrame.origin.y + dy};
+    return moved;
+}
+
+std::shared_ptr<BarController>
+initForDragProbeServices(ProgramBarBase base, const ScreenMetrics& screen,
+                         std::shared_ptr<DragProbeWindowService> windows,
+                         std::shared_ptr<DragProbeSpaceService> spaces,
+                         std::shared_ptr<DragProbeAppService> apps,
+                         std::function<void()> openSettings, std::function<void()> onChromeChange) {
+    return createProbeBarController(std::move(base),
+                                    ProbeBarParts{screen, std::move(windows), std::move(spaces),
+                                                  std::move(apps), std::move(openSettings),
+                                                  std::move(onChromeChange)});
+}
+
+platform::Task<std::shared_ptr<BarController>>
+makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
+                       std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
+                       ProbeBarStage stage) {
+    platform::assertMainThread("makeProbeBarController");
+    auto base = stage.base ? stage.base() : std::nullopt;
+    if (!stage.executor || !base) {
+        return nothingBuilt();
+    }
+    if (!base->services.executor) {
+        base->services.executor = stage.executor;
+    }
+    isolateProbeStores(keepBarState);
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!stage.allowsOnscreen) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    auto controller = initForDragProbeServices(
+        std::move(*base), screen, std::move(windows), std::move(spaces),
+        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    if (!controller) {
+        clearProbeStoreOverrides();
+        return nothingBuilt();
+    }
+    return settle(std::move(controller), stage.executor);
+}
+
+std::function<void()> probeBarStopper(std::shared_ptr<BarController> controller) {
+    return [controller = std::move(controller)] {
+        if (controller) {
+            controller->stop();
+        }
+    };
+}
+
+void tearDownProbeBar(const std::shared_ptr<BarController>& controller) {
+    platform::assertMainThread("tearDownProbeBar");
+    probeBarStopper(controller)();
+    clearProbeStoreOverrides();
+}
+
+} // namespace vorlane::probes

@@ -1,0 +1,210 @@
+// Driving and reading a fixture bar.
+#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
+
+#include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Extensions/Identity.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/X11/DisplayPower.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarDragDestinationView.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr platform::Duration dragStepPause = 150ms;
+
+platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
+    try {
+        co_await platform::sleepFor(executor, delay);
+    } catch (const platform::CancellationError&) {
+    }
+}
+
+std::vector<std::shared_ptr<BoxItemView>> barItemViews(const BarController& controller) {
+    const auto render = BarControllerProbeAccess::programRender(controller);
+    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+}
+
+platform::Task<bool> nothingDriven() {
+    co_return false;
+}
+
+platform::Task<bool> drive(std::shared_ptr<BarController> controller, DroppedItemRef ref,
+                           std::string anchorIdentity, std::vector<platform::Point> points,
+                           bool drop, platform::Executor* executor) {
+    const auto bar = std::move(controller);
+    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
+    const auto destination = BarControllerProbeAccess::dragDestination(*bar);
+    const std::vector<std::string> files;
+    const std::vector<std::string> urls;
+    const std::vector<DroppedItemRef> refs{ref};
+    if (router) {
+        router->dragSession().itemDragAnchorIdentity = ItemIdentity{anchorIdentity};
+        const auto frame = draggedItemFrame(*bar, ref.identity.token);
+        router->dragImageSize =
+            frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
+    }
+    if (destination && destination->onDragEnter) {
+        destination->onDragEnter(files, refs, urls, points.front());
+    }
+    co_await pause(*executor, dragStepPause);
+    for (std::size_t index = 1; index < points.size(); ++index) {
+        if (destination && destination->onDragMove) {
+            destination->onDragMove(files, refs, urls, points[index]);
+        }
+        co_await pause(*executor, dragStepPause);
+    }
+    const auto last = points.back();
+    bool taken = false;
+    if (drop) {
+        taken = destination && destination->onDrop && destination->onDrop(files, refs, urls, last);
+    } else if (destination && destination->onDragExit) {
+        destination->onDragExit();
+    }
+    if (destination && destination->onDragEnd) {
+        destination->onDragEnd(last);
+    }
+    if (router) {
+        router->dragSession().itemDragAnchorIdentity.reset();
+        router->dragImageSize.reset();
+    }
+    co_await pause(*executor, dragStepPause);
+    co_return taken;
+}
+
+platform::Task<void> writeBoth(std::shared_ptr<SettingsWriter> writer, std::string value) {
+    const auto settings = std::move(writer);
+    const std::string owner = std::string(Identity::extensionNamespace) + ".group-membership";
+    co_await settings->setString(value, std::string(GroupMembershipExtension::createDwellConfigKey),
+                                 owner);
+    co_await settings->setString(value, std::string(GroupMembershipExtension::joinDwellConfigKey),
+                                 owner);
+}
+
+platform::Task<void> nothingWritten() {
+    co_return;
+}
+
+} // namespace
+
+bool isGroupContainerView(const BoxItemView& view) {
+    return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+}
+
+std::map<std::string, std::shared_ptr<BoxItemView>>
+itemViewsByIdentity(const platform::View& view) {
+    std::map<std::string, std::shared_ptr<BoxItemView>> views;
+    for (const auto& subview : view.subviews()) {
+        if (auto item = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            views.emplace(item->identity().token, std::move(item));
+        }
+    }
+    return views;
+}
+
+std::optional<platform::Rect> draggedItemFrame(const BarController& controller,
+                                               const std::string& identity) {
+    platform::assertMainThread("draggedItemFrame");
+    const auto views = barItemViews(controller);
+    for (const auto& view : views) {
+        if (view->identity().token == identity) {
+            return view->frame();
+        }
+    }
+    for (const auto& view : views) {
+        if (!isGroupContainerView(*view)) {
+            continue;
+        }
+        const auto members = itemViewsByIdentity(*view);
+        if (const auto member = members.find(identity); member != members.end()) {
+            return member->second->frame();
+        }
+    }
+    return std::nullopt;
+}
+
+platform::Task<bool> simulateBarDrag(std::shared_ptr<BarController> controller,
+                                     std::string anchorIdentity, std::string draggedIdentity,
+                                     std::vector<platform::Point> points, bool drop,
+                                     platform::Executor& executor) {
+    platform::assertMainThread("simulateBarDrag");
+    if (!controller) {
+        return nothingDriven();
+    }
+    const auto sourceID =
+        BarControllerProbeAccess::resolution(*controller)->sourceID(ItemIdentity{anchorIdentity});
+    if (!sourceID || points.empty()) {
+        return nothingDriven();
+    }
+    DroppedItemRef ref{*sourceID, ItemIdentity{std::move(draggedIdentity)}};
+    return drive(std::move(controller), std::move(ref), std::move(anchorIdentity),
+                 std::move(points), drop, &executor);
+}
+
+std::vector<ProbeMemberSurfaces::Surface>
+ProbeMemberSurfaces::memberSurfaces(const BoxItemView& view) {
+    std::vector<Surface> surfaces;
+    if (!isGroupContainerView(view)) {
+        return surfaces;
+    }
+    for (const auto& subview : view.subviews()) {
+        if (const auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            surfaces.push_back(Surface{member->identity().token, member->isHidden()});
+        }
+    }
+    return surfaces;
+}
+
+int ProbeMemberSurfaces::visibleSurfaceCount(const BarController& controller,
+                                             const std::string& identity) {
+    platform::assertMainThread("ProbeMemberSurfaces.visibleSurfaceCount");
+    int count = 0;
+    for (const auto& view : barItemViews(controller)) {
+        for (const auto& surface : memberSurfaces(*view)) {
+            if (surface.identity == identity && !surface.isHidden) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+std::optional<double> barItemsFarEnd(const BarController& controller) {
+    platform::assertMainThread("barItemsFarEnd");
+    const bool sideEdge = controller.edge().orientation == Orientation::vertical;
+    std::optional<double> farEnd;
+    for (const auto& view : barItemViews(controller)) {
+        const auto frame = view->frame();
+        const double end =
+            sideEdge ? frame.minY() + frame.size.height : frame.minX() + frame.size.width;
+        farEnd = farEnd ? std::max(*farEnd, end) : end;
+    }
+    return farEnd;
+}
+
+platform::Task<void> writeGroupCreateDwellSetting(std::shared_ptr<BarController> controller,
+                                                  std::string value) {
+    platform::assertMainThread("writeGroupCreateDwellSetting");
+    if (!controller) {
+        return nothingWritten();
+    }
+    return writeBoth(BarControllerProbeAccess::settings(*controller)->writer(), std::move(value));
+}
+
+bool allDisplaysAsleep() {
+    return platform::x11::allDisplaysAsleep();
+}
+
+} // namespace vorlane::probes
