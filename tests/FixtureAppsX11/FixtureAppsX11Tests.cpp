@@ -469,9 +469,13 @@ TEST_F(FixtureAppsTest, TheCappedWindowKeepsItsMaximumAgainstALargerResize) {
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(
         waitUntil([&] { return windowTitled(capped.pid(), "Fixture Capped").has_value(); }));
-    ASSERT_TRUE(desktop->moveResizeWindow(window, std::nullopt, platform::Size{1000, 800}));
+    // A request that reaches the window manager before it has taken the window on is dropped,
+    // so it is asked again (a bounded number of times) until the window answers with a size.
     std::optional<std::string> resized;
-    while ((resized = capped.readLine(10s)) && *resized == "size 200x150") {
+    for (int attempt = 0; attempt < 10 && !resized; ++attempt) {
+        ASSERT_TRUE(desktop->moveResizeWindow(window, std::nullopt, platform::Size{1000, 800}));
+        while ((resized = capped.readLine(2s)) && *resized == "size 200x150") {
+        }
     }
     ASSERT_TRUE(resized);
     EXPECT_EQ(*resized, "size 400x300");
