@@ -1,0 +1,28 @@
+// What probes reach of a fixture bar beyond what the controller hands out: the panel they
+// picture, and the stores of the arrangement they seed.
+#pragma once
+
+#include <memory>
+
+namespace vorlane {
+
+class BarController;
+class BarPanelSubstrate;
+class MembershipStore;
+class OverrideStore;
+
+namespace probes {
+
+class ProbeBarAccess {
+public:
+    // The bar's panel; null when its substrate is not the bar panel.
+    static std::shared_ptr<BarPanelSubstrate> panel(const BarController& bar);
+    // The placement overrides of the bar's resolution host.
+    static OverrideStore& overrides(BarController& bar);
+    // The membership overrides the preset coordinator saves.
+    static MembershipStore& membership(BarController& bar);
+};
+
+} // namespace probes
+
+} // namespace vorlane
