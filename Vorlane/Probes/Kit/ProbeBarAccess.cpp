@@ -16,4 +16,12 @@ MembershipStore& ProbeBarAccess::membership(BarController& bar) {
     return *bar.membershipStore_;
 }
 
+SettingsCoordinating& ProbeBarAccess::settings(BarController& bar) {
+    return *bar.settingsCoordinator_;
+}
+
+ChromeCoordinating& ProbeBarAccess::chrome(BarController& bar) {
+    return *bar.chromeCoordinator_;
+}
+
 } // namespace vorlane::probes

@@ -8,8 +8,10 @@ namespace vorlane {
 
 class BarController;
 class BarPanelSubstrate;
+class ChromeCoordinating;
 class MembershipStore;
 class OverrideStore;
+class SettingsCoordinating;
 
 namespace probes {
 
@@ -21,6 +23,9 @@ public:
     static OverrideStore& overrides(BarController& bar);
     // The membership overrides the preset coordinator saves.
     static MembershipStore& membership(BarController& bar);
+    // The coordinators a probe changes the bar through, as a user's changes do.
+    static SettingsCoordinating& settings(BarController& bar);
+    static ChromeCoordinating& chrome(BarController& bar);
 };
 
 } // namespace probes
