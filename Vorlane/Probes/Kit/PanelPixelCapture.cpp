@@ -83,4 +83,16 @@ std::optional<std::int64_t> backgroundTranslucency(const BarPanelSubstrate& pane
     return translucentPixelCount(PixelRep::fromBitmap(*pixels));
 }
 
+std::optional<std::string> unmeasurableReason(const platform::View* surface) {
+    if (!surface || !surface->layer()) {
+        return std::nullopt;
+    }
+    const auto& fill = surface->layer()->model().backgroundColor;
+    if (fill && *fill == platform::SystemAppearance::shared().color(
+                             platform::SystemColor::windowBackground)) {
+        return "fill aliases panelPixelsRep's own no-material backdrop by construction";
+    }
+    return std::nullopt;
+}
+
 } // namespace vorlane::probes

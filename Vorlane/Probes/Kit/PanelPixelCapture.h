@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorlane {
@@ -37,6 +38,11 @@ std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarController& bar);
 // through; nothing without a content view, with empty bounds, or when the panel cannot vouch
 // for those pixels.
 std::optional<std::int64_t> backgroundTranslucency(const BarPanelSubstrate& panel);
+
+// Why an installed background surface cannot be told apart by drawing the panel: a fill that is
+// the window background colour is the drawing's own ground. Nothing for a surface that can be
+// measured (none, no fill, any other fill).
+std::optional<std::string> unmeasurableReason(const platform::View* surface);
 
 } // namespace probes
 

@@ -155,6 +155,17 @@ std::optional<std::array<double, 3>> meanChannelDistance(const PixelRep& image, 
     return std::array<double, 3>{sums[0] / pixels, sums[1] / pixels, sums[2] / pixels};
 }
 
+std::string centrePixelText(const std::optional<PixelRep>& image) {
+    if (!image || image->pixelsWide < 1 || image->pixelsHigh < 1 || !passesCommonLimits(*image) ||
+        image->bitsPerPixel < 24) {
+        return "unknown";
+    }
+    const std::size_t at =
+        pixelOffset(*image, image->pixelsWide / 2, image->pixelsHigh / 2) + channelOffset(*image);
+    return "(" + std::to_string(image->data[at]) + "," + std::to_string(image->data[at + 1]) + "," +
+           std::to_string(image->data[at + 2]) + ")";
+}
+
 std::string measureLineText(std::string_view name, bool meets, std::string_view detail) {
     return "MEASURE " + escapeProbeText(name) + ": " + (meets ? "MEETS" : "MISSES") + " (" +
            escapeProbeText(detail) + ")";

@@ -60,6 +60,10 @@ bool imagesDistinguishable(const std::optional<PixelRep>& a, const std::optional
 std::optional<std::array<double, 3>> meanChannelDistance(const PixelRep& image, int red, int green,
                                                          int blue);
 
+// "(<red>,<green>,<blue>)" of the pixel at the middle column and row (integer halves);
+// "unknown" without a picture, under 1 x 1, or when that pixel cannot be read.
+std::string centrePixelText(const std::optional<PixelRep>& image);
+
 // "MEASURE <name>: MEETS (<detail>)" or "... MISSES (...)", the detail's control characters
 // escaped so it cannot forge a line.
 std::string measureLineText(std::string_view name, bool meets, std::string_view detail);

@@ -102,6 +102,19 @@ TEST_F(PanelPixelCaptureTest, TheSeeThroughCountReadsThePanelsOwnBackgroundPixel
     EXPECT_EQ(backgroundTranslucency(panel), 1);
 }
 
+TEST_F(PanelPixelCaptureTest, OnlyAFillOfTheWindowBackgroundIsBeyondThePicturesReach) {
+    const auto ground =
+        platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground);
+    platform::View surface;
+    EXPECT_EQ(unmeasurableReason(nullptr), std::nullopt);
+    EXPECT_EQ(unmeasurableReason(&surface), std::nullopt) << "no fill";
+    surface.layer()->setBackgroundColor(SRGBColor{1, 0, 0, 1});
+    EXPECT_EQ(unmeasurableReason(&surface), std::nullopt);
+    surface.layer()->setBackgroundColor(ground);
+    EXPECT_EQ(unmeasurableReason(&surface),
+              "fill aliases panelPixelsRep's own no-material backdrop by construction");
+}
+
 TEST_F(PanelPixelCaptureTest, AnEmptyBitmapHasNoPng) {
     EXPECT_EQ(platform::pngBytes(platform::Bitmap{}), std::nullopt);
     platform::Bitmap mismatched = platform::Bitmap::blank(2, 2, 1);

@@ -167,6 +167,20 @@ TEST(PanelPixelMeasuresTest, TheKitsWordsAreReadAsRgbaWithAlphaLast) {
     EXPECT_EQ(translucentPixelCount(PixelRep::fromCapture(captured)), 1);
 }
 
+TEST(PanelPixelMeasuresTest, TheCentrePixelIsTheOneAtTheIntegerHalves) {
+    // 3 x 2: the middle is column 1 of row 1.
+    std::vector<Rgba> pixels(6, Rgba{0, 0, 0, 255});
+    pixels[4] = {12, 34, 56, 255};
+    for (const bool alphaFirst : {false, true}) {
+        EXPECT_EQ(centrePixelText(picture(3, 2, pixels, alphaFirst)), "(12,34,56)");
+    }
+    EXPECT_EQ(centrePixelText(std::nullopt), "unknown");
+    EXPECT_EQ(centrePixelText(uniform(0, 0, {1, 2, 3, 255})), "unknown");
+    auto cut = uniform(2, 2, {1, 2, 3, 255});
+    cut.data.resize(8);
+    EXPECT_EQ(centrePixelText(cut), "unknown");
+}
+
 TEST(PanelPixelMeasuresTest, TheMeasureLineSaysMeetsOrMissesWithItsDetailOnOneLine) {
     EXPECT_EQ(measureLineText("surface-conceals", true, "alpha=0 of 100"),
               "MEASURE surface-conceals: MEETS (alpha=0 of 100)");
