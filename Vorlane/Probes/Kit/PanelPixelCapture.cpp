@@ -83,6 +83,34 @@ std::optional<std::int64_t> backgroundTranslucency(const BarPanelSubstrate& pane
     return translucentPixelCount(PixelRep::fromBitmap(*pixels));
 }
 
+std::optional<std::array<std::uint8_t, 3>> sampleSelfDrawnFill(const BarPanelSubstrate& panel,
+                                                               const CodableColor& color) {
+    platform::assertMainThread("sampleSelfDrawnFill");
+    const auto content = panel.contentContainerView();
+    if (!content) {
+        return std::nullopt;
+    }
+    const platform::Rect bounds = content->bounds();
+    if (!(bounds.size.width > 0) || !(bounds.size.height > 0)) {
+        return std::nullopt;
+    }
+    auto surface = std::make_shared<SelfDrawnSurfaceView>(bounds);
+    surface->layer()->setBackgroundColor(
+        platform::SRGBColor{color.red, color.green, color.blue, color.alpha});
+    content->addSubview(surface);
+    const double scale = panel.panel().backingScale();
+    const platform::Bitmap drawn = surface->snapshot(surface->bounds(), scale > 0 ? scale : 1.0);
+    surface->removeFromSuperview();
+    if (drawn.width < 1 || drawn.height < 1 ||
+        drawn.pixels.size() != std::size_t(drawn.width) * std::size_t(drawn.height)) {
+        return std::nullopt;
+    }
+    const std::uint32_t middle = drawn.pixel(drawn.width / 2, drawn.height / 2);
+    return std::array<std::uint8_t, 3>{std::uint8_t(platform::redOf(middle)),
+                                       std::uint8_t(platform::greenOf(middle)),
+                                       std::uint8_t(platform::blueOf(middle))};
+}
+
 std::optional<std::string> unmeasurableReason(const platform::View* surface) {
     if (!surface || !surface->layer()) {
         return std::nullopt;

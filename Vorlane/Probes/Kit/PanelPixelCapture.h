@@ -3,7 +3,10 @@
 // (surface and items) shows, never the window server's shadow nor what lies behind the window.
 #pragma once
 
+#include "Engine/Look/CodableColor.h"
 #include "Vorlane/Probes/Kit/PanelPixelMeasures.h"
+
+#include <array>
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +41,13 @@ std::optional<std::vector<std::uint8_t>> ownPixelsPNG(const BarController& bar);
 // through; nothing without a content view, with empty bounds, or when the panel cannot vouch
 // for those pixels.
 std::optional<std::int64_t> backgroundTranslucency(const BarPanelSubstrate& panel);
+
+// What the panel's own drawing of a surface filled with `color` looks like: a self-drawn
+// surface of the content bounds, added to the content view for the drawing and removed after,
+// read at its middle pixel as red, green and blue bytes. Nothing without a content view, with
+// empty bounds or when nothing could be drawn.
+std::optional<std::array<std::uint8_t, 3>> sampleSelfDrawnFill(const BarPanelSubstrate& panel,
+                                                               const CodableColor& color);
 
 // Why an installed background surface cannot be told apart by drawing the panel: a fill that is
 // the window background colour is the drawing's own ground. Nothing for a surface that can be

@@ -102,6 +102,19 @@ TEST_F(PanelPixelCaptureTest, TheSeeThroughCountReadsThePanelsOwnBackgroundPixel
     EXPECT_EQ(backgroundTranslucency(panel), 1);
 }
 
+TEST_F(PanelPixelCaptureTest, ASelfDrawnFillIsSampledAtItsMiddleAndTakenOutAgain) {
+    const ScreenMetrics screen{platform::Rect{{0, 0}, {1440, 900}},
+                               platform::Rect{{0, 0}, {1440, 875}}};
+    BarPanelSubstrate::Services services;
+    services.displayAllowed = [] { return true; };
+    BarPanelSubstrate panel(DockEdge{Orientation::horizontal, CrossSide::end}, screen, 60,
+                            services);
+    const auto subviewsBefore = panel.contentContainerView()->subviews().size();
+    EXPECT_EQ(sampleSelfDrawnFill(panel, CodableColor{0.05, 0.15, 0.95, 1}),
+              (std::array<std::uint8_t, 3>{13, 38, 242}));
+    EXPECT_EQ(panel.contentContainerView()->subviews().size(), subviewsBefore);
+}
+
 TEST_F(PanelPixelCaptureTest, OnlyAFillOfTheWindowBackgroundIsBeyondThePicturesReach) {
     const auto ground =
         platform::SystemAppearance::shared().color(platform::SystemColor::windowBackground);
