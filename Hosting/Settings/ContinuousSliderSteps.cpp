@@ -4,6 +4,7 @@
 #include "Platform/Text/NumberText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vorlane::ContinuousSliderSteps {
 
@@ -51,15 +52,36 @@ std::string labelText(const SettingsContinuousSlider& row, double value) {
     return text;
 }
 
-double settledValue(const SettingsContinuousSlider& row, double value) {
-    double settled = value;
-    if (isStepped(row)) {
-        const double snapped = std::round(value / row.step) * row.step;
-        if (std::isfinite(snapped)) {
-            settled = snapped;
-        }
+namespace {
+
+double snappedToStep(double value, double step) {
+    const double magnitude = std::fabs(step);
+    if (!std::isfinite(magnitude) || magnitude == 0) {
+        return value;
     }
-    return platform::clampToBand(settled, row.min, row.max);
+    const double snapped = std::round(value / magnitude) * magnitude;
+    return std::isfinite(snapped) ? snapped : value;
+}
+
+// Raised, then lowered, each through a band open on its other side: unlike one two-sided clamp,
+// a band whose min exceeds its max ends at max.
+double raisedThenLowered(double value, double min, double max) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double raised = platform::clampToBand(value, min, infinity);
+    return platform::clampToBand(raised, -infinity, max);
+}
+
+} // namespace
+
+double settledValue(double min, double max, double step, double value, SettleOrder order) {
+    if (order == SettleOrder::clampThenSnap) {
+        return snappedToStep(raisedThenLowered(value, min, max), step);
+    }
+    return raisedThenLowered(snappedToStep(value, step), min, max);
+}
+
+double settledValue(const SettingsContinuousSlider& row, double value) {
+    return settledValue(row.min, row.max, row.step, value);
 }
 
 std::string storedText(double value) {

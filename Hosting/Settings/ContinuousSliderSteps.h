@@ -1,6 +1,8 @@
 // The arithmetic of a continuous slider row's control: its tick marks, how many decimals its
 // value label shows, and the value it writes when moved. A step that is zero, negative or not
-// finite makes the slider continuous: no marks and no snapping, so nothing divides by it.
+// finite makes the slider continuous (no marks); a negative step still snaps what is written by
+// its magnitude, while a zero or non-finite one only keeps the value within the band, so nothing
+// divides by it.
 #pragma once
 
 #include "Engine/Configuration/SettingsControls.h"
@@ -23,8 +25,17 @@ int decimals(const SettingsContinuousSlider& row);
 // The value with those decimals, then a space and the unit when the row has one.
 std::string labelText(const SettingsContinuousSlider& row, double value);
 
-// The moved value snapped to the nearest multiple of the step counted from zero (halves away
-// from zero), then kept within [min, max]; a continuous slider only keeps it within the band.
+// The order in which a moved value is settled. Only the planted fault of the slider's writer
+// clamps first, which leaves a bound that is no multiple of the step unreachable.
+enum class SettleOrder { snapThenClamp, clampThenSnap };
+
+// The moved value snapped to the nearest multiple of the step's magnitude counted from zero
+// (halves away from zero), then raised to `min` when below it (NaN included), then lowered to
+// `max` when not below it: a bound is kept as it is, unsnapped, and a band whose min exceeds its
+// max gives max. A zero or non-finite step, or a snap that is not finite, leaves the value as
+// moved.
+double settledValue(double min, double max, double step, double value,
+                    SettleOrder order = SettleOrder::snapThenClamp);
 double settledValue(const SettingsContinuousSlider& row, double value);
 
 // The settled value as the setting stores it: ten significant digits ("%.10g").

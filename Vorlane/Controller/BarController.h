@@ -48,6 +48,9 @@ namespace input {
 class VerbRouter;
 class FocusRouter;
 } // namespace input
+namespace probes {
+class ProbeBarAccess;
+} // namespace probes
 class BarKeyboardAccessController;
 class FocusModeController;
 
@@ -83,6 +86,8 @@ public:
     friend class BarControllerProbeAccess;
     // The settings window's port reads the controller's parts directly.
     friend class BarControllerSettingsBar;
+    // The probe kit reads the panel and seeds the arrangement a probe's resets clear.
+    friend class probes::ProbeBarAccess;
 
     // Called once, right after construction.
     void start();

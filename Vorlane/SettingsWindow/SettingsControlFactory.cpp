@@ -4,6 +4,7 @@
 #include "Platform/Geometry/ToolkitColor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
+#include "Vorlane/SettingsWindow/SettingsRowValueWriters.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,10 +31,11 @@ namespace {
 // How many positions a slider without tick marks offers across its band.
 constexpr int continuousPositions = 1000;
 
-const char* const wellColorProperty = "color";
+using SettingsRowValueWriters::wellColorProperty;
 
-std::string ownerOf(const SettingsBinding& binding, const std::string& ownerExtensionID) {
-    return binding.owner(ownerExtensionID);
+SettingsRowValueWriters::Binding bindingOf(const SettingsBinding& binding,
+                                           const std::string& ownerExtensionID) {
+    return {binding.owner(ownerExtensionID), binding.key};
 }
 
 QString qText(const std::string& text) {
@@ -42,45 +44,32 @@ QString qText(const std::string& text) {
 
 QWidget* makeToggle(const SettingsToggle& toggle, const std::string& ownerExtensionID,
                     const Reader& read, const Writer& write) {
-    const auto extensionID = ownerOf(toggle.binding, ownerExtensionID);
-    const auto key = toggle.binding.key;
+    auto binding = bindingOf(toggle.binding, ownerExtensionID);
     auto* box = new QCheckBox(qText(toggle.label));
-    box->setChecked(toggle.resolvedValue(read(extensionID, key)));
-    QPointer<QCheckBox> weakBox(box);
-    auto& target = attachActionTarget(*box, [weakBox, write, extensionID, key] {
-        platform::assertMainThread("SettingsControlFactory toggle");
-        if (weakBox) {
-            write(extensionID, key, weakBox->isChecked() ? "true" : "false");
-        }
-    });
+    box->setChecked(toggle.resolvedValue(read(binding.extensionID, binding.key)));
+    auto& target =
+        attachActionTarget(*box, SettingsRowValueWriters::writeToggleValue(*box, binding, write));
     QObject::connect(box, &QCheckBox::clicked, box, [&target] { target.fire(); });
     return box;
 }
 
 QWidget* makeTextField(const SettingsTextField& field, const std::string& ownerExtensionID,
                        const Reader& read, const Writer& write) {
-    const auto extensionID = ownerOf(field.binding, ownerExtensionID);
-    const auto key = field.binding.key;
+    auto binding = bindingOf(field.binding, ownerExtensionID);
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(qText(field.label));
-    edit->setText(qText(read(extensionID, key).value_or("")));
-    QPointer<QLineEdit> weakEdit(edit);
+    edit->setText(qText(read(binding.extensionID, binding.key).value_or("")));
     // Only the end of editing writes: nothing is written while the user types.
-    auto& target = attachActionTarget(*edit, [weakEdit, write, extensionID, key] {
-        platform::assertMainThread("SettingsControlFactory text field");
-        if (weakEdit) {
-            write(extensionID, key, weakEdit->text().toStdString());
-        }
-    });
+    auto& target = attachActionTarget(
+        *edit, SettingsRowValueWriters::writeTextFieldValue(*edit, binding, write));
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [&target] { target.fire(); });
     return edit;
 }
 
 QWidget* makeStopSlider(const SettingsSlider& slider, const std::string& ownerExtensionID,
                         const Reader& read, const Writer& write) {
-    const auto extensionID = ownerOf(slider.binding, ownerExtensionID);
-    const auto key = slider.binding.key;
-    const auto current = slider.resolvedValue(read(extensionID, key));
+    auto binding = bindingOf(slider.binding, ownerExtensionID);
+    const auto current = slider.resolvedValue(read(binding.extensionID, binding.key));
     auto* segments = new QWidget;
     auto* layout = new QHBoxLayout(segments);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,18 +89,8 @@ QWidget* makeStopSlider(const SettingsSlider& slider, const std::string& ownerEx
     if (selected >= 0) {
         group->button(selected)->setChecked(true);
     }
-    QPointer<QButtonGroup> weakGroup(group);
-    const auto stops = slider.stops;
-    auto& target = attachActionTarget(*segments, [weakGroup, stops, write, extensionID, key] {
-        platform::assertMainThread("SettingsControlFactory stop slider");
-        if (!weakGroup) {
-            return;
-        }
-        const int index = weakGroup->checkedId();
-        if (index >= 0 && static_cast<std::size_t>(index) < stops.size()) {
-            write(extensionID, key, stops[static_cast<std::size_t>(index)].value);
-        }
-    });
+    auto& target = attachActionTarget(*segments, SettingsRowValueWriters::writeSegmentValue(
+                                                     *group, slider.stops, binding, write));
     QObject::connect(group, &QButtonGroup::idClicked, segments, [&target] { target.fire(); });
     return segments;
 }
@@ -160,8 +139,7 @@ SliderScale scaleOf(const SettingsContinuousSlider& row) {
 QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
                               const std::string& ownerExtensionID, const Reader& read,
                               const Writer& write, const LabelMaker& makeLabel) {
-    const auto extensionID = ownerOf(row.binding, ownerExtensionID);
-    const auto key = row.binding.key;
+    auto binding = bindingOf(row.binding, ownerExtensionID);
     auto* container = new QWidget;
     auto* slider = new QSlider(Qt::Horizontal, container);
     const auto scale = scaleOf(row);
@@ -183,7 +161,7 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     readout->setFixedWidth(readoutWidth);
 
-    const double shown = row.resolvedValue(read(extensionID, key));
+    const double shown = row.resolvedValue(read(binding.extensionID, binding.key));
     slider->setValue(scale.position(shown));
     readout->setText(qText(ContinuousSliderSteps::labelText(row, shown)));
 
@@ -193,25 +171,22 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
     layout->addWidget(slider, 0, Qt::AlignVCenter);
     layout->addWidget(readout, 0, Qt::AlignVCenter);
 
+    SettingsRowValueWriters::SliderWriting writing;
+    writing.min = row.min;
+    writing.max = row.max;
+    writing.step = row.step;
+    writing.decimals = ContinuousSliderSteps::decimals(row);
+    writing.unitSuffix = row.unit ? " " + *row.unit : std::string();
+    // The slider's own target: it hands the writer the value the slider's position stands for.
     QPointer<QSlider> weakSlider(slider);
-    QPointer<QLabel> weakReadout(readout);
     auto& target = attachActionTarget(
-        *container, [weakSlider, weakReadout, row, scale, write, extensionID, key] {
+        *container,
+        [weakSlider, scale,
+         writer = SettingsRowValueWriters::writeSliderValue(*readout, writing, binding, write)] {
             platform::assertMainThread("SettingsControlFactory continuous slider");
-            if (!weakSlider) {
-                return;
+            if (weakSlider) {
+                writer(scale.value(weakSlider->value()));
             }
-            const double settled =
-                ContinuousSliderSteps::settledValue(row, scale.value(weakSlider->value()));
-            // A band that is not finite has no value worth storing: "nan" or "inf" would come
-            // back as the default at best.
-            if (!std::isfinite(settled)) {
-                return;
-            }
-            if (weakReadout) {
-                weakReadout->setText(qText(ContinuousSliderSteps::labelText(row, settled)));
-            }
-            write(extensionID, key, ContinuousSliderSteps::storedText(settled));
         });
     QObject::connect(slider, &QSlider::valueChanged, container, [&target] { target.fire(); });
     return container;
@@ -225,9 +200,8 @@ void showWellColor(QPushButton& well, const QColor& color) {
 
 QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensionID,
                        const Reader& read, const Writer& write) {
-    const auto extensionID = ownerOf(row.binding, ownerExtensionID);
-    const auto key = row.binding.key;
-    const auto color = row.resolvedValue(read(extensionID, key));
+    auto binding = bindingOf(row.binding, ownerExtensionID);
+    const auto color = row.resolvedValue(read(binding.extensionID, binding.key));
     auto* well = new QPushButton;
     well->setFixedSize(44, 24);
     showWellColor(
@@ -235,16 +209,8 @@ QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensi
                                 static_cast<float>(color.blue), static_cast<float>(color.alpha)));
     QPointer<QPushButton> weakWell(well);
     // The well's action: the colour it now shows, written as a settings token when it has one.
-    auto& target = attachActionTarget(*well, [weakWell, write, extensionID, key] {
-        platform::assertMainThread("SettingsControlFactory colour well");
-        if (!weakWell) {
-            return;
-        }
-        const auto shown = weakWell->property(wellColorProperty).value<QColor>();
-        if (const auto codable = CodableColor::from(toolkitColor(shown))) {
-            write(extensionID, key, codable->settingsToken());
-        }
-    });
+    auto& target = attachActionTarget(
+        *well, SettingsRowValueWriters::writeColorWellValue(*well, binding, write));
     QObject::connect(well, &QPushButton::clicked, well, [weakWell, &target] {
         if (!weakWell) {
             return;
@@ -281,8 +247,9 @@ std::optional<std::string> migratedPickerValue(std::string_view key, std::string
 
 QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtensionID,
                     const Reader& read, const Writer& write) {
-    const auto extensionID = ownerOf(picker.binding, ownerExtensionID);
-    const auto key = picker.binding.key;
+    auto binding = bindingOf(picker.binding, ownerExtensionID);
+    const auto& extensionID = binding.extensionID;
+    const auto& key = binding.key;
     auto* popup = new QComboBox;
     popup->setEditable(false);
     for (const auto& option : picker.options) {
@@ -306,17 +273,8 @@ QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtens
         popup->setCurrentIndex(index);
     }
 
-    QPointer<QComboBox> weakPopup(popup);
-    auto& target = attachActionTarget(*popup, [weakPopup, write, extensionID, key] {
-        platform::assertMainThread("SettingsControlFactory picker");
-        if (!weakPopup) {
-            return;
-        }
-        const auto value = weakPopup->currentData();
-        if (value.typeId() == QMetaType::QString) {
-            write(extensionID, key, value.toString().toStdString());
-        }
-    });
+    auto& target = attachActionTarget(
+        *popup, SettingsRowValueWriters::writePopUpValue(*popup, binding, write));
     // Activation is the user's choice alone; building the pop-up writes nothing.
     QObject::connect(popup, &QComboBox::activated, popup, [&target] { target.fire(); });
     return popup;

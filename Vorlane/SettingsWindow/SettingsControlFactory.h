@@ -1,7 +1,8 @@
 // Turns one declared settings row into the control that edits it. The control reads the row's
 // stored value once, when it is built, and writes a new value whenever the user changes it; every
 // value crosses as text (a toggle "true" or "false", a picker or stop slider the option's value,
-// a continuous slider "%.10g", a colour its settings token). The factory keeps no state.
+// a continuous slider "%.10g", a colour its settings token), each through its value writer
+// (SettingsRowValueWriters). The factory keeps no state.
 #pragma once
 
 #include "Engine/Configuration/SettingsRow.h"

@@ -201,10 +201,40 @@ TEST(ContinuousSliderStepsTest, AStepOfZeroOrLessOrNotFiniteLeavesTheSliderConti
         const auto row = sliderOf(0, 2, step);
         EXPECT_EQ(ContinuousSliderSteps::tickMarkCount(row), 0) << step;
         EXPECT_EQ(ContinuousSliderSteps::decimals(row), 0) << step;
-        EXPECT_EQ(ContinuousSliderSteps::settledValue(row, 1.37), 1.37) << step;
         EXPECT_EQ(ContinuousSliderSteps::settledValue(row, 5), 2) << step;
         EXPECT_EQ(ContinuousSliderSteps::settledValue(row, nan), 0) << step;
     }
+    // Without a step to divide by, a moved value is only kept within the band.
+    for (const double step : {0.0, -0.0, nan, infinity, -infinity}) {
+        EXPECT_EQ(ContinuousSliderSteps::settledValue(sliderOf(0, 2, step), 1.37), 1.37) << step;
+    }
+}
+
+TEST(ContinuousSliderStepsTest, ANegativeStepSnapsByItsMagnitude) {
+    EXPECT_EQ(ContinuousSliderSteps::settledValue(sliderOf(0, 2, -0.5), 1.37), 1.5);
+    EXPECT_EQ(ContinuousSliderSteps::settledValue(sliderOf(-2, 2, -0.25), -0.375), -0.5);
+    EXPECT_EQ(ContinuousSliderSteps::settledValue(sliderOf(0, 5, -1), 2.5), 3);
+}
+
+TEST(ContinuousSliderStepsTest, SettlingSnapsThenRaisesThenLowers) {
+    struct Case {
+        double min, max, step, value, settled;
+    };
+    const Case cases[] = {
+        {0, 1, 0.25, 0.3, 0.25}, {0, 1, 0.25, 0.375, 0.5}, {-1, 1, 0.25, -0.375, -0.5},
+        {0.3, 5, 1, 0.4, 0.3}, // snapped to 0, then raised to a min off the step
+        {0, 4.9, 1, 4.8, 4.9}, // snapped to 5, then lowered to a max off the step
+        {2, 1, 1, 0, 1},         {2, 1, 1, 7, 1}, // a reversed band ends at max
+        {2, 1, 0, 1.5, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ContinuousSliderSteps::settledValue(c.min, c.max, c.step, c.value), c.settled)
+            << c.min << " " << c.max << " " << c.step << " " << c.value;
+    }
+    // Clamping first and snapping after would leave the bound off the step unreachable.
+    EXPECT_EQ(ContinuousSliderSteps::settledValue(
+                  0.3, 5, 1, 0.4, ContinuousSliderSteps::SettleOrder::clampThenSnap),
+              0);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#include "Vorlane/Probes/Kit/PanelSurfaceActions.h"
+
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Surface/PanelCornerShape.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Probes/Kit/ProbeBarAccess.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+namespace vorlane::probes {
+
+namespace {
+
+void writeMaterialsSetting(BarController& bar, const std::string& key, const std::string& value) {
+    ProbeBarAccess::settings(bar).writeSetting(builtin::materials, key, value);
+}
+
+void reloadAndApplyChrome(BarController& bar) {
+    ProbeBarAccess::chrome(bar).loadChromeExtension();
+    chromeTick(bar, false);
+}
+
+} // namespace
+
+platform::Task<void> applyMaterialValue(std::string value, std::weak_ptr<BarController> bar,
+                                        platform::Executor* executor) {
+    platform::assertMainThread("applyMaterialValue");
+    if (auto live = bar.lock()) {
+        writeMaterialsSetting(*live, "material", value);
+    } else {
+        co_return;
+    }
+    co_await platform::sleepFor(*executor, settingsApplyWait);
+    if (auto live = bar.lock()) {
+        ProbeBarAccess::settings(*live).applyBarMaterial();
+    }
+}
+
+platform::Task<void> applyOpacityPercent(int percent, std::weak_ptr<BarController> bar,
+                                         platform::Executor* executor) {
+    platform::assertMainThread("applyOpacityPercent");
+    if (auto live = bar.lock()) {
+        writeMaterialsSetting(*live, "opacity", std::to_string(percent));
+    } else {
+        co_return;
+    }
+    co_await platform::sleepFor(*executor, settingsApplyWait);
+    if (auto live = bar.lock()) {
+        reloadAndApplyChrome(*live);
+    }
+}
+
+platform::Task<void> applyTint(CodableColor color, int strength, std::weak_ptr<BarController> bar,
+                               platform::Executor* executor) {
+    platform::assertMainThread("applyTint");
+    if (auto live = bar.lock()) {
+        writeMaterialsSetting(*live, "tintColor", color.settingsToken());
+        writeMaterialsSetting(*live, "tintStrength", std::to_string(strength));
+    } else {
+        co_return;
+    }
+    co_await platform::sleepFor(*executor, settingsApplyWait);
+    if (auto live = bar.lock()) {
+        reloadAndApplyChrome(*live);
+    }
+}
+
+void chromeTick(BarController& bar, bool reapplyMaterial) {
+    platform::assertMainThread("chromeTick");
+    ProbeBarAccess::chrome(bar).applyChrome(std::nullopt);
+    if (const auto panel = ProbeBarAccess::panel(bar)) {
+        panel->applyCornerShape(PanelCornerShape::square());
+    }
+    if (reapplyMaterial) {
+        ProbeBarAccess::settings(bar).applyBarMaterial();
+    }
+}
+
+void clearBarMaterial(BarController& bar) {
+    platform::assertMainThread("clearBarMaterial");
+    ProbeBarAccess::settings(bar).removeInstalledBarSurface();
+}
+
+} // namespace vorlane::probes
