@@ -48,9 +48,6 @@ namespace input {
 class VerbRouter;
 class FocusRouter;
 } // namespace input
-namespace probes {
-class ProbeBarAccess;
-} // namespace probes
 class BarKeyboardAccessController;
 class FocusModeController;
 
@@ -86,8 +83,6 @@ public:
     friend class BarControllerProbeAccess;
     // The settings window's port reads the controller's parts directly.
     friend class BarControllerSettingsBar;
-    // The probe kit reads the panel and seeds the arrangement a probe's resets clear.
-    friend class probes::ProbeBarAccess;
 
     // Called once, right after construction.
     void start();

@@ -8,6 +8,10 @@
 
 namespace vorlane {
 
+std::shared_ptr<BarPanelSubstrate> BarControllerProbeAccess::panel(const BarController& bar) {
+    return bar.substrate_ ? bar.substrate_->barPanel() : nullptr;
+}
+
 std::shared_ptr<RenderCoordinator>
 BarControllerProbeAccess::programRender(const BarController& bar) {
     const auto adapter =

@@ -11,6 +11,7 @@
 
 namespace vorlane {
 
+class BarPanelSubstrate;
 class RenderCoordinator;
 
 namespace input {
@@ -48,6 +49,12 @@ public:
     static const std::shared_ptr<BadgeKindUnionRegistry>& badgeKinds(const BarController& bar) {
         return bar.badgeKindRegistry_;
     }
+    // The bar's panel; null when its substrate is not the bar panel.
+    static std::shared_ptr<BarPanelSubstrate> panel(const BarController& bar);
+    // The placement overrides of the bar's resolution host, and the membership overrides the
+    // preset coordinator saves: the stores of the arrangement a probe seeds.
+    static OverrideStore& overrides(BarController& bar) { return bar.resolution_->overrides(); }
+    static MembershipStore& membership(BarController& bar) { return *bar.membershipStore_; }
     // The program's render coordinator; null when the render maker made another kind.
     static std::shared_ptr<RenderCoordinator> programRender(const BarController& bar);
     // The program's input router; null before the controller became its host, or when the

@@ -4,8 +4,8 @@
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Probes/Kit/ProbeBarAccess.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::probes {
@@ -13,11 +13,12 @@ namespace vorlane::probes {
 namespace {
 
 void writeMaterialsSetting(BarController& bar, const std::string& key, const std::string& value) {
-    ProbeBarAccess::settings(bar).writeSetting(builtin::materials, key, value);
+    BarControllerProbeAccess::settingsCoordinator(bar)->writeSetting(builtin::materials, key,
+                                                                     value);
 }
 
 void reloadAndApplyChrome(BarController& bar) {
-    ProbeBarAccess::chrome(bar).loadChromeExtension();
+    BarControllerProbeAccess::chromeCoordinator(bar)->loadChromeExtension();
     chromeTick(bar, false);
 }
 
@@ -33,7 +34,7 @@ platform::Task<void> applyMaterialValue(std::string value, std::weak_ptr<BarCont
     }
     co_await platform::sleepFor(*executor, settingsApplyWait);
     if (auto live = bar.lock()) {
-        ProbeBarAccess::settings(*live).applyBarMaterial();
+        BarControllerProbeAccess::settingsCoordinator(*live)->applyBarMaterial();
     }
 }
 
@@ -68,18 +69,18 @@ platform::Task<void> applyTint(CodableColor color, int strength, std::weak_ptr<B
 
 void chromeTick(BarController& bar, bool reapplyMaterial) {
     platform::assertMainThread("chromeTick");
-    ProbeBarAccess::chrome(bar).applyChrome(std::nullopt);
-    if (const auto panel = ProbeBarAccess::panel(bar)) {
+    BarControllerProbeAccess::chromeCoordinator(bar)->applyChrome(std::nullopt);
+    if (const auto panel = BarControllerProbeAccess::panel(bar)) {
         panel->applyCornerShape(PanelCornerShape::square());
     }
     if (reapplyMaterial) {
-        ProbeBarAccess::settings(bar).applyBarMaterial();
+        BarControllerProbeAccess::settingsCoordinator(bar)->applyBarMaterial();
     }
 }
 
 void clearBarMaterial(BarController& bar) {
     platform::assertMainThread("clearBarMaterial");
-    ProbeBarAccess::settings(bar).removeInstalledBarSurface();
+    BarControllerProbeAccess::settingsCoordinator(bar)->removeInstalledBarSurface();
 }
 
 } // namespace vorlane::probes

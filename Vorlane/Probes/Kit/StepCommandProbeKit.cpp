@@ -5,7 +5,7 @@
 #include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Probes/Kit/ProbeBarAccess.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
@@ -53,7 +53,8 @@ void seedGroupingMember(const std::string& token, OverrideStore& overrides,
 }
 
 void seedGroupingMember(const std::string& token, BarController& bar) {
-    seedGroupingMember(token, ProbeBarAccess::overrides(bar), ProbeBarAccess::membership(bar));
+    seedGroupingMember(token, BarControllerProbeAccess::overrides(bar),
+                       BarControllerProbeAccess::membership(bar));
 }
 
 } // namespace vorlane::probes
