@@ -463,7 +463,9 @@ TEST_F(FixtureAppsTest, TheCappedWindowKeepsItsMaximumAgainstALargerResize) {
     // Its first size comes with its showing, before the window's line.
     std::uint32_t window = 0;
     std::optional<std::string> line;
+    std::vector<std::string> said;
     while (window == 0 && (line = capped.readLine(20s))) {
+        said.push_back(*line);
         window = windowFromLine(line);
     }
     ASSERT_NE(window, 0u);
@@ -475,10 +477,11 @@ TEST_F(FixtureAppsTest, TheCappedWindowKeepsItsMaximumAgainstALargerResize) {
     for (int attempt = 0; attempt < 10 && !resized; ++attempt) {
         ASSERT_TRUE(desktop->moveResizeWindow(window, std::nullopt, platform::Size{1000, 800}));
         while ((resized = capped.readLine(2s)) && *resized == "size 200x150") {
+            said.push_back(*resized);
         }
     }
-    ASSERT_TRUE(resized);
-    EXPECT_EQ(*resized, "size 400x300");
+    ASSERT_TRUE(resized) << ::testing::PrintToString(said);
+    EXPECT_EQ(*resized, "size 400x300") << ::testing::PrintToString(said);
 }
 
 TEST_F(FixtureAppsTest, TheViewerIsNeverOfferedForTextAndRefusesIt) {
