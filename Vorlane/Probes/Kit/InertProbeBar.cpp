@@ -97,26 +97,6 @@ std::vector<FullscreenWindow> InertProbeSpaceService::fullscreenWindows() const 
     return {};
 }
 
-platform::Task<std::optional<std::string>> InertProbeAppService::appIconToken(std::string) {
-    return nothing();
-}
-platform::Task<std::optional<std::string>>
-InertProbeAppService::installedApplicationName(std::string) {
-    return nothing();
-}
-std::vector<std::string> InertProbeAppService::runningApps() const {
-    return {};
-}
-platform::Task<void> InertProbeAppService::activate(std::string) {
-    return done();
-}
-platform::Task<void> InertProbeAppService::hide(std::string) {
-    return done();
-}
-platform::Task<void> InertProbeAppService::hideOthers(std::string) {
-    return done();
-}
-
 std::shared_ptr<BarController> initForInertProbeServices(
     ProgramBarBase base, const ScreenMetrics& screen,
     std::shared_ptr<InertProbeWindowService> windows,

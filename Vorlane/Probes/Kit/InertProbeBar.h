@@ -13,6 +13,7 @@
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include <functional>
@@ -60,17 +61,9 @@ public:
     std::vector<FullscreenWindow> fullscreenWindows() const override;
 };
 
-// No icon, no name (answered here, not by the interface's default), nothing running.
-class InertProbeAppService final : public AppService {
-public:
-    platform::Task<std::optional<std::string>> appIconToken(std::string bundleID) override;
-    platform::Task<std::optional<std::string>>
-    installedApplicationName(std::string bundleID) override;
-    std::vector<std::string> runningApps() const override;
-    platform::Task<void> activate(std::string bundleID) override;
-    platform::Task<void> hide(std::string bundleID) override;
-    platform::Task<void> hideOthers(std::string exceptBundleID) override;
-};
+// No icon, no name (answered by the service itself, not by the interface's default), nothing
+// running: the fixture bar's application service answers exactly so.
+using InertProbeAppService = DragProbeAppService;
 
 // The program's controller over the three inert services, built but never started.
 std::shared_ptr<BarController>
