@@ -7,6 +7,7 @@
 #include "Platform/X11/X11Desktop.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/DesktopWait.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -131,16 +132,7 @@ protected:
     }
 
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 15s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            desktop->waitForEvents(std::min<std::chrono::milliseconds>(left, 100ms));
-        }
-        return true;
+        return test_support::waitOnDesktop(*desktop, condition, limit, 100ms);
     }
 
     std::vector<platform::WindowListEntry> windowsOf(std::int32_t pid) const {

@@ -7,6 +7,7 @@
 #include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Platform/X11/X11Desktop.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/DesktopWait.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <gtest/gtest.h>
@@ -51,17 +52,7 @@ protected:
 
     // Waits for events until `condition` holds, at most `limit`; whether it came to hold.
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        desktop->processEvents();
-        while (!condition()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            desktop->waitForEvents(std::min<std::chrono::milliseconds>(left, 200ms));
-        }
-        return true;
+        return test_support::waitOnDesktop(*desktop, condition, limit, 200ms);
     }
 
     struct Started {

@@ -17,6 +17,7 @@
 #include "Platform/X11/PingProbe.h"
 #include "Platform/X11/X11Desktop.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/DesktopWait.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ExecutorFixture.h"
 
@@ -327,16 +328,7 @@ protected:
 
     // Waits for events until `condition` holds, at most `limit`; whether it came to hold.
     bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            desktop->waitForEvents(std::min<std::chrono::milliseconds>(left, 200ms));
-        }
-        return true;
+        return test_support::waitOnDesktop(*desktop, condition, limit, 200ms);
     }
 
     struct Started {
