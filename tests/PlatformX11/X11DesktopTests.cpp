@@ -11,6 +11,7 @@
 #include "Hosting/World/CurrentSpaceParityPolicy.h"
 #include "Hosting/World/WorldRefresh.h"
 #include "Platform/Desktop/WindowCapture.h"
+#include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/GlobalInputSource.h"
@@ -1650,6 +1651,31 @@ TEST_F(X11DesktopTest, TheLiveDesktopIsChosenWhereAWindowManagerRuns) {
     EXPECT_NE(log.lines[0].find("live X11 desktop"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[1].find("simulated"), std::string::npos) << log.lines[1];
     EXPECT_NE(log.lines[2].find("VORLANE_DESKTOP"), std::string::npos) << log.lines[2];
+}
+
+// A staged simulated desktop's installed applications are what the program finds installed:
+// the chosen desktop hands them out, and a launch of one runs its new instance on the desktop.
+TEST_F(X11DesktopTest, TheSimulatedDesktopsStagedApplicationsAreTheInstalledOnes) {
+    const auto stage = std::filesystem::path(::testing::TempDir()) / "installed-stage.json";
+    std::ofstream(stage) << R"({"installed": [{"id": "app.vorlane.fixture.editor",
+                                               "name": "Fixture Editor",
+                                               "contentTypes": ["text/plain"]}]})";
+    ::setenv("VORLANE_DESKTOP", "simulated", 1);
+    ::setenv("VORLANE_DESKTOP_STAGE", stage.c_str(), 1);
+    const auto chosen = platform::x11::chooseDesktop();
+    ::unsetenv("VORLANE_DESKTOP");
+    ::unsetenv("VORLANE_DESKTOP_STAGE");
+    std::filesystem::remove(stage);
+    ASSERT_TRUE(chosen.simulated);
+    ASSERT_TRUE(chosen.applications);
+    const auto editor = chosen.applications->lookup("app.vorlane.fixture.editor");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->name, "Fixture Editor");
+    EXPECT_FALSE(chosen.applications->lookup("app.vorlane.fixture.viewer"));
+    const auto before = chosen.services.workspace->runningApplications().size();
+    EXPECT_TRUE(chosen.applications->launch("app.vorlane.fixture.editor").started);
+    executor.runUntilIdle();
+    EXPECT_EQ(chosen.services.workspace->runningApplications().size(), before + 1);
 }
 
 // A display whose "window manager" is this test: it names a check window and offers only the
