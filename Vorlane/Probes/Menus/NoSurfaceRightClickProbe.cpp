@@ -101,7 +101,7 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
     }
     const auto router = BarControllerProbeAccess::programInputRouter(*bar);
     if (!router) {
-        fail("could not synthesize the right-click event");
+        fail("the fixture bar has no input router to hand the right press to");
         return;
     }
     const auto frame = panel->panelFrame();
