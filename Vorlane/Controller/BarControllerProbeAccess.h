@@ -42,6 +42,17 @@ public:
     static const std::shared_ptr<PanelSubstrate>& substrate(const BarController& bar) {
         return bar.substrate_;
     }
+    static const std::shared_ptr<PresetCoordinating>& presetCoordinator(const BarController& bar) {
+        return bar.presetCoordinator_;
+    }
+    static const std::shared_ptr<UserGroupStore>& userGroupStore(const BarController& bar) {
+        return bar.userGroupStore_;
+    }
+    // The live item behind an identity, as the input router finds it for a click.
+    static platform::Task<std::optional<SourceItem>> liveSourceItem(BarController& bar,
+                                                                    ItemIdentity identity) {
+        return bar.sourceItem(std::move(identity), std::nullopt);
+    }
     static const std::shared_ptr<DeclaredSettingsPaneRegistry>&
     paneRegistry(const BarController& bar) {
         return bar.paneRegistry_;

@@ -118,6 +118,12 @@ public:
     static constexpr std::uint64_t moveMonitorMask = 0x20;
     static constexpr double movementThreshold = 4.0;
     static constexpr std::string_view spacesSourceID = "app.vorlane.spacessource";
+    // The planted faults of the right click: its hit test stops at a group instead of the member
+    // under the pointer, it chooses no menu, and a row shown again goes last on the item menu.
+    static constexpr std::string_view hitTestTakesContainerFault =
+        "input-router-hit-test-takes-container";
+    static constexpr std::string_view choosesNoMenuFault = "input-router-chooses-no-menu";
+    static constexpr std::string_view restoredRowAppendedFault = "item-menu-restored-row-appended";
     static constexpr std::string_view groupMembershipOwner = "app.vorlane.group-membership";
     static constexpr std::string_view hostSettingsOwner = "app.vorlane.host";
     static constexpr std::string_view spacesOwner = "app.vorlane.spaces";

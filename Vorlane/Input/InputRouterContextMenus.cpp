@@ -12,12 +12,14 @@
 #include "Hosting/Settings/BarStepEntries.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Input/InputEvents.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace vorlane::input {
@@ -28,6 +30,31 @@ constexpr std::string_view trashEmptyKey = "app.vorlane.trash.empty";
 
 std::string countText(const platform::Menu& menu) {
     return std::to_string(menu.items().size());
+}
+
+// The planted fault of the row visibility: a row that comes back after the previous menu left it
+// out is put last instead of in its place.
+std::vector<MenuEntry>
+restoredRowsAppended(std::vector<MenuEntry> rows,
+                     const std::optional<ItemMenuRowVisibility>& visibility) {
+    static std::vector<std::string> previous;
+    std::vector<std::string> shown;
+    std::vector<MenuEntry> kept;
+    std::vector<MenuEntry> returning;
+    for (auto& row : rows) {
+        const auto key = ItemMenuRowVisibility::rowKey(row);
+        if (visibility && !visibility->shows(row)) {
+            continue;
+        }
+        shown.push_back(key);
+        const bool returns =
+            !previous.empty() && std::find(previous.begin(), previous.end(), key) == previous.end();
+        (returns ? returning : kept).push_back(std::move(row));
+    }
+    previous = std::move(shown);
+    kept.insert(kept.end(), std::make_move_iterator(returning.begin()),
+                std::make_move_iterator(returning.end()));
+    return kept;
 }
 
 } // namespace
@@ -64,7 +91,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
     platform::assertMainThread("InputRouter.buildItemMenu");
     const auto verbs = services_.verbs;
     const ItemIdentity identity = facts.identity;
-    const auto rows = itemMenuEntries(facts, services_.resolution->menuContributions(), *verbs);
+    auto rows = itemMenuEntries(facts, services_.resolution->menuContributions(), *verbs);
 
     std::optional<ItemMenuRowVisibility> visibility;
     if (const auto readings = menuReadings()) {
@@ -72,6 +99,9 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
     }
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
+    if (platform::plantedFault(restoredRowAppendedFault)) {
+        rows = restoredRowsAppended(std::move(rows), visibility);
+    }
     std::size_t kept = 0;
     std::weak_ptr<InputRouter> weak = weak_from_this();
     for (const auto& row : rows) {
@@ -270,6 +300,9 @@ std::shared_ptr<platform::Menu> InputRouter::buildBarMenu() {
 }
 
 InputRouter::ContextMenu InputRouter::resolveContextMenu(const platform::Event& event) {
+    if (platform::plantedFault(choosesNoMenuFault)) {
+        return ContextMenu{nullptr, false, std::nullopt};
+    }
     const auto view = itemView(event);
     if (view) {
         const auto facts = itemFacts(view);

@@ -4,6 +4,7 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Hosting/Interaction/GroupClickCycle.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/ExpandableMembers.h"
@@ -27,6 +28,9 @@ std::shared_ptr<platform::View> InputRouter::itemView(const platform::Event& eve
     const auto top = topLevelItemView(point);
     if (!top) {
         return nullptr;
+    }
+    if (platform::plantedFault(hitTestTakesContainerFault)) {
+        return top;
     }
     if (auto member = memberView(top, point)) {
         return member;

@@ -4,6 +4,10 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
+#include "Vorlane/Probes/Menus/MemberMenuProbe.h"
+#include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
+
 namespace vorlane::probes {
 
 namespace {
@@ -101,7 +105,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
         {21, "VORLANE_PROBE_CLOSE_GLYPH", set, 0, call, {"CLOSE-GLYPH"}},
         {22, "VORLANE_PROBE_APPLICATION_VERBS", set, 0, task, {"APPLICATION-VERBS"}},
-        {23, "VORLANE_PROBE_ITEM_MENU_ROWS", set, 0, task, {"ITEM-MENU-ROWS"}},
+        {23,
+         "VORLANE_PROBE_ITEM_MENU_ROWS",
+         set,
+         0,
+         task,
+         {"ITEM-MENU-ROW-VISIBILITY", &runItemMenuRowVisibilityProbe}},
         {24, "VORLANE_PROBE_FILE_ITEM_VERBS", set, 0, task, {"FILE-ITEM-VERBS"}},
         {25, "VORLANE_PROBE_APPLICATION_VERB_QUIT", set, 0, task, {"APPLICATION-VERB-QUIT"}},
         {26,
@@ -150,7 +159,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
         {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE"}},
         {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
-        {62, "VORLANE_PROBE_NOSURFACE_RIGHT_CLICK", set, 0, call, {"NOSURFACE-RIGHT-CLICK"}},
+        {62,
+         "VORLANE_PROBE_NOSURFACE_RIGHT_CLICK",
+         set,
+         0,
+         call,
+         {"NOSURFACE-RIGHT-CLICK", &runNoSurfaceRightClickProbe}},
         {63, "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY", set, 0, task, {"NOSURFACE-VISUAL-PARITY"}},
         {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA"}},
         {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
@@ -218,7 +232,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {117, "VORLANE_PROBE_PREVIEW_PRESSURE", set, 0, task, {"PREVIEW-PRESSURE"}},
         {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK"}},
         {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
-        {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU"}},
+        {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},
         {121, "VORLANE_PROBE_MEMBER_CONTAINER", set, 0, task, {"MEMBER-CONTAINER"}},
         {122, "VORLANE_PROBE_MEMBER_HOST", set, 0, task, {"MEMBER-HOST"}},
         {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP"}},
