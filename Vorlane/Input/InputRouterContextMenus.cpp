@@ -12,6 +12,7 @@
 #include "Hosting/Settings/BarStepEntries.h"
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -60,6 +61,14 @@ std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
         }));
 }
 
+bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
+                                 const VerbInvoking& verbs) {
+    if (isCommand || key != trashEmptyKey) {
+        return true;
+    }
+    return !verbs.trashIsEmpty() || platform::plantedFault(emptyTrashAlwaysEnabledFault);
+}
+
 std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
     platform::assertMainThread("InputRouter.buildItemMenu");
     const auto verbs = services_.verbs;
@@ -90,7 +99,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
                 router->performMenuRow(key, isCommand, identity);
             }
         });
-        item.enabled = isCommand || key != trashEmptyKey || !verbs->trashIsEmpty();
+        item.enabled = itemRowEnabled(key, isCommand, *verbs);
         menu->addItem(std::move(item));
     }
     if (visibility && !visibility->shows(ItemMenuHostRow::customizeItemRowKey)) {

@@ -4,6 +4,8 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/Menus/MenuVerification.h"
+
 namespace vorlane::probes {
 
 namespace {
@@ -79,7 +81,7 @@ const std::vector<std::string_view>& probeGateFrames(int gateRow) {
 
 const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
     static const std::array<ProbeDispatchRow, 218> table = {{
-        {1, "VORLANE_VERIFY", set, 0, task, {"VERIFY"}},
+        {1, "VORLANE_VERIFY", set, 0, task, {"VERIFY", &runMenuVerification}},
         {2, "VORLANE_PROBE_DAMAGED_STORE", set, 0, task, {"DAMAGED-STORE"}},
         {3, "VORLANE_PROBE_DAMAGED_STORE_NOTICE", set, 0, call, {"DAMAGED-STORE-NOTICE"}},
         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},

@@ -8,7 +8,6 @@
 #include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Shell/UpdateChannel.h"
 
 namespace vorlane::probes {
 
@@ -32,9 +31,13 @@ void takeOverFromDependencies(SettingsHostActions& actions,
             detail->setDetail(chosen);
         };
     }
-    if (auto channel = std::move(dependencies.preReleaseChannel)) {
-        actions.preReleaseChannelRead = [channel] { return channel->isEnabled(); };
-        actions.preReleaseChannelWrite = [channel](bool on) { channel->setEnabled(on); };
+    if (auto& channel = dependencies.preReleaseChannel) {
+        if (channel->isEnabled) {
+            actions.preReleaseChannelRead = std::move(channel->isEnabled);
+        }
+        if (channel->setEnabled) {
+            actions.preReleaseChannelWrite = std::move(channel->setEnabled);
+        }
     }
     if (dependencies.libraryRows) {
         actions.libraryRowsRead = std::move(dependencies.libraryRows);

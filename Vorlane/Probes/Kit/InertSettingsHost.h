@@ -20,9 +20,6 @@ class BarController;
 class SharedConfigNoticePreference;
 class SharedConfigOpeningSelectionPreference;
 class SharedConfigImportReviewDetailPreference;
-namespace shell {
-class PreReleaseChannelPreference;
-}
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -30,12 +27,19 @@ namespace vorlane::probes {
 // Opens no destination and confirms nothing: the settings code's own inert host.
 using InertSettingsHost = InertSettingsGeneralHost;
 
+// The pre-release channel preference as the actions reach it (the preference lives in the
+// shell, above the probes).
+struct PreReleaseChannelAccess {
+    std::function<bool()> isEnabled;
+    std::function<void(bool)> setEnabled;
+};
+
 // Each absent dependency leaves its closures at their inert answers.
 struct InertHostActionDependencies {
     std::shared_ptr<SharedConfigNoticePreference> sharedFileNotice;
     std::shared_ptr<SharedConfigOpeningSelectionPreference> openingSelection;
     std::shared_ptr<SharedConfigImportReviewDetailPreference> importReviewDetail;
-    std::shared_ptr<shell::PreReleaseChannelPreference> preReleaseChannel;
+    std::optional<PreReleaseChannelAccess> preReleaseChannel;
     std::function<std::vector<SettingsListRow>()> libraryRows;
     std::function<std::vector<SettingsListRow>(const std::string& assetID)> assetDeleter;
     std::function<AssetSweepStatus()> sweepStatus;

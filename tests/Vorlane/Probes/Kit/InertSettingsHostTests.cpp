@@ -120,7 +120,10 @@ TEST(InertSettingsHostActionsTest, ThePreferencesTakeOverTheirReadsAndWrites) {
         std::make_shared<SharedConfigOpeningSelectionPreference>(defaults);
     dependencies.importReviewDetail =
         std::make_shared<SharedConfigImportReviewDetailPreference>(defaults);
-    dependencies.preReleaseChannel = std::make_shared<shell::PreReleaseChannelPreference>(defaults);
+    const auto channel = std::make_shared<shell::PreReleaseChannelPreference>(defaults);
+    dependencies.preReleaseChannel =
+        PreReleaseChannelAccess{[channel] { return channel->isEnabled(); },
+                                [channel](bool on) { channel->setEnabled(on); }};
     const auto actions = inertSettingsHostActions(dependencies);
 
     actions.explainSharedFileWrite(false);
@@ -132,7 +135,7 @@ TEST(InertSettingsHostActionsTest, ThePreferencesTakeOverTheirReadsAndWrites) {
     EXPECT_EQ(actions.importReviewDetailRead(), SharedConfigImportReviewDetail::partsAndValues);
     actions.preReleaseChannelWrite(true);
     EXPECT_TRUE(actions.preReleaseChannelRead());
-    EXPECT_TRUE(dependencies.preReleaseChannel->isEnabled());
+    EXPECT_TRUE(channel->isEnabled());
 }
 
 TEST(InertSettingsHostActionsTest, TheReadersAndListsTakeOverTheirClosures) {
