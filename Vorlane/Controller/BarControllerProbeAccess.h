@@ -60,6 +60,14 @@ public:
     static const std::shared_ptr<BadgeKindUnionRegistry>& badgeKinds(const BarController& bar) {
         return bar.badgeKindRegistry_;
     }
+    // The command registry and the preset coordinator, for the checks of the bar's own
+    // commands and of its live configuration.
+    static const std::shared_ptr<CommandRegistryHost>& commands(const BarController& bar) {
+        return bar.commands_;
+    }
+    static const std::shared_ptr<PresetCoordinating>& presetCoordinator(const BarController& bar) {
+        return bar.presetCoordinator_;
+    }
     // The bar's panel; null when its substrate is not the bar panel.
     static std::shared_ptr<BarPanelSubstrate> panel(const BarController& bar);
     // The placement overrides of the bar's resolution host, and the membership overrides the

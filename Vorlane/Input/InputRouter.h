@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::input {
@@ -346,6 +347,11 @@ public:
                     const VerbInvoking& verbs);
     // The menu a right click on the item shows, built and not shown; the caller owns it.
     std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts);
+    // Whether an item menu row is enabled: every row but Empty Trash, which is enabled exactly
+    // when the verbs' trash holds something.
+    static bool itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs);
+    // The planted fault of that rule: Empty Trash enabled over an empty trash too.
+    static constexpr std::string_view emptyTrashAlwaysEnabledFault = "empty-trash-always-enabled";
     // How many dividers the item's menu holds now (its own rows only, not those of submenus);
     // nothing on the bar or in the router changes.
     std::size_t itemMenuSeparatorCount(const ItemFacts& facts);

@@ -87,6 +87,14 @@ std::size_t InputRouter::itemMenuSeparatorCount(const ItemFacts& facts) {
         }));
 }
 
+bool InputRouter::itemRowEnabled(const std::string& key, bool isCommand,
+                                 const VerbInvoking& verbs) {
+    if (isCommand || key != trashEmptyKey) {
+        return true;
+    }
+    return !verbs.trashIsEmpty() || platform::plantedFault(emptyTrashAlwaysEnabledFault);
+}
+
 std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& facts) {
     platform::assertMainThread("InputRouter.buildItemMenu");
     const auto verbs = services_.verbs;
@@ -120,7 +128,7 @@ std::shared_ptr<platform::Menu> InputRouter::buildItemMenu(const ItemFacts& fact
                 router->performMenuRow(key, isCommand, identity);
             }
         });
-        item.enabled = isCommand || key != trashEmptyKey || !verbs->trashIsEmpty();
+        item.enabled = itemRowEnabled(key, isCommand, *verbs);
         menu->addItem(std::move(item));
     }
     if (visibility && !visibility->shows(ItemMenuHostRow::customizeItemRowKey)) {

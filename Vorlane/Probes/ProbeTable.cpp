@@ -6,6 +6,7 @@
 
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
+#include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 
 namespace vorlane::probes {
@@ -83,7 +84,7 @@ const std::vector<std::string_view>& probeGateFrames(int gateRow) {
 
 const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
     static const std::array<ProbeDispatchRow, 218> table = {{
-        {1, "VORLANE_VERIFY", set, 0, task, {"VERIFY"}},
+        {1, "VORLANE_VERIFY", set, 0, task, {"VERIFY", &runMenuVerification}},
         {2, "VORLANE_PROBE_DAMAGED_STORE", set, 0, task, {"DAMAGED-STORE"}},
         {3, "VORLANE_PROBE_DAMAGED_STORE_NOTICE", set, 0, call, {"DAMAGED-STORE-NOTICE"}},
         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},

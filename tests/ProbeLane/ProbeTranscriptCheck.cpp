@@ -41,6 +41,13 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     if (line.starts_with("UNMEASURED ")) {
         return FinalVerdict::unmeasured;
     }
+    // The menu verification pass's own verdict.
+    if (line == "VERIFY OK") {
+        return FinalVerdict::passed;
+    }
+    if (line == "VERIFY FAIL") {
+        return FinalVerdict::failed;
+    }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
         const auto at = line.find(" PROBE: ");
@@ -137,6 +144,12 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             continue;
         }
         if (!line.starts_with("PROBE ") || line.starts_with("PROBE FACT ")) {
+            // The verification pass reports each check as "<check>: true" or ": false".
+            if (lines.back().starts_with("VERIFY ") &&
+                (line.find(": true") != std::string::npos ||
+                 line.find(": false") != std::string::npos)) {
+                measured = true;
+            }
             continue;
         }
         const auto criterion = criterionOf(line);

@@ -82,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
                        expecting(0, "OK DRAG"), "control character"},
         TranscriptCase{"NoFinalLineAtAll", "PROBE a: OK\n", 0, expecting(0, "PROBE a"),
                        "not a final line"},
+        TranscriptCase{"TheVerificationPassesOwnVerdict",
+                       "live window count: 0\nsettings dispatched: true\nVERIFY OK\n", 0,
+                       expecting(0, "VERIFY OK"), ""},
+        TranscriptCase{"TheVerificationPassFailing",
+                       "trash enablement seam (empty disables, full enables): false\n"
+                       "VERIFY FAIL\n",
+                       1, expecting(1, "VERIFY FAIL"), ""},
+        TranscriptCase{"TheVerificationPassWithNothingChecked", "live window count: 0\nVERIFY OK\n",
+                       0, expecting(0, "VERIFY OK"), "nothing measured"},
+        TranscriptCase{"AVerificationVerdictWithTrailingText",
+                       "settings dispatched: true\nVERIFY OK then some\n", 0,
+                       expecting(0, "VERIFY OK"), "not a final line"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

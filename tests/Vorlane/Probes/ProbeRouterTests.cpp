@@ -411,7 +411,9 @@ TEST_F(ProbeRouterTest, AnUnsafeStoreRootEndsWithStatusTwoAndTouchesNothing) {
 }
 
 TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
-    auto probes = router(launchOf({{"VORLANE_VERIFY", ""}, {"VORLANE_PROBE_DAMAGED_STORE", ""}}));
+    // Two task rows not built yet: the first in the table's order takes the launch.
+    auto probes = router(
+        launchOf({{"VORLANE_PROBE_CONFIG_RECOVERY", ""}, {"VORLANE_PROBE_DAMAGED_STORE", ""}}));
     EXPECT_TRUE(probes->takesLaunch());
     EXPECT_EQ(recorded.out.str(), "");
     EXPECT_TRUE(recorded.exits.empty());
@@ -419,7 +421,7 @@ TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     EXPECT_EQ(rootsMade(), 1u);
     ASSERT_TRUE(redirected);
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("VERIFY")});
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("DAMAGED-STORE")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 

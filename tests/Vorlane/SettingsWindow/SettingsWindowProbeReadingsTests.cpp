@@ -1,0 +1,68 @@
+// The settings window as a self-check reads it: placed where it was asked without being
+// activated, read as showing only once it is visible with its sidebar on an entry; and a custom
+// view's button pressed only when the key makes a button.
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
+#include "Hosting/Settings/GeneralSettingsPage.h"
+#include "Vorlane/Probes/Kit/InertSettingsHost.h"
+#include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace vorlane {
+namespace {
+
+class SettingsWindowProbeReadingsTest : public test_support::GuiTestSuite {
+protected:
+    std::shared_ptr<SettingsSidebarController> window() {
+        const auto actions =
+            std::make_shared<const SettingsHostActions>(probes::inertSettingsHostActions());
+        const auto model =
+            makeSettingsHostModel(std::make_shared<DeclaredSettingsPaneRegistry>(), actions);
+        return SettingsSidebarController::make(model, actions, SettingsStepActions::inert());
+    }
+};
+
+TEST_F(SettingsWindowProbeReadingsTest, TheWindowShowsWhereItWasPlacedAndOnlyOnceShown) {
+    const auto controller = window();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(SettingsWindowProbeReadings::showsWithSidebar(*controller));
+    SettingsWindowProbeReadings::showAt(*controller, platform::Point{-30000, -30000});
+    EXPECT_TRUE(SettingsWindowProbeReadings::showsWithSidebar(*controller));
+    EXPECT_EQ(controller->window().pos(), QPoint(-30000, -30000));
+    controller->window().hide();
+    EXPECT_FALSE(SettingsWindowProbeReadings::showsWithSidebar(*controller));
+}
+
+TEST_F(SettingsWindowProbeReadingsTest, TheQuitButtonIsPressedAndAnotherKeyPressesNothing) {
+    struct Case {
+        std::string viewKey;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {std::string(GeneralSettingsPage::quitViewKey), true},
+        {"no.such.view", false},
+    };
+    for (const auto& c : cases) {
+        int quits = 0;
+        auto actions = probes::inertSettingsHostActions();
+        actions.quit = [&quits] { ++quits; };
+        const auto host = std::make_shared<probes::InertSettingsHost>();
+        EXPECT_EQ(SettingsWindowProbeReadings::pressCustomViewButton(
+                      c.viewKey, actions, std::weak_ptr<SettingsGeneralHost>(host)),
+                  c.pressed)
+            << c.viewKey;
+        EXPECT_EQ(quits, c.pressed ? 1 : 0) << c.viewKey;
+    }
+}
+
+} // namespace
+} // namespace vorlane
