@@ -42,6 +42,7 @@ public:
     static const std::shared_ptr<PanelSubstrate>& substrate(const BarController& bar) {
         return bar.substrate_;
     }
+    // The preset coordinator, for the checks of the bar's live configuration.
     static const std::shared_ptr<PresetCoordinating>& presetCoordinator(const BarController& bar) {
         return bar.presetCoordinator_;
     }
@@ -60,13 +61,9 @@ public:
     static const std::shared_ptr<BadgeKindUnionRegistry>& badgeKinds(const BarController& bar) {
         return bar.badgeKindRegistry_;
     }
-    // The command registry and the preset coordinator, for the checks of the bar's own
-    // commands and of its live configuration.
+    // The command registry, for the checks of the bar's own commands.
     static const std::shared_ptr<CommandRegistryHost>& commands(const BarController& bar) {
         return bar.commands_;
-    }
-    static const std::shared_ptr<PresetCoordinating>& presetCoordinator(const BarController& bar) {
-        return bar.presetCoordinator_;
     }
     // The bar's panel; null when its substrate is not the bar panel.
     static std::shared_ptr<BarPanelSubstrate> panel(const BarController& bar);

@@ -32,7 +32,7 @@ struct SettingsList;
 namespace vorlane::probes {
 
 // No windows, no focus, no capture; every verb does nothing.
-class InertProbeWindowService final : public WindowService {
+class InertProbeWindowService : public WindowService {
 public:
     std::vector<WindowInfo> currentWindows() const override;
     std::vector<ItemIdentity> focusOrder() const override;
@@ -49,7 +49,7 @@ public:
 };
 
 // No Space at all; a change handler is dropped and never called.
-class InertProbeSpaceService final : public SpaceService {
+class InertProbeSpaceService : public SpaceService {
 public:
     std::optional<std::string> currentSpace() const override;
     std::optional<std::string> currentPhysicalSpace() const override;

@@ -12,10 +12,6 @@ platform::Task<void> done() {
     co_return;
 }
 
-platform::Task<std::optional<std::string>> nothing() {
-    co_return std::nullopt;
-}
-
 platform::Task<void> recordDispatch(std::shared_ptr<SettingsDispatchCell> cell) {
     platform::assertMainThread("settingsDispatchHandler");
     cell->dispatched = true;
@@ -30,39 +26,6 @@ StubWindowService::StubWindowService(std::vector<WindowInfo> windows)
 std::vector<WindowInfo> StubWindowService::currentWindows() const {
     return windows_;
 }
-std::vector<ItemIdentity> StubWindowService::focusOrder() const {
-    return {};
-}
-platform::Task<std::optional<std::string>> StubWindowService::captureToken(ItemIdentity) {
-    return nothing();
-}
-platform::Task<void> StubWindowService::minimize(ItemIdentity) {
-    return done();
-}
-platform::Task<void> StubWindowService::close(ItemIdentity) {
-    return done();
-}
-platform::Task<void> StubWindowService::raise(ItemIdentity) {
-    return done();
-}
-platform::Task<void> StubWindowService::hide(ItemIdentity) {
-    return done();
-}
-platform::Task<void> StubWindowService::reveal(ItemIdentity) {
-    return done();
-}
-platform::Task<void> StubWindowService::move(ItemIdentity, platform::Point) {
-    return done();
-}
-platform::Task<void> StubWindowService::resize(ItemIdentity, platform::Size) {
-    return done();
-}
-platform::Task<void> StubWindowService::arrange(ItemIdentity, platform::Rect) {
-    return done();
-}
-platform::Task<void> StubWindowService::newWindow(ItemIdentity) {
-    return done();
-}
 
 std::optional<std::string> StubSpaceService::currentSpace() const {
     return std::string(onlySpace);
@@ -72,21 +35,6 @@ std::optional<std::string> StubSpaceService::currentPhysicalSpace() const {
 }
 std::vector<std::string> StubSpaceService::orderedSpaces() const {
     return {std::string(onlySpace)};
-}
-platform::Task<void> StubSpaceService::requestSwitch(std::string) {
-    return done();
-}
-std::shared_ptr<platform::Disposable> StubSpaceService::onSpaceChange(std::function<void()>) {
-    return std::make_shared<platform::NullDisposable>();
-}
-std::vector<std::string> StubSpaceService::windowSpaces(std::uint32_t) const {
-    return {};
-}
-std::vector<WindowInfo> StubSpaceService::windows(const std::string&) const {
-    return {};
-}
-std::vector<FullscreenWindow> StubSpaceService::fullscreenWindows() const {
-    return {};
 }
 
 FixedTrashService::FixedTrashService(bool empty) : empty_(empty) {}

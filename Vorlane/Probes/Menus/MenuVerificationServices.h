@@ -10,6 +10,7 @@
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
+#include "Vorlane/Probes/Kit/InertProbeBar.h"
 
 #include <functional>
 #include <memory>
@@ -20,22 +21,11 @@ namespace vorlane::probes {
 
 // The windows it was made with, in their order; no focus order, no capture, and every verb does
 // nothing.
-class StubWindowService final : public WindowService {
+class StubWindowService final : public InertProbeWindowService {
 public:
     explicit StubWindowService(std::vector<WindowInfo> windows);
 
     std::vector<WindowInfo> currentWindows() const override;
-    std::vector<ItemIdentity> focusOrder() const override;
-    platform::Task<std::optional<std::string>> captureToken(ItemIdentity window) override;
-    platform::Task<void> minimize(ItemIdentity window) override;
-    platform::Task<void> close(ItemIdentity window) override;
-    platform::Task<void> raise(ItemIdentity window) override;
-    platform::Task<void> hide(ItemIdentity window) override;
-    platform::Task<void> reveal(ItemIdentity window) override;
-    platform::Task<void> move(ItemIdentity window, platform::Point origin) override;
-    platform::Task<void> resize(ItemIdentity window, platform::Size size) override;
-    platform::Task<void> arrange(ItemIdentity window, platform::Rect frame) override;
-    platform::Task<void> newWindow(ItemIdentity window) override;
 
 private:
     const std::vector<WindowInfo> windows_;
@@ -43,18 +33,13 @@ private:
 
 // One Space, "space.1", holding no windows; a switch does nothing and a change handler is never
 // called.
-class StubSpaceService final : public SpaceService {
+class StubSpaceService final : public InertProbeSpaceService {
 public:
     static constexpr std::string_view onlySpace = "space.1";
 
     std::optional<std::string> currentSpace() const override;
     std::optional<std::string> currentPhysicalSpace() const override;
     std::vector<std::string> orderedSpaces() const override;
-    platform::Task<void> requestSwitch(std::string spaceID) override;
-    std::shared_ptr<platform::Disposable> onSpaceChange(std::function<void()> handler) override;
-    std::vector<std::string> windowSpaces(std::uint32_t windowNumber) const override;
-    std::vector<WindowInfo> windows(const std::string& spaceID) const override;
-    std::vector<FullscreenWindow> fullscreenWindows() const override;
 };
 
 // A trash whose emptiness is fixed when it is made: trashing and emptying change nothing.
