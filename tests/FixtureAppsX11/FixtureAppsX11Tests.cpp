@@ -4,6 +4,9 @@
 // scripts/with-x11-desktop on a private session bus whose data folders hold the fixtures'
 // generated applications folder; every wait is for an event or a reading, with a time limit.
 #include "Hosting/Files/RecentItemsStores.h"
+#include "Hosting/Probes/WindowControlProbeSupport.h"
+#include "Hosting/World/SpaceEnumeration.h"
+#include "Hosting/World/WindowEnumeration.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -338,6 +341,43 @@ TEST_F(FixtureAppsTest, FileQuitEndsTheEditorUnlessItWasStartedModified) {
     ASSERT_TRUE(quit);
     ASSERT_TRUE(desktop->performAction(*quit, ax::press));
     EXPECT_TRUE(plain.waitForExit(15s).has_value());
+}
+
+// What the probes do to an editor window, through their own window control: found by its
+// owner, moved, resized, minimized, raised again and closed by its close button.
+TEST_F(FixtureAppsTest, WindowControlDrivesAnEditorWindow) {
+    auto& editor = start({program("FixtureEditor")});
+    const auto window = windowFromLine(editor.readLine(20s));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return windowTitled(editor.pid(), "Untitled") == window; }));
+    const auto services = desktop->services();
+    const LiveDesktop live{services, std::make_shared<WindowEnumeration>(services),
+                           std::make_shared<SpaceEnumeration>(services.spaces)};
+    using Control = WindowControlProbeSupport;
+    const auto handle = Control::resolveWindow(live, editor.pid());
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(Control::cgWindowID(live, *handle), window);
+
+    EXPECT_EQ(Control::setPosition(live, *handle, platform::Point{240, 160}),
+              Control::accessibilitySuccess);
+    EXPECT_TRUE(waitUntil([&] {
+        return Control::position(live, *handle) == platform::Point{240, 160};
+    })) << ::testing::PrintToString(Control::position(live, *handle));
+    EXPECT_EQ(Control::setSize(live, *handle, platform::Size{520, 360}),
+              Control::accessibilitySuccess);
+    EXPECT_TRUE(waitUntil([&] {
+        return Control::size(live, *handle) == platform::Size{520, 360};
+    })) << ::testing::PrintToString(Control::size(live, *handle));
+
+    Control::minimize(live, *handle);
+    EXPECT_TRUE(waitUntil([&] { return desktop->isMinimized(window); }));
+    Control::raise(live, *handle);
+    EXPECT_TRUE(waitUntil([&] { return !desktop->isMinimized(window); }));
+    EXPECT_TRUE(waitUntil([&] { return desktop->activeWindow() == window; }));
+
+    // Its last window closed, the unmodified editor ends.
+    Control::close(live, *handle);
+    EXPECT_TRUE(editor.waitForExit(15s).has_value());
 }
 
 TEST_F(FixtureAppsTest, AnEditorWindowIsMovedResizedIconifiedMadeFullScreenAndClosed) {
