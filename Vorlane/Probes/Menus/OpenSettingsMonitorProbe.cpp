@@ -205,6 +205,12 @@ platform::Task<void> run(ProbeRun probe) {
     const bool fired = *localFired;
     const bool ran = *dispatched;
     tearDown();
+    report.criterion("the-key-press-reached-the-settings-window", fired,
+                     std::string("localFired=") + text(fired));
+    if (fired) {
+        report.criterion("the-bar-keymap-ran-open-settings", ran,
+                         std::string("globalMonitorDispatchedOpenSettings=") + text(ran));
+    }
     if (!fired) {
         report.endWith("FAIL OPEN-SETTINGS-MONITOR VOID: the local monitor never fired, so the "
                        "synthetic event was not delivered -- " +
