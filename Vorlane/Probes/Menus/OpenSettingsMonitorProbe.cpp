@@ -8,7 +8,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
-#include "Platform/UI/QtInput.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
@@ -19,12 +18,6 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QWidget>
-#include <QWindow>
-
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -38,48 +31,6 @@ constexpr auto deliveryWait = std::chrono::milliseconds(150);
 
 const char* text(bool value) {
     return value ? "true" : "false";
-}
-
-// The toolkit's key press that the program reads as `combo`: the keys and modifiers tried are
-// turned into the program's own key codes and flags by the same translation live input takes.
-struct QtKeyPress {
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-};
-
-std::optional<QtKeyPress> keyPressFor(const KeyCombo& combo) {
-    std::vector<int> keys = {Qt::Key_Return, Qt::Key_Enter,    Qt::Key_Left,     Qt::Key_Right,
-                             Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Escape,   Qt::Key_Space,
-                             Qt::Key_Tab,    Qt::Key_Backspace, Qt::Key_Delete,  Qt::Key_Home,
-                             Qt::Key_End,    Qt::Key_PageUp,   Qt::Key_PageDown};
-    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
-        keys.push_back(key);
-    }
-    for (int key = Qt::Key_0; key <= Qt::Key_9; ++key) {
-        keys.push_back(key);
-    }
-    for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key) {
-        keys.push_back(key);
-    }
-    constexpr std::array<Qt::KeyboardModifier, 4> held = {
-        Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
-    for (const int key : keys) {
-        for (unsigned mask = 0; mask < (1U << held.size()); ++mask) {
-            Qt::KeyboardModifiers modifiers;
-            for (std::size_t bit = 0; bit < held.size(); ++bit) {
-                if (mask & (1U << bit)) {
-                    modifiers |= held[bit];
-                }
-            }
-            QKeyEvent press(QEvent::KeyPress, key, modifiers);
-            const auto read = platform::keyEventFromQt(press);
-            if (read && read->keyCode == combo.keyCode &&
-                (read->modifierFlags & KeyCombo::comboMask) == combo.modifiers) {
-                return QtKeyPress{key, modifiers};
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
@@ -156,8 +107,7 @@ platform::Task<void> run(ProbeRun probe) {
         makeSettingsHostModel(std::make_shared<DeclaredSettingsPaneRegistry>(), actions);
     const auto settingsBar = bar->settingsBarPort();
     auto window = SettingsSidebarController::make(
-        model, actions, SettingsStepActions::inert(),
-        [settingsBar](const platform::Event& event) {
+        model, actions, SettingsStepActions::inert(), [settingsBar](const platform::Event& event) {
             return settingsBar->handleKeymapKeyDown(event);
         });
     std::shared_ptr<platform::Disposable> monitor;
@@ -165,9 +115,7 @@ platform::Task<void> run(ProbeRun probe) {
         if (monitor) {
             monitor->dispose();
         }
-        if (window) {
-            window->window().hide();
-        }
+        // The controller takes its window with it.
         window.reset();
         stop();
         restore();
@@ -181,9 +129,8 @@ platform::Task<void> run(ProbeRun probe) {
                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
         }
     }
-    QWindow* target = window ? window->window().windowHandle() : nullptr;
-    const auto chosen = keyPressFor(combo);
-    if (!target || !chosen) {
+    const auto press = window ? SettingsWindowProbeReadings::keyPress(*window, combo) : nullptr;
+    if (!press) {
         tearDown();
         report.endWith("FAIL OPEN-SETTINGS-MONITOR could not construct the synthetic keyDown", 1);
         co_return;
@@ -195,12 +142,10 @@ platform::Task<void> run(ProbeRun probe) {
             return event;
         });
 
-    QKeyEvent press(QEvent::KeyPress, chosen->key, chosen->modifiers);
-    QCoreApplication::sendEvent(target, &press);
+    press();
     co_await pause(*probe.executor, deliveryWait);
 
-    const std::string detail = "combo=" + combo.description() + " localFired=" +
-                               text(*localFired) +
+    const std::string detail = "combo=" + combo.description() + " localFired=" + text(*localFired) +
                                " globalMonitorDispatchedOpenSettings=" + text(*dispatched);
     const bool fired = *localFired;
     const bool ran = *dispatched;
