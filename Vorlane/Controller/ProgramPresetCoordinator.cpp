@@ -6,6 +6,7 @@
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <stdexcept>
 
@@ -274,6 +275,10 @@ void ProgramPresetCoordinator::registerAppCommands() {
          ShippedKeyDefaults::settingsRedo, stepSettings(&SettingsCoordinating::redo)},
     };
     for (const auto& command : commands) {
+        if (command.id == builtin::barSettingsCommand &&
+            platform::plantedFault(openSettingsUnregisteredFault)) {
+            continue;
+        }
         try {
             bar->keepUntilStop(registry->registerCommand(
                 command.id, command.label, std::string(command.combo),

@@ -8,6 +8,7 @@
 #include "Vorlane/Presets/PresetPorts.h"
 
 #include <memory>
+#include <string_view>
 
 namespace vorlane {
 
@@ -99,6 +100,8 @@ public:
     // combinations; the bar removes them when it stops. One whose registration fails is left
     // out.
     void registerAppCommands() override;
+    // The planted fault that leaves Open Settings out of the registered commands.
+    static constexpr std::string_view openSettingsUnregisteredFault = "open-settings-unregistered";
     bool persistScheduled() const override;
     void setPersistScheduled(bool scheduled) override;
     void persistNow() override;

@@ -8,6 +8,7 @@
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
+#include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 
 namespace vorlane::probes {
 
@@ -321,7 +322,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {181, "VORLANE_PROBE_GESTURE_HISTORY_BURST", set, 0, task, {"GESTURE-HISTORY-BURST"}},
         {182, "VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY", set, 0, task, {"CUSTOMIZE-LIVE-APPLY"}},
         {183, "VORLANE_PROBE_CUSTOMIZE_RENDER", set, 0, call, {"CUSTOMIZE-RENDER"}},
-        {184, "VORLANE_PROBE_OPEN_SETTINGS_MONITOR", set, 0, task, {"OPEN-SETTINGS-MONITOR"}},
+        {184,
+         "VORLANE_PROBE_OPEN_SETTINGS_MONITOR",
+         set,
+         0,
+         task,
+         {"OPEN-SETTINGS-MONITOR", &runOpenSettingsMonitorProbe}},
         {185, "VORLANE_PROBE_DOWNGRADE_GUARD", set, 0, task, {"DOWNGRADE-GUARD"}},
         {186, "VORLANE_PROBE_ASSET_SCHEME", set, 0, task, {"ASSET-SCHEME"}},
         {187, "VORLANE_PROBE_CANVAS_CONTAINMENT", set, 0, task, {"CANVAS-CONTAINMENT"}},

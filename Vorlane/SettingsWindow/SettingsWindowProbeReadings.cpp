@@ -1,16 +1,25 @@
 // The settings window as a self-check opens and reads it.
 #include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
+#include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/QtInput.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace vorlane::SettingsWindowProbeReadings {
 
@@ -41,6 +50,69 @@ bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions
     }
     button->click();
     return true;
+}
+
+namespace {
+
+// The toolkit's key press that the program reads as `combo`: the keys and modifiers tried are
+// turned into the program's own key codes and flags by the same translation live input takes.
+struct QtKeyPress {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+};
+
+std::optional<QtKeyPress> qtKeyPressFor(const KeyCombo& combo) {
+    std::vector<int> keys = {Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Left,    Qt::Key_Right,
+                             Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Escape,  Qt::Key_Space,
+                             Qt::Key_Tab,    Qt::Key_Backspace, Qt::Key_Delete,  Qt::Key_Home,
+                             Qt::Key_End,    Qt::Key_PageUp,    Qt::Key_PageDown};
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) {
+        keys.push_back(key);
+    }
+    for (int key = Qt::Key_0; key <= Qt::Key_9; ++key) {
+        keys.push_back(key);
+    }
+    for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key) {
+        keys.push_back(key);
+    }
+    constexpr std::array<Qt::KeyboardModifier, 4> held = {Qt::ShiftModifier, Qt::ControlModifier,
+                                                          Qt::AltModifier, Qt::MetaModifier};
+    for (const int key : keys) {
+        for (unsigned mask = 0; mask < (1U << held.size()); ++mask) {
+            Qt::KeyboardModifiers modifiers;
+            for (std::size_t bit = 0; bit < held.size(); ++bit) {
+                if (mask & (1U << bit)) {
+                    modifiers |= held[bit];
+                }
+            }
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            const auto read = platform::keyEventFromQt(press);
+            if (read && read->keyCode == combo.keyCode &&
+                (read->modifierFlags & KeyCombo::comboMask) == combo.modifiers) {
+                return QtKeyPress{key, modifiers};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo) {
+    platform::assertMainThread("SettingsWindowProbeReadings::keyPress");
+    QWindow* window = controller.window().windowHandle();
+    const auto chosen = qtKeyPressFor(combo);
+    if (window == nullptr || !chosen) {
+        return nullptr;
+    }
+    const QPointer<QWindow> target(window);
+    return [target, key = chosen->key, modifiers = chosen->modifiers] {
+        if (!target) {
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(target.data(), &press);
+    };
 }
 
 } // namespace vorlane::SettingsWindowProbeReadings

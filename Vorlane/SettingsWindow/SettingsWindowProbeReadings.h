@@ -5,6 +5,7 @@
 
 #include "Platform/Geometry/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace vorlane {
 class SettingsGeneralHost;
 class SettingsSidebarController;
 struct SettingsHostActions;
+struct KeyCombo;
 
 namespace SettingsWindowProbeReadings {
 
@@ -28,6 +30,11 @@ bool showsWithSidebar(const SettingsSidebarController& controller);
 // clicks it; whether it was one. The view is released afterwards.
 bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions& actions,
                            std::weak_ptr<SettingsGeneralHost> host);
+
+// Posts, through the application's event dispatch, a key press the program reads as `combo` into
+// the shown window (its native window first, as live input arrives); none when the window has no
+// native window yet or no key of the toolkit reads as the combination.
+std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo);
 
 } // namespace SettingsWindowProbeReadings
 

@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,79 @@ TEST(GlobalEventX11Test, AGlobalMonitorSeesAnotherProgramsKeyOnceAndNothingAimed
     ASSERT_NE(down, seen.end());
     EXPECT_EQ(down->keyCode, platform::keycode::escape);
     EXPECT_EQ(down->windowNumber, otherWindow);
+
+    monitor->dispose();
+    monitors.setGlobalSource(nullptr);
+    other.kill();
+    other.waitForFinished(5000);
+}
+
+// A widget window of ours that no one registered with the monitors, as the settings window is:
+// the desktop's copy of a key typed into it is left out by the raw source itself, so a bar
+// command bound to the key runs once, from the window's own handling, not twice.
+class KeyCountingWindow : public QWidget {
+public:
+    // Return presses; the modifiers held with it come as presses of their own.
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return) {
+            ++presses;
+        }
+        event->accept();
+    }
+};
+
+TEST(GlobalEventX11Test, AKeyTypedIntoAnUnregisteredWindowOfOursNeverReachesAGlobalMonitor) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+        << "run through scripts/with-x11-desktop";
+    platform::QtExecutor executor;
+    const auto input = platform::x11::X11GlobalInputSource::start(executor);
+    ASSERT_TRUE(input);
+    auto& monitors = platform::EventMonitors::shared();
+    monitors.setGlobalSource(std::make_shared<X11GlobalEventSource>(
+        input, [] { return double(QGuiApplication::primaryScreen()->geometry().height()); }));
+    std::vector<Event> seen;
+    const auto monitor =
+        monitors.addGlobalMonitor(eventMask(EventType::keyDown) | eventMask(EventType::keyUp),
+                                  [&](const Event& event) { seen.push_back(event); });
+
+    QProcess other;
+    other.start(VORLANE_X11_TEST_CLIENT, {"--title", "Typed into later"});
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    const auto line = other.readLine().trimmed().toStdString();
+    ASSERT_EQ(line.rfind("window ", 0), 0u) << line;
+    const auto otherWindow = std::stoull(line.substr(7));
+
+    KeyCountingWindow window;
+    window.setWindowTitle(QStringLiteral("Ours, unregistered"));
+    window.resize(200, 100);
+    window.show();
+    const auto ours = static_cast<std::uint64_t>(window.winId());
+    ASSERT_FALSE(monitors.isOwnWindow(ours)) << "the monitors' own check must not be what drops it";
+    ASSERT_TRUE(run("xdotool windowactivate --sync " + std::to_string(ours) +
+                    " || xdotool windowfocus --sync " + std::to_string(ours)));
+    ASSERT_TRUE(run("xdotool key alt+shift+super+Return"));
+    ASSERT_TRUE(waitUntil([&] { return window.presses >= 1; }))
+        << "the key never reached our window";
+
+    // Raw events arrive in order: once the other program's Escape is here, the earlier ones
+    // would be too.
+    ASSERT_TRUE(run("xdotool windowactivate --sync " + std::to_string(otherWindow)));
+    ASSERT_TRUE(run("xdotool key Escape"));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(seen.begin(), seen.end(), [](const Event& event) {
+            return event.type == EventType::keyUp && event.keyCode == platform::keycode::escape;
+        });
+    }));
+    QCoreApplication::processEvents();
+
+    for (const auto& event : seen) {
+        EXPECT_NE(event.keyCode, platform::keycode::returnKey) << "a copy of our own key arrived";
+        EXPECT_NE(event.windowNumber, ours);
+    }
+    EXPECT_EQ(window.presses, 1);
 
     monitor->dispose();
     monitors.setGlobalSource(nullptr);
