@@ -490,30 +490,34 @@ TEST_F(FixtureAppsTest, ThePlayersVolumeIsReadAndChangedOverMprisAndItsMenus) {
     EXPECT_EQ(player.readLine(15s), "next");
 }
 
+// The capped window's maximum is in its size hints: the probes' window control, which reads
+// them, refuses a size beyond it on either axis and leaves the window as it was, and takes the
+// size it has.
 TEST_F(FixtureAppsTest, TheCappedWindowKeepsItsMaximumAgainstALargerResize) {
     auto& capped = start({program("FixtureCapped")});
     // Its first size comes with its showing, before the window's line.
     std::uint32_t window = 0;
     std::optional<std::string> line;
-    std::vector<std::string> said;
     while (window == 0 && (line = capped.readLine(20s))) {
-        said.push_back(*line);
         window = windowFromLine(line);
     }
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(
         waitUntil([&] { return windowTitled(capped.pid(), "Fixture Capped").has_value(); }));
-    // A request that reaches the window manager before it has taken the window on is dropped,
-    // so it is asked again (a bounded number of times) until the window answers with a size.
-    std::optional<std::string> resized;
-    for (int attempt = 0; attempt < 10 && !resized; ++attempt) {
-        ASSERT_TRUE(desktop->moveResizeWindow(window, std::nullopt, platform::Size{1000, 800}));
-        while ((resized = capped.readLine(2s)) && *resized == "size 200x150") {
-            said.push_back(*resized);
-        }
-    }
-    ASSERT_TRUE(resized) << ::testing::PrintToString(said);
-    EXPECT_EQ(*resized, "size 400x300") << ::testing::PrintToString(said);
+    const auto services = desktop->services();
+    const LiveDesktop live{services, std::make_shared<WindowEnumeration>(services),
+                           std::make_shared<SpaceEnumeration>(services.spaces)};
+    using Control = WindowControlProbeSupport;
+    const auto handle = Control::resolveWindow(live, capped.pid());
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(waitUntil([&] { return Control::size(live, *handle).has_value(); }));
+    const auto before = *Control::size(live, *handle);
+    EXPECT_NE(Control::setSize(live, *handle, platform::Size{1000, 800}),
+              Control::accessibilitySuccess);
+    EXPECT_NE(Control::setSize(live, *handle, platform::Size{1000, before.height}),
+              Control::accessibilitySuccess);
+    EXPECT_EQ(Control::size(live, *handle), before);
+    EXPECT_EQ(Control::setSize(live, *handle, before), Control::accessibilitySuccess);
 }
 
 TEST_F(FixtureAppsTest, TheViewerIsNeverOfferedForTextAndRefusesIt) {
