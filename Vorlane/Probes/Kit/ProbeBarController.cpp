@@ -11,6 +11,7 @@
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeLaunch.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
@@ -23,22 +24,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A probe's pauses let the bar's own work run; a cancelled task still goes through every step,
-// so the bar it answers is always in the same settled shape.
-platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
-    try {
-        co_await platform::sleepFor(executor, delay);
-    } catch (const platform::CancellationError&) {
-    }
-}
-
 platform::Task<std::shared_ptr<BarController>> settle(std::shared_ptr<BarController> controller,
                                                       platform::Executor* executor) {
     auto bar = std::move(controller);
     bar->start();
-    co_await pause(*executor, 300ms);
+    co_await probePause(*executor, 300ms);
     BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(false);
-    co_await pause(*executor, 300ms);
+    co_await probePause(*executor, 300ms);
     const auto writer = BarControllerProbeAccess::settings(*bar)->writer();
     auto labels = SettingsValue::boolean(true);
     std::string key(BundledChromeStrategyExtension::showLabelsConfigKey);

@@ -12,6 +12,7 @@
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr platform::Duration dragStepPause = 150ms;
-
-platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
-    try {
-        co_await platform::sleepFor(executor, delay);
-    } catch (const platform::CancellationError&) {
-    }
-}
 
 std::vector<std::shared_ptr<BoxItemView>> barItemViews(const BarController& controller) {
     const auto render = BarControllerProbeAccess::programRender(controller);
@@ -59,12 +53,12 @@ platform::Task<bool> drive(std::shared_ptr<BarController> controller, DroppedIte
     if (destination && destination->onDragEnter) {
         destination->onDragEnter(files, refs, urls, points.front());
     }
-    co_await pause(*executor, dragStepPause);
+    co_await probePause(*executor, dragStepPause);
     for (std::size_t index = 1; index < points.size(); ++index) {
         if (destination && destination->onDragMove) {
             destination->onDragMove(files, refs, urls, points[index]);
         }
-        co_await pause(*executor, dragStepPause);
+        co_await probePause(*executor, dragStepPause);
     }
     const auto last = points.back();
     bool taken = false;
@@ -80,7 +74,7 @@ platform::Task<bool> drive(std::shared_ptr<BarController> controller, DroppedIte
         router->dragSession().itemDragAnchorIdentity.reset();
         router->dragImageSize.reset();
     }
-    co_await pause(*executor, dragStepPause);
+    co_await probePause(*executor, dragStepPause);
     co_return taken;
 }
 

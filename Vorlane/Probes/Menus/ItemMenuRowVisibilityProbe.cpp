@@ -15,6 +15,7 @@
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 
@@ -66,13 +67,6 @@ std::set<std::string> governedElsewhere() {
     exempt.insert({"Keep on the bar", "Stop keeping it on the bar", "Never hide in Focus mode",
                    "Stop protecting from Focus mode"});
     return exempt;
-}
-
-platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
-    try {
-        co_await platform::sleepFor(executor, delay);
-    } catch (const platform::CancellationError&) {
-    }
 }
 
 ItemFacts factsOf(const SourceItem& item) {
@@ -149,7 +143,7 @@ platform::Task<void> run(ProbeRun run) {
         co_return;
     }
     const auto stop = probeBarStopper(bar);
-    co_await pause(executor, settleWait);
+    co_await probePause(executor, settleWait);
     (void)co_await BarControllerProbeAccess::resolution(*bar)->resolve();
     const auto router = BarControllerProbeAccess::programInputRouter(*bar);
     const auto facts = fixtureItem(*bar);
@@ -184,13 +178,13 @@ platform::Task<void> run(ProbeRun run) {
         }
         const auto before = menuRowTitles(*router, *facts);
         settings->writeSetting(row.owner, row.key, "false");
-        co_await pause(executor, settleWait);
+        co_await probePause(executor, settleWait);
         const auto off = menuRowTitles(*router, *facts);
         report.criterion(row.subject + "-turning-it-off-removes-exactly-that-row",
                          removesExactlyTheRow(before, off, row.title),
                          "before=" + quotedTitleList(before) + " off=" + quotedTitleList(off));
         settings->writeSetting(row.owner, row.key, "true");
-        co_await pause(executor, settleWait);
+        co_await probePause(executor, settleWait);
         const auto backOn = menuRowTitles(*router, *facts);
         report.criterion(row.subject + "-turning-it-back-on-restores-it-in-place", backOn == before,
                          "backOn=" + quotedTitleList(backOn));
@@ -202,10 +196,10 @@ platform::Task<void> run(ProbeRun run) {
 
     const auto divided = toggledRows().back();
     settings->writeSetting(divided.owner, divided.key, "false");
-    co_await pause(executor, settleWait);
+    co_await probePause(executor, settleWait);
     const auto separatorsOff = menuSeparatorCount(*router, *facts);
     settings->writeSetting(divided.owner, divided.key, "true");
-    co_await pause(executor, settleWait);
+    co_await probePause(executor, settleWait);
     const auto separatorsNow = menuSeparatorCount(*router, *facts);
     report.criterion("hiding-the-divided-row-takes-its-divider-with-it",
                      dividerFollowsTheRow(separatorsOn, separatorsOff, separatorsNow),

@@ -13,6 +13,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
@@ -37,13 +38,6 @@ struct LegResult {
 
 const char* text(bool value) {
     return value ? "true" : "false";
-}
-
-platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
-    try {
-        co_await platform::sleepFor(executor, delay);
-    } catch (const platform::CancellationError&) {
-    }
 }
 
 platform::Task<void> refreshUnlessDragging(std::shared_ptr<BarController> bar) {
@@ -140,7 +134,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
         co_return LegResult{false, "expected 2 grouped-mode app-groups, found 0"};
     }
     BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
-    co_await pause(executor, groupedSettle);
+    co_await probePause(executor, groupedSettle);
     co_await refreshUnlessDragging(bar);
 
     std::vector<ItemIdentity> appGroups;

@@ -12,6 +12,7 @@
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -31,13 +32,6 @@ constexpr auto deliveryWait = std::chrono::milliseconds(150);
 
 const char* text(bool value) {
     return value ? "true" : "false";
-}
-
-platform::Task<void> pause(platform::Executor& executor, platform::Duration delay) {
-    try {
-        co_await platform::sleepFor(executor, delay);
-    } catch (const platform::CancellationError&) {
-    }
 }
 
 platform::Task<void> run(ProbeRun probe) {
@@ -143,7 +137,7 @@ platform::Task<void> run(ProbeRun probe) {
         });
 
     press();
-    co_await pause(*probe.executor, deliveryWait);
+    co_await probePause(*probe.executor, deliveryWait);
 
     const std::string detail = "combo=" + combo.description() + " localFired=" + text(*localFired) +
                                " globalMonitorDispatchedOpenSettings=" + text(*dispatched);
