@@ -163,6 +163,7 @@ ProbeRun ProbeRouter::runFor(const ProbeEntry& entry, std::optional<std::string>
     run.launch = launch_;
     run.output = services_.output;
     run.executor = services_.executor;
+    run.desktop = services_.desktop;
     run.tag = std::string(entry.tag);
     run.frame = std::move(frame);
     return run;

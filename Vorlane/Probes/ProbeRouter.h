@@ -6,6 +6,7 @@
 // chain and the hooks beside the running bar are asked here too.
 #pragma once
 
+#include "Platform/Desktop/DesktopServices.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/ProbeLaunch.h"
@@ -67,6 +68,8 @@ bool rectIntersectsAnyScreen(const platform::Rect& rect, const platform::Screens
 struct ProbeServices {
     ProbeOutput output;
     platform::Executor* executor = nullptr;
+    // The desktop the program chose, which probes read instead of opening one of their own.
+    platform::DesktopServices desktop;
 };
 
 // Main thread only.

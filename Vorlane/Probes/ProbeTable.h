@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Hosting/Probes/ProbeGateValidation.h"
+#include "Platform/Desktop/DesktopServices.h"
 #include "Vorlane/Probes/ProbeLaunch.h"
 #include "Vorlane/Probes/ProbeReport.h"
 
@@ -30,6 +31,8 @@ struct ProbeRun {
     ProbeLaunch launch;
     ProbeOutput output;
     platform::Executor* executor = nullptr;
+    // The desktop the program chose (empty where a test gives none).
+    platform::DesktopServices desktop;
     // The entry's tag, as its final line names it.
     std::string tag;
     // The accepted frame of a frame row.

@@ -119,7 +119,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.application = std::make_shared<shell::MainLoopApplication>();
         deps.allowPanelDisplay = &PanelDisplayAccess::allow;
         auto probeRouter = std::make_shared<probes::ProbeRouter>(
-            probeLaunch, probes::ProbeServices{probes::ProbeOutput::process(), &executor},
+            probeLaunch,
+            probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services},
             [probeLaunch] { return probes::programIsolationInputs(probeLaunch); }, true);
         deps.probeRouter = probeRouter;
         deps.launchProbeChain = [probeRouter] { return probeRouter->runLaunchChain(); };

@@ -24,7 +24,6 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Panel.h"
-#include "Platform/X11/DesktopChoice.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProbeBarConstruction.h"
@@ -150,7 +149,6 @@ SettingsHostActions verificationActions() {
 // What the pass keeps until the process ends: the settings window stays open, and the bar and
 // the census's desktop stay alive.
 struct KeptAlive {
-    std::shared_ptr<void> desktop;
     std::shared_ptr<BarController> bar;
     std::shared_ptr<SettingsSidebarController> settingsWindow;
 };
@@ -270,11 +268,8 @@ platform::Task<void> verificationPass(ProbeRun run) {
     platform::Executor& executor = *run.executor;
 
     // 1. The census of the machine's windows: informational.
-    auto chosen = platform::x11::chooseDesktop();
-    keptAlive().desktop =
-        chosen.live ? std::shared_ptr<void>(chosen.live) : std::shared_ptr<void>(chosen.simulated);
-    LiveDesktop live{chosen.services, std::make_shared<WindowEnumeration>(chosen.services),
-                     std::make_shared<SpaceEnumeration>(chosen.services.spaces)};
+    LiveDesktop live{run.desktop, std::make_shared<WindowEnumeration>(run.desktop),
+                     std::make_shared<SpaceEnumeration>(run.desktop.spaces)};
     auto world = std::make_shared<WorldModel>();
     auto refresh = WorldRefresh::create(
         world, WorldRefreshServices{live.desktop, live.windows, live.spaces}, executor);
