@@ -241,6 +241,10 @@ public:
     void setActivationMovesToWindowDesktop(bool moves) { activationMovesToWindowDesktop_ = moves; }
     void setDisplaysAsleep(bool asleep) { displaysAsleep_ = asleep; }
     bool displaysAsleep() const { return displaysAsleep_; }
+    // Whether the window manager this desktop stands for gives the program's own windows no
+    // keyboard focus when they ask (the program's UI kit reads it at start).
+    void setRefusesKeyFocus(bool refuses) { refusesKeyFocus_ = refuses; }
+    bool refusesKeyFocus() const { return refusesKeyFocus_; }
     // Opens a document in the application, as a launch with a file does: a window titled with the
     // file's name, on the current desktop, focused. Records "open" (detail: the path); absent for
     // an application that does not run.
@@ -447,6 +451,7 @@ private:
     Duration messagingTimeout_ = std::chrono::seconds(6);
     bool activationMovesToWindowDesktop_ = false;
     bool displaysAsleep_ = false;
+    bool refusesKeyFocus_ = false;
     std::optional<std::int64_t> currentSpace_;
     std::optional<std::int32_t> frontmost_;
     Duration captureDelay_{0};

@@ -363,8 +363,9 @@ void SimulatedStageRecents::seed(const std::filesystem::path& storeFile,
 SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> bytes) {
     const auto document = JsonReader::parse(bytes);
     const JsonReader reader(document);
-    onlyMembers(reader, {"desktops", "currentDesktop", "applications", "frontmost", "installed",
-                         "recents", "activationMovesToWindowDesktop", "displaysAsleep"});
+    onlyMembers(reader,
+                {"desktops", "currentDesktop", "applications", "frontmost", "installed", "recents",
+                 "activationMovesToWindowDesktop", "displaysAsleep", "refusesKeyFocus"});
     SimulatedDesktopStage stage;
     if (auto desktops = reader.optionalMember("desktops")) {
         stage.desktops = desktops->asInt64();
@@ -436,6 +437,7 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
     stage.activationMovesToWindowDesktop =
         reader.optionalBoolean("activationMovesToWindowDesktop").value_or(false);
     stage.displaysAsleep = reader.optionalBoolean("displaysAsleep").value_or(false);
+    stage.refusesKeyFocus = reader.optionalBoolean("refusesKeyFocus").value_or(false);
     if (auto frontmost = reader.optionalMember("frontmost")) {
         stage.frontmost = readPid(*frontmost);
         if (!pids.contains(*stage.frontmost)) {
@@ -485,6 +487,7 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
     }
     desktop.setActivationMovesToWindowDesktop(activationMovesToWindowDesktop);
     desktop.setDisplaysAsleep(displaysAsleep);
+    desktop.setRefusesKeyFocus(refusesKeyFocus);
     if (directory) {
         installInto(desktop, *directory, installed);
     }

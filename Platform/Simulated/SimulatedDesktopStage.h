@@ -17,7 +17,8 @@
 // launch answers a new pid at once and the instance runs after the latency. "recents" stages the
 // recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
-// folder with seed(); "activationMovesToWindowDesktop" and "displaysAsleep" are desktop policies.
+// folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
+// window manager gives the program's own windows no keyboard focus) are desktop policies.
 //
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
@@ -141,6 +142,7 @@ struct SimulatedDesktopStage {
     std::optional<SimulatedStageRecents> recents;
     bool activationMovesToWindowDesktop = false;
     bool displaysAsleep = false;
+    bool refusesKeyFocus = false;
 
     // How long a slow application's element reads take: past what probes wait for.
     static constexpr Duration slowReadLatency = std::chrono::milliseconds(800);

@@ -36,4 +36,8 @@ bool GuiApplication::drawsOnXServer() const {
     return QGuiApplication::platformName() == QStringLiteral("xcb");
 }
 
+bool applicationIsActive() {
+    return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
 } // namespace vorlane::platform

@@ -39,4 +39,8 @@ private:
     std::unique_ptr<Object> object_;
 };
 
+// Whether one of the program's windows holds the keyboard focus, which makes it the active
+// application; false before the application object exists.
+bool applicationIsActive();
+
 } // namespace vorlane::platform

@@ -56,6 +56,24 @@ Point qtCursorInScreen() {
 
 } // namespace
 
+void warpPointer(Point screenPoint) {
+    if (!qGuiApp) {
+        return;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        return;
+    }
+    const QRect g = primary->geometry();
+    const ScreenSpace space(
+        Rect{{double(g.x()), double(g.y())}, {double(g.width()), double(g.height())}});
+    const Point at = space.toToolkit(screenPoint);
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+        return;
+    }
+    QCursor::setPos(int(std::lround(at.x)), int(std::lround(at.y)));
+}
+
 struct EventMonitors::State {
     struct Local {
         std::uint64_t id;

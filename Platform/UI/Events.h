@@ -179,6 +179,10 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// Moves the pointer to a point in screen coordinates (bottom-left of the primary screen, y up),
+// as the user would; nothing without a screen or for a point that is not finite.
+void warpPointer(Point screenPoint);
+
 // Qt input of our own windows, as the application's one event filter: converts mouse, wheel
 // and key events into Events and runs the local monitors on them; a swallowed event never
 // reaches its window. Needs a QGuiApplication.

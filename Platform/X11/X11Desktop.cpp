@@ -993,8 +993,21 @@ void X11Desktop::updateApplications() {
     }
 }
 
+void X11Desktop::setOwnApplication(std::string identifier, std::string name) {
+    assertMainThread("X11Desktop.setOwnApplication");
+    ownApplication_ = std::make_pair(std::move(identifier), std::move(name));
+    if (const auto found = applications_.find(ownPid_); found != applications_.end()) {
+        identify(found->second);
+    }
+}
+
 void X11Desktop::identify(Application& application) {
     if (application.launchedByUs && application.desktopID) {
+        return;
+    }
+    if (application.pid == ownPid_ && ownApplication_) {
+        application.desktopID = ownApplication_->first;
+        application.name = ownApplication_->second;
         return;
     }
     const auto executable = processExecutable(application.pid);

@@ -226,6 +226,10 @@ public:
         std::function<void(const AccessibilityElement&, std::string_view)> handler) override;
     // Whether a pointer button is held now (one round trip).
     bool pointerButtonHeld() const;
+    // The identifier and name this program's own process is listed under: its windows name no
+    // desktop entry, and the program knows its own identity. Applies at once when the process
+    // is listed already.
+    void setOwnApplication(std::string identifier, std::string name);
 
     // ---- PointerEventPoster ----
     // Through the XTEST extension, at root coordinates (the window server's); false without
@@ -423,6 +427,7 @@ private:
     std::map<std::uint32_t, std::string> startupMessages_;
     std::uint64_t nextStartup_ = 1;
     std::int32_t ownPid_ = 0;
+    std::optional<std::pair<std::string, std::string>> ownApplication_;
     // The bound on a request to another application (menus over the accessibility bus); the
     // window attributes are answered from the cache and never wait.
     Duration messagingTimeout_{std::chrono::milliseconds(500)};

@@ -94,6 +94,8 @@ public:
     void handleHoverPeek(platform::Point location);
     void handlePeekModifier(bool held);
 
+    // Whether a monitor of other programs' events watches for the peek trigger.
+    bool watchesPeekTrigger() const { return peekMonitor_ != nullptr; }
     bool isPeeking() const { return isPeeking_; }
     std::optional<std::int32_t> hoverPeekPID() const { return hoverPeekPID_; }
     std::optional<std::int32_t> lastFocusedPID() const { return lastFocusedPID_; }

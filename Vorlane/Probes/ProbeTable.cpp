@@ -5,6 +5,7 @@
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
+#include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
@@ -127,7 +128,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {30, "VORLANE_PROBE_SETTINGS_KEYMAP", set, 0, task, {"SETTINGS-KEYMAP"}},
         {31, "VORLANE_PROBE_SETTINGS_WINDOW", set, 0, task, {"SETTINGS-WINDOW"}},
         {32, "VORLANE_PROBE_SETTINGS_STEP", set, 0, task, {"SETTINGS-STEP"}},
-        {33, "VORLANE_PROBE_KEY_WINDOW_GESTURES", set, 0, task, {"KEY-WINDOW-GESTURES"}},
+        {33,
+         "VORLANE_PROBE_KEY_WINDOW_GESTURES",
+         set,
+         0,
+         task,
+         {"KEY-WINDOW-GESTURES", &runKeyWindowGestureReachProbe}},
         {34, "VORLANE_PROBE_SHORTCUT_COLLISION", set, 0, task, {"SHORTCUT-COLLISION"}},
         {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH"}},
         {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA"}},

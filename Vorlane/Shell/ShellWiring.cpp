@@ -1,12 +1,14 @@
 // The live objects behind the shell's ports.
 #include "Vorlane/Shell/ShellWiring.h"
 
+#include "Engine/Extensions/Identity.h"
 #include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
+#include "Platform/UI/TitledWindow.h"
 #include "Platform/X11/DesktopChoice.h"
 #include "Platform/X11/PingProbe.h"
 #include "Platform/X11/X11Desktop.h"
@@ -22,6 +24,7 @@ ChosenDesktop chooseDesktop() {
     auto chosen = platform::x11::chooseDesktop();
     ChosenDesktop result{chosen.services, nullptr, nullptr, nullptr};
     if (chosen.live) {
+        chosen.live->setOwnApplication(std::string(Identity::bundleID), "Vorlane");
         result.owner = chosen.live;
         result.probe = platform::x11::PingProbe::connect();
         result.followMainLoop = [weak = std::weak_ptr<platform::x11::X11Desktop>(chosen.live)](
@@ -52,6 +55,8 @@ ChosenDesktop chooseDesktop() {
     } else {
         result.owner = chosen.simulated;
         result.probe = chosen.simulated;
+        // The toolkit has no window manager headless: the desktop's policy stands for one.
+        platform::setKeyFocusRefused(chosen.simulated->refusesKeyFocus());
         result.applications = chosen.applications;
     }
     return result;

@@ -1,6 +1,7 @@
 // The hotkey's monitors and claim, and the navigator's monitor.
 #include "Vorlane/Surface/BarKeyboardAccess.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <utility>
@@ -43,6 +44,9 @@ BarKeyboardAccessHotkey::make(std::uint64_t modifierFlags, std::uint16_t keyCode
                 self->deliver(event);
             }
         });
+    }
+    if (platform::plantedFault(keyboardAccessWithoutLocalMonitorFault)) {
+        return hotkey;
     }
     hotkey->localMonitor_ =
         monitors.addLocalMonitor(mask, [weak](const Event& event) -> std::optional<Event> {

@@ -12,8 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace vorlane {
+
+// The planted fault of the hotkey: it watches other programs' key presses only, so a press in
+// one of our own windows never reaches it.
+inline constexpr std::string_view keyboardAccessWithoutLocalMonitorFault =
+    "keyboard-access-hotkey-without-local-monitor";
 
 // Main thread only. The callbacks hold it weakly and do nothing once it is gone; releasing it
 // removes the desktop-wide watch first, then the local monitor.

@@ -1498,6 +1498,20 @@ TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {
     EXPECT_EQ(desktop->frontmostApplication()->pid, other.process->pid());
 }
 
+TEST_F(X11DesktopTest, OurOwnProcessIsListedUnderTheProgramsOwnIdentifier) {
+    const OwnWindow own;
+    ASSERT_TRUE(waitUntil([&] { return listed(own.window); }));
+    const auto pid = static_cast<std::int32_t>(::getpid());
+    ASSERT_TRUE(waitUntil([&] { return desktop->runningApplication(pid).has_value(); }));
+    // Its windows name no desktop entry: the class is all there is to tell it by.
+    EXPECT_EQ(desktop->runningApplication(pid)->bundleID, "panel");
+    desktop->setOwnApplication("app.vorlane.app", "Vorlane");
+    const auto application = desktop->runningApplication(pid);
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application->bundleID, "app.vorlane.app");
+    EXPECT_EQ(application->localizedName, "Vorlane");
+}
+
 TEST_F(X11DesktopTest, ApplicationMenusAreReadAndPressedOverTheAccessibilityBus) {
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
         GTEST_SKIP() << "no session bus: run through ctest (dbus-run-session)";

@@ -92,8 +92,9 @@ CriterionLine criterionOf(std::string_view line) {
     rest = rest.substr(colon + 2);
     const auto space = rest.find(' ');
     const auto word = upper(rest.substr(0, space));
-    static constexpr std::array<std::string_view, 5> verdicts{"OK", "FAIL", "SKIP", "UNMEASURED",
-                                                              "SHORT"};
+    // YES and NO state what a run could stage (information, never a criterion).
+    static constexpr std::array<std::string_view, 7> verdicts{"OK",    "FAIL", "SKIP", "UNMEASURED",
+                                                              "SHORT", "YES",  "NO"};
     if (std::find(verdicts.begin(), verdicts.end(), word) == verdicts.end()) {
         return {};
     }

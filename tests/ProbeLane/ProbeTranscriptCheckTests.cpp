@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE a: SKIP (no screen)\nPROBE b: UNMEASURED (no dock)\n"
                        "OK DRAG every criterion held\n",
                        0, expecting(0, "OK DRAG"), "nothing measured"},
+        TranscriptCase{"AnInformationLineMeasuresNothing",
+                       "PROBE key-window-achieved: NO (refused)\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "nothing measured"},
         TranscriptCase{"CriterionLineWithoutAVerdict",
                        "PROBE a: fine\nPROBE b: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},

@@ -129,7 +129,7 @@ TEST_F(SimulatedDesktopStaging, TheDesktopShowsWhatTheStageSays) {
 
 constexpr std::string_view fixtureStage = R"({
   "desktops": 2, "currentDesktop": 1, "activationMovesToWindowDesktop": true,
-  "displaysAsleep": true,
+  "displaysAsleep": true, "refusesKeyFocus": true,
   "applications": [
     {"pid": 41, "bundleID": "app.vorlane.fixture.editor", "declinesQuit": true,
      "documents": ["/tmp/notes.txt"],
@@ -161,6 +161,8 @@ TEST(SimulatedDesktopStage, ReadsTheFixtureApplicationsBehaviours) {
     const auto stage = readText(fixtureStage);
     EXPECT_TRUE(stage.activationMovesToWindowDesktop);
     EXPECT_TRUE(stage.displaysAsleep);
+    EXPECT_TRUE(stage.refusesKeyFocus);
+    EXPECT_FALSE(readText("{}").refusesKeyFocus);
     ASSERT_EQ(stage.applications.size(), 3u);
     const auto& editor = stage.applications[0];
     EXPECT_TRUE(editor.declinesQuit);
@@ -265,6 +267,7 @@ TEST_F(SimulatedDesktopStaging, QuitsReadsDocumentsRevealsAndActivationsAreLogge
               (SimulatedAction{"open", "application 41", "/tmp/notes.txt", true}));
     desktop->clearActions();
     EXPECT_TRUE(desktop->displaysAsleep());
+    EXPECT_TRUE(desktop->refusesKeyFocus());
     EXPECT_TRUE(desktop->isHidden(42));
     EXPECT_FALSE(desktop->forceTerminate(42));
     EXPECT_TRUE(desktop->runningApplication(42));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace vorlane::platform {
@@ -275,6 +276,14 @@ TEST_F(EventMonitorTest, ThePointerIsReadBottomLeftOnThePrimaryScreen) {
     EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{7, 8}));
     EventMonitors::shared().setMouseLocationReader({});
     EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{100, 50}));
+}
+
+TEST_F(EventMonitorTest, ThePointerIsWarpedToABottomLeftPoint) {
+    warpPointer(Point{120, 30});
+    EXPECT_EQ(QCursor::pos(), QPoint(120, 670));
+    EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{120, 30}));
+    warpPointer(Point{std::nan(""), 5});
+    EXPECT_EQ(EventMonitors::shared().mouseLocation(), (Point{120, 30}));
 }
 
 TEST(WheelTranslatorTest, NotchesAreLineStepsFractionsAddUpAndPausesMarkNewGestures) {

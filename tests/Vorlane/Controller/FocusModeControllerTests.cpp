@@ -296,6 +296,22 @@ TEST_F(FocusModeTest, AnApplicationFocusedDuringAPeekStaysOnScreenWhenThePeekEnd
     EXPECT_EQ(behavior->hiddenThisSession(), (PIDs{20, 30, 50}));
 }
 
+TEST_F(FocusModeTest, TheDesktopWideMonitorIsArmedExactlyWhileATriggerIsSet) {
+    EXPECT_FALSE(focus->watchesPeekTrigger());
+    for (const auto* trigger : {"option", "hover"}) {
+        stored["peekModifier"] = trigger;
+        focus->installPeekMonitors();
+        EXPECT_TRUE(focus->watchesPeekTrigger()) << trigger;
+    }
+    stored["peekModifier"] = "off";
+    focus->installPeekMonitors();
+    EXPECT_FALSE(focus->watchesPeekTrigger());
+    stored["peekModifier"] = "shift";
+    focus->installPeekMonitors();
+    focus->removePeekMonitors();
+    EXPECT_FALSE(focus->watchesPeekTrigger());
+}
+
 TEST_F(FocusModeTest, CommandPeeksWatchSuper) {
     stored["peekModifier"] = "command";
     focus->installPeekMonitors();

@@ -7,6 +7,7 @@
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/ProbeStores.h"
 #include "tests/Support/ScratchFolder.h"
 
@@ -135,6 +136,22 @@ TEST_F(ProbeStoreRedirectionTest, NestedFixturesUndoLastFirst) {
     clearProbeStoreOverrides();
     EXPECT_EQ(overrides(), launch);
     EXPECT_FALSE(fs::exists(first));
+}
+
+TEST_F(ProbeStoreRedirectionTest, TheKeyWindowScratchCleanUpGoesBackToTheLaunchsStores) {
+    const auto before = overrides();
+    const fs::path scratch = isolateProbeStores(true);
+    const fs::path kept = launchRoot.path() / "kept-by-a-probe";
+    fs::create_directories(kept / "inner");
+    platform::writeFileAtomically(kept / "inner" / "state.json", std::string_view("{}"));
+    removeKeyWindowProbeScratchStore(kept);
+    // Back to the launch's scratch stores, never to none (the user's own files).
+    EXPECT_EQ(overrides(), before);
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(scratch));
+    // A folder already gone is no failure.
+    removeKeyWindowProbeScratchStore(kept);
+    EXPECT_EQ(overrides(), before);
 }
 
 } // namespace
