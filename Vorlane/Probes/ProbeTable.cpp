@@ -4,6 +4,7 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbForceQuitProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
 #include "Vorlane/Probes/Menus/MenuVerification.h"
@@ -120,7 +121,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          set,
          0,
          task,
-         {"APPLICATION-VERB-FORCE-QUIT"}},
+         {"APPLICATION-VERB-FORCE-QUIT", &runApplicationVerbForceQuitProbe}},
         {27, "VORLANE_PROBE_APPLICATION_KEEP", set, 0, task, {"APPLICATION-KEEP"}},
         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
