@@ -4,6 +4,7 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationMenuEntriesProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbForceQuitProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -398,7 +399,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY", LaunchChainMode::task, {"BAR-STEP-VISIBILITY"}},
         {"VORLANE_PROBE_APPLICATION_MENU_ENTRIES",
          LaunchChainMode::task,
-         {"APPLICATION-MENU-ENTRIES"}},
+         {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
         {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
         {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE", LaunchChainMode::task, {"DOCK-ONLY-ROW-SURFACE"}},
         {"VORLANE_PROBE_BY_APP_TRANSITION", LaunchChainMode::task, {"BY-APP-TRANSITION"}},
