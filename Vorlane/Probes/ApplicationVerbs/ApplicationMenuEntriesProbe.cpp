@@ -218,9 +218,20 @@ std::optional<std::int32_t> firstRunningPlayer(const platform::Workspace& worksp
     return running.empty() ? std::nullopt : std::optional<std::int32_t>(running.front());
 }
 
-bool storesHostSetting(const BarController& bar, const std::string& key) {
+// The "default" readings run on what the program ships, whatever the configuration the fixture
+// bar was given stores: a stored value of the key is taken out of the bar's own copy of the
+// settings. Whether one was.
+bool runOnShippedDefault(const BarController& bar, const std::string& key) {
     const auto settings = BarControllerProbeAccess::settings(bar);
-    return settings && settings->bag(hostOwner).values.count(key) != 0;
+    if (!settings) {
+        return false;
+    }
+    auto bag = settings->bag(hostOwner);
+    if (bag.values.erase(key) == 0) {
+        return false;
+    }
+    settings->seed(std::move(bag), hostOwner);
+    return true;
 }
 
 std::string verdictDetail(const ProbeReport& report) {
@@ -303,6 +314,11 @@ platform::Task<void> run(ProbeRun probe) {
             }
         });
         co_return;
+    }
+    const std::string shownKey(ApplicationMenuEntriesVisibility::configKey);
+    if (runOnShippedDefault(*state.bar, shownKey)) {
+        report.fact("PROBE FACT the fixture configuration stored " + shownKey +
+                    "; the entries are read on its shipped default");
     }
     co_await probePause(executor, settleWait);
 
@@ -561,16 +577,14 @@ platform::Task<void> run(ProbeRun probe) {
     report.criterion("dup-live-item-titles-includes-the-fixture-window",
                      barTitles.count("Next") != 0, "titles=" + quotedTitleList(barTitles));
     const std::string duplicateKey(ApplicationMenuDuplicateTitleVisibility::configKey);
-    if (storesHostSetting(*state.bar, duplicateKey)) {
-        report.unmeasured("dup-shipped-default-strips-the-duplicate-row",
-                          "the fixture configuration stores " + duplicateKey +
-                              ", so the bar does not run on its shipped default");
-    } else {
-        const auto shipped = co_await itemMenuRows(router, resolved);
-        report.criterion("dup-shipped-default-strips-the-duplicate-row",
-                         !contains(shipped, "Next") && contains(shipped, "Previous"),
-                         "titles=" + listText(shipped));
+    if (runOnShippedDefault(*state.bar, duplicateKey)) {
+        report.fact("PROBE FACT the fixture configuration stored " + duplicateKey +
+                    "; the duplicate rows are read on its shipped default");
     }
+    const auto shipped = co_await itemMenuRows(router, resolved);
+    report.criterion("dup-shipped-default-strips-the-duplicate-row",
+                     !contains(shipped, "Next") && contains(shipped, "Previous"),
+                     "titles=" + listText(shipped));
     const auto dupSettings = BarControllerProbeAccess::settingsCoordinator(*state.bar);
     dupSettings->writeSetting(hostOwner, duplicateKey, "false");
     co_await probePause(executor, settleWait);
