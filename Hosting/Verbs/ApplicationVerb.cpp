@@ -1,6 +1,7 @@
 // The application verbs' table.
 #include "Hosting/Verbs/ApplicationVerb.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/RawTextTable.h"
 
 namespace vorlane {
@@ -80,6 +81,10 @@ std::int64_t menuOrder(ApplicationVerb verb) {
 }
 
 bool precededBySeparator(ApplicationVerb verb) {
+    if (verb == ApplicationVerb::forceQuit &&
+        platform::plantedFault(forceQuitPackedAgainstQuitFault)) {
+        return false;
+    }
     return row(verb).separated;
 }
 

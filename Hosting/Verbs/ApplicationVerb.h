@@ -43,6 +43,9 @@ const std::string& menuTitle(ApplicationVerb verb);
 std::int64_t menuOrder(ApplicationVerb verb);
 // Only Force Quit stands apart.
 bool precededBySeparator(ApplicationVerb verb);
+// The planted fault of that rule: Force Quit packed against Quit, with no divider before it.
+inline constexpr std::string_view forceQuitPackedAgainstQuitFault =
+    "force-quit-packed-against-quit";
 // Hide only for a visible application, Show only for a hidden one, the others always.
 bool appliesToHiddenApplication(ApplicationVerb verb, bool isHidden);
 

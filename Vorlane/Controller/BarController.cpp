@@ -125,8 +125,12 @@ platform::Task<std::optional<SourceItem>> sourceItemIn(std::shared_ptr<RenderCoo
     co_return found;
 }
 
-// The application an item stands for: the text after "app:" of its first such capability key.
+// The application an item stands for: the text after "app:" of its first such trait (where the
+// window, launcher and grouping sources put it), else of its first such capability key.
 std::optional<std::string> applicationOf(const SourceItem& item) {
+    if (auto fromTraits = AppTrait::bundleID(item.traits)) {
+        return fromTraits;
+    }
     return AppTrait::bundleID(item.capabilities.keys());
 }
 

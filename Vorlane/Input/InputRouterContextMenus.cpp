@@ -27,6 +27,9 @@ namespace vorlane::input {
 namespace {
 
 constexpr std::string_view trashEmptyKey = "app.vorlane.trash.empty";
+// The planted fault of the application's own rows: a row repeating a title the bar already shows
+// for the application is kept even while such rows are to be stripped.
+constexpr std::string_view duplicateRowsKeptFault = "application-menu-duplicates-kept";
 
 std::string countText(const platform::Menu& menu) {
     return std::to_string(menu.items().size());
@@ -436,9 +439,10 @@ platform::Task<void> InputRouter::appendApplicationMenus(std::weak_ptr<InputRout
         co_return;
     }
     const auto items = self->items();
-    if (items && ApplicationMenuDuplicateTitleVisibility::resolved(
-                     self->setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
-                     .isHidden) {
+    if (items && !platform::plantedFault(duplicateRowsKeptFault) &&
+        ApplicationMenuDuplicateTitleVisibility::resolved(
+            self->setting(hostSettingsOwner, "hideApplicationMenuDuplicateTitles"))
+            .isHidden) {
         const auto titles = co_await items->resolvedTitlesForBundleID(*bundleID);
         rows = ApplicationMenuEntryFilter::strippingDuplicateTitles<ApplicationDockShapedRow>(
             *rows, titles, [](const ApplicationDockShapedRow& row) { return row.entry.title(); });

@@ -4,6 +4,8 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationMenuEntriesProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbForceQuitProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -121,7 +123,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          set,
          0,
          task,
-         {"APPLICATION-VERB-FORCE-QUIT"}},
+         {"APPLICATION-VERB-FORCE-QUIT", &runApplicationVerbForceQuitProbe}},
         {27, "VORLANE_PROBE_APPLICATION_KEEP", set, 0, task, {"APPLICATION-KEEP"}},
         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
@@ -403,7 +405,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY", LaunchChainMode::task, {"BAR-STEP-VISIBILITY"}},
         {"VORLANE_PROBE_APPLICATION_MENU_ENTRIES",
          LaunchChainMode::task,
-         {"APPLICATION-MENU-ENTRIES"}},
+         {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
         {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
         {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE", LaunchChainMode::task, {"DOCK-ONLY-ROW-SURFACE"}},
         {"VORLANE_PROBE_BY_APP_TRANSITION", LaunchChainMode::task, {"BY-APP-TRANSITION"}},

@@ -177,5 +177,20 @@ TEST_F(RefreshAndLookup, AnApplicationsTitlesAreItsItemsAndTheirMembersLabels) {
     EXPECT_EQ(expansions, 1) << "no capability is invoked for an application without items";
 }
 
+// The window source names an item's application by its trait, not by a capability key; the
+// item menu strips its duplicate rows by these titles.
+TEST_F(RefreshAndLookup, AnItemNamesItsApplicationByItsTrait) {
+    SourceItem window = labelled("w", "window:org.example.Player:1", "Next");
+    window.traits = {"app:org.example.Player"};
+    SourceItem other = labelled("o", "window:org.example.Viewer:3", "Photo");
+    other.traits = {"app:org.example.Viewer"};
+    registerItems({window, other});
+
+    EXPECT_EQ(finish(inputBar()->resolvedTitlesForBundleID("org.example.Player")),
+              (std::set<std::string>{"Next"}));
+    EXPECT_EQ(finish(inputBar()->resolvedTitlesForBundleID("org.example.Viewer")),
+              (std::set<std::string>{"Photo"}));
+}
+
 } // namespace
 } // namespace vorlane
