@@ -92,6 +92,19 @@ platform::Task<std::optional<std::string>> awaitDesktop(LiveDesktop live, std::s
     }
 }
 
+platform::Task<void> endLaunched(DesktopActivationServices services,
+                                 std::vector<std::int32_t> pids) {
+    for (const auto pid : pids) {
+        const auto instance = services.spawner.launchedInstance(pid);
+        if (!instance || !services.spawner.stillRunsAsLaunched(pid)) {
+            continue;
+        }
+        if (!co_await services.spawner.waitForTermination(*instance, quitGrace)) {
+            (void)services.spawner.forceTerminateLaunched(pid);
+        }
+    }
+}
+
 } // namespace
 
 std::string listDescription(const std::vector<std::string>& values) {
@@ -132,15 +145,8 @@ void requestQuit(const DesktopActivationServices& services, const std::vector<st
 
 platform::Task<void> ensureEnded(DesktopActivationServices services,
                                  std::vector<std::int32_t> pids) {
-    for (const auto pid : pids) {
-        const auto instance = services.spawner.launchedInstance(pid);
-        if (!instance || !services.spawner.stillRunsAsLaunched(pid)) {
-            continue;
-        }
-        if (!co_await services.spawner.waitForTermination(*instance, quitGrace)) {
-            (void)services.spawner.forceTerminateLaunched(pid);
-        }
-    }
+    platform::assertMainThread("ensureEnded");
+    return endLaunched(std::move(services), std::move(pids));
 }
 
 } // namespace vorlane::probes

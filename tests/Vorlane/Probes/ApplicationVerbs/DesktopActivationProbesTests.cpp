@@ -117,6 +117,8 @@ protected:
     std::vector<std::int64_t> desktops;
     std::int32_t nextPID = 500;
     std::vector<std::int32_t> launched;
+    // Whether new instances decline a polite quit.
+    bool declineQuit = false;
     std::ostringstream out;
     std::optional<int> status;
     // Told each activation of an editor instance once it happened.
@@ -141,6 +143,7 @@ protected:
     bool launch() {
         const auto pid = nextPID++;
         simulated->addApplication(pid, std::string(editor));
+        simulated->setDeclinesTermination(pid, declineQuit);
         launched.push_back(pid);
         const auto bar = simulated->menuBar(pid);
         const auto item = simulated->addElement(bar, "AXMenuBarItem", "File", {});
@@ -284,6 +287,25 @@ TEST_F(DesktopActivationProbes, TheDesktopSwitchProbeReportsWhetherActivationCar
         EXPECT_EQ(simulated->currentSpace(), desktops.front());
         EXPECT_FALSE(anyLaunchedRuns());
     }
+}
+
+TEST_F(DesktopActivationProbes, AnInstanceThatDeclinesToQuitIsForcedTwoSecondsLater) {
+    stage(2, true);
+    declineQuit = true;
+    settle(desktopSwitchOnActivation(services()));
+    ASSERT_EQ(launched.size(), 1u);
+    std::vector<std::string> ends;
+    for (const auto& action : simulated->actions()) {
+        if (action.verb == "terminate" || action.verb == "forceTerminate") {
+            ends.push_back(action.verb + " " + action.target);
+        }
+    }
+    const std::string instance = "application " + std::to_string(launched.front());
+    EXPECT_EQ(ends,
+              (std::vector<std::string>{"terminate " + instance, "forceTerminate " + instance}));
+    EXPECT_FALSE(anyLaunchedRuns());
+    EXPECT_EQ(lines().back(), "DESKTOP SWITCH PROBE: OK");
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(DesktopActivationProbes, ADesktopThatNeverSwitchesFailsTheSetupAndTheActivation) {
