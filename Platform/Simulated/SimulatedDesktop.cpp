@@ -847,6 +847,7 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
     if (focusTarget) {
         applications_.at(found->pid).focusedWindow = *focusTarget;
     } else if (frontmostTaken) {
+        followActivation(found->pid);
         activateApplication(found->pid);
     } else if (positionTaken) {
         window(found->window).description.bounds.origin = *point;
@@ -943,27 +944,32 @@ SimulatedDesktop::observe(std::function<void(const WorkspaceEvent&)> handler) {
 bool SimulatedDesktop::activate(std::int32_t pid) {
     const bool known = applications_.count(pid) != 0;
     record("activate", "application " + std::to_string(pid), "", known);
-    if (known && activationMovesToWindowDesktop_) {
-        std::optional<std::uint32_t> front = applications_.at(pid).focusedWindow;
-        for (const auto& [number, window] : windows_) {
-            if (!front && window.description.pid == pid) {
-                front = number;
-            }
-        }
-        if (front) {
-            const auto& spaces = windows_.at(*front).description.spaces;
-            if (!spaces.empty() && (!currentSpace_ || !contains(spaces, *currentSpace_)) &&
-                findSpace(spaces.front())) {
-                record("switchSpace", "space " + std::to_string(spaces.front()), "activation",
-                       true);
-                setCurrentSpace(spaces.front());
-            }
-        }
-    }
     if (known) {
+        followActivation(pid);
         activateApplication(pid);
     }
     return known;
+}
+
+void SimulatedDesktop::followActivation(std::int32_t pid) {
+    if (!activationMovesToWindowDesktop_) {
+        return;
+    }
+    std::optional<std::uint32_t> front = applications_.at(pid).focusedWindow;
+    for (const auto& [number, window] : windows_) {
+        if (!front && window.description.pid == pid) {
+            front = number;
+        }
+    }
+    if (!front) {
+        return;
+    }
+    const auto& spaces = windows_.at(*front).description.spaces;
+    if (!spaces.empty() && (!currentSpace_ || !contains(spaces, *currentSpace_)) &&
+        findSpace(spaces.front())) {
+        record("switchSpace", "space " + std::to_string(spaces.front()), "activation", true);
+        setCurrentSpace(spaces.front());
+    }
 }
 
 bool SimulatedDesktop::hide(std::int32_t pid) {

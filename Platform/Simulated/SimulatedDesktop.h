@@ -237,7 +237,8 @@ public:
     void setAccessibilityLatency(std::int32_t pid, Duration latency);
     // Activating an application whose focused window (else its first) lies on another desktop
     // moves to that desktop first, as a desktop set to follow activations does (recorded as
-    // "switchSpace" with the detail "activation").
+    // "switchSpace" with the detail "activation"); through the workspace or through its
+    // "AXFrontmost" alike.
     void setActivationMovesToWindowDesktop(bool moves) { activationMovesToWindowDesktop_ = moves; }
     void setDisplaysAsleep(bool asleep) { displaysAsleep_ = asleep; }
     bool displaysAsleep() const { return displaysAsleep_; }
@@ -299,8 +300,8 @@ public:
     bool performAction(const AccessibilityElement& element, std::string_view action) override;
     // A window takes "AXMinimized", "AXMain", "AXPosition", "AXSize" (within its maximum) and,
     // when scripted so, "AXFullScreen"; an application takes "AXFocusedWindow" (one of its own
-    // windows) and "AXFrontmost" set true (it becomes frontmost, as activateApplication makes
-    // it).
+    // windows) and "AXFrontmost" set true (it becomes frontmost as an activation through the
+    // workspace makes it, following its window to its desktop when staged to).
     std::optional<bool> isAttributeSettable(const AccessibilityElement& element,
                                             std::string_view name) const override;
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
@@ -360,6 +361,10 @@ public:
 
 private:
     SimulatedDesktop() = default;
+
+    // Moves to the desktop of the application's focused (else first) window when activations
+    // are staged to follow windows and that window lies on none of the current Spaces.
+    void followActivation(std::int32_t pid);
 
     struct StreamFeed;
 

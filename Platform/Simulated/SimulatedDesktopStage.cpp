@@ -117,8 +117,8 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 }
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
-    onlyMembers(reader,
-                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure"});
+    onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
+                         "menus"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -144,6 +144,11 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
             std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     }
     installed.launchFailure = reader.optionalString("launchFailure");
+    if (auto menus = reader.optionalArray("menus")) {
+        for (const auto& menu : *menus) {
+            installed.menus.push_back(readMenu(menu));
+        }
+    }
     return installed;
 }
 
@@ -211,19 +216,11 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-// The behaviours beyond its windows a staged application has.
-void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& application) {
-    const auto pid = application.pid;
-    desktop.setDeclinesTermination(pid, application.declinesQuit);
-    desktop.setRefusesForceTermination(pid, application.refusesForceQuit);
-    desktop.setHidden(pid, application.hidden);
-    if (application.accessibility == SimulatedStageReads::unreadable) {
-        desktop.setAccessibilityReadable(pid, false);
-    } else if (application.accessibility == SimulatedStageReads::slow) {
-        desktop.setAccessibilityLatency(pid, SimulatedDesktopStage::slowReadLatency);
-    }
+// The application's menu bar: each item's press opens its window or quits the application.
+void stageMenus(SimulatedDesktop& desktop, std::int32_t pid,
+                const std::vector<SimulatedStageMenu>& menus) {
     const std::weak_ptr<SimulatedDesktop> weak = desktop.weak_from_this();
-    for (const auto& menu : application.menus) {
+    for (const auto& menu : menus) {
         const auto bar = desktop.menuBar(pid);
         const auto barItem = desktop.addElement(bar, "AXMenuBarItem", menu.title, {});
         const auto list = desktop.addElement(barItem, "AXMenu", menu.title, {});
@@ -250,6 +247,20 @@ void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& 
             }
         }
     }
+}
+
+// The behaviours beyond its windows a staged application has.
+void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& application) {
+    const auto pid = application.pid;
+    desktop.setDeclinesTermination(pid, application.declinesQuit);
+    desktop.setRefusesForceTermination(pid, application.refusesForceQuit);
+    desktop.setHidden(pid, application.hidden);
+    if (application.accessibility == SimulatedStageReads::unreadable) {
+        desktop.setAccessibilityReadable(pid, false);
+    } else if (application.accessibility == SimulatedStageReads::slow) {
+        desktop.setAccessibilityLatency(pid, SimulatedDesktopStage::slowReadLatency);
+    }
+    stageMenus(desktop, pid, application.menus);
     for (const auto& document : application.documents) {
         desktop.openDocument(pid, document);
     }
@@ -280,10 +291,12 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         }
         const auto number = static_cast<std::int32_t>(pid);
         const std::string name = found->second.name;
-        const auto run = [weak, id, number, name] {
+        const auto menus = found->second.menus;
+        const auto run = [weak, id, number, name, menus] {
             if (const auto held = weak.lock()) {
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
+                stageMenus(*held, number, menus);
             }
         };
         if (found->second.launchLatency <= Duration::zero()) {

@@ -71,6 +71,8 @@ struct SimulatedStageInstalled {
     Duration launchLatency{0};
     // A launch fails with this text.
     std::optional<std::string> launchFailure;
+    // The menus every new instance has, as a running application's.
+    std::vector<SimulatedStageMenu> menus;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

@@ -2,6 +2,7 @@
 #include "Platform/X11/X11Desktop.h"
 
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/DescriptorWatch.h"
 #include "Platform/Scheduling/Executor.h"
@@ -1328,8 +1329,20 @@ bool X11Desktop::switchToSpace(std::int64_t managedSpaceID) {
 // ---- Window actions ----
 
 bool X11Desktop::activateWindow(std::uint32_t window) {
-    if (!client(window) || !needs(DesktopHint::activeWindow)) {
+    const Client* found = client(window);
+    if (!found || !needs(DesktopHint::activeWindow)) {
         return false;
+    }
+    // Window managers may refuse to activate a window on another desktop (openbox only marks
+    // it as wanting attention), so the activation shows the window's own desktop first, as a
+    // click on the application would. The planted fault holds the display on the desktop taken
+    // as current instead.
+    const bool stays = plantedFault(activationStaysOnCurrentDesktopFault);
+    const auto shown = stays ? currentDesktop_ : found->desktop;
+    if (shown && *shown < desktopCount() && (stays || shown != currentDesktop_) &&
+        needs(DesktopHint::currentDesktop)) {
+        connection_->sendToRoot(connection_->root(), connection_->atom(Atom::netCurrentDesktop),
+                                {*shown, connection_->lastTimestamp(), 0, 0, 0});
     }
     connection_->sendToRoot(
         window, connection_->atom(Atom::netActiveWindow),

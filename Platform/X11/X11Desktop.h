@@ -41,6 +41,11 @@ class DescriptorWatch;
 
 namespace vorlane::platform::x11 {
 
+// The planted fault of activation: it holds the display on the desktop the backend takes as
+// current instead of showing the window's own.
+inline constexpr std::string_view activationStaysOnCurrentDesktopFault =
+    "activation-stays-on-current-desktop";
+
 class AccessibilityBus;
 class XcbConnection;
 struct PropertyValue;

@@ -164,6 +164,7 @@ ProbeRun ProbeRouter::runFor(const ProbeEntry& entry, std::optional<std::string>
     run.output = services_.output;
     run.executor = services_.executor;
     run.desktop = services_.desktop;
+    run.applications = services_.applications;
     run.tag = std::string(entry.tag);
     run.frame = std::move(frame);
     return run;

@@ -70,6 +70,8 @@ struct ProbeServices {
     platform::Executor* executor = nullptr;
     // The desktop the program chose, which probes read instead of opening one of their own.
     platform::DesktopServices desktop;
+    // Its installed applications where the desktop brings its own; null otherwise.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
 };
 
 // Main thread only.

@@ -6,6 +6,8 @@
 
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationMenuEntriesProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbForceQuitProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/CrossSpaceCompetingActivateProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/DesktopSwitchOnActivateProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -197,9 +199,19 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW"}},
         {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
         {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
-        {80, "VORLANE_PROBE_DESKTOP_SWITCH", set, 0, task, {"DESKTOP-SWITCH"}},
+        {80,
+         "VORLANE_PROBE_DESKTOP_SWITCH",
+         set,
+         0,
+         task,
+         {"DESKTOP-SWITCH", &runDesktopSwitchOnActivateProbe}},
         {81, "VORLANE_PROBE_APP_LAUNCH", set, 0, task, {"APP-LAUNCH"}},
-        {82, "VORLANE_PROBE_CROSS_SPACE_ACTIVATE", set, 0, task, {"CROSS-SPACE-ACTIVATE"}},
+        {82,
+         "VORLANE_PROBE_CROSS_SPACE_ACTIVATE",
+         set,
+         0,
+         task,
+         {"CROSS-SPACE-ACTIVATE", &runCrossSpaceCompetingActivateProbe}},
         {83, "VORLANE_PROBE_DOCK_FULLSCREEN", set, 0, task, {"DOCK-FULLSCREEN"}},
         {84, "VORLANE_PROBE_DOCK_MULTI_FULLSCREEN", set, 0, task, {"DOCK-MULTI-FULLSCREEN"}},
         {85, "VORLANE_PROBE_OFFSPACE_CAPTURE", set, 0, task, {"OFFSPACE-CAPTURE"}},

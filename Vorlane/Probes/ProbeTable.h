@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Hosting/Probes/ProbeGateValidation.h"
+#include "Platform/Applications/ApplicationDirectory.h"
 #include "Platform/Desktop/DesktopServices.h"
 #include "Vorlane/Probes/ProbeLaunch.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -33,6 +34,9 @@ struct ProbeRun {
     platform::Executor* executor = nullptr;
     // The desktop the program chose (empty where a test gives none).
     platform::DesktopServices desktop;
+    // Its installed applications where the desktop brings its own (the simulated one); null: the
+    // desktop entries of the environment.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
     // The entry's tag, as its final line names it.
     std::string tag;
     // The accepted frame of a frame row.

@@ -120,7 +120,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.allowPanelDisplay = &PanelDisplayAccess::allow;
         auto probeRouter = std::make_shared<probes::ProbeRouter>(
             probeLaunch,
-            probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services},
+            probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services,
+                                  desktop.applications},
             [probeLaunch] { return probes::programIsolationInputs(probeLaunch); }, true);
         deps.probeRouter = probeRouter;
         deps.launchProbeChain = [probeRouter] { return probeRouter->runLaunchChain(); };

@@ -744,6 +744,22 @@ TEST_F(X11DesktopTest, DesktopSwitchIsCarriedOutAndReported) {
     EXPECT_FALSE(desktop->switchToSpace(99));
 }
 
+// The window manager refuses to activate a window on another desktop (it only marks it), so an
+// activation shows the window's own desktop first, as a click on the application would.
+TEST_F(X11DesktopTest, ActivatingAWindowOnAnotherDesktopShowsThatDesktop) {
+    const auto client = startClient({"--title", "Left on the first desktop"});
+    ASSERT_TRUE(waitUntil([&] { return onScreen(client.window); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return desktop->spacesOfWindows({client.window}) == std::vector<std::int64_t>{1}; }));
+    ASSERT_TRUE(desktop->switchToSpace(2));
+    ASSERT_TRUE(waitUntil([&] { return spaces->currentSpaceID() == "2"; }));
+
+    ASSERT_TRUE(desktop->activateWindow(client.window));
+    EXPECT_TRUE(waitUntil([&] { return spaces->currentSpaceID() == "1"; }));
+    EXPECT_TRUE(waitUntil([&] { return desktop->activeWindow() == client.window; }));
+    EXPECT_EQ(desktop->spacesOfWindows({client.window}), std::vector<std::int64_t>{1});
+}
+
 TEST_F(X11DesktopTest, TheActiveWindowGoingFullScreenIsToldAsASpaceChange) {
     const auto terminal = startTerminal({"-title", "Full screen terminal"});
     ASSERT_NE(terminal, 0u);

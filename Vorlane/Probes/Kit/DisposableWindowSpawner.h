@@ -41,7 +41,8 @@ struct DisposableInstance {
 bool stillRunsAsLaunched(const platform::Workspace& workspace, const DisposableInstance& instance);
 
 // The process identifiers of the running applications with that identifier, in the workspace's
-// order.
+// order. Here and in stillRunsAsLaunched an identifier and its desktop-file id ("<id>.desktop")
+// name the same application.
 std::vector<std::int32_t> runningPIDs(const platform::Workspace& workspace,
                                       const std::string& bundleID);
 

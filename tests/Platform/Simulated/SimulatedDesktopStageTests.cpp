@@ -146,7 +146,8 @@ constexpr std::string_view fixtureStage = R"({
      "actions": [{"id": "play", "name": "Play"}, {"id": "recently-played",
                                                    "name": "Recently Played"}]},
     {"id": "app.vorlane.fixture.editor", "name": "Fixture Editor",
-     "contentTypes": ["text/plain"], "launchLatency": 0.25},
+     "contentTypes": ["text/plain"], "launchLatency": 0.25,
+     "menus": [{"title": "File", "items": [{"title": "New", "opensWindow": "Untitled"}]}]},
     {"id": "app.vorlane.fixture.viewer", "contentTypes": ["image/png"],
      "launchFailure": "cannot start"}
   ],
@@ -178,6 +179,8 @@ TEST(SimulatedDesktopStage, ReadsTheFixtureApplicationsBehaviours) {
     EXPECT_EQ(stage.applications[2].accessibility, SimulatedStageReads::unreadable);
     ASSERT_EQ(stage.installed.size(), 3u);
     EXPECT_EQ(stage.installed[1].launchLatency, std::chrono::milliseconds(250));
+    EXPECT_EQ(stage.installed[1].menus,
+              (std::vector<SimulatedStageMenu>{{"File", {{"New", true, "Untitled", false}}}}));
     EXPECT_EQ(stage.installed[2].name, "app.vorlane.fixture.viewer");
     EXPECT_EQ(stage.installed[2].launchFailure, "cannot start");
     ASSERT_TRUE(stage.recents);
@@ -309,8 +312,24 @@ TEST_F(SimulatedDesktopStaging, ActivationStaysOnTheCurrentDesktopUnlessStagedTo
     const auto current = desktop->currentSpace();
     EXPECT_TRUE(desktop->activate(7));
     EXPECT_EQ(desktop->currentSpace(), current);
+    EXPECT_TRUE(desktop->setAttribute(desktop->applicationElement(7),
+                                      accessibility_names::frontmost, AccessibilityValue{true}));
+    EXPECT_EQ(desktop->currentSpace(), current);
     EXPECT_FALSE(desktop->revealInFiles({"/tmp/a"}));
     EXPECT_FALSE(desktop->actions().back().accepted);
+}
+
+TEST_F(SimulatedDesktopStaging, AFrontmostWriteFollowsTheWindowWhenStagedToMove) {
+    auto desktop = SimulatedDesktop::create();
+    readText(R"({"desktops": 2, "activationMovesToWindowDesktop": true,
+                 "applications": [{"pid": 7, "windows": [{"desktops": [2]}]}]})")
+        .applyTo(*desktop);
+    const auto spaces = *(*desktop->managedDisplaySpaces())[0].spaces;
+    ASSERT_EQ(desktop->currentSpace(), *spaces[0].managedSpaceID);
+    EXPECT_TRUE(desktop->setAttribute(desktop->applicationElement(7),
+                                      accessibility_names::frontmost, AccessibilityValue{true}));
+    EXPECT_EQ(desktop->currentSpace(), *spaces[1].managedSpaceID);
+    EXPECT_EQ(desktop->frontmostApplication()->pid, 7);
 }
 
 TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterTheirLatency) {
@@ -342,6 +361,16 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     executor.advanceBy(std::chrono::milliseconds(1));
     EXPECT_TRUE(desktop->runningApplication(pid));
     EXPECT_TRUE(desktop->runningApplication(41));
+    // The new instance has the installed menus: File > New opens its window.
+    const auto bar =
+        desktop->attribute(desktop->applicationElement(pid), accessibility_names::menuBar);
+    ASSERT_TRUE(bar);
+    const auto file = child(*desktop, std::get<AccessibilityElement>(*bar), "File");
+    const auto list = std::get<std::vector<AccessibilityElement>>(
+        *desktop->attribute(file, accessibility_names::children))[0];
+    EXPECT_TRUE(titlesOf(*desktop, pid).empty());
+    EXPECT_TRUE(desktop->performAction(child(*desktop, list, "New"), "AXPress"));
+    EXPECT_EQ(titlesOf(*desktop, pid), std::vector<std::string>{"Untitled"});
 
     const auto viewer = directory->launch("app.vorlane.fixture.viewer");
     EXPECT_FALSE(viewer.started);

@@ -78,6 +78,8 @@ protected:
     bool launchStarts = true;
     bool startTimeKnown = true;
     std::int32_t nextPID = 700;
+    // The identifier the desktop names a new instance by.
+    std::string appearsAs = editor;
     std::vector<Launch> launches;
 
     std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();
@@ -91,8 +93,8 @@ protected:
             }
             if (appearsAfter) {
                 const auto pid = nextPID++;
-                auto appear = [desktop = desktop, pid, known = startTimeKnown] {
-                    desktop->addApplication(pid, editor);
+                auto appear = [desktop = desktop, pid, known = startTimeKnown, as = appearsAs] {
+                    desktop->addApplication(pid, as);
                     if (!known) {
                         desktop->setProcessStartTime(pid, std::nullopt);
                     }
@@ -145,6 +147,24 @@ TEST_F(DisposableWindowSpawnerTest, AnswersTheNewInstanceNeverTheUsers) {
     EXPECT_FALSE(spawner.launchedInstance(900));
     EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
     EXPECT_FALSE(spawner.stillRunsAsLaunched(900));
+}
+
+// The live desktop names an application by its desktop-file id.
+TEST_F(DisposableWindowSpawnerTest, AnInstanceNamedByItsDesktopFileIDIsTheApplications) {
+    const std::string desktopFileID = std::string(editor) + ".desktop";
+    desktop->addApplication(900, desktopFileID); // the user's
+    desktop->addApplication(650, std::string(editor) + "2.desktop");
+    appearsAs = desktopFileID;
+    const auto pid = spawnEditor();
+    EXPECT_EQ(pid, 700);
+    EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
+    EXPECT_FALSE(spawner.stillRunsAsLaunched(900));
+    auto ended = spawner.terminateDisposableProcess(pid);
+    executor.runUntilIdle();
+    ASSERT_TRUE(ended.isReady());
+    EXPECT_EQ(signals(), (std::vector<std::string>{"terminate application 700"}));
+    EXPECT_TRUE(desktop->runningApplication(900));
+    EXPECT_TRUE(desktop->runningApplication(650));
 }
 
 TEST_F(DisposableWindowSpawnerTest, LooksAtOnceThenEveryQuarterSecondForFiveSeconds) {
