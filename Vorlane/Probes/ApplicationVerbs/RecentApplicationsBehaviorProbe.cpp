@@ -1,8 +1,10 @@
 // The recent applications behaviour probe.
 #include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 
+#include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Files/RecentItemsStores.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -14,10 +16,13 @@
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
+#include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 namespace vorlane::probes {
@@ -57,6 +62,57 @@ BarReading readBar(const BarController& bar) {
     }
     reading.tokens = recentApplicationTokens(identities);
     return reading;
+}
+
+// The extension's settings page as the settings window lays it out over the running bar's
+// values, written as "recent-applications-<label>.png" into the evidence folder; nothing
+// without the folder, the extension's pane or a picture.
+void writeEvidence(const BarController& bar, const std::optional<std::filesystem::path>& folder,
+                   const std::string& label, ProbeReport& report) {
+    if (!folder) {
+        return;
+    }
+    const std::string owner = builtin::recentApplications;
+    std::optional<DeclaredSettingsPane> pane;
+    for (auto& declared : BarControllerProbeAccess::paneRegistry(bar)->allPanes()) {
+        if (declared.extensionID == owner) {
+            pane = std::move(declared);
+            break;
+        }
+    }
+    if (!pane) {
+        return;
+    }
+    const auto controller = DetailViewController::make();
+    std::size_t rows = 0;
+    for (const auto& section : pane->page.allSections()) {
+        rows += section.rows.size();
+    }
+    controller->setDetachedPaneSize(700, std::max(static_cast<int>(rows) * 150, 700));
+    std::vector<OwnedSettingsSection> owned;
+    for (const auto& section : pane->page.allSections()) {
+        owned.push_back(OwnedSettingsSection{owner, section});
+    }
+    const std::string pageID = "probe.recentapplications";
+    const auto page = SettingsSectionOwnership::page(pageID, pane->page.title, owned);
+    const auto settings = BarControllerProbeAccess::settings(bar);
+    controller->buildExtensionPage(
+        pageID, pane->page.title, owned, page, {}, {},
+        [settings](const std::string& extensionID, const std::string& key) {
+            return settings->reader(extensionID)->string(key);
+        },
+        [](const std::string&, const std::string&, const std::string&) {},
+        [](const std::string&) -> QWidget* { return nullptr; },
+        [](const SettingsList&) -> QWidget* { return nullptr; });
+    controller->layOutDetachedPane();
+    const auto picture = controller->detachedPanePNG();
+    if (!picture) {
+        return;
+    }
+    if (const auto written =
+            writeProbeEvidence(*folder, "recent-applications-" + label + ".png", *picture)) {
+        report.fact("PROBE FACT evidence: " + written->string());
+    }
 }
 
 // A settings write is in force 400 ms later; one render pass then draws it.
@@ -100,8 +156,15 @@ platform::Task<void> run(ProbeRun probe) {
     co_await writer->removeValue(std::string(RecentApplicationsExtension::countConfigKey), owner);
     co_await settle(bar, probe.executor);
 
+    std::optional<std::filesystem::path> evidence;
+    if (probe.launch.has(recentApplicationsBehaviorEvidenceVariable)) {
+        evidence = probeEvidenceFolder(probe.launch, recentApplicationsBehaviorEvidenceVariable,
+                                       "vorlane-recent-apps")
+                       .folder;
+    }
     const auto off = readBar(*bar);
     report.criterion("off-by-default", off.tokens.empty(), "tokens=" + quotedTitleList(off.tokens));
+    writeEvidence(*bar, evidence, "off", report);
     std::vector<std::string> drawn = off.drawn;
     if (!contains(drawn, dedupBundleID)) {
         drawn.insert(drawn.begin(), dedupBundleID);
@@ -125,6 +188,7 @@ platform::Task<void> run(ProbeRun probe) {
     report.criterion("an-application-already-on-the-bar-never-appears-twice", repeatsNone,
                      "dedupBundleID=" + dedupBundleID + " drawn=" + quotedTitleList(drawn) +
                          " tokens=" + quotedTitleList(on.tokens));
+    writeEvidence(*bar, evidence, "on", report);
     const auto expected = expectedRecentApplicationTokens(recents, drawn, chosenCount);
     report.criterion("orders-by-most-recent-use", on.tokens == expected,
                      "expected=" + quotedTitleList(expected) +
