@@ -124,6 +124,46 @@ std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
     return result;
 }
 
+bool bookmarkNamesApplication(const std::string& name, const std::string& applicationID) {
+    if (name.empty() || applicationID.empty()) {
+        return false;
+    }
+    return name == applicationID || name + ".desktop" == applicationID ||
+           platform::asciiLowercased(name) + ".desktop" == applicationID;
+}
+
+std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
+                                                         const std::string& applicationID,
+                                                         std::size_t limit) {
+    std::vector<std::string> result;
+    const auto all = platform::readBookmarkUses(xbel);
+    if (!all) {
+        return result;
+    }
+    // One use per document: an application known by two names has used it once, at its latest.
+    std::vector<Use> uses;
+    for (const Use& use : *all) {
+        if (!bookmarkNamesApplication(use.application, applicationID)) {
+            continue;
+        }
+        auto known =
+            std::find_if(uses.begin(), uses.end(), [&](const Use& u) { return u.uri == use.uri; });
+        if (known == uses.end()) {
+            uses.push_back(use);
+        } else if (use.when > known->when) {
+            *known = use;
+        }
+    }
+    sortNewestFirst(uses);
+    const std::size_t examined = std::min(limit, uses.size());
+    for (std::size_t i = 0; i < examined; ++i) {
+        if (platform::pathOfFileURI(uses[i].uri)) {
+            result.push_back(uses[i].uri);
+        }
+    }
+    return result;
+}
+
 LiveRecentApplicationsStore::LiveRecentApplicationsStore(std::optional<std::string> location,
                                                          RecentApplicationResolver resolve)
     : location_(std::move(location)), resolve_(std::move(resolve)) {}
@@ -145,6 +185,21 @@ LiveRecentDocumentsStore::recentDocumentPaths(const std::string& name,
         return {};
     }
     return recentDocumentsFromBookmarks(*text, name, 10);
+}
+
+std::vector<std::string>
+LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID) {
+    return recentDocumentURLs(applicationID, recentlyUsedFileLocation());
+}
+
+std::vector<std::string>
+LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID,
+                                             std::optional<std::string> location) {
+    const auto text = readCapped(location);
+    if (!text) {
+        return {};
+    }
+    return recentDocumentURIsOfApplication(*text, applicationID, 10);
 }
 
 } // namespace vorlane

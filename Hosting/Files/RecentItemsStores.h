@@ -39,6 +39,18 @@ std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
 std::vector<std::string> recentDocumentsFromBookmarks(std::string_view xbel,
                                                       const std::string& name, std::size_t limit);
 
+// Whether the bookmark file's application name is the installed application with the identifier
+// (a desktop-file id): the name itself, or the name or its lower-case form followed by
+// ".desktop", as desktopApplicationId resolves names.
+bool bookmarkNamesApplication(const std::string& name, const std::string& applicationID);
+
+// The file URIs of the documents the application with the identifier used (every name the file
+// gives it counts), most recent first, each once, at most `limit` (entries that are no local
+// file count toward the limit and are left out).
+std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
+                                                         const std::string& applicationID,
+                                                         std::size_t limit);
+
 class LiveRecentApplicationsStore final : public RecentApplicationsReader {
 public:
     static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
@@ -59,6 +71,11 @@ namespace LiveRecentDocumentsStore {
 std::vector<std::string>
 recentDocumentPaths(const std::string& name,
                     std::optional<std::string> location = recentlyUsedFileLocation());
+// At most ten recent documents (file URIs) of the application with the identifier; the file's
+// location is worked out at each call.
+std::vector<std::string> recentDocumentURLs(const std::string& applicationID);
+std::vector<std::string> recentDocumentURLs(const std::string& applicationID,
+                                            std::optional<std::string> location);
 } // namespace LiveRecentDocumentsStore
 
 } // namespace vorlane

@@ -2,6 +2,7 @@
 // whole-file reads, all reporting failures as std::filesystem::filesystem_error.
 #include "Platform/Storage/AtomicFile.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Storage/FileDescriptor.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -89,6 +91,26 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+struct RefusedReads {
+    std::mutex mutex;
+    std::optional<std::string> fileName;
+};
+
+RefusedReads& refusedReads() {
+    static RefusedReads refused;
+    return refused;
+}
+
+bool readRefusedBySeam(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    if (plantedFaultsCompiled() && plantedFault(std::string(refusedReadFaultPrefix) + name)) {
+        return true;
+    }
+    auto& refused = refusedReads();
+    const std::lock_guard lock(refused.mutex);
+    return refused.fileName && *refused.fileName == name;
+}
+
 } // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
@@ -145,6 +167,12 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
                          const AtomicWriteHooks& hooks) {
     writeFileAtomically(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), hooks);
+}
+
+void refuseReadsOfFilesNamed(std::optional<std::string> fileName) {
+    auto& refused = refusedReads();
+    const std::lock_guard lock(refused.mutex);
+    refused.fileName = std::move(fileName);
 }
 
 namespace detail {
@@ -208,6 +236,9 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
 
 std::optional<std::vector<std::uint8_t>>
 readRegularFile(const std::filesystem::path& path, std::size_t maxBytes, SymbolicLinks links) {
+    if (readRefusedBySeam(path)) {
+        fail(EACCES, "cannot read file", path);
+    }
     // O_NONBLOCK keeps a pipe or device at the path from holding the caller; it changes
     // nothing for a regular file.
     const int flags =

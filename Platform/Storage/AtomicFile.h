@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,14 @@ enum class SymbolicLinks { follow, refuse };
 // that is not a regular file (a folder, a pipe, a device), and the system's own error otherwise.
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
                                                          std::size_t maxBytes, SymbolicLinks links);
+
+// The read fault seam: root reads past every permission bit, so a read the system would refuse
+// (a store this process holds no grant for) is staged here. While a file name is refused, every
+// readRegularFile of a file with that name throws std::system_error (EACCES) before opening
+// it. A launch of the test command's builds refuses the name that follows "storage-read-refused:"
+// in its planted fault; tests set one with refuseReadsOfFilesNamed (nothing undoes it).
+inline constexpr std::string_view refusedReadFaultPrefix = "storage-read-refused:";
+void refuseReadsOfFilesNamed(std::optional<std::string> fileName);
 
 namespace detail {
 // The hard-link fallback of moveFileNoReplace, callable on its own so it can be tested on file

@@ -1,6 +1,10 @@
 // Selecting recent applications.
 #include "Sources/Applications/RecentApplicationsSelection.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
+#include <algorithm>
+
 namespace vorlane::RecentApplicationsSelection {
 
 std::vector<std::string> select(const std::vector<std::string>& candidates,
@@ -9,8 +13,13 @@ std::vector<std::string> select(const std::vector<std::string>& candidates,
     if (limit <= 0) {
         return result;
     }
+    std::vector<std::string> ordered = candidates;
+    if (platform::plantedFault(useOrderIgnoredFault)) {
+        // The planted fault: the most recent use no longer decides, the names do.
+        std::sort(ordered.begin(), ordered.end());
+    }
     TextSet seen = alreadyOnBar;
-    for (const std::string& candidate : candidates) {
+    for (const std::string& candidate : ordered) {
         if (static_cast<std::int64_t>(result.size()) >= limit) {
             break;
         }

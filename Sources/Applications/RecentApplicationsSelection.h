@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::RecentApplicationsSelection {
+
+// The planted fault of the selection: it takes the candidates in name order, not in the order of
+// their use.
+inline constexpr std::string_view useOrderIgnoredFault = "recent-applications-use-order-ignored";
 
 // The candidates in order, without repeats and without those already on the bar, cut at
 // `limit`; empty for a limit of 0 or less.

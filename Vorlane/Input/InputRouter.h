@@ -376,7 +376,13 @@ public:
     static platform::Task<void> appendApplicationMenus(std::weak_ptr<InputRouter> router,
                                                        std::shared_ptr<platform::Menu> menu,
                                                        std::optional<std::string> bundleID);
+    // The application's "Recent Documents" block, after a separator when the menu holds rows;
+    // nothing for an item without an application, with the block switched off, or when the
+    // application's recents hold no document.
     void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
+    // The planted fault of the block: an item without an application gets an empty block.
+    static constexpr std::string_view nonApplicationRecentsBlockFault =
+        "recent-documents-block-without-application";
     void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
 
     // ---- Group menus ----

@@ -503,6 +503,15 @@ platform::MenuItem InputRouter::applicationMenuItem(const ApplicationMenuEntry& 
 void InputRouter::appendRecentDocuments(platform::Menu& menu,
                                         const std::optional<std::string>& bundleID) {
     platform::assertMainThread("InputRouter.appendRecentDocuments");
+    if (!bundleID && platform::plantedFault(nonApplicationRecentsBlockFault)) {
+        // The planted fault: an item without an application still gets a block, with no rows.
+        menu.setAutoenablesItems(false);
+        if (!menu.items().empty()) {
+            menu.addItem(platform::MenuItem::separator());
+        }
+        menu.addItem(recentDocumentsItem({}, std::string()));
+        return;
+    }
     if (!bundleID || !storedSettings()) {
         return;
     }

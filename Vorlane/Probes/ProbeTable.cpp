@@ -8,6 +8,9 @@
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbForceQuitProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/CrossSpaceCompetingActivateProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/DesktopSwitchOnActivateProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -378,11 +381,31 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
         {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
         {209, "VORLANE_PROBE_MINIMIZED_FOLD", set, 0, task, {"MINIMIZED-FOLD"}},
-        {210, "VORLANE_PROBE_RECENT_APPS_GRANT", set, 0, call, {"RECENT-APPS-GRANT"}},
-        {211, "VORLANE_PROBE_RECENT_APPS_BEHAVIOR", set, 0, task, {"RECENT-APPS-BEHAVIOR"}},
+        {210,
+         "VORLANE_PROBE_RECENT_APPS_GRANT",
+         set,
+         0,
+         call,
+         {"RECENT-APPS-GRANT", &runRecentApplicationsGrantProbe}},
+        {211,
+         "VORLANE_PROBE_RECENT_APPS_BEHAVIOR",
+         set,
+         0,
+         task,
+         {"RECENT-APPS-BEHAVIOR", &runRecentApplicationsBehaviorProbe}},
         {212, "VORLANE_PROBE_BROWSER_PROFILE", set, 0, task, {"BROWSER-PROFILE"}},
-        {213, "VORLANE_PROBE_RECENT_DOCS_GRANT", set, 0, call, {"RECENT-DOCS-GRANT"}},
-        {214, "VORLANE_PROBE_RECENT_DOCS_BEHAVIOR", set, 0, task, {"RECENT-DOCS-BEHAVIOR"}},
+        {213,
+         "VORLANE_PROBE_RECENT_DOCS_GRANT",
+         set,
+         0,
+         call,
+         {"RECENT-DOCS-GRANT", &runRecentDocumentsGrantProbe}},
+        {214,
+         "VORLANE_PROBE_RECENT_DOCS_BEHAVIOR",
+         set,
+         0,
+         task,
+         {"RECENT-DOCS-BEHAVIOR", &runRecentDocumentsBehaviorProbe}},
         {215, "VORLANE_PROBE_BAG_PALETTE_PIN", set, 0, task, {"BAG-PALETTE-PIN"}},
         {216, "VORLANE_PROBE_BACKGROUND_PICKER_ORDER", set, 0, call, {"BACKGROUND-PICKER-ORDER"}},
         {217, "VORLANE_PROBE_BACKGROUND_KIND_GALLERY", set, 0, call, {"BACKGROUND-KIND-GALLERY"}},

@@ -7,11 +7,14 @@
 #include "Vorlane/SettingsWindow/SettingsFormGridView.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,6 +114,23 @@ void DetailViewController::layOutDetachedPane() {
         }
     }
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+std::optional<std::vector<std::uint8_t>> DetailViewController::detachedPanePNG() const {
+    platform::assertMainThread("DetailViewController::detachedPanePNG");
+    if (!content_->pane) {
+        return std::nullopt;
+    }
+    const QPixmap picture = content_->pane->grab();
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 QWidget& DetailViewController::paneView() const {

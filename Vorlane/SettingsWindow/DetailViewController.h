@@ -10,8 +10,10 @@
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -91,6 +93,8 @@ public:
     // own background colour.
     void setDetachedPaneSize(int width, int height);
     void layOutDetachedPane();
+    // The pane as drawn at its size, encoded as PNG; none when it cannot be drawn or encoded.
+    std::optional<std::vector<std::uint8_t>> detachedPanePNG() const;
 
     // Empties the content view. The page may be rebuilt inside one of its own controls'
     // signals, so the old views are detached and deleted later, never at once.

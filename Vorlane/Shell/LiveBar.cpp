@@ -335,6 +335,11 @@ ProgramBarBase LiveBar::programBarBase(
     input.menuWorker = &menuWorkers_;
     input.documents = documents_;
     input.applicationsForFile = desktop_.applicationsForFile;
+    // Each application's own recent documents, from the desktop's recently-used file as it
+    // stands when the menu is built.
+    input.recentDocumentURLs = [](const std::string& applicationID) {
+        return LiveRecentDocumentsStore::recentDocumentURLs(applicationID);
+    };
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<LiveRecentApplicationsStore>(),
                                 index,

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -97,6 +99,30 @@ TEST(ProbeSeed, TheRecentsFileNamesTheSeededDocument) {
     ASSERT_EQ(uses->size(), 1u);
     EXPECT_EQ(uses->front().uri, "file://@STORE@/documents/notes.txt");
     EXPECT_TRUE(fs::is_regular_file(store / "documents/notes.txt"));
+}
+
+TEST(ProbeSeed, TheRecentItemsVariantKeepsTheEditorsDocumentsOneOnDiskAndOneGone) {
+    const auto text = textOf(seed / "variants/recent-items/xdg-data/recently-used.xbel");
+    const auto uses = platform::readBookmarkUses(text);
+    ASSERT_TRUE(uses);
+    std::vector<std::string> editors;
+    for (const auto& use : *uses) {
+        if (use.application == "app.vorlane.fixture.editor") {
+            editors.push_back(use.uri);
+        }
+    }
+    EXPECT_EQ(editors, (std::vector<std::string>{"file://@STORE@/documents/notes.txt",
+                                                 "file://@STORE@/documents/gone.txt"}));
+    EXPECT_TRUE(fs::is_regular_file(store / "documents/notes.txt"));
+    EXPECT_FALSE(fs::exists(store / "documents/gone.txt"));
+    EXPECT_FALSE(fs::exists(seed / "variants/recent-items/documents/gone.txt"));
+    // The editor is the latest use of all: the application the recent applications probe shows
+    // as already on its bar.
+    const auto latest = std::max_element(
+        uses->begin(), uses->end(), [](const auto& a, const auto& b) { return a.when < b.when; });
+    EXPECT_EQ(latest->application, "app.vorlane.fixture.editor");
+    EXPECT_FALSE(platform::readBookmarkUses(
+        textOf(seed / "variants/malformed-recents/xdg-data/recently-used.xbel")));
 }
 
 TEST(ProbeSeed, TheUsersOwnConfigurationDiffersFromTheFixtures) {

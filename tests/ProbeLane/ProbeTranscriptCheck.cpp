@@ -48,6 +48,16 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     if (line == "VERIFY FAIL") {
         return FinalVerdict::failed;
     }
+    // The store grant diagnostics' verdict.
+    if (line.starts_with("VERDICT: GRANTED (")) {
+        return FinalVerdict::passed;
+    }
+    if (line.starts_with("VERDICT: DENIED (")) {
+        return FinalVerdict::failed;
+    }
+    if (line.starts_with("VERDICT: UNMEASURED (")) {
+        return FinalVerdict::unmeasured;
+    }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
         const auto at = line.find(" PROBE: ");
@@ -146,6 +156,10 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
         }
         if (!line.starts_with("PROBE ") || line.starts_with("PROBE FACT ")) {
             // The verification pass reports each check as "<check>: true" or ": false".
+            // A store grant diagnostic measured when it read the store's bytes.
+            if (lines.back().starts_with("VERDICT: ") && line.starts_with("bytes=")) {
+                measured = true;
+            }
             if (lines.back().starts_with("VERIFY ") &&
                 (line.find(": true") != std::string::npos ||
                  line.find(": false") != std::string::npos)) {

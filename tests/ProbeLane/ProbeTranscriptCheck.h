@@ -24,11 +24,13 @@ struct ProbeExpectation {
 //   measures nothing);
 // - no line holds a control character (a detail that could forge a line must arrive escaped);
 // - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, a spaced name with
-//   "PROBE: OK" or "PROBE: FAIL", or the verification pass's "VERIFY OK" or "VERIFY FAIL"), and
-//   it is the last line written;
-// - the final line's verdict agrees with the exit status (OK 0, FAIL 1, UNMEASURED 2);
+//   "PROBE: OK" or "PROBE: FAIL", the verification pass's "VERIFY OK" or "VERIFY FAIL", or the
+//   store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
+//   "VERDICT: UNMEASURED (" and its reason), and it is the last line written;
+// - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
+//   UNMEASURED 2);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
-//   least one check's ": true" or ": false");
+//   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

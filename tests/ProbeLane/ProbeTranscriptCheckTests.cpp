@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AVerificationVerdictWithTrailingText",
                        "settings dispatched: true\nVERIFY OK then some\n", 0,
                        expecting(0, "VERIFY OK"), "not a final line"},
+        TranscriptCase{
+            "AGrantedStoreThatWasRead",
+            "bundleIdentifier=app.vorlane.app\npath=/s/recently-used.xbel\nbytes=40\n"
+            "entries=0\nVERDICT: GRANTED (Vorlane reads this store with no extra grant)\n",
+            0, expecting(0, "VERDICT: GRANTED"), ""},
+        TranscriptCase{"AGrantWithNoReadBehindIt",
+                       "path=/s/recently-used.xbel\nentries=0\n"
+                       "VERDICT: GRANTED (Vorlane reads this store with no extra grant)\n",
+                       0, expecting(0, "VERDICT: GRANTED"), "nothing measured"},
+        TranscriptCase{"ADeniedStoreEndsAsAFailure",
+                       "READ FAILED domain=generic code=13 description=Permission denied\n"
+                       "VERDICT: DENIED (grant needed, Vorlane does not hold it)\n",
+                       1, expecting(1, "VERDICT: DENIED"), ""},
+        TranscriptCase{"AnUnmeasuredStoreWithTheStatusOfAFailure",
+                       "bytes=3\nVERDICT: UNMEASURED (file readable, decode shape unverified)\n", 1,
+                       expecting(1, "VERDICT: UNMEASURED"), "one verdict and the status"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

@@ -79,6 +79,52 @@ TEST(RecentItems, AMissingForeignOrOversizedFileReadsEmpty) {
     EXPECT_TRUE(LiveRecentDocumentsStore::recentDocumentPaths("Editor", huge.string()).empty());
 }
 
+TEST(RecentItems, AnApplicationsDocumentsComeByEveryNameTheFileGivesIt) {
+    const auto text = xbel({
+        bookmark("file:///home/u/a.txt", {{"app.example.editor", at(3)}}),
+        bookmark("file:///home/u/b.txt", {{"App.Example.Editor", at(7)}}),
+        bookmark("file:///home/u/c.txt", {{"app.example.editor.desktop", at(5)}}),
+        // Used under two names: one row, at its latest use.
+        bookmark("file:///home/u/d.txt",
+                 {{"app.example.editor", at(1)}, {"App.Example.Editor", at(9)}}),
+        bookmark("file:///home/u/e.txt", {{"app.example.viewer", at(20)}}),
+        bookmark("file:///home/u/f.txt", {{"app.example.editorx", at(21)}}),
+        bookmark("https://example.org/page", {{"app.example.editor", at(8)}}),
+    });
+    EXPECT_EQ(recentDocumentURIsOfApplication(text, "app.example.editor.desktop", 10),
+              (std::vector<std::string>{"file:///home/u/d.txt", "file:///home/u/b.txt",
+                                        "file:///home/u/c.txt", "file:///home/u/a.txt"}));
+    // The page is the second newest and counts toward the limit.
+    EXPECT_EQ(recentDocumentURIsOfApplication(text, "app.example.editor.desktop", 3),
+              (std::vector<std::string>{"file:///home/u/d.txt", "file:///home/u/b.txt"}));
+    EXPECT_TRUE(recentDocumentURIsOfApplication(text, "", 10).empty());
+    EXPECT_TRUE(
+        recentDocumentURIsOfApplication("<html/>", "app.example.editor.desktop", 10).empty());
+}
+
+TEST(RecentItems, ABookmarkNameIsTheApplicationItResolvesTo) {
+    struct Case {
+        const char* name;
+        const char* id;
+        bool names;
+    };
+    const std::vector<Case> cases = {
+        {"editor", "editor.desktop", true},
+        {"Editor", "editor.desktop", true},
+        {"editor.desktop", "editor.desktop", true},
+        {"editor", "editor", true},
+        {"Editor", "Editor.desktop", true},
+        {"editor", "Editor.desktop", false},
+        {"edit", "editor.desktop", false},
+        {"", ".desktop", false},
+        {"editor", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.id);
+        EXPECT_EQ(bookmarkNamesApplication(c.name, c.id), c.names);
+    }
+}
+
 class LiveRecentApplicationsStoreTest : public test_support::ExecutorFixture {};
 
 TEST_F(LiveRecentApplicationsStoreTest, ReadsTheFileAtEachCall) {

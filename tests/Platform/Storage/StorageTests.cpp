@@ -789,5 +789,29 @@ TEST(AtomicFile, ReadRegularFileIsBoundedAndRefusesWhatIsNoPlainFile) {
     }
 }
 
+TEST(AtomicFile, AReadRefusedThroughTheSeamFailsAsPermissionDeniedForThatNameOnly) {
+    ScratchFolder scratch;
+    const fs::path refused = scratch.path() / "recently-used.xbel";
+    const fs::path other = scratch.path() / "other.xbel";
+    writePlain(refused, "12345");
+    writePlain(other, "12345");
+    const std::vector<std::uint8_t> content = {'1', '2', '3', '4', '5'};
+    refuseReadsOfFilesNamed("recently-used.xbel");
+    try {
+        readRegularFile(refused, 100, SymbolicLinks::follow);
+        ADD_FAILURE() << "the refused name was read";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::permission_denied);
+        EXPECT_THAT(error.what(), HasSubstr(refused.string()));
+    }
+    // A missing file of that name is refused too: the seam stands before the file system.
+    EXPECT_THROW(readRegularFile(scratch.path() / "absent" / "recently-used.xbel", 100,
+                                 SymbolicLinks::follow),
+                 std::system_error);
+    EXPECT_EQ(readRegularFile(other, 100, SymbolicLinks::follow), content);
+    refuseReadsOfFilesNamed(std::nullopt);
+    EXPECT_EQ(readRegularFile(refused, 100, SymbolicLinks::follow), content);
+}
+
 } // namespace
 } // namespace vorlane::platform
