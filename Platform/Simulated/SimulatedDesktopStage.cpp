@@ -118,7 +118,8 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     onlyMembers(reader,
-                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure"});
+                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
+                 "windows"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -144,6 +145,9 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
             std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     }
     installed.launchFailure = reader.optionalString("launchFailure");
+    if (auto windows = reader.optionalMember("windows")) {
+        installed.windows = readStrings(*windows);
+    }
     return installed;
 }
 
@@ -262,7 +266,9 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
     for (const auto& application : installed) {
         directory.install(
             application.id,
-            InstalledApplicationEntry{application.id + ".desktop", application.name, std::nullopt});
+            // Where a desktop entry of the system's would lie, so its location reads as a file.
+            InstalledApplicationEntry{"/usr/share/applications/" + application.id + ".desktop",
+                                      application.name, std::nullopt});
         std::vector<ApplicationAction> actions;
         for (const auto& [id, name] : application.actions) {
             actions.push_back(ApplicationAction{id, name});
@@ -280,10 +286,17 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         }
         const auto number = static_cast<std::int32_t>(pid);
         const std::string name = found->second.name;
-        const auto run = [weak, id, number, name] {
+        const std::vector<std::string> windows = found->second.windows;
+        const auto run = [weak, id, number, name, windows] {
             if (const auto held = weak.lock()) {
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
+                for (const auto& title : windows) {
+                    SimulatedWindowDescription description;
+                    description.pid = number;
+                    description.title = title;
+                    held->focusWindow(held->addWindow(description));
+                }
             }
         };
         if (found->second.launchLatency <= Duration::zero()) {

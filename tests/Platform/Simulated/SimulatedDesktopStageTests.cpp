@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -146,7 +147,7 @@ constexpr std::string_view fixtureStage = R"({
      "actions": [{"id": "play", "name": "Play"}, {"id": "recently-played",
                                                    "name": "Recently Played"}]},
     {"id": "app.vorlane.fixture.editor", "name": "Fixture Editor",
-     "contentTypes": ["text/plain"], "launchLatency": 0.25},
+     "contentTypes": ["text/plain"], "launchLatency": 0.25, "windows": ["Untitled"]},
     {"id": "app.vorlane.fixture.viewer", "contentTypes": ["image/png"],
      "launchFailure": "cannot start"}
   ],
@@ -339,6 +340,18 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     executor.advanceBy(std::chrono::milliseconds(1));
     EXPECT_TRUE(desktop->runningApplication(pid));
     EXPECT_TRUE(desktop->runningApplication(41));
+    // The new editor came up with its untitled window, in front; the player with none.
+    std::vector<std::pair<std::int64_t, std::string>> windows;
+    const std::set<std::int64_t> launched{pid, static_cast<std::int32_t>(*player.pid)};
+    const auto list = desktop->windowList(WindowListScope::onScreen);
+    ASSERT_TRUE(list);
+    for (const auto& entry : *list) {
+        if (launched.contains(*entry.ownerPID)) {
+            windows.emplace_back(*entry.ownerPID, *entry.name);
+        }
+    }
+    EXPECT_EQ(windows, (std::vector<std::pair<std::int64_t, std::string>>{{pid, "Untitled"}}));
+    EXPECT_EQ(desktop->frontmostApplication()->pid, pid);
 
     const auto viewer = directory->launch("app.vorlane.fixture.viewer");
     EXPECT_FALSE(viewer.started);
