@@ -4,6 +4,7 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbsProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
 #include "Vorlane/Probes/Menus/MenuVerification.h"
@@ -106,7 +107,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
         {21, "VORLANE_PROBE_CLOSE_GLYPH", set, 0, call, {"CLOSE-GLYPH"}},
-        {22, "VORLANE_PROBE_APPLICATION_VERBS", set, 0, task, {"APPLICATION-VERBS"}},
+        {22,
+         "VORLANE_PROBE_APPLICATION_VERBS",
+         set,
+         0,
+         task,
+         {"APPLICATION-VERBS", &runApplicationVerbsProbe}},
         {23,
          "VORLANE_PROBE_ITEM_MENU_ROWS",
          set,

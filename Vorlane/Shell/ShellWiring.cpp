@@ -53,6 +53,16 @@ ChosenDesktop chooseDesktop() {
         result.owner = chosen.simulated;
         result.probe = chosen.simulated;
         result.applications = chosen.applications;
+        // The simulated desktop's fixture file manager lives on the main thread.
+        result.revealInFiles = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](
+                                   const std::vector<std::string>& paths) {
+            platform::mainExecutor().post([weak, paths] {
+                if (const auto simulated = weak.lock()) {
+                    (void)simulated->revealInFiles(paths);
+                }
+            });
+            return true;
+        };
     }
     return result;
 }
