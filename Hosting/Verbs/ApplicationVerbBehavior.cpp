@@ -67,7 +67,8 @@ void ApplicationVerbBehavior::hideOthers(std::int32_t keeping,
             (void)workspace_->hide(pid);
         }
     }
-    if (platform::plantedFault(hideOthersHidesKeptFault) && workspace_->runningApplication(keeping)) {
+    if (platform::plantedFault(hideOthersHidesKeptFault) &&
+        workspace_->runningApplication(keeping)) {
         (void)workspace_->hide(keeping);
     }
 }

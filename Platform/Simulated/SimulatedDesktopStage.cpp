@@ -117,9 +117,8 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 }
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
-    onlyMembers(reader,
-                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                 "windows"});
+    onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
+                         "windows"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {

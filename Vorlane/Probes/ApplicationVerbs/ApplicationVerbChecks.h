@@ -47,7 +47,8 @@ bool blockSitsBelow(const std::vector<std::string>& titles, const std::vector<st
 
 // A row is titled exactly "Quit", each of the block's titles has a row, and the first row of
 // each stands above the first "Quit".
-bool quitEndsTheBlock(const std::vector<std::string>& titles, const std::vector<std::string>& block);
+bool quitEndsTheBlock(const std::vector<std::string>& titles,
+                      const std::vector<std::string>& block);
 
 // The group menu of one application offers a bare "Quit": exactly "Quit", or "Quit", a divider
 // and "Force Quit" while Force Quit is shown. Anything else fails, a "Quit <name>" among it.

@@ -70,15 +70,15 @@ std::vector<std::string> titlesOf(const platform::Menu& menu) {
     std::vector<std::string> titles;
     for (const auto& item : menu.items()) {
         titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                           : item.title);
+                                                                          : item.title);
     }
     return titles;
 }
 
 // A fresh menu of the fixture item, as a right click builds it (not shown).
-platform::Task<std::shared_ptr<platform::Menu>>
-itemMenu(std::shared_ptr<input::InputRouter> router, std::string bundleID,
-         bool appendingApplicationMenus) {
+platform::Task<std::shared_ptr<platform::Menu>> itemMenu(std::shared_ptr<input::InputRouter> router,
+                                                         std::string bundleID,
+                                                         bool appendingApplicationMenus) {
     platform::assertMainThread("ApplicationVerbsProbe.itemMenu");
     const ItemFacts facts = fixtureItem(bundleID);
     auto menu = router->buildItemMenu(facts);
@@ -101,7 +101,7 @@ platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<input::I
 platform::Task<bool> fireRow(std::shared_ptr<input::InputRouter> router, std::string bundleID,
                              std::string_view title) {
     const auto menu = co_await itemMenu(router, bundleID, false);
-    co_return menu && pressMenuRow(std::string(title), *menu);
+    co_return menu&& pressMenuRow(std::string(title), *menu);
 }
 
 // Hidden as the windows show it: every window of the application minimized.
@@ -112,7 +112,8 @@ ApplicationSight readSight(const platform::DesktopServices& desktop, std::int32_
         auto& accessibility = *desktop.accessibility;
         const auto windows =
             accessibility.attribute(accessibility.applicationElement(pid), ax::windows);
-        if (windows && std::holds_alternative<std::vector<platform::AccessibilityElement>>(*windows)) {
+        if (windows &&
+            std::holds_alternative<std::vector<platform::AccessibilityElement>>(*windows)) {
             for (const auto& window :
                  std::get<std::vector<platform::AccessibilityElement>>(*windows)) {
                 const auto value = accessibility.attribute(window, ax::minimized);
@@ -163,6 +164,24 @@ std::set<std::string> setOf(const std::vector<std::string>& titles) {
     return {titles.begin(), titles.end()};
 }
 
+// The identifier the workspace gives the first running application of `application`, which
+// the bar's items carry (the X11 workspace names it by its desktop-file id).
+std::optional<std::string> runningIdentifier(const platform::Workspace& workspace,
+                                             const std::string& application) {
+    for (const auto& running : workspace.runningApplications()) {
+        if (namesSameApplication(running.bundleID, application)) {
+            return running.bundleID;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> fileManagerTitles(const platform::DesktopServices& desktop) {
+    const auto files = runningIdentifier(*desktop.workspace, std::string(filesBundleID));
+    return files ? FilesWindowProbeSupport::axWindowTitles(desktop, *files)
+                 : std::vector<std::string>{};
+}
+
 std::vector<std::string> verbTitles() {
     std::vector<std::string> titles;
     for (const auto verb : ApplicationVerbs::all()) {
@@ -177,7 +196,7 @@ platform::Task<void> run(ProbeRun probe) {
     platform::Executor& executor = *probe.executor;
     std::ostream& out = *probe.output.out;
     const platform::DesktopServices desktop = probe.desktop;
-    const std::string editor(editorBundleID);
+    const std::string editorStem(editorBundleID);
     const std::string ownID(ownBundleID);
     const std::string filesID(filesBundleID);
     const std::string extension(verbsExtension);
@@ -246,7 +265,7 @@ platform::Task<void> run(ProbeRun probe) {
     } else {
         helpers.push_back(first->pid);
         helperWindow = first->handle;
-        const auto second = co_await spawner.spawnDisposableAXWindow(editor, editor);
+        const auto second = co_await spawner.spawnDisposableAXWindow(editorStem, editorStem);
         if (!second) {
             report.criterion("spawn", false, "could not spawn a second disposable helper");
         } else {
@@ -266,8 +285,15 @@ platform::Task<void> run(ProbeRun probe) {
 
     if (primary) {
         const std::int32_t target = *primary;
-        const Condition isHidden = [&sight, target] { return sight(target) == ApplicationSight::hidden; };
-        const Condition isShown = [&sight, target] { return sight(target) == ApplicationSight::shown; };
+        // The item names the application as the workspace does, as the bar's own items do.
+        const std::string editor =
+            workspace->runningApplication(target)->bundleID.value_or(std::string(editorBundleID));
+        const Condition isHidden = [&sight, target] {
+            return sight(target) == ApplicationSight::hidden;
+        };
+        const Condition isShown = [&sight, target] {
+            return sight(target) == ApplicationSight::shown;
+        };
 
         // ac1: Hide.
         auto titles = co_await itemMenuTitles(router, editor, false);
@@ -298,14 +324,13 @@ platform::Task<void> run(ProbeRun probe) {
         const auto selfPID = static_cast<std::int32_t>(::getpid());
         const auto targets =
             HideOthersFilter::targets(verbs->liveHideOthersCandidates(), selfPID, {target});
-        const bool namesNeither = std::find(targets.begin(), targets.end(), selfPID) ==
-                                      targets.end() &&
-                                  std::find(targets.begin(), targets.end(), target) == targets.end();
-        report.criterion("ac3-the-live-decision-never-names-vorlane-or-the-clicked-application",
-                         namesNeither,
-                         "targets=" + std::to_string(targets.size()) +
-                             " self=" + std::to_string(selfPID) +
-                             " kept=" + std::to_string(target));
+        const bool namesNeither =
+            std::find(targets.begin(), targets.end(), selfPID) == targets.end() &&
+            std::find(targets.begin(), targets.end(), target) == targets.end();
+        report.criterion(
+            "ac3-the-live-decision-never-names-vorlane-or-the-clicked-application", namesNeither,
+            "targets=" + std::to_string(targets.size()) + " self=" + std::to_string(selfPID) +
+                " kept=" + std::to_string(target));
         std::optional<std::int32_t> other;
         for (const auto pid : helpers) {
             if (pid != target && !other) {
@@ -348,12 +373,12 @@ platform::Task<void> run(ProbeRun probe) {
         }
 
         // ac4: Show in Files opens one file manager window, which the probe closes again.
-        const auto before = setOf(FilesWindowProbeSupport::axWindowTitles(desktop, filesID));
+        const auto before = setOf(fileManagerTitles(desktop));
         fired = co_await fireRow(router, editor, "Show in Files");
         co_await probePause(executor, firedWait);
         co_await probePause(executor, revealExtraWait);
         std::set<std::string> added;
-        for (const auto& title : FilesWindowProbeSupport::axWindowTitles(desktop, filesID)) {
+        for (const auto& title : fileManagerTitles(desktop)) {
             if (!before.contains(title)) {
                 added.insert(title);
             }
@@ -362,10 +387,11 @@ platform::Task<void> run(ProbeRun probe) {
                          fired && added.size() == 1,
                          std::string("fired=") + text(fired) + " new=" + quotedTitleList(added));
         if (added.size() == 1) {
-            const bool closed =
-                FilesWindowProbeSupport::closeAXWindowTitled(desktop, *added.begin(), filesID);
+            const auto files = runningIdentifier(*workspace, filesID);
+            const bool closed = files && FilesWindowProbeSupport::closeAXWindowTitled(
+                                             desktop, *added.begin(), *files);
             co_await probePause(executor, closedWait);
-            const auto after = setOf(FilesWindowProbeSupport::axWindowTitles(desktop, filesID));
+            const auto after = setOf(fileManagerTitles(desktop));
             report.criterion("ac4-cleanup-closes-the-window-it-opened", closed && after == before,
                              std::string("closed=") + text(closed));
         } else {
@@ -377,7 +403,8 @@ platform::Task<void> run(ProbeRun probe) {
         const ProbeWindowHandle handle = *helperWindow;
         const Condition settledAway = [&, handle] {
             return sight(target) == ApplicationSight::hidden &&
-                   WindowControlProbeSupport::isMinimized(live, handle) == std::optional<bool>(true);
+                   WindowControlProbeSupport::isMinimized(live, handle) ==
+                       std::optional<bool>(true);
         };
         const bool settled = co_await pollUntil(&executor, settledAway);
 
@@ -396,19 +423,31 @@ platform::Task<void> run(ProbeRun probe) {
                            std::optional<bool>(false);
             };
             seen = co_await pollUntil(&executor, forward);
-            report.criterion("ac5-choosing-show-all-windows-brings-every-window-forward",
-                             fired && seen,
-                             std::string("fired=") + text(fired) + " " +
-                                 sightDetail(sight(target)) + " minimized=" +
-                                 optionalText(WindowControlProbeSupport::isMinimized(live, handle)));
+            report.criterion(
+                "ac5-choosing-show-all-windows-brings-every-window-forward", fired && seen,
+                std::string("fired=") + text(fired) + " " + sightDetail(sight(target)) +
+                    " minimized=" +
+                    optionalText(WindowControlProbeSupport::isMinimized(live, handle)));
         }
 
         // ac7: an application that offers no menus of its own still carries the block.
-        titles = co_await itemMenuTitles(router, ownID, true);
-        report.criterion(
-            "ac7-an-application-supplying-no-menu-of-its-own-still-carries-the-block",
-            carriesAll(titles, {"Hide", "Hide Others", "Show in Files", "Show All Windows"}),
-            "titles=" + quotedTitleList(titles));
+        // The program itself is the application that supplies no menu of its own: its process
+        // as the workspace names it, or the application that stands in for it on a staged
+        // desktop.
+        const auto self = workspace->runningApplication(selfPID);
+        const auto ownApplication =
+            self && self->bundleID ? self->bundleID : runningIdentifier(*workspace, ownID);
+        if (!ownApplication) {
+            report.unmeasured(
+                "ac7-an-application-supplying-no-menu-of-its-own-still-carries-the-block",
+                "the program's own process is not among the running applications");
+        } else {
+            titles = co_await itemMenuTitles(router, *ownApplication, true);
+            report.criterion(
+                "ac7-an-application-supplying-no-menu-of-its-own-still-carries-the-block",
+                carriesAll(titles, {"Hide", "Hide Others", "Show in Files", "Show All Windows"}),
+                "titles=" + quotedTitleList(titles));
+        }
 
         // ac8: the block stands below the item's own rows.
         titles = co_await itemMenuTitles(router, editor, false);

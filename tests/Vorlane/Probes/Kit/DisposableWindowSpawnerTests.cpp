@@ -77,6 +77,8 @@ protected:
     std::optional<platform::Duration> appearsAfter = 0ms;
     bool launchStarts = true;
     bool startTimeKnown = true;
+    // What the workspace calls the new instance (the X11 workspace adds ".desktop").
+    std::string appearsAs = editor;
     std::int32_t nextPID = 700;
     std::vector<Launch> launches;
 
@@ -91,8 +93,8 @@ protected:
             }
             if (appearsAfter) {
                 const auto pid = nextPID++;
-                auto appear = [desktop = desktop, pid, known = startTimeKnown] {
-                    desktop->addApplication(pid, editor);
+                auto appear = [desktop = desktop, pid, known = startTimeKnown, as = appearsAs] {
+                    desktop->addApplication(pid, as);
                     if (!known) {
                         desktop->setProcessStartTime(pid, std::nullopt);
                     }
@@ -145,6 +147,25 @@ TEST_F(DisposableWindowSpawnerTest, AnswersTheNewInstanceNeverTheUsers) {
     EXPECT_FALSE(spawner.launchedInstance(900));
     EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
     EXPECT_FALSE(spawner.stillRunsAsLaunched(900));
+}
+
+TEST_F(DisposableWindowSpawnerTest, AnInstanceTheWorkspaceNamesByItsDesktopFileIsOurs) {
+    appearsAs = std::string(editor) + ".desktop";
+    desktop->addApplication(40, appearsAs); // the user's
+    desktop->addApplication(650, std::string(editor) + ".viewer.desktop");
+    const auto pid = spawnEditor();
+    EXPECT_EQ(pid, 700);
+    EXPECT_EQ(runningPIDs(*desktop, editor), (std::vector<std::int32_t>{40, 700}));
+    EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
+    auto ending = spawner.terminateDisposableProcess(700);
+    executor.runUntilIdle();
+    EXPECT_TRUE(ending.isReady());
+    EXPECT_EQ(signals(), std::vector<std::string>{"terminate application 700"});
+    EXPECT_FALSE(desktop->runningApplication(700));
+    EXPECT_TRUE(namesSameApplication(std::string("a.b.desktop"), "a.b"));
+    EXPECT_TRUE(namesSameApplication(std::string("a.b"), "a.b.desktop"));
+    EXPECT_FALSE(namesSameApplication(std::string("a.bc"), "a.b"));
+    EXPECT_FALSE(namesSameApplication(std::nullopt, "a.b"));
 }
 
 TEST_F(DisposableWindowSpawnerTest, LooksAtOnceThenEveryQuarterSecondForFiveSeconds) {
