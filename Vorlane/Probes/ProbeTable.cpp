@@ -4,6 +4,7 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbQuitProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbsProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -120,7 +121,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"ITEM-MENU-ROW-VISIBILITY", &runItemMenuRowVisibilityProbe}},
         {24, "VORLANE_PROBE_FILE_ITEM_VERBS", set, 0, task, {"FILE-ITEM-VERBS"}},
-        {25, "VORLANE_PROBE_APPLICATION_VERB_QUIT", set, 0, task, {"APPLICATION-VERB-QUIT"}},
+        {25,
+         "VORLANE_PROBE_APPLICATION_VERB_QUIT",
+         set,
+         0,
+         task,
+         {"APPLICATION-VERB-QUIT", &runApplicationVerbQuitProbe}},
         {26,
          "VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT",
          set,
