@@ -383,7 +383,7 @@ platform::Task<void> run(ProbeRun probe) {
                 added.insert(title);
             }
         }
-        report.criterion("ac4-choosing-show-in-files-reveals-the-bundle",
+        report.criterion("ac4-choosing-show-in-finder-reveals-the-bundle",
                          fired && added.size() == 1,
                          std::string("fired=") + text(fired) + " new=" + quotedTitleList(added));
         if (added.size() == 1) {
