@@ -1,6 +1,7 @@
 // The application verbs on the live workspace.
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <chrono>
@@ -65,6 +66,10 @@ void ApplicationVerbBehavior::hideOthers(std::int32_t keeping,
         if (workspace_->runningApplication(pid)) {
             (void)workspace_->hide(pid);
         }
+    }
+    if (platform::plantedFault(hideOthersHidesKeptFault) &&
+        workspace_->runningApplication(keeping)) {
+        (void)workspace_->hide(keeping);
     }
 }
 

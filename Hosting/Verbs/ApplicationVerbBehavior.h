@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -41,6 +42,9 @@ public:
     // Hides the applications the filter picks, keeping `keeping` and this program; an
     // application that has gone is skipped.
     void hideOthers(std::int32_t keeping, const std::vector<HideOthersCandidate>& among);
+    // The planted fault of that rule: the kept application is hidden with the others.
+    static constexpr std::string_view hideOthersHidesKeptFault =
+        "hide-others-hides-the-clicked-application";
 
 private:
     ApplicationVerbBehavior(std::shared_ptr<platform::Workspace> workspace,

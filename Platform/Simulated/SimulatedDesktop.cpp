@@ -976,20 +976,39 @@ bool SimulatedDesktop::hide(std::int32_t pid) {
     const auto found = applications_.find(pid);
     const bool known = found != applications_.end();
     record("hide", "application " + std::to_string(pid), "", known);
-    if (known) {
-        found->second.hidden = true;
+    if (!known) {
+        return false;
     }
-    return known;
+    found->second.hidden = true;
+    std::vector<std::uint32_t> minimizing;
+    for (const auto& [number, window] : windows_) {
+        if (window.description.pid == pid && !window.minimized) {
+            minimizing.push_back(number);
+        }
+    }
+    for (const auto number : minimizing) {
+        found->second.hiddenWindows.insert(number);
+        setMinimized(number, true);
+    }
+    return true;
 }
 
 bool SimulatedDesktop::unhide(std::int32_t pid) {
     const auto found = applications_.find(pid);
     const bool hidden = found != applications_.end() && found->second.hidden;
     record("unhide", "application " + std::to_string(pid), "", hidden);
-    if (hidden) {
-        found->second.hidden = false;
+    if (!hidden) {
+        return false;
     }
-    return hidden;
+    found->second.hidden = false;
+    const auto restoring = std::move(found->second.hiddenWindows);
+    found->second.hiddenWindows.clear();
+    for (const auto number : restoring) {
+        if (windows_.count(number) != 0) {
+            setMinimized(number, false);
+        }
+    }
+    return true;
 }
 
 bool SimulatedDesktop::isHidden(std::int32_t pid) const {

@@ -322,7 +322,9 @@ public:
     // Records "activate" (target "application <pid>") and makes it frontmost.
     bool activate(std::int32_t pid) override;
     // Record "hide" and "unhide" and set or clear the application's hidden flag; false for an
-    // unknown application, and for unhiding one that is not hidden.
+    // unknown application, and for unhiding one that is not hidden. As on X11, hiding minimizes
+    // the application's windows that are not minimized yet, and showing it again restores
+    // exactly those (a window minimized before the hide stays minimized).
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
     bool isHidden(std::int32_t pid) const override;
@@ -378,6 +380,8 @@ private:
         std::uint64_t element = 0;
         std::uint64_t menuBar = 0;
         bool hidden = false;
+        // The windows the last hide minimized.
+        std::set<std::uint32_t> hiddenWindows;
         bool declinesTermination = false;
         bool refusesForceTermination = false;
         Duration accessibilityLatency{0};

@@ -118,7 +118,7 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                         "menus"});
+                         "menus", "windows"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -148,6 +148,9 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
         for (const auto& menu : *menus) {
             installed.menus.push_back(readMenu(menu));
         }
+    }
+    if (auto windows = reader.optionalMember("windows")) {
+        installed.windows = readStrings(*windows);
     }
     return installed;
 }
@@ -273,7 +276,9 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
     for (const auto& application : installed) {
         directory.install(
             application.id,
-            InstalledApplicationEntry{application.id + ".desktop", application.name, std::nullopt});
+            // Where a desktop entry of the system's would lie, so its location reads as a file.
+            InstalledApplicationEntry{"/usr/share/applications/" + application.id + ".desktop",
+                                      application.name, std::nullopt});
         std::vector<ApplicationAction> actions;
         for (const auto& [id, name] : application.actions) {
             actions.push_back(ApplicationAction{id, name});
@@ -292,11 +297,18 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         const auto number = static_cast<std::int32_t>(pid);
         const std::string name = found->second.name;
         const auto menus = found->second.menus;
-        const auto run = [weak, id, number, name, menus] {
+        const std::vector<std::string> windows = found->second.windows;
+        const auto run = [weak, id, number, name, menus, windows] {
             if (const auto held = weak.lock()) {
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
                 stageMenus(*held, number, menus);
+                for (const auto& title : windows) {
+                    SimulatedWindowDescription description;
+                    description.pid = number;
+                    description.title = title;
+                    held->focusWindow(held->addWindow(description));
+                }
             }
         };
         if (found->second.launchLatency <= Duration::zero()) {

@@ -13,8 +13,9 @@
 // that fail or take longer than the 0.5 s probes allow ("accessibility": "unreadable" or
 // "slow"), menus whose items' presses open a window or quit it, and documents open (a window
 // each, in the action log as "open"). "installed" lists the installed applications (id, name,
-// content types, desktop actions, a launch latency in seconds, a launch failure's text): a
-// launch answers a new pid at once and the instance runs after the latency. "recents" stages the
+// content types, desktop actions, a launch latency in seconds, a launch failure's text, the
+// titles of the windows and the menus a new instance has): a launch answers a new pid at once and the
+// instance runs after the latency. "recents" stages the
 // recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
@@ -73,6 +74,9 @@ struct SimulatedStageInstalled {
     std::optional<std::string> launchFailure;
     // The menus every new instance has, as a running application's.
     std::vector<SimulatedStageMenu> menus;
+    // The windows (by title) every new instance opens as it starts, on the current desktop, the
+    // last one focused: an editor's untitled document.
+    std::vector<std::string> windows;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

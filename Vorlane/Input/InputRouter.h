@@ -395,6 +395,9 @@ public:
                                                      std::shared_ptr<platform::View> container);
     std::shared_ptr<platform::Menu> buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
                                                          const ItemIdentity& group);
+    // The planted fault of that menu: its Quit row names the application ("Quit <name>").
+    static constexpr std::string_view groupQuitNamesApplicationFault =
+        "group-menu-quit-names-the-application";
     std::shared_ptr<platform::Menu>
     buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries, const ItemIdentity& group,
                        const std::vector<MenuEntry>& verbRows,

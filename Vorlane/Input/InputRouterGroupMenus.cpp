@@ -9,6 +9,7 @@
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -169,7 +170,12 @@ InputRouter::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
             menu->addItem(platform::MenuItem::separator());
         }
         const std::string key = capability->key;
-        menu->addItem(platform::MenuItem::row(row.title, [weak, key, group] {
+        std::string title = row.title;
+        if (key == quit && platform::plantedFault(groupQuitNamesApplicationFault)) {
+            const auto application = GroupIdentity::appGroupBundleID(group.token);
+            title += " " + displayName(application.value_or(group.token));
+        }
+        menu->addItem(platform::MenuItem::row(title, [weak, key, group] {
             if (const auto router = weak.lock()) {
                 router->performMenuRow(key, false, group);
             }

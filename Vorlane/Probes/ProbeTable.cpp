@@ -11,6 +11,8 @@
 #include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbQuitProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbsProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -114,7 +116,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
         {21, "VORLANE_PROBE_CLOSE_GLYPH", set, 0, call, {"CLOSE-GLYPH"}},
-        {22, "VORLANE_PROBE_APPLICATION_VERBS", set, 0, task, {"APPLICATION-VERBS"}},
+        {22,
+         "VORLANE_PROBE_APPLICATION_VERBS",
+         set,
+         0,
+         task,
+         {"APPLICATION-VERBS", &runApplicationVerbsProbe}},
         {23,
          "VORLANE_PROBE_ITEM_MENU_ROWS",
          set,
@@ -122,7 +129,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"ITEM-MENU-ROW-VISIBILITY", &runItemMenuRowVisibilityProbe}},
         {24, "VORLANE_PROBE_FILE_ITEM_VERBS", set, 0, task, {"FILE-ITEM-VERBS"}},
-        {25, "VORLANE_PROBE_APPLICATION_VERB_QUIT", set, 0, task, {"APPLICATION-VERB-QUIT"}},
+        {25,
+         "VORLANE_PROBE_APPLICATION_VERB_QUIT",
+         set,
+         0,
+         task,
+         {"APPLICATION-VERB-QUIT", &runApplicationVerbQuitProbe}},
         {26,
          "VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT",
          set,

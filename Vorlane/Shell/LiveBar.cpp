@@ -276,19 +276,23 @@ ProgramBarBase LiveBar::programBarBase(
             }
         };
     }
+    // The file manager that shows a document or folder.
+    auto reveal = desktop_.revealInFiles;
+    if (!reveal) {
+        reveal = [](const std::vector<std::string>& paths) {
+            return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
+        };
+    }
+    documents_ = std::make_shared<LiveDocumentWorkspace>(directory, fileWorker_, reveal);
+    services.fileWorkspace = documents_;
     // The item verbs: the application commands over the live desktop (which also tell whether an
-    // application runs and is hidden), and the file manager that shows a document or folder.
+    // application runs and is hidden); Show in Files reveals through the file manager above.
     applicationVerbs_ = ApplicationVerbBehavior::create(
-        desktop.workspace, desktop.accessibility, nullptr, static_cast<std::int32_t>(getpid()));
+        desktop.workspace, desktop.accessibility, documents_, static_cast<std::int32_t>(getpid()));
     services.applicationVerbs = applicationVerbs_;
     services.workspace = desktop.workspace;
     services.focusBehavior = std::make_shared<FocusBehavior>(
         desktop.workspace, desktop.accessibility, static_cast<std::int32_t>(getpid()), executor_);
-    documents_ = std::make_shared<LiveDocumentWorkspace>(
-        directory, fileWorker_, [](const std::vector<std::string>& paths) {
-            return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
-        });
-    services.fileWorkspace = documents_;
     services.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
     services.presetPanels = std::make_shared<QtPresetPanels>();
     services.settingsDestinations = std::move(settingsDestinations);

@@ -58,6 +58,16 @@ ChosenDesktop chooseDesktop() {
         // The toolkit has no window manager headless: the desktop's policy stands for one.
         platform::setKeyFocusRefused(chosen.simulated->refusesKeyFocus());
         result.applications = chosen.applications;
+        // The simulated desktop's fixture file manager lives on the main thread.
+        result.revealInFiles = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated)](
+                                   const std::vector<std::string>& paths) {
+            platform::mainExecutor().post([weak, paths] {
+                if (const auto simulated = weak.lock()) {
+                    (void)simulated->revealInFiles(paths);
+                }
+            });
+            return true;
+        };
     }
     return result;
 }

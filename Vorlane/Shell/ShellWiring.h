@@ -38,6 +38,9 @@ struct ChosenDesktop {
     // The desktop entries registered to open a file (its path); the simulated desktop has none.
     std::function<std::vector<std::string>(const std::string& path)> applicationsForFile =
         [](const std::string&) { return std::vector<std::string>{}; };
+    // Shows files in the file manager, called from a worker; whether it was accepted. Empty: the
+    // desktop's own file manager over the session bus.
+    std::function<bool(const std::vector<std::string>& paths)> revealInFiles;
     // Where the bar's key combinations are claimed desktop-wide, presses posted to the executor;
     // none for the simulated desktop, whose keys never reach other programs.
     std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =

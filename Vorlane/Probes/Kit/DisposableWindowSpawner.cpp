@@ -13,23 +13,17 @@
 
 namespace vorlane::probes {
 
-namespace {
-
-// The live desktop names an application by its desktop-file id ("<id>.desktop"), the probes
-// and the simulated desktop by the id alone: both name the same application.
-bool sameApplication(const std::optional<std::string>& running, const std::string& bundleID) {
-    return running &&
-           platform::withoutDesktopSuffix(*running) == platform::withoutDesktopSuffix(bundleID);
+bool namesSameApplication(const std::optional<std::string>& running, const std::string& bundleID) {
+    return running && (*running == bundleID || platform::withoutDesktopSuffix(*running) ==
+                                                   platform::withoutDesktopSuffix(bundleID));
 }
-
-} // namespace
 
 bool stillRunsAsLaunched(const platform::Workspace& workspace, const DisposableInstance& instance) {
     if (!instance.startTime) {
         return false;
     }
     const auto running = workspace.runningApplication(instance.pid);
-    if (!running || !sameApplication(running->bundleID, instance.bundleID)) {
+    if (!running || !namesSameApplication(running->bundleID, instance.bundleID)) {
         return false;
     }
     return workspace.processStartTime(instance.pid) == instance.startTime;
@@ -39,7 +33,7 @@ std::vector<std::int32_t> runningPIDs(const platform::Workspace& workspace,
                                       const std::string& bundleID) {
     std::vector<std::int32_t> pids;
     for (const auto& application : workspace.runningApplications()) {
-        if (sameApplication(application.bundleID, bundleID)) {
+        if (namesSameApplication(application.bundleID, bundleID)) {
             pids.push_back(application.pid);
         }
     }

@@ -36,13 +36,18 @@ struct DisposableInstance {
     bool operator==(const DisposableInstance&) const = default;
 };
 
+// Whether a running application's identifier names the application a probe names: the same
+// text, or the same once a trailing ".desktop" is left off both (the X11 workspace names an
+// application by its desktop-file id, "<id>.desktop", where the probes and the simulated desktop
+// name it "<id>").
+bool namesSameApplication(const std::optional<std::string>& running, const std::string& bundleID);
+
 // Whether the instance's identifier still names it: a running application with that identifier,
-// the same application identifier and the same start time, both known.
+// the same application (namesSameApplication) and the same start time, both known.
 bool stillRunsAsLaunched(const platform::Workspace& workspace, const DisposableInstance& instance);
 
-// The process identifiers of the running applications with that identifier, in the workspace's
-// order. Here and in stillRunsAsLaunched an identifier and its desktop-file id ("<id>.desktop")
-// name the same application.
+// The process identifiers of the running applications of that application
+// (namesSameApplication), in the workspace's order.
 std::vector<std::int32_t> runningPIDs(const platform::Workspace& workspace,
                                       const std::string& bundleID);
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -146,8 +147,8 @@ constexpr std::string_view fixtureStage = R"({
      "actions": [{"id": "play", "name": "Play"}, {"id": "recently-played",
                                                    "name": "Recently Played"}]},
     {"id": "app.vorlane.fixture.editor", "name": "Fixture Editor",
-     "contentTypes": ["text/plain"], "launchLatency": 0.25,
-     "menus": [{"title": "File", "items": [{"title": "New", "opensWindow": "Untitled"}]}]},
+     "contentTypes": ["text/plain"], "launchLatency": 0.25, "windows": ["Untitled"],
+     "menus": [{"title": "File", "items": [{"title": "New", "opensWindow": "Untitled 2"}]}]},
     {"id": "app.vorlane.fixture.viewer", "contentTypes": ["image/png"],
      "launchFailure": "cannot start"}
   ],
@@ -361,16 +362,27 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     executor.advanceBy(std::chrono::milliseconds(1));
     EXPECT_TRUE(desktop->runningApplication(pid));
     EXPECT_TRUE(desktop->runningApplication(41));
+    // The new editor came up with its untitled window, in front; the player with none.
+    std::vector<std::pair<std::int64_t, std::string>> windows;
+    const std::set<std::int64_t> launched{pid, static_cast<std::int32_t>(*player.pid)};
+    const auto list = desktop->windowList(WindowListScope::onScreen);
+    ASSERT_TRUE(list);
+    for (const auto& entry : *list) {
+        if (launched.contains(*entry.ownerPID)) {
+            windows.emplace_back(*entry.ownerPID, *entry.name);
+        }
+    }
+    EXPECT_EQ(windows, (std::vector<std::pair<std::int64_t, std::string>>{{pid, "Untitled"}}));
+    EXPECT_EQ(desktop->frontmostApplication()->pid, pid);
     // The new instance has the installed menus: File > New opens its window.
     const auto bar =
         desktop->attribute(desktop->applicationElement(pid), accessibility_names::menuBar);
     ASSERT_TRUE(bar);
     const auto file = child(*desktop, std::get<AccessibilityElement>(*bar), "File");
-    const auto list = std::get<std::vector<AccessibilityElement>>(
+    const auto fileItems = std::get<std::vector<AccessibilityElement>>(
         *desktop->attribute(file, accessibility_names::children))[0];
-    EXPECT_TRUE(titlesOf(*desktop, pid).empty());
-    EXPECT_TRUE(desktop->performAction(child(*desktop, list, "New"), "AXPress"));
-    EXPECT_EQ(titlesOf(*desktop, pid), std::vector<std::string>{"Untitled"});
+    EXPECT_TRUE(desktop->performAction(child(*desktop, fileItems, "New"), "AXPress"));
+    EXPECT_EQ(titlesOf(*desktop, pid), (std::vector<std::string>{"Untitled", "Untitled 2"}));
 
     const auto viewer = directory->launch("app.vorlane.fixture.viewer");
     EXPECT_FALSE(viewer.started);

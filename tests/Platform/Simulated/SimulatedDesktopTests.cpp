@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vorlane::platform {
@@ -61,6 +62,34 @@ TEST_F(SimulatedDesktopTest, WindowsAreOnScreenOnTheirDesktopUnlessMinimized) {
     EXPECT_EQ(desktop->windowsOnSpaces({static_cast<std::uint64_t>(first)}),
               (std::vector<std::int64_t>{here, minimized}));
     EXPECT_EQ(desktop->spacesOfWindows({there}), (std::vector<std::int64_t>{second}));
+}
+
+TEST_F(SimulatedDesktopTest, HidingMinimizesTheWindowsAndShowingRestoresOnlyThoseItMinimized) {
+    const auto open = addWindow();
+    const auto alreadyMinimized = addWindow();
+    desktop->setMinimized(alreadyMinimized, true);
+    desktop->addApplication(20, std::string("org.example.Viewer"));
+    SimulatedWindowDescription other;
+    other.pid = 20;
+    other.title = "Other";
+    const auto bystander = desktop->addWindow(other);
+    const auto minimized = [&](std::uint32_t number) {
+        return std::get<bool>(*desktop->attribute(desktop->windowElement(number), "AXMinimized"));
+    };
+
+    EXPECT_TRUE(desktop->hide(10));
+    EXPECT_TRUE(desktop->isHidden(10));
+    EXPECT_TRUE(minimized(open));
+    EXPECT_TRUE(minimized(alreadyMinimized));
+    EXPECT_FALSE(minimized(bystander));
+    EXPECT_EQ(onScreenNumbers(), (std::vector<std::int64_t>{bystander}));
+
+    EXPECT_TRUE(desktop->unhide(10));
+    EXPECT_FALSE(desktop->isHidden(10));
+    EXPECT_FALSE(minimized(open));
+    EXPECT_TRUE(minimized(alreadyMinimized));
+    EXPECT_FALSE(desktop->unhide(10));
+    EXPECT_FALSE(desktop->hide(99));
 }
 
 TEST_F(SimulatedDesktopTest, FullScreenMovesAWindowToASpaceOfItsOwnAndBack) {

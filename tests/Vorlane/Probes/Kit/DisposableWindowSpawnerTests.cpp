@@ -77,9 +77,9 @@ protected:
     std::optional<platform::Duration> appearsAfter = 0ms;
     bool launchStarts = true;
     bool startTimeKnown = true;
-    std::int32_t nextPID = 700;
-    // The identifier the desktop names a new instance by.
+    // What the workspace calls the new instance (the X11 workspace adds ".desktop").
     std::string appearsAs = editor;
+    std::int32_t nextPID = 700;
     std::vector<Launch> launches;
 
     std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();
@@ -149,22 +149,23 @@ TEST_F(DisposableWindowSpawnerTest, AnswersTheNewInstanceNeverTheUsers) {
     EXPECT_FALSE(spawner.stillRunsAsLaunched(900));
 }
 
-// The live desktop names an application by its desktop-file id.
-TEST_F(DisposableWindowSpawnerTest, AnInstanceNamedByItsDesktopFileIDIsTheApplications) {
-    const std::string desktopFileID = std::string(editor) + ".desktop";
-    desktop->addApplication(900, desktopFileID); // the user's
-    desktop->addApplication(650, std::string(editor) + "2.desktop");
-    appearsAs = desktopFileID;
+TEST_F(DisposableWindowSpawnerTest, AnInstanceTheWorkspaceNamesByItsDesktopFileIsOurs) {
+    appearsAs = std::string(editor) + ".desktop";
+    desktop->addApplication(40, appearsAs); // the user's
+    desktop->addApplication(650, std::string(editor) + ".viewer.desktop");
     const auto pid = spawnEditor();
     EXPECT_EQ(pid, 700);
+    EXPECT_EQ(runningPIDs(*desktop, editor), (std::vector<std::int32_t>{40, 700}));
     EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
-    EXPECT_FALSE(spawner.stillRunsAsLaunched(900));
-    auto ended = spawner.terminateDisposableProcess(pid);
+    auto ending = spawner.terminateDisposableProcess(700);
     executor.runUntilIdle();
-    ASSERT_TRUE(ended.isReady());
-    EXPECT_EQ(signals(), (std::vector<std::string>{"terminate application 700"}));
-    EXPECT_TRUE(desktop->runningApplication(900));
-    EXPECT_TRUE(desktop->runningApplication(650));
+    EXPECT_TRUE(ending.isReady());
+    EXPECT_EQ(signals(), std::vector<std::string>{"terminate application 700"});
+    EXPECT_FALSE(desktop->runningApplication(700));
+    EXPECT_TRUE(namesSameApplication(std::string("a.b.desktop"), "a.b"));
+    EXPECT_TRUE(namesSameApplication(std::string("a.b"), "a.b.desktop"));
+    EXPECT_FALSE(namesSameApplication(std::string("a.bc"), "a.b"));
+    EXPECT_FALSE(namesSameApplication(std::nullopt, "a.b"));
 }
 
 TEST_F(DisposableWindowSpawnerTest, LooksAtOnceThenEveryQuarterSecondForFiveSeconds) {

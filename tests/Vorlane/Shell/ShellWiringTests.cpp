@@ -1,0 +1,75 @@
+// The simulated desktop as the shell chooses it: Show in Files reaches the stage's fixture file
+// manager on the main thread, as the live desktop's reaches the session bus's.
+#include "Vorlane/Shell/ShellWiring.h"
+
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlane::shell {
+namespace {
+
+class ShellWiringTest : public test_support::ExecutorFixture {
+protected:
+    void TearDown() override {
+        ::unsetenv("VORLANE_DESKTOP");
+        ::unsetenv("VORLANE_DESKTOP_STAGE");
+        ExecutorFixture::TearDown();
+    }
+
+    ChosenDesktop simulatedWith(const std::string& stage) {
+        const auto file = scratch.path() / "stage.json";
+        std::ofstream(file) << stage;
+        ::setenv("VORLANE_DESKTOP", "simulated", 1);
+        ::setenv("VORLANE_DESKTOP_STAGE", file.c_str(), 1);
+        return chooseDesktop();
+    }
+
+    std::vector<std::string> windowTitles(const ChosenDesktop& chosen, std::int64_t owner) {
+        std::vector<std::string> titles;
+        const auto list = chosen.services.windowServer->windowList(platform::WindowListScope::all);
+        for (const auto& entry : list.value_or(std::vector<platform::WindowListEntry>{})) {
+            if (entry.ownerPID == owner && entry.name) {
+                titles.push_back(*entry.name);
+            }
+        }
+        return titles;
+    }
+
+    test_support::ScratchFolder scratch{"shell-wiring"};
+};
+
+TEST_F(ShellWiringTest, TheSimulatedRevealOpensTheFixtureFileManagersWindowOnTheMainThread) {
+    const auto chosen = simulatedWith(
+        R"({"applications": [{"pid": 42, "bundleID": "app.vorlane.fixture.files"}]})");
+    ASSERT_TRUE(chosen.revealInFiles);
+    EXPECT_TRUE(
+        chosen.revealInFiles({"/usr/share/applications/app.vorlane.fixture.editor.desktop"}));
+    // Nothing happens on the calling thread: the desktop is the main thread's.
+    EXPECT_TRUE(windowTitles(chosen, 42).empty());
+    executor.runUntilIdle();
+    EXPECT_EQ(windowTitles(chosen, 42), std::vector<std::string>{"applications"});
+}
+
+TEST_F(ShellWiringTest, WithoutAFileManagerRunningTheRevealShowsNothing) {
+    const auto chosen = simulatedWith(R"({"applications": [{"pid": 42, "bundleID": "x.y"}]})");
+    ASSERT_TRUE(chosen.revealInFiles);
+    (void)chosen.revealInFiles({"/tmp/notes.txt"});
+    executor.runUntilIdle();
+    EXPECT_TRUE(windowTitles(chosen, 42).empty());
+    const auto simulated = std::static_pointer_cast<platform::SimulatedDesktop>(chosen.owner);
+    ASSERT_FALSE(simulated->actions().empty());
+    EXPECT_EQ(simulated->actions().back().verb, "reveal");
+    EXPECT_FALSE(simulated->actions().back().accepted);
+}
+
+} // namespace
+} // namespace vorlane::shell
