@@ -1,6 +1,7 @@
 // Running applications from the workspace, installed ones from the index, and launching.
 #include "Hosting/Services/LiveAppService.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -76,7 +77,8 @@ std::vector<std::string> LiveAppService::runningApps() const {
 
 platform::Task<void> LiveAppService::activate(std::string bundleID) {
     platform::assertMainThread("LiveAppService.activate");
-    if (const auto running = runningApplication(bundleID)) {
+    const auto running = runningApplication(bundleID);
+    if (running && !platform::plantedFault(activateStartsSecondInstanceFault)) {
         workspace_->activate(running->pid);
         return nothing();
     }

@@ -117,8 +117,8 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 }
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
-    onlyMembers(reader,
-                {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure"});
+    onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
+                         "comesForward"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -144,6 +144,7 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
             std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
     }
     installed.launchFailure = reader.optionalString("launchFailure");
+    installed.comesForward = reader.optionalBoolean("comesForward").value_or(false);
     return installed;
 }
 
@@ -280,10 +281,14 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         }
         const auto number = static_cast<std::int32_t>(pid);
         const std::string name = found->second.name;
-        const auto run = [weak, id, number, name] {
+        const bool forward = found->second.comesForward;
+        const auto run = [weak, id, number, name, forward] {
             if (const auto held = weak.lock()) {
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
+                if (forward) {
+                    held->activateApplication(number);
+                }
             }
         };
         if (found->second.launchLatency <= Duration::zero()) {

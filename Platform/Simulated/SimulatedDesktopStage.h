@@ -13,8 +13,9 @@
 // that fail or take longer than the 0.5 s probes allow ("accessibility": "unreadable" or
 // "slow"), menus whose items' presses open a window or quit it, and documents open (a window
 // each, in the action log as "open"). "installed" lists the installed applications (id, name,
-// content types, desktop actions, a launch latency in seconds, a launch failure's text): a
-// launch answers a new pid at once and the instance runs after the latency. "recents" stages the
+// content types, desktop actions, a launch latency in seconds, a launch failure's text, whether a
+// new instance comes forward): a launch answers a new pid at once and the instance runs after
+// the latency. "recents" stages the
 // recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop" and "displaysAsleep" are desktop policies.
@@ -70,6 +71,9 @@ struct SimulatedStageInstalled {
     Duration launchLatency{0};
     // A launch fails with this text.
     std::optional<std::string> launchFailure;
+    // A new instance comes to the front once it runs, as a window manager focuses a newly shown
+    // window.
+    bool comesForward = false;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

@@ -4,6 +4,7 @@
 // measured nothing.
 #include "Vorlane/Probes/ProbeTable.h"
 
+#include "Vorlane/Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
 #include "Vorlane/Probes/Menus/MenuVerification.h"
@@ -190,7 +191,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
         {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
         {80, "VORLANE_PROBE_DESKTOP_SWITCH", set, 0, task, {"DESKTOP-SWITCH"}},
-        {81, "VORLANE_PROBE_APP_LAUNCH", set, 0, task, {"APP-LAUNCH"}},
+        {81, "VORLANE_PROBE_APP_LAUNCH", set, 0, task, {"APP-LAUNCH", &runAppLaunchActivateProbe}},
         {82, "VORLANE_PROBE_CROSS_SPACE_ACTIVATE", set, 0, task, {"CROSS-SPACE-ACTIVATE"}},
         {83, "VORLANE_PROBE_DOCK_FULLSCREEN", set, 0, task, {"DOCK-FULLSCREEN"}},
         {84, "VORLANE_PROBE_DOCK_MULTI_FULLSCREEN", set, 0, task, {"DOCK-MULTI-FULLSCREEN"}},

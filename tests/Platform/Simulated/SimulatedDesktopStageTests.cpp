@@ -146,7 +146,7 @@ constexpr std::string_view fixtureStage = R"({
      "actions": [{"id": "play", "name": "Play"}, {"id": "recently-played",
                                                    "name": "Recently Played"}]},
     {"id": "app.vorlane.fixture.editor", "name": "Fixture Editor",
-     "contentTypes": ["text/plain"], "launchLatency": 0.25},
+     "contentTypes": ["text/plain"], "launchLatency": 0.25, "comesForward": true},
     {"id": "app.vorlane.fixture.viewer", "contentTypes": ["image/png"],
      "launchFailure": "cannot start"}
   ],
@@ -176,6 +176,8 @@ TEST(SimulatedDesktopStage, ReadsTheFixtureApplicationsBehaviours) {
     EXPECT_EQ(stage.applications[2].accessibility, SimulatedStageReads::unreadable);
     ASSERT_EQ(stage.installed.size(), 3u);
     EXPECT_EQ(stage.installed[1].launchLatency, std::chrono::milliseconds(250));
+    EXPECT_FALSE(stage.installed[0].comesForward);
+    EXPECT_TRUE(stage.installed[1].comesForward);
     EXPECT_EQ(stage.installed[2].name, "app.vorlane.fixture.viewer");
     EXPECT_EQ(stage.installed[2].launchFailure, "cannot start");
     ASSERT_TRUE(stage.recents);
@@ -197,6 +199,7 @@ TEST(SimulatedDesktopStage, RefusesFixtureBehavioursItCannotStage) {
              R"({"installed": [{"id": "a", "launchLatency": -1}]})",
              R"({"installed": [{"id": "a", "launchLatency": 1e308}]})",
              R"({"installed": [{"id": "a", "actions": [{"id": "x"}]}]})",
+             R"({"installed": [{"id": "a", "comesForward": "yes"}]})",
              R"({"recents": {"store": "lost"}})",
              R"({"recents": {"documents": [{"path": "/etc/passwd", "application": "a"}]}})",
              R"({"recents": {"documents": [{"path": "../out.txt", "application": "a"}]}})",
@@ -328,6 +331,9 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     ASSERT_TRUE(running);
     EXPECT_EQ(running->bundleID, "app.vorlane.fixture.player");
     EXPECT_EQ(running->localizedName, "Fixture Player");
+    // Not staged to come forward: the one in front stays there.
+    const auto front = desktop->frontmostApplication();
+    EXPECT_NE(front ? front->pid : 0, static_cast<std::int32_t>(*player.pid));
 
     // After its latency: a second editor beside the staged one.
     const auto editor = directory->launch("app.vorlane.fixture.editor");
@@ -339,6 +345,9 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     executor.advanceBy(std::chrono::milliseconds(1));
     EXPECT_TRUE(desktop->runningApplication(pid));
     EXPECT_TRUE(desktop->runningApplication(41));
+    // Staged to come forward: in front once it runs.
+    ASSERT_TRUE(desktop->frontmostApplication());
+    EXPECT_EQ(desktop->frontmostApplication()->pid, pid);
 
     const auto viewer = directory->launch("app.vorlane.fixture.viewer");
     EXPECT_FALSE(viewer.started);
