@@ -1,6 +1,7 @@
 // Running applications from the workspace, installed ones from the index, and launching.
 #include "Hosting/Services/LiveAppService.h"
 
+#include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -39,8 +40,12 @@ LiveAppService::LiveAppService(std::shared_ptr<InstalledApplicationIndex> instal
 
 std::optional<platform::RunningApplication>
 LiveAppService::runningApplication(const std::string& bundleID) const {
+    // The desktop names a running application by its desktop-file id ("org.example.Editor.desktop")
+    // while a launcher may keep the bare identifier: both name one application.
+    const std::string wanted = platform::withoutDesktopSuffix(bundleID);
     for (const auto& application : workspace_->runningApplications()) {
-        if (application.bundleID == bundleID) {
+        if (application.bundleID &&
+            platform::withoutDesktopSuffix(*application.bundleID) == wanted) {
             return application;
         }
     }

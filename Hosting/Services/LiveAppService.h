@@ -44,6 +44,8 @@ public:
     platform::Task<void> hide(std::string bundleID) override;
     platform::Task<void> hideOthers(std::string exceptBundleID) override;
 
+    // The first running application with the identifier, with or without the desktop-file
+    // suffix ".desktop".
     std::optional<platform::RunningApplication>
     runningApplication(const std::string& bundleID) const;
 

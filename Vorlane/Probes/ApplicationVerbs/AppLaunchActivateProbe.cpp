@@ -9,6 +9,7 @@
 #include "Hosting/Services/WindowControl.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -130,8 +131,22 @@ struct LaunchProbe {
 
 using Probe = std::shared_ptr<LaunchProbe>;
 
-std::vector<std::int32_t> instancesOf(const LaunchProbe& probe, std::string_view bundleID) {
-    return runningPIDs(*probe.workspace, std::string(bundleID));
+// Whether the desktop's identifier names the application: the desktop may spell the
+// desktop-file id ("....desktop") where the probe names the bare identifier.
+bool namesApplication(const std::optional<std::string>& identifier, std::string_view wanted) {
+    return identifier && platform::withoutDesktopSuffix(*identifier) ==
+                             platform::withoutDesktopSuffix(std::string(wanted));
+}
+
+std::vector<platform::RunningApplication> instancesOf(const LaunchProbe& probe,
+                                                      std::string_view bundleID) {
+    std::vector<platform::RunningApplication> instances;
+    for (auto& application : probe.workspace->runningApplications()) {
+        if (namesApplication(application.bundleID, bundleID)) {
+            instances.push_back(std::move(application));
+        }
+    }
+    return instances;
 }
 
 bool runs(const LaunchProbe& probe, std::string_view bundleID) {
@@ -140,17 +155,49 @@ bool runs(const LaunchProbe& probe, std::string_view bundleID) {
 
 bool frontmost(const LaunchProbe& probe, std::string_view bundleID) {
     const auto front = probe.workspace->frontmostApplication();
-    return front && front->bundleID && *front->bundleID == bundleID;
+    return front && namesApplication(front->bundleID, bundleID);
 }
 
 // Remembers every instance of the target not seen before, so only those are ever ended.
 void noteTargetInstances(LaunchProbe& probe) {
-    for (const auto pid : instancesOf(probe, launchTargetID)) {
+    for (const auto& application : instancesOf(probe, launchTargetID)) {
+        const auto pid = application.pid;
         const bool known = std::any_of(probe.launched.begin(), probe.launched.end(),
                                        [pid](const auto& each) { return each.pid == pid; });
         if (!known) {
-            probe.launched.push_back(DisposableInstance{pid, std::string(launchTargetID),
+            probe.launched.push_back(DisposableInstance{pid, application.bundleID.value_or(""),
                                                         probe.workspace->processStartTime(pid)});
+        }
+    }
+}
+
+// Whether the instance's process still runs as it was first seen: the same start time, both
+// known. The desktop may no longer list it (it shows no window) while its process lives on.
+bool processLives(const LaunchProbe& probe, const DisposableInstance& instance) {
+    return instance.startTime &&
+           probe.workspace->processStartTime(instance.pid) == instance.startTime;
+}
+
+// The target's instances: those the desktop lists, and those the probe brought up whose process
+// lives on unlisted.
+std::vector<std::int32_t> targetInstances(const LaunchProbe& probe) {
+    std::vector<std::int32_t> pids;
+    for (const auto& application : instancesOf(probe, launchTargetID)) {
+        pids.push_back(application.pid);
+    }
+    for (const auto& instance : probe.launched) {
+        if (std::find(pids.begin(), pids.end(), instance.pid) == pids.end() &&
+            processLives(probe, instance)) {
+            pids.push_back(instance.pid);
+        }
+    }
+    return pids;
+}
+
+void endSurvivors(const LaunchProbe& probe) {
+    for (const auto& instance : probe.launched) {
+        if (processLives(probe, instance) && probe.run.output.forceTerminate) {
+            (void)probe.run.output.forceTerminate(instance.pid);
         }
     }
 }
@@ -200,17 +247,19 @@ platform::Task<void> terminateLaunched(Probe probe) {
     noteTargetInstances(*probe);
     std::vector<DisposableInstance> live;
     for (const auto& instance : probe->launched) {
-        if (stillRunsAsLaunched(*probe->workspace, instance)) {
+        if (processLives(*probe, instance)) {
             (void)probe->workspace->terminate(instance.pid);
             live.push_back(instance);
         }
     }
     const std::function<bool()> allEnded = [probe, live] {
-        return std::none_of(live.begin(), live.end(), [&](const auto& instance) {
-            return stillRunsAsLaunched(*probe->workspace, instance);
-        });
+        return std::none_of(live.begin(), live.end(),
+                            [&](const auto& instance) { return processLives(*probe, instance); });
     };
     (void)co_await poll(probe->executor, terminationWait, allEnded);
+    // An instance the desktop no longer lists (one without a window is not seen) cannot be asked
+    // to quit through it: it is ended by its own identifier, which still names it.
+    endSurvivors(*probe);
 }
 
 // Whether the target still starts through its launcher; none when it runs already.
@@ -370,7 +419,7 @@ platform::Task<void> runAlreadyRunningLeg(Probe probe, SourceItem item, std::int
     SameInstanceReading reading;
     reading.windowPresent = WindowControlProbeSupport::windowIsPresent(probe->live, pid);
     for (const auto& application : probe->workspace->runningApplications()) {
-        if (application.bundleID == launchFrontID) {
+        if (namesApplication(application.bundleID, launchFrontID)) {
             (void)probe->workspace->activate(application.pid);
             break;
         }
@@ -380,13 +429,13 @@ platform::Task<void> runAlreadyRunningLeg(Probe probe, SourceItem item, std::int
     };
     (void)co_await poll(probe->executor, legWait, targetLeftFront);
     reading.pidBefore = pid;
-    reading.countBefore = instancesOf(*probe, launchTargetID).size();
+    reading.countBefore = targetInstances(*probe).size();
     SourceItem again = item;
     co_await activate(std::move(again));
     auto most = std::make_shared<std::size_t>(0);
     const auto count = [probe, most] {
         noteTargetInstances(*probe);
-        *most = std::max(*most, instancesOf(*probe, launchTargetID).size());
+        *most = std::max(*most, targetInstances(*probe).size());
     };
     const std::function<bool()> targetInFront = [probe, count] {
         count();
@@ -395,7 +444,7 @@ platform::Task<void> runAlreadyRunningLeg(Probe probe, SourceItem item, std::int
     reading.cameForward = co_await poll(probe->executor, legWait, targetInFront);
     count();
     reading.countAfter = *most;
-    const auto after = instancesOf(*probe, launchTargetID);
+    const auto after = targetInstances(*probe);
     if (!after.empty()) {
         reading.pidAfter = after.front();
     }
@@ -406,11 +455,7 @@ platform::Task<void> runAlreadyRunningLeg(Probe probe, SourceItem item, std::int
 void finish(const Probe& probe) {
     // Whatever the probe brought up and still runs as it came up is ended before the verdict.
     noteTargetInstances(*probe);
-    for (const auto& instance : probe->launched) {
-        if (stillRunsAsLaunched(*probe->workspace, instance) && probe->run.output.forceTerminate) {
-            (void)probe->run.output.forceTerminate(instance.pid);
-        }
-    }
+    endSurvivors(*probe);
     auto& report = probe->report;
     if (!report.measuredAnything()) {
         report.finishUnmeasured(probe->run.tag, "no launcher was activated");
@@ -518,7 +563,7 @@ platform::Task<void> run(ProbeRun run) {
             co_await terminateLaunched(probe);
             probe->report.skippedAsUnmeasured("ac2", neverCameUp);
         } else {
-            co_await runAlreadyRunningLeg(probe, std::move(*item), instances.front());
+            co_await runAlreadyRunningLeg(probe, std::move(*item), instances.front().pid);
         }
     }
     co_await runUninstalledLeg(probe);
