@@ -5,6 +5,7 @@
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include "Vorlane/Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationKeepProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
 #include "Vorlane/Probes/Menus/MenuVerification.h"
@@ -122,7 +123,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"APPLICATION-VERB-FORCE-QUIT"}},
-        {27, "VORLANE_PROBE_APPLICATION_KEEP", set, 0, task, {"APPLICATION-KEEP"}},
+        {27,
+         "VORLANE_PROBE_APPLICATION_KEEP",
+         set,
+         0,
+         task,
+         {"APPLICATION-KEEP", &runApplicationKeepProbe}},
         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
         {30, "VORLANE_PROBE_SETTINGS_KEYMAP", set, 0, task, {"SETTINGS-KEYMAP"}},

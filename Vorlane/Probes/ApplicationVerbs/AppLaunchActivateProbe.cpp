@@ -106,13 +106,6 @@ private:
     std::shared_ptr<platform::ApplicationDirectory> program_;
 };
 
-// The refusing application as built: its entry in the scratch applications folder, and the
-// private folder holding the program its Exec names.
-struct RefusingFixture {
-    fs::path entry;
-    fs::path folder;
-};
-
 struct LaunchProbe {
     ProbeRun run;
     ProbeReport report;
@@ -288,9 +281,7 @@ platform::Task<bool> neverAppeared(Probe probe, std::string bundleID) {
     co_return !seen;
 }
 
-// The refusing application: a private folder holding a program whose interpreter does not exist,
-// and a desktop entry naming it, written into the launch's scratch applications folder. Only ever
-// inside the isolated store root.
+// The refusing application, only ever inside the isolated store root.
 std::optional<RefusingFixture> makeRefusingFixture(const LaunchProbe& probe) {
     const auto root = SupportDirectory::testOverrideURL();
     if (!root || probe.scratchApplications.empty()) {
@@ -306,36 +297,7 @@ std::optional<RefusingFixture> makeRefusingFixture(const LaunchProbe& probe) {
     if (error) {
         return std::nullopt;
     }
-    std::string pattern = (temporary / "vorlane-probe-refuses-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        return std::nullopt;
-    }
-    RefusingFixture fixture{probe.scratchApplications /
-                                (std::string(refusingLauncherID) + ".desktop"),
-                            fs::path(pattern)};
-    const auto program = fixture.folder / "refuses-to-launch";
-    {
-        std::ofstream out(program);
-        out << "#!" << (fixture.folder / "no-such-interpreter").string() << "\n";
-    }
-    // Executable, so the entry reads as an installed application, but its interpreter does not
-    // exist: the system refuses to start it.
-    ::chmod(program.c_str(), 0700);
-    fs::create_directories(probe.scratchApplications, error);
-    std::ofstream entry(fixture.entry, std::ios::trunc);
-    entry << refusingDesktopEntry(program);
-    entry.close();
-    if (!entry || !fs::is_regular_file(fixture.entry)) {
-        fs::remove_all(fixture.folder, error);
-        return std::nullopt;
-    }
-    return fixture;
-}
-
-void removeRefusingFixture(const RefusingFixture& fixture) {
-    std::error_code error;
-    fs::remove(fixture.entry, error);
-    fs::remove_all(fixture.folder, error);
+    return buildRefusingFixture(probe.scratchApplications, temporary);
 }
 
 platform::Task<void> runUninstalledLeg(Probe probe) {
@@ -633,6 +595,40 @@ std::string appLaunchVerdictLine(const std::vector<std::string>& failures,
 std::string refusingDesktopEntry(const std::filesystem::path& program) {
     return "[Desktop Entry]\nType=Application\nName=Refuses To Launch\nExec=\"" + program.string() +
            "\"\nTerminal=false\n";
+}
+
+std::optional<RefusingFixture> buildRefusingFixture(const fs::path& applicationsFolder,
+                                                    const fs::path& temporaryFolder) {
+    std::string pattern = (temporaryFolder / "vorlane-probe-refuses-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        return std::nullopt;
+    }
+    RefusingFixture fixture{applicationsFolder / (std::string(refusingLauncherID) + ".desktop"),
+                            fs::path(pattern)};
+    const auto program = fixture.folder / "refuses-to-launch";
+    {
+        std::ofstream out(program);
+        out << "#!" << (fixture.folder / "no-such-interpreter").string() << "\n";
+    }
+    // Executable, so the entry reads as an installed application, but its interpreter does not
+    // exist: the system refuses to start it.
+    ::chmod(program.c_str(), 0700);
+    std::error_code error;
+    fs::create_directories(applicationsFolder, error);
+    std::ofstream entry(fixture.entry, std::ios::trunc);
+    entry << refusingDesktopEntry(program);
+    entry.close();
+    if (!entry || !fs::is_regular_file(fixture.entry)) {
+        removeRefusingFixture(fixture);
+        return std::nullopt;
+    }
+    return fixture;
+}
+
+void removeRefusingFixture(const RefusingFixture& fixture) {
+    std::error_code error;
+    fs::remove(fixture.entry, error);
+    fs::remove_all(fixture.folder, error);
 }
 
 void runAppLaunchActivateProbe(const ProbeRun& probe) {

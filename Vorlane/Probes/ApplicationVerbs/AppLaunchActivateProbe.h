@@ -88,6 +88,21 @@ std::string appLaunchVerdictLine(const std::vector<std::string>& failures,
 // probe makes with an interpreter that does not exist).
 std::string refusingDesktopEntry(const std::filesystem::path& program);
 
+// The refusing application as built: its desktop entry, named as the refusing launcher, in the
+// applications folder, and the private folder holding the program its Exec names.
+struct RefusingFixture {
+    std::filesystem::path entry;
+    std::filesystem::path folder;
+};
+
+// Makes a private folder in `temporaryFolder` holding the program, and writes the entry into
+// `applicationsFolder` (made when missing), replacing one there; none, having left nothing,
+// when either cannot be made.
+std::optional<RefusingFixture> buildRefusingFixture(const std::filesystem::path& applicationsFolder,
+                                                    const std::filesystem::path& temporaryFolder);
+// Removes the entry and the private folder; failures are ignored.
+void removeRefusingFixture(const RefusingFixture& fixture);
+
 // The probe's entry: starts the run on the launch's executor; the run ends the process.
 void runAppLaunchActivateProbe(const ProbeRun& run);
 
