@@ -26,9 +26,12 @@ bool stillRunsAsLaunched(const platform::Workspace& workspace, const DisposableI
 
 std::vector<std::int32_t> runningPIDs(const platform::Workspace& workspace,
                                       const std::string& bundleID) {
+    // The desktop may spell the desktop-file id ("....desktop") of the identifier asked for.
+    const std::string wanted = platform::withoutDesktopSuffix(bundleID);
     std::vector<std::int32_t> pids;
     for (const auto& application : workspace.runningApplications()) {
-        if (application.bundleID == bundleID) {
+        if (application.bundleID &&
+            platform::withoutDesktopSuffix(*application.bundleID) == wanted) {
             pids.push_back(application.pid);
         }
     }
@@ -128,8 +131,11 @@ DisposableWindowSpawner::spawn(std::shared_ptr<Shared> shared, std::string bundl
     while (shared->executor->now() < deadline) {
         for (const auto pid : runningPIDs(*shared->workspace, bundleID)) {
             if (earlier.count(pid) == 0) {
-                shared->launched[pid] =
-                    DisposableInstance{pid, bundleID, shared->workspace->processStartTime(pid)};
+                // Remembered as the desktop names it, which is what later reads compare.
+                const auto running = shared->workspace->runningApplication(pid);
+                shared->launched[pid] = DisposableInstance{
+                    pid, running && running->bundleID ? *running->bundleID : bundleID,
+                    shared->workspace->processStartTime(pid)};
                 co_return pid;
             }
         }

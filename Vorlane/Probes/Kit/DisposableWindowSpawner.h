@@ -40,8 +40,8 @@ struct DisposableInstance {
 // the same application identifier and the same start time, both known.
 bool stillRunsAsLaunched(const platform::Workspace& workspace, const DisposableInstance& instance);
 
-// The process identifiers of the running applications with that identifier, in the workspace's
-// order.
+// The process identifiers of the running applications with that identifier (with or without the
+// desktop-file suffix ".desktop"), in the workspace's order.
 std::vector<std::int32_t> runningPIDs(const platform::Workspace& workspace,
                                       const std::string& bundleID);
 

@@ -78,6 +78,8 @@ protected:
     bool launchStarts = true;
     bool startTimeKnown = true;
     std::int32_t nextPID = 700;
+    // How the desktop names the instance.
+    std::string appearsAs = editor;
     std::vector<Launch> launches;
 
     std::shared_ptr<SimulatedDesktop> desktop = SimulatedDesktop::create();
@@ -91,8 +93,8 @@ protected:
             }
             if (appearsAfter) {
                 const auto pid = nextPID++;
-                auto appear = [desktop = desktop, pid, known = startTimeKnown] {
-                    desktop->addApplication(pid, editor);
+                auto appear = [desktop = desktop, pid, known = startTimeKnown, as = appearsAs] {
+                    desktop->addApplication(pid, as);
                     if (!known) {
                         desktop->setProcessStartTime(pid, std::nullopt);
                     }
@@ -145,6 +147,24 @@ TEST_F(DisposableWindowSpawnerTest, AnswersTheNewInstanceNeverTheUsers) {
     EXPECT_FALSE(spawner.launchedInstance(900));
     EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
     EXPECT_FALSE(spawner.stillRunsAsLaunched(900));
+}
+
+TEST_F(DisposableWindowSpawnerTest, AnInstanceNamedByItsDesktopFileIdIsStillTheOneLaunched) {
+    // The live desktop spells the desktop-file id where the probe names the bare identifier.
+    appearsAs = editor + ".desktop";
+    desktop->addApplication(900, appearsAs); // the user's
+    const auto pid = spawnEditor();
+    EXPECT_EQ(pid, 700);
+    const auto instance = spawner.launchedInstance(700);
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->bundleID, appearsAs);
+    EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
+    EXPECT_EQ(runningPIDs(*desktop, editor), (std::vector<std::int32_t>{700, 900}));
+    EXPECT_TRUE(runningPIDs(*desktop, editor + "plus").empty());
+    finish(spawner.terminateDisposableProcess(700));
+    EXPECT_EQ(signals(), (std::vector<std::string>{"terminate application 700"}));
+    EXPECT_FALSE(desktop->runningApplication(700));
+    EXPECT_TRUE(desktop->runningApplication(900));
 }
 
 TEST_F(DisposableWindowSpawnerTest, LooksAtOnceThenEveryQuarterSecondForFiveSeconds) {
