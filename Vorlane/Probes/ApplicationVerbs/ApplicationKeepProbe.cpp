@@ -495,7 +495,7 @@ std::string evidenceFolderRefusal(const fs::path& folder,
         std::error_code eachError;
         const auto canonical = fs::weakly_canonical(each, eachError);
         const auto guarded = eachError ? each.lexically_normal() : canonical;
-        if (within(target, guarded) || within(guarded, target)) {
+        if (within(target, guarded)) {
             return "the evidence folder " + target.string() +
                    " would replace the stores' own "
                    "files in " +

@@ -36,8 +36,8 @@ bool leavesNoGap(const std::vector<std::string>& titlesOn,
                  std::size_t separatorsOff);
 
 // Why a folder may not receive the evidence copies (their names are the stores' own, and
-// whatever stands there is replaced): it is, holds or lies inside the support folder or the
-// launch's store root. Empty when it may.
+// whatever stands there is replaced): it is or lies inside the support folder or the launch's
+// store root. Empty when it may.
 std::string evidenceFolderRefusal(const std::filesystem::path& folder,
                                   const std::vector<std::filesystem::path>& protectedFolders);
 

@@ -2,7 +2,7 @@
 // application was first seen, the same process must come forward with no instance added, a
 // launcher that starts nothing must also return within the watch, and the lines print in their
 // one form. The application that cannot start is a real desktop entry the desktop reads but
-// cannot launch, and it leaves nothing behind once removed.
+// cannot run, and it leaves nothing behind once removed.
 #include "Vorlane/Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
 
 #include "Platform/Applications/DesktopEntryDirectory.h"
@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+
+extern char** environ;
 
 namespace vorlane::probes {
 namespace {
@@ -113,9 +120,21 @@ TEST(AppLaunchActivateProbe, TheRefusingApplicationIsInstalledButCannotStartAndL
     const auto entry = directory->lookup(std::string(refusingLauncherID));
     ASSERT_TRUE(entry) << "the desktop must take it for an installed application";
     EXPECT_EQ(entry->location, fixture->entry.string());
-    const auto launched = directory->launch(std::string(refusingLauncherID));
-    EXPECT_FALSE(launched.started);
-    EXPECT_FALSE(launched.pid);
+    // Whatever launches it (the desktop may start a launch helper first), the program its Exec
+    // names never runs: its interpreter does not exist.
+    const auto program = fixture->folder / "refuses-to-launch";
+    EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+    pid_t child = 0;
+    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    const int spawned =
+        ::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    if (spawned == 0) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+        EXPECT_EQ(spawned, ENOENT);
+    }
 
     removeRefusingFixture(*fixture);
     EXPECT_FALSE(directory->lookup(std::string(refusingLauncherID)));

@@ -151,7 +151,7 @@ TEST_F(DisposableWindowSpawnerTest, AnswersTheNewInstanceNeverTheUsers) {
 
 TEST_F(DisposableWindowSpawnerTest, AnInstanceNamedByItsDesktopFileIdIsStillTheOneLaunched) {
     // The live desktop spells the desktop-file id where the probe names the bare identifier.
-    appearsAs = editor + ".desktop";
+    appearsAs = std::string(editor) + ".desktop";
     desktop->addApplication(900, appearsAs); // the user's
     const auto pid = spawnEditor();
     EXPECT_EQ(pid, 700);
@@ -160,8 +160,10 @@ TEST_F(DisposableWindowSpawnerTest, AnInstanceNamedByItsDesktopFileIdIsStillTheO
     EXPECT_EQ(instance->bundleID, appearsAs);
     EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
     EXPECT_EQ(runningPIDs(*desktop, editor), (std::vector<std::int32_t>{700, 900}));
-    EXPECT_TRUE(runningPIDs(*desktop, editor + "plus").empty());
-    finish(spawner.terminateDisposableProcess(700));
+    EXPECT_TRUE(runningPIDs(*desktop, std::string(editor) + "plus").empty());
+    auto ending = spawner.terminateDisposableProcess(700);
+    executor.runUntilIdle();
+    ASSERT_TRUE(ending.isReady());
     EXPECT_EQ(signals(), (std::vector<std::string>{"terminate application 700"}));
     EXPECT_FALSE(desktop->runningApplication(700));
     EXPECT_TRUE(desktop->runningApplication(900));
