@@ -118,6 +118,8 @@ struct LaunchProbe {
     std::shared_ptr<platform::ApplicationDirectory> applications;
     // The target's instances the probe brought up, as each was when first seen.
     std::vector<DisposableInstance> launched;
+    // Those that ran before the probe started: never the probe's to end.
+    std::vector<DisposableInstance> preexisting;
 
     explicit LaunchProbe(ProbeRun probe) : run(std::move(probe)), report(run.output) {}
 };
@@ -155,8 +157,11 @@ bool frontmost(const LaunchProbe& probe, std::string_view bundleID) {
 void noteTargetInstances(LaunchProbe& probe) {
     for (const auto& application : instancesOf(probe, launchTargetID)) {
         const auto pid = application.pid;
-        const bool known = std::any_of(probe.launched.begin(), probe.launched.end(),
-                                       [pid](const auto& each) { return each.pid == pid; });
+        const auto same = [&](const DisposableInstance& each) {
+            return each.pid == pid && each.startTime == probe.workspace->processStartTime(pid);
+        };
+        const bool known = std::any_of(probe.launched.begin(), probe.launched.end(), same) ||
+                           std::any_of(probe.preexisting.begin(), probe.preexisting.end(), same);
         if (!known) {
             probe.launched.push_back(DisposableInstance{pid, application.bundleID.value_or(""),
                                                         probe.workspace->processStartTime(pid)});
@@ -457,7 +462,12 @@ platform::Task<void> run(ProbeRun run) {
         "probe.launcher", apps, probe->reader, [] { return LauncherArrangement::ownSection; },
         nullptr);
 
-    if (runs(*probe, launchTargetID)) {
+    for (const auto& application : instancesOf(*probe, launchTargetID)) {
+        probe->preexisting.push_back(
+            DisposableInstance{application.pid, application.bundleID.value_or(""),
+                               probe->workspace->processStartTime(application.pid)});
+    }
+    if (!probe->preexisting.empty()) {
         for (const auto* name : {"ac1", "ac2", "ac5"}) {
             probe->report.skippedAsUnmeasured(name, alreadyRunning);
         }
