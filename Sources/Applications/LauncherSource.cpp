@@ -28,8 +28,8 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
                 kept.push_back(before);
             }
         }
+        *listed = kept;
     }
-    *listed = kept;
     const std::string section(launcherSection(arrangement()));
     const TextSet onBar = ApplicationItem::orderTraits(order);
     std::vector<SourceItem> items;

@@ -65,7 +65,7 @@ private:
     ArrangementReader arrangement_;
     std::shared_ptr<FileProbe> files_;
     SourceRegistrationSlot registration_;
-    // What the last poll listed (read only by the planted fault).
+    // What the last poll listed, kept only while the planted fault is armed.
     std::shared_ptr<std::vector<KeptApplications::KeptApplication>> listed_ =
         std::make_shared<std::vector<KeptApplications::KeptApplication>>();
 };
