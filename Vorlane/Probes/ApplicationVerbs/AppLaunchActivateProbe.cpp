@@ -192,9 +192,17 @@ std::vector<std::int32_t> targetInstances(const LaunchProbe& probe) {
     return pids;
 }
 
+// Forces what is left of the instances the probe brought up: through the desktop while it lists
+// them (its identifiers are its own, and may be no process's at all), by the process identifier
+// only for one the desktop no longer lists whose process still runs as it came up.
 void endSurvivors(const LaunchProbe& probe) {
     for (const auto& instance : probe.launched) {
-        if (processLives(probe, instance) && probe.run.output.forceTerminate) {
+        if (!processLives(probe, instance)) {
+            continue;
+        }
+        if (probe.workspace->runningApplication(instance.pid)) {
+            (void)probe.workspace->forceTerminate(instance.pid);
+        } else if (probe.run.output.forceTerminate) {
             (void)probe.run.output.forceTerminate(instance.pid);
         }
     }

@@ -275,8 +275,14 @@ void finish(const std::shared_ptr<KeepStage>& stage) {
     const auto line = applicationKeepVerdictLine(report.failures(), report.unmeasuredCriteria());
     const bool passed = report.passed();
     const std::string prefix = std::string(passed ? "OK " : "FAIL ") + std::string(tag) + " ";
-    // Only the helper the spawner launched, while its identifier still names it, is ended.
+    // Only the helper the spawner launched, while its identifier still names it, is ended, and
+    // through the desktop, whose identifiers may be no process's at all (a simulated one's).
     const auto spawner = stage->spawner;
+    for (const auto pid : stage->pids) {
+        if (spawner) {
+            (void)spawner->forceTerminateLaunched(pid);
+        }
+    }
     report.finishTerminatingProcesses(
         tag, passed, line.substr(prefix.size()), stage->pids,
         [spawner](std::int32_t pid) { return spawner && spawner->stillRunsAsLaunched(pid); });
