@@ -1,6 +1,8 @@
 // Running applications from the workspace, installed ones from the index, and launching.
 #include "Hosting/Services/LiveAppService.h"
 
+#include "Platform/Applications/DesktopEntryReader.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -38,8 +40,12 @@ LiveAppService::LiveAppService(std::shared_ptr<InstalledApplicationIndex> instal
 
 std::optional<platform::RunningApplication>
 LiveAppService::runningApplication(const std::string& bundleID) const {
+    // The desktop names a running application by its desktop-file id ("org.example.Editor.desktop")
+    // while a launcher may keep the bare identifier: both name one application.
+    const std::string wanted = platform::withoutDesktopSuffix(bundleID);
     for (const auto& application : workspace_->runningApplications()) {
-        if (application.bundleID == bundleID) {
+        if (application.bundleID &&
+            platform::withoutDesktopSuffix(*application.bundleID) == wanted) {
             return application;
         }
     }
@@ -76,7 +82,8 @@ std::vector<std::string> LiveAppService::runningApps() const {
 
 platform::Task<void> LiveAppService::activate(std::string bundleID) {
     platform::assertMainThread("LiveAppService.activate");
-    if (const auto running = runningApplication(bundleID)) {
+    const auto running = runningApplication(bundleID);
+    if (running && !platform::plantedFault(activateStartsSecondInstanceFault)) {
         workspace_->activate(running->pid);
         return nothing();
     }

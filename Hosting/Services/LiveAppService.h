@@ -12,9 +12,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
+
+// The planted fault of activation: a running application is launched again instead of being
+// brought forward.
+inline constexpr std::string_view activateStartsSecondInstanceFault =
+    "activate-starts-a-second-instance";
 
 // Main thread only; nothing fails. Made through create().
 class LiveAppService final : public AppService,
@@ -38,6 +44,8 @@ public:
     platform::Task<void> hide(std::string bundleID) override;
     platform::Task<void> hideOthers(std::string exceptBundleID) override;
 
+    // The first running application with the identifier, with or without the desktop-file
+    // suffix ".desktop".
     std::optional<platform::RunningApplication>
     runningApplication(const std::string& bundleID) const;
 

@@ -118,7 +118,7 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                         "menus", "windows"});
+                         "menus", "windows", "comesForward"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -152,6 +152,7 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     if (auto windows = reader.optionalMember("windows")) {
         installed.windows = readStrings(*windows);
     }
+    installed.comesForward = reader.optionalBoolean("comesForward").value_or(false);
     return installed;
 }
 
@@ -298,7 +299,8 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         const std::string name = found->second.name;
         const auto menus = found->second.menus;
         const std::vector<std::string> windows = found->second.windows;
-        const auto run = [weak, id, number, name, menus, windows] {
+        const bool forward = found->second.comesForward;
+        const auto run = [weak, id, number, name, menus, windows, forward] {
             if (const auto held = weak.lock()) {
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
@@ -308,6 +310,9 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
                     description.pid = number;
                     description.title = title;
                     held->focusWindow(held->addWindow(description));
+                }
+                if (forward) {
+                    held->activateApplication(number);
                 }
             }
         };

@@ -14,8 +14,8 @@
 // "slow"), menus whose items' presses open a window or quit it, and documents open (a window
 // each, in the action log as "open"). "installed" lists the installed applications (id, name,
 // content types, desktop actions, a launch latency in seconds, a launch failure's text, the
-// titles of the windows and the menus a new instance has): a launch answers a new pid at once and the
-// instance runs after the latency. "recents" stages the
+// titles of the windows and the menus a new instance has, whether it comes forward): a launch
+// answers a new pid at once and the instance runs after the latency. "recents" stages the
 // recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
@@ -77,6 +77,9 @@ struct SimulatedStageInstalled {
     // The windows (by title) every new instance opens as it starts, on the current desktop, the
     // last one focused: an editor's untitled document.
     std::vector<std::string> windows;
+    // A new instance comes to the front once it runs, as a window manager focuses a newly shown
+    // window.
+    bool comesForward = false;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };

@@ -1,11 +1,13 @@
 // Launcher items from the launcher membership, and applications taken from drops.
 #include "Sources/Applications/LauncherSource.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Applications/ApplicationItem.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Files/FileUrl.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane {
@@ -14,10 +16,20 @@ namespace {
 
 platform::Task<std::vector<SourceItem>>
 collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipReader> reader,
-                 LauncherSource::ArrangementReader arrangement, std::vector<OrderedItem> order) {
+                 LauncherSource::ArrangementReader arrangement, std::vector<OrderedItem> order,
+                 std::shared_ptr<std::vector<KeptApplications::KeptApplication>> listed) {
     platform::assertMainThread("LauncherSource.items");
-    const std::vector<KeptApplications::KeptApplication> kept =
-        KeptApplications::kept(reader->current());
+    std::vector<KeptApplications::KeptApplication> kept = KeptApplications::kept(reader->current());
+    if (platform::plantedFault(launcherKeepsUnkeptFault)) {
+        // The planted fault: an application listed before stays listed once it is no longer kept.
+        for (const auto& before : *listed) {
+            if (std::none_of(kept.begin(), kept.end(),
+                             [&](const auto& now) { return now.identity == before.identity; })) {
+                kept.push_back(before);
+            }
+        }
+        *listed = kept;
+    }
     const std::string section(launcherSection(arrangement()));
     const TextSet onBar = ApplicationItem::orderTraits(order);
     std::vector<SourceItem> items;
@@ -54,7 +66,7 @@ LauncherSource::LauncherSource(std::string id, std::shared_ptr<AppService> apps,
       arrangement_(std::move(arrangement)), files_(std::move(files)) {}
 
 platform::Task<std::vector<SourceItem>> LauncherSource::items(std::vector<OrderedItem> order) {
-    return collectLaunchers(apps_, membershipReader_, arrangement_, std::move(order));
+    return collectLaunchers(apps_, membershipReader_, arrangement_, std::move(order), listed_);
 }
 
 platform::Task<std::optional<ItemIdentity>> LauncherSource::pinTarget(DropInfo drop) {

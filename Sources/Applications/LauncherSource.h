@@ -5,6 +5,7 @@
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
+#include "Sources/Applications/KeptApplications.h"
 #include "Sources/Applications/LauncherArrangement.h"
 #include "Sources/Common/SourceRegistrationSlot.h"
 #include "Sources/Files/FileProbe.h"
@@ -13,9 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
+
+// The planted fault of the launchers: an application no longer kept keeps its launcher.
+inline constexpr std::string_view launcherKeepsUnkeptFault = "launcher-keeps-an-unkept-application";
 
 // Main thread only. Made through create() because registering hands the registry a shared
 // reference to it.
@@ -60,6 +65,9 @@ private:
     ArrangementReader arrangement_;
     std::shared_ptr<FileProbe> files_;
     SourceRegistrationSlot registration_;
+    // What the last poll listed, kept only while the planted fault is armed.
+    std::shared_ptr<std::vector<KeptApplications::KeptApplication>> listed_ =
+        std::make_shared<std::vector<KeptApplications::KeptApplication>>();
 };
 
 } // namespace vorlane

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Geometry/ScreenMetrics.h"
+#include "Platform/Applications/ApplicationDirectory.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ProgramFactories.h"
@@ -21,6 +22,9 @@ namespace vorlane {
 struct ProgramBarBase {
     BarControllerServices services;
     ProgramFactoryInputs inputs;
+    // The installed applications the program launches from (the index reads the same ones);
+    // null where a test gives none.
+    std::shared_ptr<platform::ApplicationDirectory> applications;
 };
 
 using ProgramBarBaseMaker = std::function<std::optional<ProgramBarBase>()>;

@@ -13,6 +13,8 @@
 #include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbQuitProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/ApplicationVerbsProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/AppLaunchActivateProbe.h"
+#include "Vorlane/Probes/ApplicationVerbs/ApplicationKeepProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -141,7 +143,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"APPLICATION-VERB-FORCE-QUIT", &runApplicationVerbForceQuitProbe}},
-        {27, "VORLANE_PROBE_APPLICATION_KEEP", set, 0, task, {"APPLICATION-KEEP"}},
+        {27,
+         "VORLANE_PROBE_APPLICATION_KEEP",
+         set,
+         0,
+         task,
+         {"APPLICATION-KEEP", &runApplicationKeepProbe}},
         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
         {30, "VORLANE_PROBE_SETTINGS_KEYMAP", set, 0, task, {"SETTINGS-KEYMAP"}},
@@ -220,7 +227,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"DESKTOP-SWITCH", &runDesktopSwitchOnActivateProbe}},
-        {81, "VORLANE_PROBE_APP_LAUNCH", set, 0, task, {"APP-LAUNCH"}},
+        {81, "VORLANE_PROBE_APP_LAUNCH", set, 0, task, {"APP-LAUNCH", &runAppLaunchActivateProbe}},
         {82,
          "VORLANE_PROBE_CROSS_SPACE_ACTIVATE",
          set,

@@ -366,7 +366,7 @@ ProgramBarBase LiveBar::programBarBase(
     inputs.background.openPanels = std::make_shared<platform::QtOpenPanelPresenter>();
     inputs.background.alerts = std::make_shared<platform::QtAlertPresenter>();
     inputs.background.defaults = defaults_;
-    return ProgramBarBase{std::move(services), std::move(inputs)};
+    return ProgramBarBase{std::move(services), std::move(inputs), directory};
 }
 
 } // namespace vorlane::shell

@@ -133,8 +133,11 @@ DisposableWindowSpawner::spawn(std::shared_ptr<Shared> shared, std::string bundl
     while (shared->executor->now() < deadline) {
         for (const auto pid : runningPIDs(*shared->workspace, bundleID)) {
             if (earlier.count(pid) == 0) {
-                shared->launched[pid] =
-                    DisposableInstance{pid, bundleID, shared->workspace->processStartTime(pid)};
+                // Remembered as the desktop names it, which is what later reads compare.
+                const auto running = shared->workspace->runningApplication(pid);
+                shared->launched[pid] = DisposableInstance{
+                    pid, running && running->bundleID ? *running->bundleID : bundleID,
+                    shared->workspace->processStartTime(pid)};
                 co_return pid;
             }
         }

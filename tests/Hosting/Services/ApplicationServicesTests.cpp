@@ -137,6 +137,26 @@ TEST_F(ApplicationServicesTest, ActivatingARunningApplicationNeverStartsASecondI
     EXPECT_EQ(desktop->frontmostApplication()->pid, 10);
 }
 
+TEST_F(ApplicationServicesTest, ARunningApplicationIsFoundWhicheverSpellingOfItsIdentifier) {
+    // The desktop spells the desktop-file id, the launcher the bare one, and the other way round.
+    for (const auto& [running, asked] : std::vector<std::pair<std::string, std::string>>{
+             {"org.example.Editor.desktop", "org.example.Editor"},
+             {"org.example.Editor", "org.example.Editor.desktop"},
+         }) {
+        auto workspace = platform::SimulatedDesktop::create();
+        workspace->addApplication(10, running);
+        auto service = LiveAppService::create(index, workspace, directory, executor);
+        const auto launchesBefore = directory->launches().size();
+        complete(service->activate(asked));
+        EXPECT_EQ(directory->launches().size(), launchesBefore) << running << " / " << asked;
+        ASSERT_TRUE(workspace->frontmostApplication()) << running << " / " << asked;
+        EXPECT_EQ(workspace->frontmostApplication()->pid, 10);
+    }
+    // Another application whose identifier merely begins the same way is not it.
+    desktop->addApplication(11, std::string("org.example.EditorPlus.desktop"));
+    EXPECT_FALSE(apps->runningApplication("org.example.Editor"));
+}
+
 TEST_F(ApplicationServicesTest, ActivatingAnInstalledApplicationLaunchesItOnALaterTurn) {
     auto task = apps->activate("org.example.Editor");
     EXPECT_TRUE(directory->launches().empty()) << "the caller does not wait for the launch";

@@ -148,6 +148,7 @@ constexpr std::string_view fixtureStage = R"({
                                                    "name": "Recently Played"}]},
     {"id": "app.vorlane.fixture.editor", "name": "Fixture Editor",
      "contentTypes": ["text/plain"], "launchLatency": 0.25, "windows": ["Untitled"],
+     "comesForward": true,
      "menus": [{"title": "File", "items": [{"title": "New", "opensWindow": "Untitled 2"}]}]},
     {"id": "app.vorlane.fixture.viewer", "contentTypes": ["image/png"],
      "launchFailure": "cannot start"}
@@ -181,7 +182,9 @@ TEST(SimulatedDesktopStage, ReadsTheFixtureApplicationsBehaviours) {
     ASSERT_EQ(stage.installed.size(), 3u);
     EXPECT_EQ(stage.installed[1].launchLatency, std::chrono::milliseconds(250));
     EXPECT_EQ(stage.installed[1].menus,
-              (std::vector<SimulatedStageMenu>{{"File", {{"New", true, "Untitled", false}}}}));
+              (std::vector<SimulatedStageMenu>{{"File", {{"New", true, "Untitled 2", false}}}}));
+    EXPECT_FALSE(stage.installed[0].comesForward);
+    EXPECT_TRUE(stage.installed[1].comesForward);
     EXPECT_EQ(stage.installed[2].name, "app.vorlane.fixture.viewer");
     EXPECT_EQ(stage.installed[2].launchFailure, "cannot start");
     ASSERT_TRUE(stage.recents);
@@ -203,6 +206,7 @@ TEST(SimulatedDesktopStage, RefusesFixtureBehavioursItCannotStage) {
              R"({"installed": [{"id": "a", "launchLatency": -1}]})",
              R"({"installed": [{"id": "a", "launchLatency": 1e308}]})",
              R"({"installed": [{"id": "a", "actions": [{"id": "x"}]}]})",
+             R"({"installed": [{"id": "a", "comesForward": "yes"}]})",
              R"({"recents": {"store": "lost"}})",
              R"({"recents": {"documents": [{"path": "/etc/passwd", "application": "a"}]}})",
              R"({"recents": {"documents": [{"path": "../out.txt", "application": "a"}]}})",
@@ -351,6 +355,9 @@ TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterThei
     ASSERT_TRUE(running);
     EXPECT_EQ(running->bundleID, "app.vorlane.fixture.player");
     EXPECT_EQ(running->localizedName, "Fixture Player");
+    // Not staged to come forward: the one in front stays there.
+    const auto front = desktop->frontmostApplication();
+    EXPECT_NE(front ? front->pid : 0, static_cast<std::int32_t>(*player.pid));
 
     // After its latency: a second editor beside the staged one.
     const auto editor = directory->launch("app.vorlane.fixture.editor");

@@ -168,6 +168,26 @@ TEST_F(DisposableWindowSpawnerTest, AnInstanceTheWorkspaceNamesByItsDesktopFileI
     EXPECT_FALSE(namesSameApplication(std::nullopt, "a.b"));
 }
 
+TEST_F(DisposableWindowSpawnerTest, AnInstanceNamedByItsDesktopFileIdIsStillTheOneLaunched) {
+    // The live desktop spells the desktop-file id where the probe names the bare identifier.
+    appearsAs = std::string(editor) + ".desktop";
+    desktop->addApplication(900, appearsAs); // the user's
+    const auto pid = spawnEditor();
+    EXPECT_EQ(pid, 700);
+    const auto instance = spawner.launchedInstance(700);
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->bundleID, appearsAs);
+    EXPECT_TRUE(spawner.stillRunsAsLaunched(700));
+    EXPECT_EQ(runningPIDs(*desktop, editor), (std::vector<std::int32_t>{700, 900}));
+    EXPECT_TRUE(runningPIDs(*desktop, std::string(editor) + "plus").empty());
+    auto ending = spawner.terminateDisposableProcess(700);
+    executor.runUntilIdle();
+    ASSERT_TRUE(ending.isReady());
+    EXPECT_EQ(signals(), (std::vector<std::string>{"terminate application 700"}));
+    EXPECT_FALSE(desktop->runningApplication(700));
+    EXPECT_TRUE(desktop->runningApplication(900));
+}
+
 TEST_F(DisposableWindowSpawnerTest, LooksAtOnceThenEveryQuarterSecondForFiveSeconds) {
     struct Case {
         std::optional<platform::Duration> appearsAfter;
