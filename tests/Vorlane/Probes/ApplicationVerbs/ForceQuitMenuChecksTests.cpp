@@ -73,8 +73,7 @@ TEST(ForceQuitMenuChecks, LauncherBlockCountsEveryTitleInAnyOrder) {
          true},
         {{"Force Quit", "Quit", "Show All Windows", "Show in Files", "Hide Others", "Hide"}, true},
         {{"Hide", "Hide Others", "Show in Files", "Show All Windows", "Quit"}, false},
-        {{"Hide", "Hide Others", "Show in Files", "Show All Windows", "Quit", "Force Quit"},
-         false},
+        {{"Hide", "Hide Others", "Show in Files", "Show All Windows", "Quit", "Force Quit"}, false},
         {{}, false},
     };
     for (const auto& [titles, expected] : cases) {
