@@ -73,7 +73,9 @@ TEST(ForceQuitMenuChecks, LauncherBlockCountsEveryTitleInAnyOrder) {
          true},
         {{"Force Quit", "Quit", "Show All Windows", "Show in Files", "Hide Others", "Hide"}, true},
         {{"Hide", "Hide Others", "Show in Files", "Show All Windows", "Quit"}, false},
-        {{"Hide", "Hide Others", "Show in Files", "Show All Windows", "Quit", "Force Quit"}, false},
+        // A row of another title is not the block's.
+        {{"Hide", "Hide Others", "Reveal in Files", "Show All Windows", "Quit", "Force Quit"},
+         false},
         {{}, false},
     };
     for (const auto& [titles, expected] : cases) {
