@@ -12,6 +12,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 
 namespace vorlane::probes {
 
@@ -341,13 +342,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {187, "VORLANE_PROBE_CANVAS_CONTAINMENT", set, 0, task, {"CANVAS-CONTAINMENT"}},
         {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP"}},
         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW"}},
-        {190, "VORLANE_PROBE_ASSET_LIBRARY", set, 0, task, {"ASSET-LIBRARY"}},
+        {190,
+         "VORLANE_PROBE_ASSET_LIBRARY",
+         set,
+         0,
+         task,
+         {"ASSET-LIBRARY", &runAssetLibraryProbe}},
         {191,
          "VORLANE_PROBE_ASSET_LIBRARY_REAL_COPY_DIR",
          set,
          0,
          call,
-         {"ASSET-LIBRARY-REAL-COPY"}},
+         {"ASSET-LIBRARY-REAL-COPY", &runAssetLibraryRealCopyProbe}},
         {192, "VORLANE_PROBE_ASSET_METADATA", set, 0, task, {"ASSET-METADATA"}},
         {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
         {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},

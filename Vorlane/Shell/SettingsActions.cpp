@@ -280,7 +280,7 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
     };
     a.deleteAsset = [weak](const std::string& hash) {
         return withBar(weak, std::vector<SettingsListRow>{},
-                       [&](SettingsBarPort& bar) { return bar.deleteMediaAsset(hash); });
+                       [&](SettingsBarPort& bar) { return deleteLibraryEntryUnlessWorn(hash, bar); });
     };
     a.assetSweepStatusRead = [weak] {
         return withBar(weak, AssetSweepStatus::nothingToReclaim(),
