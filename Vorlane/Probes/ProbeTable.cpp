@@ -13,6 +13,7 @@
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
+#include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 
 namespace vorlane::probes {
 
@@ -354,7 +355,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"ASSET-LIBRARY-REAL-COPY", &runAssetLibraryRealCopyProbe}},
-        {192, "VORLANE_PROBE_ASSET_METADATA", set, 0, task, {"ASSET-METADATA"}},
+        {192,
+         "VORLANE_PROBE_ASSET_METADATA",
+         set,
+         0,
+         task,
+         {"ASSET-METADATA", &runAssetMetadataProbe}},
         {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
         {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},
         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},

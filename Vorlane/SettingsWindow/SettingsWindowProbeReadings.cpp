@@ -11,11 +11,11 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPixmap>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>

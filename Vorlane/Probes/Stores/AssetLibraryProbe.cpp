@@ -51,37 +51,6 @@ std::vector<std::uint8_t> utf8(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-SettingsList libraryListDeclaration() {
-    SettingsList list;
-    list.key = std::string(AssetLibraryText::listViewKey);
-    list.label = std::string(AssetLibraryText::listLabel);
-    list.caption = std::string(AssetLibraryText::listCaption);
-    list.reorders = false;
-    list.rowMenuLabel = "More actions";
-    list.emptyState =
-        SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage), std::nullopt};
-    return list;
-}
-
-// An image of the list over `rows`, into the evidence folder when there is one.
-void writeListImage(const std::optional<fs::path>& folder, std::string_view name,
-                    std::function<Rows()> rows) {
-    if (!folder) {
-        return;
-    }
-    InertHostActionDependencies dependencies;
-    dependencies.libraryRows = rows ? std::move(rows) : [] { return Rows{}; };
-    const auto actions = inertSettingsHostActions(std::move(dependencies));
-    auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
-    if (!controls) {
-        return;
-    }
-    if (const auto png =
-            SettingsWindowProbeReadings::listImagePNG(libraryListDeclaration(), *controls)) {
-        (void)writeProbeEvidence(*folder, name, *png);
-    }
-}
-
 // The menu's entries, as a list of one row each, titled by the entry; a disabled entry shows
 // as a row that is off.
 void writeMenuImage(const std::optional<fs::path>& folder, std::string_view name,
@@ -95,7 +64,7 @@ void writeMenuImage(const std::optional<fs::path>& folder, std::string_view name
         row.isOn = item.isEnabled;
         rows.push_back(std::move(row));
     }
-    writeListImage(folder, name, [rows] { return rows; });
+    writeLibraryListImage(folder, name, [rows] { return rows; });
 }
 
 struct FileReadings {
@@ -128,21 +97,9 @@ struct Fixture {
     std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<shell::SettingsBarPort> port;
     std::optional<fs::path> evidence;
-    ProbeReport* report = nullptr;
-    // The check under way; each one reports OK once the next begins.
-    std::string step;
+    StoreProbeSteps* steps = nullptr;
 
-    void at(std::string_view name) {
-        if (!step.empty()) {
-            report->criterion(step, true);
-        }
-        step = name;
-    }
-    void conclude(const std::optional<std::string>& failure) {
-        if (!step.empty()) {
-            report->criterion(step, !failure, failure.value_or(std::string{}));
-        }
-    }
+    void at(std::string_view name) const { steps->at(name); }
 
     void pin(const std::string& hash) const {
         presets->setPinnedMaterial(BarMaterial::image(ImageRef::file(hash), MediaFill::fill,
@@ -174,13 +131,13 @@ platform::Task<std::optional<std::string>> check(Fixture& fixture) {
     if (!rows.empty()) {
         co_return "a fresh store already carries a row";
     }
-    writeListImage(fixture.evidence, "issue-1000-library-empty.png", fixture.rowsReader());
+    writeLibraryListImage(fixture.evidence, "issue-1000-library-empty.png", fixture.rowsReader());
 
     std::map<std::string, std::string> hashByKind;
     std::string shader;
     std::string image;
     std::string video;
-fixture.at("the-samples-land");
+    fixture.at("the-samples-land");
     try {
         video = (co_await fixture.bar.assets->store(assetLibraryVideoSample())).hash;
         image = (co_await fixture.bar.assets->store(assetLibraryImageSample())).hash;
@@ -246,8 +203,7 @@ fixture.at("the-samples-land");
     const fs::path landed = fixture.bar.root / "landed.html";
     try {
         platform::writeFileAtomically(landed, assetLibraryHTMLSample());
-        platform::writeFileAtomically(
-            landed, utf8("<!doctype html><html><body>bye</body></html>"));
+        platform::writeFileAtomically(landed, utf8("<!doctype html><html><body>bye</body></html>"));
     } catch (const std::exception&) {
         // The pick below reads whatever is there.
     }
@@ -263,7 +219,8 @@ fixture.at("the-samples-land");
     if (rows.size() != 5) {
         co_return "row count after landing is " + std::to_string(rows.size()) + ", not five";
     }
-    writeListImage(fixture.evidence, "issue-1000-library-populated.png", fixture.rowsReader());
+    writeLibraryListImage(fixture.evidence, "issue-1000-library-populated.png",
+                          fixture.rowsReader());
     fixture.pin(shader);
     (void)co_await fixture.rows();
 
@@ -275,15 +232,13 @@ fixture.at("the-samples-land");
         return shell::deleteLibraryEntryUnlessWorn(hash, *port);
     };
     const auto actions = inertSettingsHostActions(std::move(dependencies));
-    const auto controls =
-        SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
+    const auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
     if (!controls || !controls->menuItems) {
         co_return "the Library list's own catalog key resolved to no controls";
     }
     fixture.at("the-worn-row-menu-is-the-disabled-reason");
     const auto pinnedMenu = controls->menuItems(shader);
-    if (pinnedMenu.size() != 1 ||
-        pinnedMenu[0].title != AssetLibraryText::pinnedRemoveReasonText ||
+    if (pinnedMenu.size() != 1 || pinnedMenu[0].title != AssetLibraryText::pinnedRemoveReasonText ||
         pinnedMenu[0].isEnabled) {
         std::vector<std::string> titles;
         for (const auto& item : pinnedMenu) {
@@ -312,8 +267,8 @@ fixture.at("the-samples-land");
 
     fixture.at("an-unpinned-row-menu-offers-remove");
     const auto videoMenu = controls->menuItems(video);
-    if (videoMenu.size() != 1 || videoMenu[0].title != "Remove\u2026" ||
-        !videoMenu[0].isEnabled || !videoMenu[0].verb) {
+    if (videoMenu.size() != 1 || videoMenu[0].title != "Remove\u2026" || !videoMenu[0].isEnabled ||
+        !videoMenu[0].verb) {
         std::vector<std::pair<std::string, bool>> entries;
         for (const auto& item : videoMenu) {
             entries.emplace_back(item.title, item.isEnabled);
@@ -338,7 +293,8 @@ fixture.at("the-samples-land");
     if (!landedRemoval || co_await fixture.bar.assets->data(video)) {
         co_return "the deleted entry's bytes are still in the store";
     }
-    writeListImage(fixture.evidence, "issue-1003-library-after-delete.png", fixture.rowsReader());
+    writeLibraryListImage(fixture.evidence, "issue-1003-library-after-delete.png",
+                          fixture.rowsReader());
     fixture.at("the-formerly-worn-entry-goes");
     fixture.pin(image);
 
@@ -360,10 +316,8 @@ fixture.at("the-samples-land");
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("AssetLibraryProbe.run");
     ProbeReport report(probe.output);
-    const auto evidence = probe.launch.has(assetLibraryEvidenceVariable)
-                              ? probeEvidenceFolder(probe.launch, assetLibraryEvidenceVariable,
-                                                    "vorlane-probe-asset-library")
-                              : ProbeEvidenceFolder{};
+    const auto evidence =
+        storeProbeEvidence(probe, assetLibraryEvidenceVariable, "vorlane-probe-asset-library");
     if (!evidence.refusal.empty()) {
         report.failEarly(tag, evidence.refusal);
         co_return;
@@ -373,7 +327,8 @@ platform::Task<void> run(ProbeRun probe) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    Fixture fixture{probe, *bar, {}, {}, {}, evidence.folder, &report, {}};
+    StoreProbeSteps steps(report);
+    Fixture fixture{probe, *bar, {}, {}, {}, evidence.folder, &steps};
     fixture.coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
         BarControllerProbeAccess::settingsCoordinator(*bar->controller));
     fixture.presets = BarControllerProbeAccess::presetCoordinator(*bar->controller);
@@ -383,7 +338,7 @@ platform::Task<void> run(ProbeRun probe) {
         failure = "the fixture bar could not be built";
     } else {
         failure = co_await check(fixture);
-        fixture.conclude(failure);
+        steps.conclude(failure);
     }
     stopStoreProbeBar(fixture.bar);
     clearProbeStoresAndRemoveDirectory(fixture.bar.root);
@@ -433,29 +388,29 @@ platform::Task<void> runRealCopy(ProbeRun probe) {
     const auto hashes = co_await store->allHashes();
     // The rows as the library lists them, nothing pinned: the variant wears nothing.
     const Rows rows = co_await AssetLibrary::readRows(store, std::nullopt);
-    const auto evidence = probe.launch.has(assetLibraryEvidenceVariable)
-                              ? probeEvidenceFolder(probe.launch, assetLibraryEvidenceVariable,
-                                                    "vorlane-probe-asset-library")
-                              : ProbeEvidenceFolder{};
-    std::string image = "not-written";
-    if (evidence.folder) {
-        const auto png = SettingsWindowProbeReadings::listImagePNG(
-            libraryListDeclaration(), *SettingsListCatalog::controls(
-                                          AssetLibraryText::listViewKey,
-                                          inertSettingsHostActions({.libraryRows = [rows] {
-                                              return rows;
-                                          }}),
-                                          {}));
-        if (png) {
-            if (const auto written =
-                    writeProbeEvidence(*evidence.folder, "issue-1000-library-real-count.png", *png)) {
-                image = written->string();
-            }
-        }
+    const auto evidence =
+        storeProbeEvidence(probe, assetLibraryEvidenceVariable, "vorlane-probe-asset-library");
+    if (!evidence.refusal.empty()) {
+        report.endWith("FAIL ASSET-LIBRARY-REAL-COPY " + evidence.refusal, 1);
+        co_return;
     }
-    report.endWith("OK ASSET-LIBRARY-REAL-COPY rows=" + std::to_string(hashes.size()) +
-                       " image=" + image,
-                   0);
+    const auto written = writeLibraryListImage(evidence.folder, "issue-1000-library-real-count.png",
+                                               [rows] { return rows; });
+    const std::string image = written ? written->string() : std::string("not-written");
+    std::set<std::string> listed;
+    for (const auto& row : rows) {
+        listed.insert(row.id);
+    }
+    const bool onceEach = rows.size() == hashes.size() && listed == hashes;
+    report.criterion("every-held-file-is-listed-once", onceEach,
+                     "rows=" + std::to_string(rows.size()) +
+                         " held=" + std::to_string(hashes.size()));
+    if (!onceEach) {
+        report.endWith("FAIL ASSET-LIBRARY-REAL-COPY failed: every-held-file-is-listed-once", 1);
+        co_return;
+    }
+    report.endWith(
+        "OK ASSET-LIBRARY-REAL-COPY rows=" + std::to_string(hashes.size()) + " image=" + image, 0);
 }
 
 } // namespace
@@ -478,8 +433,7 @@ const std::vector<std::uint8_t>& assetLibraryHTMLSample() {
 }
 
 const std::vector<std::uint8_t>& assetLibraryShaderSample() {
-    static const auto bytes =
-        utf8("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
+    static const auto bytes = utf8("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
     return bytes;
 }
 
@@ -487,10 +441,9 @@ bool realCopyFolderRefused(const fs::path& folder, const std::vector<fs::path>& 
     if (folder.empty()) {
         return true;
     }
-    return std::any_of(protectedFolders.begin(), protectedFolders.end(),
-                       [&](const fs::path& guarded) {
-                           return !guarded.empty() && pathIsWithin(folder, guarded);
-                       });
+    return std::any_of(
+        protectedFolders.begin(), protectedFolders.end(),
+        [&](const fs::path& guarded) { return !guarded.empty() && pathIsWithin(folder, guarded); });
 }
 
 std::string menuTitlesText(const std::vector<std::string>& titles) {

@@ -4,7 +4,13 @@
 // in that root. And the way back.
 #pragma once
 
+#include "Hosting/Settings/SettingsListRow.h"
+#include "Vorlane/Probes/ProbeEvidence.h"
+#include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeTable.h"
+
+#include <functional>
+#include <vector>
 
 #include <filesystem>
 #include <memory>
@@ -32,6 +38,31 @@ struct StoreProbeBar {
 // stores already pointed back, when the bar cannot be built. Main thread only.
 std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
                                                 bool ownAssets);
+
+// The checks of a sequential store probe: each step reports OK once the next begins, and the
+// step under way reports FAIL with the reason the run stops on.
+class StoreProbeSteps {
+public:
+    explicit StoreProbeSteps(ProbeReport& report) : report_(&report) {}
+    void at(std::string_view name);
+    // The step under way, OK without a failure.
+    void conclude(const std::optional<std::string>& failure);
+
+private:
+    ProbeReport* report_;
+    std::string step_;
+};
+
+// An image of the Library list over `rows`, as the settings window shows it, into `folder` when
+// there is one; the file written, none when nothing was.
+std::optional<std::filesystem::path>
+writeLibraryListImage(const std::optional<std::filesystem::path>& folder, std::string_view name,
+                      std::function<std::vector<SettingsListRow>()> rows);
+
+// The folder the evidence variable names; none when it is unset (no image is written). A refusal
+// of its value is in `refusal`.
+ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view variable,
+                                       std::string_view prefix);
 
 // Stops the bar; it may be started again only by building a new one.
 void stopStoreProbeBar(const StoreProbeBar& bar);
