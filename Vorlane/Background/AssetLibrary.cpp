@@ -213,12 +213,21 @@ platform::Task<void> AssetLibrary::reclaimThenTell(std::weak_ptr<AssetLibrary> w
                                                    std::function<void(AssetSweepStatus)> done) {
     auto tell = std::move(done);
     std::shared_ptr<AssetStore> store;
+    std::optional<std::string> current;
     if (const auto self = weak.lock()) {
         store = self->parts_.store;
+        current = self->currentHash();
     } else {
         co_return;
     }
     const AssetSweepStatus status = co_await reclaim(store);
+    if (platform::plantedFault("asset-reclaim-removes-unworn-files")) {
+        for (const auto& hash : co_await store->allHashes()) {
+            if (hash != current) {
+                (void)co_await store->deleteAsset(hash);
+            }
+        }
+    }
     if (const auto self = weak.lock()) {
         self->sweepStatus_ = AssetSweepStatus::nothingToReclaim();
         if (tell) {

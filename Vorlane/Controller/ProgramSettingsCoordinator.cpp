@@ -407,6 +407,12 @@ platform::Task<BarMediaPickOutcome> ProgramSettingsCoordinator::adoptPickedMedia
     co_return outcome;
 }
 
+platform::Task<void> ProgramSettingsCoordinator::runAutomaticAssetSweep() {
+    if (const auto library = library_) {
+        co_await library->runAutomaticSweep();
+    }
+}
+
 AssetSweepStatus ProgramSettingsCoordinator::mediaSweepStatus() const {
     return library_ ? library_->sweepStatus() : AssetSweepStatus::nothingToReclaim();
 }

@@ -73,6 +73,8 @@ public:
     // A pick from the open panel once the user chose `path`: kept in the store and worn, or
     // refused (the alert is the panel's own step); the library then reads again.
     platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path);
+    // The once-per-launch reclaim, run again now (nothing while its preference is off).
+    platform::Task<void> runAutomaticAssetSweep();
     AssetSweepStatus mediaSweepStatus() const override;
     void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) override;
     void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {

@@ -4,6 +4,7 @@
 #include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/UserDefaults.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
@@ -19,7 +20,7 @@
 namespace vorlane::probes {
 
 std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
-                                                bool ownAssets) {
+                                                bool ownAssets, bool ownDefaults) {
     platform::assertMainThread("startStoreProbeBar");
     auto stage = ProbeBarStage::program();
     auto base = stage.base ? stage.base() : std::nullopt;
@@ -35,6 +36,10 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
         bar.assets =
             std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
         base->inputs.background.assets = bar.assets;
+    }
+    if (ownDefaults) {
+        bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
+        base->inputs.background.defaults = bar.defaults;
     }
     auto screen = primaryScreenMetrics(stage.screens.get());
     if (!probeAllowsOnscreen(run.launch)) {

@@ -18,6 +18,10 @@
 #include <string>
 #include <string_view>
 
+namespace vorlane::platform {
+class UserDefaults;
+} // namespace vorlane::platform
+
 namespace vorlane {
 class AssetStore;
 class BarController;
@@ -31,13 +35,15 @@ struct StoreProbeBar {
     std::filesystem::path root;
     // On "assets" in the root; null unless asked for.
     std::shared_ptr<AssetStore> assets;
+    // The user defaults the bar's media parts read; a fresh in-memory suite when asked for.
+    std::shared_ptr<platform::UserDefaults> defaults;
 };
 
 // Points the stores into a new scratch root, builds the bar on the primary screen's frames (moved
 // far off every screen unless the launch allows on-screen running) and starts it. None, with the
 // stores already pointed back, when the bar cannot be built. Main thread only.
 std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
-                                                bool ownAssets);
+                                                bool ownAssets, bool ownDefaults = false);
 
 // The checks of a sequential store probe: each step reports OK once the next begins, and the
 // step under way reports FAIL with the reason the run stops on.
