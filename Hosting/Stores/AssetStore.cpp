@@ -5,6 +5,7 @@
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Crypto/Uuid.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -289,7 +290,9 @@ bool deleteNow(const AssetStore::Core& core, const std::string& digest) {
     const fs::path asset = core.directory / digest;
     const bool removed = ::unlink(asset.c_str()) == 0;
     const fs::path sidecar = core.directory / (digest + std::string(AssetStore::sidecarSuffix));
-    ::unlink(sidecar.c_str());
+    if (!platform::plantedFault("asset-delete-keeps-sidecar")) {
+        ::unlink(sidecar.c_str());
+    }
     return removed;
 }
 

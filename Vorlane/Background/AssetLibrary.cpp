@@ -1,6 +1,7 @@
 #include "Vorlane/Background/AssetLibrary.h"
 
 #include "Hosting/Media/AssetContentType.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -108,8 +109,9 @@ AssetLibrary::readRows(std::shared_ptr<AssetStore> store, std::optional<std::str
     for (const auto& hash : hashes) {
         const auto bytes = co_await store->data(hash);
         const auto size = co_await store->size(hash);
-        const AssetLibraryEntry entry{hash, assetKindLabel(bytes), size.value_or(0),
-                                      currentHash && *currentHash == hash};
+        const bool pinned = (currentHash && *currentHash == hash) ||
+                            platform::plantedFault("asset-library-pins-every-row");
+        const AssetLibraryEntry entry{hash, assetKindLabel(bytes), size.value_or(0), pinned};
         rows.push_back(AssetLibraryText::listRow(entry));
     }
     co_return rows;
@@ -130,6 +132,10 @@ platform::Task<AssetSweepStatus> AssetLibrary::reclaim(std::shared_ptr<AssetStor
     }
     co_return AssetSweepStatus::reclaimed(static_cast<std::int64_t>(outcome.removed.size()),
                                           outcome.byteCount);
+}
+
+platform::Task<void> AssetLibrary::readAgain() {
+    return reread(weak_from_this());
 }
 
 void AssetLibrary::refresh() {
@@ -207,12 +213,21 @@ platform::Task<void> AssetLibrary::reclaimThenTell(std::weak_ptr<AssetLibrary> w
                                                    std::function<void(AssetSweepStatus)> done) {
     auto tell = std::move(done);
     std::shared_ptr<AssetStore> store;
+    std::optional<std::string> current;
     if (const auto self = weak.lock()) {
         store = self->parts_.store;
+        current = self->currentHash();
     } else {
         co_return;
     }
     const AssetSweepStatus status = co_await reclaim(store);
+    if (platform::plantedFault("asset-reclaim-removes-unworn-files")) {
+        for (const auto& hash : co_await store->allHashes()) {
+            if (hash != current) {
+                (void)co_await store->deleteAsset(hash);
+            }
+        }
+    }
     if (const auto self = weak.lock()) {
         self->sweepStatus_ = AssetSweepStatus::nothingToReclaim();
         if (tell) {

@@ -96,6 +96,8 @@ public:
     const AssetSweepStatus& sweepStatus() const { return sweepStatus_; }
     // Reads rows and status again on a later turn.
     void refresh();
+    // Reads them again now; ends once the kept rows and status are the store's.
+    platform::Task<void> readAgain();
     // Removes a file unless it is the current background; the kept rows until the removal
     // lands, after which the rows are read again.
     std::vector<SettingsListRow> deleteAsset(const std::string& hash);

@@ -385,6 +385,34 @@ std::vector<SettingsListRow> ProgramSettingsCoordinator::deleteMediaAsset(const 
     return library_ ? library_->deleteAsset(hash) : std::vector<SettingsListRow>{};
 }
 
+platform::Task<std::vector<SettingsListRow>> ProgramSettingsCoordinator::rereadMediaLibraryRows() {
+    const auto library = library_;
+    if (!library) {
+        co_return std::vector<SettingsListRow>{};
+    }
+    co_await library->readAgain();
+    co_return library->rows();
+}
+
+platform::Task<BarMediaPickOutcome> ProgramSettingsCoordinator::adoptPickedMedia(std::string path) {
+    if (!services_.assets || !services_.worker || !mediaPickBar_) {
+        co_return BarMediaPickOutcome{};
+    }
+    const auto library = library_;
+    const auto outcome = co_await MediaPick::adoptPickedMedia(std::move(path), services_.assets,
+                                                              *services_.worker, mediaPickBar_);
+    if (library) {
+        co_await library->readAgain();
+    }
+    co_return outcome;
+}
+
+platform::Task<void> ProgramSettingsCoordinator::runAutomaticAssetSweep() {
+    if (const auto library = library_) {
+        co_await library->runAutomaticSweep();
+    }
+}
+
 AssetSweepStatus ProgramSettingsCoordinator::mediaSweepStatus() const {
     return library_ ? library_->sweepStatus() : AssetSweepStatus::nothingToReclaim();
 }

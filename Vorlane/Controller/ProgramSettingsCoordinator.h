@@ -68,6 +68,13 @@ public:
     void chooseBarMedia(std::function<void(BarMediaSummary)> done) override;
     std::vector<SettingsListRow> mediaLibraryRows() const override;
     std::vector<SettingsListRow> deleteMediaAsset(const std::string& hash) override;
+    // The library read again from the store now, as the list shows it after.
+    platform::Task<std::vector<SettingsListRow>> rereadMediaLibraryRows();
+    // A pick from the open panel once the user chose `path`: kept in the store and worn, or
+    // refused (the alert is the panel's own step); the library then reads again.
+    platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path);
+    // The once-per-launch reclaim, run again now (nothing while its preference is off).
+    platform::Task<void> runAutomaticAssetSweep();
     AssetSweepStatus mediaSweepStatus() const override;
     void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) override;
     void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {

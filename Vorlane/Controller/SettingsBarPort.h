@@ -143,4 +143,12 @@ public:
     virtual void removeExtension(const std::string&) {}
 };
 
+// What the Library list's "Remove…" runs, and the one way anything removes a library entry: the
+// file goes unless the bar wears it (the library asks again when the removal runs, since the pin
+// may move first). The rows as they stand; the removal lands on a later turn.
+inline std::vector<SettingsListRow> deleteLibraryEntryUnlessWorn(const std::string& hash,
+                                                                 SettingsBarPort& bar) {
+    return bar.deleteMediaAsset(hash);
+}
+
 } // namespace vorlane::shell

@@ -1,6 +1,7 @@
 // Fixture-bar store redirections and their undoing.
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 
+#include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Crypto/Uuid.h"
@@ -85,6 +86,31 @@ fs::path isolateProbeStores(bool keepBarState) {
     }
     BarStateStore writer(StoreDamageLedger::shared());
     writer.persist(state, stateFile);
+    return root;
+}
+
+fs::path isolateNamedProbeStores(std::string_view name) {
+    platform::assertMainThread("isolateNamedProbeStores");
+    std::error_code error;
+    fs::path temporary = fs::temp_directory_path(error);
+    if (error) {
+        temporary = "/tmp";
+    }
+    const fs::path root =
+        temporary / ("vorlane-probe-" + std::string(name) + "-" + platform::makeUuidString());
+    ::mkdir(root.c_str(), 0700);
+
+    const auto rows = programStoreRows();
+    SavedRedirections before{root, {}};
+    for (const auto& row : rows) {
+        before.overrides.emplace_back(row.entryName, row.override());
+    }
+    saved().push_back(std::move(before));
+    for (const auto* entry : {&configEntry, &BarStateStore::fileName, &HistoryStore::folderName}) {
+        if (const auto* row = rowNamed(rows, *entry)) {
+            row->setOverride(root / *entry);
+        }
+    }
     return root;
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace vorlane::probes {
 
@@ -15,6 +16,12 @@ namespace vorlane::probes {
 // `keepBarState`, else with the current format version and without groups or item-preference
 // overrides. Failures are ignored. Main thread only. Answers the scratch folder.
 std::filesystem::path isolateProbeStores(bool keepBarState);
+
+// The same redirection for a store probe: makes "vorlane-probe-<name>-<UUID>" in the temporary
+// folder, remembers every store's redirection and points the configuration, bar-state and history
+// stores at "config.vorlanepreset", "state.json" and "History" inside it. Nothing is written
+// there: each file appears when its store first saves. Undone by clearProbeStoreOverrides.
+std::filesystem::path isolateNamedProbeStores(std::string_view name);
 
 // Undoes the latest isolateProbeStores that is not undone yet: every store's redirection goes
 // back to what it was, then its scratch folder is removed (errors ignored). With nothing to

@@ -21,6 +21,9 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
+#include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
+#include "Vorlane/Probes/Stores/AssetSweepProbe.h"
 
 namespace vorlane::probes {
 
@@ -373,16 +376,26 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {185, "VORLANE_PROBE_DOWNGRADE_GUARD", set, 0, task, {"DOWNGRADE-GUARD"}},
         {186, "VORLANE_PROBE_ASSET_SCHEME", set, 0, task, {"ASSET-SCHEME"}},
         {187, "VORLANE_PROBE_CANVAS_CONTAINMENT", set, 0, task, {"CANVAS-CONTAINMENT"}},
-        {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP"}},
+        {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP", &runAssetSweepProbe}},
         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW"}},
-        {190, "VORLANE_PROBE_ASSET_LIBRARY", set, 0, task, {"ASSET-LIBRARY"}},
+        {190,
+         "VORLANE_PROBE_ASSET_LIBRARY",
+         set,
+         0,
+         task,
+         {"ASSET-LIBRARY", &runAssetLibraryProbe}},
         {191,
          "VORLANE_PROBE_ASSET_LIBRARY_REAL_COPY_DIR",
          set,
          0,
          call,
-         {"ASSET-LIBRARY-REAL-COPY"}},
-        {192, "VORLANE_PROBE_ASSET_METADATA", set, 0, task, {"ASSET-METADATA"}},
+         {"ASSET-LIBRARY-REAL-COPY", &runAssetLibraryRealCopyProbe}},
+        {192,
+         "VORLANE_PROBE_ASSET_METADATA",
+         set,
+         0,
+         task,
+         {"ASSET-METADATA", &runAssetMetadataProbe}},
         {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
         {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},
         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},

@@ -10,8 +10,12 @@
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -113,6 +117,30 @@ std::function<void()> keyPress(SettingsSidebarController& controller, const KeyC
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(target.data(), &press);
     };
+}
+
+std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
+                                                      SettingsListView::Controls controls) {
+    platform::assertMainThread("SettingsWindowProbeReadings.listImagePNG");
+    auto& list = SettingsListView::make(descriptor, std::move(controls));
+    // The view owns the list: releasing it releases both.
+    const std::unique_ptr<QWidget> view(&list.view());
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+    view->setPalette(palette);
+    view->resize(view->sizeHint());
+    view->ensurePolished();
+    if (view->width() <= 0 || view->height() <= 0) {
+        return std::nullopt;
+    }
+    const QImage image = view->grab().toImage();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 } // namespace vorlane::SettingsWindowProbeReadings

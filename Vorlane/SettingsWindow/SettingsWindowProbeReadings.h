@@ -3,7 +3,13 @@
 // button a custom view key makes.
 #pragma once
 
+#include "Engine/Configuration/SettingsControls.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -35,6 +41,11 @@ bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions
 // the shown window (its native window first, as live input arrives); none when the window has no
 // native window yet or no key of the toolkit reads as the combination.
 std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo);
+
+// A new list of `descriptor` over `controls`, sized to fit, on the window's background colour,
+// drawn into a PNG; the list is released afterwards. None when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
+                                                      SettingsListView::Controls controls);
 
 } // namespace SettingsWindowProbeReadings
 

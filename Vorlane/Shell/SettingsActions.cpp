@@ -279,8 +279,9 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
                        [](SettingsBarPort& bar) { return bar.mediaLibraryRows(); });
     };
     a.deleteAsset = [weak](const std::string& hash) {
-        return withBar(weak, std::vector<SettingsListRow>{},
-                       [&](SettingsBarPort& bar) { return bar.deleteMediaAsset(hash); });
+        return withBar(weak, std::vector<SettingsListRow>{}, [&](SettingsBarPort& bar) {
+            return deleteLibraryEntryUnlessWorn(hash, bar);
+        });
     };
     a.assetSweepStatusRead = [weak] {
         return withBar(weak, AssetSweepStatus::nothingToReclaim(),

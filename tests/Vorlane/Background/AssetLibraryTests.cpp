@@ -183,6 +183,33 @@ TEST_F(AssetLibraryTest, RowsFollowTheHashesAndPinTheBackground) {
             .empty());
 }
 
+platform::Task<bool> readAgain(std::shared_ptr<AssetLibrary> library) {
+    co_await library->readAgain();
+    co_return true;
+}
+
+TEST_F(AssetLibraryTest, ReadingAgainEndsWithTheStoresRowsAndTheCurrentPin) {
+    const auto library = makeLibrary();
+    const std::string first = put("<!doctype html>first");
+    pinned =
+        BarMaterial::image(ImageRef::file(first), MediaFill::fill, BarMaterial::defaultFallback);
+    // Nothing read yet: the kept rows are empty until a read lands.
+    EXPECT_TRUE(library->rows().empty());
+    finish(readAgain(library));
+    ASSERT_THAT(idsOf(library->rows()), ElementsAre(first));
+    EXPECT_EQ(library->rows().front().tags.size(), 1u);
+
+    // A file stored behind the library's back, and the pin moved to it.
+    const std::string second = put("<!doctype html>second");
+    pinned =
+        BarMaterial::image(ImageRef::file(second), MediaFill::fill, BarMaterial::defaultFallback);
+    finish(readAgain(library));
+    ASSERT_EQ(library->rows().size(), 2u);
+    for (const auto& row : library->rows()) {
+        EXPECT_EQ(row.tags.empty(), row.id != second) << row.id;
+    }
+}
+
 TEST_F(AssetLibraryTest, TheLibraryRemovesAnythingButTheBackground) {
     const std::string kept = put("<!doctype html>kept");
     const std::string other = put("<!doctype html>other");

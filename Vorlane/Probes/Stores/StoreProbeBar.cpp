@@ -1,0 +1,133 @@
+// The store probes' fixture bar and its teardown.
+#include "Vorlane/Probes/Stores/StoreProbeBar.h"
+
+#include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/UserDefaults.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/Kit/DragProbeServices.h"
+#include "Vorlane/Probes/Kit/InertSettingsHost.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Probes/ProbeStoreRedirection.h"
+#include "Vorlane/SettingsWindow/SettingsListCatalog.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+
+#include <system_error>
+#include <utility>
+
+namespace vorlane::probes {
+
+std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                bool ownAssets, bool ownDefaults) {
+    platform::assertMainThread("startStoreProbeBar");
+    auto stage = ProbeBarStage::program();
+    auto base = stage.base ? stage.base() : std::nullopt;
+    if (!stage.executor || !base) {
+        return std::nullopt;
+    }
+    if (!base->services.executor) {
+        base->services.executor = stage.executor;
+    }
+    StoreProbeBar bar;
+    bar.root = isolateNamedProbeStores(name);
+    if (ownAssets && base->inputs.background.worker) {
+        bar.assets =
+            std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
+        base->inputs.background.assets = bar.assets;
+    }
+    if (ownDefaults) {
+        bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
+        base->inputs.background.defaults = bar.defaults;
+    }
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!probeAllowsOnscreen(run.launch)) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    auto spaces = std::make_shared<DragProbeSpaceService>();
+    spaces->currentSpaceID = "probe.space." + std::string(name);
+    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    bar.controller = initForDragProbeServices(
+        std::move(*base), screen, std::make_shared<DragProbeWindowService>(), spaces,
+        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    if (!bar.controller || (ownAssets && !bar.assets)) {
+        bar.controller.reset();
+        clearProbeStoresAndRemoveDirectory(bar.root);
+        return std::nullopt;
+    }
+    bar.controller->start();
+    return bar;
+}
+
+void StoreProbeSteps::at(std::string_view name) {
+    if (!step_.empty()) {
+        report_->criterion(step_, true);
+    }
+    step_ = name;
+}
+
+void StoreProbeSteps::conclude(const std::optional<std::string>& failure) {
+    if (!step_.empty()) {
+        report_->criterion(step_, !failure, failure.value_or(std::string{}));
+    }
+    step_.clear();
+}
+
+namespace {
+
+SettingsList libraryListDeclaration() {
+    SettingsList list;
+    list.key = std::string(AssetLibraryText::listViewKey);
+    list.label = std::string(AssetLibraryText::listLabel);
+    list.caption = std::string(AssetLibraryText::listCaption);
+    list.reorders = false;
+    list.rowMenuLabel = "More actions";
+    list.emptyState =
+        SettingsListEmptyState{std::string(AssetLibraryText::emptyMessage), std::nullopt};
+    return list;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path>
+writeLibraryListImage(const std::optional<std::filesystem::path>& folder, std::string_view name,
+                      std::function<std::vector<SettingsListRow>()> rows) {
+    if (!folder) {
+        return std::nullopt;
+    }
+    InertHostActionDependencies dependencies;
+    dependencies.libraryRows =
+        rows ? std::move(rows) : [] { return std::vector<SettingsListRow>{}; };
+    const auto actions = inertSettingsHostActions(std::move(dependencies));
+    auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
+    if (!controls) {
+        return std::nullopt;
+    }
+    const auto png = SettingsWindowProbeReadings::listImagePNG(libraryListDeclaration(), *controls);
+    return png ? writeProbeEvidence(*folder, name, *png) : std::nullopt;
+}
+
+ProbeEvidenceFolder storeProbeEvidence(const ProbeRun& run, std::string_view variable,
+                                       std::string_view prefix) {
+    return run.launch.has(variable) ? probeEvidenceFolder(run.launch, variable, prefix)
+                                    : ProbeEvidenceFolder{};
+}
+
+void stopStoreProbeBar(const StoreProbeBar& bar) {
+    if (bar.controller) {
+        bar.controller->stop();
+    }
+}
+
+void clearProbeStoresAndRemoveDirectory(const std::filesystem::path& root) {
+    platform::assertMainThread("clearProbeStoresAndRemoveDirectory");
+    if (probeScratchRoot() != root) {
+        return;
+    }
+    clearProbeStoreOverrides();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+} // namespace vorlane::probes
