@@ -45,6 +45,21 @@ void sortNewestFirst(std::vector<Use>& uses) {
                      [](const Use& a, const Use& b) { return a.when > b.when; });
 }
 
+// The latest use of each key, each key in the place of its first use.
+template <class Key> std::vector<Use> latestUsePerKey(const std::vector<Use>& uses, Key key) {
+    std::vector<Use> latest;
+    for (const Use& use : uses) {
+        auto known = std::find_if(latest.begin(), latest.end(),
+                                  [&](const Use& u) { return key(u) == key(use); });
+        if (known == latest.end()) {
+            latest.push_back(use);
+        } else if (use.when > known->when) {
+            *known = use;
+        }
+    }
+    return latest;
+}
+
 } // namespace
 
 std::optional<std::string> recentlyUsedFileLocation() {
@@ -81,16 +96,7 @@ std::vector<std::string> recentApplicationsFromBookmarks(std::string_view xbel,
         return result;
     }
     // Each application's latest use over every bookmark.
-    std::vector<Use> latest;
-    for (const Use& use : *uses) {
-        auto known = std::find_if(latest.begin(), latest.end(),
-                                  [&](const Use& u) { return u.application == use.application; });
-        if (known == latest.end()) {
-            latest.push_back(use);
-        } else if (use.when > known->when) {
-            *known = use;
-        }
-    }
+    auto latest = latestUsePerKey(*uses, [](const Use& use) { return use.application; });
     sortNewestFirst(latest);
     for (const auto& use : latest) {
         auto id = resolve(use.application, use.exec);
@@ -141,19 +147,13 @@ std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
         return result;
     }
     // One use per document: an application known by two names has used it once, at its latest.
-    std::vector<Use> uses;
+    std::vector<Use> named;
     for (const Use& use : *all) {
-        if (!bookmarkNamesApplication(use.application, applicationID)) {
-            continue;
-        }
-        auto known =
-            std::find_if(uses.begin(), uses.end(), [&](const Use& u) { return u.uri == use.uri; });
-        if (known == uses.end()) {
-            uses.push_back(use);
-        } else if (use.when > known->when) {
-            *known = use;
+        if (bookmarkNamesApplication(use.application, applicationID)) {
+            named.push_back(use);
         }
     }
+    auto uses = latestUsePerKey(named, [](const Use& use) { return use.uri; });
     sortNewestFirst(uses);
     const std::size_t examined = std::min(limit, uses.size());
     for (std::size_t i = 0; i < examined; ++i) {

@@ -419,9 +419,7 @@ platform::Task<void> run(ProbeRun probeRun) {
     co_await probePause(executor, settleWait);
 
     auto relaunchWindows = std::make_shared<DragProbeWindowService>();
-    auto relaunchSpaces = std::make_shared<DragProbeSpaceService>();
-    relaunchSpaces->currentSpaceID = std::string(spaceID);
-    relaunchSpaces->rosterBySpace[relaunchSpaces->currentSpaceID] = {};
+    auto relaunchSpaces = emptyProbeSpace(std::string(spaceID));
     stage->second = co_await buildBar(stage, relaunchWindows, relaunchSpaces);
     const bool keptAgain = stage->second && isKept(*stage->second);
     const auto drawnAgain =

@@ -286,9 +286,7 @@ makeBar(std::vector<WindowInfo> shown, std::string spaceID, std::shared_ptr<Base
     }
     auto windows = std::make_shared<DragProbeWindowService>();
     windows->windows = std::move(shown);
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = spaceID;
-    spaces->rosterBySpace[spaceID] = {};
+    auto spaces = emptyProbeSpace(spaceID);
     co_return co_await makeProbeBarController(windows, spaces, false, stage);
 }
 

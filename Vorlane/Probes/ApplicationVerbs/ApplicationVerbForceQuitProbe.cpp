@@ -208,10 +208,8 @@ platform::Task<void> run(ProbeRun probe) {
         report.failEarly(tag, "the program chose no desktop to drive");
         co_return;
     }
-    if (!runningPIDs(*state.workspace, std::string(editorID)).empty()) {
-        report.unmeasured("every-live-leg",
-                          "a Fixture Editor is already running, and the bundle-id read every "
-                          "verb makes would resolve to the developer's own instance");
+    if (const auto reason = runningEditorRefusal(*state.workspace)) {
+        report.unmeasured("every-live-leg", *reason);
         finish(report, state);
         co_return;
     }
@@ -230,9 +228,7 @@ platform::Task<void> run(ProbeRun probe) {
         };
     }
     auto windows = std::make_shared<DragProbeWindowService>();
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space.application-verb-force-quit";
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space.application-verb-force-quit");
     state.bar = co_await makeProbeBarController(windows, spaces, false, stage);
     const auto router =
         state.bar ? BarControllerProbeAccess::programInputRouter(*state.bar) : nullptr;

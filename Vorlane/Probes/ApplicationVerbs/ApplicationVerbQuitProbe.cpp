@@ -148,20 +148,16 @@ platform::Task<void> run(ProbeRun probe) {
     }
     // Every verb acts on the first instance the workspace lists, so one the user runs would
     // take the Quit meant for the probe's own.
-    if (!runningEditorPIDs(*workspace).empty()) {
-        const std::string reason = "a Fixture Editor is already running, and the bundle-id read "
-                                   "every verb makes would resolve to the developer's own instance";
-        report.unmeasured("every-live-leg", reason);
-        report.finishUnmeasured(tag, reason);
+    if (const auto reason = runningEditorRefusal(*workspace)) {
+        report.unmeasured("every-live-leg", *reason);
+        report.finishUnmeasured(tag, *reason);
         co_return;
     }
     DisposableWindowSpawner spawner(
         workspace, launchThroughApplications(base->inputs.input->applicationDirectory), executor);
 
     auto windows = std::make_shared<DragProbeWindowService>();
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space.application-verb-quit";
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space.application-verb-quit");
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     const auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
     if (!bar || !router) {

@@ -109,9 +109,7 @@ platform::Task<void> run(ProbeRun probe) {
     if (!probeAllowsOnscreen(probe.launch)) {
         screen = offscreenProbeMetrics(screen);
     }
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space.recent-documents";
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space.recent-documents");
     const auto bar = initForDragProbeServices(
         std::move(*base), screen, std::make_shared<DragProbeWindowService>(), spaces,
         std::make_shared<DragProbeAppService>(), [] {}, [] {});

@@ -163,6 +163,13 @@ platform::Task<void> DragProbeAppService::hideOthers(std::string) {
     return done();
 }
 
+std::shared_ptr<DragProbeSpaceService> emptyProbeSpace(std::string spaceID) {
+    auto spaces = std::make_shared<DragProbeSpaceService>();
+    spaces->currentSpaceID = std::move(spaceID);
+    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    return spaces;
+}
+
 WindowInfo makeDragProbeWindow(const std::string& name, const std::string& title,
                                const std::optional<std::string>& bundleID) {
     WindowInfo window;

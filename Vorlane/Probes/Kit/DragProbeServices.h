@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     platform::Task<void> hide(std::string bundleID) override;
     platform::Task<void> hideOthers(std::string exceptBundleID) override;
 };
+
+// The Space service of a fixture bar that shows no window: one Space, current, with nothing on it.
+std::shared_ptr<DragProbeSpaceService> emptyProbeSpace(std::string spaceID);
 
 // A fixture window: identity "probe.drag.<name>", owned by `bundleID` or else by
 // "app.vorlane.probe.<name>", neither full screen nor minimized.

@@ -90,4 +90,12 @@ std::vector<std::int32_t> runningEditorPIDs(const platform::Workspace& workspace
     return runningPIDs(workspace, std::string(editorBundleID));
 }
 
+std::optional<std::string> runningEditorRefusal(const platform::Workspace& workspace) {
+    if (runningEditorPIDs(workspace).empty()) {
+        return std::nullopt;
+    }
+    return "a Fixture Editor is already running, and the bundle-id read every verb makes would "
+           "resolve to the developer's own instance";
+}
+
 } // namespace vorlane::probes

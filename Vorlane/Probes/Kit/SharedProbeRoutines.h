@@ -178,4 +178,9 @@ bool pressMenuRow(const std::string& title, const platform::Menu& menu);
 // The process identifiers of the running editor instances, in the workspace's order.
 std::vector<std::int32_t> runningEditorPIDs(const platform::Workspace& workspace);
 
+// Why a probe that drives editor instances of its own measures nothing while another runs:
+// every verb acts on the first instance the workspace lists, which would be the user's. None
+// while no editor runs.
+std::optional<std::string> runningEditorRefusal(const platform::Workspace& workspace);
+
 } // namespace vorlane::probes

@@ -133,9 +133,7 @@ platform::Task<void> run(ProbeRun run) {
     window.title = "Untitled";
     auto windows = std::make_shared<DragProbeWindowService>();
     windows->windows = {window};
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space.item-menu-rows";
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space.item-menu-rows");
 
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     if (!bar) {

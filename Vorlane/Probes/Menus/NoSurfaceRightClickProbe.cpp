@@ -67,9 +67,7 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
         screen = offscreenProbeMetrics(screen);
     }
     auto windows = std::make_shared<DragProbeWindowService>();
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space.nosurface-right-click";
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space.nosurface-right-click");
     const auto bar = initForDragProbeServices(
         std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
         [] {});

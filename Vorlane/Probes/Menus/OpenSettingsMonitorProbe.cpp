@@ -63,9 +63,7 @@ platform::Task<void> run(ProbeRun probe) {
         screen = offscreenProbeMetrics(screen);
     }
     auto windows = std::make_shared<DragProbeWindowService>();
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space.open-settings-monitor";
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space.open-settings-monitor");
     auto dispatched = std::make_shared<bool>(false);
     auto localFired = std::make_shared<bool>(false);
     const auto bar = initForDragProbeServices(

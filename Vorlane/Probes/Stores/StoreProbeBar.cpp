@@ -45,9 +45,7 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
     if (!probeAllowsOnscreen(run.launch)) {
         screen = offscreenProbeMetrics(screen);
     }
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space." + std::string(name);
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    auto spaces = emptyProbeSpace("probe.space." + std::string(name));
     bar.controller = initForDragProbeServices(
         std::move(*base), screen, std::make_shared<DragProbeWindowService>(), spaces,
         std::make_shared<DragProbeAppService>(), [] {}, [] {});
