@@ -3,6 +3,7 @@
 
 #include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
 #include "Hosting/Canvas/MediaWrapperDocument.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Text/NumberText.h"
 
 #include <algorithm>
@@ -130,7 +131,11 @@ std::optional<std::string> AssetSchemeHandler::permittedHash(std::string_view ur
     // Nothing but a content hash is ever joined to the store's folder, whatever the permitted
     // set holds.
     auto parsed = readRequestURL(url);
-    if (!parsed || !isAssetContentHash(parsed->hash) || permittedHashes_.count(parsed->hash) == 0) {
+    if (!parsed || !isAssetContentHash(parsed->hash)) {
+        return std::nullopt;
+    }
+    if (permittedHashes_.count(parsed->hash) == 0 &&
+        !platform::plantedFault(assetSchemeIgnoresPermittedSetFault)) {
         return std::nullopt;
     }
     return std::move(parsed->hash);

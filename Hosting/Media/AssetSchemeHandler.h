@@ -69,6 +69,10 @@ struct AssetAnswer {
     std::optional<std::string> header(std::string_view name) const;
 };
 
+// The planted fault of the scheme: any held content hash is served, permitted or not.
+inline constexpr std::string_view assetSchemeIgnoresPermittedSetFault =
+    "asset-scheme-ignores-permitted-set";
+
 class AssetSchemeHandler final {
 public:
     static constexpr std::string_view scheme = "vorlane-asset";

@@ -286,6 +286,8 @@ struct WebCanvasView::Engine {
     std::string rootDocument;
     std::optional<std::string> rootURL;
     bool loading = false;
+    std::uint64_t loadsFinished = 0;
+    bool lastLoadSucceeded = false;
     bool grabQueued = false;
     bool grabbing = false;
     // Pixels per CSS pixel of the page.
@@ -543,8 +545,11 @@ WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
                          request.reject();
                      });
     QObject::connect(page, &QWebEnginePage::loadStarted, [&engine] { engine.loading = true; });
-    QObject::connect(page, &QWebEnginePage::loadFinished,
-                     [&engine](bool) { engine.loading = false; });
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&engine](bool succeeded) {
+        engine.loading = false;
+        ++engine.loadsFinished;
+        engine.lastLoadSucceeded = succeeded;
+    });
 
     for (std::size_t i = 0; i < engine.configuration.userScripts.size(); ++i) {
         QWebEngineScript script;
@@ -609,6 +614,14 @@ void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseUR
 
 bool WebCanvasView::isLoading() const {
     return engine_->loading;
+}
+
+std::uint64_t WebCanvasView::loadsFinished() const {
+    return engine_->loadsFinished;
+}
+
+bool WebCanvasView::lastLoadSucceeded() const {
+    return engine_->lastLoadSucceeded;
 }
 
 std::string WebCanvasView::url() const {

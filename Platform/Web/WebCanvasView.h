@@ -82,6 +82,9 @@ public:
     // handed to the engine as it is, and the navigation rule decides.
     void loadHtml(std::string html, std::optional<std::string> baseURL);
     bool isLoading() const;
+    // How many loads of the top document have finished, and whether the latest one succeeded.
+    std::uint64_t loadsFinished() const;
+    bool lastLoadSucceeded() const;
     // The top document's URL.
     std::string url() const;
 
