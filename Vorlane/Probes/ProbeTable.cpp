@@ -23,6 +23,7 @@
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
+#include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
 #include "Vorlane/Probes/Stores/AssetSweepProbe.h"
 
 namespace vorlane::probes {
@@ -374,7 +375,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"OPEN-SETTINGS-MONITOR", &runOpenSettingsMonitorProbe}},
         {185, "VORLANE_PROBE_DOWNGRADE_GUARD", set, 0, task, {"DOWNGRADE-GUARD"}},
-        {186, "VORLANE_PROBE_ASSET_SCHEME", set, 0, task, {"ASSET-SCHEME"}},
+        {186, "VORLANE_PROBE_ASSET_SCHEME", set, 0, task, {"ASSET-SCHEME", &runAssetSchemeProbe}},
         {187, "VORLANE_PROBE_CANVAS_CONTAINMENT", set, 0, task, {"CANVAS-CONTAINMENT"}},
         {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP", &runAssetSweepProbe}},
         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW"}},
