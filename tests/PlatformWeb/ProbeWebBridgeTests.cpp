@@ -101,6 +101,18 @@ TEST_F(ProbeWebBridgeTest, LoadsNothingForABaseURLOutsideTheScheme) {
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(ProbeWebBridgeTest, WhatComesPastItsTimeOutIsNoAnswer) {
+    ProbeWebTimings none;
+    none.pageLoad = Duration::zero();
+    none.evaluation = Duration::zero();
+    const auto bridge = make(none);
+    auto load =
+        spawn(executor, [bridge] { return bridge->load("<html><body></body></html>", base); });
+    EXPECT_FALSE(finished(load));
+    EXPECT_EQ(evaluated(bridge, "1 + 1"), std::nullopt);
+    EXPECT_EQ(called(bridge, "function(){ return 1; }", "[]"), std::nullopt);
+}
+
 TEST_F(ProbeWebBridgeTest, EvaluationsGiveTheirValueOrNothing) {
     const auto bridge = loaded("<html><body><script>window.n=41;</script></body></html>");
     struct Case {
