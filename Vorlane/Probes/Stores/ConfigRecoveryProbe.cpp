@@ -905,7 +905,6 @@ platform::Task<void> deadline(Run run, fs::path root) {
         co_return;
     }
     check(run, noModalCriterion, false, "the run was still under way after 300 s");
-    StoreDamageLedger::shared()->clear();
     finish(run, root, "FAIL CONFIG-RECOVERY failed: " + std::string(noModalCriterion), 1);
 }
 
@@ -968,7 +967,6 @@ platform::Task<void> runProbe(ProbeRun probe) {
           elapsed < runDeadline ? "" : "the run took longer than 300 s");
     watchdog.cancel();
 
-    StoreDamageLedger::shared()->clear();
     if (!report->passed()) {
         std::string names;
         for (const auto& name : report->failures()) {
