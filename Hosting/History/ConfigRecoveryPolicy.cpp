@@ -2,6 +2,7 @@
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 
 #include "Hosting/History/StoredDate.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
@@ -18,6 +19,14 @@ ConfigRecoveryPolicy::recover(LostConfiguration lost, bool recoveryEnabled,
     }
     if (!recoveryEnabled) {
         return Outcome::declined(!candidates.empty());
+    }
+    if (platform::plantedFault(configRecoveryOldestFirstFault)) {
+        for (const HistoryEntry& entry : candidates) {
+            if (apply(entry)) {
+                return Outcome::recovered(entry);
+            }
+        }
+        return Outcome::noUsableVersion();
     }
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         if (apply(*it)) {

@@ -17,6 +17,10 @@
 
 namespace vorlane {
 
+// The planted fault of the recovery: the retained versions are tried oldest first.
+inline constexpr std::string_view configRecoveryOldestFirstFault =
+    "config-recovery-walks-history-oldest-first";
+
 class ConfigRecoveryPolicy final {
 public:
     ConfigRecoveryPolicy() = delete;

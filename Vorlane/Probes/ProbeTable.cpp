@@ -25,6 +25,7 @@
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
 #include "Vorlane/Probes/Stores/AssetSweepProbe.h"
+#include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 
 namespace vorlane::probes {
 
@@ -109,7 +110,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
         {7, "VORLANE_PROBE_OVERRIDE_LABEL", set, 0, call, {"OVERRIDE-LABEL"}},
         {8, "VORLANE_PROBE_HISTORY_DAMAGED_LOG", set, 0, call, {"HISTORY-DAMAGED-LOG"}},
-        {9, "VORLANE_PROBE_CONFIG_RECOVERY", set, 0, task, {"CONFIG-RECOVERY"}},
+        {9,
+         "VORLANE_PROBE_CONFIG_RECOVERY",
+         set,
+         0,
+         task,
+         {"CONFIG-RECOVERY", &runConfigRecoveryProbe}},
         {10, "VORLANE_PROBE_LAUNCH_RESTORE_RACE", set, 0, task, {"LAUNCH-RESTORE-RACE"}},
         {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES"}},
         {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY"}},

@@ -58,6 +58,34 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
     return bar;
 }
 
+std::shared_ptr<BarController>
+startBarOverPointedStores(const ProbeRun& run, std::string_view name,
+                          std::shared_ptr<platform::UserDefaults> defaults) {
+    platform::assertMainThread("startBarOverPointedStores");
+    auto stage = ProbeBarStage::program();
+    auto base = stage.base ? stage.base() : std::nullopt;
+    if (!stage.executor || !base || !defaults) {
+        return nullptr;
+    }
+    if (!base->services.executor) {
+        base->services.executor = stage.executor;
+    }
+    base->services.defaults = defaults;
+    base->inputs.background.defaults = std::move(defaults);
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!probeAllowsOnscreen(run.launch)) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    auto controller = initForDragProbeServices(
+        std::move(*base), screen, std::make_shared<DragProbeWindowService>(),
+        emptyProbeSpace("probe.space." + std::string(name)),
+        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    if (controller) {
+        controller->start();
+    }
+    return controller;
+}
+
 void StoreProbeSteps::at(std::string_view name) {
     if (!step_.empty()) {
         report_->criterion(step_, true);

@@ -45,6 +45,13 @@ struct StoreProbeBar {
 std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
                                                 bool ownAssets, bool ownDefaults = false);
 
+// The same bar over the stores as they are pointed now, for a probe that points them itself;
+// every part that reads user defaults reads `defaults`. Started; none when it cannot be built.
+// Main thread only.
+std::shared_ptr<BarController>
+startBarOverPointedStores(const ProbeRun& run, std::string_view name,
+                          std::shared_ptr<platform::UserDefaults> defaults);
+
 // The checks of a sequential store probe: each step reports OK once the next begins, and the
 // step under way reports FAIL with the reason the run stops on.
 class StoreProbeSteps {
