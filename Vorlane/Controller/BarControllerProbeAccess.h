@@ -71,6 +71,10 @@ public:
     // preset coordinator saves: the stores of the arrangement a probe seeds.
     static OverrideStore& overrides(BarController& bar) { return bar.resolution_->overrides(); }
     static MembershipStore& membership(BarController& bar) { return *bar.membershipStore_; }
+    // The look edits the bar saves with its state.
+    static RenderOverrideStore& renderOverrides(BarController& bar) {
+        return *bar.renderOverrideStore_;
+    }
     // The program's render coordinator; null when the render maker made another kind.
     static std::shared_ptr<RenderCoordinator> programRender(const BarController& bar);
     // The program's input router; null before the controller became its host, or when the

@@ -24,6 +24,7 @@
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSweepProbe.h"
+#include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 
 namespace vorlane::probes {
@@ -102,7 +103,7 @@ const std::vector<std::string_view>& probeGateFrames(int gateRow) {
 const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
     static const std::array<ProbeDispatchRow, 218> table = {{
         {1, "VORLANE_VERIFY", set, 0, task, {"VERIFY", &runMenuVerification}},
-        {2, "VORLANE_PROBE_DAMAGED_STORE", set, 0, task, {"DAMAGED-STORE"}},
+        {2, "VORLANE_PROBE_DAMAGED_STORE", set, 0, task, {"DAMAGED-STORE", &runDamagedStoreProbe}},
         {3,
          "VORLANE_PROBE_DAMAGED_STORE_NOTICE",
          set,

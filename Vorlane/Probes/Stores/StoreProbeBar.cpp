@@ -19,9 +19,12 @@
 
 namespace vorlane::probes {
 
-std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
-                                                bool ownAssets, bool ownDefaults) {
-    platform::assertMainThread("startStoreProbeBar");
+namespace {
+
+// Builds and starts a bar over the scratch root already in force; none when it cannot be built.
+std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                StoreProbeBar bar, bool ownAssets,
+                                                bool ownDefaults) {
     auto stage = ProbeBarStage::program();
     auto base = stage.base ? stage.base() : std::nullopt;
     if (!stage.executor || !base) {
@@ -30,8 +33,6 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
     if (!base->services.executor) {
         base->services.executor = stage.executor;
     }
-    StoreProbeBar bar;
-    bar.root = isolateNamedProbeStores(name);
     if (ownAssets && base->inputs.background.worker) {
         bar.assets =
             std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
@@ -50,12 +51,36 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
         std::move(*base), screen, std::make_shared<DragProbeWindowService>(), spaces,
         std::make_shared<DragProbeAppService>(), [] {}, [] {});
     if (!bar.controller || (ownAssets && !bar.assets)) {
-        bar.controller.reset();
-        clearProbeStoresAndRemoveDirectory(bar.root);
         return std::nullopt;
     }
     bar.controller->start();
     return bar;
+}
+
+} // namespace
+
+std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                bool ownAssets, bool ownDefaults) {
+    platform::assertMainThread("startStoreProbeBar");
+    if (!ProbeBarStage::program().base) {
+        return std::nullopt;
+    }
+    StoreProbeBar bar;
+    bar.root = isolateNamedProbeStores(name);
+    auto started = buildStoreProbeBar(run, name, bar, ownAssets, ownDefaults);
+    if (!started) {
+        clearProbeStoresAndRemoveDirectory(bar.root);
+    }
+    return started;
+}
+
+std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                  const StoreProbeBar& previous) {
+    platform::assertMainThread("restartStoreProbeBar");
+    StoreProbeBar bar;
+    bar.root = previous.root;
+    return buildStoreProbeBar(run, name, bar, previous.assets != nullptr,
+                              previous.defaults != nullptr);
 }
 
 void StoreProbeSteps::at(std::string_view name) {

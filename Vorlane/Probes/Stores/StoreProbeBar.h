@@ -45,6 +45,11 @@ struct StoreProbeBar {
 std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
                                                 bool ownAssets, bool ownDefaults = false);
 
+// A new bar over the scratch root of `previous`, which must be stopped: a quit and a restart
+// over the same stores. None when it cannot be built; the root stays in force either way.
+std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                  const StoreProbeBar& previous);
+
 // The checks of a sequential store probe: each step reports OK once the next begins, and the
 // step under way reports FAIL with the reason the run stops on.
 class StoreProbeSteps {
