@@ -24,8 +24,8 @@
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSweepProbe.h"
-#include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
+#include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 
 namespace vorlane::probes {
 

@@ -122,7 +122,9 @@ std::vector<std::string> wrapNoticeTitle(std::string_view title, double width,
     return lines;
 }
 
-double noticeCanvasHeight(double stackHeight) { return std::max(120.0, stackHeight + 32.0); }
+double noticeCanvasHeight(double stackHeight) {
+    return std::max(120.0, stackHeight + 32.0);
+}
 
 void runDamagedStoreNoticeRenderProbe(const ProbeRun& run) {
     ProbeReport report(run.output);

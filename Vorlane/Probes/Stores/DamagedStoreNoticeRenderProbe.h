@@ -17,8 +17,7 @@
 
 namespace vorlane::probes {
 
-inline constexpr std::string_view damagedStoreNoticeVariable =
-    "VORLANE_PROBE_DAMAGED_STORE_NOTICE";
+inline constexpr std::string_view damagedStoreNoticeVariable = "VORLANE_PROBE_DAMAGED_STORE_NOTICE";
 inline constexpr std::string_view damagedStoreNoticePngVariable =
     "VORLANE_PROBE_DAMAGED_STORE_NOTICE_PNG";
 

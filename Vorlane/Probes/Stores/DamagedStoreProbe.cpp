@@ -44,6 +44,7 @@ constexpr auto settle = std::chrono::milliseconds(900);
 constexpr std::string_view chromeExtension = "app.vorlane.chrome";
 constexpr std::string_view iconSizeKey = "icon-size";
 constexpr std::string_view changedIconSize = "44";
+constexpr std::string_view secondIconSize = "45";
 constexpr std::string_view pinnedIdentity = "group:app:app.vorlane.fixture.browser";
 
 using Bytes = std::optional<std::vector<std::uint8_t>>;
@@ -119,7 +120,9 @@ std::shared_ptr<PresetCoordinator> presetsOf(const Run& run) {
     return program ? program->coordinator() : nullptr;
 }
 
-platform::Task<void> pause(const Run& run) { co_await probePause(*run.probe.executor, settle); }
+platform::Task<void> pause(const Run& run) {
+    co_await probePause(*run.probe.executor, settle);
+}
 
 // Builds and starts the next bar over the scratch store, the previous one stopped first.
 platform::Task<void> nextBar(Run& run) {
@@ -210,8 +213,8 @@ platform::Task<void> legA(Run& run) {
                      "renamed=" + lastComponent(run.renamedConfig));
     const std::string refusal = configReports.empty() ? std::string() : configReports[0].refusal;
     const std::string remedy = configReports.empty() ? std::string() : configReports[0].remedy;
-    report.criterion("ac10-the-report-says-why-and-what-to-do",
-                     !refusal.empty() && !remedy.empty(), refusal);
+    report.criterion("ac10-the-report-says-why-and-what-to-do", !refusal.empty() && !remedy.empty(),
+                     refusal);
 
     if (auto* bar = controllerOf(run)) {
         if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar)) {
@@ -311,6 +314,19 @@ platform::Task<void> legB(Run& run) {
         (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true);
     }
     co_await pause(run);
+    // A second version that differs from the first, so that one survivor of the damage can be
+    // looked for.
+    if (auto* bar = controllerOf(run)) {
+        if (const auto& settings = BarControllerProbeAccess::settingsCoordinator(*bar)) {
+            settings->writeSetting(std::string(chromeExtension), std::string(iconSizeKey),
+                                   std::string(secondIconSize));
+        }
+    }
+    co_await pause(run);
+    if (presets) {
+        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true);
+    }
+    co_await pause(run);
 }
 
 platform::Task<void> legC(Run& run) {
@@ -336,8 +352,7 @@ platform::Task<void> legC(Run& run) {
     report.criterion("ac6-the-bar-says-that-snapshot-cannot-be-read", matching == 1,
                      "reports=" + std::to_string(matching));
     report.criterion("ac6-the-arrangement-is-left-exactly-as-it-was",
-                     presets && !applied && before &&
-                         presets->liveBarState() == *before);
+                     presets && !applied && before && presets->liveBarState() == *before);
     std::error_code ignored;
     report.criterion("ac2-the-snapshot-is-renamed-aside-with-its-bytes-intact",
                      renamed && bytesAt(renamed) == Bytes(utf8("{ not a snapshot }")) &&
@@ -347,8 +362,8 @@ platform::Task<void> legC(Run& run) {
         std::any_of(reloaded.begin(), reloaded.end(), [&damaged](const HistoryEntry& entry) {
             return entryFilenameDiffers(entry, damaged);
         });
-    report.criterion("ac6-every-other-retained-snapshot-is-still-listed",
-                     otherListed || entries.size() == 1,
+    // Two different versions were kept before the damage, so another one must still be listed.
+    report.criterion("ac6-every-other-retained-snapshot-is-still-listed", otherListed,
                      "listed=" + std::to_string(HistoryStore().loadIndex().entries.size()));
 }
 
@@ -470,7 +485,7 @@ void plantIdentityTokens(const ItemIdentity& identity, BarController& bar) {
     RenderOverride look;
     look.label = "Probe";
     BarControllerProbeAccess::renderOverrides(bar).setRender(look, builtin::grouping, identity,
-                                                              ContextKey::everywhere());
+                                                             ContextKey::everywhere());
 }
 
 void runDamagedStoreProbe(const ProbeRun& run) {
