@@ -28,8 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace vorlane::probes {
@@ -53,11 +51,11 @@ Bytes bytesAt(const std::optional<fs::path>& file) {
     if (!file) {
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
+    try {
+        return platform::readFile(*file);
+    } catch (const std::exception&) {
         return std::nullopt;
     }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 void writeIgnoringError(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
