@@ -51,6 +51,8 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
         std::move(*base), screen, std::make_shared<DragProbeWindowService>(), spaces,
         std::make_shared<DragProbeAppService>(), [] {}, [] {});
     if (!bar.controller || (ownAssets && !bar.assets)) {
+        // Gone before the caller points the stores anywhere else.
+        bar.controller.reset();
         return std::nullopt;
     }
     bar.controller->start();
