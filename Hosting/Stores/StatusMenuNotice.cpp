@@ -1,6 +1,7 @@
 // The status menu's notice rows and the import warning lines.
 #include "Hosting/Stores/StatusMenuNotice.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
@@ -19,6 +20,28 @@ StatusMenuNotice informational(std::string title) {
     return StatusMenuNotice{std::move(title), std::nullopt, false};
 }
 
+// The name a file had before it was renamed aside ("config (unreadable) 2.vorlanepreset" was
+// "config.vorlanepreset"); a name the rename did not make is its own.
+std::filesystem::path nameBeforeRenaming(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    const auto marker = stem.rfind(" (unreadable)");
+    if (marker == std::string::npos) {
+        return file;
+    }
+    return file.parent_path() / (stem.substr(0, marker) + file.extension().string());
+}
+
+// Where the reveal row leads; the planted faults make it name the original file or none.
+std::optional<std::filesystem::path> revealedFile(const StoreDamage& damage) {
+    if (platform::plantedFault(StatusMenuNoticeText::revealsOriginalFileFault)) {
+        return nameBeforeRenaming(damage.fileURL);
+    }
+    if (platform::plantedFault(StatusMenuNoticeText::revealRowWithoutFileFault)) {
+        return std::nullopt;
+    }
+    return damage.fileURL;
+}
+
 } // namespace
 
 std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoticeFacts& facts) {
@@ -32,7 +55,7 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
         rows.push_back(informational(damage.refusal + " " + damage.consequence));
         rows.push_back(informational(damage.remedy));
         // Also for a file that could not be moved: it reveals where the file lies.
-        rows.push_back(StatusMenuNotice{std::string(revealRow), damage.fileURL, false});
+        rows.push_back(StatusMenuNotice{std::string(revealRow), revealedFile(damage), false});
     }
     for (auto& line : StoreWriteFailureNoticeText::lines(facts.writeFailures)) {
         rows.push_back(informational(std::move(line)));

@@ -59,6 +59,12 @@ public:
         "again under Settings > Background.";
     static constexpr std::string_view applicationMenuUnreadable =
         "An application's own menu entries could not be read";
+    // The planted faults of the reveal row: it leads to the damaged file's original name, or
+    // to no file.
+    static constexpr std::string_view revealsOriginalFileFault =
+        "status-notice-reveals-original-file";
+    static constexpr std::string_view revealRowWithoutFileFault =
+        "status-notice-reveal-row-without-file";
 
     // The rows in a fixed order: the degraded reason; four rows per store damage (what could not
     // be read, why and what was done, the remedy, and a row revealing where the file now lies);

@@ -71,7 +71,7 @@ public:
     // preset coordinator saves: the stores of the arrangement a probe seeds.
     static OverrideStore& overrides(BarController& bar) { return bar.resolution_->overrides(); }
     static MembershipStore& membership(BarController& bar) { return *bar.membershipStore_; }
-    // The look overrides the preset coordinator saves.
+    // The look edits the bar saves with its state.
     static RenderOverrideStore& renderOverrides(BarController& bar) {
         return *bar.renderOverrideStore_;
     }

@@ -26,6 +26,8 @@
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
 #include "Vorlane/Probes/Stores/AssetSweepProbe.h"
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
+#include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
+#include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 
 namespace vorlane::probes {
 
@@ -103,8 +105,13 @@ const std::vector<std::string_view>& probeGateFrames(int gateRow) {
 const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
     static const std::array<ProbeDispatchRow, 218> table = {{
         {1, "VORLANE_VERIFY", set, 0, task, {"VERIFY", &runMenuVerification}},
-        {2, "VORLANE_PROBE_DAMAGED_STORE", set, 0, task, {"DAMAGED-STORE"}},
-        {3, "VORLANE_PROBE_DAMAGED_STORE_NOTICE", set, 0, call, {"DAMAGED-STORE-NOTICE"}},
+        {2, "VORLANE_PROBE_DAMAGED_STORE", set, 0, task, {"DAMAGED-STORE", &runDamagedStoreProbe}},
+        {3,
+         "VORLANE_PROBE_DAMAGED_STORE_NOTICE",
+         set,
+         0,
+         call,
+         {"DAMAGED-STORE-NOTICE", &runDamagedStoreNoticeRenderProbe}},
         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF"}},
         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},

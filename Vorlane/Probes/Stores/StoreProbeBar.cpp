@@ -19,10 +19,10 @@
 
 namespace vorlane::probes {
 
-std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
-                                                bool ownAssets, bool ownDefaults) {
-    platform::assertMainThread("startStoreProbeBar");
-    auto stage = ProbeBarStage::program();
+namespace {
+
+// The program's base for a bar of the stage, its executor set; none without one.
+std::optional<ProgramBarBase> stagedBase(const ProbeBarStage& stage) {
     auto base = stage.base ? stage.base() : std::nullopt;
     if (!stage.executor || !base) {
         return std::nullopt;
@@ -30,8 +30,36 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
     if (!base->services.executor) {
         base->services.executor = stage.executor;
     }
-    StoreProbeBar bar;
-    bar.root = isolateNamedProbeStores(name);
+    return base;
+}
+
+// A started bar with no windows over the base, on the primary screen's frames (moved far off
+// every screen unless the launch allows on-screen running); null when it cannot be built.
+std::shared_ptr<BarController> startWindowlessBar(const ProbeRun& run, const ProbeBarStage& stage,
+                                                  std::string_view name, ProgramBarBase base) {
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!probeAllowsOnscreen(run.launch)) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    auto controller = initForDragProbeServices(
+        std::move(base), screen, std::make_shared<DragProbeWindowService>(),
+        emptyProbeSpace("probe.space." + std::string(name)),
+        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    if (controller) {
+        controller->start();
+    }
+    return controller;
+}
+
+// Builds and starts a bar over the scratch root already in force; none when it cannot be built.
+std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                StoreProbeBar bar, bool ownAssets,
+                                                bool ownDefaults) {
+    const auto stage = ProbeBarStage::program();
+    auto base = stagedBase(stage);
+    if (!base) {
+        return std::nullopt;
+    }
     if (ownAssets && base->inputs.background.worker) {
         bar.assets =
             std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
@@ -41,49 +69,54 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
         bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
         base->inputs.background.defaults = bar.defaults;
     }
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!probeAllowsOnscreen(run.launch)) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    auto spaces = emptyProbeSpace("probe.space." + std::string(name));
-    bar.controller = initForDragProbeServices(
-        std::move(*base), screen, std::make_shared<DragProbeWindowService>(), spaces,
-        std::make_shared<DragProbeAppService>(), [] {}, [] {});
-    if (!bar.controller || (ownAssets && !bar.assets)) {
-        bar.controller.reset();
-        clearProbeStoresAndRemoveDirectory(bar.root);
+    if (ownAssets && !bar.assets) {
         return std::nullopt;
     }
-    bar.controller->start();
+    bar.controller = startWindowlessBar(run, stage, name, std::move(*base));
+    if (!bar.controller) {
+        return std::nullopt;
+    }
     return bar;
 }
+
+} // namespace
 
 std::shared_ptr<BarController>
 startBarOverPointedStores(const ProbeRun& run, std::string_view name,
                           std::shared_ptr<platform::UserDefaults> defaults) {
     platform::assertMainThread("startBarOverPointedStores");
-    auto stage = ProbeBarStage::program();
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base || !defaults) {
+    const auto stage = ProbeBarStage::program();
+    auto base = stagedBase(stage);
+    if (!base || !defaults) {
         return nullptr;
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
     base->services.defaults = defaults;
     base->inputs.background.defaults = std::move(defaults);
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!probeAllowsOnscreen(run.launch)) {
-        screen = offscreenProbeMetrics(screen);
+    return startWindowlessBar(run, stage, name, std::move(*base));
+}
+
+std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                bool ownAssets, bool ownDefaults) {
+    platform::assertMainThread("startStoreProbeBar");
+    if (!ProbeBarStage::program().base) {
+        return std::nullopt;
     }
-    auto controller = initForDragProbeServices(
-        std::move(*base), screen, std::make_shared<DragProbeWindowService>(),
-        emptyProbeSpace("probe.space." + std::string(name)),
-        std::make_shared<DragProbeAppService>(), [] {}, [] {});
-    if (controller) {
-        controller->start();
+    StoreProbeBar bar;
+    bar.root = isolateNamedProbeStores(name);
+    auto started = buildStoreProbeBar(run, name, bar, ownAssets, ownDefaults);
+    if (!started) {
+        clearProbeStoresAndRemoveDirectory(bar.root);
     }
-    return controller;
+    return started;
+}
+
+std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                  const StoreProbeBar& previous) {
+    platform::assertMainThread("restartStoreProbeBar");
+    StoreProbeBar bar;
+    bar.root = previous.root;
+    return buildStoreProbeBar(run, name, bar, previous.assets != nullptr,
+                              previous.defaults != nullptr);
 }
 
 void StoreProbeSteps::at(std::string_view name) {

@@ -51,6 +51,10 @@ std::optional<StoreProbeBar> startStoreProbeBar(const ProbeRun& run, std::string
 std::shared_ptr<BarController>
 startBarOverPointedStores(const ProbeRun& run, std::string_view name,
                           std::shared_ptr<platform::UserDefaults> defaults);
+// A new bar over the scratch root of `previous`, which must be stopped: a quit and a restart
+// over the same stores. None when it cannot be built; the root stays in force either way.
+std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::string_view name,
+                                                  const StoreProbeBar& previous);
 
 // The checks of a sequential store probe: each step reports OK once the next begins, and the
 // step under way reports FAIL with the reason the run stops on.

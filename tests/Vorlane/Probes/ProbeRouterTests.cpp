@@ -412,8 +412,8 @@ TEST_F(ProbeRouterTest, AnUnsafeStoreRootEndsWithStatusTwoAndTouchesNothing) {
 
 TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     // Two task rows not built yet: the first in the table's order takes the launch.
-    auto probes = router(
-        launchOf({{"VORLANE_PROBE_CONFIG_RECOVERY", ""}, {"VORLANE_PROBE_DAMAGED_STORE", ""}}));
+    auto probes = router(launchOf(
+        {{"VORLANE_PROBE_CANVAS_CONTAINMENT", ""}, {"VORLANE_PROBE_DOWNGRADE_GUARD", ""}}));
     EXPECT_TRUE(probes->takesLaunch());
     EXPECT_EQ(recorded.out.str(), "");
     EXPECT_TRUE(recorded.exits.empty());
@@ -421,13 +421,13 @@ TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     EXPECT_EQ(rootsMade(), 1u);
     ASSERT_TRUE(redirected);
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("DAMAGED-STORE")});
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("DOWNGRADE-GUARD")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 
 TEST_F(ProbeRouterTest, ACallRowRunsItsProbeInsideStartUp) {
-    EXPECT_TRUE(router(launchOf({{"VORLANE_PROBE_DAMAGED_STORE_NOTICE", "1"}}))->takesLaunch());
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("DAMAGED-STORE-NOTICE")});
+    EXPECT_TRUE(router(launchOf({{"VORLANE_PROBE_SYSTEM_DOCK_HIDING", "1"}}))->takesLaunch());
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("SYSTEM-DOCK-HIDING")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 
