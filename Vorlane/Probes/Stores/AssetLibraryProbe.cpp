@@ -16,6 +16,7 @@
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
+#include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -46,10 +47,6 @@ constexpr auto landingPoll = std::chrono::milliseconds(25);
 constexpr int landingPolls = 80;
 // What a removal that must not happen is given to show itself before the store is read.
 constexpr auto refusalSettle = std::chrono::milliseconds(300);
-
-std::vector<std::uint8_t> utf8(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 // The menu's entries, as a list of one row each, titled by the entry; a disabled entry shows
 // as a row that is off.
@@ -203,7 +200,8 @@ platform::Task<std::optional<std::string>> check(Fixture& fixture) {
     const fs::path landed = fixture.bar.root / "landed.html";
     try {
         platform::writeFileAtomically(landed, assetLibraryHTMLSample());
-        platform::writeFileAtomically(landed, utf8("<!doctype html><html><body>bye</body></html>"));
+        platform::writeFileAtomically(landed,
+                                      makeUTF8Data("<!doctype html><html><body>bye</body></html>"));
     } catch (const std::exception&) {
         // The pick below reads whatever is there.
     }
@@ -428,12 +426,13 @@ const std::vector<std::uint8_t>& assetLibraryImageSample() {
 }
 
 const std::vector<std::uint8_t>& assetLibraryHTMLSample() {
-    static const auto bytes = utf8("<!doctype html><html><body>hi</body></html>");
+    static const auto bytes = makeUTF8Data("<!doctype html><html><body>hi</body></html>");
     return bytes;
 }
 
 const std::vector<std::uint8_t>& assetLibraryShaderSample() {
-    static const auto bytes = utf8("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
+    static const auto bytes =
+        makeUTF8Data("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
     return bytes;
 }
 

@@ -11,6 +11,7 @@
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/Stores/StoreProbeBar.h"
@@ -32,10 +33,6 @@ constexpr auto stepSettle = std::chrono::milliseconds(400);
 // A removal lands a few turns after it is asked for: its own task, then the store's worker.
 constexpr auto landingPoll = std::chrono::milliseconds(25);
 constexpr int landingPolls = 80;
-
-std::vector<std::uint8_t> utf8(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 const std::vector<std::uint8_t>& imageStub() {
     static const std::vector<std::uint8_t> bytes = {0x89, 0x50, 0x4E, 0x47, 0x0D,
@@ -81,17 +78,18 @@ struct Fixture {
 platform::Task<std::optional<std::string>> check(Fixture& fixture) {
     auto& store = *fixture.bar.assets;
     auto& steps = *fixture.steps;
-    const auto readable = utf8(readableSidecarText());
+    const auto readable = makeUTF8Data(readableSidecarText());
     steps.at("the-samples-land");
     std::string h1;
     std::string h2;
     std::string h3;
     try {
         h1 = (co_await store.store(imageStub())).hash;
-        h2 = (co_await store.store(utf8("<!doctype html><html><body>hi</body></html>"))).hash;
-        h3 =
-            (co_await store.store(utf8("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }")))
-                .hash;
+        h2 = (co_await store.store(makeUTF8Data("<!doctype html><html><body>hi</body></html>")))
+                 .hash;
+        h3 = (co_await store.store(
+                  makeUTF8Data("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }")))
+                 .hash;
     } catch (const std::exception&) {
         co_return "the probe's own samples did not land";
     }
@@ -106,7 +104,7 @@ platform::Task<std::optional<std::string>> check(Fixture& fixture) {
     writeLibraryListImage(fixture.evidence, "issue-1010-library-before-metadata.png",
                           fixture.rowsReader());
     writeIgnoringFailure(fixture.sidecar(h1), readable);
-    writeIgnoringFailure(fixture.sidecar(h2), utf8("not json"));
+    writeIgnoringFailure(fixture.sidecar(h2), makeUTF8Data("not json"));
     const Rows after = co_await fixture.coordinator->rereadMediaLibraryRows();
     writeLibraryListImage(fixture.evidence, "issue-1010-library-after-metadata.png",
                           fixture.rowsReader());
@@ -134,7 +132,7 @@ platform::Task<std::optional<std::string>> check(Fixture& fixture) {
     steps.at("removing-an-entry-removes-its-sidecar");
     std::string h4;
     try {
-        h4 = (co_await store.store(utf8("delete-me-with-metadata"))).hash;
+        h4 = (co_await store.store(makeUTF8Data("delete-me-with-metadata"))).hash;
     } catch (const std::exception&) {
         co_return "the probe's own deletable sample did not land";
     }
@@ -154,7 +152,7 @@ platform::Task<std::optional<std::string>> check(Fixture& fixture) {
 
     steps.at("revert-and-redo-keep-a-picks-metadata");
     const fs::path first = fixture.bar.root / "first.html";
-    writeIgnoringFailure(first, utf8("<!doctype html><html><body>first</body></html>"));
+    writeIgnoringFailure(first, makeUTF8Data("<!doctype html><html><body>first</body></html>"));
     const auto picked = co_await fixture.coordinator->adoptPickedMedia(first.string());
     if (picked.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return "the probe's own first background pick did not adopt";
@@ -165,7 +163,7 @@ platform::Task<std::optional<std::string>> check(Fixture& fixture) {
         co_return "the first background pick's own sidecar did not read back before the revert";
     }
     const fs::path second = fixture.bar.root / "second.html";
-    writeIgnoringFailure(second, utf8("<!doctype html><html><body>second</body></html>"));
+    writeIgnoringFailure(second, makeUTF8Data("<!doctype html><html><body>second</body></html>"));
     const auto again = co_await fixture.coordinator->adoptPickedMedia(second.string());
     if (again.kind != BarMediaPickOutcome::Kind::adopted || again.hash == ha) {
         co_return "the probe's own second background pick did not adopt";

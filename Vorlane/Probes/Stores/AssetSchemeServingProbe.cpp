@@ -12,6 +12,7 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/Web/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
+#include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
@@ -176,8 +177,7 @@ platform::Task<void> run(ProbeRun probe) {
         endFailedEarly(*state, "the store refused the fixture PNG");
         co_return;
     }
-    const auto heldHash =
-        co_await stored(store, std::vector<std::uint8_t>(heldText.begin(), heldText.end()));
+    const auto heldHash = co_await stored(store, makeUTF8Data(heldText));
     if (state->ended) {
         co_return;
     }

@@ -26,6 +26,7 @@
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbeIdentityTokens.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -60,10 +61,6 @@ constexpr std::size_t refusedTail = 24;
 // The whole run ends well within this unless a launch path waits on something nobody answers.
 constexpr auto runDeadline = std::chrono::seconds(300);
 constexpr std::string_view noModalCriterion = "ac14-no-modal-blocked-any-launch-path";
-
-Bytes utf8(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
 
 std::optional<Bytes> readBytes(const fs::path& file) {
     try {
@@ -122,7 +119,7 @@ std::optional<nlohmann::json> parseObject(std::span<const std::uint8_t> bytes) {
 }
 
 Bytes serialise(const nlohmann::json& object) {
-    return utf8(object.dump());
+    return makeUTF8Data(object.dump());
 }
 
 std::string markerText(const std::optional<int>& marker) {
@@ -258,7 +255,7 @@ Bytes refusedConfigurationBytes(std::span<const std::uint8_t> bytes) {
     if (!codePointStarts(text)) {
         text = "{}";
     }
-    return utf8(dropTrailingCharacters(refusedTail, text));
+    return makeUTF8Data(dropTrailingCharacters(refusedTail, text));
 }
 
 fs::path currentStoredLocation(const fs::path& original, const std::vector<StoreDamage>& reports) {
@@ -648,7 +645,7 @@ platform::Task<void> undecodableScene(Run run) {
     const Scene scene = makeRecoveryScene(run, "undecodable", run.golden.directory);
     removeIgnoringError(scene.configURL);
     const fs::path newest = scene.historyURL / run.golden.newestFilename;
-    const Bytes fixture = utf8("{ this build cannot read this }");
+    const Bytes fixture = makeUTF8Data("{ this build cannot read this }");
     writeIgnoringError(newest, fixture);
     check(run, "ac4-the-fixture-version-really-does-not-decode", !decodeConfiguration(fixture));
     SceneBar bar = co_await startRecoverySceneBar(run, std::nullopt, std::nullopt);

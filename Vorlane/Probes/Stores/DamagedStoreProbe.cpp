@@ -1,8 +1,6 @@
 // The damaged store probe.
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 
-#include "Vorlane/Probes/Kit/ProbeIdentityTokens.h"
-
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
@@ -20,6 +18,8 @@
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
+#include "Vorlane/Probes/Kit/ProbeBytes.h"
+#include "Vorlane/Probes/Kit/ProbeIdentityTokens.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Kit/StepCommandProbeKit.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -66,10 +66,6 @@ void writeIgnoringError(const fs::path& file, const std::vector<std::uint8_t>& b
     } catch (const std::exception&) {
         // What it breaks shows as failed criteria.
     }
-}
-
-std::vector<std::uint8_t> utf8(std::string_view text) {
-    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::vector<StoreDamage> reportsOf(std::string_view storeKey) {
@@ -339,7 +335,7 @@ platform::Task<void> legC(Run& run) {
     }
     const HistoryEntry damaged = entries.front();
     const fs::path snapshot = run.history / damaged.filename;
-    writeIgnoringError(snapshot, utf8("{ not a snapshot }"));
+    writeIgnoringError(snapshot, makeUTF8Data("{ not a snapshot }"));
     const auto presets = presetsOf(run);
     const auto before = presets ? std::optional(presets->liveBarState()) : std::nullopt;
     const bool applied = presets && presets->previewRetainedVersion(damaged);
@@ -355,7 +351,7 @@ platform::Task<void> legC(Run& run) {
                      presets && !applied && before && presets->liveBarState() == *before);
     std::error_code ignored;
     report.criterion("ac2-the-snapshot-is-renamed-aside-with-its-bytes-intact",
-                     renamed && bytesAt(renamed) == Bytes(utf8("{ not a snapshot }")) &&
+                     renamed && bytesAt(renamed) == Bytes(makeUTF8Data("{ not a snapshot }")) &&
                          !fs::exists(snapshot, ignored));
     const auto reloaded = HistoryStore().loadIndex().entries;
     const bool otherListed =
@@ -398,7 +394,7 @@ platform::Task<void> run(ProbeRun probe) {
     state.probe = probe;
     state.report = &report;
     state.sourceBytes = *source;
-    state.damagedStateBytes = utf8("{ this is not the state file }");
+    state.damagedStateBytes = makeUTF8Data("{ this is not the state file }");
     state.root = isolateNamedProbeStores("damaged");
     state.config = ConfigStore::url();
     state.state = BarStateStore::url();
