@@ -849,20 +849,6 @@ platform::Task<void> noticeScenes(Run run) {
           "on=" + count(on.bytes) + " bytes off=" + count(off.bytes) + " bytes");
 }
 
-// The user's configuration as the launch root holds it, else the configuration the program
-// ships as its first preset.
-std::optional<Bytes> userConfiguration() {
-    if (auto bytes = ConfigStore::read(ConfigStore::url())) {
-        return bytes;
-    }
-    const PresetEnvelope shipped = FlagshipPresets::berth();
-    try {
-        return PresetEnvelopeIO::exportPreset(shipped.config, shipped.lockfile, shipped.meta);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // The newest retained version of the launch root's History that still carries per-item
 // entries; none when it holds none.
 std::optional<Bytes> newestLegacyRetainedBytes() {
@@ -914,7 +900,7 @@ platform::Task<void> runProbe(ProbeRun probe) {
     run.report = report;
     run.end = std::make_shared<RunEnd>();
     const auto started = probe.executor->now();
-    const auto user = userConfiguration();
+    const auto user = storeProbeSourceConfiguration();
     if (!user) {
         report->endWith("FAIL CONFIG-RECOVERY the developer's config.vorlanepreset could not be "
                         "read as the fixture source",

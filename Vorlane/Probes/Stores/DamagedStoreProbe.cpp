@@ -383,7 +383,7 @@ void legD(Run& run) {
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("DamagedStoreProbe.run");
     ProbeReport report(probe.output);
-    const auto source = ConfigStore::read(ConfigStore::url());
+    const auto source = storeProbeSourceConfiguration();
     if (!source) {
         report.endWith("FAIL DAMAGED-STORE the developer's config.vorlanepreset could not be read "
                        "as the fixture source",

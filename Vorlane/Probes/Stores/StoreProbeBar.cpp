@@ -1,8 +1,11 @@
 // The store probes' fixture bar and its teardown.
 #include "Vorlane/Probes/Stores/StoreProbeBar.h"
 
+#include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Stores/AssetStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/UserDefaults.h"
 #include "Vorlane/Controller/BarController.h"
@@ -117,6 +120,18 @@ std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::stri
     bar.root = previous.root;
     return buildStoreProbeBar(run, name, bar, previous.assets != nullptr,
                               previous.defaults != nullptr);
+}
+
+std::optional<std::vector<std::uint8_t>> storeProbeSourceConfiguration() {
+    if (auto bytes = ConfigStore::read(ConfigStore::url())) {
+        return bytes;
+    }
+    const PresetEnvelope shipped = FlagshipPresets::berth();
+    try {
+        return PresetEnvelopeIO::exportPreset(shipped.config, shipped.lockfile, shipped.meta);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void StoreProbeSteps::at(std::string_view name) {

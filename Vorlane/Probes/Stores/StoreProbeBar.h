@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -55,6 +56,11 @@ startBarOverPointedStores(const ProbeRun& run, std::string_view name,
 // over the same stores. None when it cannot be built; the root stays in force either way.
 std::optional<StoreProbeBar> restartStoreProbeBar(const ProbeRun& run, std::string_view name,
                                                   const StoreProbeBar& previous);
+
+// The configuration the store probes copy into their roots: the launch root's (the user's own,
+// as the launch's isolation keeps it), else the program's first shipped preset; none when
+// neither can be had.
+std::optional<std::vector<std::uint8_t>> storeProbeSourceConfiguration();
 
 // The checks of a sequential store probe: each step reports OK once the next begins, and the
 // step under way reports FAIL with the reason the run stops on.

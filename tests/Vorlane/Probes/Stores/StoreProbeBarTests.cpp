@@ -3,6 +3,7 @@
 // only a root an isolation made.
 #include "Vorlane/Probes/Stores/StoreProbeBar.h"
 
+#include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -97,6 +98,18 @@ TEST_F(StoreProbeRootTest, OnlyTheLatestRootStillInForceIsClearedOrRemoved) {
     clearProbeStoresAndRemoveDirectory(outer);
     EXPECT_FALSE(fs::exists(outer));
     EXPECT_EQ(ConfigStore::testOverrideURL(), launchRoot.path() / "config.vorlanepreset");
+}
+
+TEST_F(StoreProbeRootTest, TheSourceConfigurationIsTheLaunchRootsElseTheFirstShippedPreset) {
+    // The launch root holds no configuration: the shipped preset stands in, as a whole file.
+    const auto shipped = storeProbeSourceConfiguration();
+    ASSERT_TRUE(shipped);
+    EXPECT_NO_THROW(
+        (void)PresetEnvelopeIO::decodeEnvelope(PresetEnvelopeIO::presetObjectBytes(*shipped)));
+    const std::string own = "{\"the user's\": true}";
+    ASSERT_TRUE(
+        ConfigStore::write(std::vector<std::uint8_t>(own.begin(), own.end()), ConfigStore::url()));
+    EXPECT_EQ(storeProbeSourceConfiguration(), std::vector<std::uint8_t>(own.begin(), own.end()));
 }
 
 } // namespace
