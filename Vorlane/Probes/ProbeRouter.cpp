@@ -5,6 +5,7 @@
 #include "Hosting/Probes/ProbeText.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
 
 #include <algorithm>
@@ -158,10 +159,19 @@ ProbeRouter::ProbeRouter(ProbeLaunch launch, ProbeServices services,
     : launch_(std::move(launch)), services_(std::move(services)), isolation_(std::move(isolation)),
       prepared_(prepared) {}
 
+ProbeOutput probeOutputFor(ProbeOutput output, const platform::DesktopServices& desktop) {
+    if (auto simulated = std::dynamic_pointer_cast<platform::SimulatedDesktop>(desktop.workspace)) {
+        output.forceTerminate = [simulated](std::int32_t pid) {
+            return simulated->forceTerminate(pid);
+        };
+    }
+    return output;
+}
+
 ProbeRun ProbeRouter::runFor(const ProbeEntry& entry, std::optional<std::string> frame) const {
     ProbeRun run;
     run.launch = launch_;
-    run.output = services_.output;
+    run.output = probeOutputFor(services_.output, services_.desktop);
     run.executor = services_.executor;
     run.desktop = services_.desktop;
     run.applications = services_.applications;

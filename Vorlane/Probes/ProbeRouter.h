@@ -65,6 +65,11 @@ bool rectIntersectsAnyScreen(const platform::Rect& rect,
                              const std::vector<platform::Screen>& screens);
 bool rectIntersectsAnyScreen(const platform::Rect& rect, const platform::Screens& screens);
 
+// The output a probe on `desktop` gets. On the simulated desktop the process identifiers a probe
+// holds name simulated applications, never processes of this machine, so ending one goes
+// through that desktop and never sends a signal; on the live desktop the output is unchanged.
+ProbeOutput probeOutputFor(ProbeOutput output, const platform::DesktopServices& desktop);
+
 struct ProbeServices {
     ProbeOutput output;
     platform::Executor* executor = nullptr;

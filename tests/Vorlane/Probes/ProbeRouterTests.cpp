@@ -2,6 +2,8 @@
 // the chosen probe starts (a task after start-up, or at once).
 #include "Vorlane/Probes/ProbeRouter.h"
 
+#include "Platform/Simulated/SimulatedDesktop.h"
+
 #include "Vorlane/Shell/ShellPorts.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
@@ -494,6 +496,27 @@ TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
     // Both start, in hook order; the first to finish ends the process in the program.
     EXPECT_EQ(recorded.lines(),
               (std::vector<std::string>{unbuiltLine("FOCUS-LIVE"), unbuiltLine("HISTORY-PAGE")}));
+}
+
+TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) {
+    std::vector<std::int32_t> signalled;
+    ProbeOutput output;
+    output.forceTerminate = [&signalled](std::int32_t pid) {
+        signalled.push_back(pid);
+        return true;
+    };
+    const auto simulated = platform::SimulatedDesktop::create();
+    simulated->addApplication(700, std::string("app.vorlane.fixture.editor"));
+    // A staged identifier is no process of this machine: the desktop ends its application.
+    const auto onSimulated = probeOutputFor(output, simulated->services());
+    EXPECT_TRUE(onSimulated.forceTerminate(700));
+    EXPECT_FALSE(simulated->runningApplication(700));
+    EXPECT_FALSE(onSimulated.forceTerminate(701));
+    EXPECT_TRUE(signalled.empty());
+    // Elsewhere the output's own way stands.
+    const auto elsewhere = probeOutputFor(output, platform::DesktopServices{});
+    EXPECT_TRUE(elsewhere.forceTerminate(700));
+    EXPECT_EQ(signalled, std::vector<std::int32_t>{700});
 }
 
 } // namespace
