@@ -105,14 +105,7 @@ std::shared_ptr<platform::Menu> itemMenu(const BarController& bar, const ItemFac
 
 // Every row's title in menu order, separators included (their titles are empty).
 std::vector<std::string> titlesOf(const std::shared_ptr<platform::Menu>& menu) {
-    std::vector<std::string> titles;
-    if (menu) {
-        for (const auto& item : menu->items()) {
-            titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                              : item.title);
-        }
-    }
-    return titles;
+    return menu ? menuRowTitles(*menu) : std::vector<std::string>{};
 }
 
 std::size_t separatorsOf(const std::shared_ptr<platform::Menu>& menu) {

@@ -20,6 +20,7 @@
 #include "Vorlane/Probes/Kit/DisposableWindowSpawner.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
 
 #include <algorithm>
@@ -149,16 +150,7 @@ struct EntriesRun {
     std::string suiteName;
 };
 
-std::vector<std::string> titlesOf(const platform::Menu& menu) {
-    std::vector<std::string> titles;
-    for (const auto& item : menu.items()) {
-        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                          : item.title);
-    }
-    return titles;
-}
-
-std::vector<std::string> titlesOf(const std::vector<ApplicationDockShapedRow>& rows) {
+std::vector<std::string> shapedRowTitles(const std::vector<ApplicationDockShapedRow>& rows) {
     std::vector<std::string> titles;
     for (const auto& row : rows) {
         titles.push_back(row.entry.isSeparator() ? std::string() : row.entry.title());
@@ -190,7 +182,7 @@ platform::Task<std::vector<std::string>> itemMenuRows(std::shared_ptr<input::Inp
     menu->addItem(platform::MenuItem::row(std::string(baselineTitle)));
     const std::weak_ptr<input::InputRouter> weak = router;
     co_await input::InputRouter::appendApplicationMenus(weak, menu, bundleID);
-    co_return titlesOf(*menu);
+    co_return menuRowTitles(*menu);
 }
 
 // The path of the first menu-bar leaf with the title, as a one-row shape aligns it.
@@ -495,8 +487,9 @@ platform::Task<void> run(ProbeRun probe) {
                              " rows=" + (warm ? std::to_string(warm->size()) : std::string("-1")) +
                              " reads=" + std::to_string(warmReads));
         const auto coldTitles =
-            cold ? std::optional<std::vector<std::string>>(titlesOf(*cold)) : std::nullopt;
-        warmTitles = warm ? std::optional<std::vector<std::string>>(titlesOf(*warm)) : std::nullopt;
+            cold ? std::optional<std::vector<std::string>>(shapedRowTitles(*cold)) : std::nullopt;
+        warmTitles =
+            warm ? std::optional<std::vector<std::string>>(shapedRowTitles(*warm)) : std::nullopt;
         const std::string detail =
             "cold=" + listText(coldTitles.value_or(std::vector<std::string>{})) +
             " warm=" + listText(warmTitles.value_or(std::vector<std::string>{}));

@@ -117,16 +117,6 @@ ItemFacts launcherFacts() {
     return facts;
 }
 
-std::vector<std::string> menuTitles(const platform::Menu& menu) {
-    platform::assertMainThread("ApplicationVerbForceQuitProbe.menuTitles");
-    std::vector<std::string> titles;
-    for (const auto& item : menu.items()) {
-        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                          : item.title);
-    }
-    return titles;
-}
-
 std::string titlesDetail(const std::vector<std::string>& titles) {
     return "titles=" + quotedTitleList(titles);
 }
@@ -266,7 +256,7 @@ platform::Task<void> run(ProbeRun probe) {
     }
     const auto windowFacts = windowItemFacts();
     const auto windowMenu = router->buildItemMenu(windowFacts);
-    const auto windowTitles = menuTitles(*windowMenu);
+    const auto windowTitles = menuRowTitles(*windowMenu);
     report.criterion("window-item-menu-carries-force-quit-after-quit",
                      carriesForceQuitAfterQuit(windowTitles), titlesDetail(windowTitles));
     report.criterion("force-quit-is-preceded-by-a-divider-not-packed-against-quit",
@@ -285,7 +275,7 @@ platform::Task<void> run(ProbeRun probe) {
     bool terminated = co_await waitForTermination(executor, state.workspace, *target);
     report.criterion("confirming-force-quit-on-a-window-item-terminates-the-application",
                      fired && terminated, pressDetail(fired, hasEnded(*state.workspace, *target)));
-    const auto afterTitles = menuTitles(*router->buildItemMenu(windowFacts));
+    const auto afterTitles = menuRowTitles(*router->buildItemMenu(windowFacts));
     report.criterion("the-block-carries-nothing-once-the-application-has-quit",
                      carriesNoQuitRow(afterTitles), titlesDetail(afterTitles));
 
@@ -305,7 +295,7 @@ platform::Task<void> run(ProbeRun probe) {
     }
     const auto groupMenu = router->buildGroupWindowMenu(
         GroupContextMenu::entries({}), ItemIdentity{"group:app:" + std::string(editorID)});
-    const auto groupTitles = menuTitles(*groupMenu);
+    const auto groupTitles = menuRowTitles(*groupMenu);
     report.criterion("group-item-menu-carries-quit-then-a-divider-then-force-quit",
                      isQuitDividerForceQuit(groupTitles), titlesDetail(groupTitles));
     fired = pressMenuRow("Force Quit", *groupMenu);
@@ -329,7 +319,7 @@ platform::Task<void> run(ProbeRun probe) {
         co_return;
     }
     const auto launcherMenu = router->buildItemMenu(launcherFacts());
-    const auto launcherTitles = menuTitles(*launcherMenu);
+    const auto launcherTitles = menuRowTitles(*launcherMenu);
     report.criterion("launcher-pin-menu-carries-force-quit",
                      carriesEvery(launcherTitles, launcherBlock()), titlesDetail(launcherTitles));
     fired = pressMenuRow("Force Quit", *launcherMenu);

@@ -42,15 +42,6 @@ const char* text(bool value) {
     return value ? "true" : "false";
 }
 
-std::vector<std::string> titlesOf(const platform::Menu& menu) {
-    std::vector<std::string> titles;
-    for (const auto& item : menu.items()) {
-        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                          : item.title);
-    }
-    return titles;
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& name : names) {
@@ -201,7 +192,7 @@ platform::Task<void> run(ProbeRun probe) {
     if (!finished) {
         const std::int32_t target = *windowTarget;
         const auto menu = router->buildItemMenu(windowItem(applicationOf(*workspace, target)));
-        const auto titles = titlesOf(*menu);
+        const auto titles = menuRowTitles(*menu);
         report.criterion("window-item-menu-carries-quit-last-in-its-block",
                          quitEndsTheBlock(titles, windowBlock),
                          "titles=" + quotedTitleList(titles));
@@ -223,7 +214,7 @@ platform::Task<void> run(ProbeRun probe) {
             const ItemIdentity group{
                 GroupIdentity::appGroupToken(applicationOf(*workspace, *target))};
             const auto menu = router->buildGroupWindowMenu(GroupContextMenu::entries({}), group);
-            const auto titles = titlesOf(*menu);
+            const auto titles = menuRowTitles(*menu);
             report.criterion("group-item-menu-carries-a-bare-quit-never-quit-appname",
                              groupMenuCarriesBareQuit(titles), "titles=" + quotedTitleList(titles));
             const bool fired = pressMenuRow("Quit", *menu);
@@ -251,7 +242,7 @@ platform::Task<void> run(ProbeRun probe) {
         } else {
             const auto menu =
                 router->buildItemMenu(launcherPin(applicationOf(*workspace, *target)));
-            const auto titles = titlesOf(*menu);
+            const auto titles = menuRowTitles(*menu);
             report.criterion("launcher-pin-menu-carries-the-block",
                              carriesAll(titles, launcherBlock),
                              "titles=" + quotedTitleList(titles));

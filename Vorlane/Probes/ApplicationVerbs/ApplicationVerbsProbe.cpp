@@ -66,15 +66,6 @@ ItemFacts fixtureItem(const std::string& bundleID) {
     return facts;
 }
 
-std::vector<std::string> titlesOf(const platform::Menu& menu) {
-    std::vector<std::string> titles;
-    for (const auto& item : menu.items()) {
-        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                          : item.title);
-    }
-    return titles;
-}
-
 // A fresh menu of the fixture item, as a right click builds it (not shown).
 platform::Task<std::shared_ptr<platform::Menu>> itemMenu(std::shared_ptr<input::InputRouter> router,
                                                          std::string bundleID,
@@ -94,7 +85,7 @@ platform::Task<std::vector<std::string>> itemMenuTitles(std::shared_ptr<input::I
                                                         std::string bundleID,
                                                         bool appendingApplicationMenus) {
     const auto menu = co_await itemMenu(router, bundleID, appendingApplicationMenus);
-    co_return menu ? titlesOf(*menu) : std::vector<std::string>{};
+    co_return menu ? menuRowTitles(*menu) : std::vector<std::string>{};
 }
 
 // Builds a fresh menu and chooses the row; whether it fired.

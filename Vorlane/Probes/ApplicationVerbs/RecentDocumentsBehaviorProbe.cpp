@@ -14,6 +14,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeRouter.h"
@@ -167,7 +168,7 @@ platform::Task<void> run(ProbeRun probe) {
     co_await probePause(*probe.executor, settleWait);
     const auto menuB = probeMenu(*router, editor);
     constexpr std::string_view turnsOff = "turning-it-off-removes-the-whole-block";
-    const std::string titlesB = "titles=" + quotedTitleList(topLevelTitles(*menuB));
+    const std::string titlesB = "titles=" + quotedTitleList(menuRowTitles(*menuB));
     if (rowsA) {
         report.criterion(turnsOff, !recentDocumentsRowTitles(*menuB).has_value(), titlesB);
     } else {
@@ -178,7 +179,7 @@ platform::Task<void> run(ProbeRun probe) {
     settings->writeSetting(owner, key, "true");
     co_await probePause(*probe.executor, settleWait);
     const auto menuC = probeMenu(*router, std::string(doesNotExist));
-    const auto titlesC = topLevelTitles(*menuC);
+    const auto titlesC = menuRowTitles(*menuC);
     report.criterion("an-unreadable-source-offers-no-rows-and-nothing-else-degrades",
                      !recentDocumentsRowTitles(*menuC).has_value() &&
                          titlesC ==
@@ -187,7 +188,7 @@ platform::Task<void> run(ProbeRun probe) {
     const auto menuD = probeMenu(*router, std::nullopt);
     report.criterion("a-non-application-item-draws-no-block",
                      !recentDocumentsRowTitles(*menuD).has_value(),
-                     "titles=" + quotedTitleList(topLevelTitles(*menuD)));
+                     "titles=" + quotedTitleList(menuRowTitles(*menuD)));
 
     constexpr std::string_view storage =
         "nothing-this-feature-stores-names-a-document-or-an-application";
@@ -289,15 +290,6 @@ std::optional<std::vector<std::string>> recentDocumentsRowTitles(const platform:
     std::vector<std::string> titles;
     for (const auto& row : item->submenu->items()) {
         titles.push_back(row.title);
-    }
-    return titles;
-}
-
-std::vector<std::string> topLevelTitles(const platform::Menu& menu) {
-    std::vector<std::string> titles;
-    for (const auto& item : menu.items()) {
-        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
-                                                                          : item.title);
     }
     return titles;
 }

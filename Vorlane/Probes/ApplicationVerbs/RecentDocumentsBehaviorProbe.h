@@ -28,9 +28,6 @@ inline constexpr std::string_view recentDocumentsBaselineTitle = "Vorlane Baseli
 // menu has no such top-level item or it has no submenu.
 std::optional<std::vector<std::string>> recentDocumentsRowTitles(const platform::Menu& menu);
 
-// The titles of the menu's top-level items in order, a separator's as the empty text.
-std::vector<std::string> topLevelTitles(const platform::Menu& menu);
-
 // The first row title that marks a document gone from disk.
 std::optional<std::string> firstMissingRow(const std::vector<std::string>& rows);
 

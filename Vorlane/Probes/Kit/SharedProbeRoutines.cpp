@@ -85,6 +85,15 @@ bool pressMenuRow(const std::string& title, const platform::Menu& menu) {
     return false;
 }
 
+std::vector<std::string> menuRowTitles(const platform::Menu& menu) {
+    std::vector<std::string> titles;
+    for (const auto& item : menu.items()) {
+        titles.push_back(item.kind == platform::MenuItem::Kind::separator ? std::string()
+                                                                          : item.title);
+    }
+    return titles;
+}
+
 std::vector<std::int32_t> runningEditorPIDs(const platform::Workspace& workspace) {
     platform::assertMainThread("runningEditorPIDs");
     return runningPIDs(workspace, std::string(editorBundleID));

@@ -175,6 +175,9 @@ inline constexpr platform::Duration reachSpacePoll = std::chrono::milliseconds(2
 // row without a handler answers false: a later row of the same title is not tried.
 bool pressMenuRow(const std::string& title, const platform::Menu& menu);
 
+// Every row's title in menu order, a separator's as the empty text.
+std::vector<std::string> menuRowTitles(const platform::Menu& menu);
+
 // The process identifiers of the running editor instances, in the workspace's order.
 std::vector<std::int32_t> runningEditorPIDs(const platform::Workspace& workspace);
 

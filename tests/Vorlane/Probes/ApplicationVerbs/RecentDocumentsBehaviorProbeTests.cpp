@@ -3,6 +3,8 @@
 // storage check of the configuration text.
 #include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 
+#include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,7 +41,7 @@ Menu menuWith(std::shared_ptr<Menu> submenu, const std::string& title = "Recent 
 TEST(RecentDocumentsBehavior, RowsComeFromTheBlocksSubmenuOnly) {
     const auto menu = menuWith(block({{"a.txt", true}, {"gone.txt (missing)", false}}));
     EXPECT_EQ(recentDocumentsRowTitles(menu), (List{"a.txt", "gone.txt (missing)"}));
-    EXPECT_EQ(topLevelTitles(menu), (List{"Vorlane Baseline", "", "Recent Documents"}));
+    EXPECT_EQ(menuRowTitles(menu), (List{"Vorlane Baseline", "", "Recent Documents"}));
 
     // An empty block is still a block.
     EXPECT_EQ(recentDocumentsRowTitles(menuWith(block({}))), List{});
