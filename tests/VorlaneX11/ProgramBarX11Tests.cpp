@@ -60,6 +60,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1279,7 +1280,12 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
                 !window) {
                 return false;
             }
+            // As when changed: the alignment is back before the pass that moves the items, so
+            // the strip is read again until they stand where they stood when saved.
             restoredAt = probeAt("shared-loaded.png");
+            if (std::abs(restoredAt - firstAt) > 0.02) {
+                return false;
+            }
             auto* back = window->window().findChild<QAbstractButton*>("settings.step.back");
             if (back == nullptr || !back->isEnabled()) {
                 return false;
