@@ -8,6 +8,7 @@
 #include "Hosting/Materials/MediaKind.h"
 #include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Media/BarMediaFormats.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 
@@ -100,7 +101,10 @@ BundledMaterialExtension::backgroundPickerOptions(const std::set<std::string>& r
     options.push_back(PickerOption{"Solid Color", std::string(solidFormChoice)});
     options.push_back(PickerOption{"Your Own Media", std::string(mediaFormChoice)});
     if (realizableKeys.contains(std::string(BundledMaterialKey::noSurface))) {
-        options.push_back(PickerOption{"None", std::string(BundledMaterialKey::noSurface)});
+        // The planted fault offers None before the two forms instead of last.
+        const auto at =
+            platform::plantedFault(pickerNoneBeforeFormsFault) ? options.end() - 2 : options.end();
+        options.insert(at, PickerOption{"None", std::string(BundledMaterialKey::noSurface)});
     }
     return options;
 }
@@ -114,11 +118,13 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
     std::vector<std::string> tintable;
     std::vector<std::string> canvases;
     for (const auto& option : options) {
-        if (option.value == BundledMaterialKey::noSurface) {
+        if (drawsASurface(option.value) || platform::plantedFault(opacityRowForNoSurfaceFault)) {
+            surfaces.push_back(option.value);
+        }
+        if (!drawsASurface(option.value)) {
             continue;
         }
-        surfaces.push_back(option.value);
-        if (option.value != solidFormChoice) {
+        if (tintReachesNewColor(option.value)) {
             tintable.push_back(option.value);
         }
         if (option.value == solidFormChoice || option.value == mediaFormChoice) {
@@ -141,7 +147,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
 
     std::vector<SettingsRow> style;
     style.push_back(SettingsRow::picker(
-        SettingsPicker{"Background",
+        SettingsPicker{std::string(materialConfigLabel),
                        {"surface", "none", "no background", "desktop", "solid", "media", "shader"},
                        options,
                        std::string(osAdaptiveChoice),
@@ -206,7 +212,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
 
     std::vector<SettingsRow> desktop;
     desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
-        "Opacity",
+        std::string(opacityConfigLabel),
         {"opacity", "transparent", "translucent", "see-through", "alpha"},
         10,
         100,
@@ -218,7 +224,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         materialIs(surfaces),
         bound(opacityConfigKey)}));
     desktop.push_back(SettingsRow::color(SettingsColor{
-        "Tint",
+        std::string(tintColorConfigLabel),
         {"tint", "colour", "color", "hue"},
         ChromeConfig::defaultSurfaceTintColor,
         "The color the bar's surface leans toward, whichever background is picked above. Does "
@@ -226,7 +232,7 @@ BundledMaterialExtension::settingsPage(const std::set<std::string>& realizableKe
         materialIs(tintable),
         bound(tintColorConfigKey)}));
     desktop.push_back(SettingsRow::continuousSlider(SettingsContinuousSlider{
-        "Tint Strength",
+        std::string(tintStrengthConfigLabel),
         {"tint", "strength", "colour", "color", "intensity"},
         0,
         100,
@@ -293,6 +299,14 @@ ExtensionCandidate BundledExtensionCandidates::material(const std::string& id,
             return std::make_shared<BundledMaterialExtension>(id, palette, true);
         },
         std::nullopt, std::nullopt);
+}
+
+bool BundledMaterialExtension::drawsASurface(std::string_view kind) {
+    return kind != BundledMaterialKey::noSurface;
+}
+
+bool BundledMaterialExtension::tintReachesNewColor(std::string_view kind) {
+    return kind != solidFormChoice;
 }
 
 BarMaterial BundledMaterialExtension::resolveMaterial(const std::optional<std::string>& choice,

@@ -57,6 +57,11 @@ public:
     static constexpr std::string_view mediaFormChoice = "media";
 
     static constexpr std::string_view materialConfigKey = "material";
+    // The labels the page declares its picker and its surface rows with.
+    static constexpr std::string_view materialConfigLabel = "Background";
+    static constexpr std::string_view opacityConfigLabel = "Opacity";
+    static constexpr std::string_view tintColorConfigLabel = "Tint";
+    static constexpr std::string_view tintStrengthConfigLabel = "Tint Strength";
     static constexpr std::string_view solidColorConfigKey = "solidColor";
     static constexpr std::string_view fillConfigKey = "mediaFill";
     static constexpr std::string_view mediaKindConfigKey = "mediaKind";
@@ -76,6 +81,13 @@ public:
     // The two colours a shader reads unless the user picks others.
     static constexpr CodableColor defaultColorA{0.1, 0.12, 0.2, 1.0};
     static constexpr CodableColor defaultColorB{0.3, 0.14, 0.36, 1.0};
+
+    // Whether a background kind (a picker value) draws a surface at all: every kind but
+    // "no-surface". Only a kind that does can be made see-through or tinted.
+    static bool drawsASurface(std::string_view kind);
+    // Whether a tint can still move the kind's colour: every kind but "solid", whose one colour
+    // the user picks directly.
+    static bool tintReachesNewColor(std::string_view kind);
 
     // The material a stored choice draws with the realizers `host` has now. No choice is the
     // adaptive default: the first of the preferred keys that can be drawn, over the floor colour,
@@ -114,6 +126,14 @@ private:
     ExtensionManifest manifest_;
     std::vector<std::shared_ptr<BarMaterialRealizer>> realizers_;
 };
+
+// The planted fault that shows the Opacity row for the kind that draws no surface.
+inline constexpr std::string_view opacityRowForNoSurfaceFault =
+    "background-opacity-row-for-no-surface";
+
+// The planted fault that offers None before the solid and media forms.
+inline constexpr std::string_view pickerNoneBeforeFormsFault =
+    "background-picker-none-before-forms";
 
 namespace BundledExtensionCandidates {
 

@@ -119,6 +119,26 @@ void BarBackground::install(const ResolvedBarMaterial& material) {
     }
 }
 
+std::shared_ptr<platform::View> BarBackground::surfaceView(const ResolvedBarMaterial& material) {
+    platform::assertMainThread("BarBackground.surfaceView");
+    const auto builtFor = [this, &material](const Installed& built) {
+        return built.material && *built.material == material &&
+               built.generation == materials_->generation();
+    };
+    if (builtFor(installed_) && installed_.view) {
+        return installed_.view;
+    }
+    if (!builtFor(shown_)) {
+        shown_ = build(material);
+    }
+    if (shown_.surface && shown_.update) {
+        const BarSurfaceContext context =
+            links_.surfaceContext ? links_.surfaceContext() : BarSurfaceContext{};
+        shown_.update(*shown_.surface, context);
+    }
+    return shown_.view;
+}
+
 BarBackground::Installed BarBackground::build(const ResolvedBarMaterial& material) const {
     Installed built;
     built.material = material;

@@ -72,6 +72,15 @@ public:
     BarMaterial liveMaterial() const;
     // What the live material resolves to with the realizers registered now.
     ResolvedBarMaterial resolvedMaterial() const;
+    // The view that draws the bar surface for `material`, built as an apply would build it and
+    // updated once, but installed nowhere; the same view comes back while the material and the
+    // registry's generation are unchanged (the installed one when it is that material's). Null
+    // when nothing draws it.
+    std::shared_ptr<platform::View> surfaceView(const ResolvedBarMaterial& material);
+    // The realizer union the background resolves against.
+    const std::shared_ptr<BarMaterialRealizerUnionRegistry>& materials() const {
+        return materials_;
+    }
     // The hash of the pinned stored media while the bar is there.
     std::optional<std::string> pinnedMediaHash() const;
     // The summary of the media background: nothing chosen while no stored media is pinned (or
@@ -111,6 +120,8 @@ private:
     BarBackgroundLinks links_;
     std::shared_ptr<BarMediaCanvas> media_;
     Installed installed_;
+    // The last surface built for surfaceView() alone.
+    Installed shown_;
     std::uint64_t installation_ = 0;
     std::optional<std::string> suspendedLabel_;
 };

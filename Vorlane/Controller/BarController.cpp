@@ -403,6 +403,7 @@ ServiceTable::Services BarController::hostServiceSeed() {
 
 void BarController::start() {
     platform::assertMainThread("BarController.start");
+    started_ = true;
     if (platform::debugLoggingEnabled()) {
         platform::debugLog(
             "launch grant preflight: .screenCapture granted=" +
@@ -479,6 +480,10 @@ void BarController::start() {
 
 void BarController::stop() {
     platform::assertMainThread("BarController.stop");
+    if (!started_) {
+        return;
+    }
+    started_ = false;
     // What the features signal while they are taken down asks for no pass.
     if (pendingWorkToken_) {
         pendingWorkToken_->dispose();

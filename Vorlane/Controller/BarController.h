@@ -86,7 +86,9 @@ public:
 
     // Called once, right after construction.
     void start();
-    // Called once, at termination.
+    // Called once, at termination. On a controller that was never started it does nothing:
+    // nothing was installed to take down (a probe's bar that only loaded its extensions keeps
+    // them).
     void stop();
 
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
@@ -454,6 +456,8 @@ private:
     std::shared_ptr<RenderCoordinating> renderCoordinator_;
     // The subscription to the resolution host's parked work, from start to stop.
     std::shared_ptr<platform::Disposable> pendingWorkToken_;
+    // Between start() and stop().
+    bool started_ = false;
 };
 
 } // namespace vorlane

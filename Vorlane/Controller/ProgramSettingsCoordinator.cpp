@@ -4,6 +4,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/MediaPickSettings.h"
@@ -279,14 +280,18 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
     // Without a canvas port a canvas material draws its fill alone.
     background_ = std::make_shared<BarBackground>(parts.materials, background.hostedViews,
                                                   std::move(links), media_);
-    solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
-        SolidCanvasDocument::html(), background.canvases,
-        [settings] {
-            return BundledMaterialExtension::solidColor(
-                settings->reader(builtin::materials)
-                    ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
-        },
-        executor, bridge_));
+    // Registered as the coordinator is made, so a bar that is built and never started (the
+    // settings probes' bar) already draws the solid form through its own realizer.
+    if (!platform::plantedFault(solidRealizerUnregisteredFault)) {
+        solidRealizer_ = parts.materials->registerRealizer(makeSolidCanvasRealizer(
+            SolidCanvasDocument::html(), background.canvases,
+            [settings] {
+                return BundledMaterialExtension::solidColor(
+                    settings->reader(builtin::materials)
+                        ->textValue(std::string(BundledMaterialExtension::solidColorConfigKey)));
+            },
+            executor, bridge_));
+    }
     CanvasWatchdogLinks watch;
     watch.hostAlive = [ports] {
         const auto live = ports.lock();

@@ -21,9 +21,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
+
+// The planted fault that leaves the solid form without its canvas realizer.
+inline constexpr std::string_view solidRealizerUnregisteredFault =
+    "solid-canvas-realizer-unregistered";
 
 class ProgramSettingsPorts;
 

@@ -15,6 +15,9 @@
 #include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
+#include "Vorlane/Probes/BarMedia/BackgroundAspectMatrixProbe.h"
+#include "Vorlane/Probes/BarMedia/BackgroundKindGalleryProbe.h"
+#include "Vorlane/Probes/BarMedia/BackgroundPickerOrderProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -419,7 +422,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {199, "VORLANE_PROBE_CANVAS_FEED_ONE_WAY", set, 0, task, {"CANVAS-FEED-ONE-WAY"}},
         {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},
         {201, "VORLANE_PROBE_SHADER_CANVAS_WEBGL", set, 0, task, {"SHADER-CANVAS-WEBGL"}},
-        {202, "VORLANE_PROBE_BG_MATRIX", set, 0, call, {"BG-MATRIX"}},
+        {202,
+         "VORLANE_PROBE_BG_MATRIX",
+         set,
+         0,
+         call,
+         {"BG-MATRIX", &runBackgroundAspectMatrixProbe}},
         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
         {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"SVG-SPEED"}},
         {205, "VORLANE_PROBE_STORE_ISOLATION", set, 0, task, {"STORE-ISOLATION"}},
@@ -453,8 +461,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"RECENT-DOCS-BEHAVIOR", &runRecentDocumentsBehaviorProbe}},
         {215, "VORLANE_PROBE_BAG_PALETTE_PIN", set, 0, task, {"BAG-PALETTE-PIN"}},
-        {216, "VORLANE_PROBE_BACKGROUND_PICKER_ORDER", set, 0, call, {"BACKGROUND-PICKER-ORDER"}},
-        {217, "VORLANE_PROBE_BACKGROUND_KIND_GALLERY", set, 0, call, {"BACKGROUND-KIND-GALLERY"}},
+        {216,
+         "VORLANE_PROBE_BACKGROUND_PICKER_ORDER",
+         set,
+         0,
+         call,
+         {"BACKGROUND-PICKER-ORDER", &runBackgroundPickerOrderProbe}},
+        {217,
+         "VORLANE_PROBE_BACKGROUND_KIND_GALLERY",
+         set,
+         0,
+         call,
+         {"BACKGROUND-KIND-GALLERY", &runBackgroundKindGalleryProbe}},
         {218, "VORLANE_PROBE_DECLARED_ICON", set, 0, call, {"DECLARED-ICON"}},
     }};
     return table;

@@ -13,7 +13,10 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+
+class QWidget;
 
 namespace vorlane {
 
@@ -46,6 +49,11 @@ std::function<void()> keyPress(SettingsSidebarController& controller, const KeyC
 // drawn into a PNG; the list is released afterwards. None when it draws as an empty image.
 std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
                                                       SettingsListView::Controls controls);
+
+// The text of every label and text field of the view and its subviews, depth first, skipping
+// those hidden themselves (or inside a hidden view); a text ending in ":" is taken without that
+// last character, as a form label's is.
+std::set<std::string> visibleLabelTexts(const QWidget& view);
 
 } // namespace SettingsWindowProbeReadings
 

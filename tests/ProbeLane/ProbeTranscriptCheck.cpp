@@ -31,6 +31,15 @@ std::string upper(std::string_view text) {
 
 enum class FinalVerdict { none, passed, failed, unmeasured };
 
+// A probe's tag: upper-case words joined by hyphens ("BACKGROUND-KIND-GALLERY"). Criterion names
+// are lower case, so "PROBE <tag>: ..." never reads as a criterion.
+bool isProbeTag(std::string_view text) {
+    return text.find('-') != std::string_view::npos &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+           });
+}
+
 FinalVerdict finalVerdictOf(std::string_view line) {
     if (line.starts_with("OK ")) {
         return FinalVerdict::passed;
@@ -57,6 +66,19 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     }
     if (line.starts_with("VERDICT: UNMEASURED (")) {
         return FinalVerdict::unmeasured;
+    }
+    // The Background page probes' form: "PROBE <tag>: OK" or ": FAIL", then their summary.
+    if (line.starts_with("PROBE ")) {
+        const auto colon = line.find(": ");
+        if (colon != std::string_view::npos && isProbeTag(line.substr(6, colon - 6))) {
+            const auto verdict = line.substr(colon + 2);
+            if (verdict == "OK" || verdict.starts_with("OK (")) {
+                return FinalVerdict::passed;
+            }
+            if (verdict == "FAIL" || verdict.starts_with("FAIL (")) {
+                return FinalVerdict::failed;
+            }
+        }
     }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
@@ -154,7 +176,19 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             }
             continue;
         }
+        // "PROBE <tag> FAILURES: ..." repeats the failed names before such a final line.
+        const auto failures = line.find(" FAILURES: ");
+        if (line.starts_with("PROBE ") && failures != std::string::npos &&
+            isProbeTag(std::string_view(line).substr(6, failures - 6))) {
+            continue;
+        }
         if (!line.starts_with("PROBE ") || line.starts_with("PROBE FACT ")) {
+            // A probe of the spaced form reports its legs as "LEG <x>: ... = true" or "= false".
+            if (line.starts_with("LEG ") && lines.back().find(" PROBE: ") != std::string::npos &&
+                (line.find(" = true") != std::string::npos ||
+                 line.find(" = false") != std::string::npos)) {
+                measured = true;
+            }
             // The verification pass reports each check as "<check>: true" or ": false".
             // A store grant diagnostic measured when it read the store's bytes.
             if (lines.back().starts_with("VERDICT: ") && line.starts_with("bytes=")) {

@@ -113,6 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AnUnmeasuredStoreWithTheStatusOfAFailure",
                        "bytes=3\nVERDICT: UNMEASURED (file readable, decode shape unverified)\n", 1,
                        expecting(1, "VERDICT: UNMEASURED"), "one verdict and the status"},
+        TranscriptCase{"ATaggedVerdictLineWithItsFailuresLine",
+                       "PROBE leg-a: OK (Background)\nPROBE opacity-for-x: FAIL (kind=X)\n"
+                       "PROBE BACKGROUND-KIND-GALLERY FAILURES: opacity-for-x\n"
+                       "PROBE BACKGROUND-KIND-GALLERY: FAIL (the real page)\n",
+                       1, expecting(1, "PROBE BACKGROUND-KIND-GALLERY: FAIL"), ""},
+        TranscriptCase{"ATaggedVerdictLineWithNothingMeasured",
+                       "PROBE a: SKIP (no screen)\nPROBE BACKGROUND-PICKER-ORDER: OK (a -> b)\n", 0,
+                       expecting(0, "PROBE BACKGROUND-PICKER-ORDER: OK"), "nothing measured"},
+        TranscriptCase{"ALowerCaseCriterionIsNoTaggedVerdict", "PROBE leg-a: OK (Background)\n", 0,
+                       expecting(0, "PROBE leg-a"), "not a final line"},
+        TranscriptCase{"AFailuresLineOfNoTagHasNoVerdictWord",
+                       "PROBE a FAILURES: b\nPROBE b: FAIL\nFAIL DRAG failed: b\n", 1,
+                       expecting(1, "FAIL DRAG"), "no verdict word"},
+        TranscriptCase{"LegLinesMeasureTheSpacedForm",
+                       "LEG A: every key = true (realizable=4)\nLEG D: unmeasured (later)\n"
+                       "BACKGROUND ASPECT MATRIX PROBE: OK\n",
+                       0, expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), ""},
+        TranscriptCase{"UnmeasuredLegLinesMeasureNothing",
+                       "LEG D: unmeasured (later)\nBACKGROUND ASPECT MATRIX PROBE: OK\n", 0,
+                       expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), "nothing measured"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

@@ -242,6 +242,24 @@ TEST_F(BarControllerLifecycle, StopWithdrawsTheBuiltInFeaturesInItsOrderWithTheC
     EXPECT_TRUE(renderParts->bindings->unionList().empty());
 }
 
+// A bar that is built and never started (the settings probes' bar) installed nothing, so stop
+// takes nothing down, and a second stop after a started one's does nothing either.
+TEST_F(BarControllerLifecycle, StopDoesNothingUnlessTheBarWasStarted) {
+    build();
+    trace->clear();
+    controller->stop();
+    EXPECT_TRUE(trace->empty()) << trace->front();
+
+    controller->start();
+    executor.runUntilIdle();
+    controller->stop();
+    ASSERT_FALSE(trace->empty());
+    EXPECT_EQ(trace->back(), "render.teardown");
+    trace->clear();
+    controller->stop();
+    EXPECT_TRUE(trace->empty()) << trace->front();
+}
+
 TEST_F(BarControllerLifecycle, AFeatureTheUserMayNotSwitchOffStaysActiveThroughStop) {
     build();
     controller->start();
