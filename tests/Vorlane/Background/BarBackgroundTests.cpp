@@ -136,6 +136,45 @@ TEST_F(BarBackgroundTest, TheNewestRealizerOfAKeyDrawsTheRebuiltSurface) {
     EXPECT_EQ(older->updated.size(), 2u);
 }
 
+// The view a reading asks for is built as an apply would build it, installs nothing, and is
+// handed back while neither the material nor the registry's generation changed.
+TEST_F(BarBackgroundTest, TheSurfaceViewOfAMaterialIsKeptWhileNothingChangesAndInstallsNothing) {
+    BackgroundRig rig;
+    const auto realizer = std::make_shared<CountingRealizer>(std::set<std::string>{"frosted"});
+    (void)rig.materials->registerRealizer(realizer);
+    const auto frosted = ResolvedBarMaterial::material("frosted");
+    const auto first = rig.background->surfaceView(frosted);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(rig.background->surfaceView(frosted), first);
+    EXPECT_EQ(realizer->made, std::vector<std::string>{"frosted"});
+    // Updated on every reading, with the bar's geometry.
+    ASSERT_EQ(realizer->contexts.size(), 2u);
+    EXPECT_EQ(realizer->contexts.back().frame, rig.context.frame);
+    EXPECT_TRUE(rig.installedViews.empty());
+
+    const auto red = ResolvedBarMaterial::solidColor(CodableColor{1, 0, 0, 1});
+    const auto solid = rig.background->surfaceView(red);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_NE(solid, first);
+
+    // A registration moves the generation: the same material is built again.
+    (void)rig.materials->registerRealizer(
+        std::make_shared<CountingRealizer>(std::set<std::string>{"other"}));
+    const auto rebuilt = rig.background->surfaceView(red);
+    EXPECT_NE(rebuilt, solid);
+    EXPECT_EQ(rig.background->surfaceView(red), rebuilt);
+
+    // A material no realizer draws has no view.
+    EXPECT_EQ(rig.background->surfaceView(ResolvedBarMaterial::material("unknown")), nullptr);
+
+    // The installed surface's own view is the one handed back for its material.
+    rig.background->apply();
+    ASSERT_FALSE(rig.installedViews.empty());
+    ASSERT_NE(rig.installedViews.back(), nullptr);
+    EXPECT_EQ(rig.background->surfaceView(rig.background->resolvedMaterial()),
+              rig.installedViews.back());
+}
+
 TEST_F(BarBackgroundTest, ASuspendedBackgroundInstallsNothingUntilItIsResumed) {
     BackgroundRig rig;
     rig.settings[materialKey] = "solid";
