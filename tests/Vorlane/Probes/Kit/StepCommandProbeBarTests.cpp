@@ -55,6 +55,9 @@ TEST_F(StepCommandProbeBarTest, TearingDownWithoutAWindowStopsTheBarAndRestoresT
     }
     build();
     const auto scratch = isolateProbeStores(false);
+    // Started as the probe's bar is: stop takes nothing down on a bar never started.
+    controller->start();
+    executor.runUntilIdle();
     tearDownStepCommandProbe(nullptr, *controller);
     const auto stops = traceOf({"unresponsiveness.stop"});
     EXPECT_EQ(stops.size(), 1u) << "the bar was not stopped";
