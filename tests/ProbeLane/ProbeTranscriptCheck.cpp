@@ -31,13 +31,27 @@ std::string upper(std::string_view text) {
 
 enum class FinalVerdict { none, passed, failed, unmeasured };
 
-// A probe's tag: upper-case words joined by hyphens ("BACKGROUND-KIND-GALLERY"). Criterion names
-// are lower case, so "PROBE <tag>: ..." never reads as a criterion.
+// A probe's tag: upper-case words joined by hyphens ("BACKGROUND-KIND-GALLERY").
 bool isProbeTag(std::string_view text) {
     return text.find('-') != std::string_view::npos &&
            std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
            });
+}
+
+// The tag of an expected final line of the form "PROBE <tag>: ..." (the Background page
+// probes' own); empty for every other form. Some probes name criteria in upper case too, so the
+// form is a final line only for the probe whose lane entry expects it.
+std::string taggedFinalTag(std::string_view expectedFinal) {
+    if (!expectedFinal.starts_with("PROBE ")) {
+        return {};
+    }
+    const auto colon = expectedFinal.find(": ");
+    if (colon == std::string_view::npos) {
+        return {};
+    }
+    const auto tag = expectedFinal.substr(6, colon - 6);
+    return isProbeTag(tag) ? std::string(tag) : std::string();
 }
 
 FinalVerdict finalVerdictOf(std::string_view line) {
@@ -67,19 +81,6 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     if (line.starts_with("VERDICT: UNMEASURED (")) {
         return FinalVerdict::unmeasured;
     }
-    // The Background page probes' form: "PROBE <tag>: OK" or ": FAIL", then their summary.
-    if (line.starts_with("PROBE ")) {
-        const auto colon = line.find(": ");
-        if (colon != std::string_view::npos && isProbeTag(line.substr(6, colon - 6))) {
-            const auto verdict = line.substr(colon + 2);
-            if (verdict == "OK" || verdict.starts_with("OK (")) {
-                return FinalVerdict::passed;
-            }
-            if (verdict == "FAIL" || verdict.starts_with("FAIL (")) {
-                return FinalVerdict::failed;
-            }
-        }
-    }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
         const auto at = line.find(" PROBE: ");
@@ -92,6 +93,25 @@ FinalVerdict finalVerdictOf(std::string_view line) {
                 return FinalVerdict::failed;
             }
         }
+    }
+    return FinalVerdict::none;
+}
+
+// "PROBE <tag>: OK" or ": FAIL", alone or with its summary in parentheses, for the expected tag.
+FinalVerdict taggedVerdictOf(std::string_view line, const std::string& tag) {
+    if (tag.empty()) {
+        return FinalVerdict::none;
+    }
+    const std::string prefix = "PROBE " + tag + ": ";
+    if (!line.starts_with(prefix)) {
+        return FinalVerdict::none;
+    }
+    const auto verdict = line.substr(prefix.size());
+    if (verdict == "OK" || verdict.starts_with("OK (")) {
+        return FinalVerdict::passed;
+    }
+    if (verdict == "FAIL" || verdict.starts_with("FAIL (")) {
+        return FinalVerdict::failed;
     }
     return FinalVerdict::none;
 }
@@ -160,6 +180,11 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
         problems.emplace_back("the last line does not end with a line feed");
     }
 
+    const std::string tag = taggedFinalTag(expected.finalLine);
+    const auto verdictOf = [&tag](std::string_view line) {
+        const auto verdict = finalVerdictOf(line);
+        return verdict != FinalVerdict::none ? verdict : taggedVerdictOf(line, tag);
+    };
     std::size_t finals = 0;
     bool measured = false;
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -168,7 +193,7 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
         if (holdsControlCharacter(line)) {
             problems.push_back("line " + number + " holds a control character");
         }
-        if (finalVerdictOf(line) != FinalVerdict::none) {
+        if (verdictOf(line) != FinalVerdict::none) {
             ++finals;
             if (index + 1 != lines.size()) {
                 problems.push_back("line " + number +
@@ -177,9 +202,7 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             continue;
         }
         // "PROBE <tag> FAILURES: ..." repeats the failed names before such a final line.
-        const auto failures = line.find(" FAILURES: ");
-        if (line.starts_with("PROBE ") && failures != std::string::npos &&
-            isProbeTag(std::string_view(line).substr(6, failures - 6))) {
+        if (!tag.empty() && line.starts_with("PROBE " + tag + " FAILURES: ")) {
             continue;
         }
         if (!line.starts_with("PROBE ") || line.starts_with("PROBE FACT ")) {
@@ -210,7 +233,7 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     }
 
     const auto& last = lines.back();
-    const auto verdict = finalVerdictOf(last);
+    const auto verdict = verdictOf(last);
     if (verdict == FinalVerdict::none) {
         problems.push_back("the last line is not a final line: " + last);
     } else if (statusOf(verdict) != status) {

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AFailuresLineOfNoTagHasNoVerdictWord",
                        "PROBE a FAILURES: b\nPROBE b: FAIL\nFAIL DRAG failed: b\n", 1,
                        expecting(1, "FAIL DRAG"), "no verdict word"},
+        TranscriptCase{"UpperCaseCriterionNamesBeforeAnOrdinaryFinalLine",
+                       "PROBE MEMBER-MENU-1: OK (resolved=y)\nOK MEMBER-MENU-2 resolved=a\n", 0,
+                       expecting(0, "OK MEMBER-MENU-2"), ""},
+        TranscriptCase{"AnotherTagsVerdictIsACriterionLine",
+                       "PROBE BACKGROUND-PICKER-ORDER: OK (a -> b)\n", 0,
+                       expecting(0, "PROBE BACKGROUND-KIND-GALLERY: OK"), "not a final line", 2},
         TranscriptCase{"LegLinesMeasureTheSpacedForm",
                        "LEG A: every key = true (realizable=4)\nLEG D: unmeasured (later)\n"
                        "BACKGROUND ASPECT MATRIX PROBE: OK\n",
