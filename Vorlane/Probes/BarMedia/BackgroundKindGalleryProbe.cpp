@@ -10,6 +10,9 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
+#include <algorithm>
+#include <map>
+
 namespace vorlane::probes {
 
 namespace {
