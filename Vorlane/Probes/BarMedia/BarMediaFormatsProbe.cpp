@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace vorlane::probes {
 
 namespace {
@@ -98,12 +100,20 @@ PanelImageAttempt writePanelImage(const platform::OpenPanelRequest& panel,
         return attempt;
     }
     attempt.uniform = isUniformBitmap(*drawing.bitmap);
+    // Written beside the target and moved into place only where nothing is yet, so the path a
+    // launch names can never replace a file that was there before.
+    const std::filesystem::path target(*path);
+    auto staging = target;
+    staging += ".writing-" + std::to_string(::getpid());
     try {
-        platform::writeFileAtomically(std::filesystem::path(*path), *png);
+        platform::writeFileAtomically(staging, *png);
+        platform::moveFileNoReplace(staging, target);
         attempt.kind = PanelImageAttempt::Kind::written;
     } catch (const std::system_error& error) {
         attempt.kind = PanelImageAttempt::Kind::writeFailed;
         attempt.reason = error.code().message();
+        std::error_code ignored;
+        std::filesystem::remove(staging, ignored);
     }
     return attempt;
 }
@@ -398,9 +408,14 @@ void runBarMediaFormatsProbe(const ProbeRun& run) {
     const auto data = table.type(platform::ContentTypeIdentifiers::data);
     const auto panel = mediaOpenPanel();
     BarMediaFormatsReadings readings;
-    for (const auto& mimeType : panel.contentTypes) {
-        const auto type = data ? table.typeForMIMEType(mimeType, *data) : std::nullopt;
-        readings.panelIdentifiers.push_back(type ? type->identifier() : mimeType);
+    // The panel names its types by MIME type (or by the table's identifier), as the open panel's
+    // own type test reads them.
+    for (const auto& allowed : panel.contentTypes) {
+        auto type = table.type(allowed);
+        if (!type && data) {
+            type = table.typeForMIMEType(allowed, *data);
+        }
+        readings.panelIdentifiers.push_back(type ? type->identifier() : allowed);
         if (type) {
             readings.panelTypes.push_back(*type);
         }

@@ -20,7 +20,8 @@
 namespace vorlane::probes {
 
 inline constexpr std::string_view barMediaFormatsVariable = "VORLANE_PROBE_BAR_MEDIA_FORMATS";
-// A file path (absolute, or relative to the working directory) for the panel's image.
+// A file path (absolute, or relative to the working directory) for the panel's image; a file
+// already there is never replaced.
 inline constexpr std::string_view barMediaFormatsImageVariable =
     "VORLANE_PROBE_BAR_MEDIA_FORMATS_IMAGE";
 
