@@ -19,6 +19,32 @@ namespace vorlane::platform {
 
 namespace {
 
+// One filter per type would open on the first type alone, every other type's files hidden until
+// the user picks its filter: the panel opens on one filter of every pattern, each type's own
+// filter still there to narrow it.
+void showEveryTypeAtFirst(QFileDialog& dialog) {
+    const QStringList perType = dialog.nameFilters();
+    if (perType.size() < 2) {
+        return;
+    }
+    QStringList patterns;
+    for (const QString& filter : perType) {
+        const auto open = filter.lastIndexOf(QLatin1Char('('));
+        const auto close = filter.lastIndexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open) {
+            patterns +=
+                filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+    }
+    patterns.removeDuplicates();
+    if (patterns.isEmpty()) {
+        return;
+    }
+    const QString every = patterns.join(QLatin1Char(' '));
+    dialog.setNameFilters(QStringList{every} + perType);
+    dialog.selectNameFilter(every);
+}
+
 void configure(QFileDialog& dialog, const OpenPanelRequest& request) {
     dialog.setObjectName(QStringLiteral("open-panel"));
     // The toolkit's own dialog behaves the same on every desktop, with or without a portal.
@@ -36,6 +62,7 @@ void configure(QFileDialog& dialog, const OpenPanelRequest& request) {
             types.push_back(QString::fromStdString(type));
         }
         dialog.setMimeTypeFilters(types);
+        showEveryTypeAtFirst(dialog);
     }
 }
 
