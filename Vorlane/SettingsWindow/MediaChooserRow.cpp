@@ -2,6 +2,7 @@
 // pick rewrites the line while it still exists.
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
@@ -33,9 +34,10 @@ QString qText(const std::string& text) {
 
 int buildHeight(const std::string& text, const QFont& font) {
     const QFontMetricsF metrics(font);
-    const QRectF wrapped =
-        metrics.boundingRect(QRectF(0, 0, measuringWidth, std::numeric_limits<int>::max()),
-                             Qt::TextWordWrap, qText(text));
+    const int width =
+        platform::plantedFault(wideMeasureFault) ? summaryMaximumWidth : measuringWidth;
+    const QRectF wrapped = metrics.boundingRect(
+        QRectF(0, 0, width, std::numeric_limits<int>::max()), Qt::TextWordWrap, qText(text));
     const double lines = std::clamp(std::round(wrapped.height() / metrics.lineSpacing()), 1.0,
                                     static_cast<double>(summaryLineLimit));
     return static_cast<int>(std::ceil(lines * metrics.lineSpacing()));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QFont;
 class QWidget;
@@ -25,6 +26,10 @@ inline constexpr int spacing = 8;
 // one it wraps within: any text wider than it measures as the full two lines, so the row never
 // changes height when a pick rewrites the text.
 inline constexpr int measuringWidth = 10;
+
+// The planted fault of the measure: the text is measured at the wide width instead, so a summary
+// that fits one line there gets a single line's height.
+inline constexpr std::string_view wideMeasureFault = "media-summary-measured-at-its-wide-width";
 
 // The height of `text` wrapped within `measuringWidth` points, from one line to
 // `summaryLineLimit` lines, rounded up to a whole point.
