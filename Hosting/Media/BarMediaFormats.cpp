@@ -3,6 +3,7 @@
 #include "Hosting/Media/BarMediaFormats.h"
 
 #include "Hosting/Media/AssetContentType.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
 
@@ -150,8 +151,13 @@ bool exceedsPixelBudget(std::int64_t pixelWidth, std::int64_t pixelHeight) {
 }
 
 std::string panelMessage() {
-    return "Choose media for the bar to wear. " + BarMediaFormats::acceptedSentence() +
-           " It draws up " + "to " + std::to_string(pixelBudgetMegapixels) + " megapixels.";
+    std::string message = "Choose media for the bar to wear. " +
+                          BarMediaFormats::acceptedSentence() + " It draws up " + "to " +
+                          std::to_string(pixelBudgetMegapixels) + " megapixels.";
+    if (platform::plantedFault(panelMessageAliasFault)) {
+        message += " So do files ending in jpg.";
+    }
+    return message;
 }
 
 std::string refusalDetail() {

@@ -73,6 +73,8 @@ inline constexpr std::int64_t pixelBudget = 12000000;
 // it would pass 64 bits, and a size of 0 or less has no pixels.
 bool exceedsPixelBudget(std::int64_t pixelWidth, std::int64_t pixelHeight);
 
+// The planted fault of the panel's message: it also names an alias of an accepted format.
+inline constexpr std::string_view panelMessageAliasFault = "bar-media-panel-message-names-alias";
 std::string panelMessage();
 inline constexpr std::string_view unreadableNotice =
     "Your own media could not be read, so the bar is drawing its plain surface. Choose it again "

@@ -2,6 +2,8 @@
 // Live on a QFileDialog; in tests a script answers.
 #pragma once
 
+#include "Platform/UI/Bitmap.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,17 @@ class QtOpenPanelPresenter final : public OpenPanelPresenter {
 public:
     std::optional<std::string> runModal(const OpenPanelRequest& request) override;
 };
+
+// The toolkit's panel for a request as runModal shows it, built, laid out at its own size over
+// the window's background colour and drawn without ever being shown (a self-check's picture of
+// it). Needs a QApplication.
+struct OpenPanelDrawing {
+    // The width of the panel's content in points; none when it has no content of its own.
+    std::optional<double> contentWidth;
+    // None when the content drew nothing.
+    std::optional<Bitmap> bitmap;
+};
+OpenPanelDrawing drawOpenPanel(const OpenPanelRequest& request);
 
 // Answers from a queue and keeps every request shown; with nothing queued the user cancels.
 class ScriptedOpenPanelPresenter final : public OpenPanelPresenter {

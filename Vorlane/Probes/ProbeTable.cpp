@@ -18,6 +18,8 @@
 #include "Vorlane/Probes/BarMedia/BackgroundAspectMatrixProbe.h"
 #include "Vorlane/Probes/BarMedia/BackgroundKindGalleryProbe.h"
 #include "Vorlane/Probes/BarMedia/BackgroundPickerOrderProbe.h"
+#include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
+#include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -133,7 +135,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
         {15, "VORLANE_PROBE_GROUP_SURFACE_PICKER", set, 0, call, {"GROUP-SURFACE-PICKER"}},
         {16, "VORLANE_PROBE_PICKED_SHADER", set, 0, task, {"PICKED-SHADER"}},
-        {17, "VORLANE_PROBE_BAR_MEDIA_FORMATS", set, 0, call, {"BAR-MEDIA-FORMATS"}},
+        {17,
+         "VORLANE_PROBE_BAR_MEDIA_FORMATS",
+         set,
+         0,
+         call,
+         {"BAR-MEDIA-FORMATS", &runBarMediaFormatsProbe}},
         {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
         {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
@@ -359,7 +366,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {166, "VORLANE_PROBE_WRAPPED_PLAYBACK", set, 0, task, {"WRAPPED-PLAYBACK"}},
         {167, "VORLANE_PROBE_HTML_SURFACE", set, 0, task, {"HTML-SURFACE"}},
         {168, "VORLANE_PROBE_SEARCH_PILL", set, 0, call, {"SEARCH-PILL"}},
-        {169, "VORLANE_PROBE_MEDIA_SUMMARY", set, 0, call, {"MEDIA-SUMMARY"}},
+        {169,
+         "VORLANE_PROBE_MEDIA_SUMMARY",
+         set,
+         0,
+         call,
+         {"MEDIA-SUMMARY", &runBarMediaSummaryFittingProbe}},
         {170, "VORLANE_PROBE_UPDATE_FEED", set, 0, call, {"UPDATE-FEED"}},
         {171, "VORLANE_PROBE_UPDATE_INSTALL", set, 0, call, {"UPDATE-INSTALL"}},
         {172,

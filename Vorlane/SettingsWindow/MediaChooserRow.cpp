@@ -1,5 +1,8 @@
+// The background page's media row: the summary line measured once at build, and the button whose
+// pick rewrites the line while it still exists.
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
@@ -11,9 +14,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRectF>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace vorlane::MediaChooserRow {
@@ -25,6 +31,17 @@ QString qText(const std::string& text) {
 }
 
 } // namespace
+
+int buildHeight(const std::string& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const int width =
+        platform::plantedFault(wideMeasureFault) ? summaryMaximumWidth : measuringWidth;
+    const QRectF wrapped = metrics.boundingRect(
+        QRectF(0, 0, width, std::numeric_limits<int>::max()), Qt::TextWordWrap, qText(text));
+    const double lines = std::clamp(std::round(wrapped.height() / metrics.lineSpacing()), 1.0,
+                                    static_cast<double>(summaryLineLimit));
+    return static_cast<int>(std::ceil(lines * metrics.lineSpacing()));
+}
 
 QWidget* make(const SummaryRead& summaryRead, Choose choose) {
     platform::assertMainThread("MediaChooserRow::make");
@@ -42,10 +59,12 @@ QWidget* make(const SummaryRead& summaryRead, Choose choose) {
     label->setObjectName(QStringLiteral("settings.media.summary"));
     label->setWordWrap(true);
     label->setMaximumWidth(summaryMaximumWidth);
-    // The line gives way to the button across, never down: it keeps the height of its two lines
-    // whatever it says, so a longer summary is cut rather than growing the row.
-    label->setFixedHeight(
-        static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing() * summaryLineLimit)));
+    // Drawn from the top, so a text longer than the room shows its first two lines, not the
+    // middle of three.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The line gives way to the button across, never down: its height is fixed now, whatever a
+    // later pick makes it say, so a longer summary is cut rather than growing the row.
+    label->setFixedHeight(buildHeight(summary.text(), font));
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     QPointer<QLabel> weakLabel(label);

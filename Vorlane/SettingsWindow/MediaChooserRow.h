@@ -6,7 +6,10 @@
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
+class QFont;
 class QWidget;
 
 namespace vorlane::MediaChooserRow {
@@ -19,6 +22,18 @@ inline constexpr const char* chooseTitle = "Choose\u2026";
 inline constexpr int summaryMaximumWidth = 260;
 inline constexpr int summaryLineLimit = 2;
 inline constexpr int spacing = 8;
+// The summary's height is measured once, at build, for this narrow width rather than the wide
+// one it wraps within: any text wider than it measures as the full two lines, so the row never
+// changes height when a pick rewrites the text.
+inline constexpr int measuringWidth = 10;
+
+// The planted fault of the measure: the text is measured at the wide width instead, so a summary
+// that fits one line there gets a single line's height.
+inline constexpr std::string_view wideMeasureFault = "media-summary-measured-at-its-wide-width";
+
+// The height of `text` wrapped within `measuringWidth` points, from one line to
+// `summaryLineLimit` lines, rounded up to a whole point.
+int buildHeight(const std::string& text, const QFont& font);
 
 // A parentless row: the summary of `summaryRead()` (read once, now) and the button, which calls
 // `choose`. Either callback may be empty: no summary reads as nothing chosen, and the button

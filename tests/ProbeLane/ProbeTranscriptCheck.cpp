@@ -159,6 +159,23 @@ CriterionLine criterionOf(std::string_view line) {
     return {true, word};
 }
 
+// Probes whose findings are diagnostic lines of their own rather than criterion lines: a run
+// ending in such a final line measured something when its findings line was written.
+struct OwnFindings {
+    std::string_view finalPrefix;
+    std::string_view findingsPrefix;
+};
+constexpr std::array<OwnFindings, 2> ownFindings{{
+    {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
+    {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
+}};
+
+bool isOwnFindingsLine(std::string_view line, std::string_view last) {
+    return std::any_of(ownFindings.begin(), ownFindings.end(), [&](const OwnFindings& own) {
+        return last.starts_with(own.finalPrefix) && line.starts_with(own.findingsPrefix);
+    });
+}
+
 bool holdsControlCharacter(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -215,6 +232,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             // The verification pass reports each check as "<check>: true" or ": false".
             // A store grant diagnostic measured when it read the store's bytes.
             if (lines.back().starts_with("VERDICT: ") && line.starts_with("bytes=")) {
+                measured = true;
+            }
+            if (isOwnFindingsLine(line, lines.back())) {
                 measured = true;
             }
             if (lines.back().starts_with("VERIFY ") &&

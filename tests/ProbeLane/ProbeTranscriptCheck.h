@@ -30,7 +30,9 @@ struct ProbeExpectation {
 // - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
 //   UNMEASURED 2);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
-//   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read);
+//   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
+//   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
+//   its "MEDIA_SUMMARY: " line);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

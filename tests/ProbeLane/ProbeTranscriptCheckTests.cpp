@@ -139,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"UnmeasuredLegLinesMeasureNothing",
                        "LEG D: unmeasured (later)\nBACKGROUND ASPECT MATRIX PROBE: OK\n", 0,
                        expecting(0, "BACKGROUND ASPECT MATRIX PROBE: OK"), "nothing measured"},
+        TranscriptCase{"TheFormatsProbesFindingsCountAsMeasured",
+                       "PANEL MESSAGE: Choose media.\nREFUSAL DETAIL: No.\n"
+                       "OK BAR-MEDIA-FORMATS the panel gates on exactly what the byte door will "
+                       "open; no panel image was asked for\n",
+                       0, expecting(0, "OK BAR-MEDIA-FORMATS"), ""},
+        TranscriptCase{"TheFormatsProbePassingWithoutItsFindings",
+                       "REFUSAL DETAIL: No.\nOK BAR-MEDIA-FORMATS the panel gates\n", 0,
+                       expecting(0, "OK BAR-MEDIA-FORMATS"), "nothing measured"},
+        TranscriptCase{"AnotherProbesPassDoesNotBorrowTheFormatsFindings",
+                       "PANEL MESSAGE: Choose media.\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "nothing measured"},
+        TranscriptCase{"TheSummaryProbesFindingsCountAsMeasured",
+                       "MEDIA_SUMMARY: preferredMaxLayoutWidth=260.0 stringValue=No media.\n"
+                       "MEDIA SUMMARY FITTING PROBE: OK\n",
+                       0, expecting(0, "MEDIA SUMMARY FITTING PROBE: OK"), ""},
+        TranscriptCase{"TheSummaryProbePassingWithoutItsFindings",
+                       "MEDIA SUMMARY FITTING PROBE: OK\n", 0,
+                       expecting(0, "MEDIA SUMMARY FITTING PROBE: OK"), "nothing measured"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

@@ -69,5 +69,29 @@ TEST_F(LiveOpenPanelTest, ThePanelStartsWhereAskedAndAnswersTheChosenFile) {
     EXPECT_EQ(QtOpenPanelPresenter().runModal(request), std::nullopt);
 }
 
+TEST_F(LiveOpenPanelTest, APanelOfSeveralTypesOpensShowingTheFilesOfEveryOne) {
+    std::ofstream(folder / "a.png") << "png";
+    std::ofstream(folder / "b.jpg") << "jpeg";
+    OpenPanelRequest request;
+    request.directory = folder.string();
+    request.contentTypes = {"image/png", "image/jpeg"};
+    QString shown;
+    QStringList filters;
+    QStringList mimeTypes;
+    whenShown([&](QFileDialog& dialog) {
+        shown = dialog.selectedNameFilter();
+        filters = dialog.nameFilters();
+        mimeTypes = dialog.mimeTypeFilters();
+        dialog.reject();
+    });
+    EXPECT_EQ(QtOpenPanelPresenter().runModal(request), std::nullopt);
+    EXPECT_TRUE(shown.contains("*.png")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("*.jpg")) << shown.toStdString();
+    // Each type's own filter is still offered after it.
+    EXPECT_EQ(filters.size(), 3);
+    EXPECT_EQ(filters.value(0), shown);
+    EXPECT_EQ(mimeTypes, (QStringList{"image/png", "image/jpeg"}));
+}
+
 } // namespace
 } // namespace vorlane::platform

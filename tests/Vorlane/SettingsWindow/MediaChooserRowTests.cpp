@@ -3,6 +3,7 @@
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +114,66 @@ TEST_F(MediaChooserRowTest, ALongSummaryIsCutAtTwoLinesInsteadOfGrowingTheRow) {
     row->adjustSize();
     EXPECT_GT(line->heightForWidth(260), height) << "the text would need more than two lines";
     EXPECT_EQ(line->height(), height);
+}
+
+TEST_F(MediaChooserRowTest, TheHeightIsMeasuredForTheNarrowWidthAtBuildAndKeptThroughLaterPicks) {
+    std::vector<std::function<void(BarMediaSummary)>> pending;
+    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done) {
+        pending.push_back(std::move(done));
+    };
+    struct Case {
+        BarMediaSummary built;
+        BarMediaSummary picked;
+    };
+    const std::vector<Case> cases{
+        {BarMediaSummary::nothingChosen(), BarMediaSummary::drawing(123456, 654321)},
+        {BarMediaSummary::drawing(1920, 1080), BarMediaSummary::unreadable()},
+        {BarMediaSummary::drawingDocument(), BarMediaSummary::nothingChosen()},
+        {BarMediaSummary::unreadable(), BarMediaSummary::drawingDocument()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.built.text());
+        actions.barMediaSummaryRead = [&c] { return c.built; };
+        const auto row = make();
+        auto* line = summary(*row);
+        row->adjustSize();
+        const QFontMetricsF metrics(line->font());
+        // Every summary is wider than the measuring width, so it measures as the full two lines.
+        EXPECT_EQ(line->height(), static_cast<int>(std::ceil(metrics.lineSpacing() * 2)));
+        const int built = line->height();
+
+        button(*row)->click();
+        ASSERT_FALSE(pending.empty());
+        pending.back()(c.picked);
+        row->adjustSize();
+        EXPECT_EQ(summary(*row)->text().toStdString(), c.picked.text())
+            << "the pick's answer reached the line through the row's weak hold on it";
+        EXPECT_EQ(line->height(), built);
+    }
+}
+
+TEST_F(MediaChooserRowTest, TheBuildHeightCountsTheLinesATextWrapsToAtTenPointsUpToTwo) {
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const int oneLine = static_cast<int>(std::ceil(metrics.lineSpacing()));
+    const int twoLines = static_cast<int>(std::ceil(metrics.lineSpacing() * 2));
+    ASSERT_LT(oneLine, twoLines);
+    struct Case {
+        std::string text;
+        int height;
+    };
+    const std::vector<Case> cases{
+        // A single word cannot wrap, however wide it is.
+        {"Media", oneLine},
+        {"", oneLine},
+        {"a b", twoLines},
+        {"No media chosen yet.", twoLines},
+        {std::string(400, 'x') + " and more words after it, many of them", twoLines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MediaChooserRow::buildHeight(c.text, font), c.height);
+    }
 }
 
 } // namespace
