@@ -176,6 +176,22 @@ bool isOwnFindingsLine(std::string_view line, std::string_view last) {
     });
 }
 
+// "PROBE <TAG> FAILURES: <names>": the names of the criteria a probe already reported FAIL,
+// repeated before its final line, which names the same tag; it measures nothing of its own.
+bool isFailureSummary(std::string_view line, std::string_view last) {
+    const auto rest = line.substr(6);
+    const auto at = rest.find(" FAILURES: ");
+    if (at == std::string_view::npos || at == 0) {
+        return false;
+    }
+    const std::string tag(rest.substr(0, at));
+    if (tag.find(' ') != std::string::npos) {
+        return false;
+    }
+    return last.starts_with("FAIL " + tag + " ") || last.starts_with("OK " + tag + " ") ||
+           last.starts_with("PROBE " + tag + ": ");
+}
+
 bool holdsControlCharacter(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -218,10 +234,6 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             }
             continue;
         }
-        // "PROBE <tag> FAILURES: ..." repeats the failed names before such a final line.
-        if (!tag.empty() && line.starts_with("PROBE " + tag + " FAILURES: ")) {
-            continue;
-        }
         if (!line.starts_with("PROBE ") || line.starts_with("PROBE FACT ")) {
             // A probe of the spaced form reports its legs as "LEG <x>: ... = true" or "= false".
             if (line.starts_with("LEG ") && lines.back().find(" PROBE: ") != std::string::npos &&
@@ -229,7 +241,6 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                  line.find(" = false") != std::string::npos)) {
                 measured = true;
             }
-            // The verification pass reports each check as "<check>: true" or ": false".
             // A store grant diagnostic measured when it read the store's bytes.
             if (lines.back().starts_with("VERDICT: ") && line.starts_with("bytes=")) {
                 measured = true;
@@ -237,11 +248,15 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             if (isOwnFindingsLine(line, lines.back())) {
                 measured = true;
             }
+            // The verification pass reports each check as "<check>: true" or ": false".
             if (lines.back().starts_with("VERIFY ") &&
                 (line.find(": true") != std::string::npos ||
                  line.find(": false") != std::string::npos)) {
                 measured = true;
             }
+            continue;
+        }
+        if (isFailureSummary(line, lines.back())) {
             continue;
         }
         const auto criterion = criterionOf(line);
