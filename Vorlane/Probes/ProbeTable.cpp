@@ -15,6 +15,7 @@
 #include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
+#include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -217,7 +218,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          call,
          {"NOSURFACE-RIGHT-CLICK", &runNoSurfaceRightClickProbe}},
         {63, "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY", set, 0, task, {"NOSURFACE-VISUAL-PARITY"}},
-        {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA"}},
+        {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA", &startBarMediaProbe}},
         {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
         {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW"}},
         {67,

@@ -3,11 +3,13 @@
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
@@ -64,9 +66,18 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
         return std::nullopt;
     }
     if (ownAssets && base->inputs.background.worker) {
-        bar.assets =
-            std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
-        base->inputs.background.assets = bar.assets;
+        auto& background = base->inputs.background;
+        const auto folder = bar.root / "assets";
+        bar.assets = std::make_shared<AssetStore>(folder, *background.worker);
+        background.assets = bar.assets;
+        // What is measured of the media and what the canvas serves come from the same folder,
+        // so a file picked into it is drawn.
+        background.measurements =
+            AssetMeasurements::create(folder, *background.worker, *base->services.executor);
+        if (std::dynamic_pointer_cast<WebCanvasPort>(background.canvases)) {
+            background.canvases = std::make_shared<WebCanvasPort>(folder, background.measurements,
+                                                                  *base->services.executor);
+        }
     }
     if (ownDefaults) {
         bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
