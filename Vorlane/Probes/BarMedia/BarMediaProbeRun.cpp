@@ -416,7 +416,7 @@ platform::Task<Failure> fillLegs(Run* run) {
         bar->settings->applyChromeChange(builtin::materials, key);
         int yields = 0;
         while (!fillHasLanded(bar->pinned(), f, fill) && yields < fillYieldBudget) {
-            co_await probePause(run->executor(), platform::Duration::zero());
+            co_await platform::yieldNow(run->executor());
             ++yields;
         }
         if (!fillHasLanded(bar->pinned(), f, fill)) {
