@@ -3,11 +3,13 @@
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
@@ -64,9 +66,20 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
         return std::nullopt;
     }
     if (ownAssets && base->inputs.background.worker) {
-        bar.assets =
-            std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
+        const auto folder = bar.root / "assets";
+        auto& worker = *base->inputs.background.worker;
+        bar.assets = std::make_shared<AssetStore>(folder, worker);
         base->inputs.background.assets = bar.assets;
+        // What the bar draws of a pick is measured and served from the same folder the pick
+        // lands in, never from the launch root's.
+        if (base->inputs.background.measurements && stage.executor) {
+            base->inputs.background.measurements =
+                AssetMeasurements::create(folder, worker, *stage.executor);
+        }
+        if (base->inputs.background.canvases && stage.executor) {
+            base->inputs.background.canvases = std::make_shared<WebCanvasPort>(
+                folder, base->inputs.background.measurements, *stage.executor);
+        }
     }
     if (ownDefaults) {
         bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
