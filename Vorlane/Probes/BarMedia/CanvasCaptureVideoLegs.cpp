@@ -141,10 +141,6 @@ std::string flagText(bool flag) {
 
 } // namespace
 
-std::string_view onscreenUnmeasuredReason(bool allowsOnscreen) {
-    return allowsOnscreen ? coveredPanelReason : noCompositorReason;
-}
-
 bool pageAnswerFlag(const std::optional<std::string>& answerJson) {
     if (!answerJson) {
         return false;
@@ -243,16 +239,14 @@ platform::Task<LegCriterionList> videoAutoplayLeg(std::shared_ptr<CanvasLegBench
         auto capture = co_await bench->capturePanel("video-" + name, evidence);
         const std::string criterion = "leg-e-" + name + "-mode-was-captured-off-a-real-screen";
         switch (capture.kind) {
-        case LegPanelCapture::Kind::captured:
+        case PanelCaptureOutcome::Kind::captured:
             list.push_back({criterion, true, {}});
-            if (capture.image) {
-                captures.emplace(mode, std::move(*capture.image));
-            }
+            captures.emplace(mode, std::move(capture.image));
             break;
-        case LegPanelCapture::Kind::failed:
+        case PanelCaptureOutcome::Kind::failed:
             list.push_back({criterion, false, capture.text});
             break;
-        case LegPanelCapture::Kind::unmeasured:
+        case PanelCaptureOutcome::Kind::unmeasured:
             bench->printUnmeasured(criterion, capture.text);
             break;
         }
@@ -316,7 +310,7 @@ platform::Task<LegCriterionList> videoSpeedLeg(std::shared_ptr<CanvasLegBench> b
 
     const std::string watchdog = "leg-j-the-watchdogs-own-frame-counter-keeps-ticking-while-the-"
                                  "video-is-paused-at-0-percent";
-    const auto reason = onscreenUnmeasuredReason(bench->allowsOnscreen());
+    const auto reason = gateRefusalReason(bench->allowsOnscreen());
     if (!composites) {
         bench->printUnmeasured(watchdog, reason);
     } else {
@@ -422,7 +416,8 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
         co_return list;
     }
     list.push_back({adopted, true, {}});
-    if (!bench->takeInstalledCanvas()) {
+    const bool installed = co_await bench->awaitPickedCanvas(pageLoadTimeout);
+    if (!installed) {
         list.push_back({"leg-k-the-pick-installed-a-canvas-surface", false, {}});
         bench->removeScratchFolder(folder);
         co_return list;
@@ -451,15 +446,14 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
         "leg-k-0-percent-through-the-real-config-key-holds-the-frame-still";
     if (stillReason) {
         bench->printUnmeasured(holdsStill, *stillReason);
-    } else if (stillness == OnscreenStillness::heldStill ||
-               stillness == OnscreenStillness::changed) {
+    } else if (stillness == GridStillness::heldStill || stillness == GridStillness::changed) {
         list.push_back(
-            {holdsStill, stillness == OnscreenStillness::heldStill, stillDetail(*stillGrid)});
-    } else if (stillness == OnscreenStillness::unreadable) {
+            {holdsStill, stillness == GridStillness::heldStill, stillDetail(*stillGrid)});
+    } else if (stillness == GridStillness::unreadable) {
         // A read that gave no grid shows nothing holding still.
-        bench->printUnmeasured(holdsStill, unreadableStillnessReason);
+        bench->printUnmeasured(holdsStill, unreadableGridReason);
     } else {
-        bench->printUnmeasured(holdsStill, onscreenUnmeasuredReason(bench->allowsOnscreen()));
+        bench->printUnmeasured(holdsStill, gateRefusalReason(bench->allowsOnscreen()));
     }
 
     const bool composites = co_await bench->panelCompositesFrames();
@@ -476,7 +470,7 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
     list.push_back({movingRead, true, pageGridText(*movingGrid)});
     const std::string advances = "leg-k-100-percent-through-the-real-config-key-advances-the-frame";
     if (!composites || !changed) {
-        bench->printUnmeasured(advances, onscreenUnmeasuredReason(bench->allowsOnscreen()));
+        bench->printUnmeasured(advances, gateRefusalReason(bench->allowsOnscreen()));
     } else {
         list.push_back({advances, *changed, pollDetail(*movingGrid)});
     }
@@ -522,7 +516,8 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
         co_return list;
     }
     list.push_back({adopted, true, {}});
-    if (!bench->takeInstalledCanvas()) {
+    const bool installed = co_await bench->awaitPickedCanvas(pageLoadTimeout);
+    if (!installed) {
         list.push_back({"leg-i-the-owners-file-installed-a-canvas-surface", false, {}});
         co_return list;
     }
@@ -546,7 +541,7 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
     } else if (changed) {
         list.push_back({plays, *changed, pollDetail(*grid)});
     } else {
-        bench->printUnmeasured(plays, onscreenUnmeasuredReason(bench->allowsOnscreen()));
+        bench->printUnmeasured(plays, gateRefusalReason(bench->allowsOnscreen()));
     }
     co_return list;
 }

@@ -34,14 +34,6 @@ namespace vorlane::probes {
 inline constexpr std::string_view ownersFileVariable =
     "VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE_OWNERS_FILE";
 
-// The two reasons a reading off a real screen cannot be taken: another window covers the panel
-// (on-screen driving allowed), or on-screen driving is off.
-inline constexpr std::string_view coveredPanelReason =
-    "another window covers this panel, so its page is composited no frames";
-inline constexpr std::string_view noCompositorReason =
-    "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it";
-std::string_view onscreenUnmeasuredReason(bool allowsOnscreen);
-
 // A page answer read as a flag: a JSON truth value, or a number other than 0; anything else
 // (missing, text, null) is false.
 bool pageAnswerFlag(const std::optional<std::string>& answerJson);
@@ -63,12 +55,16 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
                                                std::optional<std::string> ownersFile);
 
 // The legs on the fixture bar, as the run calls them.
+// The panel's readings on screen (the kit's, made from the probe's run) come last.
 platform::Task<LegCriterionList>
 runVideoAutoplayLeg(std::shared_ptr<BarController> controller,
-                    std::optional<std::filesystem::path> evidenceFolder);
-platform::Task<LegCriterionList> runVideoSpeedLeg(std::shared_ptr<BarController> controller);
-platform::Task<LegCriterionList> runRealVideoSpeedLeg(std::shared_ptr<BarController> controller);
+                    std::optional<std::filesystem::path> evidenceFolder, PanelOnScreen panel);
+platform::Task<LegCriterionList> runVideoSpeedLeg(std::shared_ptr<BarController> controller,
+                                                  PanelOnScreen panel);
+platform::Task<LegCriterionList> runRealVideoSpeedLeg(std::shared_ptr<BarController> controller,
+                                                      PanelOnScreen panel);
 // Reads the owner's file from the launch's environment.
-platform::Task<LegCriterionList> runOwnersFileLeg(std::shared_ptr<BarController> controller);
+platform::Task<LegCriterionList> runOwnersFileLeg(std::shared_ptr<BarController> controller,
+                                                  PanelOnScreen panel);
 
 } // namespace vorlane::probes

@@ -11,6 +11,8 @@
 #include "Platform/Scheduling/Task.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "Vorlane/Probes/BarMedia/OnscreenPanelCapture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,32 +28,6 @@ class BarController;
 } // namespace vorlane
 
 namespace vorlane::probes {
-
-// A capture of the panel as the legs judge it: an image, a reason it could not be taken on this
-// machine, or the detail of a capture that failed.
-struct LegPanelCapture {
-    enum class Kind { captured, unmeasured, failed };
-
-    Kind kind = Kind::unmeasured;
-    // Captured only.
-    std::optional<platform::CapturedImage> image;
-    // The reason (unmeasured) or the detail (failed).
-    std::string text;
-};
-
-// What a window of grid reads on a real screen showed of a page meant to stand still.
-enum class OnscreenStillness {
-    // Every read was readable and equal to the baseline.
-    heldStill,
-    // A readable read differed.
-    changed,
-    // Nothing differed, but some read gave no grid: holding still was not measured.
-    unreadable,
-    // The panel never stood on a screen through the window (or on-screen driving is off).
-    notOnScreen,
-};
-inline constexpr std::string_view unreadableStillnessReason =
-    "the canvas page gave no readable grid to compare against";
 
 // Main thread only. Every operation absorbs its failures into its answer.
 class CanvasLegBench {
@@ -94,9 +70,11 @@ public:
     // ---- The bar's real pick path ----
 
     virtual platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path) = 0;
-    // Takes the canvas the panel wears now as the page the reads go to; false when the installed
-    // surface shows no canvas page.
-    virtual bool takeInstalledCanvas() = 0;
+    // Waits up to the time-out for the canvas the last adopted pick installs on the panel (the
+    // bar installs it once the file is measured, a moment after the pick lands): one other than
+    // the canvas worn before the pick, unless the pick kept the media already pinned. Takes it
+    // as the page the reads go to; false when none came.
+    virtual platform::Task<bool> awaitPickedCanvas(platform::Duration timeout) = 0;
     // Writes the text under the key of the materials settings through the settings writer and
     // applies it to the running bar.
     virtual platform::Task<void> writeMaterialsSetting(std::string key, std::string text) = 0;
@@ -132,7 +110,7 @@ public:
 
     // The panel captured steadily (two equal reads running), its evidence written into the
     // folder under the name when one is given.
-    virtual platform::Task<LegPanelCapture>
+    virtual platform::Task<PanelCaptureOutcome>
     capturePanel(std::string name, std::optional<std::filesystem::path> evidence) = 0;
     // Whether the panel, brought on screen, is given compositor frames; false at once when
     // on-screen driving is off.
@@ -145,13 +123,17 @@ public:
     virtual platform::Task<std::optional<std::string>> canvasReadingUnmeasuredReason() = 0;
     // Why a reading of the canvas's picture cannot be compared; none when it can.
     virtual platform::Task<std::optional<std::string>> canvasPictureUnmeasuredReason() = 0;
-    virtual platform::Task<OnscreenStillness> pageGridHoldsStillOnScreen(PageGrid baseline) = 0;
+    // What a window of reads showed of the page held still; none when the panel never stood on
+    // screen.
+    virtual platform::Task<std::optional<GridStillness>>
+    pageGridHoldsStillOnScreen(PageGrid baseline) = 0;
     // Whether a readable grid differed within the window; none when the panel never stood on
     // screen.
     virtual platform::Task<std::optional<bool>> pageGridChangesOnScreen(PageGrid baseline) = 0;
 };
 
-// The program's bench over the fixture bar, on the main executor.
-std::shared_ptr<CanvasLegBench> makeBarCanvasLegBench(std::shared_ptr<BarController> controller);
+// The program's bench over the fixture bar and its panel as the run reads it on screen.
+std::shared_ptr<CanvasLegBench> makeBarCanvasLegBench(std::shared_ptr<BarController> controller,
+                                                      PanelOnScreen panel);
 
 } // namespace vorlane::probes

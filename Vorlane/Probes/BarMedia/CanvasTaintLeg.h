@@ -30,7 +30,9 @@ inline constexpr std::string_view noImageToDraw = "no image to draw";
 platform::Task<LegCriterionList> canvasTaintAndReadbackLeg(std::shared_ptr<CanvasLegBench> bench);
 
 // The leg on the fixture bar, as the run calls it.
+// The panel (the kit's, made from the probe's run) is only handed on: the leg takes no reading
+// off the screen.
 platform::Task<LegCriterionList>
-runCanvasTaintAndReadbackLeg(std::shared_ptr<BarController> controller);
+runCanvasTaintAndReadbackLeg(std::shared_ptr<BarController> controller, PanelOnScreen panel);
 
 } // namespace vorlane::probes

@@ -40,12 +40,12 @@ public:
     // When set, every current-time read answers from here, in order (the last one repeats).
     std::vector<std::optional<double>> scriptedTimes;
     // Capture per name; missing: unmeasured with the off-screen reason.
-    std::map<std::string, LegPanelCapture> captures;
+    std::map<std::string, PanelCaptureOutcome> captures;
     bool composites = false;
     std::optional<std::int64_t> watchdogFrames;
     std::optional<std::string> readingReason;
     std::optional<std::string> pictureReason;
-    OnscreenStillness stillness = OnscreenStillness::notOnScreen;
+    std::optional<GridStillness> stillness;
     std::optional<bool> gridChanges;
     // The grid the page reads for the media pushed last, by its URL's kind: the floor (a push the
     // store refuses), the image, the video; none: no grid.
@@ -119,12 +119,14 @@ public:
         picks.push_back(std::move(path));
         co_return pickOutcome;
     }
-    bool takeInstalledCanvas() override {
-        if (installsCanvas) {
-            resetVideo();
-            shown_ = "video";
+    platform::Task<bool> awaitPickedCanvas(platform::Duration timeout) override {
+        if (!installsCanvas) {
+            co_await platform::sleepFor(*executor_, timeout);
+            co_return false;
         }
-        return installsCanvas;
+        resetVideo();
+        shown_ = "video";
+        co_return true;
     }
     platform::Task<void> writeMaterialsSetting(std::string key, std::string text) override {
         settingsWritten.emplace_back(std::move(key), std::move(text));
@@ -202,16 +204,14 @@ public:
         co_return;
     }
 
-    platform::Task<LegPanelCapture> capturePanel(std::string name,
-                                                 std::optional<std::filesystem::path>) override {
+    platform::Task<PanelCaptureOutcome>
+    capturePanel(std::string name, std::optional<std::filesystem::path>) override {
         captureNames.push_back(name);
         const auto found = captures.find(name);
         if (found != captures.end()) {
             co_return found->second;
         }
-        co_return LegPanelCapture{LegPanelCapture::Kind::unmeasured, std::nullopt,
-                                  "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 "
-                                  "to drive it"};
+        co_return PanelCaptureOutcome::unmeasured(std::string(noCompositorReason));
     }
     platform::Task<bool> panelCompositesFrames() override { co_return composites; }
     platform::Task<std::optional<std::int64_t>>
@@ -225,7 +225,7 @@ public:
     platform::Task<std::optional<std::string>> canvasPictureUnmeasuredReason() override {
         co_return pictureReason;
     }
-    platform::Task<OnscreenStillness> pageGridHoldsStillOnScreen(PageGrid) override {
+    platform::Task<std::optional<GridStillness>> pageGridHoldsStillOnScreen(PageGrid) override {
         co_return stillness;
     }
     platform::Task<std::optional<bool>> pageGridChangesOnScreen(PageGrid) override {

@@ -36,8 +36,8 @@ platform::CapturedImage solidImage(std::uint8_t red) {
     return image;
 }
 
-LegPanelCapture captured(std::uint8_t red) {
-    return {LegPanelCapture::Kind::captured, solidImage(red), {}};
+PanelCaptureOutcome captured(std::uint8_t red) {
+    return PanelCaptureOutcome::captured(solidImage(red));
 }
 
 class VideoLegs : public test_support::ExecutorFixture {
@@ -145,7 +145,7 @@ TEST_F(VideoLegs, OffScreenEveryCaptureIsUnmeasuredWhileTheMutedChecksAreStillRe
 
 TEST_F(VideoLegs, OnlyModesCapturedBothWaysAreComparedAndIdenticalCapturesFail) {
     const struct {
-        std::map<std::string, LegPanelCapture> captures;
+        std::map<std::string, PanelCaptureOutcome> captures;
         std::vector<std::pair<std::string, bool>> comparisons;
     } cases[] = {
         // Fit and stretch unmeasured: fill against tile alone.
@@ -185,8 +185,7 @@ TEST_F(VideoLegs, OnlyModesCapturedBothWaysAreComparedAndIdenticalCapturesFail) 
 }
 
 TEST_F(VideoLegs, AFailedCaptureIsAFailedRecordWithItsDetailAndNoImage) {
-    bench->captures["video-fill"] = {LegPanelCapture::Kind::failed, std::nullopt,
-                                     "absent: offScreen"};
+    bench->captures["video-fill"] = PanelCaptureOutcome::failed("absent: offScreen");
     bench->captures["video-fit"] = captured(5);
     const auto list = autoplay();
     const auto* fill = criterionNamed(list, "leg-e-fill-mode-was-captured-off-a-real-screen");
@@ -506,16 +505,16 @@ TEST_F(VideoLegs, TheRealVideoLegStopsAtTheFirstStepThatDoesNotLand) {
 TEST_F(VideoLegs, OnScreenTheHoldStillCriterionNeedsEveryReadReadable) {
     const std::string holds = "leg-k-0-percent-through-the-real-config-key-holds-the-frame-still";
     const struct {
-        OnscreenStillness stillness;
+        std::optional<GridStillness> stillness;
         std::optional<bool> recorded;
         std::string unmeasuredReason;
     } cases[] = {
-        {OnscreenStillness::heldStill, true, ""},
-        {OnscreenStillness::changed, false, ""},
+        {GridStillness::heldStill, true, ""},
+        {GridStillness::changed, false, ""},
         // An unreadable read is no evidence of holding still.
-        {OnscreenStillness::unreadable, std::nullopt,
+        {GridStillness::unreadable, std::nullopt,
          "the canvas page gave no readable grid to compare against"},
-        {OnscreenStillness::notOnScreen, std::nullopt, covered},
+        {std::nullopt, std::nullopt, covered},
     };
     for (const auto& c : cases) {
         bench = std::make_shared<FakeCanvasLegBench>(executor);
@@ -559,7 +558,7 @@ TEST_F(VideoLegs, TheAdvanceCriterionIsJudgedOnlyOnAComposedPanelThatStayedOnScr
         bench->onscreen = true;
         bench->composites = c.composites;
         bench->gridChanges = c.changes;
-        bench->stillness = OnscreenStillness::heldStill;
+        bench->stillness = GridStillness::heldStill;
         const auto list = realSpeed();
         const auto* record = criterionNamed(list, advances);
         if (c.recorded) {
