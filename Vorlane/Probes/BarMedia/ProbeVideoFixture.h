@@ -14,11 +14,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace vorlane::probes {
 
 inline constexpr int probeVideoFixtureWidth = 48;
 inline constexpr int probeVideoFixtureHeight = 80;
+// The name the fixture is checked in under, as the legs name it when it is missing.
+inline constexpr std::string_view probeVideoFixtureName = "probe-video.webm";
 
 // The fixture's bytes, as checked in.
 std::span<const std::uint8_t> probeVideoFixtureBytes();

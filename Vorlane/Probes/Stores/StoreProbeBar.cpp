@@ -66,17 +66,19 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
         return std::nullopt;
     }
     if (ownAssets && base->inputs.background.worker) {
-        auto& background = base->inputs.background;
         const auto folder = bar.root / "assets";
-        bar.assets = std::make_shared<AssetStore>(folder, *background.worker);
-        background.assets = bar.assets;
-        // What is measured of the media and what the canvas serves come from the same folder,
-        // so a file picked into it is drawn.
-        background.measurements =
-            AssetMeasurements::create(folder, *background.worker, *base->services.executor);
-        if (std::dynamic_pointer_cast<WebCanvasPort>(background.canvases)) {
-            background.canvases = std::make_shared<WebCanvasPort>(folder, background.measurements,
-                                                                  *base->services.executor);
+        auto& worker = *base->inputs.background.worker;
+        bar.assets = std::make_shared<AssetStore>(folder, worker);
+        base->inputs.background.assets = bar.assets;
+        // What the bar draws of a pick is measured and served from the same folder the pick
+        // lands in, never from the launch root's.
+        if (base->inputs.background.measurements && stage.executor) {
+            base->inputs.background.measurements =
+                AssetMeasurements::create(folder, worker, *stage.executor);
+        }
+        if (base->inputs.background.canvases && stage.executor) {
+            base->inputs.background.canvases = std::make_shared<WebCanvasPort>(
+                folder, base->inputs.background.measurements, *stage.executor);
         }
     }
     if (ownDefaults) {
