@@ -1,14 +1,12 @@
 // The bar media probe's fixtures, renderings and judgements; the run is in BarMediaProbeRun.cpp.
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 
-#include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Types/ContentTypes.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
-#include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <nlohmann/json.hpp>
 
@@ -383,19 +381,6 @@ void writeRefusalAlertImages(const std::optional<std::string>& folder) {
                              " refusal alert images to " + *folder + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-}
-
-platform::Task<bool> waitWhilePickedCanvasLoads(std::shared_ptr<HostedCanvas> canvas,
-                                                platform::Executor& executor,
-                                                platform::Duration timeout) {
-    if (!canvas) {
-        co_return false;
-    }
-    const auto deadline = executor.now() + timeout;
-    while (canvas->isLoading() && executor.now() < deadline) {
-        co_await probePause(executor, std::chrono::milliseconds(25));
-    }
-    co_return !canvas->isLoading();
 }
 
 } // namespace vorlane::probes

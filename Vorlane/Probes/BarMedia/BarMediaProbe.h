@@ -10,24 +10,16 @@
 
 #include "Engine/Configuration/BarMaterial.h"
 #include "Hosting/Media/BarMediaFormats.h"
-#include "Platform/Scheduling/Clock.h"
-#include "Platform/Scheduling/Executor.h"
-#include "Platform/Scheduling/Task.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane {
-class HostedCanvas;
-}
 
 namespace vorlane::probes {
 
@@ -124,12 +116,6 @@ std::optional<std::string> refusalFailure(const RefusalLeg& leg, const BarMediaP
                                           const std::vector<std::uint8_t>& written,
                                           const std::string& held, const RefusalState& before,
                                           const RefusalState& after);
-
-// Polls the page every 25 ms until it is no longer loading or `timeout` has passed, on the
-// executor's clock; whether it finished. A page that never started loading counts as finished.
-platform::Task<bool> waitWhilePickedCanvasLoads(std::shared_ptr<HostedCanvas> canvas,
-                                                platform::Executor& executor,
-                                                platform::Duration timeout);
 
 // With a folder, the five refusal alerts drawn as "refusal-<name>.png" files into it (rows that
 // cannot be drawn or written are skipped, the folder is never made) and one line on standard

@@ -1,8 +1,6 @@
 // The bar media probe's run: the scratch store, the probe bars and the legs, in order.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Materials/BarSurface.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
@@ -12,12 +10,12 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/UnicodeText.h"
 #include "Platform/UI/Images.h"
-#include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/BarMedia/ProbeVideoFixture.h"
 #include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
@@ -76,22 +74,17 @@ struct ProbeBar {
     BarMediaSummary row() const { return settings->backgroundCanvasKind(); }
 };
 
-// The view the panel draws behind its items, and its page when it is the canvas kind.
+// The view the panel draws behind its items, and its web view when it is the canvas kind.
 struct Surface {
     std::shared_ptr<platform::View> view;
-    std::shared_ptr<HostedCanvas> canvas;
+    std::shared_ptr<platform::WebCanvasView> canvas;
 };
 
 Surface installedSurface(const ProbeBar& bar) {
     Surface surface;
     const auto panel = BarControllerProbeAccess::panel(*bar.bar.controller);
     surface.view = panel ? panel->installedBackgroundSurface() : nullptr;
-    const auto& background = bar.settings->background();
-    if (surface.view && background && background->installedView() == surface.view &&
-        background->installedSurface()) {
-        surface.canvas =
-            std::dynamic_pointer_cast<HostedCanvas>(background->installedSurface()->hosted());
-    }
+    surface.canvas = canvasWebViewOf(surface.view);
     return surface;
 }
 
@@ -151,6 +144,16 @@ struct Run {
     }
 };
 
+// Whether the canvas page finished loading within the page wait.
+platform::Task<bool> pageLoads(platform::Executor* executor,
+                               std::shared_ptr<platform::WebCanvasView> canvas) {
+    auto page = canvas ? bridgedCanvasPage(std::move(canvas), *executor) : nullptr;
+    if (!page) {
+        co_return false;
+    }
+    co_return co_await waitForCanvasPageLoad(page, pageWait);
+}
+
 // Whether `holds` came true within the settle limit; the bar's own work runs in between.
 platform::Task<bool> settles(platform::Executor* executor, std::function<bool()> holds) {
     const auto deadline = executor->now() + settleLimit;
@@ -208,8 +211,7 @@ platform::Task<Failure> landingLegs(Run* run) {
     if (!surface.canvas) {
         co_return std::string("leg A: the installed surface is not the canvas kind");
     }
-    const bool loaded =
-        co_await waitWhilePickedCanvasLoads(surface.canvas, run->executor(), pageWait);
+    const bool loaded = co_await pageLoads(&run->executor(), surface.canvas);
     if (!loaded) {
         co_return std::string("leg A: the canvas page did not finish loading");
     }
@@ -280,7 +282,7 @@ platform::Task<Failure> landingLegs(Run* run) {
     if (!reopened.canvas) {
         co_return std::string("leg E: the reopened bar's installed surface is not the canvas kind");
     }
-    if (!co_await waitWhilePickedCanvasLoads(reopened.canvas, run->executor(), pageWait)) {
+    if (!co_await pageLoads(&run->executor(), reopened.canvas)) {
         co_return std::string("leg E: the reopened bar's canvas page did not finish loading");
     }
     const auto drawing = BarMediaSummary::drawing(320, 80);
@@ -314,7 +316,9 @@ platform::Task<Failure> refusalLegsRun(Run* run) {
     };
     RefusalState before;
     before.material = bar->pinned();
-    before.surface = installedSurface(*bar).view.get();
+    // Held through the refusals, so a new surface can never take the old one's address.
+    const auto surfaceBefore = installedSurface(*bar).view;
+    before.surface = surfaceBefore.get();
     for (std::size_t index = 0; index < refusalLegs().size(); ++index) {
         const auto& leg = refusalLegs()[index];
         run->steps.at(steps[index]);
@@ -478,7 +482,7 @@ platform::Task<Failure> comesBackAfterReopen(Run* run, std::string leg, std::str
     if (!surface.canvas) {
         co_return leg + ": the reopened bar installed no canvas surface for the picked " + what;
     }
-    if (!co_await waitWhilePickedCanvasLoads(surface.canvas, run->executor(), pageWait)) {
+    if (!co_await pageLoads(&run->executor(), surface.canvas)) {
         co_return leg + ": the reopened " + what + "'s canvas page did not finish loading";
     }
     std::function<bool()> sized = [bar] {
@@ -498,8 +502,8 @@ platform::Task<Failure> videoAndVectorLegs(Run* run) {
     const auto embedded = probeVideoFixtureBytes();
     const std::vector<std::uint8_t> video(embedded.begin(), embedded.end());
     if (video.empty()) {
-        co_return std::string("leg L: could not read the real system video fixture at "
-                              "Fixtures/probe-video.webm");
+        co_return "leg L: could not read the real system video fixture at " +
+            std::string(probeVideoFixtureName);
     }
     writeIgnoringErrors(run->at("picked.mov"), video);
     const std::string v = AssetStore::hash(video);
@@ -512,7 +516,7 @@ platform::Task<Failure> videoAndVectorLegs(Run* run) {
     if (!surface.canvas) {
         co_return std::string("leg L: the video pick installed no canvas surface");
     }
-    if (!co_await waitWhilePickedCanvasLoads(surface.canvas, run->executor(), pageWait)) {
+    if (!co_await pageLoads(&run->executor(), surface.canvas)) {
         co_return std::string("leg L: the video's canvas page did not finish loading");
     }
     {

@@ -1,13 +1,14 @@
 // The bar media probe's fixtures and judgements: the pictures, movies and SVG it picks (and that
 // the pick path takes them as the probe expects), the machine-local names of the written
 // configuration, the checks of a refused pick, the fill landing test, the open panel's offer,
-// the page wait on the executor's clock and the refusal alert images.
+// the kit's page wait as the probe uses it (5 s on the executor's clock) and the refusal alert
+// images.
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 
-#include "Hosting/Materials/CanvasMaterialRealizer.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/UI/Images.h"
 #include "Vorlane/Background/MediaPick.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Support/TestApplication.h"
 
@@ -272,15 +273,21 @@ TEST(BarMediaProbePanel, ThePickPanelPassesAndAFamilyOrAMissingTypeFails) {
     EXPECT_FALSE(panelOffersOwnTypesAndNoFamily({}));
 }
 
-class ScriptedCanvas final : public HostedCanvas {
+class ScriptedPage final : public CanvasPage {
 public:
-    explicit ScriptedCanvas(std::function<bool()> loading) : loading_(std::move(loading)) {}
-    bool isLoading() const override { return loading_(); }
-    platform::Task<std::optional<double>> readNumber(std::string) override {
+    ScriptedPage(platform::Executor& executor, std::function<bool()> loading)
+        : executor_(&executor), loading_(std::move(loading)) {}
+    platform::Task<std::optional<std::string>> evaluate(std::string) override {
         co_return std::nullopt;
     }
+    platform::Task<std::optional<std::string>> call(std::string, std::string) override {
+        co_return std::nullopt;
+    }
+    bool isLoading() const override { return loading_(); }
+    platform::Executor& executor() const override { return *executor_; }
 
 private:
+    platform::Executor* executor_;
     std::function<bool()> loading_;
 };
 
@@ -303,9 +310,10 @@ TEST(BarMediaProbePageWait, APageThatFinishesInsideTheTimeOutPassesAndOneStillLo
         platform::ManualExecutor executor;
         platform::setMainExecutor(&executor);
         const auto start = executor.now();
-        auto canvas = std::make_shared<ScriptedCanvas>(
-            [&] { return !c.finishesAfter || executor.now() - start < *c.finishesAfter; });
-        auto task = waitWhilePickedCanvasLoads(canvas, executor, 5s);
+        auto page = std::make_shared<ScriptedPage>(executor, [&] {
+            return !c.finishesAfter || executor.now() - start < *c.finishesAfter;
+        });
+        auto task = waitForCanvasPageLoad(page, 5s);
         while (!task.isReady() && executor.nextDueTime()) {
             executor.advanceTo(*executor.nextDueTime());
         }
@@ -314,10 +322,6 @@ TEST(BarMediaProbePageWait, APageThatFinishesInsideTheTimeOutPassesAndOneStillLo
         EXPECT_EQ(executor.now() - start, c.waited) << c.name;
         platform::setMainExecutor(nullptr);
     }
-    platform::ManualExecutor executor;
-    auto none = waitWhilePickedCanvasLoads(nullptr, executor, 5s);
-    ASSERT_TRUE(none.isReady());
-    EXPECT_FALSE(none.result());
 }
 
 TEST(BarMediaProbeRenderings, OutcomesRowsAndListingsNameTheirCaseAndPayload) {
