@@ -440,7 +440,12 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
         bench->removeScratchFolder(folder);
         co_return list;
     }
-    const auto stillness = co_await bench->pageGridHoldsStillOnScreen(*stillGrid);
+    // A reading whose answer the criterion would not use is not taken: each one off the screen
+    // may wait 20 s for a panel that never shows.
+    std::optional<GridStillness> stillness;
+    if (!stillReason) {
+        stillness = co_await bench->pageGridHoldsStillOnScreen(*stillGrid);
+    }
     list.push_back({stillRead, true, pageGridText(*stillGrid)});
     const std::string holdsStill =
         "leg-k-0-percent-through-the-real-config-key-holds-the-frame-still";
@@ -466,7 +471,10 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
         bench->removeScratchFolder(folder);
         co_return list;
     }
-    const auto changed = co_await bench->pageGridChangesOnScreen(*movingGrid);
+    std::optional<bool> changed;
+    if (composites) {
+        changed = co_await bench->pageGridChangesOnScreen(*movingGrid);
+    }
     list.push_back({movingRead, true, pageGridText(*movingGrid)});
     const std::string advances = "leg-k-100-percent-through-the-real-config-key-advances-the-frame";
     if (!composites || !changed) {
@@ -534,7 +542,10 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
         co_return list;
     }
     list.push_back({firstRead, true, pageGridText(*grid)});
-    const auto changed = co_await bench->pageGridChangesOnScreen(*grid);
+    std::optional<bool> changed;
+    if (!reason) {
+        changed = co_await bench->pageGridChangesOnScreen(*grid);
+    }
     const std::string plays = "leg-i-the-readback-advances-proving-the-owners-file-actually-plays";
     if (reason) {
         bench->printUnmeasured(plays, *reason);
