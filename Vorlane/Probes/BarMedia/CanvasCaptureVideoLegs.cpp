@@ -12,6 +12,7 @@
 #include "Platform/Text/UnicodeText.h"
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/BarMedia/ProbeVideoFixture.h"
 #include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
@@ -177,27 +178,6 @@ std::string pageGridText(const PageGrid& grid) {
         text += "]";
     }
     return text + "]";
-}
-
-std::string pickOutcomeDetail(const BarMediaPickOutcome& outcome) {
-    using Kind = BarMediaPickOutcome::Kind;
-    switch (outcome.kind) {
-    case Kind::adopted:
-        return "adopted(hash: \"" + outcome.hash +
-               "\", wasAlreadyHeld: " + flagText(outcome.wasAlreadyHeld) + ")";
-    case Kind::oversized:
-        return "oversized(pixelWidth: " + std::to_string(outcome.pixelWidth) +
-               ", pixelHeight: " + std::to_string(outcome.pixelHeight) + ")";
-    case Kind::unreadableSource:
-        return "unreadableSource";
-    case Kind::emptyFile:
-        return "emptyFile";
-    case Kind::undrawable:
-        return "undrawable";
-    case Kind::storeRefused:
-        return "storeRefused";
-    }
-    return "undrawable";
 }
 
 platform::Task<LegCriterionList> videoAutoplayLeg(std::shared_ptr<CanvasLegBench> bench,
@@ -411,7 +391,7 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
     const auto outcome = co_await bench->adoptPickedMedia(file.string());
     const std::string adopted = "leg-k-the-real-video-was-adopted-through-the-real-pick-path";
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
-        list.push_back({adopted, false, "reported " + pickOutcomeDetail(outcome)});
+        list.push_back({adopted, false, "reported " + pickOutcomeText(outcome)});
         bench->removeScratchFolder(folder);
         co_return list;
     }
@@ -520,7 +500,7 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
     const auto outcome = co_await bench->adoptPickedMedia(path.string());
     const std::string adopted = "leg-i-the-owners-file-was-adopted-through-the-real-pick-path";
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted || outcome.hash != expected) {
-        list.push_back({adopted, false, "reported " + pickOutcomeDetail(outcome)});
+        list.push_back({adopted, false, "reported " + pickOutcomeText(outcome)});
         co_return list;
     }
     list.push_back({adopted, true, {}});
