@@ -12,6 +12,7 @@
 #include "Platform/Text/UnicodeText.h"
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/BarMedia/ProbeVideoFixture.h"
 #include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
@@ -177,27 +178,6 @@ std::string pageGridText(const PageGrid& grid) {
         text += "]";
     }
     return text + "]";
-}
-
-std::string pickOutcomeDetail(const BarMediaPickOutcome& outcome) {
-    using Kind = BarMediaPickOutcome::Kind;
-    switch (outcome.kind) {
-    case Kind::adopted:
-        return "adopted(hash: \"" + outcome.hash +
-               "\", wasAlreadyHeld: " + flagText(outcome.wasAlreadyHeld) + ")";
-    case Kind::oversized:
-        return "oversized(pixelWidth: " + std::to_string(outcome.pixelWidth) +
-               ", pixelHeight: " + std::to_string(outcome.pixelHeight) + ")";
-    case Kind::unreadableSource:
-        return "unreadableSource";
-    case Kind::emptyFile:
-        return "emptyFile";
-    case Kind::undrawable:
-        return "undrawable";
-    case Kind::storeRefused:
-        return "storeRefused";
-    }
-    return "undrawable";
 }
 
 platform::Task<LegCriterionList> videoAutoplayLeg(std::shared_ptr<CanvasLegBench> bench,
@@ -411,7 +391,7 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
     const auto outcome = co_await bench->adoptPickedMedia(file.string());
     const std::string adopted = "leg-k-the-real-video-was-adopted-through-the-real-pick-path";
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
-        list.push_back({adopted, false, "reported " + pickOutcomeDetail(outcome)});
+        list.push_back({adopted, false, "reported " + pickOutcomeText(outcome)});
         bench->removeScratchFolder(folder);
         co_return list;
     }
@@ -440,7 +420,12 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
         bench->removeScratchFolder(folder);
         co_return list;
     }
-    const auto stillness = co_await bench->pageGridHoldsStillOnScreen(*stillGrid);
+    // A reading whose answer the criterion would not use is not taken: each one off the screen
+    // may wait 20 s for a panel that never shows.
+    std::optional<GridStillness> stillness;
+    if (!stillReason) {
+        stillness = co_await bench->pageGridHoldsStillOnScreen(*stillGrid);
+    }
     list.push_back({stillRead, true, pageGridText(*stillGrid)});
     const std::string holdsStill =
         "leg-k-0-percent-through-the-real-config-key-holds-the-frame-still";
@@ -466,7 +451,10 @@ platform::Task<LegCriterionList> realVideoSpeedLeg(std::shared_ptr<CanvasLegBenc
         bench->removeScratchFolder(folder);
         co_return list;
     }
-    const auto changed = co_await bench->pageGridChangesOnScreen(*movingGrid);
+    std::optional<bool> changed;
+    if (composites) {
+        changed = co_await bench->pageGridChangesOnScreen(*movingGrid);
+    }
     list.push_back({movingRead, true, pageGridText(*movingGrid)});
     const std::string advances = "leg-k-100-percent-through-the-real-config-key-advances-the-frame";
     if (!composites || !changed) {
@@ -512,7 +500,7 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
     const auto outcome = co_await bench->adoptPickedMedia(path.string());
     const std::string adopted = "leg-i-the-owners-file-was-adopted-through-the-real-pick-path";
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted || outcome.hash != expected) {
-        list.push_back({adopted, false, "reported " + pickOutcomeDetail(outcome)});
+        list.push_back({adopted, false, "reported " + pickOutcomeText(outcome)});
         co_return list;
     }
     list.push_back({adopted, true, {}});
@@ -534,7 +522,10 @@ platform::Task<LegCriterionList> ownersFileLeg(std::shared_ptr<CanvasLegBench> b
         co_return list;
     }
     list.push_back({firstRead, true, pageGridText(*grid)});
-    const auto changed = co_await bench->pageGridChangesOnScreen(*grid);
+    std::optional<bool> changed;
+    if (!reason) {
+        changed = co_await bench->pageGridChangesOnScreen(*grid);
+    }
     const std::string plays = "leg-i-the-readback-advances-proving-the-owners-file-actually-plays";
     if (reason) {
         bench->printUnmeasured(plays, *reason);

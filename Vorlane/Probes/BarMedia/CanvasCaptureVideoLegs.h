@@ -41,10 +41,6 @@ bool pageAnswerFlag(const std::optional<std::string>& answerJson);
 std::optional<double> pageAnswerNumber(const std::optional<std::string>& answerJson);
 // A grid as a detail: "[[r, g, b, a], [r, g, b, a], ...]".
 std::string pageGridText(const PageGrid& grid);
-// A pick outcome as a detail: its case name, and the labelled values of a case with values
-// ("adopted(hash: ..., wasAlreadyHeld: false)", "oversized(pixelWidth: 4000, pixelHeight: 3100)").
-std::string pickOutcomeDetail(const BarMediaPickOutcome& outcome);
-
 // The legs over a bench (tests give their own).
 platform::Task<LegCriterionList> videoAutoplayLeg(std::shared_ptr<CanvasLegBench> bench,
                                                   std::optional<std::filesystem::path> evidence);

@@ -7,7 +7,6 @@
 
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
 #include "Hosting/Probes/ProbeText.h"
 #include "Hosting/Stores/AssetStore.h"
@@ -15,9 +14,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Platform/UI/CanvasHostView.h"
-#include "Platform/Web/CanvasWebViewFactory.h"
-#include "Vorlane/Background/AssetSchemeAnswer.h"
+#include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
@@ -43,6 +41,16 @@ using namespace std::chrono_literals;
 
 // How often a wait for the picked canvas looks at the panel.
 constexpr platform::Duration canvasPoll = 25ms;
+
+// "bar-media-canvas-video-leg" of "vorlane-asset://bar-media-canvas-video-leg/".
+std::string canvasHostOf(const std::string& baseURL) {
+    const auto start = baseURL.find("://");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const auto host = baseURL.substr(start + 3);
+    return host.substr(0, host.find('/'));
+}
 
 template <class T> platform::Task<std::optional<T>> noValue() {
     co_return std::nullopt;
@@ -147,21 +155,24 @@ public:
         const auto panel = BarControllerProbeAccess::panel(*controller_);
         remembered_ = panel ? panel->installedBackgroundSurface() : nullptr;
         ownCanvas_ = true;
-        auto web = platform::CanvasWebViewFactory::makeWebView(
-            assetSchemeAnswer(std::move(folder), std::move(permitted)), CanvasUserScript::source(),
-            CanvasContentRuleList::encoded());
-        view_ = std::move(web.view);
-        if (!view_) {
-            slot_->reset();
-            return;
-        }
-        auto host = std::make_shared<platform::CanvasHostView>();
-        host->setSource(view_);
+        // Made and shown as the program makes and shows a canvas, so it is worn as the bar's
+        // own would be and the kit's readings find its page behind the panel's surface.
+        WebCanvasPort port(std::move(folder), nullptr, *executor_);
+        CanvasRequest request;
+        request.canvasID = canvasHostOf(baseURL);
+        request.htmlDocument = MediaCanvasDocument::html();
+        request.baseURL = std::move(baseURL);
+        request.permittedHashes = std::move(permitted);
+        auto surface = std::make_shared<BarSurface>();
+        surface->setHosted(port.makeCanvas(request));
+        auto view =
+            std::make_shared<BarBackgroundSurfaceView>(surface, WebCanvasPort::hostedViews());
+        surface_ = surface;
         if (panel) {
-            panel->setBackgroundSurface(host);
+            panel->setBackgroundSurface(view);
         }
-        view_->loadHtml(MediaCanvasDocument::html(), std::move(baseURL));
-        *slot_ = bridgedCanvasPage(view_, *executor_);
+        auto web = canvasWebViewOf(view);
+        *slot_ = web ? bridgedCanvasPage(std::move(web), *executor_) : nullptr;
     }
     void restoreSurface() override {
         if (const auto panel = BarControllerProbeAccess::panel(*controller_)) {
@@ -170,7 +181,7 @@ public:
         remembered_.reset();
         ownCanvas_ = false;
         slot_->reset();
-        view_.reset();
+        surface_.reset();
         store_.reset();
     }
 
@@ -383,7 +394,7 @@ private:
     platform::Executor* executor_;
     std::shared_ptr<platform::View> remembered_;
     bool ownCanvas_ = false;
-    std::shared_ptr<platform::WebCanvasView> view_;
+    std::shared_ptr<BarSurface> surface_;
     // The page the reads go to, shared with the wait that takes a picked canvas.
     std::shared_ptr<std::shared_ptr<CanvasPage>> slot_ =
         std::make_shared<std::shared_ptr<CanvasPage>>();

@@ -81,25 +81,9 @@ TEST(VideoLegText, PageAnswersReadAsFlagsAndNumbersTheWayTheLegsCountThem) {
     }
 }
 
-TEST(VideoLegText, GridsAndPickOutcomesAreWrittenAsTheDetailsNameThem) {
+TEST(VideoLegText, AGridIsWrittenAsItsBracketedSamples) {
     EXPECT_EQ(pageGridText({{1, 2, 3, 255}, {0, 0, 0, 0}}), "[[1, 2, 3, 255], [0, 0, 0, 0]]");
     EXPECT_EQ(pageGridText({}), "[]");
-    const struct {
-        BarMediaPickOutcome outcome;
-        std::string text;
-    } cases[] = {
-        {BarMediaPickOutcome::adopted("ab12", true),
-         "adopted(hash: \"ab12\", wasAlreadyHeld: true)"},
-        {BarMediaPickOutcome::oversized(4000, 3100),
-         "oversized(pixelWidth: 4000, pixelHeight: 3100)"},
-        {BarMediaPickOutcome::unreadableSource(), "unreadableSource"},
-        {BarMediaPickOutcome::emptyFile(), "emptyFile"},
-        {BarMediaPickOutcome::undrawable(), "undrawable"},
-        {BarMediaPickOutcome::storeRefused(), "storeRefused"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(pickOutcomeDetail(c.outcome), c.text);
-    }
 }
 
 // ---- Leg e ----
@@ -672,7 +656,7 @@ TEST_F(VideoLegs, AnAdoptionUnderAnotherHashFailsAndEndsLegI) {
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list.back(),
               (LegCriterion{"leg-i-the-owners-file-was-adopted-through-the-real-pick-path", false,
-                            "reported adopted(hash: \"0000\", wasAlreadyHeld: false)"}));
+                            "reported adopted(hash: 0000, wasAlreadyHeld: false)"}));
 }
 
 TEST_F(VideoLegs, TheOwnersFileAdvanceIsJudgedOnlyWhenItsPictureCanBeCompared) {
