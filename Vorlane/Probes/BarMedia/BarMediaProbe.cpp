@@ -6,6 +6,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
+#include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
 
 #include <nlohmann/json.hpp>
@@ -74,25 +75,6 @@ bool carries(std::string_view text, const MachineLocalName& name) {
 
 std::string quotedText(std::string_view text) {
     return nlohmann::json(std::string(text)).dump();
-}
-
-std::string outcomeKindName(BarMediaPickOutcome::Kind kind) {
-    using Kind = BarMediaPickOutcome::Kind;
-    switch (kind) {
-    case Kind::adopted:
-        return "adopted";
-    case Kind::oversized:
-        return "oversized";
-    case Kind::unreadableSource:
-        return "unreadableSource";
-    case Kind::emptyFile:
-        return "emptyFile";
-    case Kind::undrawable:
-        return "undrawable";
-    case Kind::storeRefused:
-        return "storeRefused";
-    }
-    return "unknown";
 }
 
 } // namespace
@@ -185,19 +167,6 @@ std::optional<std::string> firstMachineLocalName(const std::vector<MachineLocalN
         }
     }
     return std::nullopt;
-}
-
-std::string pickOutcomeText(const BarMediaPickOutcome& outcome) {
-    using Kind = BarMediaPickOutcome::Kind;
-    std::string text = "." + outcomeKindName(outcome.kind);
-    if (outcome.kind == Kind::adopted) {
-        text += "(hash: " + quotedText(outcome.hash) +
-                ", wasAlreadyHeld: " + (outcome.wasAlreadyHeld ? "true" : "false") + ")";
-    } else if (outcome.kind == Kind::oversized) {
-        text += "(pixelWidth: " + std::to_string(outcome.pixelWidth) +
-                ", pixelHeight: " + std::to_string(outcome.pixelHeight) + ")";
-    }
-    return text;
 }
 
 std::string mediaSummaryText(const BarMediaSummary& summary) {

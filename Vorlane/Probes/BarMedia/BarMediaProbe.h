@@ -61,8 +61,8 @@ std::vector<MachineLocalName> machineLocalNames(std::string_view homeFolder,
 std::optional<std::string> firstMachineLocalName(const std::vector<MachineLocalName>& names,
                                                  std::string_view text);
 
-// Readable renderings for the failure lines: the case and its labelled payload.
-std::string pickOutcomeText(const BarMediaPickOutcome& outcome);
+// Readable renderings for the failure lines: the case and its labelled payload (a pick's outcome
+// is written by the capture probe's pickOutcomeText).
 std::string mediaSummaryText(const BarMediaSummary& summary);
 std::string materialText(const std::optional<BarMaterial>& material);
 // ["a", "b"]

@@ -226,15 +226,15 @@ TEST(BarMediaProbeRefusals, AWrongOutcomeFailsFirstWithItsRendering) {
     after.listing.push_back("x");
     EXPECT_EQ(refusalFailure(legs[0], BarMediaPickOutcome::adopted("x", false), fixture.written,
                              fixture.held, fixture.before(), after),
-              "leg F: an undrawable file reported .adopted(hash: \"x\", wasAlreadyHeld: false) "
+              "leg F: an undrawable file reported adopted(hash: x, wasAlreadyHeld: false) "
               "rather than being refused");
     EXPECT_EQ(refusalFailure(legs[3], BarMediaPickOutcome::oversized(4000, 3000), fixture.written,
                              fixture.held, fixture.before(), fixture.unchanged()),
-              "leg F3: an oversized image reported .oversized(pixelWidth: 4000, pixelHeight: "
+              "leg F3: an oversized image reported oversized(pixelWidth: 4000, pixelHeight: "
               "3000) rather than .oversized");
     EXPECT_EQ(refusalFailure(legs[1], BarMediaPickOutcome::undrawable(), fixture.written,
                              fixture.held, fixture.before(), fixture.unchanged()),
-              "leg F1: a file that was never written reported .undrawable rather than "
+              "leg F1: a file that was never written reported undrawable rather than "
               ".unreadableSource");
 }
 
@@ -324,11 +324,7 @@ TEST(BarMediaProbePageWait, APageThatFinishesInsideTheTimeOutPassesAndOneStillLo
     }
 }
 
-TEST(BarMediaProbeRenderings, OutcomesRowsAndListingsNameTheirCaseAndPayload) {
-    EXPECT_EQ(pickOutcomeText(BarMediaPickOutcome::adopted("ab", true)),
-              ".adopted(hash: \"ab\", wasAlreadyHeld: true)");
-    EXPECT_EQ(pickOutcomeText(BarMediaPickOutcome::emptyFile()), ".emptyFile");
-    EXPECT_EQ(pickOutcomeText(BarMediaPickOutcome::storeRefused()), ".storeRefused");
+TEST(BarMediaProbeRenderings, RowsMaterialsAndListingsNameTheirCaseAndPayload) {
     EXPECT_EQ(mediaSummaryText(BarMediaSummary::drawing(48, 80)),
               ".drawing(pixelWidth: 48, pixelHeight: 80)");
     EXPECT_EQ(mediaSummaryText(BarMediaSummary::unreadable()), ".unreadable");
