@@ -5,10 +5,14 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -60,17 +64,16 @@ int runDialogInFront(QDialog& dialog) {
     return dialog.exec();
 }
 
-AlertResponse runAlertDialog(const Alert& alert, QWidget* accessory,
-                             const AlertDialogStyle& style) {
-    assertMainThread("runAlertDialog");
+namespace {
+
+// The alert's icon, texts, field and accessory over its row of buttons, laid into the dialog;
+// the text field, when it has one.
+QLineEdit* layOutAlert(AlertDialog& dialog, const Alert& alert, QWidget* accessory,
+                       const QString& name) {
     auto buttons = alert.buttons;
     if (buttons.empty()) {
         buttons.push_back({"OK", false});
     }
-    AlertDialog dialog(style.closeAnswer);
-    // Made after the dialog, so it ends first.
-    AccessoryLoan loan(accessory);
-    const QString name = QString::fromStdString(style.name);
     dialog.setObjectName(name);
     auto* layout = new QVBoxLayout(&dialog);
     auto* top = new QHBoxLayout;
@@ -123,8 +126,44 @@ AlertResponse runAlertDialog(const Alert& alert, QWidget* accessory,
         row->addWidget(button);
     }
     layout->addLayout(row);
+    return field;
+}
+
+} // namespace
+
+AlertResponse runAlertDialog(const Alert& alert, QWidget* accessory,
+                             const AlertDialogStyle& style) {
+    assertMainThread("runAlertDialog");
+    AlertDialog dialog(style.closeAnswer);
+    // Made after the dialog, so it ends first.
+    AccessoryLoan loan(accessory);
+    QLineEdit* field = layOutAlert(dialog, alert, accessory, QString::fromStdString(style.name));
     runDialogInFront(dialog);
     return {dialog.chosen, field ? field->text().toStdString() : std::string()};
+}
+
+std::optional<std::vector<std::uint8_t>> alertPNG(const Alert& alert) {
+    assertMainThread("alertPNG");
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return std::nullopt;
+    }
+    AlertDialog dialog(std::nullopt);
+    (void)layOutAlert(dialog, alert, nullptr, QStringLiteral("alert"));
+    dialog.setAttribute(Qt::WA_DontShowOnScreen);
+    dialog.adjustSize();
+    const QSize size = dialog.size();
+    if (size.isEmpty()) {
+        return std::nullopt;
+    }
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(dialog.palette().color(QPalette::Window));
+    dialog.render(&picture);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 AlertResponse QtAlertPresenter::runModal(const Alert& alert) {

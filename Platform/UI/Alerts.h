@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ class QtAlertPresenter final : public AlertPresenter {
 public:
     AlertResponse runModal(const Alert& alert) override;
 };
+
+// The alert as the dialog above lays it out, drawn unshown over the window colour, as PNG bytes;
+// none without a widget application or when it cannot be drawn or encoded. Main thread.
+std::optional<std::vector<std::uint8_t>> alertPNG(const Alert& alert);
 
 // Answers from a queue and keeps every alert shown. An alert with nothing queued answers the
 // first button.

@@ -2,6 +2,7 @@
 
 #include "Hosting/Media/AssetContentType.h"
 #include "Hosting/Media/VideoContainerDimensions.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
@@ -128,6 +129,15 @@ platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
         co_return BarMediaPickOutcome::oversized(check.pixelWidth, check.pixelHeight);
     }
     if (check.kind == PickedMediaCheck::Kind::undrawable) {
+        if (platform::plantedFault(refusalWritesStoreFault)) {
+            try {
+                (void)co_await store->store(std::move(read.bytes));
+            } catch (const platform::CancellationError&) {
+                throw;
+            } catch (const std::exception&) {
+                // The planted write is as silent as the refusal it hides behind.
+            }
+        }
         co_return BarMediaPickOutcome::undrawable();
     }
 

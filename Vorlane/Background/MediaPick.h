@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -87,6 +88,9 @@ public:
 };
 
 namespace MediaPick {
+
+// The planted fault of the pick: a file refused as undrawable is kept in the store all the same.
+inline constexpr std::string_view refusalWritesStoreFault = "media-refusal-writes-store";
 
 // The material an adopted file becomes: the stored file, filling the bar, over the usual floor.
 BarMaterial adoptedMaterial(const std::string& hash);

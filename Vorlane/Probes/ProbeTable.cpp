@@ -20,6 +20,7 @@
 #include "Vorlane/Probes/BarMedia/BackgroundPickerOrderProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
+#include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -228,7 +229,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          call,
          {"NOSURFACE-RIGHT-CLICK", &runNoSurfaceRightClickProbe}},
         {63, "VORLANE_PROBE_NOSURFACE_VISUAL_PARITY", set, 0, task, {"NOSURFACE-VISUAL-PARITY"}},
-        {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA"}},
+        {64, "VORLANE_PROBE_BAR_MEDIA", set, 0, call, {"BAR-MEDIA", &startBarMediaProbe}},
         {65, "VORLANE_PROBE_PANEL_CORNER_SHAPE", set, 0, task, {"PANEL-CORNER-SHAPE"}},
         {66, "VORLANE_PROBE_PANEL_SHADOW", set, 0, task, {"PANEL-SHADOW"}},
         {67,
