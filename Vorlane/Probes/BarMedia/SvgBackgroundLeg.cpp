@@ -252,6 +252,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto pageLoadSeconds = 5.0;
+constexpr auto surfaceWait = 5s;
+constexpr auto surfacePoll = 25ms;
 
 std::filesystem::path makeScratchFolder() {
     std::error_code error;
@@ -323,7 +325,15 @@ struct LoadedCanvas {
 
 platform::Task<LoadedCanvas> loadedCanvas(std::shared_ptr<SvgLegRun> run) {
     LoadedCanvas canvas;
+    // The bar installs the canvas of a new pick once the store vouched for its file, off the
+    // main thread, so the surface comes a little after the pick answered.
+    auto& executor = platform::mainExecutor();
+    const auto deadline = executor.now() + surfaceWait;
     canvas.view = installedCanvasWebView(*run->controller);
+    while (!canvas.view && executor.now() < deadline) {
+        co_await probePause(executor, surfacePoll);
+        canvas.view = installedCanvasWebView(*run->controller);
+    }
     canvas.installed = canvas.view != nullptr;
     if (!canvas.view) {
         co_return canvas;

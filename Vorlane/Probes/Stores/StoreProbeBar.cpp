@@ -3,11 +3,13 @@
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
@@ -64,9 +66,18 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
         return std::nullopt;
     }
     if (ownAssets && base->inputs.background.worker) {
-        bar.assets =
-            std::make_shared<AssetStore>(bar.root / "assets", *base->inputs.background.worker);
+        const auto folder = bar.root / "assets";
+        auto& worker = *base->inputs.background.worker;
+        bar.assets = std::make_shared<AssetStore>(folder, worker);
         base->inputs.background.assets = bar.assets;
+        // The canvas measures and serves the picks from the same folder they land in, or a
+        // picked file would read as missing and never be drawn.
+        base->inputs.background.measurements =
+            AssetMeasurements::create(folder, worker, *stage.executor);
+        if (base->inputs.background.canvases) {
+            base->inputs.background.canvases = std::make_shared<WebCanvasPort>(
+                folder, base->inputs.background.measurements, *stage.executor);
+        }
     }
     if (ownDefaults) {
         bar.defaults = std::make_shared<platform::InMemoryUserDefaults>();
