@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vorlane::platform {
 
@@ -43,6 +44,13 @@ public:
     virtual void returnFocus(std::uint64_t previous) = 0;
     // Whether a compositing manager runs on the first screen.
     virtual bool compositing() = 0;
+    // Whether the window is mapped and no mapped window the window manager stacks above it
+    // overlaps it (standsUncovered over its stacking list); none where the window system cannot
+    // tell.
+    virtual std::optional<bool> standsUncovered(std::uint64_t window) {
+        (void)window;
+        return std::nullopt;
+    }
     // Sends what the toolkit and these calls queued.
     virtual void flush() = 0;
 };

@@ -47,15 +47,23 @@ std::shared_ptr<ProbeWebBridge> ProbeWebBridge::make(WebSchemeAnswer answer, Exe
     configuration.scheme = assetURLScheme();
     configuration.answer = std::move(answer);
     // No decider: only the scheme's own URLs are navigated to.
-    return std::shared_ptr<ProbeWebBridge>(
-        new ProbeWebBridge(WebCanvasView::make(std::move(configuration)), executor, timings));
+    auto view = WebCanvasView::make(std::move(configuration));
+    view->setCanvasSize({320, 240}, 1.0);
+    return std::shared_ptr<ProbeWebBridge>(new ProbeWebBridge(std::move(view), executor, timings));
+}
+
+std::shared_ptr<ProbeWebBridge> ProbeWebBridge::over(std::shared_ptr<WebCanvasView> view,
+                                                     Executor& executor, ProbeWebTimings timings) {
+    assertMainThread("ProbeWebBridge.over");
+    if (!view) {
+        return nullptr;
+    }
+    return std::shared_ptr<ProbeWebBridge>(new ProbeWebBridge(std::move(view), executor, timings));
 }
 
 ProbeWebBridge::ProbeWebBridge(std::shared_ptr<WebCanvasView> view, Executor& executor,
                                ProbeWebTimings timings)
-    : view_(std::move(view)), executor_(&executor), timings_(timings) {
-    view_->setCanvasSize({320, 240}, 1.0);
-}
+    : view_(std::move(view)), executor_(&executor), timings_(timings) {}
 
 Task<bool> ProbeWebBridge::load(std::string html, std::string baseURL) {
     return loadPage(shared_from_this(), std::move(html), std::move(baseURL));
@@ -72,6 +80,10 @@ Task<std::optional<std::string>> ProbeWebBridge::call(std::string functionSource
 
 std::string ProbeWebBridge::url() const {
     return view_->url();
+}
+
+bool ProbeWebBridge::isLoading() const {
+    return view_->isLoading();
 }
 
 const WebCanvasRefusals& ProbeWebBridge::refusals() const {

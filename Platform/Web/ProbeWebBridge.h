@@ -32,6 +32,10 @@ public:
     // must outlive the bridge's tasks.
     static std::shared_ptr<ProbeWebBridge> make(WebSchemeAnswer answer, Executor& executor,
                                                 ProbeWebTimings timings = {});
+    // A bridge over a view someone else made and loaded (a canvas the program installed): its
+    // size and its page are left as they are, and `load` is never needed.
+    static std::shared_ptr<ProbeWebBridge> over(std::shared_ptr<WebCanvasView> view,
+                                                Executor& executor, ProbeWebTimings timings = {});
 
     // Loads `html` as the root document of `baseURL`; true once the page finished loading. False
     // when it failed, when the time-out passed first, or when `baseURL` is no well-formed URL of
@@ -48,6 +52,8 @@ public:
 
     // The top document's URL.
     std::string url() const;
+    // Whether the view is loading its top document now.
+    bool isLoading() const;
     // What the page asked for and was turned down.
     const WebCanvasRefusals& refusals() const;
     const ProbeWebTimings& timings() const { return timings_; }

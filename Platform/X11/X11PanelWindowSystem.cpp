@@ -1,6 +1,7 @@
 // Panel requests through the one xcb layer.
 #include "Platform/X11/X11PanelWindowSystem.h"
 
+#include "Platform/Desktop/WindowCoverage.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
 
@@ -100,6 +101,33 @@ void X11PanelWindowSystem::returnFocus(std::uint64_t previous) {
 
 bool X11PanelWindowSystem::compositing() {
     return connection_->selectionOwned(connection_->atom(Atom::netWmCmS0));
+}
+
+std::optional<bool> X11PanelWindowSystem::standsUncovered(std::uint64_t window) {
+    assertMainThread("X11PanelWindowSystem.standsUncovered");
+    const auto id = static_cast<WindowID>(window);
+    const auto stacking = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::netClientListStacking)}});
+    std::vector<WindowID> order = stacking[0] ? stacking[0]->cardinals() : std::vector<WindowID>{};
+    if (std::find(order.begin(), order.end(), id) == order.end()) {
+        // A window kept out of the manager's hands is in no list of its: its place is among the
+        // root's own children, which the server stacks bottom first.
+        order = connection_->children(connection_->root());
+        if (std::find(order.begin(), order.end(), id) == order.end()) {
+            return stacking[0] ? std::optional<bool>(false) : std::nullopt;
+        }
+    }
+    // Only the window and those stacked above it matter.
+    const std::vector<WindowID> relevant(std::find(order.begin(), order.end(), id), order.end());
+    const auto placements = connection_->placements(relevant);
+    std::vector<StackedWindow> bottomFirst;
+    for (std::size_t index = 0; index < relevant.size() && index < placements.size(); ++index) {
+        if (placements[index]) {
+            bottomFirst.push_back(StackedWindow{relevant[index], placements[index]->rect,
+                                                placements[index]->viewable});
+        }
+    }
+    return platform::standsUncovered(window, bottomFirst);
 }
 
 void X11PanelWindowSystem::flush() {

@@ -25,6 +25,9 @@ public:
     void focus(std::uint64_t window) override;
     void returnFocus(std::uint64_t previous) override;
     bool compositing() override;
+    // From _NET_CLIENT_LIST_STACKING and the listed windows' placements; none when the window
+    // manager keeps no such list.
+    std::optional<bool> standsUncovered(std::uint64_t window) override;
     void flush() override;
 
 private:

@@ -35,9 +35,14 @@ void appendText(std::vector<std::uint8_t>& bytes, std::string_view text) {
     }
 }
 
-// The picture's pixel, or none outside it or when its bytes do not cover its size.
-std::optional<CaptureColor> pixelAt(const platform::CapturedImage& image, std::int64_t x,
-                                    std::int64_t y) {
+std::string decimal(int value) {
+    return std::to_string(value);
+}
+
+} // namespace
+
+std::optional<CaptureColor> bitmapColorAt(const platform::CapturedImage& image, std::int64_t x,
+                                          std::int64_t y) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
         return std::nullopt;
     }
@@ -48,12 +53,6 @@ std::optional<CaptureColor> pixelAt(const platform::CapturedImage& image, std::i
     return CaptureColor{image.rgba[offset], image.rgba[offset + 1], image.rgba[offset + 2],
                         image.rgba[offset + 3]};
 }
-
-std::string decimal(int value) {
-    return std::to_string(value);
-}
-
-} // namespace
 
 void reportProbeCriterionIntoTrackedList(ProbeReport& report, std::string_view name, bool passed,
                                          std::string_view detail, CriterionFailureList& failures) {
@@ -191,7 +190,7 @@ std::optional<CaptureColor> bitmapColorAtFraction(const platform::CapturedImage&
     if (column < 0 || row < 0 || column >= double(image.width) || row >= double(image.height)) {
         return std::nullopt;
     }
-    return pixelAt(image, std::int64_t(column), std::int64_t(row));
+    return bitmapColorAt(image, std::int64_t(column), std::int64_t(row));
 }
 
 bool bitmapsDiffer(const platform::CapturedImage& first, const platform::CapturedImage& second) {
@@ -200,7 +199,7 @@ bool bitmapsDiffer(const platform::CapturedImage& first, const platform::Capture
     }
     for (int row = 0; row < first.height; ++row) {
         for (int column = 0; column < first.width; ++column) {
-            if (pixelAt(first, column, row) != pixelAt(second, column, row)) {
+            if (bitmapColorAt(first, column, row) != bitmapColorAt(second, column, row)) {
                 return true;
             }
         }

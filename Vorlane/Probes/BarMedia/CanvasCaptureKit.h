@@ -90,6 +90,9 @@ using CaptureColor = std::array<std::uint8_t, 4>;
 // "rgba(r, g, b, a)", or "none".
 std::string captureColorText(const std::optional<CaptureColor>& color);
 
+// The pixel at (x, y), rows counted from the top; none outside the picture or past its bytes.
+std::optional<CaptureColor> bitmapColorAt(const platform::CapturedImage& image, std::int64_t x,
+                                          std::int64_t y);
 // The pixel at floor(x * width), floor(y * height), rows counted from the top; none outside the
 // picture (so a fraction of 1.0 is none), for a fraction that is not finite, or for a picture
 // whose bytes do not match its size.

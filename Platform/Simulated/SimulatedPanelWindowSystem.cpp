@@ -1,0 +1,32 @@
+#include "Platform/Simulated/SimulatedPanelWindowSystem.h"
+
+namespace vorlane::platform {
+
+void SimulatedPanelWindowSystem::declareStates(std::uint64_t window, const PanelWindowStates&) {
+    requests_.push_back("states " + std::to_string(window));
+}
+
+void SimulatedPanelWindowSystem::restack(std::uint64_t window, std::uint64_t sibling, bool above) {
+    requests_.push_back("restack " + std::to_string(window) + (above ? " above " : " below ") +
+                        std::to_string(sibling));
+}
+
+void SimulatedPanelWindowSystem::focus(std::uint64_t window) {
+    requests_.push_back("focus " + std::to_string(window));
+    focused_ = window;
+}
+
+void SimulatedPanelWindowSystem::returnFocus(std::uint64_t previous) {
+    requests_.push_back("return-focus " + std::to_string(previous));
+    focused_ = previous;
+}
+
+std::optional<bool> SimulatedPanelWindowSystem::standsUncovered(std::uint64_t window) {
+    requests_.push_back("uncovered? " + std::to_string(window));
+    if (!stacking_) {
+        return std::nullopt;
+    }
+    return platform::standsUncovered(window, *stacking_);
+}
+
+} // namespace vorlane::platform
