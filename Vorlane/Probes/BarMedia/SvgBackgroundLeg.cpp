@@ -6,7 +6,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Types/ContentTypes.h"
-#include "Platform/Web/WebCanvasView.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
@@ -251,7 +250,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto pageLoadSeconds = 5.0;
+constexpr platform::Duration pageLoadWait = 5s;
 constexpr auto surfaceWait = 5s;
 constexpr auto surfacePoll = 25ms;
 
@@ -282,6 +281,7 @@ struct SvgLegRun {
     std::shared_ptr<ProgramSettingsCoordinator> coordinator;
     std::filesystem::path assetsFolder;
     std::optional<std::filesystem::path> evidenceFolder;
+    PanelOnScreen panel;
     std::filesystem::path scratch;
     // Where the unmeasured lines go at once.
     ProbeReport* report = nullptr;
@@ -298,13 +298,6 @@ struct SvgLegRun {
     }
 };
 
-std::string unmeasuredOnscreenReason() {
-    return probeAllowsOnscreen() ? "another window covers this panel, so its page is composited "
-                                   "no frames"
-                                 : "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 "
-                                   "to drive it";
-}
-
 platform::Task<BarMediaPickOutcome> adopt(std::shared_ptr<SvgLegRun> run, std::string name,
                                           std::string text) {
     const auto path = run->scratch / name;
@@ -319,7 +312,7 @@ platform::Task<BarMediaPickOutcome> adopt(std::shared_ptr<SvgLegRun> run, std::s
 // The installed canvas once its page finished loading; none when the pick installed no canvas
 // or its page still loads after the wait.
 struct LoadedCanvas {
-    std::shared_ptr<platform::WebCanvasView> view;
+    std::shared_ptr<CanvasPage> page;
     bool installed = false;
 };
 
@@ -327,20 +320,20 @@ platform::Task<LoadedCanvas> loadedCanvas(std::shared_ptr<SvgLegRun> run) {
     LoadedCanvas canvas;
     // The bar installs the canvas of a new pick once the store vouched for its file, off the
     // main thread, so the surface comes a little after the pick answered.
-    auto& executor = platform::mainExecutor();
+    auto& executor = *run->panel.executor;
     const auto deadline = executor.now() + surfaceWait;
-    canvas.view = installedCanvasWebView(*run->controller);
-    while (!canvas.view && executor.now() < deadline) {
+    canvas.page = installedCanvasPage(*run->controller, executor);
+    while (!canvas.page && executor.now() < deadline) {
         co_await probePause(executor, surfacePoll);
-        canvas.view = installedCanvasWebView(*run->controller);
+        canvas.page = installedCanvasPage(*run->controller, executor);
     }
-    canvas.installed = canvas.view != nullptr;
-    if (!canvas.view) {
+    canvas.installed = canvas.page != nullptr;
+    if (!canvas.page) {
         co_return canvas;
     }
-    const bool loaded = co_await waitForCanvasPageLoad(canvas.view, pageLoadSeconds);
+    const bool loaded = co_await waitForCanvasPageLoad(canvas.page, pageLoadWait);
     if (!loaded) {
-        canvas.view.reset();
+        canvas.page.reset();
     }
     co_return canvas;
 }
@@ -387,18 +380,19 @@ platform::Task<bool> quadrantSteps(std::shared_ptr<SvgLegRun> run) {
         run->record("leg-h-ac2-the-pick-installed-a-canvas-surface", false);
         co_return false;
     }
-    if (!canvas.view) {
+    if (!canvas.page) {
         run->record("leg-h-ac2-the-canvas-page-finished-loading", false);
         co_return false;
     }
-    co_await probePause(platform::mainExecutor(), 400ms);
+    co_await probePause(*run->panel.executor, 400ms);
 
     SvgLeg::FillCaptures captures;
     for (const auto fill : allMediaFills()) {
         co_await writeFill(run, fill);
         const std::string word = toString(fill);
-        const PanelCaptureOutcome outcome = co_await capturePanelSteadily(
-            run->controller, "svg-" + word, run->evidenceFolder, true);
+        const std::string captureName = "svg-" + word;
+        const PanelCaptureOutcome outcome =
+            co_await capturePanelSteadily(run->panel, captureName, run->evidenceFolder, true);
         const std::string name = "leg-h-ac5-" + word + "-mode-was-captured-off-a-real-screen";
         switch (outcome.kind) {
         case PanelCaptureOutcome::Kind::captured:
@@ -423,7 +417,7 @@ platform::Task<bool> quadrantSteps(std::shared_ptr<SvgLegRun> run) {
 }
 
 void printUnmeasuredNames(SvgLegRun& run, const std::vector<std::string>& names) {
-    const auto reason = unmeasuredOnscreenReason();
+    const std::string reason(gateRefusalReason(run.panel.allowsOnscreen));
     for (const auto& name : names) {
         printUnmeasuredCriterion(*run.report, name, reason);
     }
@@ -440,23 +434,24 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
         co_return false;
     }
     const LoadedCanvas canvas = co_await loadedCanvas(run);
-    if (!canvas.view) {
+    if (!canvas.page) {
         run->record(loadedName, false, SvgLeg::pickOutcomeText(animated));
         co_return false;
     }
-    const auto view = canvas.view;
-    co_await probePause(platform::mainExecutor(), 300ms);
+    const auto page = canvas.page;
+    co_await probePause(*run->panel.executor, 300ms);
 
-    const bool composites = co_await panelCompositesFrames(run->controller, view);
-    const auto running = co_await measureOnscreenSVGTimeline(run->controller, view);
+    const bool composites = co_await panelCompositesFrames(run->panel, page);
+    const auto running = co_await measureOnscreenSVGTimeline(run->panel, page);
     auto check = SvgLeg::runningTimelineCheck(running, composites);
     printUnmeasuredNames(*run, check.unmeasured);
     for (auto& line : check.recorded) {
         run->record(std::move(line));
     }
 
-    const PanelCaptureOutcome first = co_await capturePanelSteadily(
-        run->controller, "svg-animated-first", run->evidenceFolder, false);
+    const std::string firstCapture = "svg-animated-first";
+    const PanelCaptureOutcome first =
+        co_await capturePanelSteadily(run->panel, firstCapture, run->evidenceFolder, false);
     const std::string firstName = "leg-h-ac6-a-first-real-screen-capture-was-taken";
     if (first.kind == PanelCaptureOutcome::Kind::failed) {
         run->record(firstName, false, first.text);
@@ -464,9 +459,10 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
         printUnmeasuredCriterion(*run->report, firstName, first.text);
     } else {
         run->record(firstName, true);
-        co_await probePause(platform::mainExecutor(), 900ms);
-        const PanelCaptureOutcome second = co_await capturePanelSteadily(
-            run->controller, "svg-animated-second", run->evidenceFolder, false);
+        co_await probePause(*run->panel.executor, 900ms);
+        const std::string secondCapture = "svg-animated-second";
+        const PanelCaptureOutcome second =
+            co_await capturePanelSteadily(run->panel, secondCapture, run->evidenceFolder, false);
         const std::string secondName = "leg-h-ac6-a-second-real-screen-capture-was-taken";
         if (second.kind == PanelCaptureOutcome::Kind::failed) {
             run->record(secondName, false, second.text);
@@ -475,16 +471,17 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
         } else {
             run->record(secondName, true);
             run->record("leg-h-ac6-two-real-screen-captures-taken-apart-in-time-differ",
-                        samplePanelGrid(first.image) != samplePanelGrid(second.image),
+                        !optionalColorArrayEqual(samplePanelGrid(first.image),
+                                                 samplePanelGrid(second.image)),
                         "the SMIL fixture's own colour cycle must show a different sample");
         }
     }
 
-    const bool stillComposites = co_await panelCompositesFrames(run->controller, view);
+    const bool stillComposites = co_await panelCompositesFrames(run->panel, page);
     const auto concealed =
-        co_await measureConcealedOnscreenSVGTimeline(run->controller, run->controller, view);
+        co_await measureConcealedOnscreenSVGTimeline(run->panel, run->controller, page);
     const auto revealed =
-        co_await measureRevealedOnscreenSVGTimeline(run->controller, run->controller, view);
+        co_await measureRevealedOnscreenSVGTimeline(run->panel, run->controller, page);
     auto concealment = SvgLeg::concealmentTimelineCheck(concealed, revealed, stillComposites);
     printUnmeasuredNames(*run, concealment.unmeasured);
     for (auto& line : concealment.recorded) {
@@ -503,12 +500,12 @@ platform::Task<void> scriptedSteps(std::shared_ptr<SvgLegRun> run) {
         co_return;
     }
     const LoadedCanvas canvas = co_await loadedCanvas(run);
-    if (!canvas.view) {
+    if (!canvas.page) {
         run->record(loadedName, false, SvgLeg::pickOutcomeText(scripted));
         co_return;
     }
-    co_await probePause(platform::mainExecutor(), 400ms);
-    const auto answer = co_await evaluateCanvasPageScript(canvas.view, SvgLeg::markerFillScript());
+    co_await probePause(*run->panel.executor, 400ms);
+    const auto answer = co_await canvas.page->evaluate(SvgLeg::markerFillScript());
     run->record(SvgLeg::scriptNeverRanCriterion(answer));
 }
 
@@ -530,7 +527,8 @@ platform::Task<std::vector<LegCriterion>> runLeg(std::shared_ptr<SvgLegRun> run)
 
 platform::Task<std::vector<LegCriterion>>
 runSVGBackgroundLeg(std::shared_ptr<BarController> controller, std::filesystem::path assetsFolder,
-                    std::optional<std::filesystem::path> evidenceFolder, ProbeReport* report) {
+                    std::optional<std::filesystem::path> evidenceFolder, PanelOnScreen panel,
+                    ProbeReport* report) {
     platform::assertMainThread("runSVGBackgroundLeg");
     auto run = std::make_shared<SvgLegRun>();
     // Without the run's report the lines go to standard output, as the program's report's do.
@@ -547,7 +545,8 @@ runSVGBackgroundLeg(std::shared_ptr<BarController> controller, std::filesystem::
                            : nullptr;
     run->assetsFolder = std::move(assetsFolder);
     run->evidenceFolder = std::move(evidenceFolder);
-    if (!run->controller) {
+    run->panel = std::move(panel);
+    if (!run->controller || !run->panel.executor) {
         co_return std::vector<LegCriterion>{};
     }
     co_return co_await runLeg(std::move(run));

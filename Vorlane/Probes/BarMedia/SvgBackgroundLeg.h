@@ -13,8 +13,8 @@
 #include "Platform/UI/OpenPanels.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
+#include "Vorlane/Probes/BarMedia/OnscreenPanelCapture.h"
 #include "Vorlane/Probes/BarMedia/SvgTimelineReadings.h"
-#include "Vorlane/Probes/BarMedia/TemporaryKitStandIn.h"
 
 #include <filesystem>
 #include <map>
@@ -33,13 +33,13 @@ namespace vorlane::probes {
 class ProbeReport;
 
 // Runs the leg on the started probe bar whose settings coordinator stores its picks in
-// `assetsFolder`; captures are kept in `evidenceFolder` when one is given. The unmeasured lines
-// go at once through `report` (the run's, which must outlive the leg), or to standard output
-// without one. The bar is left wearing the last adopted picture with the "stretch" fill. Main
-// thread only.
+// `assetsFolder`, its panel driven on screen through `panel`; captures are kept in
+// `evidenceFolder` when one is given. The unmeasured lines go at once through `report` (the
+// run's, which must outlive the leg), or to standard output without one. The bar is left wearing
+// the last adopted picture with the "stretch" fill. Main thread only.
 platform::Task<LegCriterionList>
 runSVGBackgroundLeg(std::shared_ptr<BarController> controller, std::filesystem::path assetsFolder,
-                    std::optional<std::filesystem::path> evidenceFolder,
+                    std::optional<std::filesystem::path> evidenceFolder, PanelOnScreen panel,
                     ProbeReport* report = nullptr);
 
 namespace SvgLeg {

@@ -2,12 +2,10 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
-#include "Platform/Web/WebCanvasView.h"
 #include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/CanvasBridge.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Probes/BarMedia/TemporaryKitStandIn.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <nlohmann/json.hpp>
@@ -21,38 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto panelDeadline = 20s;
-constexpr auto notShowingPause = 400ms;
 constexpr auto plainReadingGap = 900ms;
 constexpr auto toldReadingGap = 700ms;
 constexpr auto afterTellingPause = 300ms;
-// A page that keeps quiet this long gave no reading.
-constexpr auto evaluationTimeout = 5s;
-constexpr auto evaluationPoll = 25ms;
-
-platform::Task<std::optional<std::string>>
-evaluateInPage(std::weak_ptr<platform::WebCanvasView> weak, std::string script,
-               platform::Executor* executor) {
-    auto answer = std::make_shared<std::optional<platform::WebScriptResult>>();
-    if (const auto view = weak.lock()) {
-        view->evaluate(std::move(script),
-                       [answer](platform::WebScriptResult result) { *answer = std::move(result); });
-    } else {
-        co_return std::nullopt;
-    }
-    const auto deadline = executor->now() + evaluationTimeout;
-    while (!*answer && executor->now() < deadline && !weak.expired()) {
-        co_await probePause(*executor, evaluationPoll);
-    }
-    if (!*answer || (*answer)->outcome != platform::WebScriptResult::Outcome::value) {
-        co_return std::nullopt;
-    }
-    co_return (*answer)->valueJson;
-}
-
-bool deadlinePassed(const platform::Executor& executor, platform::MonotonicInstant deadline) {
-    return executor.now() >= deadline;
-}
 
 } // namespace
 
@@ -94,67 +63,58 @@ std::string svgTimelineReadingText(const std::optional<SVGTimelineReading>& read
            " currentTime=" + platform::formatGeneral(reading->currentTime, 6);
 }
 
-platform::Task<std::optional<std::string>>
-evaluateCanvasPageScript(std::shared_ptr<platform::WebCanvasView> webView, std::string script) {
-    platform::assertMainThread("evaluateCanvasPageScript");
-    if (!webView) {
+platform::Task<std::optional<SVGTimelineReading>>
+readCanvasSVGTimeline(std::shared_ptr<CanvasPage> page) {
+    if (!page) {
         co_return std::nullopt;
     }
-    // Held weakly while it answers: a page that goes away is no answer.
-    std::weak_ptr<platform::WebCanvasView> weak = webView;
-    webView.reset();
-    co_return co_await evaluateInPage(std::move(weak), std::move(script),
-                                      &platform::mainExecutor());
-}
-
-platform::Task<std::optional<SVGTimelineReading>>
-readCanvasSVGTimeline(std::shared_ptr<platform::WebCanvasView> webView) {
-    const auto answer = co_await evaluateCanvasPageScript(std::move(webView), svgTimelineScript());
+    const auto answer = co_await page->evaluate(svgTimelineScript());
     co_return parseSVGTimelineAnswer(answer);
 }
 
-platform::Task<std::optional<SVGTimelinePair>>
-measureSVGTimelineWhilePanelShows(SVGTimelinePanel panel, SVGTimelineConcealment concealment,
-                                  platform::Executor& executor) {
-    const bool allowed = panel.allowsOnscreen && panel.allowsOnscreen();
-    if (!allowed) {
+platform::Task<std::optional<SVGTimelinePair>> measureSVGTimelineWhilePanelShows(
+    PanelOnScreen panel, SVGTimelineConcealment concealment,
+    std::function<void(bool concealed)> setConcealed,
+    std::function<platform::Task<std::optional<SVGTimelineReading>>()> read) {
+    if (!panel.allowsOnscreen || !panel.executor) {
         co_return std::nullopt;
     }
+    auto& executor = *panel.executor;
     const bool tells = concealment != SVGTimelineConcealment::untouched;
-    const auto gap =
+    const platform::Duration gap =
         tells ? platform::Duration(toldReadingGap) : platform::Duration(plainReadingGap);
-    const auto deadline = executor.now() + panelDeadline;
+    const auto deadline = executor.now() + onscreenDeadline;
     while (true) {
-        if (panel.orderFront) {
-            panel.orderFront();
+        if (panel.bringFront) {
+            panel.bringFront();
         }
-        const bool shows = panel.showing && panel.showing();
+        const bool shows = panel.shows && panel.shows();
         if (!shows) {
-            co_await probePause(executor, notShowingPause);
-            if (deadlinePassed(executor, deadline)) {
+            co_await probePause(executor, onscreenPause);
+            if (executor.now() >= deadline) {
                 co_return std::nullopt;
             }
             continue;
         }
         if (tells) {
-            if (panel.setConcealed) {
-                panel.setConcealed(concealment == SVGTimelineConcealment::concealed);
+            if (setConcealed) {
+                setConcealed(concealment == SVGTimelineConcealment::concealed);
             }
             co_await probePause(executor, afterTellingPause);
         }
         SVGTimelinePair pair;
-        if (panel.read) {
-            pair.first = co_await panel.read();
+        if (read) {
+            pair.first = co_await read();
         }
         co_await probePause(executor, gap);
-        if (panel.read) {
-            pair.second = co_await panel.read();
+        if (read) {
+            pair.second = co_await read();
         }
-        const bool stillShows = panel.showing && panel.showing();
+        const bool stillShows = panel.shows && panel.shows();
         if (stillShows) {
             co_return pair;
         }
-        if (deadlinePassed(executor, deadline)) {
+        if (executor.now() >= deadline) {
             co_return std::nullopt;
         }
     }
@@ -162,70 +122,42 @@ measureSVGTimelineWhilePanelShows(SVGTimelinePanel panel, SVGTimelineConcealment
 
 namespace {
 
-// The panel of `panelController` and the page of `webView`; the canvas is told through
-// `coordinatorController`. Everything is held weakly: a bar or page that goes away shows nothing
-// and reads nothing.
-SVGTimelinePanel probeBarTimelinePanel(std::weak_ptr<BarController> panelController,
-                                       std::weak_ptr<BarController> coordinatorController,
-                                       std::weak_ptr<platform::WebCanvasView> webView) {
-    SVGTimelinePanel panel;
-    panel.allowsOnscreen = [] { return probeAllowsOnscreen(); };
-    panel.orderFront = [panelController] {
-        if (const auto bar = panelController.lock()) {
-            orderProbePanelFront(*bar);
-        }
-    };
-    panel.showing = [panelController] {
-        const auto bar = panelController.lock();
-        return bar && isPanelWindowShowing(*bar);
-    };
-    panel.setConcealed = [coordinatorController](bool concealed) {
+platform::Task<std::optional<SVGTimelinePair>>
+measureOnProbeBar(PanelOnScreen panel, std::weak_ptr<BarController> coordinatorController,
+                  std::shared_ptr<CanvasPage> page, SVGTimelineConcealment concealment) {
+    platform::assertMainThread("measureOnscreenSVGTimeline");
+    auto tell = [coordinatorController](bool concealed) {
         if (const auto bar = coordinatorController.lock()) {
             setInstalledCanvasConcealed(*bar, concealed);
         }
     };
-    panel.read = [webView] { return readCanvasSVGTimeline(webView.lock()); };
-    return panel;
-}
-
-platform::Task<std::optional<SVGTimelinePair>>
-measureOnProbeBar(std::shared_ptr<BarController> panelController,
-                  std::shared_ptr<BarController> coordinatorController,
-                  std::shared_ptr<platform::WebCanvasView> webView,
-                  SVGTimelineConcealment concealment) {
-    platform::assertMainThread("measureOnscreenSVGTimeline");
-    auto panel = probeBarTimelinePanel(panelController, coordinatorController, webView);
-    panelController.reset();
-    coordinatorController.reset();
-    webView.reset();
+    auto read = [page] { return readCanvasSVGTimeline(page); };
     co_return co_await measureSVGTimelineWhilePanelShows(std::move(panel), concealment,
-                                                         platform::mainExecutor());
+                                                         std::move(tell), std::move(read));
 }
 
 } // namespace
 
 platform::Task<std::optional<SVGTimelinePair>>
-measureOnscreenSVGTimeline(std::shared_ptr<BarController> controller,
-                           std::shared_ptr<platform::WebCanvasView> webView) {
-    auto coordinatorController = controller;
-    return measureOnProbeBar(std::move(controller), std::move(coordinatorController),
-                             std::move(webView), SVGTimelineConcealment::untouched);
+measureOnscreenSVGTimeline(PanelOnScreen panel, std::shared_ptr<CanvasPage> page) {
+    return measureOnProbeBar(std::move(panel), {}, std::move(page),
+                             SVGTimelineConcealment::untouched);
 }
 
 platform::Task<std::optional<SVGTimelinePair>>
-measureConcealedOnscreenSVGTimeline(std::shared_ptr<BarController> panelController,
+measureConcealedOnscreenSVGTimeline(PanelOnScreen panel,
                                     std::shared_ptr<BarController> coordinatorController,
-                                    std::shared_ptr<platform::WebCanvasView> webView) {
-    return measureOnProbeBar(std::move(panelController), std::move(coordinatorController),
-                             std::move(webView), SVGTimelineConcealment::concealed);
+                                    std::shared_ptr<CanvasPage> page) {
+    return measureOnProbeBar(std::move(panel), coordinatorController, std::move(page),
+                             SVGTimelineConcealment::concealed);
 }
 
 platform::Task<std::optional<SVGTimelinePair>>
-measureRevealedOnscreenSVGTimeline(std::shared_ptr<BarController> panelController,
+measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
                                    std::shared_ptr<BarController> coordinatorController,
-                                   std::shared_ptr<platform::WebCanvasView> webView) {
-    return measureOnProbeBar(std::move(panelController), std::move(coordinatorController),
-                             std::move(webView), SVGTimelineConcealment::revealed);
+                                   std::shared_ptr<CanvasPage> page) {
+    return measureOnProbeBar(std::move(panel), coordinatorController, std::move(page),
+                             SVGTimelineConcealment::revealed);
 }
 
 void setInstalledCanvasConcealed(const BarController& controller, bool concealed) {

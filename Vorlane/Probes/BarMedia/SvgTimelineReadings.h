@@ -5,9 +5,9 @@
 // the real screen every measurement answers nothing at once.
 #pragma once
 
-#include "Platform/Scheduling/Clock.h"
-#include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "Vorlane/Probes/BarMedia/OnscreenPanelCapture.h"
 
 #include <functional>
 #include <memory>
@@ -17,10 +17,6 @@
 namespace vorlane {
 class BarController;
 } // namespace vorlane
-
-namespace vorlane::platform {
-class WebCanvasView;
-} // namespace vorlane::platform
 
 namespace vorlane::probes {
 
@@ -52,56 +48,37 @@ std::optional<SVGTimelineReading> parseSVGTimelineAnswer(const std::optional<std
 // "paused=<true|false> currentTime=<seconds>", or "none" for a missing reading.
 std::string svgTimelineReadingText(const std::optional<SVGTimelineReading>& reading);
 
-// Evaluates `script` in the canvas page: the JSON text of its value, or none when it threw, could
-// not run or gave no answer within 5 s. Main thread only.
-platform::Task<std::optional<std::string>>
-evaluateCanvasPageScript(std::shared_ptr<platform::WebCanvasView> webView, std::string script);
-
-// The timeline read once from the canvas page; nothing when the page gave no readable answer
-// within the evaluation's time-out. Main thread only.
+// The timeline read once from the canvas page; nothing when the page gave no readable answer.
 platform::Task<std::optional<SVGTimelineReading>>
-readCanvasSVGTimeline(std::shared_ptr<platform::WebCanvasView> webView);
+readCanvasSVGTimeline(std::shared_ptr<CanvasPage> page);
 
 // What a measurement does to the canvas before its readings.
 enum class SVGTimelineConcealment { untouched, concealed, revealed };
 
-// What a measurement asks of the panel and the page, so it runs the same on the real panel and
-// on virtual time.
-struct SVGTimelinePanel {
-    // Whether the launch lets the probe drive a real screen.
-    std::function<bool()> allowsOnscreen;
-    // Brings the panel's window front by the probes' rule (nothing without a window).
-    std::function<void()> orderFront;
-    // The window exists, is visible and no higher window covers it.
-    std::function<bool()> showing;
-    // Tells the canvas the bar is concealed (true) or revealed (false).
-    std::function<void(bool)> setConcealed;
-    std::function<platform::Task<std::optional<SVGTimelineReading>>()> read;
-};
-
 // Waits, for up to 20 s, bringing the panel front every 400 ms until it shows, then takes two
-// readings (900 ms apart; concealing or revealing first, 300 ms before the first, and 700 ms
-// apart) and answers them when the panel still shows after the second; a pair the panel stopped
-// showing during is dropped and taken again while time remains. Nothing at once when the launch
-// does not allow the real screen, nothing when no pair could be taken by the deadline.
-platform::Task<std::optional<SVGTimelinePair>>
-measureSVGTimelineWhilePanelShows(SVGTimelinePanel panel, SVGTimelineConcealment concealment,
-                                  platform::Executor& executor);
+// readings with `read` (900 ms apart; telling the canvas through `setConcealed` first, 300 ms
+// before the first, and 700 ms apart) and answers them when the panel still shows after the
+// second; a pair the panel stopped showing during is dropped and taken again (told again) while
+// time remains. Nothing at once when the launch does not allow the real screen, nothing when no
+// pair could be taken by the deadline.
+platform::Task<std::optional<SVGTimelinePair>> measureSVGTimelineWhilePanelShows(
+    PanelOnScreen panel, SVGTimelineConcealment concealment,
+    std::function<void(bool concealed)> setConcealed,
+    std::function<platform::Task<std::optional<SVGTimelineReading>>()> read);
 
-// The three measurements on the probe bar's panel and canvas page. The concealed and revealed
-// forms take the panel from the first controller and tell the canvas through the second one's
-// settings coordinator; neither undoes what it told. Main thread only.
+// The three measurements on the probe bar's panel and its canvas page. The concealed and
+// revealed forms tell the canvas through the settings coordinator of `coordinatorController`;
+// neither undoes what it told. Main thread only.
 platform::Task<std::optional<SVGTimelinePair>>
-measureOnscreenSVGTimeline(std::shared_ptr<BarController> controller,
-                           std::shared_ptr<platform::WebCanvasView> webView);
+measureOnscreenSVGTimeline(PanelOnScreen panel, std::shared_ptr<CanvasPage> page);
 platform::Task<std::optional<SVGTimelinePair>>
-measureConcealedOnscreenSVGTimeline(std::shared_ptr<BarController> panelController,
+measureConcealedOnscreenSVGTimeline(PanelOnScreen panel,
                                     std::shared_ptr<BarController> coordinatorController,
-                                    std::shared_ptr<platform::WebCanvasView> webView);
+                                    std::shared_ptr<CanvasPage> page);
 platform::Task<std::optional<SVGTimelinePair>>
-measureRevealedOnscreenSVGTimeline(std::shared_ptr<BarController> panelController,
+measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
                                    std::shared_ptr<BarController> coordinatorController,
-                                   std::shared_ptr<platform::WebCanvasView> webView);
+                                   std::shared_ptr<CanvasPage> page);
 
 // Tells the installed canvas page of the controller's bar that the bar is concealed or revealed,
 // through the settings coordinator's canvas bridge; nothing when no canvas page is installed.

@@ -76,17 +76,16 @@ platform::Task<std::optional<SVGTimelineReading>> stagedRead(std::shared_ptr<Sta
     co_return SVGTimelineReading{false, staged->elapsedMs()};
 }
 
-SVGTimelinePanel panelOver(const std::shared_ptr<StagedPanel>& staged) {
-    SVGTimelinePanel panel;
-    panel.allowsOnscreen = [staged] { return staged->allowed; };
-    panel.orderFront = [staged] { ++staged->frontings; };
-    panel.showing = [staged] {
+PanelOnScreen panelOver(const std::shared_ptr<StagedPanel>& staged) {
+    PanelOnScreen panel;
+    panel.executor = staged->executor;
+    panel.allowsOnscreen = staged->allowed;
+    panel.bringFront = [staged] { ++staged->frontings; };
+    panel.shows = [staged] {
         const auto index = std::min(staged->looks, staged->shows.size() - 1);
         ++staged->looks;
         return bool(staged->shows[index]);
     };
-    panel.setConcealed = [staged](bool concealed) { staged->told.push_back(concealed); };
-    panel.read = [staged] { return stagedRead(staged); };
     return panel;
 }
 
@@ -100,7 +99,10 @@ protected:
 
     std::optional<SVGTimelinePair> measure(const std::shared_ptr<StagedPanel>& staged,
                                            SVGTimelineConcealment concealment) {
-        auto task = measureSVGTimelineWhilePanelShows(panelOver(staged), concealment, executor);
+        auto task = measureSVGTimelineWhilePanelShows(
+            panelOver(staged), concealment,
+            [staged](bool concealed) { staged->told.push_back(concealed); },
+            [staged] { return stagedRead(staged); });
         while (!task.isReady() && executor.nextDueTime()) {
             executor.advanceTo(*executor.nextDueTime());
         }
