@@ -5,6 +5,7 @@
 #include "Hosting/Materials/MediaKind.h"
 #include "Hosting/Media/AssetContentType.h"
 #include "Hosting/Media/VideoContainerDimensions.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/Worker.h"
@@ -251,7 +252,9 @@ MediaCanvasValues BarMediaCanvas::canvasValues(const std::string& hash,
     if (facts.kindToken == MediaKindToken::shader) {
         values.source = facts.shaderSource;
     }
-    values.fill = canvasMediaFill(setting(BundledMaterialExtension::fillConfigKey));
+    values.fill = platform::plantedFault("media-fill-mode-ignored")
+                      ? MediaFill::fill
+                      : canvasMediaFill(setting(BundledMaterialExtension::fillConfigKey));
     values.floor = links_.floorColor ? links_.floorColor() : BarMaterial::defaultFallback;
     values.speedPercent =
         canvasSpeedPercent(setting(BundledMaterialExtension::playbackSpeedConfigKey));

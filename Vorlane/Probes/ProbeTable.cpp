@@ -15,6 +15,7 @@
 #include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
+#include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -414,7 +415,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},
         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},
         {196, "VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE", set, 0, call, {"CANVAS-WATCHDOG-NOTICE"}},
-        {197, "VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE", set, 0, task, {"BAR-MEDIA-CANVAS-CAPTURE"}},
+        {197,
+         "VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE",
+         set,
+         0,
+         task,
+         {"BAR-MEDIA-CANVAS-CAPTURE", &runBarMediaCanvasCaptureProbe}},
         {198, "VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG", set, 0, task, {"CANVAS-CLICK-FOCUS-DRAG"}},
         {199, "VORLANE_PROBE_CANVAS_FEED_ONE_WAY", set, 0, task, {"CANVAS-FEED-ONE-WAY"}},
         {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},

@@ -117,6 +117,15 @@ CriterionLine criterionOf(std::string_view line) {
     return {true, word};
 }
 
+// "PROBE <TAG> FAILURES: <names>": the names of the criteria a probe already reported FAIL,
+// repeated before its FAIL line; it measures nothing of its own.
+bool isFailureSummary(std::string_view line) {
+    const auto rest = line.substr(6);
+    const auto at = rest.find(" FAILURES: ");
+    return at != std::string_view::npos && at > 0 &&
+           rest.substr(0, at).find(' ') == std::string_view::npos;
+}
+
 bool holdsControlCharacter(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -165,6 +174,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                  line.find(": false") != std::string::npos)) {
                 measured = true;
             }
+            continue;
+        }
+        if (isFailureSummary(line)) {
             continue;
         }
         const auto criterion = criterionOf(line);

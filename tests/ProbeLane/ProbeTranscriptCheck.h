@@ -21,7 +21,7 @@ struct ProbeExpectation {
 // - every line that begins "PROBE " is a fact line ("PROBE FACT ...") or a criterion line
 //   "PROBE <criterion>: <verdict>", then nothing or " (<detail>)", with a verdict word (OK, FAIL,
 //   SKIP, UNMEASURED or SHORT, in any letter case; YES and NO for a line of information, which
-//   measures nothing);
+//   measures nothing), or a probe's failure summary "PROBE <TAG> FAILURES: <names>";
 // - no line holds a control character (a detail that could forge a line must arrive escaped);
 // - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, a spaced name with
 //   "PROBE: OK" or "PROBE: FAIL", the verification pass's "VERIFY OK" or "VERIFY FAIL", or the

@@ -51,6 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"FailWithItsPlantedLine",
                        "PROBE a: OK\nPROBE b: FAIL (moved 3 px)\nFAIL DRAG failed: b\n", 1,
                        expecting(1, "FAIL DRAG", "PROBE b: FAIL (moved 3 px)"), ""},
+        TranscriptCase{"AFailureSummaryAndLowerCaseUnmeasuredLines",
+                       "PROBE a: unmeasured (no on-screen compositor)\nPROBE b: FAIL\n"
+                       "PROBE TAG-X FAILURES: b\nFAIL TAG-X failed: b\n",
+                       1, expecting(1, "FAIL TAG-X failed: b", "PROBE b: FAIL"), ""},
+        TranscriptCase{"ASpacedSummaryNameIsNoSummary",
+                       "PROBE a: OK\nPROBE TAG X FAILURES: b\nOK TAG-X held\n", 0,
+                       expecting(0, "OK TAG-X"), "no verdict word"},
         TranscriptCase{"VerdictWordsInAnyCaseAndTheProbesOwnForm",
                        "PROBE a: ok\nPROBE b: short (12 of 20)\nMEDIA SPEED PROBE: OK fast\n", 0,
                        expecting(0, "MEDIA SPEED PROBE: OK"), ""},

@@ -275,7 +275,8 @@ platform::Task<std::int64_t> watchdogFramesInWindow(std::shared_ptr<CanvasPage> 
                                                     platform::Duration window) {
     (void)co_await page->evaluate(std::string(watchdogReadScript));
     co_await probePause(page->executor(), window);
-    const auto answer = finiteNumber(co_await page->evaluate(std::string(watchdogReadScript)));
+    const auto read = co_await page->evaluate(std::string(watchdogReadScript));
+    const auto answer = finiteNumber(read);
     if (!answer) {
         co_return -1;
     }

@@ -66,17 +66,19 @@ std::optional<StoreProbeBar> buildStoreProbeBar(const ProbeRun& run, std::string
         return std::nullopt;
     }
     if (ownAssets && base->inputs.background.worker) {
+        auto& background = base->inputs.background;
         const auto folder = bar.root / "assets";
-        auto& worker = *base->inputs.background.worker;
-        bar.assets = std::make_shared<AssetStore>(folder, worker);
-        base->inputs.background.assets = bar.assets;
-        // The canvas measures and serves the picks from the same folder they land in, or a
-        // picked file would read as missing and never be drawn.
-        base->inputs.background.measurements =
-            AssetMeasurements::create(folder, worker, *stage.executor);
-        if (base->inputs.background.canvases) {
-            base->inputs.background.canvases = std::make_shared<WebCanvasPort>(
-                folder, base->inputs.background.measurements, *stage.executor);
+        bar.assets = std::make_shared<AssetStore>(folder, *background.worker);
+        background.assets = bar.assets;
+        // What is measured of a stored file, and what a canvas serves, must come from the same
+        // folder the picks land in, or no pick of the probe could ever be drawn.
+        if (background.measurements) {
+            background.measurements =
+                AssetMeasurements::create(folder, *background.worker, *stage.executor);
+        }
+        if (background.canvases) {
+            background.canvases =
+                std::make_shared<WebCanvasPort>(folder, background.measurements, *stage.executor);
         }
     }
     if (ownDefaults) {
