@@ -9,6 +9,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -43,25 +44,6 @@ std::string joinLines(std::initializer_list<std::string_view> lines) {
 
 LegCriterion criterion(std::string name, bool passed, std::string detail = {}) {
     return LegCriterion{std::move(name), passed, std::move(detail)};
-}
-
-std::string caseName(BarMediaPickOutcome::Kind kind) {
-    using Kind = BarMediaPickOutcome::Kind;
-    switch (kind) {
-    case Kind::adopted:
-        return "adopted";
-    case Kind::oversized:
-        return "oversized";
-    case Kind::unreadableSource:
-        return "unreadableSource";
-    case Kind::emptyFile:
-        return "emptyFile";
-    case Kind::undrawable:
-        return "undrawable";
-    case Kind::storeRefused:
-        return "storeRefused";
-    }
-    return "unknown";
 }
 
 std::string timelineDetail(const std::optional<SVGTimelineReading>& first,
@@ -106,15 +88,7 @@ std::string scriptedFixture() {
 }
 
 std::string pickOutcomeText(const BarMediaPickOutcome& outcome) {
-    std::string text = "reported " + caseName(outcome.kind);
-    if (outcome.kind == BarMediaPickOutcome::Kind::adopted) {
-        text += "(hash: " + outcome.hash +
-                ", wasAlreadyHeld: " + (outcome.wasAlreadyHeld ? "true" : "false") + ")";
-    } else if (outcome.kind == BarMediaPickOutcome::Kind::oversized) {
-        text += "(pixelWidth: " + std::to_string(outcome.pixelWidth) +
-                ", pixelHeight: " + std::to_string(outcome.pixelHeight) + ")";
-    }
-    return text;
+    return "reported " + probes::pickOutcomeText(outcome);
 }
 
 LegCriterion openPanelOfferCriterion(const platform::OpenPanelRequest& panel) {

@@ -61,8 +61,7 @@ std::string scriptedFixture();
 // The fill the scripted fixture keeps while its script never ran, and the one it would get.
 inline constexpr std::string_view markerUntouchedFill = "rgb(255, 0, 255)";
 
-// "reported " and the outcome: its case name, with its values in parentheses for the cases
-// that carry them.
+// "reported " and the outcome's text (pickOutcomeText).
 std::string pickOutcomeText(const BarMediaPickOutcome& outcome);
 
 // Whether the panel offers the type of the "svg" file name extension, with the panel's types in
