@@ -415,8 +415,14 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
     const auto page = canvas.page;
     co_await probePause(*run->panel.executor, 300ms);
 
+    // A page given no frames leaves the timeline criteria unmeasured whatever its readings would
+    // say, so they are only taken while it is given frames: a covered panel costs no 20 s wait
+    // for readings nothing would look at.
     const bool composites = co_await panelCompositesFrames(run->panel, page);
-    const auto running = co_await measureOnscreenSVGTimeline(run->panel, page);
+    std::optional<SVGTimelinePair> running;
+    if (composites) {
+        running = co_await measureOnscreenSVGTimeline(run->panel, page);
+    }
     auto check = SvgLeg::runningTimelineCheck(running, composites);
     printUnmeasuredNames(*run, check.unmeasured);
     for (auto& line : check.recorded) {
@@ -452,10 +458,13 @@ platform::Task<bool> animatedSteps(std::shared_ptr<SvgLegRun> run) {
     }
 
     const bool stillComposites = co_await panelCompositesFrames(run->panel, page);
-    const auto concealed =
-        co_await measureConcealedOnscreenSVGTimeline(run->panel, run->controller, page);
-    const auto revealed =
-        co_await measureRevealedOnscreenSVGTimeline(run->panel, run->controller, page);
+    std::optional<SVGTimelinePair> concealed;
+    std::optional<SVGTimelinePair> revealed;
+    if (stillComposites) {
+        // The revealed measurement runs last, so the canvas is left revealed.
+        concealed = co_await measureConcealedOnscreenSVGTimeline(run->panel, run->controller, page);
+        revealed = co_await measureRevealedOnscreenSVGTimeline(run->panel, run->controller, page);
+    }
     auto concealment = SvgLeg::concealmentTimelineCheck(concealed, revealed, stillComposites);
     printUnmeasuredNames(*run, concealment.unmeasured);
     for (auto& line : concealment.recorded) {
