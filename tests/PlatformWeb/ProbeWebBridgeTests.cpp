@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/ProbeWebBridge.h"
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
 
@@ -171,6 +172,25 @@ TEST_F(ProbeWebBridgeTest, CallsHandTheirArgumentsOverAsLiteralsAndAwaitWhatThey
     EXPECT_EQ(evaluated(bridge, "Object.getOwnPropertyNames(window).filter(function(n){ return "
                                 "n.indexOf('__vorlaneProbeCall') === 0; }).length"),
               "0");
+}
+
+TEST_F(ProbeWebBridgeTest, ABridgeOverAViewLeavesItsPageAndSizeAsTheyAre) {
+    EXPECT_EQ(ProbeWebBridge::over(nullptr, executor), nullptr);
+    WebCanvasConfiguration configuration;
+    configuration.scheme = assetURLScheme();
+    configuration.answer = [](const WebSchemeRequest&) -> std::optional<WebSchemeResponse> {
+        return std::nullopt;
+    };
+    const auto view = WebCanvasView::make(std::move(configuration));
+    view->setCanvasSize({100, 20}, 1.0);
+    view->loadHtml("<html><body>owned elsewhere</body></html>", base);
+    ASSERT_TRUE(waitUntil([&] { return view->loadsFinished() > 0; }, 20s));
+    const auto bridge = ProbeWebBridge::over(view, executor);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_FALSE(bridge->isLoading());
+    EXPECT_EQ(evaluated(bridge, "[window.innerWidth, window.innerHeight]"), "[100,20]");
+    EXPECT_EQ(evaluated(bridge, "document.body.textContent"), "\"owned elsewhere\"");
+    EXPECT_EQ(called(bridge, "function(x){ return x + 1; }", "[41]"), "42");
 }
 
 } // namespace
