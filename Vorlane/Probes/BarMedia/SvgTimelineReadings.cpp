@@ -161,21 +161,28 @@ measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
 }
 
 void setInstalledCanvasConcealed(const BarController& controller, bool concealed) {
-    platform::assertMainThread("setInstalledCanvasConcealed");
     const auto coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
         BarControllerProbeAccess::settingsCoordinator(controller));
-    if (!coordinator || !coordinator->background() || !coordinator->canvasBridge()) {
+    if (coordinator) {
+        setInstalledCanvasConcealed(*coordinator, concealed);
+    }
+}
+
+void setInstalledCanvasConcealed(const ProgramSettingsCoordinator& coordinator, bool concealed) {
+    platform::assertMainThread("setInstalledCanvasConcealed");
+    if (!coordinator.background() || !coordinator.canvasBridge()) {
         return;
     }
-    const auto& surface = coordinator->background()->installedSurface();
+    const auto& surface = coordinator.background()->installedSurface();
     if (!surface) {
         return;
     }
+    // Only a page can be told; a surface of another kind has nothing to hold still.
     const auto page = std::dynamic_pointer_cast<CanvasScriptPort>(surface->hosted());
     if (!page) {
         return;
     }
-    coordinator->canvasBridge()->setCanvasConcealed(page, concealed);
+    coordinator.canvasBridge()->setCanvasConcealed(page, concealed);
 }
 
 } // namespace vorlane::probes

@@ -16,6 +16,7 @@
 
 namespace vorlane {
 class BarController;
+class ProgramSettingsCoordinator;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -83,5 +84,6 @@ measureRevealedOnscreenSVGTimeline(PanelOnScreen panel,
 // Tells the installed canvas page of the controller's bar that the bar is concealed or revealed,
 // through the settings coordinator's canvas bridge; nothing when no canvas page is installed.
 void setInstalledCanvasConcealed(const BarController& controller, bool concealed);
+void setInstalledCanvasConcealed(const ProgramSettingsCoordinator& coordinator, bool concealed);
 
 } // namespace vorlane::probes
