@@ -360,7 +360,11 @@ platform::Task<bool> setUp(std::shared_ptr<CaptureRun> run) {
         co_return false;
     }
     run->bar = std::move(*bar);
-    run->evidence = run->probe.launch.variable(barMediaCanvasCaptureDirVariable);
+    // Evidence goes only into a folder named by an absolute path; any other value writes none.
+    if (const auto folder = run->probe.launch.variable(barMediaCanvasCaptureDirVariable);
+        folder && fs::path(*folder).is_absolute()) {
+        run->evidence = fs::path(*folder);
+    }
     run->coordinator = std::dynamic_pointer_cast<ProgramSettingsCoordinator>(
         BarControllerProbeAccess::settingsCoordinator(*run->bar.controller));
     if (!run->coordinator || !run->bar.assets) {

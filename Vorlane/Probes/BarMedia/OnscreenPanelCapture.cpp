@@ -133,9 +133,16 @@ std::string_view gateRefusalReason(bool allowsOnscreen) {
 }
 
 PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, const ProbeRun& run) {
+    return panelOnScreen(std::move(controller), *run.executor, probeAllowsOnscreen(run.launch),
+                         run.desktop.screenCapture);
+}
+
+PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, platform::Executor& executor,
+                            bool allowsOnscreen,
+                            std::shared_ptr<platform::ScreenCapture> screenCapture) {
     PanelOnScreen panel;
-    panel.executor = run.executor;
-    panel.allowsOnscreen = probeAllowsOnscreen(run.launch);
+    panel.executor = &executor;
+    panel.allowsOnscreen = allowsOnscreen;
     const std::shared_ptr<const platform::Screens> screens =
         std::make_shared<platform::QtScreens>();
     const std::weak_ptr<BarController> weak = controller;
@@ -149,12 +156,12 @@ PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, const Pro
         const auto bar = weak.lock();
         return bar && panelStandsOnScreen(*bar);
     };
-    platform::Executor* executor = run.executor;
-    panel.installedPage = [weak, executor]() -> std::shared_ptr<CanvasPage> {
+    platform::Executor* pageExecutor = &executor;
+    panel.installedPage = [weak, pageExecutor]() -> std::shared_ptr<CanvasPage> {
         const auto bar = weak.lock();
-        return bar ? installedCanvasPage(*bar, *executor) : nullptr;
+        return bar ? installedCanvasPage(*bar, *pageExecutor) : nullptr;
     };
-    const auto capture = run.desktop.screenCapture;
+    const auto capture = std::move(screenCapture);
     panel.captureStrip = [weak, capture, screens] {
         return captureControllerStrip(weak, capture, screens);
     };

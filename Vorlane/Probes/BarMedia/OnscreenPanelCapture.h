@@ -95,6 +95,11 @@ struct PanelOnScreen {
 // The panel of the fixture bar, with the launch's allowance, the toolkit's screens and the
 // desktop's screen capture (null: no capture can be taken). Main thread only.
 PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, const ProbeRun& run);
+// The same from its parts: the executor the waits run on, whether on-screen driving is allowed,
+// and the screen capture (null: none).
+PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, platform::Executor& executor,
+                            bool allowsOnscreen,
+                            std::shared_ptr<platform::ScreenCapture> screenCapture);
 
 // Orders the panel's window front when on-screen driving is allowed, or when its frame meets no
 // screen; a panel that reaches a display is left where it is otherwise.

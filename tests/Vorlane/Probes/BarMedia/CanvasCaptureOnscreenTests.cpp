@@ -3,7 +3,9 @@
 #include "Platform/Desktop/WindowCoverage.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Simulated/SimulatedPanelWindowSystem.h"
+#include "Platform/UI/Images.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,10 @@ CapturedImage flat(int width, int height, std::uint8_t red) {
     CapturedImage image;
     image.width = width;
     image.height = height;
-    for (int index = 0; index < width * height; ++index) {
-        image.rgba.insert(image.rgba.end(), {red, 0, 0, 255});
+    image.rgba.resize(std::size_t(width * height) * 4, 0);
+    for (std::size_t index = 0; index < image.rgba.size(); index += 4) {
+        image.rgba[index] = red;
+        image.rgba[index + 3] = 255;
     }
     return image;
 }
@@ -254,6 +258,27 @@ TEST_F(CanvasCaptureOnscreen, AnAbsentCaptureFailsOnlyWhereCapturesArePossible) 
         EXPECT_EQ(capture.result().kind, item.kind) << item.text;
         EXPECT_EQ(capture.result().text, item.text);
     }
+}
+
+TEST_F(CanvasCaptureOnscreen, ACapturedStripIsKeptAsEvidenceUnderItsLabel) {
+    vorlane::test_support::ScratchFolder folder("vorlane-canvas-evidence");
+    staged.captures = {flat(3, 2, 200)};
+    auto capture = capturePanelSteadily(staged.port(), "fill-reapplied", folder.path(), true);
+    finishTime(capture);
+    ASSERT_EQ(capture.result().kind, PanelCaptureOutcome::Kind::captured);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"bar-media-canvas-fill-reapplied.png"});
+    const auto image = platform::Images::fromFile(
+        (folder.path() / "bar-media-canvas-fill-reapplied.png").string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bitmap().width, 3);
+    EXPECT_EQ(image->bitmap().pixel(2, 1), 0xFFC80000u);
+
+    // An absent strip writes nothing.
+    vorlane::test_support::ScratchFolder empty("vorlane-canvas-evidence");
+    staged.captures = {ScreenStripAbsence::offScreen};
+    auto absent = capturePanelSteadily(staged.port(), "floor", empty.path(), true);
+    finishTime(absent);
+    EXPECT_TRUE(empty.names().empty());
 }
 
 TEST_F(CanvasCaptureOnscreen, AbsenceTextsNameEveryCase) {
