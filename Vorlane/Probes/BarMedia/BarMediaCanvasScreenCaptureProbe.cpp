@@ -15,8 +15,11 @@
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
+#include "Vorlane/Probes/BarMedia/CanvasCaptureVideoLegs.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "Vorlane/Probes/BarMedia/CanvasTaintLeg.h"
 #include "Vorlane/Probes/BarMedia/OnscreenPanelCapture.h"
+#include "Vorlane/Probes/BarMedia/SvgBackgroundLeg.h"
 #include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -416,13 +419,22 @@ platform::Task<void> runProbe(ProbeRun probe) {
     co_await legB(run);
     co_await legC(run);
     co_await legD(run);
-    // Leg e: printLeg(run->report, <the video autoplay leg's list>, run->failures);
-    // Leg j: printLeg(run->report, <the video speed leg's list>, run->failures);
-    // Leg k: printLeg(run->report, <the real video speed leg's list>, run->failures);
+    // Each leg's list is held before it is printed: an awaited value is never a call's argument.
+    const auto controller = run->bar.controller;
+    const auto legE = co_await runVideoAutoplayLeg(controller, run->evidence, run->panel);
+    printLeg(run->report, legE, run->failures);
+    const auto legJ = co_await runVideoSpeedLeg(controller, run->panel);
+    printLeg(run->report, legJ, run->failures);
+    const auto legK = co_await runRealVideoSpeedLeg(controller, run->panel);
+    printLeg(run->report, legK, run->failures);
     co_await legF(run);
-    // Leg g: printLeg(run->report, <the canvas taint and read-back leg's list>, run->failures);
-    // Leg h: printLeg(run->report, <the vector background leg's list>, run->failures);
-    // Leg i: printLeg(run->report, <the owner's file leg's list>, run->failures);
+    const auto legG = co_await runCanvasTaintAndReadbackLeg(controller, run->panel);
+    printLeg(run->report, legG, run->failures);
+    const auto legH = co_await runSVGBackgroundLeg(controller, run->bar.root / "assets",
+                                                   run->evidence, run->panel, &run->report);
+    printLeg(run->report, legH, run->failures);
+    const auto legI = co_await runOwnersFileLeg(controller, run->panel);
+    printLeg(run->report, legI, run->failures);
 
     stopStoreProbeBar(run->bar);
     if (!run->failures.empty()) {
