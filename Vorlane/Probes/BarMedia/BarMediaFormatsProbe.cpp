@@ -8,8 +8,7 @@
 #include "Platform/UI/OpenPanels.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Vorlane/Background/MediaPick.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Probes/BarMedia/BackgroundPageProbeSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -388,21 +387,11 @@ BarMediaFormatsVerdict judgeBarMediaFormats(const BarMediaFormatsReadings& readi
 void runBarMediaFormatsProbe(const ProbeRun& run) {
     platform::assertMainThread("runBarMediaFormatsProbe");
     ProbeReport report(run.output);
-    auto base = makeProgramBarBase();
-    std::shared_ptr<BarController> bar;
-    if (base) {
-        bar = initForInertProbeServices(
-            std::move(*base),
-            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            std::make_shared<InertProbeWindowService>(), std::make_shared<InertProbeSpaceService>(),
-            std::make_shared<InertProbeAppService>(), [] {}, [] {});
-    }
+    const auto bar = makeBackgroundPageProbeBar(ProbeBarStage::program());
     if (!bar) {
         report.endWith("FAIL " + std::string(tag) + " the fixture bar could not be built", 1);
         return;
     }
-    BarControllerProbeAccess::loadBuiltInExtensions(*bar);
-    BarControllerProbeAccess::loadShortcutsExtension(*bar);
 
     const auto& table = platform::ContentTypeTable::builtIn();
     const auto data = table.type(platform::ContentTypeIdentifiers::data);

@@ -2,20 +2,16 @@
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
 
 #include "Engine/Configuration/SettingsControls.h"
-#include "Engine/Extensions/Identity.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
-#include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/NumberText.h"
-#include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/Probes/BarMedia/BackgroundPageProbeSupport.h"
+#include "Vorlane/Probes/Kit/InertProbeBar.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ViewTreeSearch.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
-#include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
-#include "Vorlane/SettingsWindow/SettingsListView.h"
 
 #include <cmath>
 #include <filesystem>
@@ -127,21 +123,11 @@ void runBarMediaSummaryFittingProbe(const ProbeRun& run) {
         report.endWith(std::string(verdictName) + "FAIL (" + std::string(why) + ")", 1);
     };
 
-    auto base = makeProgramBarBase();
-    std::shared_ptr<BarController> bar;
-    if (base) {
-        bar = initForInertProbeServices(
-            std::move(*base),
-            ScreenMetrics{platform::Rect{{0, 0}, {1440, 900}}, platform::Rect{{0, 0}, {1440, 875}}},
-            std::make_shared<InertProbeWindowService>(), std::make_shared<InertProbeSpaceService>(),
-            std::make_shared<InertProbeAppService>(), [] {}, [] {});
-    }
+    const auto bar = makeBackgroundPageProbeBar(ProbeBarStage::program());
     if (!bar) {
         fail("the fixture bar could not be built");
         return;
     }
-    BarControllerProbeAccess::loadBuiltInExtensions(*bar);
-    BarControllerProbeAccess::loadShortcutsExtension(*bar);
 
     const auto outline = outlineSettingsDestinations(*bar);
     const auto* destination = firstBackgroundDestination(outline);
@@ -157,29 +143,10 @@ void runBarMediaSummaryFittingProbe(const ProbeRun& run) {
 
     const auto pane = DetailViewController::make();
     pane->setDetachedPaneSize(paneWidth, paneHeight);
-    const std::string pageID = "probe." + destination->title;
-    const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    std::vector<OwnedSettingsSection> owned;
-    for (const auto& section : destination->sections) {
-        owned.push_back(OwnedSettingsSection{owner, section});
-    }
-    const auto page = SettingsSectionOwnership::page(pageID, destination->title, owned);
-    pane->buildExtensionPage(
-        pageID, destination->title, owned, page, {}, DetailViewController::controllingKeys(owned),
-        [openingValues](const std::string&, const std::string& key) -> std::optional<std::string> {
-            return probeSettingValue(openingValues, key);
-        },
-        [](const std::string&, const std::string&, const std::string&) {},
-        // The views hold the host weakly; the lambda keeps it for as long as the pane lives.
-        [actions, host](const std::string& viewKey) {
-            return SettingsCustomViewFactory::makeView(viewKey, *actions,
-                                                       std::weak_ptr<SettingsGeneralHost>(host));
-        },
-        [actions](const SettingsList& list) -> QWidget* {
-            auto* made = makeProbeListView(list, *actions);
-            return made ? &made->view() : nullptr;
-        });
-    pane->layOutDetachedPane();
+    buildProbeSettingsPage(
+        *pane, destination->title, destination->sections,
+        [openingValues](const std::string& key) { return probeSettingValue(openingValues, key); },
+        actions, host);
     Readings::layOutSubtree(&pane->paneView());
     writePaneBackgroundImage(*pane, run.launch);
 

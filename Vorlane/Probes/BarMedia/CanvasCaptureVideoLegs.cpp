@@ -13,6 +13,7 @@
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/BarMedia/ProbeVideoFixture.h"
 #include "Vorlane/Probes/Kit/ProbeBytes.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
@@ -154,18 +155,6 @@ bool pageAnswerFlag(const std::optional<std::string>& answerJson) {
         return value.get<double>() != 0.0;
     }
     return false;
-}
-
-std::optional<double> pageAnswerNumber(const std::optional<std::string>& answerJson) {
-    if (!answerJson) {
-        return std::nullopt;
-    }
-    const auto value = nlohmann::json::parse(*answerJson, nullptr, false);
-    if (!value.is_number()) {
-        return std::nullopt;
-    }
-    const double number = value.get<double>();
-    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 std::string pageGridText(const PageGrid& grid) {

@@ -37,8 +37,6 @@ inline constexpr std::string_view ownersFileVariable =
 // A page answer read as a flag: a JSON truth value, or a number other than 0; anything else
 // (missing, text, null) is false.
 bool pageAnswerFlag(const std::optional<std::string>& answerJson);
-// A page answer read as a finite number; none for anything else.
-std::optional<double> pageAnswerNumber(const std::optional<std::string>& answerJson);
 // A grid as a detail: "[[r, g, b, a], [r, g, b, a], ...]".
 std::string pageGridText(const PageGrid& grid);
 // The legs over a bench (tests give their own).

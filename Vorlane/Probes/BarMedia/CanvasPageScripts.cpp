@@ -54,7 +54,9 @@ std::string frameDocumentPrelude() {
            ");var doc=null;if(frame){try{doc=frame.contentDocument;}catch(e){doc=null;}}";
 }
 
-std::optional<double> finiteNumber(const std::optional<std::string>& answerJson) {
+} // namespace
+
+std::optional<double> pageAnswerNumber(const std::optional<std::string>& answerJson) {
     if (!answerJson) {
         return std::nullopt;
     }
@@ -68,8 +70,6 @@ std::optional<double> finiteNumber(const std::optional<std::string>& answerJson)
     }
     return number;
 }
-
-} // namespace
 
 std::shared_ptr<platform::WebCanvasView>
 canvasWebViewOf(const std::shared_ptr<platform::View>& installedSurface) {
@@ -220,7 +220,7 @@ readWrappedVideoProperty(std::string name, std::shared_ptr<CanvasPage> page) {
 platform::Task<std::optional<double>>
 readWrappedVideoCurrentTime(std::shared_ptr<CanvasPage> page) {
     const auto answer = co_await readWrappedVideoProperty("currentTime", page);
-    co_return finiteNumber(answer);
+    co_return pageAnswerNumber(answer);
 }
 
 platform::Task<std::optional<PageGrid>> readPageGrid(std::shared_ptr<CanvasPage> page) {
@@ -276,7 +276,7 @@ platform::Task<std::int64_t> watchdogFramesInWindow(std::shared_ptr<CanvasPage> 
     (void)co_await page->evaluate(std::string(watchdogReadScript));
     co_await probePause(page->executor(), window);
     const auto read = co_await page->evaluate(std::string(watchdogReadScript));
-    const auto answer = finiteNumber(read);
+    const auto answer = pageAnswerNumber(read);
     if (!answer) {
         co_return -1;
     }

@@ -66,6 +66,9 @@ inline constexpr std::string_view wrappedImageID = "vorlane-wrapped-image";
 // The host of the asset URLs the taint leg pushes.
 inline constexpr std::string_view taintLegURLPrefix = "vorlane-asset://bar-media-canvas-taint-leg/";
 
+// A page's answer (JSON) read as a finite number; none for anything else.
+std::optional<double> pageAnswerNumber(const std::optional<std::string>& answerJson);
+
 // Defines window.__probeFramedSource: the shown, decoded video element of the frame's document,
 // else its shown, decoded image, else null (also when the document cannot be read). Answers
 // "installed".

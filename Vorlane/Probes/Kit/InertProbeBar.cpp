@@ -185,12 +185,41 @@ SettingsListView* makeProbeListView(const SettingsList& list, const SettingsHost
     return &SettingsListView::make(list, std::move(*controls));
 }
 
+void buildProbeSettingsPage(DetailViewController& pane, const std::string& title,
+                            const std::vector<SettingsSection>& sections,
+                            std::function<std::optional<std::string>(const std::string& key)> value,
+                            std::shared_ptr<const SettingsHostActions> actions,
+                            std::shared_ptr<SettingsGeneralHost> host) {
+    platform::assertMainThread("buildProbeSettingsPage");
+    const std::string pageID = "probe." + title;
+    const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
+    std::vector<OwnedSettingsSection> owned;
+    for (const auto& section : sections) {
+        owned.push_back(OwnedSettingsSection{owner, section});
+    }
+    const auto page = SettingsSectionOwnership::page(pageID, title, owned);
+    pane.buildExtensionPage(
+        pageID, title, owned, page, {}, DetailViewController::controllingKeys(owned),
+        [value = std::move(value)](const std::string&, const std::string& key) {
+            return value(key);
+        },
+        [](const std::string&, const std::string&, const std::string&) {},
+        // The views hold the host weakly; the lambda keeps it for as long as the pane lives.
+        [actions, host](const std::string& viewKey) {
+            return SettingsCustomViewFactory::makeView(viewKey, *actions,
+                                                       std::weak_ptr<SettingsGeneralHost>(host));
+        },
+        [actions](const SettingsList& list) -> QWidget* {
+            auto* made = makeProbeListView(list, *actions);
+            return made ? &made->view() : nullptr;
+        });
+    pane.layOutDetachedPane();
+}
+
 std::shared_ptr<DetailViewController>
 renderSettingsPaneForProbe(const std::string& title, const std::vector<SettingsSection>& sections,
                            const std::optional<std::map<std::string, std::string>>& gateValues) {
     platform::assertMainThread("renderSettingsPaneForProbe");
-    const auto actions = std::make_shared<const SettingsHostActions>(probeHostActions({}));
-    const auto host = std::make_shared<InertSettingsGeneralHost>();
     const bool panesGated = std::getenv("VORLANE_PROBE_PANES_GATED") != nullptr;
     const auto context = probeGateContext(sections, gateValues, panesGated);
 
@@ -201,40 +230,11 @@ renderSettingsPaneForProbe(const std::string& title, const std::vector<SettingsS
     }
     controller->setDetachedPaneSize(
         paneWidth, std::max(static_cast<int>(rows) * rowHeight, minimumPaneHeight));
-
-    const std::string pageID = "probe." + title;
-    const std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    std::vector<OwnedSettingsSection> owned;
-    for (const auto& section : sections) {
-        owned.push_back(OwnedSettingsSection{owner, section});
-    }
-    const auto page = SettingsSectionOwnership::page(pageID, title, owned);
-    OwnedSettingsKeySet gateKeys;
-    for (const auto& section : owned) {
-        for (const auto& row : section.section.rows) {
-            if (row.visibility()) {
-                for (const auto& key : row.visibility()->controllingKeys()) {
-                    gateKeys.insert(OwnedSettingsKey{section.extensionID, key});
-                }
-            }
-        }
-    }
-    controller->buildExtensionPage(
-        pageID, title, owned, page, {}, gateKeys,
-        [context](const std::string&, const std::string& key) {
-            return probeGateValue(context, key);
-        },
-        [](const std::string&, const std::string&, const std::string&) {},
-        // The views hold the host weakly; the controller keeps it for as long as it lives.
-        [actions, host](const std::string& viewKey) {
-            return SettingsCustomViewFactory::makeView(viewKey, *actions,
-                                                       std::weak_ptr<SettingsGeneralHost>(host));
-        },
-        [actions](const SettingsList& list) -> QWidget* {
-            auto* made = makeProbeListView(list, *actions);
-            return made ? &made->view() : nullptr;
-        });
-    controller->layOutDetachedPane();
+    buildProbeSettingsPage(
+        *controller, title, sections,
+        [context](const std::string& key) { return probeGateValue(context, key); },
+        std::make_shared<const SettingsHostActions>(probeHostActions({})),
+        std::make_shared<InertSettingsGeneralHost>());
     return controller;
 }
 

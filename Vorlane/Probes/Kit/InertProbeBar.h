@@ -25,6 +25,7 @@
 
 namespace vorlane {
 class DetailViewController;
+class SettingsGeneralHost;
 class SettingsListView;
 struct SettingsList;
 } // namespace vorlane
@@ -112,6 +113,15 @@ std::map<std::string, std::string> rowOpeningValues(const std::vector<SettingsSe
 // A new list over the catalogue's controls for the list's key and the actions; null when the
 // catalogue knows no such list. The caller owns the list's view (and the list with it).
 SettingsListView* makeProbeListView(const SettingsList& list, const SettingsHostActions& actions);
+
+// Builds the sections into `pane` as the page "probe.<title>" (every section owned by the chrome
+// extension), each row reading its value through `value`, every custom view and list made over
+// `actions` and `host`, and lays the pane out. The pane keeps `actions` and `host`.
+void buildProbeSettingsPage(DetailViewController& pane, const std::string& title,
+                            const std::vector<SettingsSection>& sections,
+                            std::function<std::optional<std::string>(const std::string& key)> value,
+                            std::shared_ptr<const SettingsHostActions> actions,
+                            std::shared_ptr<SettingsGeneralHost> host);
 
 // Lays the sections out as the page "probe.<title>" (every section owned by the chrome
 // extension) in a fresh detail pane 700 points wide and max(rows × 150, 700) high, over the

@@ -4,6 +4,7 @@
 #include "Vorlane/Probes/BarMedia/CanvasCaptureVideoLegs.h"
 
 #include "Hosting/Stores/AssetStore.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/BarMedia/ProbeVideoFixture.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Vorlane/Probes/BarMedia/VideoLegFakeBench.h"
