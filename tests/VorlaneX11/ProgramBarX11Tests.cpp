@@ -712,6 +712,12 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
             thickness = substrate.panel().frame().height();
             screenHeight = screen.frame.height();
             zone = delegate.controller()->reservedZone(screen);
+            // The panel can stand at its measured thickness a pass before the reserve has
+            // followed it; the move waits for the reserve, or it would be clamped out of the
+            // strip the reserve held before.
+            if (!zone || zone->height() != thickness) {
+                return false;
+            }
             // Its top 250 points above the screen's bottom, its lower part in the strip.
             const platform::Point to{100, screenHeight - 250};
             ChildProcess move({"xdotool", "windowmove", std::to_string(terminal->first),
@@ -727,7 +733,10 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
     clients.clear();
 
     EXPECT_EQ(run.status, 0);
-    ASSERT_TRUE(askedFrame) << "the bar never settled beside the terminal";
+    ASSERT_TRUE(askedFrame) << "the bar never settled beside the terminal with a reserve as deep "
+                               "as it: the panel was "
+                            << thickness << " deep, the reserve "
+                            << (zone ? std::to_string(zone->height()) : std::string("none"));
     EXPECT_GT(thickness, RenderCoordinator::defaultThickness());
     ASSERT_TRUE(zone);
     // Along the bottom of the screen, as deep as the bar.
