@@ -118,6 +118,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     if (!path.has_filename()) {
         fail(EISDIR, "cannot write file", path);
     }
+    if (plantedFaultsCompiled() &&
+        plantedFault(std::string(refusedWriteFaultPrefix) + path.filename().string())) {
+        fail(EACCES, "cannot write file", path);
+    }
     reach(hooks, AtomicWriteStep::started);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");

@@ -78,6 +78,9 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::
 // it. A launch of the test command's builds refuses the name that follows "storage-read-refused:"
 // in its planted fault; tests set one with refuseReadsOfFilesNamed (nothing undoes it).
 inline constexpr std::string_view refusedReadFaultPrefix = "storage-read-refused:";
+// Likewise for writes: writeFileAtomically of a file whose name follows "storage-write-refused:"
+// in the launch's planted fault throws std::system_error (EACCES) before writing anything.
+inline constexpr std::string_view refusedWriteFaultPrefix = "storage-write-refused:";
 void refuseReadsOfFilesNamed(std::optional<std::string> fileName);
 
 namespace detail {

@@ -22,6 +22,7 @@
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -430,7 +431,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
         {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},
         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},
-        {196, "VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE", set, 0, call, {"CANVAS-WATCHDOG-NOTICE"}},
+        {196,
+         "VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE",
+         set,
+         0,
+         call,
+         {"CANVAS-WATCHDOG-NOTICE", &runCanvasWatchdogNoticeProbe}},
         {197,
          "VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE",
          set,

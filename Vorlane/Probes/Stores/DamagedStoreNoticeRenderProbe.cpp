@@ -4,16 +4,9 @@
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Platform/UI/Appearance.h"
-#include "Platform/UI/Controls.h"
-#include "Platform/UI/PngEncoding.h"
-#include "Platform/UI/Text.h"
-#include "Platform/UI/View.h"
 #include "Vorlane/Probes/ProbeReport.h"
 
-#include <algorithm>
 #include <exception>
-#include <memory>
 
 namespace vorlane::probes {
 
@@ -22,55 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view tag = "DAMAGED-STORE-NOTICE";
-constexpr double canvasWidth = 560;
-constexpr double rowWidth = 520;
-constexpr double inset = 16;
-constexpr double rowSpacing = 8;
-constexpr double fontSize = 13;
-
-struct DrawnRow {
-    std::vector<std::string> lines;
-    bool reveals = false;
-};
-
-// The rows as labels, one per wrapped line, on a window-coloured view; none when it cannot be
-// encoded.
-std::optional<std::vector<std::uint8_t>> noticeImage(const std::vector<StatusMenuNotice>& rows) {
-    const auto font = platform::Fonts::systemFont(fontSize);
-    const auto measure = [&font](std::string_view text) {
-        return platform::Fonts::textSize(std::string(text), font).width;
-    };
-    const double lineHeight = platform::Fonts::labelFittingSize("Ag", font).height;
-    std::vector<DrawnRow> drawn;
-    double stackHeight = 2 * inset;
-    for (const auto& row : rows) {
-        DrawnRow lines{wrapNoticeTitle(row.title, rowWidth, measure), row.revealURL.has_value()};
-        stackHeight += lineHeight * static_cast<double>(lines.lines.size());
-        drawn.push_back(std::move(lines));
-    }
-    if (drawn.size() > 1) {
-        stackHeight += rowSpacing * static_cast<double>(drawn.size() - 1);
-    }
-    const double height = noticeCanvasHeight(stackHeight);
-    auto canvas = std::make_shared<platform::View>(platform::Rect{{0, 0}, {canvasWidth, height}});
-    const auto& appearance = platform::SystemAppearance::shared();
-    canvas->layer()->setBackgroundColor(appearance.color(platform::SystemColor::windowBackground));
-    double top = inset;
-    for (const auto& row : drawn) {
-        for (const auto& line : row.lines) {
-            auto label = std::make_shared<platform::Label>(
-                platform::Rect{{inset, height - top - lineHeight}, {rowWidth, lineHeight}});
-            label->setFont(font);
-            label->setTextColor(appearance.color(row.reveals ? platform::SystemColor::link
-                                                             : platform::SystemColor::label));
-            label->setText(line);
-            canvas->addSubview(label);
-            top += lineHeight;
-        }
-        top += rowSpacing;
-    }
-    return platform::pngBytes(canvas->snapshot(canvas->bounds(), 1.0));
-}
 
 } // namespace
 
@@ -97,35 +41,6 @@ std::optional<fs::path> noticeRevealTarget(const std::vector<StatusMenuNotice>& 
     return std::nullopt;
 }
 
-std::vector<std::string> wrapNoticeTitle(std::string_view title, double width,
-                                         const std::function<double(std::string_view)>& measure) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= title.size()) {
-        const auto end = std::min(title.find(' ', start), title.size());
-        const auto word = title.substr(start, end - start);
-        if (!word.empty()) {
-            std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && measure(longer) > width) {
-                lines.push_back(std::move(line));
-                line = std::string(word);
-            } else {
-                line = std::move(longer);
-            }
-        }
-        start = end + 1;
-    }
-    if (!line.empty() || lines.empty()) {
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-double noticeCanvasHeight(double stackHeight) {
-    return std::max(120.0, stackHeight + 32.0);
-}
-
 void runDamagedStoreNoticeRenderProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     const auto output = run.launch.variable(damagedStoreNoticePngVariable);
@@ -137,7 +52,8 @@ void runDamagedStoreNoticeRenderProbe(const ProbeRun& run) {
     StatusMenuNoticeFacts facts;
     facts.storeDamages.push_back(handMadeConfigDamage(fs::path(noticeProbeConfigPath), renamed));
     const auto rows = StatusMenuNoticeText::notices(facts);
-    const auto png = noticeImage(rows);
+    const auto png = noticeRowsImage(
+        rows, [](const StatusMenuNotice& row) { return row.revealURL.has_value(); });
     if (!png) {
         report.endWith("FAIL DAMAGED-STORE-NOTICE PNG encode failed", 1);
         return;

@@ -6,6 +6,7 @@
 
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Hosting/Stores/StoreDamage.h"
+#include "Vorlane/Probes/Kit/NoticeRowsImage.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <filesystem>
@@ -33,14 +34,6 @@ StoreDamage handMadeConfigDamage(const std::filesystem::path& configPath,
 
 // The file of the first row, in order, that reveals one; none when no row does.
 std::optional<std::filesystem::path> noticeRevealTarget(const std::vector<StatusMenuNotice>& rows);
-
-// The lines a row's title breaks into at `width`, breaking at spaces; a word wider than the
-// width has a line of its own. `measure` gives a text's one-line width.
-std::vector<std::string> wrapNoticeTitle(std::string_view title, double width,
-                                         const std::function<double(std::string_view)>& measure);
-
-// The image's height for rows needing `stackHeight` with their insets: never under 120.
-double noticeCanvasHeight(double stackHeight);
 
 void runDamagedStoreNoticeRenderProbe(const ProbeRun& run);
 
