@@ -389,17 +389,33 @@ platform::Task<std::optional<bool>> pageGridChangesOnScreen(PanelOnScreen panel,
     co_return co_await readWhileShowing(std::move(panel), std::move(reading));
 }
 
+namespace {
+
+// Nothing when the panel is given frames and `reading` then answers true; else why not: the
+// gate's refusal, or `unanswered` when the reading never answered true.
 platform::Task<std::optional<std::string>>
-canvasReadingUnmeasuredReason(PanelOnScreen panel, std::shared_ptr<CanvasPage> page) {
-    const bool composites = co_await panelCompositesFrames(panel, page);
+unmeasuredUnless(PanelOnScreen panel, std::shared_ptr<CanvasPage> framesPage,
+                 std::function<platform::Task<std::optional<bool>>()> reading,
+                 std::string_view unanswered) {
+    const bool composites = co_await panelCompositesFrames(panel, framesPage);
     if (!composites) {
         co_return std::string(gateRefusalReason(panel.allowsOnscreen));
     }
-    const auto paints = co_await canvasPaintsOnScreen(panel, page);
-    if (paints == std::optional<bool>(true)) {
+    const auto answer = co_await reading();
+    if (answer == std::optional<bool>(true)) {
         co_return std::nullopt;
     }
-    co_return std::string(noNewFrameReason);
+    co_return std::string(unanswered);
+}
+
+} // namespace
+
+platform::Task<std::optional<std::string>>
+canvasReadingUnmeasuredReason(PanelOnScreen panel, std::shared_ptr<CanvasPage> page) {
+    std::function<platform::Task<std::optional<bool>>()> reading = [panel, page] {
+        return canvasPaintsOnScreen(panel, page);
+    };
+    return unmeasuredUnless(panel, page, std::move(reading), noNewFrameReason);
 }
 
 platform::Task<std::optional<bool>>
@@ -413,15 +429,10 @@ awaitOnscreenCanvasReadbackVaries(PanelOnScreen panel, std::shared_ptr<CanvasPag
 platform::Task<std::optional<std::string>>
 unmeasuredCanvasReadingReason(PanelOnScreen panel, std::shared_ptr<CanvasPage> framesPage,
                               std::shared_ptr<CanvasPage> readbackPage) {
-    const bool composites = co_await panelCompositesFrames(panel, framesPage);
-    if (!composites) {
-        co_return std::string(gateRefusalReason(panel.allowsOnscreen));
-    }
-    const auto varies = co_await awaitOnscreenCanvasReadbackVaries(panel, readbackPage);
-    if (varies == std::optional<bool>(true)) {
-        co_return std::nullopt;
-    }
-    co_return std::string(noPictureReason);
+    std::function<platform::Task<std::optional<bool>>()> reading = [panel, readbackPage] {
+        return awaitOnscreenCanvasReadbackVaries(panel, readbackPage);
+    };
+    return unmeasuredUnless(panel, std::move(framesPage), std::move(reading), noPictureReason);
 }
 
 platform::Task<std::optional<bool>>
