@@ -15,9 +15,9 @@
 #include "Vorlane/Probes/ApplicationVerbs/RecentApplicationsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentDocumentsBehaviorProbe.h"
 #include "Vorlane/Probes/ApplicationVerbs/RecentItemStoreGrantProbes.h"
-#include "Vorlane/Probes/BarMedia/BackgroundAspectMatrixProbe.h"
 #include "Vorlane/Probes/BarMedia/BackgroundKindGalleryProbe.h"
 #include "Vorlane/Probes/BarMedia/BackgroundPickerOrderProbe.h"
+#include "Vorlane/Probes/BarMedia/BackgroundRowMatrixProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
@@ -447,12 +447,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {199, "VORLANE_PROBE_CANVAS_FEED_ONE_WAY", set, 0, task, {"CANVAS-FEED-ONE-WAY"}},
         {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},
         {201, "VORLANE_PROBE_SHADER_CANVAS_WEBGL", set, 0, task, {"SHADER-CANVAS-WEBGL"}},
-        {202,
-         "VORLANE_PROBE_BG_MATRIX",
-         set,
-         0,
-         call,
-         {"BG-MATRIX", &runBackgroundAspectMatrixProbe}},
+        {202, "VORLANE_PROBE_BG_MATRIX", set, 0, call, {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
         {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"SVG-SPEED"}},
         {205, "VORLANE_PROBE_STORE_ISOLATION", set, 0, task, {"STORE-ISOLATION"}},

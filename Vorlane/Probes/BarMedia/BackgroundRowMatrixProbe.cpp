@@ -1,5 +1,5 @@
-// The Background aspect matrix probe.
-#include "Vorlane/Probes/BarMedia/BackgroundAspectMatrixProbe.h"
+// The Background row matrix probe.
+#include "Vorlane/Probes/BarMedia/BackgroundRowMatrixProbe.h"
 
 #include "Engine/Configuration/SettingsRow.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
@@ -53,10 +53,10 @@ std::string colorText(const CodableColor& color) {
     return color.settingsToken();
 }
 
-std::string aspectLine(const std::string& kind, const std::string& section,
-                       const BackgroundRowAspect& aspect) {
-    return "ASPECT: kind=" + kind + " section=" + section + " label=" + aspect.label +
-           " key=" + aspect.key + " default=" + aspect.defaultText;
+std::string rowLine(const std::string& kind, const std::string& section,
+                    const BackgroundRowFacts& facts) {
+    return "ASPECT: kind=" + kind + " section=" + section + " label=" + facts.label +
+           " key=" + facts.key + " default=" + facts.defaultText;
 }
 
 // The pixel at the middle of the view drawn at 60 x 60 points.
@@ -94,7 +94,7 @@ CentreSample drawnSampleForStoredChoice(const MatrixFixture& fixture, std::strin
         BarMaterialResolver::resolve(material, *fixture.materials)));
 }
 
-void writeBackgroundAspectImages(ProbeReport& report, const EvidenceImageFolder& folder,
+void writeBackgroundMatrixImages(ProbeReport& report, const EvidenceImageFolder& folder,
                                  const std::string& pageID,
                                  const std::vector<SettingsSection>& sections,
                                  const std::vector<std::string>& kinds) {
@@ -151,7 +151,7 @@ std::vector<std::string> backgroundSubKinds(const std::string& kind) {
     return tokens;
 }
 
-BackgroundRowAspect backgroundRowAspect(const SettingsRow& row) {
+BackgroundRowFacts backgroundRowFacts(const SettingsRow& row) {
     const std::string none = "<none>";
     if (const auto* toggle = row.control<SettingsToggle>()) {
         return {toggle->label, toggle->binding.key, trueFalse(toggle->defaultValue)};
@@ -183,13 +183,13 @@ BackgroundRowAspect backgroundRowAspect(const SettingsRow& row) {
     return {row.rowKey(), row.rowKey(), none};
 }
 
-std::vector<std::string> backgroundAspectLines(const std::vector<SettingsSection>& sections,
-                                               const std::vector<std::string>& kinds) {
+std::vector<std::string> backgroundRowLines(const std::vector<SettingsSection>& sections,
+                                            const std::vector<std::string>& kinds) {
     std::vector<std::string> lines;
     for (const auto& section : sections) {
         for (const auto& row : section.rows) {
             if (!row.visibility()) {
-                lines.push_back(aspectLine("<every>", section.title, backgroundRowAspect(row)));
+                lines.push_back(rowLine("<every>", section.title, backgroundRowFacts(row)));
             }
         }
     }
@@ -201,8 +201,8 @@ std::vector<std::string> backgroundAspectLines(const std::vector<SettingsSection
             for (const auto& section : sections) {
                 for (const auto& row : section.rows) {
                     if (row.visibility() && row.visibility()->isSatisfied(reader)) {
-                        lines.push_back(aspectLine(kindText(kind, subKind), section.title,
-                                                   backgroundRowAspect(row)));
+                        lines.push_back(rowLine(kindText(kind, subKind), section.title,
+                                                backgroundRowFacts(row)));
                     }
                 }
             }
@@ -253,9 +253,9 @@ bool drawnSampleIsTheFloor(const CentreSample& drawn, const CentreSample& floor)
            drawn->blue == floor->blue && drawn->alpha == floor->alpha && drawn->alpha == 1.0;
 }
 
-void runBackgroundAspectMatrix(const ProbeOutput& output, const ProbeLaunch& launch,
-                               const ProbeBarStage& stage) {
-    platform::assertMainThread("BackgroundAspectMatrixProbe.run");
+void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch,
+                            const ProbeBarStage& stage) {
+    platform::assertMainThread("BackgroundRowMatrixProbe.run");
     ProbeReport report(output);
     const auto fail = [&](std::string_view reason) {
         report.endWith(std::string(verdictPrefix) + "FAIL " + std::string(reason), 1);
@@ -298,11 +298,10 @@ void runBackgroundAspectMatrix(const ProbeOutput& output, const ProbeLaunch& lau
     for (const auto& option : options) {
         kinds.push_back(option.value);
     }
-    for (const auto& line : backgroundAspectLines(page.sections, kinds)) {
+    for (const auto& line : backgroundRowLines(page.sections, kinds)) {
         report.fact(line);
     }
-    writeBackgroundAspectImages(report,
-                                evidenceImageFolder(launch, backgroundAspectMatrixDirVariable),
+    writeBackgroundMatrixImages(report, evidenceImageFolder(launch, backgroundRowMatrixDirVariable),
                                 page.id, page.sections, kinds);
 
     const auto projection = projectPickerKinds(realizable, options);
@@ -351,8 +350,8 @@ void runBackgroundAspectMatrix(const ProbeOutput& output, const ProbeLaunch& lau
     report.endWith(std::string(verdictPrefix) + (passed ? "OK" : "FAIL"), passed ? 0 : 1);
 }
 
-void runBackgroundAspectMatrixProbe(const ProbeRun& run) {
-    runBackgroundAspectMatrix(run.output, run.launch, ProbeBarStage::program());
+void runBackgroundRowMatrixProbe(const ProbeRun& run) {
+    runBackgroundRowMatrix(run.output, run.launch, ProbeBarStage::program());
 }
 
 } // namespace vorlane::probes

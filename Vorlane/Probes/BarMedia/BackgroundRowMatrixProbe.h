@@ -22,8 +22,8 @@
 
 namespace vorlane::probes {
 
-inline constexpr std::string_view backgroundAspectMatrixVariable = "VORLANE_PROBE_BG_MATRIX";
-inline constexpr std::string_view backgroundAspectMatrixDirVariable = "VORLANE_PROBE_BG_MATRIX_DIR";
+inline constexpr std::string_view backgroundRowMatrixVariable = "VORLANE_PROBE_BG_MATRIX";
+inline constexpr std::string_view backgroundRowMatrixDirVariable = "VORLANE_PROBE_BG_MATRIX_DIR";
 
 // The setting values a page is drawn with for one kind and sub-kind: "material" the kind,
 // "mediaKind" the sub-kind (empty but for "media"), "canvasWatchdog" "true".
@@ -37,17 +37,17 @@ std::optional<std::string> backgroundKindSettingValue(const std::string& key,
 std::vector<std::string> backgroundSubKinds(const std::string& kind);
 
 // A row as the listing names it: its label, its key and its default, by the row's case.
-struct BackgroundRowAspect {
+struct BackgroundRowFacts {
     std::string label;
     std::string key;
     std::string defaultText;
 };
-BackgroundRowAspect backgroundRowAspect(const SettingsRow& row);
+BackgroundRowFacts backgroundRowFacts(const SettingsRow& row);
 
 // The "ASPECT:" lines: every row without a condition once as kind=<every>, then, for each kind
 // and sub-kind in order, every conditioned row whose condition those kind values satisfy.
-std::vector<std::string> backgroundAspectLines(const std::vector<SettingsSection>& sections,
-                                               const std::vector<std::string>& kinds);
+std::vector<std::string> backgroundRowLines(const std::vector<SettingsSection>& sections,
+                                            const std::vector<std::string>& kinds);
 
 // Leg A: the picker's kinds the union can realize, in picker order, against the realizable keys
 // less "media"; it fails with no realizable key at all.
@@ -71,10 +71,10 @@ bool drawnSampleIsTheFloor(const CentreSample& drawn, const CentreSample& floor)
 
 // The run over a stage: the listing, the images, the legs and the verdict line, then the end of
 // the process through the output. Main thread only.
-void runBackgroundAspectMatrix(const ProbeOutput& output, const ProbeLaunch& launch,
-                               const ProbeBarStage& stage);
+void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch,
+                            const ProbeBarStage& stage);
 
 // The probe's entry, over the program's stage.
-void runBackgroundAspectMatrixProbe(const ProbeRun& run);
+void runBackgroundRowMatrixProbe(const ProbeRun& run);
 
 } // namespace vorlane::probes

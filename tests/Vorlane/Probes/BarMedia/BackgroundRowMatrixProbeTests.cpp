@@ -1,8 +1,8 @@
-// The Background aspect matrix probe: the listing of rows against kinds (every kind once for an
+// The Background row matrix probe: the listing of rows against kinds (every kind once for an
 // unconditioned row, each satisfying kind and media sub-kind for a conditioned one), leg A's
 // projection, the sample texts and exact floor comparison of leg E, and whole runs on the inert
 // bar over the program's makers, with and without an evidence folder.
-#include "Vorlane/Probes/BarMedia/BackgroundAspectMatrixProbe.h"
+#include "Vorlane/Probes/BarMedia/BackgroundRowMatrixProbe.h"
 
 #include "Engine/Configuration/SettingsRow.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
@@ -68,8 +68,8 @@ std::vector<SettingsSection> fixturePage() {
     return {SettingsSection{"Style", std::move(style)}, SettingsSection{"Media", std::move(media)}};
 }
 
-TEST(BackgroundAspectMatrix, EachRowIsListedOnceUnconditionedOrOncePerKindThatShowsIt) {
-    const auto lines = backgroundAspectLines(fixturePage(), {"frosted", "solid", "media"});
+TEST(BackgroundRowMatrix, EachRowIsListedOnceUnconditionedOrOncePerKindThatShowsIt) {
+    const auto lines = backgroundRowLines(fixturePage(), {"frosted", "solid", "media"});
     const std::vector<std::string> expected{
         "ASPECT: kind=<every> section=Style label=Pointer key=pointer default=true",
         "ASPECT: kind=<every> section=Style label=Color key=solidColor default=0.5,0.25,1.0,1.0",
@@ -85,7 +85,7 @@ TEST(BackgroundAspectMatrix, EachRowIsListedOnceUnconditionedOrOncePerKindThatSh
     EXPECT_EQ(lines, expected);
 }
 
-TEST(BackgroundAspectMatrix, TheKindValuesCarryTheMediaKindOnlyForMedia) {
+TEST(BackgroundRowMatrix, TheKindValuesCarryTheMediaKindOnlyForMedia) {
     EXPECT_EQ(backgroundSubKinds("media"),
               (std::vector<std::string>{"video", "svg", "image", "html", "shader"}));
     EXPECT_EQ(backgroundSubKinds("solid"), std::vector<std::string>{""});
@@ -96,7 +96,7 @@ TEST(BackgroundAspectMatrix, TheKindValuesCarryTheMediaKindOnlyForMedia) {
     EXPECT_EQ(backgroundKindSettingValue("opacity", "frosted", ""), std::nullopt);
 }
 
-TEST(BackgroundAspectMatrix, ThePickerProjectsEveryRealizableKeyButMedia) {
+TEST(BackgroundRowMatrix, ThePickerProjectsEveryRealizableKeyButMedia) {
     const auto options =
         BundledMaterialExtension::backgroundPickerOptions({"frosted", "solid", "no-surface"});
     struct Case {
@@ -123,7 +123,7 @@ TEST(BackgroundAspectMatrix, ThePickerProjectsEveryRealizableKeyButMedia) {
     }
 }
 
-TEST(BackgroundAspectMatrix, AStoredChoiceDrawsTheFloorOnlyWhenEveryChannelIsExactlyTheFloors) {
+TEST(BackgroundRowMatrix, AStoredChoiceDrawsTheFloorOnlyWhenEveryChannelIsExactlyTheFloors) {
     const CodableColor floor{0.12, 0.12, 0.12, 1.0};
     const double step = 1.0 / 255.0;
     struct Case {
@@ -150,10 +150,10 @@ TEST(BackgroundAspectMatrix, AStoredChoiceDrawsTheFloorOnlyWhenEveryChannelIsExa
     EXPECT_EQ(describeBarMaterial(BarMaterial::solid(floor)), "solid(color=0.12,0.12,0.12,1.0)");
 }
 
-class BackgroundAspectMatrixRun : public test_support::ProbeKitSuite {
+class BackgroundRowMatrixRun : public test_support::ProbeKitSuite {
 protected:
     std::vector<std::string> run(std::map<std::string, std::string> environment) {
-        runBackgroundAspectMatrix(recorded.output(), launchOf(std::move(environment)), stage());
+        runBackgroundRowMatrix(recorded.output(), launchOf(std::move(environment)), stage());
         executor.runUntilIdle();
         return recorded.lines();
     }
@@ -167,7 +167,7 @@ protected:
     RecordedOutput recorded;
 };
 
-TEST_F(BackgroundAspectMatrixRun, TheInertBarPassesEveryLegAndWritesNoImageUnasked) {
+TEST_F(BackgroundRowMatrixRun, TheInertBarPassesEveryLegAndWritesNoImageUnasked) {
     const auto lines = run({{"VORLANE_PROBE_BG_MATRIX", ""}});
     ASSERT_EQ(recorded.exits, std::vector<int>{0}) << recorded.out.str();
     EXPECT_EQ(lines.back(), "BACKGROUND ASPECT MATRIX PROBE: OK");
@@ -193,17 +193,17 @@ TEST_F(BackgroundAspectMatrixRun, TheInertBarPassesEveryLegAndWritesNoImageUnask
             << line;
     }
     // No row of the real page is listed both for every kind and for one.
-    const auto aspects = starting(lines, "ASPECT: kind=<every> ");
-    EXPECT_NE(std::find(aspects.begin(), aspects.end(),
+    const auto rowLines = starting(lines, "ASPECT: kind=<every> ");
+    EXPECT_NE(std::find(rowLines.begin(), rowLines.end(),
                         "ASPECT: kind=<every> section=Style label=Background key=material "
                         "default=default"),
-              aspects.end());
-    EXPECT_TRUE(std::none_of(aspects.begin(), aspects.end(), [](const std::string& line) {
+              rowLines.end());
+    EXPECT_TRUE(std::none_of(rowLines.begin(), rowLines.end(), [](const std::string& line) {
         return line.find("key=opacity") != std::string::npos;
     }));
 }
 
-TEST_F(BackgroundAspectMatrixRun, ImagesGoIntoTheNamedFolderOnePerKindAndMediaSubKind) {
+TEST_F(BackgroundRowMatrixRun, ImagesGoIntoTheNamedFolderOnePerKindAndMediaSubKind) {
     const auto folder = scratch.path() / "images";
     std::filesystem::create_directory(folder);
     const auto lines =
@@ -222,7 +222,7 @@ TEST_F(BackgroundAspectMatrixRun, ImagesGoIntoTheNamedFolderOnePerKindAndMediaSu
     EXPECT_TRUE(starting(lines, "IMAGE FAILED").empty());
 }
 
-TEST_F(BackgroundAspectMatrixRun, AnImageThatCannotBeWrittenSaysWhyAndLeavesTheVerdictAlone) {
+TEST_F(BackgroundRowMatrixRun, AnImageThatCannotBeWrittenSaysWhyAndLeavesTheVerdictAlone) {
     const auto missing = scratch.path() / "not-made";
     const auto lines =
         run({{"VORLANE_PROBE_BG_MATRIX", ""}, {"VORLANE_PROBE_BG_MATRIX_DIR", missing.string()}});
