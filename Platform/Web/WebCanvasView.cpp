@@ -277,6 +277,9 @@ Bitmap bitmapOf(const QImage& source, double density) {
     return bitmap;
 }
 
+// The planted fault of the dialogs: a page's dialogs are shown as the engine shows them.
+constexpr std::string_view shownDialogsFault = "canvas-page-shows-dialogs";
+
 // The planted fault of the per-view profile: every view made while it is armed shares one
 // profile, and so one cookie store, for the rest of the process.
 constexpr std::string_view sharedProfileFault = "canvas-views-share-one-profile";
@@ -467,14 +470,23 @@ protected:
         ++engine_.refusals.windows;
         return nullptr;
     }
-    void javaScriptAlert(const QUrl&, const QString&) override { ++engine_.refusals.dialogs; }
-    bool javaScriptConfirm(const QUrl&, const QString&) override {
+    // The planted dialog fault hands each dialog to the engine's own, which shows it and waits
+    // for a person in a modal loop of its own.
+    void javaScriptAlert(const QUrl& origin, const QString& text) override {
         ++engine_.refusals.dialogs;
-        return false;
+        if (plantedFault(shownDialogsFault)) {
+            QWebEnginePage::javaScriptAlert(origin, text);
+        }
     }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
         ++engine_.refusals.dialogs;
-        return false;
+        return plantedFault(shownDialogsFault) && QWebEnginePage::javaScriptConfirm(origin, text);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value,
+                          QString* answer) override {
+        ++engine_.refusals.dialogs;
+        return plantedFault(shownDialogsFault) &&
+               QWebEnginePage::javaScriptPrompt(origin, text, value, answer);
     }
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override {
         ++engine_.refusals.fileChoosers;

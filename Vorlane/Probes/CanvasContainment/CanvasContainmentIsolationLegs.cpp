@@ -95,6 +95,9 @@ platform::Task<void> legA_nilDelegateSuppressesDialogs(ContainmentReporter repor
              ran == std::optional<std::string>("ran"),
              "the script evaluation returned after all three calls with no delegate to answer "
              "them");
+    if (!ran) {
+        keepUnansweredViewToProcessEnd(canvas.view);
+    }
     canvas = {};
     removeItemIgnoringError(folder);
 }

@@ -114,6 +114,15 @@ ShippedProbeCanvas makeShippedProbeCanvas(fs::path& folder, std::string_view pre
     return canvas;
 }
 
+void keepUnansweredViewToProcessEnd(std::shared_ptr<platform::WebCanvasView> view) {
+    platform::assertMainThread("keepUnansweredViewToProcessEnd");
+    // Never destroyed: the process ends with _Exit after its verdict.
+    static auto* kept = new std::vector<std::shared_ptr<platform::WebCanvasView>>();
+    if (view) {
+        kept->push_back(std::move(view));
+    }
+}
+
 std::optional<std::string> containmentBaseURL(std::string_view suffix) {
     const std::string text = platform::assetURLScheme() + std::string(suffix);
     // A URL of the scheme: "<scheme>://<host>/...", with a host of at least one character.

@@ -105,6 +105,11 @@ ShippedProbeCanvas makeShippedProbeCanvas(std::filesystem::path& folder,
 // the page then loads with no base URL.
 std::optional<std::string> containmentBaseURL(std::string_view suffix);
 
+// Keeps a view to the end of the process instead of letting it go: one whose page never
+// answered may sit inside a modal loop of its own, and tearing a page down from within that loop
+// crashes the engine.
+void keepUnansweredViewToProcessEnd(std::shared_ptr<platform::WebCanvasView> view);
+
 // ---- Controls that lift the seals ----
 
 // The control navigation rule: every navigation allowed at once, no scheme checked, nothing
