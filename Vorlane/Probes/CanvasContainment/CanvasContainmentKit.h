@@ -139,9 +139,10 @@ std::optional<platform::WebBlockRules> compileShippedCanvasRuleList();
 
 // ---- Waiting for a page ----
 
-// Waits for the load events of one view. An event that came while nobody waited is remembered,
-// so a wait begun after the page's load ended still ends at once; two events while one caller
-// waits end that wait once. Main thread only; one waiter at a time.
+// Waits for the load events of one view. It only watches: the view's navigation rule, made with
+// the view, stays what it was. An event that came while nobody waited is remembered, so a wait
+// begun after the page's load ended still ends at once; two events while one caller waits end
+// that wait once. Main thread only; one waiter at a time.
 class LoadWatcher final {
 public:
     // Events before the watcher was made are not its own.
