@@ -1,0 +1,181 @@
+// Leg c of the canvas containment probe: its pages, its order of channels and their judgments.
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentNetwork.h"
+
+#include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
+#include "Platform/Web/CanvasNavigationPolicy.h"
+#include "Vorlane/Probes/ProbeReport.h"
+
+#include <string>
+#include <utility>
+
+namespace vorlane::probes {
+
+namespace {
+
+std::string count(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string fetchScript(std::uint16_t port) {
+    return "<script>fetch('" + loopbackProbeURL(port, "script-fetch") +
+           "').catch(()=>{});</script>";
+}
+
+constexpr std::string_view ownPort = "own listener on its own port";
+
+void reportListenerStart(ProbeReport& report, const std::string& name) {
+    report.criterion(name, false, "");
+}
+
+platform::Task<void> subresourceChannels(std::shared_ptr<NetworkDenialBench> bench,
+                                         ProbeReport* report) {
+    const std::optional<LoopbackReading> shipped = co_await bench->subresourceShipped();
+    if (!shipped) {
+        reportListenerStart(*report, "leg-c-subresource-listener-start");
+        co_return;
+    }
+    report->criterion("leg-c-declarative-subresource-real-byte-count", shipped->bytes == 0,
+                      "bytes=" + count(shipped->bytes) +
+                          " over img+link+svg-image against the real unmodified factory, " +
+                          "closed by #668's CSP and content rule list");
+    const std::optional<LoopbackReading> lifted = co_await bench->subresourceLifted();
+    if (!lifted) {
+        reportListenerStart(*report, "leg-c-subresource-lifted-listener-start");
+        co_return;
+    }
+    report->criterion("leg-c-declarative-subresource-lifted-control", lifted->accepts >= 1,
+                      "accepts=" + count(lifted->accepts) + " bytes=" + count(lifted->bytes) +
+                          ", expected >=1 accepts with the request filter and content rule " +
+                          "list both lifted, " + std::string(ownPort));
+}
+
+platform::Task<void> navigationChannel(std::shared_ptr<NetworkDenialBench> bench,
+                                       NavigationChannel channel, ProbeReport* report) {
+    const std::string prefix = "leg-c-" + std::string(navigationChannelName(channel));
+    const std::optional<LoopbackReading> shipped = co_await bench->navigationShipped(channel);
+    if (!shipped) {
+        reportListenerStart(*report, prefix + "-denial-listener-start");
+        co_return;
+    }
+    report->criterion(prefix + "-denial-shipped-policy",
+                      shipped->accepts == 0 && shipped->bytes == 0,
+                      "accepts=" + count(shipped->accepts) + " bytes=" + count(shipped->bytes) +
+                          ", expected 0 and 0 under CanvasNavigationPolicy, " +
+                          "driven from inside the loaded document, " + std::string(ownPort));
+    const std::optional<LoopbackReading> lifted = co_await bench->navigationLifted(channel);
+    if (!lifted) {
+        reportListenerStart(*report, prefix + "-lifted-listener-start");
+        co_return;
+    }
+    report->criterion(prefix + "-lifted-always-allow-policy", lifted->bytes >= 1,
+                      "bytes=" + count(lifted->bytes) +
+                          ", expected >=1 with the shipped policy and content rule list both " +
+                          "lifted, " + std::string(ownPort));
+}
+
+platform::Task<void> hostPreconnect(std::shared_ptr<NetworkDenialBench> bench,
+                                    ProbeReport* report) {
+    const std::optional<LoopbackReading> reading = co_await bench->hostPreconnect();
+    if (!reading) {
+        reportListenerStart(*report, "leg-c-host-preconnect-listener-start");
+        co_return;
+    }
+    // The request filter turns the load down before the engine opens any connection, so even
+    // an accept without a byte is a way out.
+    report->criterion(
+        "leg-c-host-initiated-preconnect-recorded-not-asserted",
+        reading->accepts == 0 && reading->bytes == 0,
+        "accepts=" + count(reading->accepts) + " bytes=" + count(reading->bytes) +
+            " on a host URL load the shipped CanvasNavigationPolicy still cancels, over http, " +
+            "expected 0 and 0: the request filter refuses it before a connection is made. " +
+            "Over https this same preconnect sends a full TLS ClientHello with the hostname " +
+            "in the clear, unreachable in this build since no shipped call site hands the web " +
+            "engine a network URL");
+}
+
+platform::Task<void> fetchChannel(std::shared_ptr<NetworkDenialBench> bench, ProbeReport* report) {
+    const std::optional<LoopbackReading> shipped = co_await bench->fetchShipped();
+    if (!shipped) {
+        reportListenerStart(*report, "leg-c-fetch-denial-listener-start");
+        co_return;
+    }
+    report->criterion("leg-c-fetch-denial-csp-script-src-none", shipped->bytes == 0,
+                      "bytes=" + count(shipped->bytes) +
+                          ", expected 0 with the shipped CSP's script-src 'none', " +
+                          std::string(ownPort));
+    const std::optional<LoopbackReading> lifted = co_await bench->fetchLifted();
+    if (!lifted) {
+        reportListenerStart(*report, "leg-c-fetch-lifted-listener-start");
+        co_return;
+    }
+    report->criterion("leg-c-fetch-lifted-script-on", lifted->bytes >= 1,
+                      "bytes=" + count(lifted->bytes) +
+                          ", expected >=1 with page script on and the page's policy, the " +
+                          "request filter and the content rule list lifted, " +
+                          std::string(ownPort));
+}
+
+} // namespace
+
+std::string loopbackProbeURL(std::uint16_t port, std::string_view path) {
+    return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
+}
+
+std::string topLevelNavigationPage(std::uint16_t port) {
+    return "<html><body><script>window.location.href = '" + loopbackProbeURL(port, "nav-top") +
+           "';</script></body></html>";
+}
+
+std::string iframeNavigationPage(std::uint16_t port) {
+    return "<html><body><iframe src=\"" + loopbackProbeURL(port, "nav-iframe") +
+           "\"></iframe></body></html>";
+}
+
+std::string declarativeSubresourcePage(std::uint16_t port) {
+    return "<html><body>\n<img src=\"" + loopbackProbeURL(port, "sub-img") +
+           "\">\n<link rel=\"stylesheet\" href=\"" + loopbackProbeURL(port, "sub-css") +
+           "\">\n<svg xmlns=\"http://www.w3.org/2000/svg\"><image href=\"" +
+           loopbackProbeURL(port, "sub-svg-image") + "\"/></svg>\n</body></html>";
+}
+
+std::string scriptFetchPage(std::uint16_t port, bool withPolicy) {
+    if (!withPolicy) {
+        return "<html><body>" + fetchScript(port) + "</body></html>";
+    }
+    return "<!doctype html><html><head>" + std::string(CanvasContentSecurityPolicy::metaTag) +
+           "</head><body>" + fetchScript(port) + "</body></html>";
+}
+
+std::string networkLegBaseURL() {
+    return platform::assetURLScheme() + "://canvas/";
+}
+
+std::string_view navigationChannelName(NavigationChannel channel) {
+    return channel == NavigationChannel::topLevel ? "top-level-navigation" : "iframe-src";
+}
+
+platform::Task<void> runNetworkDenialLeg(std::shared_ptr<NetworkDenialBench> bench,
+                                         ProbeReport* report) {
+    const std::optional<LoopbackReading> precheck = co_await bench->wideOpenPrecheck();
+    if (!precheck) {
+        report->criterion("leg-c-listener-start", false,
+                          "the loopback listener never reached .ready");
+        co_return;
+    }
+    const bool reaches = precheck->bytes > 0;
+    report->criterion("leg-c-ats-precheck-cleartext-loopback-reaches-a-wide-open-view", reaches,
+                      reaches ? "cleartext loopback is not refused on this system"
+                              : "cleartext loopback is refused on this system: every channel "
+                                "below would read as no route out for the wrong reason, so "
+                                "none are reported as contained");
+    if (!reaches) {
+        co_return;
+    }
+    co_await subresourceChannels(bench, report);
+    co_await navigationChannel(bench, NavigationChannel::topLevel, report);
+    co_await navigationChannel(bench, NavigationChannel::iframe, report);
+    co_await hostPreconnect(bench, report);
+    co_await fetchChannel(bench, report);
+}
+
+} // namespace vorlane::probes
