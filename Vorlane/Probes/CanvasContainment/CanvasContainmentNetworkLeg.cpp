@@ -89,14 +89,14 @@ platform::Task<void> hostPreconnect(std::shared_ptr<NetworkDenialBench> bench,
         reportListenerStart(*report, "leg-c-host-preconnect-listener-start");
         co_return;
     }
-    // The request filter turns the load down before the engine opens any connection, so even
-    // an accept without a byte is a way out.
+    // The navigation rule and the request filter both turn the load down before the engine opens
+    // any connection, so even an accept without a byte is a way out.
     report->criterion(
         "leg-c-host-initiated-preconnect-recorded-not-asserted",
         reading->accepts == 0 && reading->bytes == 0,
         "accepts=" + count(reading->accepts) + " bytes=" + count(reading->bytes) +
             " on a host URL load the shipped CanvasNavigationPolicy still cancels, over http, " +
-            "expected 0 and 0: the request filter refuses it before a connection is made. " +
+            "expected 0 and 0: the load is turned down before any connection is made. " +
             "Over https this same preconnect sends a full TLS ClientHello with the hostname " +
             "in the clear, unreachable in this build since no shipped call site hands the web " +
             "engine a network URL");
