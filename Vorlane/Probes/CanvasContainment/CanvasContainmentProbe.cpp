@@ -34,6 +34,7 @@ platform::Task<void> run(ProbeRun probe) {
 
     co_await legA_nilDelegateSuppressesDialogs(reporter, executor);
     co_await legB_canvasesShareNoCookies(reporter, executor);
+    co_await legC_networkDenial(failures, executor);
 
     enterProbeLeg("verdict");
     const std::string system = operatingSystemVersionString();
