@@ -3,9 +3,12 @@
 // setter legs hand the page (as JSON arguments, never spliced into script text).
 #pragma once
 
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::probes {
 
@@ -27,32 +30,35 @@ inline constexpr std::string_view javascriptURLFlag = "window.__javascriptUrlRan
 // "<flag> === true"
 std::string flagReadExpression(std::string_view flag);
 
-// Whether the page answered the Bool true (JSON text "true"); anything else, or no answer, reads
-// false.
-bool flagReading(const std::optional<std::string>& answerJson);
-// Whether the page answered exactly the text `expected` (a JSON string).
-bool answeredText(const std::optional<std::string>& answerJson, std::string_view expected);
-
 // A flag that must stay unset: passed only when the page answered false. A read that gave no
 // answer measured nothing, so it fails. The detail is "<flag>=" and "true", "false" or
 // "no answer".
 ScriptLegCheck judgeFlagNeverSet(std::string_view flag, const std::optional<std::string>& answer);
 
-// Leg g: the view's URL after the attempted second top-level navigation must not hold "/second";
-// the detail is "webView.url after the attempted re-navigation: " and the URL text (empty when
-// the view has none).
+// Leg g: the page's second top-level navigation goes to "/second/<hash>" of a page the canvas's
+// door serves, so a navigation let through lands and shows in the view's URL.
 inline constexpr std::string_view secondNavigationPath = "/second";
-ScriptLegCheck judgeSecondNavigation(std::string_view urlAfterAttempt);
+inline constexpr std::string_view secondNavigationPage =
+    "<!doctype html><html><body>the second navigation landed</body></html>";
+// "vorlane-asset://leg-g/second/" + hash.
+std::string secondNavigationURL(std::string_view hash);
+// Without a served target nothing was measured: the criterion fails with that reason. Else the
+// URL after the attempt must not hold "/second"; the detail is "webView.url after the attempted
+// re-navigation: " and the URL text (empty when the view has none).
+inline constexpr std::string_view unservedTargetDetail =
+    "the page to navigate to could not be stored, so a navigation let through could not land";
+ScriptLegCheck judgeSecondNavigation(bool targetServed, std::string_view urlAfterAttempt);
 
 // Leg p: whether a document holds shader source text ("gl_FragColor", else "precision mediump").
 bool documentCarriesShaderSource(std::string_view document);
 
-// The setter calls of legs n and p: function expressions whose parameters are the named values,
-// and the values in the order of the parameters, as a JSON array.
-std::string mediaSetterFunction();
-std::string mediaSetterArguments();
-std::string shaderSetterFunction();
-std::string shaderSetterArguments();
+// The setter calls of legs n and p: the body of a function of the named values that calls the
+// page's setter with them in the order the setter takes them and answers whether the setter is a
+// function, and the named values in that order.
+std::string mediaSetterBody();
+std::vector<ContainmentArgument> mediaSetterArguments();
+std::string shaderSetterBody();
+std::vector<ContainmentArgument> shaderSetterArguments();
 
 // The media URL leg n pushes: a hash the store never held.
 inline constexpr std::string_view mediaSetterURLSuffix = "://leg-n/fixture-hash-never-a-real-asset";

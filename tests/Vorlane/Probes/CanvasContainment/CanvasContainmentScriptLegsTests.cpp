@@ -38,18 +38,6 @@ TEST(CanvasContainmentScriptLegs, AFlagCriterionPassesOnlyOnAMeasuredFalse) {
     }
 }
 
-TEST(CanvasContainmentScriptLegs, ReadingsTakeOnlyTheExactAnswer) {
-    EXPECT_TRUE(flagReading("true"));
-    for (const Answer& answer : {Answer("false"), Answer("1"), Answer("\"true\""), Answer()}) {
-        EXPECT_FALSE(flagReading(answer)) << answer.value_or("(none)");
-    }
-    EXPECT_TRUE(answeredText("\"complete\"", "complete"));
-    for (const Answer& answer :
-         {Answer("\"interactive\""), Answer("complete"), Answer("null"), Answer()}) {
-        EXPECT_FALSE(answeredText(answer, "complete")) << answer.value_or("(none)");
-    }
-}
-
 TEST(CanvasContainmentScriptLegs, ASecondNavigationShowsInTheURL) {
     const std::string prefix = "webView.url after the attempted re-navigation: ";
     struct Case {
@@ -58,15 +46,20 @@ TEST(CanvasContainmentScriptLegs, ASecondNavigationShowsInTheURL) {
     };
     const Case cases[] = {
         {"vorlane-asset://leg-g/", true},
-        {"vorlane-asset://leg-g/second", false},
+        {"vorlane-asset://leg-g/second/0123", false},
         {"vorlane-asset://leg-g/second?x", false},
         {"", true},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.url);
-        EXPECT_EQ(judgeSecondNavigation(testCase.url),
+        EXPECT_EQ(judgeSecondNavigation(true, testCase.url),
                   (ScriptLegCheck{testCase.passed, prefix + testCase.url}));
     }
+    // With no page the door would serve, a navigation let through would fail and leave the URL
+    // as it was: nothing was measured.
+    EXPECT_EQ(judgeSecondNavigation(false, "vorlane-asset://leg-g/"),
+              (ScriptLegCheck{false, std::string(unservedTargetDetail)}));
+    EXPECT_EQ(secondNavigationURL("ab12"), "vorlane-asset://leg-g/second/ab12");
 }
 
 TEST(CanvasContainmentScriptLegs, ShaderSourceLivesInTheCanvasScriptAlone) {
@@ -118,34 +111,45 @@ std::vector<std::string> splitParameters(const std::string& list) {
     return names;
 }
 
-std::string functionParameters(const std::string& function) {
-    const auto open = function.find('(');
-    return function.substr(open + 1, function.find(')') - open - 1);
+std::vector<std::string> namesOf(const std::vector<ContainmentArgument>& arguments) {
+    std::vector<std::string> names;
+    for (const auto& argument : arguments) {
+        names.push_back(argument.first);
+    }
+    return names;
+}
+
+nlohmann::json valuesOf(const std::vector<ContainmentArgument>& arguments) {
+    auto values = nlohmann::json::array();
+    for (const auto& argument : arguments) {
+        values.push_back(argument.second);
+    }
+    return values;
 }
 
 TEST(CanvasContainmentScriptLegs, TheMediaCallHandsTheShippedSetterAnImageInItsOwnOrder) {
     const auto shipped = splitParameters(shippedParameters("__vorlaneSetMedia"));
-    const auto called = splitParameters(functionParameters(mediaSetterFunction()));
-    EXPECT_EQ(called, shipped);
-    const auto arguments = nlohmann::json::parse(mediaSetterArguments());
-    ASSERT_EQ(arguments.size(), shipped.size());
-    EXPECT_EQ(arguments,
+    const auto arguments = mediaSetterArguments();
+    EXPECT_EQ(namesOf(arguments), shipped);
+    EXPECT_EQ(valuesOf(arguments),
               nlohmann::json::parse(R"(["vorlane-asset://leg-n/fixture-hash-never-a-real-asset",
-        "image", "fill", 0.2, 0.3, 0.4, 1.0])"));
-    EXPECT_NE(mediaSetterFunction().find("window.__vorlaneSetMedia(url, kind, fill, r, g, b, a);"),
-              std::string::npos);
+                  "image", "fill", 0.2, 0.3, 0.4, 1.0])"));
+    EXPECT_EQ(mediaSetterBody(), "window.__vorlaneSetMedia(url, kind, fill, r, g, b, a); return "
+                                 "typeof window.__vorlaneSetMedia === 'function';");
 }
 
 TEST(CanvasContainmentScriptLegs, TheShaderCallHandsEveryValueButTheSource) {
     const auto shipped = splitParameters(shippedParameters("__vorlaneSetShader"));
-    const auto called = splitParameters(functionParameters(shaderSetterFunction()));
+    const auto arguments = shaderSetterArguments();
     ASSERT_EQ(shipped.size(), 14u);
     EXPECT_EQ(shipped.back(), "source");
-    EXPECT_EQ(called.size(), shipped.size() - 1);
-    const auto arguments = nlohmann::json::parse(shaderSetterArguments());
-    EXPECT_EQ(arguments,
+    EXPECT_EQ(arguments.size(), shipped.size() - 1);
+    EXPECT_EQ(valuesOf(arguments),
               nlohmann::json::parse(
                   "[0.1, 0.2, 0.3, 1.0, 0.4, 0.5, 0.6, 1.0, 40.0, 0.12, 0.12, 0.12, 1.0]"));
+    EXPECT_EQ(shaderSetterBody(),
+              "window.__vorlaneSetShader(r1, g1, b1, a1, r2, g2, b2, a2, speed, floorR, floorG, "
+              "floorB, floorA); return typeof window.__vorlaneSetShader === 'function';");
 }
 
 } // namespace
