@@ -1,6 +1,7 @@
 // The one top-level navigation a canvas allows.
 #include "Platform/Web/CanvasNavigationPolicy.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 namespace vorlane::platform {
@@ -25,7 +26,7 @@ WebNavigationVerdict CanvasNavigationPolicy::decide(const WebNavigationAction& a
         return WebNavigationVerdict::cancel;
     }
     if (action.targetsMainFrame.value_or(false)) {
-        if (hasAllowedMainFrameNavigation_) {
+        if (hasAllowedMainFrameNavigation_ && !plantedFault(allowsSecondMainFrameNavigationFault)) {
             return WebNavigationVerdict::cancel;
         }
         hasAllowedMainFrameNavigation_ = true;

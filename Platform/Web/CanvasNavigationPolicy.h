@@ -7,11 +7,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlane::platform {
 
 // "vorlane-asset"
 const std::string& assetURLScheme();
+
+// The planted fault of the one top-level navigation: every later one is let through as well.
+inline constexpr std::string_view allowsSecondMainFrameNavigationFault =
+    "canvas-policy-allows-second-main-frame-navigation";
 
 class CanvasNavigationPolicy final {
 public:

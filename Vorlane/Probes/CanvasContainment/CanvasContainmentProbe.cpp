@@ -35,6 +35,11 @@ platform::Task<void> run(ProbeRun probe) {
     co_await legA_nilDelegateSuppressesDialogs(reporter, executor);
     co_await legB_canvasesShareNoCookies(reporter, executor);
     co_await legC_networkDenial(failures, executor);
+    co_await legD_userScriptRunsUnderScriptSrcNone(reporter, executor);
+    co_await legE_inlineScriptHandlersAndJavascriptURLsDoNotRun(reporter, executor);
+    co_await legG_secondMainFrameNavigationRefused(reporter, executor);
+    co_await legN_mediaPageUnderShippedPolicy(reporter, executor);
+    co_await legP_shaderPageUnderShippedPolicy(reporter, executor);
 
     enterProbeLeg("verdict");
     const std::string system = operatingSystemVersionString();
