@@ -20,6 +20,7 @@
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/BarMedia/ProbeVideoFixture.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -53,6 +54,9 @@ constexpr int frameReadAttempts = 3;
 // the page then loads. Neither is waited for longer than this.
 constexpr auto canvasWait = 5s;
 constexpr auto canvasPoll = 25ms;
+// Every wait above is bounded and the whole run takes under a minute; past this a page call is
+// stuck in the engine, and the run ends with the leg it was in rather than being killed.
+constexpr auto runDeadline = 100s;
 
 constexpr std::string_view passSummary =
     "every measurable shipped kind stayed healthy, a frozen page tripped and tore down, resume "
@@ -458,6 +462,7 @@ platform::Task<void> runProbe(ProbeRun probe) {
     platform::assertMainThread("CanvasFrameWatchdogProbe.run");
     auto run = std::make_shared<WatchdogRun>(std::move(probe));
     const std::string tag(canvasFrameWatchdogTag);
+    armProbeWideDeadline(run->executor(), run->probe.output, tag, runDeadline);
     run->onscreen = probeAllowsOnscreen(run->probe.launch);
     auto bar = startStoreProbeBar(run->probe, probeName, true);
     if (!bar) {
@@ -475,17 +480,23 @@ platform::Task<void> runProbe(ProbeRun probe) {
     run->coordinator->watchdog()->cancel();
     co_await writeBudget(run, "1");
 
+    enterProbeLeg("leg-a");
     co_await legA(run);
+    enterProbeLeg("leg-b");
     const bool legBRan = co_await legB(run);
     if (!legBRan) {
         co_return;
     }
+    enterProbeLeg("leg-c");
     co_await legC(run);
+    enterProbeLeg("leg-d");
     co_await legD(run);
+    enterProbeLeg("leg-e");
     const bool legERan = co_await legE(run);
     if (!legERan) {
         co_return;
     }
+    enterProbeLeg("leg-f");
     co_await legF(run);
 
     const auto verdict =
