@@ -228,12 +228,12 @@ waitForLoadedCanvas(std::shared_ptr<WatchdogRun> run) {
 // Runs a body in the page as a function; its JSON value, none when it threw.
 platform::Task<std::optional<std::string>> callInPage(std::shared_ptr<WatchdogRun> run,
                                                       std::shared_ptr<platform::WebCanvasView> view,
-                                                      std::string_view body) {
+                                                      std::string body) {
     const auto page = bridgedCanvasPage(std::move(view), run->executor());
     if (!page) {
         co_return std::nullopt;
     }
-    std::string function = "function () { " + std::string(body) + " }";
+    std::string function = "function () { " + body + " }";
     std::string noArguments = "[]";
     co_return co_await page->call(std::move(function), std::move(noArguments));
 }
@@ -241,13 +241,15 @@ platform::Task<std::optional<std::string>> callInPage(std::shared_ptr<WatchdogRu
 // From now on the page's animation frames are never scheduled; a failure is ignored.
 platform::Task<void> freezeCanvasPage(std::shared_ptr<WatchdogRun> run,
                                       std::shared_ptr<platform::WebCanvasView> view) {
-    const auto answer = co_await callInPage(run, std::move(view), freezeCanvasPageScript);
+    std::string script(freezeCanvasPageScript);
+    const auto answer = co_await callInPage(run, std::move(view), std::move(script));
     (void)answer;
 }
 
 platform::Task<std::int64_t> readWatchdogFrames(std::shared_ptr<WatchdogRun> run,
                                                 std::shared_ptr<platform::WebCanvasView> view) {
-    const auto answer = co_await callInPage(run, std::move(view), readWatchdogFramesScript);
+    std::string script(readWatchdogFramesScript);
+    const auto answer = co_await callInPage(run, std::move(view), std::move(script));
     co_return watchdogFramesFromAnswer(answer);
 }
 
