@@ -3,6 +3,7 @@
 
 #include "Hosting/Canvas/CanvasFrameCount.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <cmath>
@@ -25,8 +26,8 @@ CanvasFrameWatchdogBudget CanvasWatchdog::budget(const std::optional<std::string
     const double fps = BundledMaterialExtension::watchdogBudgetFPS(budgetText);
     const double perInterval = fps * static_cast<double>(interval.count());
     // Within 2...60 by the band above, so the conversion is defined.
-    return CanvasFrameWatchdogBudget{static_cast<std::int64_t>(std::round(perInterval)),
-                                     missesToTrip};
+    const std::int64_t misses = platform::plantedFault(watchdogTripsLateFault) ? 5 : missesToTrip;
+    return CanvasFrameWatchdogBudget{static_cast<std::int64_t>(std::round(perInterval)), misses};
 }
 
 std::int64_t CanvasWatchdog::framesFromAnswer(const std::optional<double>& answer) {

@@ -20,6 +20,10 @@
 
 namespace vorlane {
 
+// The planted fault that lets a canvas miss five intervals in a row before the watchdog trips.
+inline constexpr std::string_view watchdogTripsLateFault =
+    "canvas-watchdog-trips-after-five-misses";
+
 // The canvas the watchdog would watch now: its key ("media:" and the asset's hash), the label
 // the status menu names it by, and whether its page counts frames at all.
 struct CanvasWatchTarget {

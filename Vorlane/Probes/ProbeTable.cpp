@@ -23,6 +23,7 @@
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -435,7 +436,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"ASSET-METADATA", &runAssetMetadataProbe}},
         {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
-        {194, "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG", set, 0, task, {"CANVAS-FRAME-WATCHDOG"}},
+        {194,
+         "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG",
+         set,
+         0,
+         task,
+         {"CANVAS-FRAME-WATCHDOG", &runCanvasFrameWatchdogProbe}},
         {195, "VORLANE_PROBE_THEME_READ_CADENCE", set, 0, task, {"THEME-READ-CADENCE"}},
         {196,
          "VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE",

@@ -176,11 +176,15 @@ bool isOwnFindingsLine(std::string_view line, std::string_view last) {
     });
 }
 
-// "PROBE <TAG> FAILURES: <names>": the names of the criteria a probe already reported FAIL,
-// repeated before its final line, which names the same tag; it measures nothing of its own.
+// "PROBE <TAG> FAILURES: <names>" (or " UNMEASURED: "): the names of the criteria a probe
+// already reported FAIL (or UNMEASURED), repeated before its final line, which names the same
+// tag; it measures nothing of its own.
 bool isFailureSummary(std::string_view line, std::string_view last) {
     const auto rest = line.substr(6);
-    const auto at = rest.find(" FAILURES: ");
+    auto at = rest.find(" FAILURES: ");
+    if (at == std::string_view::npos) {
+        at = rest.find(" UNMEASURED: ");
+    }
     if (at == std::string_view::npos || at == 0) {
         return false;
     }

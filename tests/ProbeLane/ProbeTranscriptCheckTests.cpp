@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE a: unmeasured (no on-screen compositor)\nPROBE b: FAIL\n"
                        "PROBE TAG-X FAILURES: b\nFAIL TAG-X failed: b\n",
                        1, expecting(1, "FAIL TAG-X failed: b", "PROBE b: FAIL"), ""},
+        TranscriptCase{"AnUnmeasuredSummaryBeforeItsFailLine",
+                       "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\n"
+                       "PROBE TAG-X UNMEASURED: b\nFAIL TAG-X unmeasured=b\n",
+                       1, expecting(1, "FAIL TAG-X unmeasured=b"), ""},
+        TranscriptCase{"AnUnmeasuredSummaryOfAnotherTagIsNoSummary",
+                       "PROBE a: OK\nPROBE TAG-Y UNMEASURED: b\nFAIL TAG-X unmeasured=b\n", 1,
+                       expecting(1, "FAIL TAG-X"), "no verdict word"},
         TranscriptCase{"ASpacedSummaryNameIsNoSummary",
                        "PROBE a: OK\nPROBE TAG X FAILURES: b\nOK TAG-X held\n", 0,
                        expecting(0, "OK TAG-X"), "no verdict word"},
