@@ -7,6 +7,7 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Appearance.h"
+#include "Vorlane/Background/BundledSamples.h"
 #include "Vorlane/Background/MediaPickSettings.h"
 
 #include <cstdlib>
@@ -346,6 +347,9 @@ void ProgramSettingsCoordinator::makeMediaParts(platform::Executor& executor) {
     pick.showsPickedMedia = [pinned] { return currentMediaAssetHash(pinned()).has_value(); };
     const char* home = std::getenv("HOME");
     pick.fallbackDirectory = home ? home : "/";
+    if (const auto samples = bundledSamplesURL()) {
+        pick.samplesFolder = samples->string();
+    }
     pick.summary = [this] { return backgroundCanvasKind(); };
     mediaPicker_ = BarMediaPicker::create(std::move(pick));
     AssetLibrary::Parts library;
@@ -397,6 +401,10 @@ platform::Task<std::vector<SettingsListRow>> ProgramSettingsCoordinator::rereadM
     }
     co_await library->readAgain();
     co_return library->rows();
+}
+
+std::optional<std::filesystem::path> ProgramSettingsCoordinator::bundledSamplesURL() {
+    return BundledSamples::folder();
 }
 
 platform::Task<BarMediaPickOutcome> ProgramSettingsCoordinator::adoptPickedMedia(std::string path) {

@@ -18,6 +18,7 @@
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,9 @@ public:
     // A pick from the open panel once the user chose `path`: kept in the store and worn, or
     // refused (the alert is the panel's own step); the library then reads again.
     platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path);
+    // The samples folder shipped with the program, when it exists (the open panel starts there
+    // while the bar wears none of the user's media).
+    static std::optional<std::filesystem::path> bundledSamplesURL();
     // The once-per-launch reclaim, run again now (nothing while its preference is off).
     platform::Task<void> runAutomaticAssetSweep();
     AssetSweepStatus mediaSweepStatus() const override;

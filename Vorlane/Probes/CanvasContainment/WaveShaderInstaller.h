@@ -1,0 +1,47 @@
+// The canvas probes' common start: a live fixture bar wearing the shipped wave shader, picked the
+// way a person picks media, with its canvas page loaded. Neither function prints anything; every
+// shortfall is an absent answer for the calling probe to report as it must.
+#pragma once
+
+#include "Platform/Scheduling/Clock.h"
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace vorlane {
+class BarController;
+namespace platform {
+class WebCanvasView;
+} // namespace platform
+} // namespace vorlane
+
+namespace vorlane::probes {
+
+inline constexpr const char* bundledWaveShaderName = "wave.frag";
+// How long the installer waits for the picked canvas to be installed, and then for its page to
+// load; and how long it lets the page settle before taking the view.
+inline constexpr platform::Duration waveShaderInstallWait = std::chrono::seconds(5);
+inline constexpr platform::Duration waveShaderLoadWait = std::chrono::seconds(5);
+inline constexpr platform::Duration waveShaderSettleDelay = std::chrono::milliseconds(300);
+
+// The shipped "wave.frag" in the program's samples folder, when the folder and the file exist.
+// Main thread.
+std::optional<std::filesystem::path> bundledWaveShaderURL();
+
+// Picks the shipped wave shader on the bar through its settings coordinator (the adoption a
+// person's pick goes through: the file enters the asset store and becomes the background, as an
+// undoable step), waits for the canvas the pick installs and for its page to load, lets it settle
+// 300 ms and hands back the canvas the bar wears then, which may be another view than the one
+// waited on. Nothing when the shader is not shipped, the pick is refused, no canvas is installed
+// in time, the page is still loading after 5 s or the bar wears no canvas at the end; a pick that
+// was adopted stays. The waits run on `executor` (the main executor when none is given). Main
+// thread.
+platform::Task<std::shared_ptr<platform::WebCanvasView>>
+installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
+                                   platform::Executor* executor = nullptr);
+
+} // namespace vorlane::probes
