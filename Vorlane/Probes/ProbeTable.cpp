@@ -22,6 +22,7 @@
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasFeedOneWayProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
@@ -445,7 +446,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"BAR-MEDIA-CANVAS-CAPTURE", &runBarMediaCanvasCaptureProbe}},
         {198, "VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG", set, 0, task, {"CANVAS-CLICK-FOCUS-DRAG"}},
-        {199, "VORLANE_PROBE_CANVAS_FEED_ONE_WAY", set, 0, task, {"CANVAS-FEED-ONE-WAY"}},
+        {199,
+         "VORLANE_PROBE_CANVAS_FEED_ONE_WAY",
+         set,
+         0,
+         task,
+         {"CANVAS-FEED-ONE-WAY", &runCanvasFeedOneWayProbe}},
         {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},
         {201,
          "VORLANE_PROBE_SHADER_CANVAS_WEBGL",
