@@ -24,6 +24,7 @@
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/BarMedia/SvgTimelineReadings.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Stores/StoreProbeBar.h"
@@ -46,6 +47,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Past this the run ends failed, naming the leg it was in: every wait is bounded, but a page
+// can hold the engine in a call that never returns.
+constexpr platform::Duration feedOneWayDeadline = std::chrono::seconds(90);
 // How long the page gets to run a pushed call before its capture is read.
 constexpr platform::Duration pushSettle = 300ms;
 // How long a pick's canvas may take to be installed and its page to load.
@@ -260,6 +264,7 @@ bool reportRealizerPush(FeedRun* run, std::string_view criterion, RealizerPush p
 
 platform::Task<void> shaderLeg(FeedRun* run) {
     namespace criterion = FeedOneWayCriterion;
+    enterProbeLeg("leg-b");
     auto bar = startStoreProbeBar(run->probe, feedShaderLegName, true);
     if (!bar) {
         run->criterion(criterion::shaderInstalls, false, "the probe bar could not be built");
@@ -311,6 +316,7 @@ pickedCanvas(FeedRun* run, std::shared_ptr<BarController> controller,
 
 platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
     namespace criterion = FeedOneWayCriterion;
+    enterProbeLeg("leg-c");
     auto bar = startStoreProbeBar(run->probe, feedMediaLegName, true);
     if (!bar) {
         run->criterion(criterion::fixturePick, false, "the probe bar could not be built");
@@ -369,6 +375,7 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
     run->criterion(criterion::mediaHash, mediaPushNamesHash(media, hash),
                    capturedDetail(media) + ", hash=" + hash);
 
+    enterProbeLeg("leg-d");
     co_await wrapSetter(bridge, "__vorlaneSetConcealed", "__probeCapturedConcealed");
     setInstalledCanvasConcealed(*coordinator, true);
     co_await probePause(run->executor(), pushSettle);
@@ -379,6 +386,7 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
 }
 
 platform::Task<void> handlerLeg(FeedRun* run) {
+    enterProbeLeg("leg-e");
     std::error_code error;
     fs::path temporary = fs::temp_directory_path(error);
     if (error) {
@@ -413,6 +421,8 @@ platform::Task<void> handlerLeg(FeedRun* run) {
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("CanvasFeedOneWayProbe.run");
     auto state = std::make_shared<FeedRun>(std::move(probe));
+    armProbeWideDeadline(state->executor(), state->probe.output, std::string(canvasFeedOneWayTag),
+                         feedOneWayDeadline);
     co_await shaderLeg(state.get());
     co_await mediaAndConcealmentLegs(state.get());
     co_await handlerLeg(state.get());

@@ -12,6 +12,7 @@
 #include "Platform/Web/ProbeWebBridge.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Past this the run ends failed, naming the leg it was in: every wait is bounded, but a page
+// can hold the engine in a call that never returns.
+constexpr platform::Duration shaderCanvasWebGLDeadline = std::chrono::seconds(90);
 // How long each page gets after its load, and after a push, before it is read.
 constexpr platform::Duration pageSettle = 400ms;
 // Within how many units of the floor red the forced failure's corner must read.
@@ -397,10 +401,12 @@ evaluated(std::shared_ptr<platform::ProbeWebBridge> bridge, std::string expressi
 
 platform::Task<void> mainCanvasLegs(ShaderRun* run) {
     namespace criterion = ShaderProbeCriterion;
+    enterProbeLeg("leg-0");
     const auto bridge = co_await loadedCanvas(run, shaderMainCanvas);
     const auto ready = co_await evaluated(bridge, std::string(shaderReadinessExpression));
     run->tally.criterion(criterion::pageLoaded, judgeShaderPageLoaded(ready));
 
+    enterProbeLeg("leg-a");
     const auto answer =
         co_await called(bridge, shaderContextScript(), "[" + shaderDrawArguments() + "]");
     const auto reading = parseShaderContextReading(answer);
@@ -409,11 +415,13 @@ platform::Task<void> mainCanvasLegs(ShaderRun* run) {
     run->tally.criterion(criterion::shaderDrew, judgeShaderSamples(reading));
 
     // Whether a WebGL canvas reads back through 2D is a fact of this engine, never a failure.
+    enterProbeLeg("leg-c");
     const auto readback = co_await called(bridge, shaderReadbackScript(), "[]");
     run->tally.fact(criterion::readbackWorks, readbackFact(readback));
 }
 
 platform::Task<void> floorFallbackLeg(ShaderRun* run) {
+    enterProbeLeg("leg-d");
     const auto bridge = co_await loadedCanvas(run, shaderFailureCanvas);
     // Each step is tried even when the one before gave no answer.
     const auto refused = co_await evaluated(bridge, std::string(refuseWebGLExpression));
@@ -427,6 +435,7 @@ platform::Task<void> floorFallbackLeg(ShaderRun* run) {
 }
 
 platform::Task<void> pointerLegs(ShaderRun* run) {
+    enterProbeLeg("leg-e");
     const auto pointer = co_await loadedCanvas(run, shaderPointerCanvas);
     const auto nearAnswer = co_await called(pointer, shaderPointerScript(),
                                             "[" + shaderPointerArguments(100, 30) + "]");
@@ -436,6 +445,7 @@ platform::Task<void> pointerLegs(ShaderRun* run) {
         ShaderProbeCriterion::pointerGlow,
         judgePointerGlow(shaderNumberListOf(nearAnswer), shaderNumberListOf(farAnswer)));
 
+    enterProbeLeg("leg-f");
     const auto plain = co_await loadedCanvas(run, shaderNoPointerCanvas);
     const auto flat =
         co_await called(plain, shaderPointerScript(),
@@ -447,6 +457,8 @@ platform::Task<void> pointerLegs(ShaderRun* run) {
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("ShaderCanvasWebGLProbe.run");
     auto state = std::make_shared<ShaderRun>(std::move(probe));
+    armProbeWideDeadline(state->executor(), state->probe.output, std::string(shaderCanvasWebGLTag),
+                         shaderCanvasWebGLDeadline);
     co_await mainCanvasLegs(state.get());
     co_await floorFallbackLeg(state.get());
     co_await pointerLegs(state.get());
