@@ -52,6 +52,9 @@ using namespace std::chrono_literals;
 constexpr platform::Duration feedOneWayDeadline = std::chrono::seconds(90);
 // How long the page gets to run a pushed call before its capture is read.
 constexpr platform::Duration pushSettle = 300ms;
+// How long a capture still missing after that is looked for, and how often.
+constexpr platform::Duration captureWait = 3s;
+constexpr platform::Duration capturePoll = 100ms;
 // How long a pick's canvas may take to be installed and its page to load.
 constexpr platform::Duration canvasWait = 5s;
 constexpr platform::Duration canvasPoll = 25ms;
@@ -214,9 +217,19 @@ platform::Task<void> wrapSetter(std::shared_ptr<platform::ProbeWebBridge> bridge
 }
 
 platform::Task<std::optional<std::string>>
-readCapture(std::shared_ptr<platform::ProbeWebBridge> bridge, std::string capture) {
-    const auto answer = co_await bridge->evaluate("window." + capture);
-    co_return answeredText(answer);
+readCapture(std::shared_ptr<platform::ProbeWebBridge> bridge, std::string capture,
+            platform::Executor* executor) {
+    // A push the page has not run yet is looked for again a little later; one that never came
+    // stays missing, and its criterion fails.
+    const auto deadline = executor->now() + captureWait;
+    const auto first = co_await bridge->evaluate("window." + capture);
+    auto captured = answeredText(first);
+    while (!captured && executor->now() < deadline) {
+        co_await probePause(*executor, capturePoll);
+        const auto answer = co_await bridge->evaluate("window." + capture);
+        captured = answeredText(answer);
+    }
+    co_return captured;
 }
 
 // What the realizer push came to: made, no canvas realizer registered for the media form, or
@@ -285,7 +298,8 @@ platform::Task<void> shaderLeg(FeedRun* run) {
         co_return;
     }
     co_await probePause(run->executor(), pushSettle);
-    const auto captured = co_await readCapture(bridge, "__probeCapturedShader");
+    const auto captured =
+        co_await readCapture(bridge, "__probeCapturedShader", run->probe.executor);
     run->criterion(criterion::shaderPush, carriesNoIdentityToken(captured),
                    capturedDetail(captured));
     tearDown(*bar);
@@ -370,7 +384,7 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
         co_return;
     }
     co_await probePause(run->executor(), pushSettle);
-    const auto media = co_await readCapture(bridge, "__probeCapturedMedia");
+    const auto media = co_await readCapture(bridge, "__probeCapturedMedia", run->probe.executor);
     run->criterion(criterion::mediaPush, carriesNoIdentityToken(media), capturedDetail(media));
     run->criterion(criterion::mediaHash, mediaPushNamesHash(media, hash),
                    capturedDetail(media) + ", hash=" + hash);
@@ -379,7 +393,8 @@ platform::Task<void> mediaAndConcealmentLegs(FeedRun* run) {
     co_await wrapSetter(bridge, "__vorlaneSetConcealed", "__probeCapturedConcealed");
     setInstalledCanvasConcealed(*coordinator, true);
     co_await probePause(run->executor(), pushSettle);
-    const auto concealed = co_await readCapture(bridge, "__probeCapturedConcealed");
+    const auto concealed =
+        co_await readCapture(bridge, "__probeCapturedConcealed", run->probe.executor);
     run->criterion(criterion::concealmentPush, isPlainConcealmentPush(concealed),
                    capturedDetail(concealed));
     tearDown(*bar);
