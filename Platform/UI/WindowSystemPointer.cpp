@@ -15,8 +15,7 @@
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                       Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods,
-                                      int timestamp);
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 QT_END_NAMESPACE
 
 namespace vorlane::platform {

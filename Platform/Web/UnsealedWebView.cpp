@@ -52,9 +52,8 @@ std::unique_ptr<UnsealedWebView> UnsealedWebView::make(const Rect& frame) {
     const double screenHeight = primary ? primary->geometry().height() : 0.0;
     const int width = std::max(1, int(frame.size.width));
     const int height = std::max(1, int(frame.size.height));
-    engine.widget->setGeometry(int(frame.origin.x),
-                               int(screenHeight - frame.origin.y - frame.size.height), width,
-                               height);
+    engine.widget->setGeometry(
+        int(frame.origin.x), int(screenHeight - frame.origin.y - frame.size.height), width, height);
     engine.widget->show();
     engine.widget->activateWindow();
     return made;

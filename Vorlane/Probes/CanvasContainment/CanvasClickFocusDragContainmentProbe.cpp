@@ -369,8 +369,7 @@ ClickFocusDragVerdict clickFocusDragVerdict(const std::vector<std::string>& fail
             1};
 }
 
-platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> report,
-                                                ProbeRun run) {
+platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> report, ProbeRun run) {
     auto* executor = run.executor;
     std::vector<WindowInfo> records;
     for (int i = 0; i < 3; ++i) {
@@ -404,8 +403,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
     report->criterion("leg-a-a-canvas-surface-was-installed", true);
 
     const auto render = BarControllerProbeAccess::programRender(*bar);
-    const auto views =
-        render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+    const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
     const auto panel = panelOf(*bar);
     if (views.empty() || !views.front()->host() || !panel) {
         report->criterion("leg-a-a-fixture-item-view-exists-with-a-window", false);
@@ -445,9 +443,9 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
         raised.push_back(identity.token);
     }
     const auto click = judgeItemClick(item->identity().token, expectedRaised, raised);
-    report->criterion(
-        "leg-a-a-click-at-the-items-centre-still-raises-exactly-that-item-with-the-canvas-installed",
-        click.passed, click.detail);
+    report->criterion("leg-a-a-click-at-the-items-centre-still-raises-exactly-that-item-with-the-"
+                      "canvas-installed",
+                      click.passed, click.detail);
     tearDownBar(bar, run.output);
 }
 
@@ -528,8 +526,7 @@ platform::Task<void> checkCanvasOffersNoDrag(std::shared_ptr<ProbeReport> report
         drops.dragLeft();
     }
     const auto judged = judgeDragOffersNothing(readings);
-    report->criterion("leg-d-the-drag-source-offers-zero-operations", judged.passed,
-                      judged.detail);
+    report->criterion("leg-d-the-drag-source-offers-zero-operations", judged.passed, judged.detail);
     const std::pair<std::string_view, const std::string*> pages[] = {
         {"shader", &ShaderCanvasDocument::html()}, {"media", &MediaCanvasDocument::html()}};
     for (const auto& [kind, html] : pages) {

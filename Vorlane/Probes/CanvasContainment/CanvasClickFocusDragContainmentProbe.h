@@ -93,8 +93,7 @@ ClickFocusDragVerdict clickFocusDragVerdict(const std::vector<std::string>& fail
 using CriterionReporter =
     std::function<void(std::string_view name, bool passed, std::string_view detail)>;
 
-platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> report,
-                                                ProbeRun run);
+platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> report, ProbeRun run);
 platform::Task<void> checkCanvasSwallowsRightClick(std::shared_ptr<ProbeReport> report,
                                                    ProbeRun run);
 platform::Task<void> checkCanvasLeftClickKeepsFocus(std::shared_ptr<ProbeReport> report,
