@@ -431,6 +431,9 @@ constexpr std::string_view scriptText = R"js((function () {
     element.style.height = '100%';
     element.style.overflow = 'hidden';
   });
+  // Nothing on a canvas is ever dragged out: a drag would hand its pictures and their addresses
+  // to whatever takes the drop.
+  document.addEventListener('dragstart', function (event) { event.preventDefault(); }, true);
   requestAnimationFrame(watchdogTick);
   var frame = frameElement();
   if (frame) { frame.addEventListener('load', onFrameLoad); }

@@ -22,6 +22,7 @@
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasClickFocusDragContainmentProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasFeedOneWayProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
@@ -451,7 +452,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"BAR-MEDIA-CANVAS-CAPTURE", &runBarMediaCanvasCaptureProbe}},
-        {198, "VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG", set, 0, task, {"CANVAS-CLICK-FOCUS-DRAG"}},
+        {198,
+         "VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG",
+         set,
+         0,
+         task,
+         {"CANVAS-CLICK-FOCUS-DRAG", &runCanvasClickFocusDragContainmentProbe}},
         {199,
          "VORLANE_PROBE_CANVAS_FEED_ONE_WAY",
          set,
