@@ -1,6 +1,7 @@
 #include "Hosting/Canvas/CanvasPages.h"
 
 #include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
+#include "Platform/Faults/PlantedFault.h"
 
 namespace vorlane {
 
@@ -430,6 +431,9 @@ constexpr std::string_view scriptText = R"js((function () {
     element.style.height = '100%';
     element.style.overflow = 'hidden';
   });
+  // Nothing on a canvas is ever dragged out: a drag would hand its pictures and their addresses
+  // to whatever takes the drop.
+  document.addEventListener('dragstart', function (event) { event.preventDefault(); }, true);
   requestAnimationFrame(watchdogTick);
   var frame = frameElement();
   if (frame) { frame.addEventListener('load', onFrameLoad); }
@@ -460,7 +464,17 @@ const std::string& ShaderCanvasDocument::html() {
 }
 
 const std::string& CanvasUserScript::source() {
-    static const std::string text(scriptText);
+    static const std::string text = [] {
+        std::string script(scriptText);
+        if (platform::plantedFault(CanvasUserScript::floorFallbackRemovedFault)) {
+            constexpr std::string_view floorFill =
+                "flat.fillRect(0, 0, canvas.width, canvas.height);";
+            if (const auto at = script.find(floorFill); at != std::string::npos) {
+                script.erase(at, floorFill.size());
+            }
+        }
+        return script;
+    }();
     return text;
 }
 

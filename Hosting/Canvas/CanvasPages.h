@@ -37,6 +37,9 @@ const std::string& html();
 namespace CanvasUserScript {
 // One self-invoking function in strict mode.
 const std::string& source();
+// The planted fault of the shader page: with no WebGL it leaves its canvas blank instead of
+// filling it with the floor colour.
+inline constexpr std::string_view floorFallbackRemovedFault = "shader-floor-fallback-removed";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {

@@ -1,6 +1,7 @@
 // The pinned media's canvas realizer, what is known of each stored file, and the summary.
 #include "Vorlane/Background/BarMediaCanvas.h"
 
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Materials/MediaKind.h"
 #include "Hosting/Media/AssetContentType.h"
@@ -273,7 +274,10 @@ BarMediaCanvas::makeMediaRealizer(const std::string& hash, const StoredMediaFact
         if (!self) {
             return;
         }
-        const MediaCanvasValues values = self->canvasValues(hash, facts);
+        MediaCanvasValues values = self->canvasValues(hash, facts);
+        if (platform::plantedFault(mediaPushCarriesIdentityFault)) {
+            values.url += "#" + WindowIdentity::token("app.vorlane.fixture.editor", 1);
+        }
         surface.setFill(srgb(values.floor));
         if (!self->bridge_) {
             return;

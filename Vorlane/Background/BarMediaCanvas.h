@@ -30,6 +30,10 @@
 
 namespace vorlane {
 
+// The planted fault of the media realizer: its push names a bar item's identity beside the media.
+inline constexpr std::string_view mediaPushCarriesIdentityFault =
+    "media-push-carries-item-identity";
+
 // The natural pixel size of stored media.
 struct MediaDimensions {
     std::int64_t width = 0;

@@ -3,8 +3,8 @@
 
 #include "Platform/Storage/SupportDirectory.h"
 
-#include <vector>
 #include <system_error>
+#include <vector>
 
 // The build names the installed folder; a build that installs nowhere looks only beside the
 // program.
@@ -20,8 +20,8 @@ folderFor(const std::optional<std::filesystem::path>& programFolder,
     std::vector<std::filesystem::path> candidates;
     if (programFolder && !programFolder->empty()) {
         candidates.push_back(*programFolder / folderName);
-        candidates.push_back((*programFolder / ".." / "share" / dataFolderName / folderName)
-                                 .lexically_normal());
+        candidates.push_back(
+            (*programFolder / ".." / "share" / dataFolderName / folderName).lexically_normal());
     }
     if (!installedFolder.empty()) {
         candidates.push_back(installedFolder);
@@ -35,7 +35,9 @@ folderFor(const std::optional<std::filesystem::path>& programFolder,
     return std::nullopt;
 }
 
-std::filesystem::path installedFolder() { return VORLANE_INSTALLED_SAMPLES_FOLDER; }
+std::filesystem::path installedFolder() {
+    return VORLANE_INSTALLED_SAMPLES_FOLDER;
+}
 
 std::optional<std::filesystem::path> folder() {
     return folderFor(platform::runningProgramFolder(), installedFolder());

@@ -124,6 +124,10 @@ public:
     static constexpr std::string_view hitTestTakesContainerFault =
         "input-router-hit-test-takes-container";
     static constexpr std::string_view choosesNoMenuFault = "input-router-chooses-no-menu";
+    // The planted fault of the press's hit test: the canvas beneath the items answers it, so
+    // the press lands on no item.
+    static constexpr std::string_view hitTestAnswersCanvasFault =
+        "input-router-hit-test-answers-canvas";
     static constexpr std::string_view restoredRowAppendedFault = "item-menu-restored-row-appended";
     static constexpr std::string_view groupMembershipOwner = "app.vorlane.group-membership";
     static constexpr std::string_view hostSettingsOwner = "app.vorlane.host";

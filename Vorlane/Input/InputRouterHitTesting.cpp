@@ -23,6 +23,9 @@ std::shared_ptr<platform::View> InputRouter::itemView(const platform::Event& eve
     if (!container || !isOnBarWindow(event, container)) {
         return nullptr;
     }
+    if (platform::plantedFault(hitTestAnswersCanvasFault)) {
+        return nullptr;
+    }
     // Points are taken in the item container, so the panel's growth reserve never counts.
     const platform::Point point = container->convertFromWindow(event.locationInWindow);
     const auto top = topLevelItemView(point);

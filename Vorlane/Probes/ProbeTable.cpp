@@ -22,9 +22,12 @@
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasClickFocusDragContainmentProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasFeedOneWayProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
+#include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -455,10 +458,25 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"BAR-MEDIA-CANVAS-CAPTURE", &runBarMediaCanvasCaptureProbe}},
-        {198, "VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG", set, 0, task, {"CANVAS-CLICK-FOCUS-DRAG"}},
-        {199, "VORLANE_PROBE_CANVAS_FEED_ONE_WAY", set, 0, task, {"CANVAS-FEED-ONE-WAY"}},
+        {198,
+         "VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG",
+         set,
+         0,
+         task,
+         {"CANVAS-CLICK-FOCUS-DRAG", &runCanvasClickFocusDragContainmentProbe}},
+        {199,
+         "VORLANE_PROBE_CANVAS_FEED_ONE_WAY",
+         set,
+         0,
+         task,
+         {"CANVAS-FEED-ONE-WAY", &runCanvasFeedOneWayProbe}},
         {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},
-        {201, "VORLANE_PROBE_SHADER_CANVAS_WEBGL", set, 0, task, {"SHADER-CANVAS-WEBGL"}},
+        {201,
+         "VORLANE_PROBE_SHADER_CANVAS_WEBGL",
+         set,
+         0,
+         task,
+         {"SHADER-CANVAS-WEBGL", &runShaderCanvasWebGLProbe}},
         {202, "VORLANE_PROBE_BG_MATRIX", set, 0, call, {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
         {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"SVG-SPEED"}},

@@ -69,8 +69,7 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
     const bool keepsCanvas = pinnedBefore == std::optional<std::string>(outcome.hash);
     const auto installDeadline = clock.now() + waveShaderInstallWait;
     auto canvas = wornCanvas(*controller);
-    while (!(canvas && (keepsCanvas || canvas != canvasBefore)) &&
-           clock.now() < installDeadline) {
+    while (!(canvas && (keepsCanvas || canvas != canvasBefore)) && clock.now() < installDeadline) {
         co_await probePause(clock, installPoll);
         canvas = wornCanvas(*controller);
     }

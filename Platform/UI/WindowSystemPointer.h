@@ -1,0 +1,37 @@
+// Pointer presses as the window system hands them to one of the program's windows: the same path
+// a person's click takes (a spontaneous event, so the toolkit moves the keyboard focus and opens
+// context menus as it would for a real one), never an event sent straight to a view. And the
+// readings a check of such a press needs: how many windows the program shows, which window is
+// active, and what holds the keyboard focus.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vorlane::platform {
+
+enum class PointerButton { left, right };
+
+// Presses (and, for a click, releases) `button` at `pointInWindow` (bottom-left, y up) of the
+// program's window whose number is `windowNumber`; the event is delivered before the call
+// returns. False, delivering nothing, when no window of the program has that number. Main
+// thread only.
+bool pressInWindow(std::uint64_t windowNumber, Point pointInWindow, PointerButton button);
+bool clickInWindow(std::uint64_t windowNumber, Point pointInWindow, PointerButton button);
+
+// Asks the window system to make the window active; false when no window has that number.
+bool requestWindowActivation(std::uint64_t windowNumber);
+// Whether the window system has made that window the active one.
+bool isActiveWindow(std::uint64_t windowNumber);
+
+// The program's top-level windows that are shown now (menus and popups included).
+std::size_t shownWindowCount();
+
+// What holds the program's keyboard focus, as text: the toolkit's class name of the focus
+// object, "nil" when nothing does.
+std::string keyboardFocusDescription();
+
+} // namespace vorlane::platform

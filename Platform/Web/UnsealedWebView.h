@@ -1,0 +1,40 @@
+// A plain web view shown as a window of its own, with none of a canvas's seals: it takes the
+// keyboard focus when clicked and opens the engine's context menu on a right click. Checks of the
+// canvas's seals press it the same way they press a canvas, so a press that reaches nothing here
+// shows the instrument failed, not the seal held.
+#pragma once
+
+#include "Platform/Geometry/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vorlane::platform {
+
+class UnsealedWebView {
+public:
+    // A framed-less top-level window at `frame` (global, bottom-left, y up) showing only the
+    // view, on a fresh in-memory profile, shown and asked to become active. Needs a widget
+    // application made after prepareWebEngine() (std::logic_error without it). Main thread only.
+    static std::unique_ptr<UnsealedWebView> make(const Rect& frame);
+    ~UnsealedWebView();
+    UnsealedWebView(const UnsealedWebView&) = delete;
+    UnsealedWebView& operator=(const UnsealedWebView&) = delete;
+
+    void loadHtml(const std::string& html);
+    bool isLoading() const;
+    // The window's number, for WindowSystemPointer.
+    std::uint64_t windowNumber() const;
+    Size size() const;
+    // Whether the view or any part of it holds the keyboard focus.
+    bool hasKeyboardFocus() const;
+
+    struct Engine;
+
+private:
+    UnsealedWebView();
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace vorlane::platform
