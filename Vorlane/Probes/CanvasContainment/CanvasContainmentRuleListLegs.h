@@ -1,0 +1,60 @@
+// The canvas's two walls taken one at a time and its door for stored media: the content security
+// policy alone and the content rule list alone each keep an image request off a loopback
+// listener that a plain view with the same page does reach; the asset door the shipped realizer
+// sets up serves its pinned hash and refuses another hash its store holds; and attaching the
+// rule list changes nothing for an image given as a data: URL. What the legs build and judge
+// without an engine lives here, so it can be checked on its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::probes {
+
+// A 12 x 8 PNG filled whole with the opaque sRGB colour (tone, 0.5, 1 - tone); none when the
+// bitmap cannot be encoded. Two tones far enough apart give two images with different hashes.
+std::optional<std::vector<std::uint8_t>> makeProbeSwatchPNG(double tone);
+
+// An image element made in the page, pointed at `url`: true when it loads, false when it errors.
+inline constexpr std::string_view imageProbeFunction =
+    "async function (url) { return await new Promise((resolve) => { const img = new Image(); "
+    "img.onload = () => resolve(true); img.onerror = () => resolve(false); img.src = url; }); }";
+
+// The image probe's answer (JSON text, none when the call threw or gave nothing) as a load:
+// only the Boolean true loaded.
+bool imageProbeLoaded(const std::optional<std::string>& answerJson);
+
+// "vorlane-asset://" + host + "/" + hash.
+std::string assetImageURL(std::string_view host, std::string_view hash);
+
+// One opaque black pixel (1 x 1, 8-bit grey with alpha) as a 68-byte PNG in a data: URL, 114
+// characters in all.
+inline constexpr std::string_view probeDataImageURL =
+    "data:image/png;base64,"
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR4nGNg+A8AAQIBAEK+vGgAAAAASUVORK5CYII=";
+
+// The page leg q loads with no base URL before it asks for the data image.
+inline constexpr std::string_view blankProbePage = "<!doctype html><html><body></body></html>";
+
+// The canvas base URLs of leg i's two halves and the door's canvas id of leg o.
+inline constexpr std::string_view legICspHost = "leg-i-csp";
+inline constexpr std::string_view legICrlHost = "leg-i-crl";
+inline constexpr std::string_view legIControlHost = "leg-i-control";
+inline constexpr std::string_view legODoorCanvasID = "fix.canvas.leg-o";
+
+// The policy half's page: the canvas policy's meta element in the head and one image of
+// `imageURL` in the body.
+std::string policyOnlyImagePage(std::string_view imageURL);
+// The rule list half's page (and the plain control's): one image of `imageURL`, no policy.
+std::string unguardedImagePage(std::string_view imageURL);
+
+// "vorlane-asset://" + host + "/".
+std::string legBaseURL(std::string_view host);
+
+// The detail of leg q's last criterion.
+std::string dataTriggerDetail(bool attached, bool unattached);
+
+} // namespace vorlane::probes
