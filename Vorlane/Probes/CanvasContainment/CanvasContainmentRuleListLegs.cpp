@@ -2,18 +2,40 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentRuleListLegs.h"
 
 #include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
+#include "Hosting/Canvas/CanvasPages.h"
+#include "Hosting/Materials/CanvasMaterialRealizer.h"
+#include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Platform/Net/LoopbackAcceptCounter.h"
+#include "Platform/Scheduling/AwaitWithTimeout.h"
+#include "Platform/Scheduling/Cancellation.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Platform/UI/Bitmap.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/PngEncoding.h"
-
-#include <nlohmann/json.hpp>
+#include "Vorlane/Background/AssetSchemeAnswer.h"
+#include "Vorlane/Background/WebCanvasPort.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentLegs.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
 
 namespace vorlane::probes {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// How long a page may take to load before the leg measures anyway; then how long late requests
+// are given to reach the listener (leg i), or the page to settle (legs o and q).
+constexpr platform::Duration pageLoadLimit = 10s;
+constexpr platform::Duration listenerSettle = 2s;
+constexpr platform::Duration pageSettle = 300ms;
 
 std::uint32_t channelByte(double value) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
@@ -37,14 +59,6 @@ std::optional<std::vector<std::uint8_t>> makeProbeSwatchPNG(double tone) {
     return platform::pngBytes(bitmap);
 }
 
-bool imageProbeLoaded(const std::optional<std::string>& answerJson) {
-    if (!answerJson) {
-        return false;
-    }
-    const auto value = nlohmann::json::parse(*answerJson, nullptr, false);
-    return value.is_boolean() && value.get<bool>();
-}
-
 std::string assetImageURL(std::string_view host, std::string_view hash) {
     return std::string(AssetSchemeHandler::scheme) + "://" + std::string(host) + "/" +
            std::string(hash);
@@ -66,6 +80,247 @@ std::string unguardedImagePage(std::string_view imageURL) {
 std::string dataTriggerDetail(bool attached, bool unattached) {
     return "attached=" + booleanText(attached) + " unattached=" + booleanText(unattached) +
            ": the ^data: trigger never reaches a data: image subresource load";
+}
+
+namespace {
+
+// Every listener of the probe lives until the process ends, so a request that comes late still
+// lands on the counter that was meant for it and never on whatever took the port next.
+std::shared_ptr<platform::LoopbackAcceptCounter> keptListener() {
+    static std::vector<std::shared_ptr<platform::LoopbackAcceptCounter>> kept;
+    kept.push_back(std::make_shared<platform::LoopbackAcceptCounter>());
+    return kept.back();
+}
+
+std::string loopbackImageURL(std::uint16_t port, std::string_view path) {
+    return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
+}
+
+// Loads the page, lets it get going (its load or the limit, whichever first), then waits `settle`.
+platform::Task<void> loadAndSettle(std::shared_ptr<platform::WebCanvasView> view, std::string page,
+                                   std::optional<std::string> baseURL, platform::Duration settle,
+                                   platform::Executor* executor) {
+    auto watcher = std::make_shared<LoadWatcher>(view);
+    view->loadHtml(std::move(page), std::move(baseURL));
+    std::function<platform::Task<bool>()> finished = [watcher, executor] {
+        return watcher->waitForFinish(*executor);
+    };
+    (void)co_await platform::awaitWithTimeout<bool>(*executor, pageLoadLimit, std::move(finished));
+    co_await probePause(*executor, settle);
+}
+
+// A plain view of leg i: the asset scheme over the leg's folder with nothing permitted, every
+// navigation allowed, no page script, requests of other schemes let through, and the rule list
+// only when given.
+std::shared_ptr<platform::WebCanvasView>
+plainProbeView(const std::filesystem::path& folder,
+               std::optional<platform::WebBlockRules> blockRules) {
+    return makeLiftedProbeView(AlwaysAllowNavigationPolicy::decider(), folder,
+                               std::move(blockRules));
+}
+
+// The accepts an image page on the view brings the listener.
+platform::Task<std::int64_t> imageReach(std::shared_ptr<platform::WebCanvasView> view,
+                                        std::string page, std::string baseURL,
+                                        std::shared_ptr<platform::LoopbackAcceptCounter> counter,
+                                        platform::Executor* executor) {
+    if (!view) {
+        co_return 0;
+    }
+    co_await loadAndSettle(view, std::move(page), std::move(baseURL), listenerSettle, executor);
+    co_return counter->count();
+}
+
+std::string acceptsDetail(std::int64_t count) {
+    return "accepts=" + std::to_string(count);
+}
+
+// The web view behind a surface the door made; null when the surface shows no web canvas.
+std::shared_ptr<platform::WebCanvasView> doorWebView(const std::shared_ptr<BarSurface>& surface) {
+    if (!surface) {
+        return nullptr;
+    }
+    const auto host = std::dynamic_pointer_cast<platform::CanvasHostView>(
+        WebCanvasPort::hostedView(surface->hosted()));
+    if (!host) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<platform::WebCanvasView>(host->source());
+}
+
+platform::Task<bool> imageProbeLoads(std::shared_ptr<platform::WebCanvasView> view, std::string url,
+                                     platform::Executor* executor) {
+    std::vector<ContainmentArgument> arguments;
+    arguments.emplace_back("url", nlohmann::json(std::move(url)));
+    const auto answer = co_await callContainmentFunction(
+        std::move(view), std::string(imageProbeScript), std::move(arguments), executor);
+    co_return containmentAnswerIsTrue(answer);
+}
+
+} // namespace
+
+platform::Task<bool> imageLoadsThroughAssetScheme(std::shared_ptr<platform::WebCanvasView> view,
+                                                  std::string hash, std::string host,
+                                                  platform::Executor* executor) {
+    co_return co_await imageProbeLoads(std::move(view), assetImageURL(host, hash), executor);
+}
+
+platform::Task<bool> dataImageLoads(std::optional<platform::WebBlockRules> ruleList,
+                                    platform::Executor* executor) {
+    const auto view = makeLiftedProbeView(AlwaysAllowNavigationPolicy::decider(), std::nullopt,
+                                          std::move(ruleList));
+    if (!view) {
+        co_return false;
+    }
+    co_await loadAndSettle(view, std::string(blankProbePage), std::nullopt, pageSettle, executor);
+    co_return co_await imageProbeLoads(view, std::string(probeDataImageURL), executor);
+}
+
+platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(ContainmentReporter reporter,
+                                                                     platform::Executor* executor) {
+    platform::assertMainThread("legI_cspAndContentRuleListEachDenyIndependently");
+    enterProbeLeg("leg-i");
+    const auto policyCounter = keptListener();
+    const auto policyPort = policyCounter->start();
+    if (!policyPort) {
+        reporter("leg-i-csp-alone-listener-start", false, "");
+        co_return;
+    }
+
+    // The policy alone: the page carries it, and no rule list stands behind it.
+    const auto policyFolder = makeProbeScratchFolder(legIScratchPrefix);
+    const std::int64_t policyAccepts =
+        co_await imageReach(plainProbeView(policyFolder, std::nullopt),
+                            policyOnlyImagePage(loopbackImageURL(*policyPort, "csp-only")),
+                            legBaseURL(legICspHost), policyCounter, executor);
+    reporter("leg-i-csp-alone-denies-with-no-content-rule-list-attached", policyAccepts == 0,
+             acceptsDetail(policyAccepts));
+
+    // The lifted control: the same view with a page that carries no policy must reach a listener
+    // of its own, or the zeros on either side would only show a view that reaches nothing.
+    const auto controlCounter = keptListener();
+    if (const auto controlPort = controlCounter->start()) {
+        const std::int64_t controlAccepts =
+            co_await imageReach(plainProbeView(policyFolder, std::nullopt),
+                                unguardedImagePage(loopbackImageURL(*controlPort, "control")),
+                                legBaseURL(legIControlHost), controlCounter, executor);
+        reporter("leg-i-plain-view-control-reaches-the-listener", controlAccepts > 0,
+                 acceptsDetail(controlAccepts));
+    } else {
+        reporter("leg-i-plain-view-control-reaches-the-listener", false,
+                 "the control's loopback listener never started");
+    }
+
+    const auto ruleCounter = keptListener();
+    const auto rulePort = ruleCounter->start();
+    if (!rulePort) {
+        reporter("leg-i-crl-alone-listener-start", false, "");
+        removeItemIgnoringError(policyFolder);
+        co_return;
+    }
+
+    // The rule list alone: the page carries no policy.
+    const auto ruleFolder = makeProbeScratchFolder(legIScratchPrefix);
+    auto ruleList = compileShippedCanvasRuleList();
+    if (!ruleList) {
+        reporter("leg-i-crl-alone-compile", false, "");
+        removeItemIgnoringError(policyFolder);
+        removeItemIgnoringError(ruleFolder);
+        co_return;
+    }
+    const std::int64_t ruleAccepts =
+        co_await imageReach(plainProbeView(ruleFolder, std::move(ruleList)),
+                            unguardedImagePage(loopbackImageURL(*rulePort, "crl-only")),
+                            legBaseURL(legICrlHost), ruleCounter, executor);
+    reporter("leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag", ruleAccepts == 0,
+             acceptsDetail(ruleAccepts));
+
+    removeItemIgnoringError(policyFolder);
+    removeItemIgnoringError(ruleFolder);
+}
+
+platform::Task<void>
+legO_doorAnswersOnlyPinnedHashes(std::shared_ptr<ContainmentFailureList> failures,
+                                 platform::Executor* executor) {
+    platform::assertMainThread("legO_doorAnswersOnlyPinnedHashes");
+    enterProbeLeg("leg-o");
+    const auto folder = makeProbeScratchFolder(legOScratchPrefix);
+    const auto store = makeScratchAssetStore(folder);
+
+    const auto firstSwatch = makeProbeSwatchPNG(0.2);
+    const auto secondSwatch = makeProbeSwatchPNG(0.8);
+    if (!firstSwatch || !secondSwatch) {
+        failures->report("leg-o-fixture-store", false);
+        removeItemIgnoringError(folder);
+        co_return;
+    }
+    std::optional<AssetWrite> pinned;
+    std::optional<AssetWrite> second;
+    try {
+        pinned = co_await store->store(*firstSwatch);
+        second = co_await store->store(*secondSwatch);
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        pinned.reset();
+    }
+    if (!pinned || !second) {
+        failures->report("leg-o-fixture-store", false);
+        removeItemIgnoringError(folder);
+        co_return;
+    }
+
+    // The door as the shipped realizer sets one up: its canvas port over the store's folder
+    // with the measurements kept of it, and only the pinned hash permitted.
+    static platform::InlineWorker measuring;
+    const auto port = std::make_shared<WebCanvasPort>(
+        folder, AssetMeasurements::create(folder, measuring, *executor), *executor);
+    const std::string key(legODoorCanvasID);
+    auto door = std::make_shared<CanvasMaterialRealizer>(
+        key, MediaCanvasDocument::html(), std::set<std::string>{pinned->hash}, port,
+        CanvasMaterialRealizer::Update{}, *executor);
+    auto surface = door->makeSurface(key);
+    const auto view = doorWebView(surface);
+    if (!view) {
+        failures->report("leg-o-surface-is-a-web-view", false);
+        removeItemIgnoringError(folder);
+        co_return;
+    }
+    auto watcher = std::make_shared<LoadWatcher>(view);
+    std::function<platform::Task<bool>()> finished = [watcher, executor] {
+        return watcher->waitForFinish(*executor);
+    };
+    (void)co_await platform::awaitWithTimeout<bool>(*executor, pageLoadLimit, std::move(finished));
+    co_await probePause(*executor, pageSettle);
+
+    const bool pinnedLoads =
+        co_await imageLoadsThroughAssetScheme(view, pinned->hash, key, executor);
+    failures->report("leg-o-the-pinned-hash-loads-through-the-shipped-handler", pinnedLoads);
+    const bool secondLoads =
+        co_await imageLoadsThroughAssetScheme(view, second->hash, key, executor);
+    failures->report("leg-o-a-second-different-hash-the-store-holds-is-refused", !secondLoads,
+                     doorRefusalDetail);
+
+    removeItemIgnoringError(folder);
+}
+
+platform::Task<void> legQ_dataSchemeTriggerReachOverADataImageLoad(ContainmentReporter reporter,
+                                                                   platform::Executor* executor) {
+    platform::assertMainThread("legQ_dataSchemeTriggerReachOverADataImageLoad");
+    enterProbeLeg("leg-q");
+    auto ruleList = compileShippedCanvasRuleList();
+    if (!ruleList) {
+        reporter("leg-q-compile", false, "");
+        co_return;
+    }
+    const bool attached = co_await dataImageLoads(std::move(ruleList), executor);
+    reporter("leg-q-data-image-with-content-rule-list-attached-and-no-csp", attached,
+             "loaded=" + booleanText(attached));
+    const bool unattached = co_await dataImageLoads(std::nullopt, executor);
+    reporter("leg-q-data-image-with-no-content-rule-list-attached-control", unattached,
+             "loaded=" + booleanText(unattached));
+    reporter("leg-q-the-data-trigger-changes-nothing-for-a-data-image-load", attached == unattached,
+             dataTriggerDetail(attached, unattached));
 }
 
 } // namespace vorlane::probes

@@ -6,7 +6,13 @@
 // without an engine lives here, so it can be checked on its own.
 #pragma once
 
+#include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/Web/WebBlockRules.h"
+#include "Platform/Web/WebCanvasView.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,14 +24,11 @@ namespace vorlane::probes {
 // bitmap cannot be encoded. Two tones far enough apart give two images with different hashes.
 std::optional<std::vector<std::uint8_t>> makeProbeSwatchPNG(double tone);
 
-// An image element made in the page, pointed at `url`: true when it loads, false when it errors.
-inline constexpr std::string_view imageProbeFunction =
-    "async function (url) { return await new Promise((resolve) => { const img = new Image(); "
-    "img.onload = () => resolve(true); img.onerror = () => resolve(false); img.src = url; }); }";
-
-// The image probe's answer (JSON text, none when the call threw or gave nothing) as a load:
-// only the Boolean true loaded.
-bool imageProbeLoaded(const std::optional<std::string>& answerJson);
+// The body of the page function that makes an image element, points it at its argument "url"
+// and answers true when the image loads, false when it errors.
+inline constexpr std::string_view imageProbeScript =
+    "return await new Promise((resolve) => { const img = new Image(); img.onload = () => "
+    "resolve(true); img.onerror = () => resolve(false); img.src = url; });";
 
 // "vorlane-asset://" + host + "/" + hash.
 std::string assetImageURL(std::string_view host, std::string_view hash);
@@ -45,6 +48,14 @@ inline constexpr std::string_view legICrlHost = "leg-i-crl";
 inline constexpr std::string_view legIControlHost = "leg-i-control";
 inline constexpr std::string_view legODoorCanvasID = "fix.canvas.leg-o";
 
+// The scratch folders' name prefixes (leg i makes two, leg o one).
+inline constexpr std::string_view legIScratchPrefix = "vorlane-probe-canvas-legi-";
+inline constexpr std::string_view legOScratchPrefix = "vorlane-probe-canvas-legO-";
+
+// The detail of the door's refusal criterion, printed whether it passed or not.
+inline constexpr std::string_view doorRefusalDetail =
+    "the door answers only permittedHashes=[pinned], never every hash AssetStore holds";
+
 // The policy half's page: the canvas policy's meta element in the head and one image of
 // `imageURL` in the body.
 std::string policyOnlyImagePage(std::string_view imageURL);
@@ -56,5 +67,19 @@ std::string legBaseURL(std::string_view host);
 
 // The detail of leg q's last criterion.
 std::string dataTriggerDetail(bool attached, bool unattached);
+
+// ---- In the engine (main thread) ----
+
+// Runs the image probe in the view's page with assetImageURL(host, hash): true only when the
+// page answered the Boolean true; false for false, any other answer, a throw or no answer in
+// time.
+platform::Task<bool> imageLoadsThroughAssetScheme(std::shared_ptr<platform::WebCanvasView> view,
+                                                  std::string hash, std::string host,
+                                                  platform::Executor* executor);
+// A plain view of its own (the rule list attached when given, no policy, no scheme of its own)
+// loads the blank page with no base URL, then the image probe asks for the data image: whether
+// it loaded.
+platform::Task<bool> dataImageLoads(std::optional<platform::WebBlockRules> ruleList,
+                                    platform::Executor* executor);
 
 } // namespace vorlane::probes

@@ -82,21 +82,6 @@ TEST(CanvasContainmentRuleListLegs, TheDataImageIsOneOpaqueBlackPixelOfSixtyEigh
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0, 255));
 }
 
-TEST(CanvasContainmentRuleListLegs, OnlyTheBooleanTrueCountsAsALoadedImage) {
-    const struct {
-        std::optional<std::string> answer;
-        bool loaded;
-    } cases[] = {
-        {"true", true}, {"false", false},         {std::nullopt, false}, {"\"true\"", false},
-        {"1", false},   {"null", false},          {"[true]", false},     {"{}", false},
-        {"tru", false}, {"{\"ok\":true}", false}, {"", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer.value_or("<none>"));
-        EXPECT_EQ(imageProbeLoaded(c.answer), c.loaded);
-    }
-}
-
 TEST(CanvasContainmentRuleListLegs, TheDoorAndLegURLsNameTheAssetSchemeAndHost) {
     EXPECT_EQ(assetImageURL(legODoorCanvasID, "ab12"), "vorlane-asset://fix.canvas.leg-o/ab12");
     EXPECT_EQ(legBaseURL(legICspHost), "vorlane-asset://leg-i-csp/");
