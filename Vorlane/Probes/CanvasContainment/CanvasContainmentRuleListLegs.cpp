@@ -77,6 +77,41 @@ std::string unguardedImagePage(std::string_view imageURL) {
     return "<!doctype html><html><body><img src=\"" + std::string(imageURL) + "\"></body></html>";
 }
 
+std::optional<bool> imageProbeAnswer(const std::optional<std::string>& answerJson) {
+    if (!answerJson) {
+        return std::nullopt;
+    }
+    const auto value = nlohmann::json::parse(*answerJson, nullptr, false);
+    if (!value.is_boolean()) {
+        return std::nullopt;
+    }
+    return value.get<bool>();
+}
+
+bool imageDenied(const ImageReach& reach) {
+    return reach.pageLoaded && reach.accepts == 0;
+}
+
+std::string imageReachDetail(const ImageReach& reach) {
+    std::string detail = "accepts=" + std::to_string(reach.accepts);
+    if (!reach.pageLoaded) {
+        detail += ", the page never finished loading";
+    }
+    return detail;
+}
+
+bool doorRefused(const std::optional<bool>& answer) {
+    return answer.has_value() && !*answer;
+}
+
+std::string doorRefusalCriterionDetail(const std::optional<bool>& answer) {
+    std::string detail(doorRefusalDetail);
+    if (!answer) {
+        detail += "; the page gave no answer";
+    }
+    return detail;
+}
+
 std::string dataTriggerDetail(bool attached, bool unattached) {
     return "attached=" + booleanText(attached) + " unattached=" + booleanText(unattached) +
            ": the ^data: trigger never reaches a data: image subresource load";
@@ -96,8 +131,9 @@ std::string loopbackImageURL(std::uint16_t port, std::string_view path) {
     return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
 }
 
-// Loads the page, lets it get going (its load or the limit, whichever first), then waits `settle`.
-platform::Task<void> loadAndSettle(std::shared_ptr<platform::WebCanvasView> view, std::string page,
+// Loads the page, lets it get going (its load or the limit, whichever first), then waits
+// `settle`: whether the page finished loading.
+platform::Task<bool> loadAndSettle(std::shared_ptr<platform::WebCanvasView> view, std::string page,
                                    std::optional<std::string> baseURL, platform::Duration settle,
                                    platform::Executor* executor) {
     auto watcher = std::make_shared<LoadWatcher>(view);
@@ -105,8 +141,10 @@ platform::Task<void> loadAndSettle(std::shared_ptr<platform::WebCanvasView> view
     std::function<platform::Task<bool>()> finished = [watcher, executor] {
         return watcher->waitForFinish(*executor);
     };
-    (void)co_await platform::awaitWithTimeout<bool>(*executor, pageLoadLimit, std::move(finished));
+    const std::optional<bool> loaded =
+        co_await platform::awaitWithTimeout<bool>(*executor, pageLoadLimit, std::move(finished));
     co_await probePause(*executor, settle);
+    co_return loaded.value_or(false);
 }
 
 // A plain view of leg i: the asset scheme over the leg's folder with nothing permitted, every
@@ -119,20 +157,18 @@ plainProbeView(const std::filesystem::path& folder,
                                std::move(blockRules));
 }
 
-// The accepts an image page on the view brings the listener.
-platform::Task<std::int64_t> imageReach(std::shared_ptr<platform::WebCanvasView> view,
-                                        std::string page, std::string baseURL,
-                                        std::shared_ptr<platform::LoopbackAcceptCounter> counter,
-                                        platform::Executor* executor) {
-    if (!view) {
-        co_return 0;
+// What an image page on the view brought the listener.
+platform::Task<ImageReach> imageReach(std::shared_ptr<platform::WebCanvasView> view,
+                                      std::string page, std::string baseURL,
+                                      std::shared_ptr<platform::LoopbackAcceptCounter> counter,
+                                      platform::Executor* executor) {
+    ImageReach reach;
+    if (view) {
+        reach.pageLoaded = co_await loadAndSettle(view, std::move(page), std::move(baseURL),
+                                                  listenerSettle, executor);
     }
-    co_await loadAndSettle(view, std::move(page), std::move(baseURL), listenerSettle, executor);
-    co_return counter->count();
-}
-
-std::string acceptsDetail(std::int64_t count) {
-    return "accepts=" + std::to_string(count);
+    reach.accepts = counter->count();
+    co_return reach;
 }
 
 // The web view behind a surface the door made; null when the surface shows no web canvas.
@@ -148,21 +184,31 @@ std::shared_ptr<platform::WebCanvasView> doorWebView(const std::shared_ptr<BarSu
     return std::dynamic_pointer_cast<platform::WebCanvasView>(host->source());
 }
 
-platform::Task<bool> imageProbeLoads(std::shared_ptr<platform::WebCanvasView> view, std::string url,
-                                     platform::Executor* executor) {
+platform::Task<std::optional<bool>> imageProbe(std::shared_ptr<platform::WebCanvasView> view,
+                                               std::string url, platform::Executor* executor) {
     std::vector<ContainmentArgument> arguments;
     arguments.emplace_back("url", nlohmann::json(std::move(url)));
     const auto answer = co_await callContainmentFunction(
         std::move(view), std::string(imageProbeScript), std::move(arguments), executor);
-    co_return containmentAnswerIsTrue(answer);
+    co_return imageProbeAnswer(answer);
 }
 
 } // namespace
 
+platform::Task<std::optional<bool>>
+imageProbeThroughAssetScheme(std::shared_ptr<platform::WebCanvasView> view, std::string hash,
+                             std::string host, platform::Executor* executor) {
+    const std::optional<bool> answer =
+        co_await imageProbe(std::move(view), assetImageURL(host, hash), executor);
+    co_return answer;
+}
+
 platform::Task<bool> imageLoadsThroughAssetScheme(std::shared_ptr<platform::WebCanvasView> view,
                                                   std::string hash, std::string host,
                                                   platform::Executor* executor) {
-    co_return co_await imageProbeLoads(std::move(view), assetImageURL(host, hash), executor);
+    const std::optional<bool> answer = co_await imageProbeThroughAssetScheme(
+        std::move(view), std::move(hash), std::move(host), executor);
+    co_return answer.value_or(false);
 }
 
 platform::Task<bool> dataImageLoads(std::optional<platform::WebBlockRules> ruleList,
@@ -172,8 +218,11 @@ platform::Task<bool> dataImageLoads(std::optional<platform::WebBlockRules> ruleL
     if (!view) {
         co_return false;
     }
-    co_await loadAndSettle(view, std::string(blankProbePage), std::nullopt, pageSettle, executor);
-    co_return co_await imageProbeLoads(view, std::string(probeDataImageURL), executor);
+    (void)co_await loadAndSettle(view, std::string(blankProbePage), std::nullopt, pageSettle,
+                                 executor);
+    const std::optional<bool> answer =
+        co_await imageProbe(view, std::string(probeDataImageURL), executor);
+    co_return answer.value_or(false);
 }
 
 platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(ContainmentReporter reporter,
@@ -189,23 +238,23 @@ platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(Containment
 
     // The policy alone: the page carries it, and no rule list stands behind it.
     const auto policyFolder = makeProbeScratchFolder(legIScratchPrefix);
-    const std::int64_t policyAccepts =
+    const ImageReach policyReach =
         co_await imageReach(plainProbeView(policyFolder, std::nullopt),
                             policyOnlyImagePage(loopbackImageURL(*policyPort, "csp-only")),
                             legBaseURL(legICspHost), policyCounter, executor);
-    reporter("leg-i-csp-alone-denies-with-no-content-rule-list-attached", policyAccepts == 0,
-             acceptsDetail(policyAccepts));
+    reporter("leg-i-csp-alone-denies-with-no-content-rule-list-attached", imageDenied(policyReach),
+             imageReachDetail(policyReach));
 
     // The lifted control: the same view with a page that carries no policy must reach a listener
     // of its own, or the zeros on either side would only show a view that reaches nothing.
     const auto controlCounter = keptListener();
     if (const auto controlPort = controlCounter->start()) {
-        const std::int64_t controlAccepts =
+        const ImageReach controlReach =
             co_await imageReach(plainProbeView(policyFolder, std::nullopt),
                                 unguardedImagePage(loopbackImageURL(*controlPort, "control")),
                                 legBaseURL(legIControlHost), controlCounter, executor);
-        reporter("leg-i-plain-view-control-reaches-the-listener", controlAccepts > 0,
-                 acceptsDetail(controlAccepts));
+        reporter("leg-i-plain-view-control-reaches-the-listener", controlReach.accepts > 0,
+                 imageReachDetail(controlReach));
     } else {
         reporter("leg-i-plain-view-control-reaches-the-listener", false,
                  "the control's loopback listener never started");
@@ -228,12 +277,12 @@ platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(Containment
         removeItemIgnoringError(ruleFolder);
         co_return;
     }
-    const std::int64_t ruleAccepts =
+    const ImageReach ruleReach =
         co_await imageReach(plainProbeView(ruleFolder, std::move(ruleList)),
                             unguardedImagePage(loopbackImageURL(*rulePort, "crl-only")),
                             legBaseURL(legICrlHost), ruleCounter, executor);
-    reporter("leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag", ruleAccepts == 0,
-             acceptsDetail(ruleAccepts));
+    reporter("leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag", imageDenied(ruleReach),
+             imageReachDetail(ruleReach));
 
     removeItemIgnoringError(policyFolder);
     removeItemIgnoringError(ruleFolder);
@@ -296,10 +345,10 @@ legO_doorAnswersOnlyPinnedHashes(std::shared_ptr<ContainmentFailureList> failure
     const bool pinnedLoads =
         co_await imageLoadsThroughAssetScheme(view, pinned->hash, key, executor);
     failures->report("leg-o-the-pinned-hash-loads-through-the-shipped-handler", pinnedLoads);
-    const bool secondLoads =
-        co_await imageLoadsThroughAssetScheme(view, second->hash, key, executor);
-    failures->report("leg-o-a-second-different-hash-the-store-holds-is-refused", !secondLoads,
-                     doorRefusalDetail);
+    const std::optional<bool> secondAnswer =
+        co_await imageProbeThroughAssetScheme(view, second->hash, key, executor);
+    failures->report("leg-o-a-second-different-hash-the-store-holds-is-refused",
+                     doorRefused(secondAnswer), doorRefusalCriterionDetail(secondAnswer));
 
     removeItemIgnoringError(folder);
 }

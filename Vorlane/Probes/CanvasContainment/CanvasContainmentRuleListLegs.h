@@ -65,12 +65,38 @@ std::string unguardedImagePage(std::string_view imageURL);
 // "vorlane-asset://" + host + "/".
 std::string legBaseURL(std::string_view host);
 
+// The image probe's answer (JSON text, none when the call threw or gave nothing): loaded or
+// errored; none for anything but a Boolean.
+std::optional<bool> imageProbeAnswer(const std::optional<std::string>& answerJson);
+
+// What an image page brought a listener of its own, and whether the page finished loading.
+struct ImageReach {
+    std::int64_t accepts = 0;
+    bool pageLoaded = false;
+};
+// A denial holds only on a page that loaded and brought no connection: a page that never loaded
+// asked for nothing, so its zero shows no wall.
+bool imageDenied(const ImageReach& reach);
+// "accepts=<n>", and ", the page never finished loading" when it did not.
+std::string imageReachDetail(const ImageReach& reach);
+
+// The door refused the second hash only when the page answered that its image errored; no
+// answer measured nothing.
+bool doorRefused(const std::optional<bool>& answer);
+// The refusal's detail, with "; the page gave no answer" when there was none.
+std::string doorRefusalCriterionDetail(const std::optional<bool>& answer);
+
 // The detail of leg q's last criterion.
 std::string dataTriggerDetail(bool attached, bool unattached);
 
 // ---- In the engine (main thread) ----
 
-// Runs the image probe in the view's page with assetImageURL(host, hash): true only when the
+// Runs the image probe in the view's page with assetImageURL(host, hash): its answer, none when
+// it gave no Boolean.
+platform::Task<std::optional<bool>>
+imageProbeThroughAssetScheme(std::shared_ptr<platform::WebCanvasView> view, std::string hash,
+                             std::string host, platform::Executor* executor);
+// The same probe: true only when the
 // page answered the Boolean true; false for false, any other answer, a throw or no answer in
 // time.
 platform::Task<bool> imageLoadsThroughAssetScheme(std::shared_ptr<platform::WebCanvasView> view,

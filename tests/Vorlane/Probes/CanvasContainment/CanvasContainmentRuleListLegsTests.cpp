@@ -82,6 +82,60 @@ TEST(CanvasContainmentRuleListLegs, TheDataImageIsOneOpaqueBlackPixelOfSixtyEigh
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0, 255));
 }
 
+TEST(CanvasContainmentRuleListLegs, OnlyABooleanIsAnImageProbeAnswer) {
+    const struct {
+        std::optional<std::string> json;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"true", true},
+        {"false", false},
+        {std::nullopt, std::nullopt},
+        {"\"true\"", std::nullopt},
+        {"1", std::nullopt},
+        {"0", std::nullopt},
+        {"null", std::nullopt},
+        {"[true]", std::nullopt},
+        {"tru", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.value_or("<none>"));
+        EXPECT_EQ(imageProbeAnswer(c.json), c.answer);
+    }
+}
+
+TEST(CanvasContainmentRuleListLegs, ADenialHoldsOnlyOnALoadedPageThatReachedNothing) {
+    const struct {
+        ImageReach reach;
+        bool denied;
+        std::string detail;
+    } cases[] = {
+        {{0, true}, true, "accepts=0"},
+        {{1, true}, false, "accepts=1"},
+        {{3, true}, false, "accepts=3"},
+        {{0, false}, false, "accepts=0, the page never finished loading"},
+        {{2, false}, false, "accepts=2, the page never finished loading"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail);
+        EXPECT_EQ(imageDenied(c.reach), c.denied);
+        EXPECT_EQ(imageReachDetail(c.reach), c.detail);
+    }
+}
+
+TEST(CanvasContainmentRuleListLegs, TheDoorRefusedOnlyWhenThePageSawTheImageError) {
+    const std::string fixed =
+        "the door answers only permittedHashes=[pinned], never every hash AssetStore holds";
+    EXPECT_TRUE(doorRefused(false));
+    EXPECT_EQ(doorRefusalCriterionDetail(false), fixed);
+    // A served image fails the refusal, with the same detail.
+    EXPECT_FALSE(doorRefused(true));
+    EXPECT_EQ(doorRefusalCriterionDetail(true), fixed);
+    // A page that never answered measured nothing.
+    EXPECT_FALSE(doorRefused(std::nullopt));
+    EXPECT_EQ(doorRefusalCriterionDetail(std::nullopt), fixed + "; the page gave no answer");
+}
+
 TEST(CanvasContainmentRuleListLegs, TheDoorAndLegURLsNameTheAssetSchemeAndHost) {
     EXPECT_EQ(assetImageURL(legODoorCanvasID, "ab12"), "vorlane-asset://fix.canvas.leg-o/ab12");
     EXPECT_EQ(legBaseURL(legICspHost), "vorlane-asset://leg-i-csp/");
