@@ -1,6 +1,7 @@
 // The canvas web view, sealed as every canvas needs it.
 #include "Platform/Web/CanvasWebViewFactory.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Web/WebBlockRules.h"
 
@@ -34,6 +35,11 @@ CanvasWebView makeWebView(WebSchemeAnswer answer, std::string pageScript,
     configuration.navigation = [policy](const WebNavigationAction& action) {
         return policy->decide(action);
     };
+    // The planted fault of the canvas's request filter: requests of every scheme go out.
+    if (plantedFault("canvas-requests-reach-the-network")) {
+        configuration.letOtherSchemesThrough = true;
+        configuration.blockRules.reset();
+    }
     return CanvasWebView{WebCanvasView::make(std::move(configuration)), policy};
 }
 

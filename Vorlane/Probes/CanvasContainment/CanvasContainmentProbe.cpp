@@ -34,6 +34,7 @@ platform::Task<void> run(ProbeRun probe) {
 
     co_await legA_nilDelegateSuppressesDialogs(reporter, executor);
     co_await legB_canvasesShareNoCookies(reporter, executor);
+    co_await legC_networkDenial(failures, executor);
     co_await legI_cspAndContentRuleListEachDenyIndependently(reporter, executor);
     co_await legO_doorAnswersOnlyPinnedHashes(failures, executor);
     co_await legQ_dataSchemeTriggerReachOverADataImageLoad(reporter, executor);

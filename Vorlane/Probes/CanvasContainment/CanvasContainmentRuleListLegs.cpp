@@ -18,6 +18,7 @@
 #include "Vorlane/Background/AssetSchemeAnswer.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentLegs.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentNetwork.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <algorithm>
@@ -125,10 +126,6 @@ std::shared_ptr<platform::LoopbackAcceptCounter> keptListener() {
     static std::vector<std::shared_ptr<platform::LoopbackAcceptCounter>> kept;
     kept.push_back(std::make_shared<platform::LoopbackAcceptCounter>());
     return kept.back();
-}
-
-std::string loopbackImageURL(std::uint16_t port, std::string_view path) {
-    return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
 }
 
 // Loads the page, lets it get going (its load or the limit, whichever first), then waits
@@ -240,7 +237,7 @@ platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(Containment
     const auto policyFolder = makeProbeScratchFolder(legIScratchPrefix);
     const ImageReach policyReach =
         co_await imageReach(plainProbeView(policyFolder, std::nullopt),
-                            policyOnlyImagePage(loopbackImageURL(*policyPort, "csp-only")),
+                            policyOnlyImagePage(loopbackProbeURL(*policyPort, "csp-only")),
                             legBaseURL(legICspHost), policyCounter, executor);
     reporter("leg-i-csp-alone-denies-with-no-content-rule-list-attached", imageDenied(policyReach),
              imageReachDetail(policyReach));
@@ -251,7 +248,7 @@ platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(Containment
     if (const auto controlPort = controlCounter->start()) {
         const ImageReach controlReach =
             co_await imageReach(plainProbeView(policyFolder, std::nullopt),
-                                unguardedImagePage(loopbackImageURL(*controlPort, "control")),
+                                unguardedImagePage(loopbackProbeURL(*controlPort, "control")),
                                 legBaseURL(legIControlHost), controlCounter, executor);
         reporter("leg-i-plain-view-control-reaches-the-listener", controlReach.accepts > 0,
                  imageReachDetail(controlReach));
@@ -279,7 +276,7 @@ platform::Task<void> legI_cspAndContentRuleListEachDenyIndependently(Containment
     }
     const ImageReach ruleReach =
         co_await imageReach(plainProbeView(ruleFolder, std::move(ruleList)),
-                            unguardedImagePage(loopbackImageURL(*rulePort, "crl-only")),
+                            unguardedImagePage(loopbackProbeURL(*rulePort, "crl-only")),
                             legBaseURL(legICrlHost), ruleCounter, executor);
     reporter("leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag", imageDenied(ruleReach),
              imageReachDetail(ruleReach));
