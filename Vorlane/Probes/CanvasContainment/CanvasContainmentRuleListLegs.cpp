@@ -15,16 +15,20 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Vorlane/Background/AssetSchemeAnswer.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentLegs.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentNetwork.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <set>
+#include <utility>
 
 namespace vorlane::probes {
 
