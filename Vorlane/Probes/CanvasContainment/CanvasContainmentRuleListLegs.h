@@ -2,8 +2,9 @@
 // policy alone and the content rule list alone each keep an image request off a loopback
 // listener that a plain view with the same page does reach; the asset door the shipped realizer
 // sets up serves its pinned hash and refuses another hash its store holds; and attaching the
-// rule list changes nothing for an image given as a data: URL. What the legs build and judge
-// without an engine lives here, so it can be checked on its own.
+// rule list changes nothing for an image given as a data: URL. The legs themselves are declared
+// with the others; what they build and judge without an engine is declared here beside their
+// engine steps, so it can be checked on its own.
 #pragma once
 
 #include "Platform/Scheduling/Executor.h"
