@@ -38,8 +38,11 @@ platform::Task<void> run(ProbeRun probe) {
     co_await legD_userScriptRunsUnderScriptSrcNone(reporter, executor);
     co_await legE_inlineScriptHandlersAndJavascriptURLsDoNotRun(reporter, executor);
     co_await legG_secondMainFrameNavigationRefused(reporter, executor);
+    co_await legI_cspAndContentRuleListEachDenyIndependently(reporter, executor);
     co_await legN_mediaPageUnderShippedPolicy(reporter, executor);
+    co_await legO_doorAnswersOnlyPinnedHashes(failures, executor);
     co_await legP_shaderPageUnderShippedPolicy(reporter, executor);
+    co_await legQ_dataSchemeTriggerReachOverADataImageLoad(reporter, executor);
 
     enterProbeLeg("verdict");
     const std::string system = operatingSystemVersionString();
