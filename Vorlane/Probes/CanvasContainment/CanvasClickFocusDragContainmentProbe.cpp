@@ -145,7 +145,7 @@ platform::Task<bool> waitUntilActive(std::uint64_t windowNumber, platform::Execu
 
 // The unsealed control, pressed the way the canvas was: whether it took the keyboard focus or
 // opened a window (its context menu) within the reaction wait.
-platform::Task<bool> controlReacts(platform::PointerButton button, platform::Executor* executor) {
+platform::Task<bool> controlReacts(platform::MouseButton button, platform::Executor* executor) {
     std::unique_ptr<platform::UnsealedWebView> control;
     try {
         control = platform::UnsealedWebView::make(controlFrame);
@@ -461,13 +461,13 @@ platform::Task<void> checkCanvasSwallowsRightClick(std::shared_ptr<ProbeReport> 
     (void)co_await waitUntilActive(host->windowNumber(), executor);
     const std::size_t before = platform::shownWindowCount();
     if (!platform::pressInWindow(host->windowNumber(), host->centre(),
-                                 platform::PointerButton::right)) {
+                                 platform::MouseButton::right)) {
         report->criterion("leg-b-a-right-click-was-synthesized", false);
         co_return;
     }
     co_await probePause(*executor, pressSettle);
     const std::size_t after = platform::shownWindowCount();
-    const bool reacted = co_await controlReacts(platform::PointerButton::right, executor);
+    const bool reacted = co_await controlReacts(platform::MouseButton::right, executor);
     const auto judged = judgeRightClick(before, after, reacted);
     report->criterion("leg-b-the-swallowed-right-click-raised-no-new-window", judged.passed,
                       judged.detail);
@@ -486,14 +486,14 @@ platform::Task<void> checkCanvasLeftClickKeepsFocus(std::shared_ptr<ProbeReport>
     (void)host->window->makeFirstResponder(nullptr);
     const std::string before = platform::keyboardFocusDescription();
     if (!platform::pressInWindow(host->windowNumber(), host->centre(),
-                                 platform::PointerButton::left)) {
+                                 platform::MouseButton::left)) {
         report->criterion("leg-c-a-left-click-was-synthesized", false);
         co_return;
     }
     co_await probePause(*executor, pressSettle);
     const std::string after = platform::keyboardFocusDescription();
     const bool canvasHoldsFocus = host->view->hasKeyboardFocus();
-    const bool reacted = co_await controlReacts(platform::PointerButton::left, executor);
+    const bool reacted = co_await controlReacts(platform::MouseButton::left, executor);
     const auto judged = judgeLeftClickFocus(before, after, canvasHoldsFocus, reacted);
     report->criterion("leg-c-a-real-left-click-over-the-empty-canvas-does-not-move-focus-to-it",
                       judged.passed, judged.detail);
