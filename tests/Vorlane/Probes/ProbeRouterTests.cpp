@@ -414,8 +414,8 @@ TEST_F(ProbeRouterTest, AnUnsafeStoreRootEndsWithStatusTwoAndTouchesNothing) {
 
 TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     // Two task rows not built yet: the first in the table's order takes the launch.
-    auto probes = router(launchOf(
-        {{"VORLANE_PROBE_CANVAS_CONTAINMENT", ""}, {"VORLANE_PROBE_DOWNGRADE_GUARD", ""}}));
+    auto probes = router(
+        launchOf({{"VORLANE_PROBE_STORAGE_ROW", ""}, {"VORLANE_PROBE_DOWNGRADE_GUARD", ""}}));
     EXPECT_TRUE(probes->takesLaunch());
     EXPECT_EQ(recorded.out.str(), "");
     EXPECT_TRUE(recorded.exits.empty());
