@@ -21,6 +21,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
@@ -56,6 +57,8 @@ constexpr platform::Size hostSize{200, 80};
 // The control stands beside the canvas host, never over it.
 constexpr platform::Rect controlFrame{{240, 0}, {200, 80}};
 constexpr std::string_view expectedRaised = "probe.drag.cf0";
+// A leg stuck in the engine ends the run as a failure well inside the lane's time-out.
+constexpr platform::Duration probeDeadline = 90s;
 
 std::string joined(const std::vector<std::string>& names, std::string_view separator) {
     std::string text;
@@ -264,11 +267,18 @@ void tearDownBar(const std::shared_ptr<BarController>& bar, const ProbeOutput& o
 
 platform::Task<void> runProbe(ProbeRun run) {
     platform::assertMainThread("CanvasClickFocusDragContainmentProbe.run");
+    armProbeWideDeadline(*run.executor, run.output, std::string(canvasClickFocusDragTag),
+                         probeDeadline);
     auto report = std::make_shared<ProbeReport>(run.output);
+    enterProbeLeg("leg-a");
     co_await checkCanvasKeepsItemClicks(report, run);
+    enterProbeLeg("leg-b");
     co_await checkCanvasSwallowsRightClick(report, run);
+    enterProbeLeg("leg-c");
     co_await checkCanvasLeftClickKeepsFocus(report, run);
+    enterProbeLeg("leg-d");
     co_await checkCanvasOffersNoDrag(report, run);
+    enterProbeLeg("leg-e");
     CriterionReporter reporter = [report](std::string_view name, bool passed,
                                           std::string_view detail) {
         report->criterion(name, passed, detail);
