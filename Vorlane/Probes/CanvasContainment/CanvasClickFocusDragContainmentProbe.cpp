@@ -2,10 +2,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasClickFocusDragContainmentProbe.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
-#include "Hosting/Media/AssetSchemeHandler.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/CanvasHostView.h"
@@ -13,10 +10,8 @@
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/WindowSystemPointer.h"
-#include "Platform/Web/CanvasWebViewFactory.h"
 #include "Platform/Web/UnsealedWebView.h"
 #include "Platform/Web/WebCanvasView.h"
-#include "Vorlane/Background/AssetSchemeAnswer.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -34,7 +29,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace vorlane::probes {
@@ -75,16 +69,12 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-void removeIgnoringError(const fs::path& folder) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-}
-
 // A canvas of the shipped factory over a scratch store, shown the way the product shows one: its
 // pictures in a canvas view, the only view of a window that is shown and asked to be active.
 struct CanvasClickProbeHost {
     fs::path folder;
     std::shared_ptr<platform::WebCanvasView> view;
+    std::shared_ptr<AssetStore> store;
     std::shared_ptr<platform::CanvasHostView> hostView;
     std::unique_ptr<platform::Panel> window;
 
@@ -95,27 +85,23 @@ struct CanvasClickProbeHost {
         window.reset();
         hostView.reset();
         view.reset();
-        removeIgnoringError(folder);
+        store.reset();
+        removeItemIgnoringError(folder);
     }
 
     platform::Point centre() const { return {hostSize.width / 2, hostSize.height / 2}; }
     std::uint64_t windowNumber() const { return window ? window->windowNumber() : 0; }
 };
 
-std::string pageBaseURL(std::string_view leg) {
-    return std::string(AssetSchemeHandler::scheme) + "://" + std::string(leg) + "/";
+std::optional<std::string> pageBaseURL(std::string_view leg) {
+    return containmentBaseURL("://" + std::string(leg) + "/");
 }
 
 std::shared_ptr<CanvasClickProbeHost> makeCanvasClickProbeHost() {
     auto host = std::make_shared<CanvasClickProbeHost>();
-    std::error_code ignored;
-    host->folder = fs::temp_directory_path(ignored) /
-                   (std::string(canvasClickProbeFolderPrefix) + platform::makeUuidString());
-    fs::create_directories(host->folder, ignored);
-    auto answer = assetSchemeAnswer(host->folder, {});
-    auto web = platform::CanvasWebViewFactory::makeWebView(
-        std::move(answer), CanvasUserScript::source(), CanvasContentRuleList::encoded());
-    host->view = std::move(web.view);
+    auto canvas = makeShippedProbeCanvas(host->folder, canvasClickProbeFolderPrefix);
+    host->view = std::move(canvas.view);
+    host->store = std::move(canvas.store);
     if (!host->view) {
         return host;
     }
