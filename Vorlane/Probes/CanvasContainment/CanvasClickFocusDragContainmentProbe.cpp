@@ -318,20 +318,35 @@ CriterionJudgement judgeItemClick(std::string_view clicked, std::string_view exp
                          " raised=[" + joined(raised, ",") + "]"};
 }
 
-CriterionJudgement judgeRightClick(std::size_t before, std::size_t after, bool controlReacted) {
+namespace {
+
+// The staging's shortfall as the detail's last words; none when the press measured.
+std::optional<std::string> stagingShortfall(const PressStaging& staging) {
+    if (!staging.canvasWindowActive) {
+        return std::string(canvasWindowNotActive);
+    }
+    if (!staging.controlReacted) {
+        return std::string(controlDidNotReact);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CriterionJudgement judgeRightClick(std::size_t before, std::size_t after, PressStaging staging) {
     std::string detail = "before=" + std::to_string(before) + " after=" + std::to_string(after);
-    if (!controlReacted) {
-        return {false, detail + " " + std::string(controlDidNotReact)};
+    if (const auto shortfall = stagingShortfall(staging)) {
+        return {false, detail + " " + *shortfall};
     }
     return {after <= before, detail};
 }
 
 CriterionJudgement judgeLeftClickFocus(std::string_view before, std::string_view after,
-                                       bool canvasHoldsFocus, bool controlReacted) {
+                                       bool canvasHoldsFocus, PressStaging staging) {
     std::string detail = "before=" + std::string(before) + " after=" + std::string(after) +
                          " canvasHoldsFocus=" + (canvasHoldsFocus ? "true" : "false");
-    if (!controlReacted) {
-        return {false, detail + " " + std::string(controlDidNotReact)};
+    if (const auto shortfall = stagingShortfall(staging)) {
+        return {false, detail + " " + *shortfall};
     }
     return {!canvasHoldsFocus, detail};
 }
@@ -454,7 +469,8 @@ platform::Task<void> checkCanvasSwallowsRightClick(std::shared_ptr<ProbeReport> 
         co_return;
     }
     host->view->loadHtml(ShaderCanvasDocument::html(), pageBaseURL("leg-b"));
-    (void)co_await waitUntilActive(host->windowNumber(), executor);
+    PressStaging staging;
+    staging.canvasWindowActive = co_await waitUntilActive(host->windowNumber(), executor);
     const std::size_t before = platform::shownWindowCount();
     if (!platform::pressInWindow(host->windowNumber(), host->centre(),
                                  platform::MouseButton::right)) {
@@ -463,8 +479,8 @@ platform::Task<void> checkCanvasSwallowsRightClick(std::shared_ptr<ProbeReport> 
     }
     co_await probePause(*executor, pressSettle);
     const std::size_t after = platform::shownWindowCount();
-    const bool reacted = co_await controlReacts(platform::MouseButton::right, executor);
-    const auto judged = judgeRightClick(before, after, reacted);
+    staging.controlReacted = co_await controlReacts(platform::MouseButton::right, executor);
+    const auto judged = judgeRightClick(before, after, staging);
     report->criterion("leg-b-the-swallowed-right-click-raised-no-new-window", judged.passed,
                       judged.detail);
 }
@@ -478,7 +494,8 @@ platform::Task<void> checkCanvasLeftClickKeepsFocus(std::shared_ptr<ProbeReport>
         co_return;
     }
     host->view->loadHtml(ShaderCanvasDocument::html(), pageBaseURL("leg-c"));
-    (void)co_await waitUntilActive(host->windowNumber(), executor);
+    PressStaging staging;
+    staging.canvasWindowActive = co_await waitUntilActive(host->windowNumber(), executor);
     (void)host->window->makeFirstResponder(nullptr);
     const std::string before = platform::keyboardFocusDescription();
     if (!platform::pressInWindow(host->windowNumber(), host->centre(),
@@ -489,8 +506,8 @@ platform::Task<void> checkCanvasLeftClickKeepsFocus(std::shared_ptr<ProbeReport>
     co_await probePause(*executor, pressSettle);
     const std::string after = platform::keyboardFocusDescription();
     const bool canvasHoldsFocus = host->view->hasKeyboardFocus();
-    const bool reacted = co_await controlReacts(platform::MouseButton::left, executor);
-    const auto judged = judgeLeftClickFocus(before, after, canvasHoldsFocus, reacted);
+    staging.controlReacted = co_await controlReacts(platform::MouseButton::left, executor);
+    const auto judged = judgeLeftClickFocus(before, after, canvasHoldsFocus, staging);
     report->criterion("leg-c-a-real-left-click-over-the-empty-canvas-does-not-move-focus-to-it",
                       judged.passed, judged.detail);
 }

@@ -92,20 +92,25 @@ TEST(CanvasClickFocusDragProbe, OnlyExactlyTheExpectedWindowRaisedPasses) {
     }
 }
 
-TEST(CanvasClickFocusDragProbe, APressCountsOnlyWhenTheControlReactedToTheSamePress) {
-    EXPECT_EQ(judgeRightClick(2, 2, true), (CriterionJudgement{true, "before=2 after=2"}));
-    EXPECT_TRUE(judgeRightClick(3, 2, true).passed) << "a window that went away is no new one";
-    EXPECT_FALSE(judgeRightClick(2, 3, true).passed);
+TEST(CanvasClickFocusDragProbe, APressCountsOnlyOnAnActiveWindowWhoseControlReacted) {
+    const PressStaging measured{true, true};
+    EXPECT_EQ(judgeRightClick(2, 2, measured), (CriterionJudgement{true, "before=2 after=2"}));
+    EXPECT_TRUE(judgeRightClick(3, 2, measured).passed) << "a window that went away is no new one";
+    EXPECT_FALSE(judgeRightClick(2, 3, measured).passed);
     // A press that reached nothing at all proves nothing about the canvas.
-    EXPECT_EQ(judgeRightClick(2, 2, false),
+    EXPECT_EQ(judgeRightClick(2, 2, {true, false}),
               (CriterionJudgement{false, "before=2 after=2 control did not react"}));
+    EXPECT_EQ(judgeRightClick(2, 2, {false, true}),
+              (CriterionJudgement{false, "before=2 after=2 the canvas window was not active"}));
 
-    EXPECT_EQ(judgeLeftClickFocus("nil", "QWindow", false, true),
+    EXPECT_EQ(judgeLeftClickFocus("nil", "QWindow", false, measured),
               (CriterionJudgement{true, "before=nil after=QWindow canvasHoldsFocus=false"}));
-    EXPECT_FALSE(judgeLeftClickFocus("nil", "QWebEngineView", true, true).passed);
-    const auto unmeasured = judgeLeftClickFocus("nil", "nil", false, false);
-    EXPECT_FALSE(unmeasured.passed);
-    EXPECT_NE(unmeasured.detail.find("control did not react"), std::string::npos);
+    EXPECT_FALSE(judgeLeftClickFocus("nil", "QWebEngineView", true, measured).passed);
+    for (const PressStaging staging :
+         {PressStaging{true, false}, PressStaging{false, true}, PressStaging{false, false}}) {
+        const auto unmeasured = judgeLeftClickFocus("nil", "nil", false, staging);
+        EXPECT_FALSE(unmeasured.passed) << unmeasured.detail;
+    }
 }
 
 TEST(CanvasClickFocusDragProbe, ADragOffersNothingOnlyWhenEveryReadingSaysSo) {
