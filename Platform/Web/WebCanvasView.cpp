@@ -4,8 +4,10 @@
 // screen whose paintings are read back as frames.
 #include "Platform/Web/WebCanvasView.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/WebEngine.h"
 
 #include <QBuffer>
@@ -15,11 +17,15 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
@@ -271,7 +277,49 @@ Bitmap bitmapOf(const QImage& source, double density) {
     return bitmap;
 }
 
+// The planted fault of the per-view profile: every view made while it is armed shares one
+// profile, and so one cookie store, for the rest of the process.
+constexpr std::string_view sharedProfileFault = "canvas-views-share-one-profile";
+
+QWebEngineProfile* sharedFaultProfile() {
+    // Never deleted: views come and go while it lives on to the end of the process.
+    static QWebEngineProfile* profile = new QWebEngineProfile();
+    return profile;
+}
+
+// The interceptor last installed on the shared profile, so a view going away uninstalls only
+// its own.
+QWebEngineUrlRequestInterceptor*& sharedFaultInterceptor() {
+    static QWebEngineUrlRequestInterceptor* interceptor = nullptr;
+    return interceptor;
+}
+
+WebCookie cookieOf(const QNetworkCookie& cookie) {
+    return WebCookie{cookie.name().toStdString(), cookie.value().toStdString(),
+                     cookie.domain().toStdString(), cookie.path().toStdString()};
+}
+
+// A store holds one cookie per name, domain and path; a new one of the same three replaces it.
+bool sameCookieSlot(const WebCookie& a, const WebCookie& b) {
+    return a.name == b.name && a.domain == b.domain && a.path == b.path;
+}
+
 } // namespace
+
+WebCanvasConfiguration liftedControlConfiguration(WebNavigationDecider navigation,
+                                                  std::optional<WebSchemeAnswer> assetAnswer,
+                                                  std::optional<WebBlockRules> blockRules) {
+    WebCanvasConfiguration configuration;
+    configuration.scriptEnabled = true;
+    if (assetAnswer) {
+        configuration.scheme = assetURLScheme();
+        configuration.answer = std::move(*assetAnswer);
+    }
+    configuration.blockRules = std::move(blockRules);
+    configuration.navigation = std::move(navigation);
+    configuration.letOtherSchemesThrough = true;
+    return configuration;
+}
 
 // Everything of the engine one view owns, in the order it must go: the widget before the page,
 // the page before the profile, the profile before its handler and interceptor.
@@ -283,6 +331,8 @@ struct WebCanvasView::Engine {
 
     WebCanvasConfiguration configuration;
     WebCanvasRefusals refusals;
+    // What the profile's cookie store reported holding, one entry per name, domain and path.
+    std::vector<WebCookie> cookies;
     std::string rootDocument;
     std::optional<std::string> rootURL;
     bool loading = false;
@@ -296,7 +346,10 @@ struct WebCanvasView::Engine {
     std::unique_ptr<SchemeHandler> schemeHandler;
     std::unique_ptr<Interceptor> interceptor;
     std::unique_ptr<PaintWatch> paintWatch;
-    std::unique_ptr<QWebEngineProfile> profile;
+    // The view's own profile; only the planted shared-profile fault leaves it empty and points
+    // `profile` at the one every view then shares.
+    std::unique_ptr<QWebEngineProfile> ownProfile;
+    QWebEngineProfile* profile = nullptr;
     std::unique_ptr<Page> page;
     std::unique_ptr<QWebEngineView> widget;
 };
@@ -372,9 +425,12 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl url = info.requestUrl();
-        const bool ownScheme = url.scheme() == QString::fromStdString(engine_.configuration.scheme);
-        const auto& rules = engine_.configuration.blockRules;
-        if (!ownScheme || (rules && rules->blocks(urlText(url)))) {
+        const auto& configuration = engine_.configuration;
+        const bool ownScheme = !configuration.scheme.empty() &&
+                               url.scheme() == QString::fromStdString(configuration.scheme);
+        const auto& rules = configuration.blockRules;
+        if ((!ownScheme && !configuration.letOtherSchemesThrough) ||
+            (rules && rules->blocks(urlText(url)))) {
             ++engine_.refusals.blockedRequests;
             info.block(true);
         }
@@ -483,21 +539,52 @@ WebCanvasView::WebCanvasView(WebCanvasConfiguration configuration)
     engine.interceptor = std::make_unique<Engine::Interceptor>(engine);
 
     // Off the record: cookies, storage and caches live in memory, for this view alone.
-    engine.profile = std::make_unique<QWebEngineProfile>();
+    if (plantedFault(sharedProfileFault)) {
+        engine.profile = sharedFaultProfile();
+    } else {
+        engine.ownProfile = std::make_unique<QWebEngineProfile>();
+        engine.profile = engine.ownProfile.get();
+    }
     engine.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     engine.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     engine.profile->setSpellCheckEnabled(false);
     // Installed before anything loads, so no request goes by unseen.
     engine.profile->setUrlRequestInterceptor(engine.interceptor.get());
-    engine.profile->installUrlSchemeHandler(QByteArray::fromStdString(engine.configuration.scheme),
-                                            engine.schemeHandler.get());
-    QObject::connect(engine.profile.get(), &QWebEngineProfile::downloadRequested,
+    if (!engine.ownProfile) {
+        sharedFaultInterceptor() = engine.interceptor.get();
+    }
+    if (!engine.configuration.scheme.empty()) {
+        const QByteArray scheme = QByteArray::fromStdString(engine.configuration.scheme);
+        if (!engine.ownProfile) {
+            engine.profile->removeUrlScheme(scheme);
+        }
+        engine.profile->installUrlSchemeHandler(scheme, engine.schemeHandler.get());
+    }
+
+    engine.page = std::make_unique<Engine::Page>(engine, engine.profile);
+    // Tied to the page, so a shared profile stops calling into a view that went away.
+    QObject::connect(engine.profile, &QWebEngineProfile::downloadRequested, engine.page.get(),
                      [&engine](QWebEngineDownloadRequest* download) {
                          ++engine.refusals.downloads;
                          download->cancel();
                      });
-
-    engine.page = std::make_unique<Engine::Page>(engine, engine.profile.get());
+    QObject::connect(engine.profile->cookieStore(), &QWebEngineCookieStore::cookieAdded,
+                     engine.page.get(), [this](const QNetworkCookie& cookie) {
+                         const WebCookie added = cookieOf(cookie);
+                         auto& held = engine_->cookies;
+                         std::erase_if(held, [&added](const WebCookie& kept) {
+                             return sameCookieSlot(kept, added);
+                         });
+                         held.push_back(added);
+                         cookieHandlers_.callEach(added);
+                     });
+    QObject::connect(engine.profile->cookieStore(), &QWebEngineCookieStore::cookieRemoved,
+                     engine.page.get(), [this](const QNetworkCookie& cookie) {
+                         const WebCookie removed = cookieOf(cookie);
+                         std::erase_if(engine_->cookies, [&removed](const WebCookie& kept) {
+                             return sameCookieSlot(kept, removed);
+                         });
+                     });
     QWebEngineSettings* settings = engine.page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled,
                            engine.configuration.scriptEnabled);
@@ -593,7 +680,18 @@ WebCanvasView::~WebCanvasView() {
     engine.widget.reset();
     engine.paintWatch.reset();
     engine.page.reset();
-    engine.profile.reset();
+    if (!engine.ownProfile) {
+        if (!engine.configuration.scheme.empty() &&
+            engine.profile->urlSchemeHandler(QByteArray::fromStdString(
+                engine.configuration.scheme)) == engine.schemeHandler.get()) {
+            engine.profile->removeUrlSchemeHandler(engine.schemeHandler.get());
+        }
+        if (sharedFaultInterceptor() == engine.interceptor.get()) {
+            engine.profile->setUrlRequestInterceptor(nullptr);
+            sharedFaultInterceptor() = nullptr;
+        }
+    }
+    engine.ownProfile.reset();
 }
 
 void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseURL) {
@@ -610,6 +708,12 @@ void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseUR
         }
     }
     engine.page->setHtml(QString::fromStdString(html));
+}
+
+void WebCanvasView::loadURL(std::string url) {
+    assertMainThread("WebCanvasView.loadURL");
+    engine_->loading = true;
+    engine_->page->load(QUrl(QString::fromStdString(url)));
 }
 
 bool WebCanvasView::isLoading() const {
@@ -641,6 +745,29 @@ void WebCanvasView::evaluate(std::string expression, std::function<void(WebScrip
                                          done(page ? resultOf(answer) : WebScriptResult{});
                                      }
                                  });
+}
+
+void WebCanvasView::evaluateScript(std::string script,
+                                   std::function<void(std::optional<std::string> valueJson)> done) {
+    assertMainThread("WebCanvasView.evaluateScript");
+    QPointer<QWebEnginePage> page(engine_->page.get());
+    engine_->page->runJavaScript(
+        QString::fromStdString(script), QWebEngineScript::MainWorld,
+        [page, done = std::move(done)](const QVariant& answer) {
+            if (!done) {
+                return;
+            }
+            // The engine hands back no value for a script that threw or ended undefined.
+            if (!page || !answer.isValid()) {
+                done(std::nullopt);
+                return;
+            }
+            const QJsonValue value = QJsonValue::fromVariant(answer);
+            const QByteArray wrapped =
+                QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+            // "[...]" around the one value.
+            done(wrapped.mid(1, wrapped.size() - 2).toStdString());
+        });
 }
 
 void WebCanvasView::callFunction(std::string name, std::string argumentsJson,
@@ -762,6 +889,27 @@ WebCanvasView::observeFrames(std::function<void(const Bitmap&)> handler) {
     const auto id = frameHandlers_.add(std::move(handler));
     return makeRegistryToken<WebCanvasView>(
         weak_from_this(), [id](WebCanvasView& view) { view.frameHandlers_.remove(id); });
+}
+
+void WebCanvasView::setCookie(WebCookie cookie, std::string originURL) {
+    assertMainThread("WebCanvasView.setCookie");
+    QNetworkCookie stored(QByteArray::fromStdString(cookie.name),
+                          QByteArray::fromStdString(cookie.value));
+    stored.setDomain(QString::fromStdString(cookie.domain));
+    stored.setPath(QString::fromStdString(cookie.path));
+    engine_->profile->cookieStore()->setCookie(stored, QUrl(QString::fromStdString(originURL)));
+}
+
+const std::vector<WebCookie>& WebCanvasView::cookies() const {
+    return engine_->cookies;
+}
+
+std::shared_ptr<Disposable>
+WebCanvasView::observeCookies(std::function<void(const WebCookie&)> handler) {
+    assertMainThread("WebCanvasView.observeCookies");
+    const auto id = cookieHandlers_.add(std::move(handler));
+    return makeRegistryToken<WebCanvasView>(
+        weak_from_this(), [id](WebCanvasView& view) { view.cookieHandlers_.remove(id); });
 }
 
 const WebCanvasRefusals& WebCanvasView::refusals() const {

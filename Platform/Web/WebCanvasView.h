@@ -40,6 +40,27 @@ struct WebCanvasConfiguration {
     // Asked for every navigation, of the top frame and of the frames inside; none allows only
     // what `scheme` names.
     WebNavigationDecider navigation;
+    // Whether requests outside `scheme` go on to the network instead of being refused (the rules
+    // still apply). Only a self-check's control view sets it, to show that its instrument sees
+    // the traffic a canvas refuses; every canvas keeps it off.
+    bool letOtherSchemesThrough = false;
+};
+
+// A control view a self-check builds by hand, never a canvas: script on, no page script,
+// requests of other schemes let through, every navigation put to `navigation`, the asset scheme
+// answered by `assetAnswer` when one is given (else no scheme at all), and `blockRules` applied
+// when given.
+WebCanvasConfiguration liftedControlConfiguration(WebNavigationDecider navigation,
+                                                  std::optional<WebSchemeAnswer> assetAnswer,
+                                                  std::optional<WebBlockRules> blockRules);
+
+// A cookie as the view's own store holds it.
+struct WebCookie {
+    std::string name;
+    std::string value;
+    std::string domain;
+    std::string path;
+    bool operator==(const WebCookie&) const = default;
 };
 
 struct WebScriptResult {
@@ -81,6 +102,8 @@ public:
     // its owner's answers), so the page's origin is that URL's. Without a base URL the page is
     // handed to the engine as it is, and the navigation rule decides.
     void loadHtml(std::string html, std::optional<std::string> baseURL);
+    // Navigates the top frame to `url`, as a load the host starts; the navigation rule decides.
+    void loadURL(std::string url);
     bool isLoading() const;
     // How many loads of the top document have finished, and whether the latest one succeeded.
     std::uint64_t loadsFinished() const;
@@ -90,6 +113,11 @@ public:
 
     // Evaluates an expression in the page's world; its value comes back as JSON.
     void evaluate(std::string expression, std::function<void(WebScriptResult)> done);
+    // Runs `script` as it is, statements and all, in the page's world: its completion value as
+    // JSON text, none when it threw, ended undefined or the view went away. Nothing is wrapped
+    // around it, so the page's own policy never stands between the host and its script.
+    void evaluateScript(std::string script,
+                        std::function<void(std::optional<std::string> valueJson)> done);
     // Calls the page's window function `name` with `argumentsJson`, a JSON array whose members
     // are handed over as values (never as script text); an exception in the page is caught.
     void callFunction(std::string name, std::string argumentsJson,
@@ -107,6 +135,18 @@ public:
     const std::optional<Bitmap>& lastFrame() const { return lastFrame_; }
     std::uint64_t framesPainted() const { return framesPainted_; }
 
+    // The view's own cookie store, which no other view shares and which is born with the view.
+    // `setCookie` stores `cookie` for the page origin `originURL` (an http or https URL: the
+    // engine keeps no cookies for the asset scheme, and refuses them without a word). The
+    // engine calls back with nothing of its own; what the store takes arrives as reports, one
+    // per cookie added (by a page or by `setCookie`), told to `observeCookies` and kept in
+    // `cookies`: what the store reported since the view was made, less what it reported
+    // removed. As the store is the view's own from its first moment, no cookie in it went
+    // unreported.
+    void setCookie(WebCookie cookie, std::string originURL);
+    const std::vector<WebCookie>& cookies() const;
+    std::shared_ptr<Disposable> observeCookies(std::function<void(const WebCookie&)> handler);
+
     const WebCanvasRefusals& refusals() const;
     // Whether the page or any part of it holds the keyboard focus.
     bool hasKeyboardFocus() const;
@@ -119,6 +159,7 @@ private:
 
     std::unique_ptr<Engine> engine_;
     HandlerList<Bitmap> frameHandlers_;
+    HandlerList<WebCookie> cookieHandlers_;
     std::optional<Bitmap> lastFrame_;
     std::uint64_t framesPainted_ = 0;
     std::uint64_t nextCall_ = 1;

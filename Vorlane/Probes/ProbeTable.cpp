@@ -22,6 +22,7 @@
 #include "Vorlane/Probes/BarMedia/BarMediaFormatsProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaProbe.h"
 #include "Vorlane/Probes/BarMedia/BarMediaSummaryFittingProbe.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -407,7 +408,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"OPEN-SETTINGS-MONITOR", &runOpenSettingsMonitorProbe}},
         {185, "VORLANE_PROBE_DOWNGRADE_GUARD", set, 0, task, {"DOWNGRADE-GUARD"}},
         {186, "VORLANE_PROBE_ASSET_SCHEME", set, 0, task, {"ASSET-SCHEME", &runAssetSchemeProbe}},
-        {187, "VORLANE_PROBE_CANVAS_CONTAINMENT", set, 0, task, {"CANVAS-CONTAINMENT"}},
+        {187,
+         "VORLANE_PROBE_CANVAS_CONTAINMENT",
+         set,
+         0,
+         task,
+         {"CANVAS-CONTAINMENT", &runCanvasContainmentProbe}},
         {188, "VORLANE_PROBE_ASSET_SWEEP", set, 0, task, {"ASSET-SWEEP", &runAssetSweepProbe}},
         {189, "VORLANE_PROBE_STORAGE_ROW", set, 0, task, {"STORAGE-ROW"}},
         {190,
