@@ -460,8 +460,19 @@ protected:
         }
         if (!allowed) {
             ++engine_.refusals.cancelledNavigations;
+            return false;
         }
-        return allowed;
+        // Script runs only in the page the owner handed over: any other document reached at the
+        // top (a stored SVG or page the scheme answers, whatever a lifted rule lets through)
+        // runs none of its own, since the engine cannot carry the policy headers that would
+        // forbid it there.
+        if (isMainFrame) {
+            const bool ownPage = (engine_.rootURL && action.url == *engine_.rootURL) ||
+                                 plantedFault(topDocumentRunsScriptFault);
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                     engine_.configuration.scriptEnabled && ownPage);
+        }
+        return true;
     }
     QWebEnginePage* createWindow(WebWindowType) override {
         ++engine_.refusals.windows;
@@ -768,6 +779,21 @@ void WebCanvasView::evaluateScript(std::string script,
             // "[...]" around the one value.
             done(wrapped.mid(1, wrapped.size() - 2).toStdString());
         });
+}
+
+void WebCanvasView::inspect(std::string expression, std::function<void(WebScriptResult)> done) {
+    assertMainThread("WebCanvasView.inspect");
+    const std::string script =
+        "(function(){try{var v=(" + expression +
+        ");return {vorlaneOutcome:'value',value:JSON.stringify(v===undefined?null:v)};}"
+        "catch(e){return {vorlaneOutcome:'thrown',error:String(e)};}})()";
+    QPointer<QWebEnginePage> page(engine_->page.get());
+    engine_->page->runJavaScript(QString::fromStdString(script), QWebEngineScript::ApplicationWorld,
+                                 [page, done = std::move(done)](const QVariant& answer) {
+                                     if (done) {
+                                         done(page ? resultOf(answer) : WebScriptResult{});
+                                     }
+                                 });
 }
 
 void WebCanvasView::callFunction(std::string name, std::string argumentsJson,

@@ -34,6 +34,11 @@ platform::Task<void> run(ProbeRun probe) {
 
     co_await legA_nilDelegateSuppressesDialogs(reporter, executor);
     co_await legB_canvasesShareNoCookies(reporter, executor);
+    co_await legF_settingsValuesArriveAsValues(failures, executor);
+    co_await legH_svgReachedAsADocumentExecutesNothing(reporter, executor);
+    co_await legJ_injectedScriptNetworkRefused(failures, executor);
+    co_await legK_hostileStringsFallToDefaults(failures, executor);
+    co_await legL_proxyConfigurationsPresent(failures, executor);
 
     enterProbeLeg("verdict");
     const std::string system = operatingSystemVersionString();
