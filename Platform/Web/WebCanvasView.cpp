@@ -335,6 +335,8 @@ struct WebCanvasView::Engine {
     std::vector<WebCookie> cookies;
     std::string rootDocument;
     std::optional<std::string> rootURL;
+    // The owner's page handed over with no base URL, until its navigation is decided.
+    bool ownDataPagePending = false;
     bool loading = false;
     std::uint64_t loadsFinished = 0;
     bool lastLoadSucceeded = false;
@@ -458,6 +460,12 @@ protected:
         } else {
             allowed = url.scheme() == QString::fromStdString(engine_.configuration.scheme);
         }
+        // The owner's page is the first top navigation after it was handed over, or none.
+        const bool ownDataPage =
+            isMainFrame && engine_.ownDataPagePending && url.scheme() == QStringLiteral("data");
+        if (isMainFrame) {
+            engine_.ownDataPagePending = false;
+        }
         if (!allowed) {
             ++engine_.refusals.cancelledNavigations;
             return false;
@@ -468,7 +476,7 @@ protected:
         // forbid it there.
         if (isMainFrame) {
             const bool ownPage = (engine_.rootURL && action.url == *engine_.rootURL) ||
-                                 plantedFault(topDocumentRunsScriptFault);
+                                 ownDataPage || plantedFault(topDocumentRunsScriptFault);
             settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
                                      engine_.configuration.scriptEnabled && ownPage);
         }
@@ -718,6 +726,7 @@ void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseUR
             return;
         }
     }
+    engine.ownDataPagePending = true;
     engine.page->setHtml(QString::fromStdString(html));
 }
 

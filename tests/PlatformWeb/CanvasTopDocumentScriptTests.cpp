@@ -101,5 +101,29 @@ TEST(CanvasTopDocumentScript, TheOwnersPageRunsItsScriptAgainAfterAnotherDocumen
     EXPECT_EQ(ran->valueJson, "\"html ran\"");
 }
 
+TEST(CanvasTopDocumentScript, TheOwnersPageWithoutABaseURLRunsItsScriptToo) {
+    WebCanvasConfiguration configuration;
+    configuration.scheme = assetURLScheme();
+    configuration.answer = svgServed();
+    configuration.userScripts = {"window.__pageScript = 'ran';"};
+    // A control that lets the engine's own document of the handed-over text through.
+    configuration.letOtherSchemesThrough = true;
+    configuration.navigation = [](const WebNavigationAction&) {
+        return WebNavigationVerdict::allow;
+    };
+    const auto view = WebCanvasView::make(std::move(configuration));
+    view->setCanvasSize({200, 40}, 1.0);
+
+    const auto before = view->loadsFinished();
+    view->loadHtml("<!doctype html><html><body><script>window.__ownScript = 'ran';</script>"
+                   "</body></html>",
+                   std::nullopt);
+    ASSERT_TRUE(loadedOnce(*view, before));
+    const auto ran = answered(*view, "window.__ownScript", false);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(ran->outcome, WebScriptResult::Outcome::value);
+    EXPECT_EQ(ran->valueJson, "\"ran\"");
+}
+
 } // namespace
 } // namespace vorlane::platform

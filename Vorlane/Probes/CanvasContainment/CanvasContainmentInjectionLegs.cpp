@@ -232,7 +232,7 @@ platform::Task<void> legH_svgReachedAsADocumentExecutesNothing(ContainmentReport
         const bool finished = co_await awaitTopLoad(view, before, executor);
         (void)finished;
         co_await probePause(*executor, 2s);
-        root = co_await inspectDocument(view, std::string(legHRootNameScript), executor);
+        root = co_await inspectDocument(view, std::string(legHLoadedRootScript), executor);
         flag = co_await evaluateContainmentScript(view, std::string(legHFlagScript), executor);
     }
     if (!answerIsText(root, "svg")) {

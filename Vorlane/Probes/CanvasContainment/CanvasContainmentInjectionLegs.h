@@ -37,9 +37,11 @@ inline constexpr std::string_view legHHost = "leg-h-b";
 // The 154 bytes: an XML declaration, an svg root whose onload raises window.__svgScriptRan, a
 // script element that raises it too.
 std::string legHSvgDocument();
-// Read in the host's own world, so it answers even where the page's scripts are off.
-inline constexpr std::string_view legHRootNameScript =
-    "document.documentElement ? String(document.documentElement.localName) : null";
+// The root element's name, when the document that came holds its script element; null
+// otherwise. Read in the host's own world, so it answers even where the page's scripts are off.
+inline constexpr std::string_view legHLoadedRootScript =
+    "document.documentElement && document.querySelector('script') ? "
+    "String(document.documentElement.localName) : null";
 inline constexpr std::string_view legHFlagScript = "window.__svgScriptRan === true";
 
 // ---- Leg j: the network from a script the host injects ----
