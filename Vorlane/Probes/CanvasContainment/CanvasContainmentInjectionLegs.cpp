@@ -15,6 +15,7 @@
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -25,12 +26,13 @@ namespace vorlane::probes {
 
 namespace {
 
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The leg's own loopback listener, as its pages and scripts address it.
 std::string listenerURL(std::uint16_t port, std::string_view path) {
     return "http://127.0.0.1:" + std::to_string(port) + "/" + std::string(path);
 }
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 // Legs f and j make their canvases under the prefix of the network legs' canvases.
 constexpr std::string_view shippedCanvasPrefix = "vorlane-probe-canvas-legc-";
@@ -117,6 +119,15 @@ std::string legHSvgDocument() {
            "<svg xmlns=\"http://www.w3.org/2000/svg\" onload=\"window.__svgScriptRan = true\">\n"
            "<script>window.__svgScriptRan = true;</script>\n"
            "</svg>";
+}
+
+LegHJudgement judgeLegH(const std::optional<std::string>& rootAnswer,
+                        const std::optional<std::string>& flagAnswer) {
+    if (!answerIsText(rootAnswer, "svg")) {
+        return {false, "not loaded"};
+    }
+    const bool ran = containmentAnswerIsTrue(flagAnswer);
+    return {!ran, std::string("window.__svgScriptRan=") + (ran ? "true" : "false")};
 }
 
 std::string legJFetchBody(std::uint16_t port) {
@@ -235,14 +246,8 @@ platform::Task<void> legH_svgReachedAsADocumentExecutesNothing(ContainmentReport
         root = co_await inspectDocument(view, std::string(legHLoadedRootScript), executor);
         flag = co_await evaluateContainmentScript(view, std::string(legHFlagScript), executor);
     }
-    if (!answerIsText(root, "svg")) {
-        reporter(criterion, false, "not loaded");
-    } else {
-        // The flag is read in the page's own world; where that world runs no script it gives no
-        // answer, and nothing in it can have raised the flag.
-        const bool ran = containmentAnswerIsTrue(flag);
-        reporter(criterion, !ran, std::string("window.__svgScriptRan=") + (ran ? "true" : "false"));
-    }
+    const LegHJudgement judged = judgeLegH(root, flag);
+    reporter(criterion, judged.passed, judged.detail);
     store.reset();
     removeItemIgnoringError(folder);
 }

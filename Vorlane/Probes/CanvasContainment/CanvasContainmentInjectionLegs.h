@@ -44,6 +44,17 @@ inline constexpr std::string_view legHLoadedRootScript =
     "String(document.documentElement.localName) : null";
 inline constexpr std::string_view legHFlagScript = "window.__svgScriptRan === true";
 
+struct LegHJudgement {
+    bool passed = false;
+    std::string detail;
+    bool operator==(const LegHJudgement&) const = default;
+};
+// Judged only on the fixture's own document with "svg" at its root (else "not loaded"): it ran
+// when the page's world answered the flag true; a world that gave no answer runs no script, so
+// nothing there raised it.
+LegHJudgement judgeLegH(const std::optional<std::string>& rootAnswer,
+                        const std::optional<std::string>& flagAnswer);
+
 // ---- Leg j: the network from a script the host injects ----
 
 std::string legJFetchBody(std::uint16_t port);

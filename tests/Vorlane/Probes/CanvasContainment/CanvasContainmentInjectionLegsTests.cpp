@@ -84,6 +84,27 @@ TEST(CanvasContainmentInjectionLegs, TheSvgFixtureRaisesItsFlagFromBothItsScript
     EXPECT_TRUE(svg.ends_with("\n</svg>"));
 }
 
+TEST(CanvasContainmentInjectionLegs, TheSvgLegJudgesOnlyTheFixtureDocumentThatCame) {
+    const struct {
+        Answer root;
+        Answer flag;
+        LegHJudgement judged;
+    } cases[] = {
+        // The door refused the document, or something else came in its place.
+        {std::nullopt, "false", {false, "not loaded"}},
+        {"null", "false", {false, "not loaded"}},
+        {jsonText("html"), "false", {false, "not loaded"}},
+        {jsonText("svg"), "true", {false, "window.__svgScriptRan=true"}},
+        {jsonText("svg"), "false", {true, "window.__svgScriptRan=false"}},
+        // A page world that answers nothing runs no script.
+        {jsonText("svg"), std::nullopt, {true, "window.__svgScriptRan=false"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.root.value_or("(none)") + " " + testCase.flag.value_or("(none)"));
+        EXPECT_EQ(judgeLegH(testCase.root, testCase.flag), testCase.judged);
+    }
+}
+
 TEST(CanvasContainmentInjectionLegs, HostileSettingsValuesFallToTheDefaults) {
     for (const auto& input : legKInputs()) {
         SCOPED_TRACE(input);
