@@ -143,10 +143,9 @@ platform::Task<bool> controlReacts(platform::MouseButton button, platform::Execu
     }
     control->loadHtml("<!doctype html><html><body style=\"margin:0;width:100%;height:100%\">"
                       "<p>control</p></body></html>");
-    const auto loadDeadline = executor->now() + pageLoadWait;
-    while (control->isLoading() && executor->now() < loadDeadline) {
-        co_await probePause(*executor, reactionPoll);
-    }
+    platform::UnsealedWebView* page = control.get();
+    (void)co_await waitWhileLoading(
+        *executor, [page] { return page->isLoading(); }, pageLoadWait, reactionPoll);
     (void)platform::requestWindowActivation(control->windowNumber());
     (void)co_await waitUntilActive(control->windowNumber(), executor);
     const std::size_t before = platform::shownWindowCount();
