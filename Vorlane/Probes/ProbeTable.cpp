@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -470,7 +471,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"CANVAS-FEED-ONE-WAY", &runCanvasFeedOneWayProbe}},
-        {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},
+        {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED", &runPointerFeedProbe}},
         {201,
          "VORLANE_PROBE_SHADER_CANVAS_WEBGL",
          set,
