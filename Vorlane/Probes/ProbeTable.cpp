@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -439,7 +440,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"ASSET-METADATA", &runAssetMetadataProbe}},
-        {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
+        {193,
+         "VORLANE_PROBE_MEDIA_REALIZER_SWAP",
+         set,
+         0,
+         task,
+         {"MEDIA-REALIZER-SWAP", &runMediaRealizerSwapProbe}},
         {194,
          "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG",
          set,
