@@ -286,8 +286,8 @@ platform::Task<std::int64_t> watchdogFramesInWindow(std::shared_ptr<CanvasPage> 
 platform::Task<bool> waitForCanvasPageLoad(std::shared_ptr<CanvasPage> page,
                                            platform::Duration timeout) {
     auto& executor = page->executor();
-    co_return co_await waitWhileLoading(
-        executor, [page] { return page->isLoading(); }, timeout);
+    std::function<bool()> loading = [page] { return page->isLoading(); };
+    co_return co_await waitWhileLoading(executor, std::move(loading), timeout);
 }
 
 platform::Task<bool> waitForPageGridChange(std::optional<PageGrid> baseline,
