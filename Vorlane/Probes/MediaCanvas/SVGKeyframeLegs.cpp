@@ -1,0 +1,590 @@
+// The keyframe, policy and surface legs of the SVG speed probe, and the canvas helpers they share
+// with its timeline legs.
+#include "Vorlane/Probes/MediaCanvas/SVGKeyframeLegs.h"
+
+#include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
+#include "Hosting/Canvas/CanvasPages.h"
+#include "Hosting/Capture/ScreenStripCapture.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Hosting/Materials/MediaKind.h"
+#include "Hosting/Media/AssetSchemeHandler.h"
+#include "Hosting/Stores/AssetStore.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Text/NumberText.h"
+#include "Platform/UI/CanvasHostView.h"
+#include "Platform/UI/Panel.h"
+#include "Platform/UI/PngEncoding.h"
+#include "Platform/UI/Screens.h"
+#include "Platform/Web/WebCanvasView.h"
+#include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "Vorlane/Probes/BarMedia/OnscreenPanelCapture.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/ProbeEvidence.h"
+#include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Probes/ProbeTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <variant>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr platform::Duration speedSettle = 600ms;
+constexpr platform::Duration loadSettle = 600ms;
+constexpr platform::Duration loadPoll = 25ms;
+constexpr platform::Duration loadTimeout = 5s;
+constexpr platform::Duration mediaSettle = 1200ms;
+constexpr platform::Duration captureGap = 2500ms;
+constexpr double rateTolerance = 0.001;
+constexpr double seekThreshold = 0.05;
+constexpr std::string_view stateOfNothing = "{count:0,running:0,rates:[]}";
+constexpr platform::Size offscreenCanvasSize{320, 60};
+constexpr platform::Size surfaceStripSize{400, 160};
+
+// Keeps what must live as long as the process: a view the legs are done with may still be
+// painting, and a surface window is only ordered out.
+template <typename T> void keepToProcessEnd(std::shared_ptr<T> item) {
+    // Never destroyed: the probe ends the process with _Exit.
+    static auto* kept = new std::vector<std::shared_ptr<void>>();
+    kept->push_back(std::move(item));
+}
+
+std::string floorArguments(std::string_view url) {
+    auto arguments = nlohmann::json::array();
+    arguments.push_back(std::string(url));
+    arguments.push_back(std::string(MediaKindToken::svg));
+    arguments.push_back("fill");
+    arguments.push_back(0.12);
+    arguments.push_back(0.12);
+    arguments.push_back(0.12);
+    arguments.push_back(1.0);
+    return arguments.dump();
+}
+
+// A read of the framed document's "probe-bar": the expression's value for `element`, with `d`
+// its document; `missing` when either is missing.
+std::string probeBarRead(std::string_view value, std::string_view missing) {
+    return "(function(){var d=" + framedDocumentExpression() +
+           ";var e=d?d.getElementById('probe-bar'):null;if(!e){return " + std::string(missing) +
+           ";}var view=d.defaultView||window;return " + std::string(value) + ";})()";
+}
+
+std::optional<double> answerNumber(const std::optional<std::string>& answerJson) {
+    return pageAnswerNumber(answerJson);
+}
+
+std::optional<std::int64_t> answerInteger(const std::optional<std::string>& answerJson) {
+    if (!answerJson) {
+        return std::nullopt;
+    }
+    const auto value = nlohmann::json::parse(*answerJson, nullptr, false);
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e15) {
+            return static_cast<std::int64_t>(number);
+        }
+    }
+    return std::nullopt;
+}
+
+// The surface strip of a screen: 80 points in from its left, its top 40 points below the
+// screen's top, 400 x 160.
+platform::Rect surfaceStrip(const platform::Rect& screen) {
+    return platform::Rect{{screen.minX() + 80, screen.maxY() - 200}, surfaceStripSize};
+}
+
+// The file of legs G to K and whether it is the person's own.
+struct LegFile {
+    std::vector<std::uint8_t> bytes;
+    bool outside = false;
+};
+
+LegFile chooseLegFile(const std::optional<std::filesystem::path>& outsideFile) {
+    if (outsideFile) {
+        if (auto bytes = platform::readFile(*outsideFile)) {
+            return {std::move(*bytes), true};
+        }
+    }
+    const std::string fixture = svgKeyframeFixture();
+    return {std::vector<std::uint8_t>(fixture.begin(), fixture.end()), false};
+}
+
+platform::Task<std::optional<std::string>> stageBytes(std::shared_ptr<AssetStore> store,
+                                                      std::vector<std::uint8_t> bytes) {
+    try {
+        const auto written = co_await store->store(std::move(bytes));
+        co_return written.hash;
+    } catch (const platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+void reportKeyframes(const SVGLegReporter& report, std::string_view name,
+                     const KeyframeJudgement& judgement) {
+    report.criterion(name, judgement.passed, judgement.detail);
+}
+
+// Writes the capture as evidence when a folder is given; a failed write changes nothing.
+void writeStripEvidence(const SVGLegsLaunch& launch, std::string_view name,
+                        const platform::CapturedImage& image) {
+    if (!launch.captureFolder) {
+        return;
+    }
+    if (const auto png = platform::pngBytes(capturedImageBitmap(image))) {
+        (void)writeProbeEvidence(*launch.captureFolder, "svg-speed-" + std::string(name) + ".png",
+                                 *png);
+    }
+}
+
+platform::Task<std::optional<platform::CapturedImage>>
+captureKeyframeStrip(SVGLegsLaunch launch, StripScreen screen, platform::Rect strip,
+                     std::string name) {
+    const std::optional<std::string> nobody;
+    const std::vector<std::int64_t> noWindows;
+    auto outcome =
+        co_await screen_strip::capture(launch.screenCapture, strip, screen, nobody, noWindows);
+    auto* image = std::get_if<platform::CapturedImage>(&outcome);
+    if (!image) {
+        co_return std::nullopt;
+    }
+    writeStripEvidence(launch, name, *image);
+    co_return std::move(*image);
+}
+
+} // namespace
+
+// ---- Texts ----
+
+std::string framedDocumentExpression() {
+    return "(function(){var f=document.getElementById('vorlane-media-frame');"
+           "if(!f||f.tagName!=='IFRAME'){return null;}"
+           "try{return f.contentDocument;}catch(e){return null;}})()";
+}
+
+std::string mediaCanvasBaseURL() {
+    return std::string(AssetSchemeHandler::scheme) + "://" +
+           std::string(BundledMaterialExtension::mediaFormChoice) + "/";
+}
+
+std::string svgKeyframeFixture() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"200\" height=\"80\" viewBox=\"0 0 200 80\">\n"
+           "  <style>@keyframes probe-fade { from { opacity: 1 } to { opacity: 0.1 } } "
+           "#probe-bar { fill: #00c8ff; animation: probe-fade 8s linear infinite }</style>\n"
+           "  <rect id=\"probe-bar\" x=\"0\" y=\"0\" width=\"200\" height=\"80\" "
+           "fill=\"#ff0000\"/>\n"
+           "  <image id=\"probe-art\" x=\"0\" y=\"0\" width=\"60\" height=\"80\" xlink:href=\"" +
+           std::string(onePixelImageAddress()) +
+           "\"/>\n"
+           "</svg>\n";
+}
+
+std::string_view onePixelImageAddress() {
+    return "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
+           "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+}
+
+std::string policyPage(std::string_view policy) {
+    return "<!doctype html><html><head><meta charset=\"utf-8\">" +
+           CanvasContentSecurityPolicy::metaTagFor(policy) + "</head><body></body></html>";
+}
+
+std::string doubleText(double value) {
+    return platform::formatDouble(value);
+}
+
+double roundedToHundredths(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+std::string readingText(const std::optional<double>& reading) {
+    return reading ? doubleText(roundedToHundredths(*reading)) : std::string("unread");
+}
+
+bool seekMoved(const std::vector<std::optional<double>>& readings, double threshold) {
+    if (readings.empty() || !readings.front() || !readings.back()) {
+        return false;
+    }
+    return std::abs(*readings.back() - *readings.front()) > threshold;
+}
+
+// ---- The keyframe state ----
+
+std::string keyframeStateScript() {
+    return "(function(){var d=" + framedDocumentExpression() +
+           ";if(!d||typeof d.getAnimations!=='function'){return " + std::string(stateOfNothing) +
+           ";}var list=d.getAnimations();var running=0;var rates=[];"
+           "list.forEach(function(a){if(a.playState==='running'){running+=1;}"
+           "rates.push(a.playbackRate);});"
+           "return {count:list.length,running:running,rates:rates};})()";
+}
+
+KeyframeState parseKeyframeState(const std::optional<std::string>& answerJson) {
+    KeyframeState state;
+    if (!answerJson) {
+        return state;
+    }
+    const auto value = nlohmann::json::parse(*answerJson, nullptr, false);
+    if (!value.is_object()) {
+        return state;
+    }
+    const auto integer = [&value](const char* key) -> std::int64_t {
+        const auto found = value.find(key);
+        if (found == value.end()) {
+            return 0;
+        }
+        return answerInteger(found->dump()).value_or(0);
+    };
+    state.count = integer("count");
+    state.running = integer("running");
+    const auto rates = value.find("rates");
+    if (rates != value.end() && rates->is_array()) {
+        for (const auto& rate : *rates) {
+            if (!rate.is_number() || !std::isfinite(rate.get<double>())) {
+                state.rates.clear();
+                break;
+            }
+            state.rates.push_back(rate.get<double>());
+        }
+    }
+    return state;
+}
+
+namespace {
+
+std::string runningText(const KeyframeState& state) {
+    return "running=" + std::to_string(state.running) + " of " + std::to_string(state.count);
+}
+
+} // namespace
+
+KeyframeJudgement judgeKeyframesHeld(const KeyframeState& state) {
+    return {state.count > 0 && state.running == 0, runningText(state)};
+}
+
+KeyframeJudgement judgeKeyframesAtRate(const KeyframeState& state, double rate) {
+    double shown = state.lastRate();
+    double farthest = state.rates.empty() ? 0.0 : std::abs(shown - rate);
+    for (const double each : state.rates) {
+        if (std::abs(each - rate) > farthest) {
+            farthest = std::abs(each - rate);
+            shown = each;
+        }
+    }
+    // Every animation must carry the rate, and there must be a rate for each of them.
+    const bool everyRate = !state.rates.empty() &&
+                           static_cast<std::int64_t>(state.rates.size()) == state.count &&
+                           farthest < rateTolerance;
+    const bool passed = state.count >= 1 && state.running == state.count && everyRate;
+    return {passed, runningText(state) + " rate=" + doubleText(shown)};
+}
+
+int centreGreen(const platform::CapturedImage& image) {
+    if (image.rgba.empty() || image.width < 1 || image.height < 1) {
+        return -1;
+    }
+    const std::size_t bytesPerRow = std::size_t(image.width) * 4;
+    const std::size_t offset =
+        std::size_t(image.height / 2) * bytesPerRow + std::size_t(image.width / 2) * 4 + 1;
+    if (offset >= image.rgba.size()) {
+        return -1;
+    }
+    return image.rgba[offset];
+}
+
+bool surfaceChanged(int firstGreen, int secondGreen) {
+    return std::abs(firstGreen - secondGreen) > 2;
+}
+
+std::string surfaceChangeDetail(int firstGreen, int secondGreen) {
+    return "mid-strip green " + std::to_string(firstGreen) + " then " +
+           std::to_string(secondGreen) + ", difference " +
+           std::to_string(std::abs(firstGreen - secondGreen));
+}
+
+// ---- The canvas helpers ----
+
+std::shared_ptr<platform::WebCanvasView> makeOffscreenCanvasView(const AssetStore& store,
+                                                                 std::string hash) {
+    platform::assertMainThread("makeOffscreenCanvasView");
+    auto view = makeShippedCanvasView(store.directory(), std::set<std::string>{std::move(hash)});
+    if (view) {
+        view->setCanvasSize(offscreenCanvasSize, 1.0);
+        keepToProcessEnd(view);
+    }
+    return view;
+}
+
+platform::Task<void> setCanvasPlaybackSpeed(std::shared_ptr<CanvasPage> page, double percent) {
+    if (page) {
+        auto arguments = nlohmann::json::array();
+        arguments.push_back(percent);
+        const auto ignored = co_await page->call(
+            "(function(percent){window.__vorlaneSetPlaybackSpeed(percent);return true;})",
+            arguments.dump());
+        (void)ignored;
+        co_await probePause(page->executor(), speedSettle);
+    }
+}
+
+platform::Task<void> waitForCanvasLoad(std::shared_ptr<platform::WebCanvasView> view,
+                                       std::uint64_t loadsBefore, platform::Duration timeout,
+                                       platform::Executor* executor) {
+    const auto deadline = executor->now() + timeout;
+    while (view && (view->isLoading() || view->loadsFinished() <= loadsBefore) &&
+           executor->now() < deadline) {
+        co_await probePause(*executor, loadPoll);
+    }
+    co_await probePause(*executor, loadSettle);
+}
+
+platform::Task<void> showSVGOnCanvas(std::shared_ptr<platform::WebCanvasView> view,
+                                     std::shared_ptr<CanvasPage> page, std::string hash) {
+    if (!view || !page) {
+        co_return;
+    }
+    const std::string base = mediaCanvasBaseURL();
+    const auto before = view->loadsFinished();
+    view->loadHtml(MediaCanvasDocument::html(), base);
+    co_await waitForCanvasLoad(view, before, loadTimeout, &page->executor());
+    const auto ignored = co_await page->call(
+        "(function(url,kind,fill,r,g,b,a){window.__vorlaneSetMedia(url,kind,fill,r,g,b,a);"
+        "return true;})",
+        floorArguments(base + hash));
+    (void)ignored;
+    co_await probePause(page->executor(), mediaSettle);
+}
+
+platform::Task<std::string> loadImageUnderPolicy(std::string policy,
+                                                 std::filesystem::path storeFolder,
+                                                 platform::Executor* executor) {
+    platform::assertMainThread("loadImageUnderPolicy");
+    const auto view = makeShippedCanvasView(storeFolder, {});
+    const auto page = view ? bridgedCanvasPage(view, *executor) : nullptr;
+    if (!page) {
+        co_return "unreadable";
+    }
+    keepToProcessEnd(view);
+    const auto before = view->loadsFinished();
+    view->loadHtml(policyPage(policy), std::string(AssetSchemeHandler::scheme) +
+                                           "://svg-speed-probe/");
+    co_await waitForCanvasLoad(view, before, loadTimeout, executor);
+    auto arguments = nlohmann::json::array();
+    arguments.push_back(std::string(onePixelImageAddress()));
+    const auto answer = co_await page->call(
+        "(function(src){return new Promise(function(resolve){var image=new Image();"
+        "image.addEventListener('load',function(){resolve('loaded');});"
+        "image.addEventListener('error',function(){resolve('error');});"
+        "image.src=src;setTimeout(function(){resolve('timeout');},2000);});})",
+        arguments.dump());
+    co_return containmentAnswerText(answer).value_or("unreadable");
+}
+
+platform::Task<KeyframeState> readKeyframeState(std::shared_ptr<CanvasPage> page) {
+    if (!page) {
+        co_return KeyframeState{};
+    }
+    const auto answer = co_await page->evaluate(keyframeStateScript());
+    co_return parseKeyframeState(answer);
+}
+
+platform::Task<std::vector<std::optional<double>>>
+seekKeyframes(std::shared_ptr<CanvasPage> page, std::vector<double> milliseconds) {
+    std::vector<std::optional<double>> readings;
+    if (!page) {
+        co_return readings;
+    }
+    const std::string seek = "(function(milliseconds){var d=" + framedDocumentExpression() +
+                             ";if(d&&typeof d.getAnimations==='function'){"
+                             "d.getAnimations().forEach(function(a){"
+                             "try{a.pause();a.currentTime=milliseconds;}catch(e){}});}"
+                             "return true;})";
+    const std::string opacity = probeBarRead("parseFloat(view.getComputedStyle(e).opacity)", "null");
+    for (const double value : milliseconds) {
+        auto arguments = nlohmann::json::array();
+        arguments.push_back(value);
+        const auto ignored = co_await page->call(seek, arguments.dump());
+        (void)ignored;
+        const auto answer = co_await page->evaluate(opacity);
+        readings.push_back(answerNumber(answer));
+    }
+    co_return readings;
+}
+
+SVGLegsLaunch svgLegsLaunch(const ProbeRun& run) {
+    SVGLegsLaunch launch;
+    launch.executor = run.executor;
+    launch.allowsOnscreen = probeAllowsOnscreen(run.launch);
+    launch.screenCapture = run.desktop.screenCapture;
+    if (const auto folder = run.launch.variable(svgSpeedCaptureDirVariable)) {
+        launch.captureFolder = std::filesystem::path(*folder);
+    }
+    if (const auto file = run.launch.variable(svgSpeedFileVariable)) {
+        launch.outsideFile = std::filesystem::path(*file);
+    }
+    return launch;
+}
+
+platform::Task<void> runSVGKeyframeLegs(std::shared_ptr<AssetStore> store, SVGLegReporter report,
+                                        SVGLegsLaunch launch) {
+    platform::assertMainThread("runSVGKeyframeLegs");
+    namespace criterion = SVGKeyframeCriterion;
+    auto* executor = launch.executor;
+
+    enterProbeLeg("leg-f");
+    const std::string person = co_await loadImageUnderPolicy(
+        std::string(CanvasContentSecurityPolicy::personSuppliedValue), store->directory(),
+        executor);
+    const std::string program = co_await loadImageUnderPolicy(
+        std::string(CanvasContentSecurityPolicy::value), store->directory(), executor);
+    report.criterion(criterion::personPolicy, person == "loaded", "reported " + person);
+    report.criterion(criterion::programPolicy, program == "error", "reported " + program);
+
+    enterProbeLeg("leg-g");
+    auto file = chooseLegFile(launch.outsideFile);
+    const bool outside = file.outside;
+    const auto staged = co_await stageBytes(store, std::move(file.bytes));
+    if (!staged) {
+        report.criterion(criterion::staged, false, "the store refused it");
+        co_return;
+    }
+    const std::string hash = *staged;
+    const auto view = makeOffscreenCanvasView(*store, hash);
+    const auto page = view ? bridgedCanvasPage(view, *executor) : nullptr;
+    co_await showSVGOnCanvas(view, page, hash);
+
+    if (outside) {
+        report.unmeasured(criterion::inlineStyle, outsideFileReason);
+    } else {
+        std::optional<std::string> answer;
+        if (page) {
+            answer = co_await page->evaluate(
+                probeBarRead("view.getComputedStyle(e).fill", "'no-framed-element'"));
+        }
+        const auto fill = containmentAnswerText(answer);
+        report.criterion(criterion::inlineStyle, fill == "rgb(0, 200, 255)",
+                         "computed fill reads " + fill.value_or("unreadable") +
+                             ", the base attribute is rgb(255, 0, 0)");
+    }
+
+    enterProbeLeg("leg-h");
+    const std::string countScript = "(function(){var d=" + framedDocumentExpression() +
+                                    ";if(!d||typeof d.getAnimations!=='function'){return 0;}"
+                                    "return d.getAnimations().length;})()";
+    std::optional<std::string> countAnswer;
+    if (page) {
+        countAnswer = co_await page->evaluate(countScript);
+    }
+    const auto count = answerInteger(countAnswer);
+    report.criterion(criterion::registers, count && *count > 0,
+                     "animations=" + (count ? std::to_string(*count) : std::string("unreadable")));
+
+    enterProbeLeg("leg-i");
+    co_await setCanvasPlaybackSpeed(page, 0);
+    const auto held = co_await readKeyframeState(page);
+    reportKeyframes(report, criterion::zeroHolds, judgeKeyframesHeld(held));
+    co_await setCanvasPlaybackSpeed(page, 50);
+    const auto half = co_await readKeyframeState(page);
+    reportKeyframes(report, criterion::halfHalves, judgeKeyframesAtRate(half, 0.5));
+    co_await setCanvasPlaybackSpeed(page, 100);
+    const auto full = co_await readKeyframeState(page);
+    reportKeyframes(report, criterion::topRestores, judgeKeyframesAtRate(full, 1.0));
+
+    enterProbeLeg("leg-j");
+    if (outside) {
+        report.unmeasured(criterion::seekMoves, outsideFileReason);
+    } else {
+        std::vector<double> seekTo{0.0, 4000.0};
+        const auto readings = co_await seekKeyframes(page, std::move(seekTo));
+        const std::optional<double> first =
+            readings.empty() ? std::nullopt : readings.front();
+        const std::optional<double> last = readings.empty() ? std::nullopt : readings.back();
+        report.criterion(criterion::seekMoves, seekMoved(readings, seekThreshold),
+                         "computed opacity " + readingText(first) + " then " + readingText(last));
+    }
+
+    enterProbeLeg("leg-k");
+    co_await runSurfaceChangeLeg(store, hash, report, launch);
+}
+
+platform::Task<void> runSurfaceChangeLeg(std::shared_ptr<AssetStore> store, std::string hash,
+                                         SVGLegReporter report, SVGLegsLaunch launch) {
+    platform::assertMainThread("runSurfaceChangeLeg");
+    namespace criterion = SVGKeyframeCriterion;
+    const platform::QtScreens screens;
+    const auto mainScreen = screens.main();
+    if (!launch.allowsOnscreen || !mainScreen) {
+        report.unmeasured(criterion::surfaceChanges, noOnscreenReason);
+        co_return;
+    }
+    bool capturable = false;
+    if (launch.screenCapture) {
+        capturable = co_await screen_strip::canCapture(launch.screenCapture);
+    }
+    if (!capturable) {
+        report.unmeasured(criterion::surfaceChanges, noShareableDisplayReason);
+        co_return;
+    }
+    const platform::Rect strip = surfaceStrip(mainScreen->frame);
+    const auto view =
+        makeShippedCanvasView(store->directory(), std::set<std::string>{std::string(hash)});
+    const auto page = view ? bridgedCanvasPage(view, *launch.executor) : nullptr;
+    if (!page) {
+        report.unmeasured(criterion::surfaceChanges, captureAbsentReason);
+        co_return;
+    }
+    keepToProcessEnd(view);
+    view->setCanvasSize(surfaceStripSize, mainScreen->backingScale);
+    // The surface as the bar shows one: the canvas's pictures in a canvas view, the only view of
+    // a floating window over the strip.
+    platform::PanelStyle style;
+    style.level = platform::WindowLevel::floating;
+    style.opaque = true;
+    auto window = std::make_shared<platform::Panel>(style, strip);
+    auto host =
+        std::make_shared<platform::CanvasHostView>(platform::Rect{{0, 0}, surfaceStripSize});
+    host->setSource(view);
+    window->contentView()->addSubview(host);
+    window->setFrame(strip);
+    window->orderFront();
+    window->display();
+    keepToProcessEnd(window);
+    keepToProcessEnd(host);
+
+    co_await showSVGOnCanvas(view, page, hash);
+    co_await setCanvasPlaybackSpeed(page, 100);
+    co_await probePause(*launch.executor, speedSettle);
+    const StripScreen stripScreen = co_await stripScreenFor(launch.screenCapture, *mainScreen);
+    window->display();
+    const auto first = co_await captureKeyframeStrip(launch, stripScreen, strip, "keyframe-first");
+    co_await probePause(*launch.executor, captureGap);
+    window->display();
+    const auto second =
+        co_await captureKeyframeStrip(launch, stripScreen, strip, "keyframe-second");
+    window->orderOut();
+    if (!first || !second) {
+        report.unmeasured(criterion::surfaceChanges, captureAbsentReason);
+        co_return;
+    }
+    const int g1 = centreGreen(*first);
+    const int g2 = centreGreen(*second);
+    report.criterion(criterion::surfaceChanges, surfaceChanged(g1, g2), surfaceChangeDetail(g1, g2));
+}
+
+} // namespace vorlane::probes
