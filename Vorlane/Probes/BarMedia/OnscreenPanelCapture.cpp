@@ -50,9 +50,8 @@ platform::Task<std::optional<T>> readWhileShowing(PanelOnScreen panel,
     }
 }
 
-} // namespace
-
-platform::Bitmap capturedImageBitmap(const platform::CapturedImage& image) {
+// The capture's picture as the kit's bitmap words, for its PNG.
+platform::Bitmap bitmapOf(const platform::CapturedImage& image) {
     auto bitmap = platform::Bitmap::blank(image.width, image.height, 1.0);
     const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
     for (std::size_t index = 0; index < count && index * 4 + 3 < image.rgba.size(); ++index) {
@@ -83,8 +82,6 @@ platform::Task<StripScreen> stripScreenFor(std::shared_ptr<platform::ScreenCaptu
     }
     co_return strip;
 }
-
-namespace {
 
 platform::Task<ScreenStripOutcome>
 captureControllerStrip(std::weak_ptr<BarController> weak,
@@ -290,7 +287,7 @@ platform::Task<ScreenStripOutcome> capturePanelStrip(PanelOnScreen panel, std::s
     auto outcome = co_await panel.captureStrip();
     if (folder) {
         if (const auto* image = std::get_if<platform::CapturedImage>(&outcome)) {
-            if (const auto png = platform::pngBytes(capturedImageBitmap(*image))) {
+            if (const auto png = platform::pngBytes(bitmapOf(*image))) {
                 (void)writeProbeEvidence(*folder, panelEvidenceFileName(captureName), *png);
             }
         }

@@ -12,8 +12,6 @@
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
-#include "Platform/UI/Bitmap.h"
-#include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 
@@ -117,13 +115,6 @@ std::optional<platform::Rect> panelStripRect(const BarController& controller);
 std::string absenceText(ScreenStripAbsence absence);
 // "bar-media-canvas-<name>.png".
 std::string panelEvidenceFileName(std::string_view captureName);
-
-// The capture's picture as the kit's bitmap words, for its PNG.
-platform::Bitmap capturedImageBitmap(const platform::CapturedImage& image);
-// The screen a strip on `screen` lies on, with the display number screen capture gives the
-// display of the screen's pixel size (none when capture is off, suppressed or finds none).
-platform::Task<StripScreen> stripScreenFor(std::shared_ptr<platform::ScreenCapture> capture,
-                                           platform::Screen screen);
 
 // Nine colours of a capture at one sixth, one half and five sixths of each side, rows from the
 // top; none where a point lies outside it.
