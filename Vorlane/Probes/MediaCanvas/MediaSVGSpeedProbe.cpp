@@ -11,6 +11,7 @@
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/MediaCanvas/MediaCanvasProbeKit.h"
 #include "Vorlane/Probes/MediaCanvas/SVGKeyframeLegs.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace vorlane::probes {
@@ -33,7 +35,6 @@ constexpr platform::Duration sampleWindow = 1s;
 constexpr platform::Duration mediaSettle = 600ms;
 constexpr platform::Duration rootWait = 5s;
 constexpr platform::Duration rootPoll = 100ms;
-constexpr platform::Duration loadTimeout = 5s;
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {
     std::string text;
@@ -113,14 +114,6 @@ bool timelineSeekMoved(const std::vector<std::optional<double>>& readings) {
     return seekMoved(readings, 0.01);
 }
 
-std::string svgSpeedLogEntry(std::string_view name, bool passed, std::string_view detail) {
-    std::string entry = std::string(name) + "=" + flag(passed);
-    if (!detail.empty()) {
-        entry += " (" + std::string(detail) + ")";
-    }
-    return entry;
-}
-
 SVGSpeedVerdict svgSpeedVerdict(const std::vector<std::string>& failures,
                                 const std::vector<std::string>& unmeasured,
                                 const std::vector<std::string>& log) {
@@ -144,9 +137,8 @@ struct SVGSpeedRun {
 
     ProbeRun probe;
     ProbeReport report;
-    std::vector<std::string> log;
     std::shared_ptr<AssetStore> store;
-    std::shared_ptr<platform::WebCanvasView> view;
+    MediaProbeCanvas canvas;
     std::shared_ptr<CanvasPage> page;
 
     platform::Executor& executor() const { return *probe.executor; }
@@ -155,8 +147,7 @@ struct SVGSpeedRun {
 // Prints the criterion line, keeps a failed name in the failure list and the entry in the log.
 void reportSVGSpeedCriterion(SVGSpeedRun* run, std::string_view name, bool passed,
                              std::string_view detail) {
-    run->report.criterion(name, passed, detail);
-    run->log.push_back(svgSpeedLogEntry(name, passed, detail));
+    reportProbeCriterionWithRecord(run->report, name, passed, detail);
 }
 
 SVGLegReporter legReporter(std::shared_ptr<SVGSpeedRun> run) {
@@ -165,7 +156,7 @@ SVGLegReporter legReporter(std::shared_ptr<SVGSpeedRun> run) {
         reportSVGSpeedCriterion(run.get(), name, passed, detail);
     };
     reporter.unmeasured = [run](std::string_view name, std::string_view reason) {
-        run->report.unmeasured(name, reason);
+        reportProbeCriterionUnmeasured(run->report, name, reason);
     };
     return reporter;
 }
@@ -228,7 +219,7 @@ void reportHeld(SVGSpeedRun* run, std::string_view name, const TimelineSample& s
 void reportDriven(SVGSpeedRun* run, std::string_view name, const TimelineSample& sample) {
     const auto judgement = judgeDrivenTimeline(sample);
     if (judgement.kind == DrivenJudgement::Kind::unmeasured) {
-        run->report.unmeasured(name, judgement.text);
+        reportProbeCriterionUnmeasured(run->report, name, judgement.text);
         return;
     }
     reportSVGSpeedCriterion(run, name, judgement.kind == DrivenJudgement::Kind::held,
@@ -258,17 +249,15 @@ platform::Task<bool> stageAndShow(SVGSpeedRun* run) {
         run->report.failEarly(tag, "could not stage the SVG fixture");
         co_return false;
     }
-    run->view = makeOffscreenCanvasView(*run->store, *hash);
-    run->page = run->view ? bridgedCanvasPage(run->view, run->executor()) : nullptr;
-    if (!run->page) {
+    run->canvas =
+        makeMediaProbeCanvas(folder, std::set<std::string>{*hash}, run->executor());
+    run->page = run->canvas.page;
+    if (!run->canvas) {
         reportSVGSpeedCriterion(run, criterion::pageLoaded, false, {});
         run->report.failEarly(tag, "the media page never loaded");
         co_return false;
     }
-    const std::string base = mediaCanvasBaseURL();
-    const auto before = run->view->loadsFinished();
-    run->view->loadHtml(MediaCanvasDocument::html(), base);
-    co_await waitForCanvasLoad(run->view, before, loadTimeout, run->probe.executor);
+    co_await loadCanvasPage(run->canvas);
 
     const auto ready = co_await run->page->evaluate(
         "document.readyState === 'complete' && typeof window.__vorlaneSetMedia === 'function' && "
@@ -280,19 +269,10 @@ platform::Task<bool> stageAndShow(SVGSpeedRun* run) {
         co_return false;
     }
 
-    auto arguments = nlohmann::json::array();
-    arguments.push_back(base + *hash);
-    arguments.push_back(std::string(MediaKindToken::svg));
-    arguments.push_back("fill");
-    arguments.push_back(0.12);
-    arguments.push_back(0.12);
-    arguments.push_back(0.12);
-    arguments.push_back(1.0);
-    const auto ignored = co_await run->page->call(
-        "(function(url,kind,fill,r,g,b,a){window.__vorlaneSetMedia(url,kind,fill,r,g,b,a);"
-        "return true;})",
-        arguments.dump());
-    (void)ignored;
+    std::string url = mediaAssetAddress(*hash);
+    std::string kind(MediaKindToken::svg);
+    co_await callSetMedia(run->page, std::move(url), std::move(kind), "fill", 0.12, 0.12, 0.12,
+                          1.0);
     co_await probePause(run->executor(), mediaSettle);
 
     const auto deadline = run->executor().now() + rootWait;
@@ -364,7 +344,8 @@ platform::Task<void> run(ProbeRun probe) {
     co_await timelineLegs(state.get());
     co_await runSVGKeyframeLegs(state->store, legReporter(state), svgLegsLaunch(state->probe));
     const auto verdict = svgSpeedVerdict(state->report.failures(),
-                                         state->report.unmeasuredCriteria(), state->log);
+                                         state->report.unmeasuredCriteria(),
+                                         state->report.evidence());
     if (verdict.failuresLine) {
         state->report.fact(*verdict.failuresLine);
     }

@@ -88,10 +88,8 @@ DrivenJudgement judgeDrivenTimeline(const TimelineSample& sample);
 std::string seekDetail(const std::vector<std::optional<double>>& readings);
 bool timelineSeekMoved(const std::vector<std::optional<double>>& readings);
 
-// The result-log entry: "<name>=true|false", then " (<detail>)" when the detail is not empty.
-std::string svgSpeedLogEntry(std::string_view name, bool passed, std::string_view detail);
-
-// The failures line (none without failures), the final line and the exit status. A pass that
+// The failures line (none without failures), the final line and the exit status; `log` holds
+// the report's records ("<name>=true|false" and " (<detail>)"), in report order. A pass that
 // left criteria unmeasured names them ("unmeasured=<names joined by ,> ") before the log.
 struct SVGSpeedVerdict {
     std::optional<std::string> failuresLine;

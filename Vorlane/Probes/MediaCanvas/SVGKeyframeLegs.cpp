@@ -3,25 +3,16 @@
 #include "Vorlane/Probes/MediaCanvas/SVGKeyframeLegs.h"
 
 #include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
-#include "Hosting/Canvas/CanvasPages.h"
-#include "Hosting/Capture/ScreenStripCapture.h"
-#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Materials/MediaKind.h"
 #include "Hosting/Media/AssetSchemeHandler.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/NumberText.h"
-#include "Platform/UI/CanvasHostView.h"
-#include "Platform/UI/Panel.h"
-#include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/Screens.h"
-#include "Platform/Web/WebCanvasView.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
-#include "Vorlane/Probes/BarMedia/OnscreenPanelCapture.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
-#include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
@@ -41,15 +32,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr platform::Duration speedSettle = 600ms;
-constexpr platform::Duration loadSettle = 600ms;
-constexpr platform::Duration loadPoll = 25ms;
-constexpr platform::Duration loadTimeout = 5s;
 constexpr platform::Duration mediaSettle = 1200ms;
 constexpr platform::Duration captureGap = 2500ms;
 constexpr double rateTolerance = 0.001;
 constexpr double seekThreshold = 0.05;
 constexpr std::string_view stateOfNothing = "{count:0,running:0,rates:[]}";
-constexpr platform::Size offscreenCanvasSize{320, 60};
 constexpr platform::Size surfaceStripSize{400, 160};
 
 // Keeps what must live as long as the process: a view the legs are done with may still be
@@ -58,18 +45,6 @@ template <typename T> void keepToProcessEnd(std::shared_ptr<T> item) {
     // Never destroyed: the probe ends the process with _Exit.
     static auto* kept = new std::vector<std::shared_ptr<void>>();
     kept->push_back(std::move(item));
-}
-
-std::string floorArguments(std::string_view url) {
-    auto arguments = nlohmann::json::array();
-    arguments.push_back(std::string(url));
-    arguments.push_back(std::string(MediaKindToken::svg));
-    arguments.push_back("fill");
-    arguments.push_back(0.12);
-    arguments.push_back(0.12);
-    arguments.push_back(0.12);
-    arguments.push_back(1.0);
-    return arguments.dump();
 }
 
 // A read of the framed document's "probe-bar": the expression's value for `element`, with `d`
@@ -140,33 +115,6 @@ void reportKeyframes(const SVGLegReporter& report, std::string_view name,
     report.criterion(name, judgement.passed, judgement.detail);
 }
 
-// Writes the capture as evidence when a folder is given; a failed write changes nothing.
-void writeStripEvidence(const SVGLegsLaunch& launch, std::string_view name,
-                        const platform::CapturedImage& image) {
-    if (!launch.captureFolder) {
-        return;
-    }
-    if (const auto png = platform::pngBytes(capturedImageBitmap(image))) {
-        (void)writeProbeEvidence(*launch.captureFolder, "svg-speed-" + std::string(name) + ".png",
-                                 *png);
-    }
-}
-
-platform::Task<std::optional<platform::CapturedImage>>
-captureKeyframeStrip(SVGLegsLaunch launch, StripScreen screen, platform::Rect strip,
-                     std::string name) {
-    const std::optional<std::string> nobody;
-    const std::vector<std::int64_t> noWindows;
-    auto outcome =
-        co_await screen_strip::capture(launch.screenCapture, strip, screen, nobody, noWindows);
-    auto* image = std::get_if<platform::CapturedImage>(&outcome);
-    if (!image) {
-        co_return std::nullopt;
-    }
-    writeStripEvidence(launch, name, *image);
-    co_return std::move(*image);
-}
-
 } // namespace
 
 // ---- Texts ----
@@ -175,11 +123,6 @@ std::string framedDocumentExpression() {
     return "(function(){var f=document.getElementById('vorlane-media-frame');"
            "if(!f||f.tagName!=='IFRAME'){return null;}"
            "try{return f.contentDocument;}catch(e){return null;}})()";
-}
-
-std::string mediaCanvasBaseURL() {
-    return std::string(AssetSchemeHandler::scheme) + "://" +
-           std::string(BundledMaterialExtension::mediaFormChoice) + "/";
 }
 
 std::string svgKeyframeFixture() {
@@ -295,19 +238,6 @@ KeyframeJudgement judgeKeyframesAtRate(const KeyframeState& state, double rate) 
     return {passed, runningText(state) + " rate=" + doubleText(shown)};
 }
 
-int centreGreen(const platform::CapturedImage& image) {
-    if (image.rgba.empty() || image.width < 1 || image.height < 1) {
-        return -1;
-    }
-    const std::size_t bytesPerRow = std::size_t(image.width) * 4;
-    const std::size_t offset =
-        std::size_t(image.height / 2) * bytesPerRow + std::size_t(image.width / 2) * 4 + 1;
-    if (offset >= image.rgba.size()) {
-        return -1;
-    }
-    return image.rgba[offset];
-}
-
 bool surfaceChanged(int firstGreen, int secondGreen) {
     return std::abs(firstGreen - secondGreen) > 2;
 }
@@ -320,74 +250,39 @@ std::string surfaceChangeDetail(int firstGreen, int secondGreen) {
 
 // ---- The canvas helpers ----
 
-std::shared_ptr<platform::WebCanvasView> makeOffscreenCanvasView(const AssetStore& store,
-                                                                 std::string hash) {
-    platform::assertMainThread("makeOffscreenCanvasView");
-    auto view = makeShippedCanvasView(store.directory(), std::set<std::string>{std::move(hash)});
-    if (view) {
-        view->setCanvasSize(offscreenCanvasSize, 1.0);
-        keepToProcessEnd(view);
-    }
-    return view;
-}
-
 platform::Task<void> setCanvasPlaybackSpeed(std::shared_ptr<CanvasPage> page, double percent) {
     if (page) {
-        auto arguments = nlohmann::json::array();
-        arguments.push_back(percent);
-        const auto ignored = co_await page->call(
-            "(function(percent){window.__vorlaneSetPlaybackSpeed(percent);return true;})",
-            arguments.dump());
-        (void)ignored;
+        co_await pushPlaybackSpeed(page, percent);
         co_await probePause(page->executor(), speedSettle);
     }
 }
 
-platform::Task<void> waitForCanvasLoad(std::shared_ptr<platform::WebCanvasView> view,
-                                       std::uint64_t loadsBefore, platform::Duration timeout,
-                                       platform::Executor* executor) {
-    const auto deadline = executor->now() + timeout;
-    while (view && (view->isLoading() || view->loadsFinished() <= loadsBefore) &&
-           executor->now() < deadline) {
-        co_await probePause(*executor, loadPoll);
-    }
-    co_await probePause(*executor, loadSettle);
-}
-
-platform::Task<void> showSVGOnCanvas(std::shared_ptr<platform::WebCanvasView> view,
-                                     std::shared_ptr<CanvasPage> page, std::string hash) {
-    if (!view || !page) {
+platform::Task<void> showSVGOnCanvas(MediaProbeCanvas canvas, std::string hash) {
+    if (!canvas) {
         co_return;
     }
-    const std::string base = mediaCanvasBaseURL();
-    const auto before = view->loadsFinished();
-    view->loadHtml(MediaCanvasDocument::html(), base);
-    co_await waitForCanvasLoad(view, before, loadTimeout, &page->executor());
-    const auto ignored = co_await page->call(
-        "(function(url,kind,fill,r,g,b,a){window.__vorlaneSetMedia(url,kind,fill,r,g,b,a);"
-        "return true;})",
-        floorArguments(base + hash));
-    (void)ignored;
-    co_await probePause(page->executor(), mediaSettle);
+    co_await loadCanvasPage(canvas);
+    std::string url = mediaAssetAddress(hash);
+    std::string kind(MediaKindToken::svg);
+    co_await callSetMedia(canvas.page, std::move(url), std::move(kind), "fill", 0.12, 0.12, 0.12,
+                          1.0);
+    co_await probePause(canvas.page->executor(), mediaSettle);
 }
 
 platform::Task<std::string> loadImageUnderPolicy(std::string policy,
                                                  std::filesystem::path storeFolder,
                                                  platform::Executor* executor) {
     platform::assertMainThread("loadImageUnderPolicy");
-    const auto view = makeShippedCanvasView(storeFolder, {});
-    const auto page = view ? bridgedCanvasPage(view, *executor) : nullptr;
-    if (!page) {
+    const auto canvas = makeMediaProbeCanvas(std::move(storeFolder), {}, *executor);
+    if (!canvas) {
         co_return "unreadable";
     }
-    keepToProcessEnd(view);
-    const auto before = view->loadsFinished();
-    view->loadHtml(policyPage(policy), std::string(AssetSchemeHandler::scheme) +
-                                           "://svg-speed-probe/");
-    co_await waitForCanvasLoad(view, before, loadTimeout, executor);
+    keepToProcessEnd(canvas.view);
+    std::string base = std::string(AssetSchemeHandler::scheme) + "://svg-speed-probe/";
+    co_await loadProbePage(canvas, policyPage(policy), std::move(base));
     auto arguments = nlohmann::json::array();
     arguments.push_back(std::string(onePixelImageAddress()));
-    const auto answer = co_await page->call(
+    const auto answer = co_await canvas.page->call(
         "(function(src){return new Promise(function(resolve){var image=new Image();"
         "image.addEventListener('load',function(){resolve('loaded');});"
         "image.addEventListener('error',function(){resolve('error');});"
@@ -465,9 +360,11 @@ platform::Task<void> runSVGKeyframeLegs(std::shared_ptr<AssetStore> store, SVGLe
         co_return;
     }
     const std::string hash = *staged;
-    const auto view = makeOffscreenCanvasView(*store, hash);
-    const auto page = view ? bridgedCanvasPage(view, *executor) : nullptr;
-    co_await showSVGOnCanvas(view, page, hash);
+    const auto canvas =
+        makeMediaProbeCanvas(store->directory(), std::set<std::string>{hash}, *executor);
+    keepToProcessEnd(canvas.view);
+    const auto page = canvas.page;
+    co_await showSVGOnCanvas(canvas, hash);
 
     if (outside) {
         report.unmeasured(criterion::inlineStyle, outsideFileReason);
@@ -533,57 +430,41 @@ platform::Task<void> runSurfaceChangeLeg(std::shared_ptr<AssetStore> store, std:
         report.unmeasured(criterion::surfaceChanges, noOnscreenReason);
         co_return;
     }
-    bool capturable = false;
-    if (launch.screenCapture) {
-        capturable = co_await screen_strip::canCapture(launch.screenCapture);
-    }
+    const bool capturable = co_await canCaptureSurfaceStrips(launch.screenCapture);
     if (!capturable) {
         report.unmeasured(criterion::surfaceChanges, noShareableDisplayReason);
         co_return;
     }
     const platform::Rect strip = surfaceStrip(mainScreen->frame);
-    const auto view =
-        makeShippedCanvasView(store->directory(), std::set<std::string>{std::string(hash)});
-    const auto page = view ? bridgedCanvasPage(view, *launch.executor) : nullptr;
-    if (!page) {
+    const auto canvas = makeMediaProbeCanvas(
+        store->directory(), std::set<std::string>{std::string(hash)}, *launch.executor,
+        surfaceStripSize);
+    if (!canvas) {
         report.unmeasured(criterion::surfaceChanges, captureAbsentReason);
         co_return;
     }
-    keepToProcessEnd(view);
-    view->setCanvasSize(surfaceStripSize, mainScreen->backingScale);
-    // The surface as the bar shows one: the canvas's pictures in a canvas view, the only view of
-    // a floating window over the strip.
-    platform::PanelStyle style;
-    style.level = platform::WindowLevel::floating;
-    style.opaque = true;
-    auto window = std::make_shared<platform::Panel>(style, strip);
-    auto host =
-        std::make_shared<platform::CanvasHostView>(platform::Rect{{0, 0}, surfaceStripSize});
-    host->setSource(view);
-    window->contentView()->addSubview(host);
-    window->setFrame(strip);
-    window->orderFront();
-    window->display();
+    keepToProcessEnd(canvas.view);
+    // The surface as the bar shows one: the canvas's pictures in the only view of a floating
+    // window over the strip. It is only ordered out at the end.
+    auto window = std::make_shared<OnscreenCanvasWindow>(canvas.view, strip, true);
     keepToProcessEnd(window);
-    keepToProcessEnd(host);
-
-    co_await showSVGOnCanvas(view, page, hash);
-    co_await setCanvasPlaybackSpeed(page, 100);
+    co_await showSVGOnCanvas(canvas, hash);
+    co_await setCanvasPlaybackSpeed(canvas.page, 100);
     co_await probePause(*launch.executor, speedSettle);
-    const StripScreen stripScreen = co_await stripScreenFor(launch.screenCapture, *mainScreen);
-    window->display();
-    const auto first = co_await captureKeyframeStrip(launch, stripScreen, strip, "keyframe-first");
+    const auto first = co_await captureSurfaceStrip(launch.screenCapture, strip,
+                                                    launch.captureFolder,
+                                                    "svg-speed-keyframe-first.png");
     co_await probePause(*launch.executor, captureGap);
-    window->display();
-    const auto second =
-        co_await captureKeyframeStrip(launch, stripScreen, strip, "keyframe-second");
+    const auto second = co_await captureSurfaceStrip(launch.screenCapture, strip,
+                                                     launch.captureFolder,
+                                                     "svg-speed-keyframe-second.png");
     window->orderOut();
     if (!first || !second) {
         report.unmeasured(criterion::surfaceChanges, captureAbsentReason);
         co_return;
     }
-    const int g1 = centreGreen(*first);
-    const int g2 = centreGreen(*second);
+    const int g1 = centrePixel(*first).green;
+    const int g2 = centrePixel(*second).green;
     report.criterion(criterion::surfaceChanges, surfaceChanged(g1, g2), surfaceChangeDetail(g1, g2));
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/MediaCanvas/MediaCanvasProbeKit.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -76,8 +77,6 @@ struct SVGLegReporter {
 // The canvas page's expression for the document inside "vorlane-media-frame" when that element
 // is an IFRAME, else null.
 std::string framedDocumentExpression();
-// The canvas base address: "vorlane-asset://media/".
-std::string mediaCanvasBaseURL();
 // The keyframe fixture: an SVG whose style sheet fills "probe-bar" (0, 200, 255) over its own
 // red fill attribute and fades it from 1 to 0.1 over 8 s, forever, beside an image given as a
 // one-pixel data: address.
@@ -131,31 +130,18 @@ KeyframeJudgement judgeKeyframesHeld(const KeyframeState& state);
 // (the last one's when they agree; -1.0 without any).
 KeyframeJudgement judgeKeyframesAtRate(const KeyframeState& state, double rate);
 
-// The green byte of the centre pixel of a capture (RGBA rows, top first); -1 when it has no
-// pixel data or no pixel.
-int centreGreen(const platform::CapturedImage& image);
-// Leg K's judgement of two centre greens: the difference is greater than 2.
+// Leg K's judgement of two centre greens (centrePixel): the difference is greater than 2.
 bool surfaceChanged(int firstGreen, int secondGreen);
 // "mid-strip green G1 then G2, difference D".
 std::string surfaceChangeDetail(int firstGreen, int secondGreen);
 
 // ---- The canvas helpers ----
 
-// A shipped canvas view over the store's folder that serves only `hash`, sized 320 x 60 and
-// shown nowhere; it lives until the process ends.
-std::shared_ptr<platform::WebCanvasView> makeOffscreenCanvasView(const AssetStore& store,
-                                                                 std::string hash);
 // Pushes the speed through the page's setter (its failure ignored), then waits 600 ms.
 platform::Task<void> setCanvasPlaybackSpeed(std::shared_ptr<CanvasPage> page, double percent);
-// Waits until the view finished a load after the `loadsBefore` it had finished, for at most
-// `timeout`, then 600 ms more.
-platform::Task<void> waitForCanvasLoad(std::shared_ptr<platform::WebCanvasView> view,
-                                       std::uint64_t loadsBefore, platform::Duration timeout,
-                                       platform::Executor* executor);
 // Loads the media canvas page at the canvas base address, waits for it (5 s at most), pushes
 // the SVG media of `hash` over a 0.12 grey floor and waits 1.2 s.
-platform::Task<void> showSVGOnCanvas(std::shared_ptr<platform::WebCanvasView> view,
-                                     std::shared_ptr<CanvasPage> page, std::string hash);
+platform::Task<void> showSVGOnCanvas(MediaProbeCanvas canvas, std::string hash);
 // Loads the policy page in a shipped canvas with no permitted hash and asks it to load the
 // one-pixel image: "loaded", "error" or "timeout" (after 2 s), or "unreadable" when the call
 // gave no text.
