@@ -123,10 +123,11 @@ SVGSpeedVerdict svgSpeedVerdict(const std::vector<std::string>& failures,
         return {"PROBE " + tag + " FAILURES: " + joined(failures, ", "),
                 "FAIL " + tag + " failed: " + joined(failures, ", ") + " " + entries, 1};
     }
-    std::string summary = entries;
-    if (!unmeasured.empty()) {
-        summary = "unmeasured=" + joined(unmeasured, ",") + " " + entries;
-    }
+    // Which of the two a pass is must show before the log, so that a launch that could measure
+    // everything can be held to having done so.
+    const std::string measured =
+        unmeasured.empty() ? "measured=every-criterion" : "unmeasured=" + joined(unmeasured, ",");
+    const std::string summary = measured + " " + entries;
     return {std::nullopt, "OK " + tag + " " + summary, 0};
 }
 

@@ -90,7 +90,8 @@ bool timelineSeekMoved(const std::vector<std::optional<double>>& readings);
 
 // The failures line (none without failures), the final line and the exit status; `log` holds
 // the report's records ("<name>=true|false" and " (<detail>)"), in report order. A pass that
-// left criteria unmeasured names them ("unmeasured=<names joined by ,> ") before the log.
+// measured every criterion says so ("measured=every-criterion "), one that left criteria
+// unmeasured names them ("unmeasured=<names joined by ,> "), before the log.
 struct SVGSpeedVerdict {
     std::optional<std::string> failuresLine;
     std::string line;
