@@ -90,8 +90,8 @@ bool timelineHeld(const TimelineSample& sample) {
 }
 
 DrivenJudgement judgeDrivenTimeline(const TimelineSample& sample) {
-    const std::string measured = "paused=" + flag(sample.paused) + " advance=" +
-                                 doubleText(roundedToHundredths(sample.advance)) +
+    const std::string measured = "paused=" + flag(sample.paused) +
+                                 " advance=" + doubleText(roundedToHundredths(sample.advance)) +
                                  " frames=" + std::to_string(sample.frames);
     if (!sample.paused) {
         return {DrivenJudgement::Kind::failed, measured};
@@ -250,8 +250,7 @@ platform::Task<bool> stageAndShow(SVGSpeedRun* run) {
         run->report.failEarly(tag, "could not stage the SVG fixture");
         co_return false;
     }
-    run->canvas =
-        makeMediaProbeCanvas(folder, std::set<std::string>{*hash}, run->executor());
+    run->canvas = makeMediaProbeCanvas(folder, std::set<std::string>{*hash}, run->executor());
     run->page = run->canvas.page;
     if (!run->canvas) {
         reportSVGSpeedCriterion(run, criterion::pageLoaded, false, {});
@@ -344,9 +343,8 @@ platform::Task<void> run(ProbeRun probe) {
     }
     co_await timelineLegs(state.get());
     co_await runSVGKeyframeLegs(state->store, legReporter(state), svgLegsLaunch(state->probe));
-    const auto verdict = svgSpeedVerdict(state->report.failures(),
-                                         state->report.unmeasuredCriteria(),
-                                         state->report.evidence());
+    const auto verdict = svgSpeedVerdict(
+        state->report.failures(), state->report.unmeasuredCriteria(), state->report.evidence());
     if (verdict.failuresLine) {
         state->report.fact(*verdict.failuresLine);
     }

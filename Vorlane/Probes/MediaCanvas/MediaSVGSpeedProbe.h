@@ -41,8 +41,7 @@ inline constexpr std::string_view revealToFree =
     "leg-e-reveal-at-full-speed-returns-the-timeline-to-its-own-free-run";
 } // namespace SVGTimelineCriterion
 
-inline constexpr std::string_view drivenOffDisplayReason =
-    "unmeasured=driven-advance-off-display";
+inline constexpr std::string_view drivenOffDisplayReason = "unmeasured=driven-advance-off-display";
 
 // Whether the launch selects the probe (any value, the empty one included).
 bool svgSpeedProbeRequested(const ProbeLaunch& launch);

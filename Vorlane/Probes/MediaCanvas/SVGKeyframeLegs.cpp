@@ -164,7 +164,10 @@ bool seekMoved(const std::vector<std::optional<double>>& readings, double thresh
     if (readings.empty() || !readings.front() || !readings.back()) {
         return false;
     }
-    return std::abs(*readings.back() - *readings.front()) > threshold;
+    // Readings that stand exactly `threshold` apart in decimal must not pass on the binary
+    // remainder of their subtraction.
+    constexpr double representationSlack = 1e-12;
+    return std::abs(*readings.back() - *readings.front()) - threshold > representationSlack;
 }
 
 // ---- The keyframe state ----
@@ -299,8 +302,8 @@ platform::Task<KeyframeState> readKeyframeState(std::shared_ptr<CanvasPage> page
     co_return parseKeyframeState(answer);
 }
 
-platform::Task<std::vector<std::optional<double>>>
-seekKeyframes(std::shared_ptr<CanvasPage> page, std::vector<double> milliseconds) {
+platform::Task<std::vector<std::optional<double>>> seekKeyframes(std::shared_ptr<CanvasPage> page,
+                                                                 std::vector<double> milliseconds) {
     std::vector<std::optional<double>> readings;
     if (!page) {
         co_return readings;
@@ -310,7 +313,8 @@ seekKeyframes(std::shared_ptr<CanvasPage> page, std::vector<double> milliseconds
                              "d.getAnimations().forEach(function(a){"
                              "try{a.pause();a.currentTime=milliseconds;}catch(e){}});}"
                              "return true;})";
-    const std::string opacity = probeBarRead("parseFloat(view.getComputedStyle(e).opacity)", "null");
+    const std::string opacity =
+        probeBarRead("parseFloat(view.getComputedStyle(e).opacity)", "null");
     for (const double value : milliseconds) {
         auto arguments = nlohmann::json::array();
         arguments.push_back(value);
@@ -343,9 +347,9 @@ platform::Task<void> runSVGKeyframeLegs(std::shared_ptr<AssetStore> store, SVGLe
     auto* executor = launch.executor;
 
     enterProbeLeg("leg-f");
-    const std::string person = co_await loadImageUnderPolicy(
-        std::string(CanvasContentSecurityPolicy::personSuppliedValue), store->directory(),
-        executor);
+    const std::string person =
+        co_await loadImageUnderPolicy(std::string(CanvasContentSecurityPolicy::personSuppliedValue),
+                                      store->directory(), executor);
     const std::string program = co_await loadImageUnderPolicy(
         std::string(CanvasContentSecurityPolicy::value), store->directory(), executor);
     report.criterion(criterion::personPolicy, person == "loaded", "reported " + person);
@@ -409,8 +413,7 @@ platform::Task<void> runSVGKeyframeLegs(std::shared_ptr<AssetStore> store, SVGLe
     } else {
         std::vector<double> seekTo{0.0, 4000.0};
         const auto readings = co_await seekKeyframes(page, std::move(seekTo));
-        const std::optional<double> first =
-            readings.empty() ? std::nullopt : readings.front();
+        const std::optional<double> first = readings.empty() ? std::nullopt : readings.front();
         const std::optional<double> last = readings.empty() ? std::nullopt : readings.back();
         report.criterion(criterion::seekMoves, seekMoved(readings, seekThreshold),
                          "computed opacity " + readingText(first) + " then " + readingText(last));
@@ -436,9 +439,9 @@ platform::Task<void> runSurfaceChangeLeg(std::shared_ptr<AssetStore> store, std:
         co_return;
     }
     const platform::Rect strip = surfaceStrip(mainScreen->frame);
-    const auto canvas = makeMediaProbeCanvas(
-        store->directory(), std::set<std::string>{std::string(hash)}, *launch.executor,
-        surfaceStripSize);
+    const auto canvas =
+        makeMediaProbeCanvas(store->directory(), std::set<std::string>{std::string(hash)},
+                             *launch.executor, surfaceStripSize);
     if (!canvas) {
         report.unmeasured(criterion::surfaceChanges, captureAbsentReason);
         co_return;
@@ -451,13 +454,11 @@ platform::Task<void> runSurfaceChangeLeg(std::shared_ptr<AssetStore> store, std:
     co_await showSVGOnCanvas(canvas, hash);
     co_await setCanvasPlaybackSpeed(canvas.page, 100);
     co_await probePause(*launch.executor, speedSettle);
-    const auto first = co_await captureSurfaceStrip(launch.screenCapture, strip,
-                                                    launch.captureFolder,
-                                                    "svg-speed-keyframe-first.png");
+    const auto first = co_await captureSurfaceStrip(
+        launch.screenCapture, strip, launch.captureFolder, "svg-speed-keyframe-first.png");
     co_await probePause(*launch.executor, captureGap);
-    const auto second = co_await captureSurfaceStrip(launch.screenCapture, strip,
-                                                     launch.captureFolder,
-                                                     "svg-speed-keyframe-second.png");
+    const auto second = co_await captureSurfaceStrip(
+        launch.screenCapture, strip, launch.captureFolder, "svg-speed-keyframe-second.png");
     window->orderOut();
     if (!first || !second) {
         report.unmeasured(criterion::surfaceChanges, captureAbsentReason);
@@ -465,7 +466,8 @@ platform::Task<void> runSurfaceChangeLeg(std::shared_ptr<AssetStore> store, std:
     }
     const int g1 = centrePixel(*first).green;
     const int g2 = centrePixel(*second).green;
-    report.criterion(criterion::surfaceChanges, surfaceChanged(g1, g2), surfaceChangeDetail(g1, g2));
+    report.criterion(criterion::surfaceChanges, surfaceChanged(g1, g2),
+                     surfaceChangeDetail(g1, g2));
 }
 
 } // namespace vorlane::probes

@@ -93,7 +93,7 @@ double roundedToHundredths(double value);
 // A reading rounded to hundredths and printed as a double, or "unread".
 std::string readingText(const std::optional<double>& reading);
 // Whether the readings are not empty, their first and last are present and differ by more than
-// `threshold`.
+// `threshold` (decimal readings exactly `threshold` apart do not).
 bool seekMoved(const std::vector<std::optional<double>>& readings, double threshold);
 
 // ---- The keyframe state ----
@@ -152,8 +152,8 @@ platform::Task<std::string> loadImageUnderPolicy(std::string policy,
 platform::Task<KeyframeState> readKeyframeState(std::shared_ptr<CanvasPage> page);
 // For each value in order: pauses every animation of the framed document and sets its current
 // time to the value (errors ignored), then reads "probe-bar"'s computed opacity.
-platform::Task<std::vector<std::optional<double>>>
-seekKeyframes(std::shared_ptr<CanvasPage> page, std::vector<double> milliseconds);
+platform::Task<std::vector<std::optional<double>>> seekKeyframes(std::shared_ptr<CanvasPage> page,
+                                                                 std::vector<double> milliseconds);
 
 // What the legs need of the launch.
 struct SVGLegsLaunch {
