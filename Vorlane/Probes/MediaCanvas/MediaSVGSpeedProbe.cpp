@@ -145,7 +145,8 @@ struct SVGSpeedRun {
     platform::Executor& executor() const { return *probe.executor; }
 };
 
-// Prints the criterion line, keeps a failed name in the failure list and the entry in the log.
+// Prints the criterion line, keeps a failed name in the failure list and the entry in the record
+// list the verdict joins.
 void reportSVGSpeedCriterion(SVGSpeedRun* run, std::string_view name, bool passed,
                              std::string_view detail) {
     reportProbeCriterionWithRecord(run->report, name, passed, detail);
@@ -238,8 +239,8 @@ platform::Task<bool> stageAndShow(SVGSpeedRun* run) {
     const std::string fixture = svgTimelineFixture();
     std::optional<std::string> hash;
     try {
-        const auto written =
-            co_await run->store->store(std::vector<std::uint8_t>(fixture.begin(), fixture.end()));
+        std::vector<std::uint8_t> bytes(fixture.begin(), fixture.end());
+        const auto written = co_await run->store->store(std::move(bytes));
         hash = written.hash;
     } catch (const platform::CancellationError&) {
         throw;
@@ -342,7 +343,9 @@ platform::Task<void> run(ProbeRun probe) {
         co_return;
     }
     co_await timelineLegs(state.get());
-    co_await runSVGKeyframeLegs(state->store, legReporter(state), svgLegsLaunch(state->probe));
+    SVGLegReporter reporter = legReporter(state);
+    SVGLegsLaunch legsLaunch = svgLegsLaunch(state->probe);
+    co_await runSVGKeyframeLegs(state->store, std::move(reporter), std::move(legsLaunch));
     const auto verdict = svgSpeedVerdict(
         state->report.failures(), state->report.unmeasuredCriteria(), state->report.evidence());
     if (verdict.failuresLine) {

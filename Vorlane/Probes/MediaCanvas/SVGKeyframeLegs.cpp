@@ -20,10 +20,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <utility>
-#include <variant>
 
 namespace vorlane::probes {
 
@@ -47,16 +45,13 @@ template <typename T> void keepToProcessEnd(std::shared_ptr<T> item) {
     kept->push_back(std::move(item));
 }
 
-// A read of the framed document's "probe-bar": the expression's value for `element`, with `d`
-// its document; `missing` when either is missing.
+// A read of the framed document's "probe-bar": the expression `value` over the element `e` and
+// the window `view` that styles it; the expression `missing` when the document or the element is
+// missing.
 std::string probeBarRead(std::string_view value, std::string_view missing) {
     return "(function(){var d=" + framedDocumentExpression() +
            ";var e=d?d.getElementById('probe-bar'):null;if(!e){return " + std::string(missing) +
            ";}var view=d.defaultView||window;return " + std::string(value) + ";})()";
-}
-
-std::optional<double> answerNumber(const std::optional<std::string>& answerJson) {
-    return pageAnswerNumber(answerJson);
 }
 
 std::optional<std::int64_t> answerInteger(const std::optional<std::string>& answerJson) {
@@ -282,7 +277,8 @@ platform::Task<std::string> loadImageUnderPolicy(std::string policy,
     }
     keepToProcessEnd(canvas.view);
     std::string base = std::string(AssetSchemeHandler::scheme) + "://svg-speed-probe/";
-    co_await loadProbePage(canvas, policyPage(policy), std::move(base));
+    std::string page = policyPage(policy);
+    co_await loadProbePage(canvas, std::move(page), std::move(base));
     auto arguments = nlohmann::json::array();
     arguments.push_back(std::string(onePixelImageAddress()));
     const auto answer = co_await canvas.page->call(
@@ -321,7 +317,7 @@ platform::Task<std::vector<std::optional<double>>> seekKeyframes(std::shared_ptr
         const auto ignored = co_await page->call(seek, arguments.dump());
         (void)ignored;
         const auto answer = co_await page->evaluate(opacity);
-        readings.push_back(answerNumber(answer));
+        readings.push_back(pageAnswerNumber(answer));
     }
     co_return readings;
 }
@@ -347,11 +343,12 @@ platform::Task<void> runSVGKeyframeLegs(std::shared_ptr<AssetStore> store, SVGLe
     auto* executor = launch.executor;
 
     enterProbeLeg("leg-f");
+    std::string personPolicy(CanvasContentSecurityPolicy::personSuppliedValue);
+    std::string programPolicy(CanvasContentSecurityPolicy::value);
     const std::string person =
-        co_await loadImageUnderPolicy(std::string(CanvasContentSecurityPolicy::personSuppliedValue),
-                                      store->directory(), executor);
-    const std::string program = co_await loadImageUnderPolicy(
-        std::string(CanvasContentSecurityPolicy::value), store->directory(), executor);
+        co_await loadImageUnderPolicy(std::move(personPolicy), store->directory(), executor);
+    const std::string program =
+        co_await loadImageUnderPolicy(std::move(programPolicy), store->directory(), executor);
     report.criterion(criterion::personPolicy, person == "loaded", "reported " + person);
     report.criterion(criterion::programPolicy, program == "error", "reported " + program);
 
