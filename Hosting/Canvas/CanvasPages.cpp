@@ -473,6 +473,12 @@ const std::string& CanvasUserScript::source() {
                 script.erase(at, floorFill.size());
             }
         }
+        if (platform::plantedFault(CanvasUserScript::keyframeRatePercentFault)) {
+            constexpr std::string_view rate = "animation.playbackRate = speedFraction;";
+            if (const auto at = script.find(rate); at != std::string::npos) {
+                script.replace(at, rate.size(), "animation.playbackRate = speedFraction * 100;");
+            }
+        }
         return script;
     }();
     return text;

@@ -40,6 +40,9 @@ const std::string& source();
 // The planted fault of the shader page: with no WebGL it leaves its canvas blank instead of
 // filling it with the floor colour.
 inline constexpr std::string_view floorFallbackRemovedFault = "shader-floor-fallback-removed";
+// The planted fault of the media page: a framed file's keyframe animations get the speed's
+// percent as their rate instead of its fraction.
+inline constexpr std::string_view keyframeRatePercentFault = "svg-keyframe-rate-percent";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {

@@ -29,6 +29,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
+#include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -486,7 +487,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"SHADER-CANVAS-WEBGL", &runShaderCanvasWebGLProbe}},
         {202, "VORLANE_PROBE_BG_MATRIX", set, 0, call, {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
-        {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"SVG-SPEED"}},
+        {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"MEDIA-SVG-SPEED", &runMediaSVGSpeedProbe}},
         {205, "VORLANE_PROBE_STORE_ISOLATION", set, 0, task, {"STORE-ISOLATION"}},
         {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
         {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},

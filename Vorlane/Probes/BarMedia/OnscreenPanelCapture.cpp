@@ -50,39 +50,6 @@ platform::Task<std::optional<T>> readWhileShowing(PanelOnScreen panel,
     }
 }
 
-// The capture's picture as the kit's bitmap words, for its PNG.
-platform::Bitmap bitmapOf(const platform::CapturedImage& image) {
-    auto bitmap = platform::Bitmap::blank(image.width, image.height, 1.0);
-    const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
-    for (std::size_t index = 0; index < count && index * 4 + 3 < image.rgba.size(); ++index) {
-        const auto* rgba = &image.rgba[index * 4];
-        bitmap.pixels[index] = (std::uint32_t(rgba[3]) << 24) | (std::uint32_t(rgba[0]) << 16) |
-                               (std::uint32_t(rgba[1]) << 8) | std::uint32_t(rgba[2]);
-    }
-    return bitmap;
-}
-
-platform::Task<StripScreen> stripScreenFor(std::shared_ptr<platform::ScreenCapture> capture,
-                                           platform::Screen screen) {
-    StripScreen strip{screen.frame, screen.backingScale, std::nullopt};
-    if (!capture || screen_strip::isSuppressed()) {
-        co_return strip;
-    }
-    const auto displays = co_await capture->displays();
-    if (!displays) {
-        co_return strip;
-    }
-    // Screen capture numbers displays by its own count; the one of the screen's pixel size.
-    for (const auto& display : *displays) {
-        if (display.width == int(std::lround(screen.frame.width() * screen.backingScale)) &&
-            display.height == int(std::lround(screen.frame.height() * screen.backingScale))) {
-            strip.displayNumber = display.number;
-            break;
-        }
-    }
-    co_return strip;
-}
-
 platform::Task<ScreenStripOutcome>
 captureControllerStrip(std::weak_ptr<BarController> weak,
                        std::shared_ptr<platform::ScreenCapture> capture,
@@ -119,14 +86,47 @@ captureControllerStrip(std::weak_ptr<BarController> weak,
     co_return co_await screen_strip::capture(capture, rect, stripScreen, nobody, noWindows);
 }
 
+} // namespace
+
+// The capture's picture as the kit's bitmap words, for its PNG.
+platform::Bitmap captureBitmap(const platform::CapturedImage& image) {
+    auto bitmap = platform::Bitmap::blank(image.width, image.height, 1.0);
+    const std::size_t count = std::size_t(image.width) * std::size_t(image.height);
+    for (std::size_t index = 0; index < count && index * 4 + 3 < image.rgba.size(); ++index) {
+        const auto* rgba = &image.rgba[index * 4];
+        bitmap.pixels[index] = (std::uint32_t(rgba[3]) << 24) | (std::uint32_t(rgba[0]) << 16) |
+                               (std::uint32_t(rgba[1]) << 8) | std::uint32_t(rgba[2]);
+    }
+    return bitmap;
+}
+
+platform::Task<StripScreen> stripScreenFor(std::shared_ptr<platform::ScreenCapture> capture,
+                                           platform::Screen screen) {
+    StripScreen strip{screen.frame, screen.backingScale, std::nullopt};
+    if (!capture || screen_strip::isSuppressed()) {
+        co_return strip;
+    }
+    const auto displays = co_await capture->displays();
+    if (!displays) {
+        co_return strip;
+    }
+    // Screen capture numbers displays by its own count; the one of the screen's pixel size.
+    for (const auto& display : *displays) {
+        if (display.width == int(std::lround(screen.frame.width() * screen.backingScale)) &&
+            display.height == int(std::lround(screen.frame.height() * screen.backingScale))) {
+            strip.displayNumber = display.number;
+            break;
+        }
+    }
+    co_return strip;
+}
+
 platform::Task<bool> canCaptureWith(std::shared_ptr<platform::ScreenCapture> capture) {
     if (!capture) {
         co_return false;
     }
     co_return co_await screen_strip::canCapture(capture);
 }
-
-} // namespace
 
 std::string_view gateRefusalReason(bool allowsOnscreen) {
     return allowsOnscreen ? coveredPanelReason : noCompositorReason;
@@ -287,7 +287,7 @@ platform::Task<ScreenStripOutcome> capturePanelStrip(PanelOnScreen panel, std::s
     auto outcome = co_await panel.captureStrip();
     if (folder) {
         if (const auto* image = std::get_if<platform::CapturedImage>(&outcome)) {
-            if (const auto png = platform::pngBytes(bitmapOf(*image))) {
+            if (const auto png = platform::pngBytes(captureBitmap(*image))) {
                 (void)writeProbeEvidence(*folder, panelEvidenceFileName(captureName), *png);
             }
         }

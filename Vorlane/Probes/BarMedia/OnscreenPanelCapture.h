@@ -12,6 +12,8 @@
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Bitmap.h"
+#include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/BarMedia/CanvasCaptureKit.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 
@@ -109,6 +111,15 @@ void bringPanelFrontForProbe(const BarController& controller, bool allowsOnscree
 bool panelStandsOnScreen(const BarController& controller);
 // The strip under the panel's content container in global coordinates; none without a window.
 std::optional<platform::Rect> panelStripRect(const BarController& controller);
+
+// The capture's picture as the UI kit's bitmap, for its PNG.
+platform::Bitmap captureBitmap(const platform::CapturedImage& image);
+// The screen as a strip capture sees it: its frame and scale, and the display of its pixel size
+// that the capture lists (none when suppressed, without a capture or without such a display).
+platform::Task<StripScreen> stripScreenFor(std::shared_ptr<platform::ScreenCapture> capture,
+                                           platform::Screen screen);
+// Whether a capture could be attempted now; false without one.
+platform::Task<bool> canCaptureWith(std::shared_ptr<platform::ScreenCapture> capture);
 
 // "absent: " and the absence's case name (suppressed, noDisplays, noMatchingDisplay,
 // offScreen, captureFailed, redrawFailed).
