@@ -3,7 +3,8 @@
 // rule of the lane and meets its entry's expectations, else prints each broken rule and ends
 // with status 1. With --refused TEXT it checks the checker itself: it succeeds only when some
 // broken rule contains TEXT (a run built to break that rule).
-//   VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] [--refused TEXT] <file>
+//   VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] [--measured] [--refused TEXT]
+//   <file>
 #include "tests/ProbeLane/ProbeTranscriptCheck.h"
 
 #include <cstdio>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             expected.finalLine = argv[++index];
         } else if (argument == "--line" && hasValue) {
             expected.requiredLine = argv[++index];
+        } else if (argument == "--measured") {
+            expected.everyCriterionMeasured = true;
         } else if (argument == "--refused" && hasValue) {
             refused = argv[++index];
         } else if (!argument.starts_with("--") && !file) {
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     }
     if (!file || !statusGiven || !exitStatus) {
         std::cerr << "usage: VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] "
-                     "[--refused TEXT] <output-file>\n";
+                     "[--measured] [--refused TEXT] <output-file>\n";
         return 2;
     }
     std::ifstream in(*file, std::ios::binary);

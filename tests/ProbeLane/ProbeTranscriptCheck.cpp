@@ -268,6 +268,11 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             problems.push_back("line " + number + " has no verdict word: " + line);
         } else if (criterion.verdict == "OK" || criterion.verdict == "FAIL") {
             measured = true;
+        } else if (criterion.verdict == "UNMEASURED" && expected.everyCriterionMeasured) {
+            problems.push_back("line " + number +
+                               " leaves a criterion unmeasured on a stage that "
+                               "measures every one: " +
+                               line);
         }
     }
 

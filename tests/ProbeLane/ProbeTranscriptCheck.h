@@ -15,6 +15,8 @@ struct ProbeExpectation {
     std::string finalLine;
     // A line that must appear, as it stands: the FAIL line a planted fault must cause.
     std::optional<std::string> requiredLine;
+    // A stage that can measure every criterion accepts no criterion reported unmeasured.
+    bool everyCriterionMeasured = false;
 };
 
 // Every rule the run breaks, each as one sentence; empty when it keeps them all:

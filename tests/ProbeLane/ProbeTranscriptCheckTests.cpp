@@ -24,6 +24,12 @@ ProbeExpectation expecting(int status, std::string finalLine,
     return ProbeExpectation{status, std::move(finalLine), std::move(requiredLine)};
 }
 
+ProbeExpectation expectingEveryCriterionMeasured(int status, std::string finalLine) {
+    auto expected = expecting(status, std::move(finalLine));
+    expected.everyCriterionMeasured = true;
+    return expected;
+}
+
 class TranscriptChecks : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(TranscriptChecks, FindExactlyTheBrokenRule) {
@@ -171,6 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TheSummaryProbePassingWithoutItsFindings",
                        "MEDIA SUMMARY FITTING PROBE: OK\n", 0,
                        expecting(0, "MEDIA SUMMARY FITTING PROBE: OK"), "nothing measured"},
+        TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
+                       "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
+                       expectingEveryCriterionMeasured(0, "OK TAG-X"),
+                       "leaves a criterion unmeasured"},
+        TranscriptCase{"EveryCriterionMeasuredAsRequired",
+                       "PROBE a: OK\nPROBE b: SKIP (no proxy list)\nOK TAG-X [a=true]\n", 0,
+                       expectingEveryCriterionMeasured(0, "OK TAG-X"), ""},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

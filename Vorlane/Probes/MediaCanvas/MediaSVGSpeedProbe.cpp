@@ -115,7 +115,6 @@ bool timelineSeekMoved(const std::vector<std::optional<double>>& readings) {
 }
 
 SVGSpeedVerdict svgSpeedVerdict(const std::vector<std::string>& failures,
-                                const std::vector<std::string>& unmeasured,
                                 const std::vector<std::string>& log) {
     const std::string tag(svgSpeedTag);
     const std::string entries = "[" + joined(log, " | ") + "]";
@@ -123,12 +122,7 @@ SVGSpeedVerdict svgSpeedVerdict(const std::vector<std::string>& failures,
         return {"PROBE " + tag + " FAILURES: " + joined(failures, ", "),
                 "FAIL " + tag + " failed: " + joined(failures, ", ") + " " + entries, 1};
     }
-    // Which of the two a pass is must show before the log, so that a launch that could measure
-    // everything can be held to having done so.
-    const std::string measured =
-        unmeasured.empty() ? "measured=every-criterion" : "unmeasured=" + joined(unmeasured, ",");
-    const std::string summary = measured + " " + entries;
-    return {std::nullopt, "OK " + tag + " " + summary, 0};
+    return {std::nullopt, "OK " + tag + " " + entries, 0};
 }
 
 namespace {
@@ -346,8 +340,7 @@ platform::Task<void> run(ProbeRun probe) {
     SVGLegReporter reporter = legReporter(state);
     SVGLegsLaunch legsLaunch = svgLegsLaunch(state->probe);
     co_await runSVGKeyframeLegs(state->store, std::move(reporter), std::move(legsLaunch));
-    const auto verdict = svgSpeedVerdict(
-        state->report.failures(), state->report.unmeasuredCriteria(), state->report.evidence());
+    const auto verdict = svgSpeedVerdict(state->report.failures(), state->report.evidence());
     if (verdict.failuresLine) {
         state->report.fact(*verdict.failuresLine);
     }

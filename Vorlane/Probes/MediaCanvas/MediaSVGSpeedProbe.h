@@ -88,16 +88,14 @@ std::string seekDetail(const std::vector<std::optional<double>>& readings);
 bool timelineSeekMoved(const std::vector<std::optional<double>>& readings);
 
 // The failures line (none without failures), the final line and the exit status; `log` holds
-// the report's records ("<name>=true|false" and " (<detail>)"), in report order. A pass that
-// measured every criterion says so ("measured=every-criterion "), one that left criteria
-// unmeasured names them ("unmeasured=<names joined by ,> "), before the log.
+// the report's records ("<name>=true|false" and " (<detail>)"), in report order. Criteria left
+// unmeasured have lines of their own and are in neither list.
 struct SVGSpeedVerdict {
     std::optional<std::string> failuresLine;
     std::string line;
     int status = 0;
 };
 SVGSpeedVerdict svgSpeedVerdict(const std::vector<std::string>& failures,
-                                const std::vector<std::string>& unmeasured,
                                 const std::vector<std::string>& log);
 
 void runMediaSVGSpeedProbe(const ProbeRun& run);

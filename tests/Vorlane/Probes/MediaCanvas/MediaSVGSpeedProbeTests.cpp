@@ -118,22 +118,15 @@ TEST(MediaSVGSpeedProbe, ASeekOfTheTimelineMovesByMoreThanAHundredth) {
     EXPECT_TRUE(timelineSeekMoved({20.0, 20.02}));
 }
 
-TEST(MediaSVGSpeedProbe, AFullPassSaysItMeasuredEveryCriterion) {
-    const auto verdict = svgSpeedVerdict({}, {}, {"a=true", "b=true (x=1)"});
+TEST(MediaSVGSpeedProbe, APassCarriesEveryEntryOfTheLog) {
+    const auto verdict = svgSpeedVerdict({}, {"a=true", "b=true (x=1)"});
     EXPECT_FALSE(verdict.failuresLine);
-    EXPECT_EQ(verdict.line, "OK MEDIA-SVG-SPEED measured=every-criterion [a=true | b=true (x=1)]");
-    EXPECT_EQ(verdict.status, 0);
-}
-
-TEST(MediaSVGSpeedProbe, APassNamesWhatItLeftUnmeasured) {
-    const auto verdict = svgSpeedVerdict({}, {"k", "c"}, {"a=true"});
-    EXPECT_FALSE(verdict.failuresLine);
-    EXPECT_EQ(verdict.line, "OK MEDIA-SVG-SPEED unmeasured=k,c [a=true]");
+    EXPECT_EQ(verdict.line, "OK MEDIA-SVG-SPEED [a=true | b=true (x=1)]");
     EXPECT_EQ(verdict.status, 0);
 }
 
 TEST(MediaSVGSpeedProbe, AFailureNamesTheFailedAndCarriesEveryEntry) {
-    const auto verdict = svgSpeedVerdict({"b", "d"}, {"k"}, {"a=true", "b=false", "d=false (y)"});
+    const auto verdict = svgSpeedVerdict({"b", "d"}, {"a=true", "b=false", "d=false (y)"});
     EXPECT_EQ(verdict.failuresLine, "PROBE MEDIA-SVG-SPEED FAILURES: b, d");
     EXPECT_EQ(verdict.line, "FAIL MEDIA-SVG-SPEED failed: b, d [a=true | b=false | d=false (y)]");
     EXPECT_EQ(verdict.status, 1);
@@ -144,13 +137,11 @@ TEST(MediaSVGSpeedProbe, UnmeasuredCriteriaStayOutOfTheFailuresAndTheLog) {
     ProbeReport report(recorded.output());
     reportProbeCriterionWithRecord(report, "leg-a", true, "advance=1.0 paused=false");
     reportProbeCriterionUnmeasured(report, "leg-k", "unmeasured=no-onscreen-opt-in");
-    const auto verdict =
-        svgSpeedVerdict(report.failures(), report.unmeasuredCriteria(), report.evidence());
+    const auto verdict = svgSpeedVerdict(report.failures(), report.evidence());
     EXPECT_EQ(recorded.lines(), (std::vector<std::string>{
                                     "PROBE leg-a: OK (advance=1.0 paused=false)",
                                     "PROBE leg-k: UNMEASURED (unmeasured=no-onscreen-opt-in)"}));
-    EXPECT_EQ(verdict.line,
-              "OK MEDIA-SVG-SPEED unmeasured=leg-k [leg-a=true (advance=1.0 paused=false)]");
+    EXPECT_EQ(verdict.line, "OK MEDIA-SVG-SPEED [leg-a=true (advance=1.0 paused=false)]");
     EXPECT_EQ(verdict.status, 0);
 }
 
