@@ -473,6 +473,13 @@ const std::string& CanvasUserScript::source() {
                 script.erase(at, floorFill.size());
             }
         }
+        if (platform::plantedFault(CanvasUserScript::pageSandboxSharesOriginFault)) {
+            constexpr std::string_view pageSandbox = "media.kind === 'html' ? 'allow-scripts' :";
+            if (const auto at = script.find(pageSandbox); at != std::string::npos) {
+                script.replace(at, pageSandbox.size(),
+                               "media.kind === 'html' ? 'allow-scripts allow-same-origin' :");
+            }
+        }
         return script;
     }();
     return text;

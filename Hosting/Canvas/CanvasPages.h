@@ -40,6 +40,9 @@ const std::string& source();
 // The planted fault of the shader page: with no WebGL it leaves its canvas blank instead of
 // filling it with the floor colour.
 inline constexpr std::string_view floorFallbackRemovedFault = "shader-floor-fallback-removed";
+// The planted fault of the media page: a picked web page's frame also shares the canvas page's
+// origin, so its document is no longer opaque to the page.
+inline constexpr std::string_view pageSandboxSharesOriginFault = "media-page-sandbox-shares-origin";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {
