@@ -479,6 +479,13 @@ const std::string& CanvasUserScript::source() {
                 script.replace(at, rate.size(), "animation.playbackRate = speedFraction * 100;");
             }
         }
+        if (platform::plantedFault(CanvasUserScript::pageSandboxSharesOriginFault)) {
+            constexpr std::string_view pageSandbox = "media.kind === 'html' ? 'allow-scripts' :";
+            if (const auto at = script.find(pageSandbox); at != std::string::npos) {
+                script.replace(at, pageSandbox.size(),
+                               "media.kind === 'html' ? 'allow-scripts allow-same-origin' :");
+            }
+        }
         return script;
     }();
     return text;

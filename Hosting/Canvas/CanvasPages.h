@@ -43,6 +43,9 @@ inline constexpr std::string_view floorFallbackRemovedFault = "shader-floor-fall
 // The planted fault of the media page: a framed file's keyframe animations get the speed's
 // percent as their rate instead of its fraction.
 inline constexpr std::string_view keyframeRatePercentFault = "svg-keyframe-rate-percent";
+// The planted fault of the media page: a picked web page's frame also shares the canvas page's
+// origin, so its document is no longer opaque to the page.
+inline constexpr std::string_view pageSandboxSharesOriginFault = "media-page-sandbox-shares-origin";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {

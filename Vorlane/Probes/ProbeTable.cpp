@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
@@ -375,7 +376,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
         {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
         {166, "VORLANE_PROBE_WRAPPED_PLAYBACK", set, 0, task, {"WRAPPED-PLAYBACK"}},
-        {167, "VORLANE_PROBE_HTML_SURFACE", set, 0, task, {"HTML-SURFACE"}},
+        {167,
+         "VORLANE_PROBE_HTML_SURFACE",
+         set,
+         0,
+         task,
+         {"MEDIA-HTML-SURFACE", &runMediaHTMLSurfaceProbe}},
         {168, "VORLANE_PROBE_SEARCH_PILL", set, 0, call, {"SEARCH-PILL"}},
         {169,
          "VORLANE_PROBE_MEDIA_SUMMARY",

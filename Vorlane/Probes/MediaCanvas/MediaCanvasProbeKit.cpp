@@ -72,8 +72,8 @@ MediaProbeCanvas makeMediaProbeCanvas(fs::path storeFolder, std::set<std::string
     platform::assertMainThread("makeMediaProbeCanvas");
     // As the program's canvas port makes every canvas; the navigation rule stays with the view.
     auto made = platform::CanvasWebViewFactory::makeWebView(
-        assetSchemeAnswer(std::move(storeFolder), std::move(permitted)),
-        CanvasUserScript::source(), CanvasContentRuleList::encoded());
+        assetSchemeAnswer(std::move(storeFolder), std::move(permitted)), CanvasUserScript::source(),
+        CanvasContentRuleList::encoded());
     MediaProbeCanvas canvas;
     canvas.view = std::move(made.view);
     if (!canvas.view) {
@@ -112,8 +112,8 @@ platform::Task<void> loadCanvasPage(MediaProbeCanvas canvas) {
 }
 
 platform::Task<void> callSetMedia(std::shared_ptr<CanvasPage> page, std::string url,
-                                  std::string kind, std::string fill, double r, double g,
-                                  double b, double a) {
+                                  std::string kind, std::string fill, double r, double g, double b,
+                                  double a) {
     if (!page) {
         co_return;
     }
@@ -131,7 +131,9 @@ platform::Task<void> pushPageMedia(std::shared_ptr<CanvasPage> page, std::string
     }
     std::string url = mediaAssetAddress(hash);
     std::string kind(MediaKindToken::html);
-    co_await callSetMedia(page, std::move(url), std::move(kind), "fill", 0.12, 0.12, 0.12, 1.0);
+    std::string fill = "fill";
+    co_await callSetMedia(page, std::move(url), std::move(kind), std::move(fill), 0.12, 0.12, 0.12,
+                          1.0);
     co_await probePause(page->executor(), pageMediaSettle);
 }
 

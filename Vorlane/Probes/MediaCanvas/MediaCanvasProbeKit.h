@@ -91,8 +91,8 @@ platform::Task<void> pushPageMedia(std::shared_ptr<CanvasPage> page, std::string
 // window.__vorlaneSetMedia && window.__vorlaneSetMedia(url, kind, fill, r, g, b, a) with the
 // values handed over as values, its failure ignored; no wait.
 platform::Task<void> callSetMedia(std::shared_ptr<CanvasPage> page, std::string url,
-                                  std::string kind, std::string fill, double r, double g,
-                                  double b, double a);
+                                  std::string kind, std::string fill, double r, double g, double b,
+                                  double a);
 // window.__vorlaneSetPlaybackSpeed(percent) (100 is the media's own speed), its failure
 // ignored; no wait.
 platform::Task<void> pushPlaybackSpeed(std::shared_ptr<CanvasPage> page, double percent);
