@@ -40,6 +40,9 @@ const std::string& source();
 // The planted fault of the shader page: with no WebGL it leaves its canvas blank instead of
 // filling it with the floor colour.
 inline constexpr std::string_view floorFallbackRemovedFault = "shader-floor-fallback-removed";
+// The planted fault of the shader page: its clock runs at the media's own speed whatever speed
+// the host asks for.
+inline constexpr std::string_view shaderSpeedIgnoredFault = "shader-speed-ignored";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {
