@@ -43,7 +43,8 @@ CanvasWebView shaderPage() {
 
 // Hands the source over at full speed (the page then draws on its frames) and reads the flag in
 // the same script, before any frame can run.
-std::optional<std::string> failureRightAfterSetting(WebCanvasView& view, const std::string& source) {
+std::optional<std::string> failureRightAfterSetting(WebCanvasView& view,
+                                                    const std::string& source) {
     const std::string script = "window.__vorlaneSetShader(0,0,0,1,1,1,1,1,100,0.1,0.1,0.1,1," +
                                nlohmann::json(source).dump() + ");window.__vorlaneShaderFailed";
     std::optional<std::optional<std::string>> answer;

@@ -65,8 +65,8 @@ TEST(PickedShaderProbe, OnlyAWellFormedDrawnAnswerIsAReadback) {
         {"one byte short", answerOf(2, 1, {255, 0, 0, 255, 0, 0, 0}), false},
         {"one byte over", answerOf(2, 1, {255, 0, 0, 255, 0, 0, 0, 0, 1}), false},
         {"zero width", answerOf(0, 1, {}), false},
-        {"a pixel that is no number",
-         std::string(R"({"width":1,"height":1,"pixels":[1,2,"3",4]})"), false},
+        {"a pixel that is no number", std::string(R"({"width":1,"height":1,"pixels":[1,2,"3",4]})"),
+         false},
         {"width as text", std::string(R"({"width":"1","height":1,"pixels":[1,2,3,4]})"), false},
         {"every sample transparent", answerOf(2, 1, {255, 0, 0, 0, 0, 0, 0, 0}), false},
         {"all zeros", answerOf(2, 2, std::vector<int>(16, 0)), false},
@@ -78,7 +78,8 @@ TEST(PickedShaderProbe, OnlyAWellFormedDrawnAnswerIsAReadback) {
     ASSERT_TRUE(readback);
     EXPECT_EQ(readback->width, 2);
     EXPECT_EQ(readback->height, 1);
-    EXPECT_EQ(readback->rows, (std::vector<std::vector<std::uint8_t>>{{255, 0, 0, 255, 0, 0, 0, 0}}));
+    EXPECT_EQ(readback->rows,
+              (std::vector<std::vector<std::uint8_t>>{{255, 0, 0, 255, 0, 0, 0, 0}}));
 }
 
 TEST(PickedShaderProbe, TheGridTakesTheCentresOfThirdsRowByRow) {
@@ -93,16 +94,15 @@ TEST(PickedShaderProbe, TheGridTakesTheCentresOfThirdsRowByRow) {
         }
         readback.rows.push_back(row);
     }
-    EXPECT_EQ(sampleShaderGrid(readback),
-              (ShaderGrid{{1, 0, 7, 255},
-                          {3, 0, 7, 255},
-                          {5, 0, 7, 255},
-                          {1, 1, 7, 255},
-                          {3, 1, 7, 255},
-                          {5, 1, 7, 255},
-                          {1, 2, 7, 255},
-                          {3, 2, 7, 255},
-                          {5, 2, 7, 255}}));
+    EXPECT_EQ(sampleShaderGrid(readback), (ShaderGrid{{1, 0, 7, 255},
+                                                      {3, 0, 7, 255},
+                                                      {5, 0, 7, 255},
+                                                      {1, 1, 7, 255},
+                                                      {3, 1, 7, 255},
+                                                      {5, 1, 7, 255},
+                                                      {1, 2, 7, 255},
+                                                      {3, 2, 7, 255},
+                                                      {5, 2, 7, 255}}));
     // One pixel: every sample is that pixel.
     EXPECT_EQ(sampleShaderGrid(uniformReadback(1, 1, {9, 8, 7, 6})),
               ShaderGrid(9, std::array<int, 4>{9, 8, 7, 6}));
@@ -115,8 +115,11 @@ TEST(PickedShaderProbe, TheFloorMatchesWithinTwoOnEveryColourChannel) {
         std::array<std::uint8_t, 4> colour;
         bool matches;
     } cases[] = {
-        {{127, 63, 25, 255}, true}, {{129, 61, 27, 255}, true}, {{130, 63, 25, 255}, false},
-        {{127, 60, 25, 255}, false}, {{127, 63, 28, 255}, false},
+        {{127, 63, 25, 255}, true},
+        {{129, 61, 27, 255}, true},
+        {{130, 63, 25, 255}, false},
+        {{127, 60, 25, 255}, false},
+        {{127, 63, 28, 255}, false},
         // Alpha is not compared.
         {{127, 63, 25, 0}, true},
     };
@@ -158,9 +161,8 @@ TEST(PickedShaderProbe, TheSpeedRecordsHoldAtZeroAndWantAHundredWellAheadOfFifty
     ASSERT_EQ(held.size(), 3u);
     EXPECT_EQ(held[0], (ShaderCriterionRecord{std::string(PickedShaderCriterion::zeroHoldsClock),
                                               true, "advanced 0.0s over 0.9s"}));
-    EXPECT_EQ(held[1],
-              (ShaderCriterionRecord{std::string(PickedShaderCriterion::aboveZeroAdvances), true,
-                                     "50%=0.4s 100%=0.9s"}));
+    EXPECT_EQ(held[1], (ShaderCriterionRecord{std::string(PickedShaderCriterion::aboveZeroAdvances),
+                                              true, "50%=0.4s 100%=0.9s"}));
     EXPECT_EQ(held[2],
               (ShaderCriterionRecord{std::string(PickedShaderCriterion::hundredBeatsFifty), true,
                                      "50%=0.4s 100%=0.9s over the same 0.9s window"}));
@@ -214,15 +216,14 @@ TEST(PickedShaderProbe, TheVerdictNeverPassesWhatWentUnmeasured) {
     EXPECT_EQ(passed.first.substr(0, 36), "PROBE PICKED-SHADER: OK (a person's ");
     EXPECT_EQ(passed.first.back(), ')');
 
-    const auto unmeasured = pickedShaderVerdict(
-        false, {std::string(PickedShaderCriterion::drawsOffTheFloor),
-                std::string(PickedShaderCriterion::surfaceChanges)});
-    EXPECT_EQ(unmeasured,
-              (std::pair<std::string, int>{
-                  "PROBE PICKED-SHADER: UNMEASURED (" +
-                      std::string(PickedShaderCriterion::drawsOffTheFloor) + ", " +
-                      std::string(PickedShaderCriterion::surfaceChanges) + ")",
-                  2}));
+    const auto unmeasured =
+        pickedShaderVerdict(false, {std::string(PickedShaderCriterion::drawsOffTheFloor),
+                                    std::string(PickedShaderCriterion::surfaceChanges)});
+    EXPECT_EQ(unmeasured, (std::pair<std::string, int>{
+                              "PROBE PICKED-SHADER: UNMEASURED (" +
+                                  std::string(PickedShaderCriterion::drawsOffTheFloor) + ", " +
+                                  std::string(PickedShaderCriterion::surfaceChanges) + ")",
+                              2}));
 
     // A failure wins over what went unmeasured.
     const auto failed =
