@@ -1,6 +1,8 @@
 // The scheme guard's rules, written out and evaluated.
 #include "Hosting/Canvas/CanvasContentRuleList.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 namespace vorlane::CanvasContentRuleList {
 
 namespace {
@@ -35,9 +37,13 @@ bool startsWithScheme(std::string_view url, std::string_view pattern) {
 
 const std::string& encoded() {
     static const std::string text = [] {
+        const bool dropsTheWeb = platform::plantedFault(letsTheWebThroughFault);
         std::string list = "[";
         for (std::size_t index = 0; index < schemePatterns.size(); ++index) {
-            if (index > 0) {
+            if (dropsTheWeb && schemePatterns[index] == "https?") {
+                continue;
+            }
+            if (list.size() > 1) {
                 list += ",";
             }
             list += R"({"trigger":{"url-filter":"^)";

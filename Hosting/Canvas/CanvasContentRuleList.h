@@ -14,6 +14,10 @@ inline constexpr std::string_view identifier = "app.vorlane.canvas.scheme-guard"
 inline constexpr std::array<std::string_view, 7> schemePatterns = {
     "https?", "wss?", "ftps?", "file", "blob", "about", "javascript"};
 
+// The planted fault of the list: the web schemes' rule left out. A canvas refuses every other
+// scheme anyway, so only a view that lets them through shows the list's own hole.
+inline constexpr std::string_view letsTheWebThroughFault = "canvas-rule-list-lets-the-web-through";
+
 // The list as JSON text without whitespace: [{"trigger":{"url-filter":"^<pattern>:"},
 // "action":{"type":"block"}}, ...] in the order of schemePatterns.
 const std::string& encoded();

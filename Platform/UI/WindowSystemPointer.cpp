@@ -41,13 +41,15 @@ int nextTimestamp() {
     return stamp;
 }
 
-bool deliver(std::uint64_t windowNumber, Point pointInWindow, PointerButton which, bool release) {
+bool deliver(std::uint64_t windowNumber, Point pointInWindow, MouseButton which, bool release) {
     assertMainThread("WindowSystemPointer.deliver");
     QWindow* window = windowNumbered(windowNumber);
     if (!window) {
         return false;
     }
-    const Qt::MouseButton button = which == PointerButton::left ? Qt::LeftButton : Qt::RightButton;
+    const Qt::MouseButton button = which == MouseButton::left    ? Qt::LeftButton
+                                   : which == MouseButton::right ? Qt::RightButton
+                                                                 : Qt::MiddleButton;
     const QPointF local(pointInWindow.x, window->height() - pointInWindow.y);
     const QPointF global = window->mapToGlobal(local);
     qt_handleMouseEvent(window, local, global, button, button, QEvent::MouseButtonPress,
@@ -64,11 +66,11 @@ bool deliver(std::uint64_t windowNumber, Point pointInWindow, PointerButton whic
 
 } // namespace
 
-bool pressInWindow(std::uint64_t windowNumber, Point pointInWindow, PointerButton button) {
+bool pressInWindow(std::uint64_t windowNumber, Point pointInWindow, MouseButton button) {
     return deliver(windowNumber, pointInWindow, button, false);
 }
 
-bool clickInWindow(std::uint64_t windowNumber, Point pointInWindow, PointerButton button) {
+bool clickInWindow(std::uint64_t windowNumber, Point pointInWindow, MouseButton button) {
     return deliver(windowNumber, pointInWindow, button, true);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/UI/View.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +14,12 @@
 
 namespace vorlane::platform {
 
-enum class PointerButton { left, right };
-
 // Presses (and, for a click, releases) `button` at `pointInWindow` (bottom-left, y up) of the
 // program's window whose number is `windowNumber`; the event is delivered before the call
 // returns. False, delivering nothing, when no window of the program has that number. Main
 // thread only.
-bool pressInWindow(std::uint64_t windowNumber, Point pointInWindow, PointerButton button);
-bool clickInWindow(std::uint64_t windowNumber, Point pointInWindow, PointerButton button);
+bool pressInWindow(std::uint64_t windowNumber, Point pointInWindow, MouseButton button);
+bool clickInWindow(std::uint64_t windowNumber, Point pointInWindow, MouseButton button);
 
 // Asks the window system to make the window active; false when no window has that number.
 bool requestWindowActivation(std::uint64_t windowNumber);

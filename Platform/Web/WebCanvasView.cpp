@@ -338,6 +338,8 @@ struct WebCanvasView::Engine {
     std::vector<WebCookie> cookies;
     std::string rootDocument;
     std::optional<std::string> rootURL;
+    // The owner's page handed over with no base URL, until its navigation is decided.
+    bool ownDataPagePending = false;
     bool loading = false;
     std::uint64_t loadsFinished = 0;
     bool lastLoadSucceeded = false;
@@ -461,10 +463,27 @@ protected:
         } else {
             allowed = url.scheme() == QString::fromStdString(engine_.configuration.scheme);
         }
+        // The owner's page is the first top navigation after it was handed over, or none.
+        const bool ownDataPage =
+            isMainFrame && engine_.ownDataPagePending && url.scheme() == QStringLiteral("data");
+        if (isMainFrame) {
+            engine_.ownDataPagePending = false;
+        }
         if (!allowed) {
             ++engine_.refusals.cancelledNavigations;
+            return false;
         }
-        return allowed;
+        // Script runs only in the page the owner handed over: any other document reached at the
+        // top (a stored SVG or page the scheme answers, whatever a lifted rule lets through)
+        // runs none of its own, since the engine cannot carry the policy headers that would
+        // forbid it there.
+        if (isMainFrame) {
+            const bool ownPage = (engine_.rootURL && action.url == *engine_.rootURL) ||
+                                 ownDataPage || plantedFault(topDocumentRunsScriptFault);
+            settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                     engine_.configuration.scriptEnabled && ownPage);
+        }
+        return true;
     }
     QWebEnginePage* createWindow(WebWindowType) override {
         ++engine_.refusals.windows;
@@ -719,6 +738,7 @@ void WebCanvasView::loadHtml(std::string html, std::optional<std::string> baseUR
             return;
         }
     }
+    engine.ownDataPagePending = true;
     engine.page->setHtml(QString::fromStdString(html));
 }
 
@@ -780,6 +800,21 @@ void WebCanvasView::evaluateScript(std::string script,
             // "[...]" around the one value.
             done(wrapped.mid(1, wrapped.size() - 2).toStdString());
         });
+}
+
+void WebCanvasView::inspect(std::string expression, std::function<void(WebScriptResult)> done) {
+    assertMainThread("WebCanvasView.inspect");
+    const std::string script =
+        "(function(){try{var v=(" + expression +
+        ");return {vorlaneOutcome:'value',value:JSON.stringify(v===undefined?null:v)};}"
+        "catch(e){return {vorlaneOutcome:'thrown',error:String(e)};}})()";
+    QPointer<QWebEnginePage> page(engine_->page.get());
+    engine_->page->runJavaScript(QString::fromStdString(script), QWebEngineScript::ApplicationWorld,
+                                 [page, done = std::move(done)](const QVariant& answer) {
+                                     if (done) {
+                                         done(page ? resultOf(answer) : WebScriptResult{});
+                                     }
+                                 });
 }
 
 void WebCanvasView::callFunction(std::string name, std::string argumentsJson,

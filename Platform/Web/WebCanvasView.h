@@ -22,9 +22,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::platform {
+
+// The planted fault of the seal on the top document: a document other than the owner's own page
+// runs its scripts.
+inline constexpr std::string_view topDocumentRunsScriptFault = "canvas-top-document-runs-script";
 
 struct WebCanvasConfiguration {
     // Whether pages may run script.
@@ -118,6 +123,10 @@ public:
     // around it, so the page's own policy never stands between the host and its script.
     void evaluateScript(std::string script,
                         std::function<void(std::optional<std::string> valueJson)> done);
+    // Evaluates an expression in a world of the host's own beside the page's: it reads the same
+    // document but none of the page's script globals, and runs where the page's own script is
+    // off.
+    void inspect(std::string expression, std::function<void(WebScriptResult)> done);
     // Calls the page's window function `name` with `argumentsJson`, a JSON array whose members
     // are handed over as values (never as script text); an exception in the page is caught.
     void callFunction(std::string name, std::string argumentsJson,

@@ -3,6 +3,7 @@
 #include "Vorlane/Background/BarBackground.h"
 
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Background/AssetLibrary.h"
@@ -107,7 +108,8 @@ void BarBackground::apply() {
 
 void BarBackground::install(const ResolvedBarMaterial& material) {
     const bool keeps = installed_.material && *installed_.material == material &&
-                       installed_.generation == materials_->generation();
+                       (installed_.generation == materials_->generation() ||
+                        platform::plantedFault(realizerViewReusedFault));
     if (!keeps) {
         installed_ = build(material);
         ++installation_;

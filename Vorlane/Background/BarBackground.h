@@ -23,8 +23,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlane {
+
+// The planted fault of the surface building: a realizer registered anew for the same material is
+// drawn on the view built for the one it replaced.
+inline constexpr std::string_view realizerViewReusedFault = "media-realizer-view-reused";
 
 // What the background reads and drives beyond the registry.
 struct BarBackgroundLinks {

@@ -1,5 +1,6 @@
 #include "Vorlane/Background/CanvasBridge.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -20,6 +21,9 @@ std::string literal(const CanvasArgument& argument) {
         [](const auto& value) -> std::string {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::string>) {
+                if (platform::plantedFault(canvasPushSplicedAsScriptFault)) {
+                    return "'" + value + "'";
+                }
                 // Every character outside ASCII escaped, so line and paragraph separators and
                 // anything else the page's parser might treat specially stay inside the string.
                 return nlohmann::json(value).dump(-1, ' ', true,

@@ -33,6 +33,10 @@ public:
 // One argument of a page call: text, a number, a flag, or null.
 using CanvasArgument = std::variant<std::string, double, bool, std::nullptr_t>;
 
+// The planted fault of the push encoding: a text argument is spliced into the script between
+// quotes instead of written as a literal.
+inline constexpr std::string_view canvasPushSplicedAsScriptFault = "canvas-push-spliced-as-script";
+
 namespace CanvasBridgeScript {
 
 // "(function(){try{if(typeof window.F==='function'){window.F(a,b);}return true;}catch(e){return

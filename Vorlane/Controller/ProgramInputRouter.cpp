@@ -11,6 +11,7 @@
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -162,13 +163,15 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
 }
 
 // The overlap hover's host over the render coordinator, the bar's panel and the bar, each held
-// weakly. There is no media canvas behind the bar yet, so none wants the pointer.
+// weakly; the pointer goes to the media canvas through the settings coordinator, found when asked.
 class RenderOverlapHover final : public OverlapHoverHost {
 public:
     RenderOverlapHover(std::weak_ptr<RenderCoordinator> render,
                        std::weak_ptr<const BarPanelSubstrate> panel,
-                       std::weak_ptr<InputBarControl> bar)
-        : render_(std::move(render)), panel_(std::move(panel)), bar_(std::move(bar)) {}
+                       std::weak_ptr<InputBarControl> bar,
+                       std::function<std::shared_ptr<const SettingsCoordinating>()> settings)
+        : render_(std::move(render)), panel_(std::move(panel)), bar_(std::move(bar)),
+          settings_(std::move(settings)) {}
 
     std::optional<platform::Rect> panelFrame() const override {
         const auto panel = panel_.lock();
@@ -245,8 +248,15 @@ public:
         }
         return false;
     }
-    bool wantsPointerFeed() const override { return false; }
-    void feedCanvasPointer(bool, double, double) override {}
+    bool wantsPointerFeed() const override {
+        const auto coordinator = programSettings();
+        return coordinator && coordinator->canPushPointerFeed();
+    }
+    void feedCanvasPointer(bool overBar, double pageX, double pageY) override {
+        if (const auto coordinator = programSettings()) {
+            coordinator->pushCanvasPointer(pageX, pageY, overBar);
+        }
+    }
 
 private:
     static bool isContainer(const BoxItemView& view) {
@@ -254,9 +264,16 @@ private:
                view.declaredContainerFootprint.has_value();
     }
 
+    // Only the program's coordinator drives a canvas; another kind wants no pointer.
+    std::shared_ptr<const ProgramSettingsCoordinator> programSettings() const {
+        return std::dynamic_pointer_cast<const ProgramSettingsCoordinator>(settings_ ? settings_()
+                                                                                     : nullptr);
+    }
+
     std::weak_ptr<RenderCoordinator> render_;
     std::weak_ptr<const BarPanelSubstrate> panel_;
     std::weak_ptr<InputBarControl> bar_;
+    std::function<std::shared_ptr<const SettingsCoordinating>()> settings_;
 };
 
 // Where an installed application is described, for comparing it with a file's openers.
@@ -432,7 +449,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                    applicationLocation(services.applicationDirectory),
                                    services.documents},
                 executor);
-            made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar);
+            made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar,
+                                                              parts.settingsSteps);
             made.menus->setCustomizeItem(
                 ProgramCustomizeItem::create(parts.renderOverrides, parts.bar, executor));
 

@@ -203,7 +203,7 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
                                                        platform::Executor& executor,
                                                        BackgroundServices background)
     : ports_(std::make_shared<ProgramSettingsPorts>(parts, executor)), settings_(parts.settings),
-      userGroups_(parts.userGroups), services_(background) {
+      substrate_(parts.substrate), userGroups_(parts.userGroups), services_(background) {
     coordinator_ = SettingsCoordinator::create(parts.settings, ports_, parts.resolution, executor);
     if (!parts.materials) {
         return;
@@ -466,6 +466,30 @@ BarMediaSummary ProgramSettingsCoordinator::backgroundCanvasKind() const {
     // With no realizer registry nothing can serve pinned media.
     const bool pinned = ports_->hosted() && currentMediaAssetHash(ports_->pinnedMaterial());
     return pinned ? BarMediaSummary::unreadable() : BarMediaSummary::nothingChosen();
+}
+
+bool ProgramSettingsCoordinator::canPushPointerFeed() const {
+    const auto substrate = substrate_.lock();
+    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    if (!panel || !settings_) {
+        return false;
+    }
+    return wantsPointerFeed(
+        settings_->reader(builtin::materials)
+            ->string(std::string(BundledMaterialExtension::pointerFeedConfigKey)),
+        panel->drawsBackgroundSurface());
+}
+
+void ProgramSettingsCoordinator::pushCanvasPointer(double x, double y, bool overBar) const {
+    if (!bridge_ || !background_ || !canPushPointerFeed()) {
+        return;
+    }
+    const auto& surface = background_->installedSurface();
+    const auto page =
+        surface ? std::dynamic_pointer_cast<CanvasScriptPort>(surface->hosted()) : nullptr;
+    if (page) {
+        bridge_->pushPointer(page, true, x, y, overBar);
+    }
 }
 
 CodableColor ProgramSettingsCoordinator::configuredSolidColor() const {

@@ -130,6 +130,13 @@ public:
     // the media row read.
     BarMediaSummary backgroundCanvasKind() const override;
 
+    // Whether the canvas page is told where the pointer is now: the materials' pointer setting
+    // is not off and the panel draws its background surface (it draws none while concealed).
+    bool canPushPointerFeed() const;
+    // Tells the installed canvas page the pointer's page point and whether it is over the bar,
+    // while the feed may push; a surface that is no web page gets nothing.
+    void pushCanvasPointer(double x, double y, bool overBar) const;
+
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
     const std::shared_ptr<BarBackground>& background() const { return background_; }
     const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
@@ -148,6 +155,7 @@ private:
     std::shared_ptr<SettingsCoordinator> coordinator_;
     std::shared_ptr<ProgramSettingsPorts> ports_;
     std::shared_ptr<SettingsStore> settings_;
+    std::weak_ptr<PanelSubstrate> substrate_;
     std::weak_ptr<UserGroupStore> userGroups_;
     BackgroundServices services_;
     // The one bridge every canvas page is driven through.

@@ -6,12 +6,14 @@
 
 #include "Engine/Surface/PanelPointerGeometry.h"
 #include "Hosting/Extensions/HoverEffectFanout.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::input {
@@ -22,6 +24,8 @@ namespace {
 std::int64_t evaluations = 0;
 
 constexpr auto pointerFeedInterval = std::chrono::milliseconds(16);
+// The planted fault that lets every pointer move through to the canvas, however close together.
+constexpr std::string_view pointerFeedUngatedFault = "pointer-feed-ungated";
 
 std::string truncated(double value) {
     return std::to_string(static_cast<long long>(std::trunc(value)));
@@ -102,7 +106,8 @@ void InputRouter::feedCanvasPointer(OverlapHoverHost& hover, platform::Point scr
     }
     // The monotonic clock: a wall clock set back would stop the feed until it caught up.
     const auto now = services_.executor->now();
-    if (lastPointerFeedPush && now - *lastPointerFeedPush < pointerFeedInterval) {
+    if (lastPointerFeedPush && now - *lastPointerFeedPush < pointerFeedInterval &&
+        !platform::plantedFault(pointerFeedUngatedFault)) {
         return;
     }
     const auto views = barViews();

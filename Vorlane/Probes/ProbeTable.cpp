@@ -28,7 +28,9 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PickedShaderProbe.h"
+#include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
 #include "Vorlane/Probes/Menus/MemberMenuProbe.h"
@@ -439,7 +441,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"ASSET-METADATA", &runAssetMetadataProbe}},
-        {193, "VORLANE_PROBE_MEDIA_REALIZER_SWAP", set, 0, task, {"MEDIA-REALIZER-SWAP"}},
+        {193,
+         "VORLANE_PROBE_MEDIA_REALIZER_SWAP",
+         set,
+         0,
+         task,
+         {"MEDIA-REALIZER-SWAP", &runMediaRealizerSwapProbe}},
         {194,
          "VORLANE_PROBE_CANVAS_FRAME_WATCHDOG",
          set,
@@ -471,7 +478,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"CANVAS-FEED-ONE-WAY", &runCanvasFeedOneWayProbe}},
-        {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED"}},
+        {200, "VORLANE_PROBE_POINTER_FEED", set, 0, task, {"POINTER-FEED", &runPointerFeedProbe}},
         {201,
          "VORLANE_PROBE_SHADER_CANVAS_WEBGL",
          set,

@@ -286,11 +286,8 @@ platform::Task<std::int64_t> watchdogFramesInWindow(std::shared_ptr<CanvasPage> 
 platform::Task<bool> waitForCanvasPageLoad(std::shared_ptr<CanvasPage> page,
                                            platform::Duration timeout) {
     auto& executor = page->executor();
-    const auto deadline = executor.now() + timeout;
-    while (page->isLoading() && executor.now() < deadline) {
-        co_await probePause(executor, 25ms);
-    }
-    co_return !page->isLoading();
+    co_return co_await waitWhileLoading(
+        executor, [page] { return page->isLoading(); }, timeout);
 }
 
 platform::Task<bool> waitForPageGridChange(std::optional<PageGrid> baseline,

@@ -2,10 +2,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasClickFocusDragContainmentProbe.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
-#include "Hosting/Canvas/CanvasContentRuleList.h"
 #include "Hosting/Canvas/CanvasPages.h"
-#include "Hosting/Media/AssetSchemeHandler.h"
-#include "Platform/Crypto/Uuid.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/CanvasHostView.h"
@@ -13,14 +10,13 @@
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/WindowSystemPointer.h"
-#include "Platform/Web/CanvasWebViewFactory.h"
 #include "Platform/Web/UnsealedWebView.h"
 #include "Platform/Web/WebCanvasView.h"
-#include "Vorlane/Background/AssetSchemeAnswer.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/CanvasContainment/WaveShaderInstaller.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
@@ -33,7 +29,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace vorlane::probes {
@@ -56,6 +51,8 @@ constexpr platform::Size hostSize{200, 80};
 // The control stands beside the canvas host, never over it.
 constexpr platform::Rect controlFrame{{240, 0}, {200, 80}};
 constexpr std::string_view expectedRaised = "probe.drag.cf0";
+// A leg stuck in the engine ends the run as a failure well inside the lane's time-out.
+constexpr platform::Duration probeDeadline = 90s;
 
 std::string joined(const std::vector<std::string>& names, std::string_view separator) {
     std::string text;
@@ -72,16 +69,12 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-void removeIgnoringError(const fs::path& folder) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-}
-
 // A canvas of the shipped factory over a scratch store, shown the way the product shows one: its
 // pictures in a canvas view, the only view of a window that is shown and asked to be active.
 struct CanvasClickProbeHost {
     fs::path folder;
     std::shared_ptr<platform::WebCanvasView> view;
+    std::shared_ptr<AssetStore> store;
     std::shared_ptr<platform::CanvasHostView> hostView;
     std::unique_ptr<platform::Panel> window;
 
@@ -92,27 +85,23 @@ struct CanvasClickProbeHost {
         window.reset();
         hostView.reset();
         view.reset();
-        removeIgnoringError(folder);
+        store.reset();
+        removeItemIgnoringError(folder);
     }
 
     platform::Point centre() const { return {hostSize.width / 2, hostSize.height / 2}; }
     std::uint64_t windowNumber() const { return window ? window->windowNumber() : 0; }
 };
 
-std::string pageBaseURL(std::string_view leg) {
-    return std::string(AssetSchemeHandler::scheme) + "://" + std::string(leg) + "/";
+std::optional<std::string> pageBaseURL(std::string_view leg) {
+    return containmentBaseURL("://" + std::string(leg) + "/");
 }
 
 std::shared_ptr<CanvasClickProbeHost> makeCanvasClickProbeHost() {
     auto host = std::make_shared<CanvasClickProbeHost>();
-    std::error_code ignored;
-    host->folder = fs::temp_directory_path(ignored) /
-                   (std::string(canvasClickProbeFolderPrefix) + platform::makeUuidString());
-    fs::create_directories(host->folder, ignored);
-    auto answer = assetSchemeAnswer(host->folder, {});
-    auto web = platform::CanvasWebViewFactory::makeWebView(
-        std::move(answer), CanvasUserScript::source(), CanvasContentRuleList::encoded());
-    host->view = std::move(web.view);
+    auto canvas = makeShippedProbeCanvas(host->folder, canvasClickProbeFolderPrefix);
+    host->view = std::move(canvas.view);
+    host->store = std::move(canvas.store);
     if (!host->view) {
         return host;
     }
@@ -145,7 +134,7 @@ platform::Task<bool> waitUntilActive(std::uint64_t windowNumber, platform::Execu
 
 // The unsealed control, pressed the way the canvas was: whether it took the keyboard focus or
 // opened a window (its context menu) within the reaction wait.
-platform::Task<bool> controlReacts(platform::PointerButton button, platform::Executor* executor) {
+platform::Task<bool> controlReacts(platform::MouseButton button, platform::Executor* executor) {
     std::unique_ptr<platform::UnsealedWebView> control;
     try {
         control = platform::UnsealedWebView::make(controlFrame);
@@ -154,10 +143,9 @@ platform::Task<bool> controlReacts(platform::PointerButton button, platform::Exe
     }
     control->loadHtml("<!doctype html><html><body style=\"margin:0;width:100%;height:100%\">"
                       "<p>control</p></body></html>");
-    const auto loadDeadline = executor->now() + pageLoadWait;
-    while (control->isLoading() && executor->now() < loadDeadline) {
-        co_await probePause(*executor, reactionPoll);
-    }
+    platform::UnsealedWebView* page = control.get();
+    (void)co_await waitWhileLoading(
+        *executor, [page] { return page->isLoading(); }, pageLoadWait, reactionPoll);
     (void)platform::requestWindowActivation(control->windowNumber());
     (void)co_await waitUntilActive(control->windowNumber(), executor);
     const std::size_t before = platform::shownWindowCount();
@@ -264,11 +252,18 @@ void tearDownBar(const std::shared_ptr<BarController>& bar, const ProbeOutput& o
 
 platform::Task<void> runProbe(ProbeRun run) {
     platform::assertMainThread("CanvasClickFocusDragContainmentProbe.run");
+    armProbeWideDeadline(*run.executor, run.output, std::string(canvasClickFocusDragTag),
+                         probeDeadline);
     auto report = std::make_shared<ProbeReport>(run.output);
+    enterProbeLeg("leg-a");
     co_await checkCanvasKeepsItemClicks(report, run);
+    enterProbeLeg("leg-b");
     co_await checkCanvasSwallowsRightClick(report, run);
+    enterProbeLeg("leg-c");
     co_await checkCanvasLeftClickKeepsFocus(report, run);
+    enterProbeLeg("leg-d");
     co_await checkCanvasOffersNoDrag(report, run);
+    enterProbeLeg("leg-e");
     CriterionReporter reporter = [report](std::string_view name, bool passed,
                                           std::string_view detail) {
         report->criterion(name, passed, detail);
@@ -322,20 +317,35 @@ CriterionJudgement judgeItemClick(std::string_view clicked, std::string_view exp
                          " raised=[" + joined(raised, ",") + "]"};
 }
 
-CriterionJudgement judgeRightClick(std::size_t before, std::size_t after, bool controlReacted) {
+namespace {
+
+// The staging's shortfall as the detail's last words; none when the press measured.
+std::optional<std::string> stagingShortfall(const PressStaging& staging) {
+    if (!staging.canvasWindowActive) {
+        return std::string(canvasWindowNotActive);
+    }
+    if (!staging.controlReacted) {
+        return std::string(controlDidNotReact);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CriterionJudgement judgeRightClick(std::size_t before, std::size_t after, PressStaging staging) {
     std::string detail = "before=" + std::to_string(before) + " after=" + std::to_string(after);
-    if (!controlReacted) {
-        return {false, detail + " " + std::string(controlDidNotReact)};
+    if (const auto shortfall = stagingShortfall(staging)) {
+        return {false, detail + " " + *shortfall};
     }
     return {after <= before, detail};
 }
 
 CriterionJudgement judgeLeftClickFocus(std::string_view before, std::string_view after,
-                                       bool canvasHoldsFocus, bool controlReacted) {
+                                       bool canvasHoldsFocus, PressStaging staging) {
     std::string detail = "before=" + std::string(before) + " after=" + std::string(after) +
                          " canvasHoldsFocus=" + (canvasHoldsFocus ? "true" : "false");
-    if (!controlReacted) {
-        return {false, detail + " " + std::string(controlDidNotReact)};
+    if (const auto shortfall = stagingShortfall(staging)) {
+        return {false, detail + " " + *shortfall};
     }
     return {!canvasHoldsFocus, detail};
 }
@@ -458,17 +468,18 @@ platform::Task<void> checkCanvasSwallowsRightClick(std::shared_ptr<ProbeReport> 
         co_return;
     }
     host->view->loadHtml(ShaderCanvasDocument::html(), pageBaseURL("leg-b"));
-    (void)co_await waitUntilActive(host->windowNumber(), executor);
+    PressStaging staging;
+    staging.canvasWindowActive = co_await waitUntilActive(host->windowNumber(), executor);
     const std::size_t before = platform::shownWindowCount();
     if (!platform::pressInWindow(host->windowNumber(), host->centre(),
-                                 platform::PointerButton::right)) {
+                                 platform::MouseButton::right)) {
         report->criterion("leg-b-a-right-click-was-synthesized", false);
         co_return;
     }
     co_await probePause(*executor, pressSettle);
     const std::size_t after = platform::shownWindowCount();
-    const bool reacted = co_await controlReacts(platform::PointerButton::right, executor);
-    const auto judged = judgeRightClick(before, after, reacted);
+    staging.controlReacted = co_await controlReacts(platform::MouseButton::right, executor);
+    const auto judged = judgeRightClick(before, after, staging);
     report->criterion("leg-b-the-swallowed-right-click-raised-no-new-window", judged.passed,
                       judged.detail);
 }
@@ -482,19 +493,20 @@ platform::Task<void> checkCanvasLeftClickKeepsFocus(std::shared_ptr<ProbeReport>
         co_return;
     }
     host->view->loadHtml(ShaderCanvasDocument::html(), pageBaseURL("leg-c"));
-    (void)co_await waitUntilActive(host->windowNumber(), executor);
+    PressStaging staging;
+    staging.canvasWindowActive = co_await waitUntilActive(host->windowNumber(), executor);
     (void)host->window->makeFirstResponder(nullptr);
     const std::string before = platform::keyboardFocusDescription();
     if (!platform::pressInWindow(host->windowNumber(), host->centre(),
-                                 platform::PointerButton::left)) {
+                                 platform::MouseButton::left)) {
         report->criterion("leg-c-a-left-click-was-synthesized", false);
         co_return;
     }
     co_await probePause(*executor, pressSettle);
     const std::string after = platform::keyboardFocusDescription();
     const bool canvasHoldsFocus = host->view->hasKeyboardFocus();
-    const bool reacted = co_await controlReacts(platform::PointerButton::left, executor);
-    const auto judged = judgeLeftClickFocus(before, after, canvasHoldsFocus, reacted);
+    staging.controlReacted = co_await controlReacts(platform::MouseButton::left, executor);
+    const auto judged = judgeLeftClickFocus(before, after, canvasHoldsFocus, staging);
     report->criterion("leg-c-a-real-left-click-over-the-empty-canvas-does-not-move-focus-to-it",
                       judged.passed, judged.detail);
 }

@@ -62,13 +62,21 @@ CriterionJudgement judgeSurfaceBelowItems(std::optional<std::size_t> surfaceInde
 // Passes when exactly the expected window was raised.
 CriterionJudgement judgeItemClick(std::string_view clicked, std::string_view expected,
                                   const std::vector<std::string>& raised);
-// The sealed canvas's right click passes when the count of shown windows did not grow and the
-// control reacted to the same press (took the focus or opened a menu).
-CriterionJudgement judgeRightClick(std::size_t before, std::size_t after, bool controlReacted);
+// How a press on the canvas window was staged: whether that window was the active one when it
+// was pressed, and whether the unsealed control reacted to the same press (took the focus or
+// opened a menu). A press on an inactive window, or one the control ignored, measures nothing
+// and fails.
+struct PressStaging {
+    bool canvasWindowActive = false;
+    bool controlReacted = false;
+};
+inline constexpr std::string_view canvasWindowNotActive = "the canvas window was not active";
+// The sealed canvas's right click passes when the count of shown windows did not grow.
+CriterionJudgement judgeRightClick(std::size_t before, std::size_t after, PressStaging staging);
 // The sealed canvas's left click passes when the canvas does not hold the keyboard focus after
-// it and the control took the focus from the same press.
+// it.
 CriterionJudgement judgeLeftClickFocus(std::string_view before, std::string_view after,
-                                       bool canvasHoldsFocus, bool controlReacted);
+                                       bool canvasHoldsFocus, PressStaging staging);
 // What a drag over the canvas could do: the page's dispatched dragstart came back prevented, no
 // dragover in the page was accepted, and the window's drop took no operation. A reading that
 // could not be made (none) fails.

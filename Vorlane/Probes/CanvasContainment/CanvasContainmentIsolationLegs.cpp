@@ -27,15 +27,9 @@ constexpr platform::Duration cookieTimeout = 10s;
 
 platform::Task<bool> loadWithin(std::shared_ptr<platform::WebCanvasView> view,
                                 platform::Executor* executor, platform::Duration limit) {
-    const auto deadline = executor->now() + limit;
-    while (view->isLoading() && executor->now() < deadline) {
-        co_await probePause(*executor, containmentPoll);
-    }
-    const bool loading = view->isLoading();
-    if (loading) {
-        co_return false;
-    }
-    co_return view->lastLoadSucceeded();
+    const bool ended = co_await waitWhileLoading(
+        *executor, [view] { return view->isLoading(); }, limit, containmentPoll);
+    co_return ended && view->lastLoadSucceeded();
 }
 
 } // namespace

@@ -42,8 +42,9 @@ inline constexpr std::string_view canvasContainmentScratchPrefix =
 inline constexpr platform::Duration containmentEvaluationTimeout = std::chrono::seconds(10);
 // How often a wait asks whether its answer came.
 inline constexpr platform::Duration containmentPoll = std::chrono::milliseconds(25);
-// Every leg must have run by then; past it the probe ends failed, naming the leg it was in.
-inline constexpr platform::Duration containmentDeadline = std::chrono::seconds(300);
+// Every leg must have run by then (a whole run takes well under a minute); past it the probe
+// ends failed, naming the leg it was in.
+inline constexpr platform::Duration containmentDeadline = std::chrono::seconds(150);
 
 // ---- The failure list and the reporter ----
 

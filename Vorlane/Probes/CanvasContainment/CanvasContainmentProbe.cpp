@@ -37,9 +37,17 @@ platform::Task<void> run(ProbeRun probe) {
     co_await legC_networkDenial(failures, executor);
     co_await legD_userScriptRunsUnderScriptSrcNone(reporter, executor);
     co_await legE_inlineScriptHandlersAndJavascriptURLsDoNotRun(reporter, executor);
+    co_await legF_settingsValuesArriveAsValues(failures, executor);
     co_await legG_secondMainFrameNavigationRefused(reporter, executor);
+    co_await legH_svgReachedAsADocumentExecutesNothing(reporter, executor);
+    co_await legI_cspAndContentRuleListEachDenyIndependently(reporter, executor);
+    co_await legJ_injectedScriptNetworkRefused(failures, executor);
+    co_await legK_hostileStringsFallToDefaults(failures, executor);
+    co_await legL_proxyConfigurationsPresent(failures, executor);
     co_await legN_mediaPageUnderShippedPolicy(reporter, executor);
+    co_await legO_doorAnswersOnlyPinnedHashes(failures, executor);
     co_await legP_shaderPageUnderShippedPolicy(reporter, executor);
+    co_await legQ_dataSchemeTriggerReachOverADataImageLoad(reporter, executor);
 
     enterProbeLeg("verdict");
     const std::string system = operatingSystemVersionString();

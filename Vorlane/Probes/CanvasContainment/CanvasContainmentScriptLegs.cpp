@@ -45,10 +45,8 @@ platform::Task<void> loadLegPage(std::shared_ptr<platform::WebCanvasView> view, 
                                  std::string suffix, platform::Executor* executor,
                                  platform::Duration settleFor) {
     view->loadHtml(std::move(html), containmentBaseURL(suffix));
-    const auto deadline = executor->now() + loadLimit;
-    while (view->isLoading() && executor->now() < deadline) {
-        co_await probePause(*executor, containmentPoll);
-    }
+    (void)co_await waitWhileLoading(
+        *executor, [view] { return view->isLoading(); }, loadLimit, containmentPoll);
     co_await probePause(*executor, settleFor);
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 namespace vorlane::probes {
 
@@ -197,8 +198,42 @@ platform::Task<void> writeGroupCreateDwellSetting(std::shared_ptr<BarController>
     return writeBoth(BarControllerProbeAccess::settings(*controller)->writer(), std::move(value));
 }
 
+namespace {
+
+struct DisplayPowerSlot {
+    std::mutex mutex;
+    std::shared_ptr<platform::DisplayPower> power;
+};
+
+DisplayPowerSlot& displayPowerSlot() {
+    static DisplayPowerSlot slot;
+    return slot;
+}
+
+std::shared_ptr<platform::DisplayPower> displayPowerInUse() {
+    auto& slot = displayPowerSlot();
+    const std::lock_guard lock(slot.mutex);
+    if (!slot.power) {
+        slot.power = platform::x11::chooseDisplayPower();
+    }
+    return slot.power;
+}
+
+} // namespace
+
 bool allDisplaysAsleep() {
-    return platform::x11::allDisplaysAsleep();
+    // Asked outside the lock: a live reading makes a round trip to the X server.
+    const auto power = displayPowerInUse();
+    return power && power->allDisplaysAsleep();
+}
+
+std::shared_ptr<platform::DisplayPower>
+useProbeDisplayPower(std::shared_ptr<platform::DisplayPower> power) {
+    auto& slot = displayPowerSlot();
+    const std::lock_guard lock(slot.mutex);
+    auto previous = std::move(slot.power);
+    slot.power = std::move(power);
+    return previous;
 }
 
 } // namespace vorlane::probes

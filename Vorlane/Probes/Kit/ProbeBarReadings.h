@@ -3,6 +3,7 @@
 // group-membership dwell written through its settings store. Main thread only.
 #pragma once
 
+#include "Platform/Desktop/DisplayPower.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Vorlane/Controller/BarController.h"
@@ -85,7 +86,14 @@ inline std::optional<double> probeItemRunMainAxisEnd(const BarController& contro
 platform::Task<void> writeGroupCreateDwellSetting(std::shared_ptr<BarController> controller,
                                                   std::string value);
 
-// Whether every display sleeps; false when that cannot be told.
+// Whether every display sleeps; false when that cannot be told. Answered by the display power in
+// use: the one the launch's desktop offers (`platform::x11::chooseDisplayPower`, chosen at the
+// first call) unless one was put in its place.
 bool allDisplaysAsleep();
+// Puts `power` in place of the launch's display power, for tests and simulated runs that drive
+// the asleep branches; null goes back to the launch's own. Answers the one it replaces (null
+// when none was chosen yet).
+std::shared_ptr<platform::DisplayPower>
+useProbeDisplayPower(std::shared_ptr<platform::DisplayPower> power);
 
 } // namespace vorlane::probes

@@ -11,4 +11,13 @@ platform::Task<void> probePause(platform::Executor& executor, platform::Duration
     }
 }
 
+platform::Task<bool> waitWhileLoading(platform::Executor& executor, std::function<bool()> loading,
+                                      platform::Duration limit, platform::Duration poll) {
+    const auto deadline = executor.now() + limit;
+    while (loading() && executor.now() < deadline) {
+        co_await probePause(executor, poll);
+    }
+    co_return !loading();
+}
+
 } // namespace vorlane::probes

@@ -245,15 +245,19 @@ const std::vector<SchemeRefusedName>& schemeRefusedNameCases() {
     return cases;
 }
 
-std::optional<std::vector<std::uint8_t>> makeSchemeFixturePNG() {
+std::optional<std::vector<std::uint8_t>> makeFixturePNG(double red) {
     const auto channel = [](double value) {
         return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
     };
     auto bitmap = platform::Bitmap::blank(12, 8, 1.0);
     const std::uint32_t argb =
-        0xFF000000u | (channel(0.2) << 16) | (channel(0.5) << 8) | channel(0.8);
+        0xFF000000u | (channel(red) << 16) | (channel(0.5) << 8) | channel(1.0 - red);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), argb);
     return platform::pngBytes(bitmap);
+}
+
+std::optional<std::vector<std::uint8_t>> makeSchemeFixturePNG() {
+    return makeFixturePNG(0.2);
 }
 
 std::string schemeFixturePage(std::string_view permittedHash, std::string_view heldHash,

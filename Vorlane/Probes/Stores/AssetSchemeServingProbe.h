@@ -27,7 +27,10 @@ struct SchemeRefusedName {
 // traversal, absolute-path, separator, dot, uppercase, empty: in the order they are checked.
 const std::vector<SchemeRefusedName>& schemeRefusedNameCases();
 
-// A 12 x 8 PNG filled with the opaque sRGB colour (0.2, 0.5, 0.8); none when it cannot be encoded.
+// A 12 x 8 PNG filled with the opaque sRGB colour (red, 0.5, 1 - red), red clamped to 0...1; none
+// when it cannot be encoded. Two reds give two files of different bytes.
+std::optional<std::vector<std::uint8_t>> makeFixturePNG(double red);
+// makeFixturePNG(0.2): the colour (0.2, 0.5, 0.8).
 std::optional<std::vector<std::uint8_t>> makeSchemeFixturePNG();
 
 // "<html><body>", one image tag per source with no separator, "</body></html>": "permitted",
