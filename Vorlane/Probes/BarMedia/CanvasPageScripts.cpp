@@ -286,8 +286,9 @@ platform::Task<std::int64_t> watchdogFramesInWindow(std::shared_ptr<CanvasPage> 
 platform::Task<bool> waitForCanvasPageLoad(std::shared_ptr<CanvasPage> page,
                                            platform::Duration timeout) {
     auto& executor = page->executor();
-    co_return co_await waitWhileLoading(
-        executor, [page] { return page->isLoading(); }, timeout);
+    // A named function, not a temporary built inside the awaited call (g++ 12 frees that twice).
+    std::function<bool()> loading = [page] { return page->isLoading(); };
+    co_return co_await waitWhileLoading(executor, loading, timeout);
 }
 
 platform::Task<bool> waitForPageGridChange(std::optional<PageGrid> baseline,

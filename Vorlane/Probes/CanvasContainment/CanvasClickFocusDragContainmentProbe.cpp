@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace vorlane::probes {
@@ -144,8 +145,8 @@ platform::Task<bool> controlReacts(platform::MouseButton button, platform::Execu
     control->loadHtml("<!doctype html><html><body style=\"margin:0;width:100%;height:100%\">"
                       "<p>control</p></body></html>");
     platform::UnsealedWebView* page = control.get();
-    (void)co_await waitWhileLoading(
-        *executor, [page] { return page->isLoading(); }, pageLoadWait, reactionPoll);
+    std::function<bool()> loading = [page] { return page->isLoading(); };
+    (void)co_await waitWhileLoading(*executor, loading, pageLoadWait, reactionPoll);
     (void)platform::requestWindowActivation(control->windowNumber());
     (void)co_await waitUntilActive(control->windowNumber(), executor);
     const std::size_t before = platform::shownWindowCount();

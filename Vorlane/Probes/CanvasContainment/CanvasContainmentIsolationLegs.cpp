@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace vorlane::probes {
@@ -27,8 +28,8 @@ constexpr platform::Duration cookieTimeout = 10s;
 
 platform::Task<bool> loadWithin(std::shared_ptr<platform::WebCanvasView> view,
                                 platform::Executor* executor, platform::Duration limit) {
-    const bool ended = co_await waitWhileLoading(
-        *executor, [view] { return view->isLoading(); }, limit, containmentPoll);
+    std::function<bool()> loading = [view] { return view->isLoading(); };
+    const bool ended = co_await waitWhileLoading(*executor, loading, limit, containmentPoll);
     co_return ended && view->lastLoadSucceeded();
 }
 

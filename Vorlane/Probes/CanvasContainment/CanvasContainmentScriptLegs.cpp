@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -45,8 +46,8 @@ platform::Task<void> loadLegPage(std::shared_ptr<platform::WebCanvasView> view, 
                                  std::string suffix, platform::Executor* executor,
                                  platform::Duration settleFor) {
     view->loadHtml(std::move(html), containmentBaseURL(suffix));
-    (void)co_await waitWhileLoading(
-        *executor, [view] { return view->isLoading(); }, loadLimit, containmentPoll);
+    std::function<bool()> loading = [view] { return view->isLoading(); };
+    (void)co_await waitWhileLoading(*executor, loading, loadLimit, containmentPoll);
     co_await probePause(*executor, settleFor);
 }
 
