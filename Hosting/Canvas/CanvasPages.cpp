@@ -390,8 +390,14 @@ constexpr std::string_view scriptText = R"js((function () {
       shader.gl = null;
       shader.program = null;
       shader.failed = false;
-      window.__vorlaneShaderFailed = false;
     }
+    // A new source is compiled here rather than on the next frame, so the failure flag the host
+    // reads right after this call already tells whether it compiled and linked.
+    if (shader.gl === null && !shader.failed) {
+      var canvas = shaderCanvas();
+      if (!safely(function () { return setUpShader(canvas); })) { shader.failed = true; }
+    }
+    window.__vorlaneShaderFailed = shader.failed;
     shader.push = {
       a: [r1, g1, b1, a1], b: [r2, g2, b2, a2], speed: Number(speedPercent) / 100,
       floor: cssColor(floorR, floorG, floorB, floorA)
@@ -466,6 +472,12 @@ const std::string& ShaderCanvasDocument::html() {
 const std::string& CanvasUserScript::source() {
     static const std::string text = [] {
         std::string script(scriptText);
+        if (platform::plantedFault(CanvasUserScript::shaderSpeedIgnoredFault)) {
+            constexpr std::string_view setterBody = "if (!shaderCanvas()) { return; }";
+            if (const auto at = script.find(setterBody); at != std::string::npos) {
+                script.insert(at + setterBody.size(), " speedPercent = 100;");
+            }
+        }
         if (platform::plantedFault(CanvasUserScript::floorFallbackRemovedFault)) {
             constexpr std::string_view floorFill =
                 "flat.fillRect(0, 0, canvas.width, canvas.height);";

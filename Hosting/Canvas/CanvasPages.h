@@ -46,6 +46,9 @@ inline constexpr std::string_view keyframeRatePercentFault = "svg-keyframe-rate-
 // The planted fault of the media page: a picked web page's frame also shares the canvas page's
 // origin, so its document is no longer opaque to the page.
 inline constexpr std::string_view pageSandboxSharesOriginFault = "media-page-sandbox-shares-origin";
+// The planted fault of the shader page: its clock runs at the media's own speed whatever speed
+// the host asks for.
+inline constexpr std::string_view shaderSpeedIgnoredFault = "shader-speed-ignored";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {

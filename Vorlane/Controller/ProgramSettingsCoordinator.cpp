@@ -260,11 +260,7 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
                                builtin::materials);
         }
     };
-    media.floorColor = [] {
-        const auto color =
-            platform::SystemAppearance::shared().color(platform::SystemColor::controlBackground);
-        return CodableColor{color.red, color.green, color.blue, color.alpha};
-    };
+    media.floorColor = [] { return canvasFloorColor(); };
     media.onFactsChange = [coordinator, ports, summaryChanged = summaryChanged_] {
         if (const auto live = coordinator.lock()) {
             live->applyBarMaterial();
@@ -401,6 +397,12 @@ platform::Task<std::vector<SettingsListRow>> ProgramSettingsCoordinator::rereadM
     }
     co_await library->readAgain();
     co_return library->rows();
+}
+
+CodableColor ProgramSettingsCoordinator::canvasFloorColor() {
+    const auto color =
+        platform::SystemAppearance::shared().color(platform::SystemColor::controlBackground);
+    return CodableColor{color.red, color.green, color.blue, color.alpha};
 }
 
 std::optional<std::filesystem::path> ProgramSettingsCoordinator::bundledSamplesURL() {

@@ -82,6 +82,8 @@ public:
     // The samples folder shipped with the program, when it exists (the open panel starts there
     // while the bar wears none of the user's media).
     static std::optional<std::filesystem::path> bundledSamplesURL();
+    // The colour a canvas page draws under its media: the system's control background.
+    static CodableColor canvasFloorColor();
     // The once-per-launch reclaim, run again now (nothing while its preference is off).
     platform::Task<void> runAutomaticAssetSweep();
     AssetSweepStatus mediaSweepStatus() const override;

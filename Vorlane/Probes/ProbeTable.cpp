@@ -31,6 +31,7 @@
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
+#include "Vorlane/Probes/MediaCanvas/PickedShaderProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
 #include "Vorlane/Probes/Menus/KeyWindowGestureReachProbe.h"
@@ -146,7 +147,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
         {15, "VORLANE_PROBE_GROUP_SURFACE_PICKER", set, 0, call, {"GROUP-SURFACE-PICKER"}},
-        {16, "VORLANE_PROBE_PICKED_SHADER", set, 0, task, {"PICKED-SHADER"}},
+        {16, "VORLANE_PROBE_PICKED_SHADER", set, 0, task, {"PICKED-SHADER", &runPickedShaderProbe}},
         {17,
          "VORLANE_PROBE_BAR_MEDIA_FORMATS",
          set,

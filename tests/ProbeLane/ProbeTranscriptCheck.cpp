@@ -97,7 +97,8 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     return FinalVerdict::none;
 }
 
-// "PROBE <tag>: OK" or ": FAIL", alone or with its summary in parentheses, for the expected tag.
+// "PROBE <tag>: OK", ": FAIL" or ": UNMEASURED", alone or with its summary in parentheses, for
+// the expected tag.
 FinalVerdict taggedVerdictOf(std::string_view line, const std::string& tag) {
     if (tag.empty()) {
         return FinalVerdict::none;
@@ -112,6 +113,9 @@ FinalVerdict taggedVerdictOf(std::string_view line, const std::string& tag) {
     }
     if (verdict == "FAIL" || verdict.starts_with("FAIL (")) {
         return FinalVerdict::failed;
+    }
+    if (verdict == "UNMEASURED" || verdict.starts_with("UNMEASURED (")) {
+        return FinalVerdict::unmeasured;
     }
     return FinalVerdict::none;
 }

@@ -141,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"ATaggedVerdictLineWithNothingMeasured",
                        "PROBE a: SKIP (no screen)\nPROBE BACKGROUND-PICKER-ORDER: OK (a -> b)\n", 0,
                        expecting(0, "PROBE BACKGROUND-PICKER-ORDER: OK"), "nothing measured"},
+        TranscriptCase{"ATaggedUnmeasuredVerdictEndsWithTheStatusOfNothingMeasured",
+                       "PROBE leg-c: OK\nPROBE leg-d: unmeasured (no readback)\n"
+                       "PROBE PICKED-SHADER: UNMEASURED (leg-d)\n",
+                       2, expecting(2, "PROBE PICKED-SHADER: UNMEASURED (leg-d)"), ""},
+        TranscriptCase{"ATaggedUnmeasuredVerdictWithTheStatusOfAPass",
+                       "PROBE leg-c: OK\nPROBE PICKED-SHADER: UNMEASURED (leg-d)\n", 0,
+                       expecting(0, "PROBE PICKED-SHADER: OK"), "one verdict and the status", 2},
         TranscriptCase{"ALowerCaseCriterionIsNoTaggedVerdict", "PROBE leg-a: OK (Background)\n", 0,
                        expecting(0, "PROBE leg-a"), "not a final line"},
         TranscriptCase{"AFailuresLineOfNoTagHasNoVerdictWord",

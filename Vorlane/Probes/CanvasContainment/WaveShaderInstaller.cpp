@@ -20,17 +20,37 @@ using namespace std::chrono_literals;
 
 constexpr platform::Duration installPoll = 25ms;
 
-std::shared_ptr<platform::WebCanvasView> wornCanvas(const BarController& controller) {
+} // namespace
+
+std::shared_ptr<platform::WebCanvasView> wornBackgroundCanvas(const BarController& controller) {
     const auto panel = BarControllerProbeAccess::panel(controller);
     return panel ? canvasWebViewOf(panel->installedBackgroundSurface()) : nullptr;
 }
 
-std::optional<std::string> pinnedMediaHash(const BarController& controller) {
+std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
     const auto presets = BarControllerProbeAccess::presetCoordinator(controller);
     return presets ? currentMediaAssetHash(presets->pinnedMaterial()) : std::nullopt;
 }
 
-} // namespace
+platform::Task<std::shared_ptr<platform::WebCanvasView>>
+waitForPickedCanvas(std::shared_ptr<BarController> controller,
+                    std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas,
+                    platform::Executor* clock) {
+    auto& executor = clock ? *clock : platform::mainExecutor();
+    if (!controller) {
+        co_return nullptr;
+    }
+    const auto deadline = executor.now() + waveShaderInstallWait;
+    auto canvas = wornBackgroundCanvas(*controller);
+    while (!(canvas && (keepsCanvas || canvas != before)) && executor.now() < deadline) {
+        co_await probePause(executor, installPoll);
+        canvas = wornBackgroundCanvas(*controller);
+    }
+    if (!canvas || (!keepsCanvas && canvas == before)) {
+        co_return nullptr;
+    }
+    co_return canvas;
+}
 
 std::optional<std::filesystem::path> bundledWaveShaderURL() {
     const auto samples = ProgramSettingsCoordinator::bundledSamplesURL();
@@ -58,8 +78,8 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
     if (!coordinator) {
         co_return nullptr;
     }
-    const auto canvasBefore = wornCanvas(*controller);
-    const auto pinnedBefore = pinnedMediaHash(*controller);
+    const auto canvasBefore = wornBackgroundCanvas(*controller);
+    const auto pinnedBefore = pinnedMediaHashOf(*controller);
     const auto outcome = co_await coordinator->adoptPickedMedia(shader->string());
     if (outcome.kind != BarMediaPickOutcome::Kind::adopted) {
         co_return nullptr;
@@ -67,13 +87,8 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
     // The bar installs a pick's canvas once the stored file has been measured, a moment after
     // the pick lands; a pick of the media already worn keeps the canvas it has.
     const bool keepsCanvas = pinnedBefore == std::optional<std::string>(outcome.hash);
-    const auto installDeadline = clock.now() + waveShaderInstallWait;
-    auto canvas = wornCanvas(*controller);
-    while (!(canvas && (keepsCanvas || canvas != canvasBefore)) && clock.now() < installDeadline) {
-        co_await probePause(clock, installPoll);
-        canvas = wornCanvas(*controller);
-    }
-    if (!canvas || (!keepsCanvas && canvas == canvasBefore)) {
+    const auto canvas = co_await waitForPickedCanvas(controller, canvasBefore, keepsCanvas, &clock);
+    if (!canvas) {
         co_return nullptr;
     }
     const auto page = bridgedCanvasPage(canvas, clock);
@@ -85,7 +100,7 @@ installBundledWaveShaderBackground(std::shared_ptr<BarController> controller,
         co_return nullptr;
     }
     co_await probePause(clock, waveShaderSettleDelay);
-    co_return wornCanvas(*controller);
+    co_return wornBackgroundCanvas(*controller);
 }
 
 } // namespace vorlane::probes

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vorlane {
 class BarController;
@@ -31,6 +32,18 @@ inline constexpr platform::Duration waveShaderSettleDelay = std::chrono::millise
 // The shipped "wave.frag" in the program's samples folder, when the folder and the file exist.
 // Main thread.
 std::optional<std::filesystem::path> bundledWaveShaderURL();
+
+// The canvas web view the bar's panel wears now; null when it wears none.
+std::shared_ptr<platform::WebCanvasView> wornBackgroundCanvas(const BarController& controller);
+// The hash of the stored media the bar's pinned material names; none without one.
+std::optional<std::string> pinnedMediaHashOf(const BarController& controller);
+// Waits up to 5 s for the canvas an adopted pick installs: one other than `before`, or any when
+// the pick named the media already worn (the bar then keeps its canvas). Null when none came.
+// The waits run on `clock`. Main thread.
+platform::Task<std::shared_ptr<platform::WebCanvasView>>
+waitForPickedCanvas(std::shared_ptr<BarController> controller,
+                    std::shared_ptr<platform::WebCanvasView> before, bool keepsCanvas,
+                    platform::Executor* clock);
 
 // Picks the shipped wave shader on the bar through its settings coordinator (the adoption a
 // person's pick goes through: the file enters the asset store and becomes the background, as an

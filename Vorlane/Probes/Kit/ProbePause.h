@@ -15,7 +15,8 @@ namespace vorlane::probes {
 platform::Task<void> probePause(platform::Executor& executor, platform::Duration delay);
 
 // Pauses `poll` at a time while `loading` answers true, until `limit` has passed: whether the
-// loading had ended by then.
+// loading had ended by then. Callers hand `loading` over as a named function: g++ 12 frees a
+// lambda temporary built inside the awaited call twice.
 platform::Task<bool> waitWhileLoading(platform::Executor& executor, std::function<bool()> loading,
                                       platform::Duration limit,
                                       platform::Duration poll = std::chrono::milliseconds(25));
