@@ -247,27 +247,53 @@ platform::Task<void> legG_secondMainFrameNavigationRefused(ContainmentReporter r
     removeItemIgnoringError(folder);
 }
 
-platform::Task<void> legN_mediaPageUnderShippedPolicy(ContainmentReporter reporter,
-                                                      platform::Executor* executor) {
-    platform::assertMainThread("legN_mediaPageUnderShippedPolicy");
-    enterProbeLeg("leg-n");
-    fs::path folder;
-    ShippedProbeCanvas canvas = makeShippedProbeCanvas(folder);
-    co_await loadLegPage(canvas.view, MediaCanvasDocument::html(), "://leg-n/", executor, settle);
+namespace {
+
+// What legs n and p check alike of one of the canvas's own pages: it loads under the shipped
+// policy, its dialogs go nowhere, and the page's shared setter takes a settings value as a value.
+struct OwnPageLeg {
+    std::string_view leg;
+    std::string_view suffix;
+    std::string_view loadedCriterion;
+    std::string_view dialogCriterion;
+    std::string_view setterCriterion;
+};
+
+// The page's view stays the caller's until the leg's last criterion; its folder is `folder`.
+platform::Task<ShippedProbeCanvas> runOwnPageLeg(OwnPageLeg leg, std::string html,
+                                                 std::string setterBody,
+                                                 std::vector<ContainmentArgument> arguments,
+                                                 ContainmentReporter reporter,
+                                                 platform::Executor* executor, fs::path* folder) {
+    enterProbeLeg(std::string(leg.leg));
+    ShippedProbeCanvas canvas = makeShippedProbeCanvas(*folder);
+    co_await loadLegPage(canvas.view, std::move(html), std::string(leg.suffix), executor, settle);
     const bool loaded = co_await documentComplete(canvas.view, executor);
-    reporter("leg-n-media-page-loads-under-the-shipped-policy", loaded, "");
+    reporter(leg.loadedCriterion, loaded, "");
 
     const auto ran =
         co_await evaluateContainmentText(canvas.view, std::string(dialogScript), executor);
-    reporter("leg-n-nil-delegate-suppresses-dialogs-on-the-medias-own-page",
-             ran == std::optional<std::string>("ran"), ownPageDetail);
+    reporter(leg.dialogCriterion, ran == std::optional<std::string>("ran"), ownPageDetail);
 
-    std::string body = mediaSetterBody();
-    std::vector<ContainmentArgument> arguments = mediaSetterArguments();
-    const auto answer = co_await callContainmentFunction(canvas.view, std::move(body),
+    const auto answer = co_await callContainmentFunction(canvas.view, std::move(setterBody),
                                                          std::move(arguments), executor);
-    reporter("leg-n-a-media-settings-value-arrives-as-a-value-through-the-shared-function",
-             containmentAnswerIsTrue(answer), "");
+    reporter(leg.setterCriterion, containmentAnswerIsTrue(answer), "");
+    co_return canvas;
+}
+
+} // namespace
+
+platform::Task<void> legN_mediaPageUnderShippedPolicy(ContainmentReporter reporter,
+                                                      platform::Executor* executor) {
+    platform::assertMainThread("legN_mediaPageUnderShippedPolicy");
+    fs::path folder;
+    const OwnPageLeg leg{
+        "leg-n", "://leg-n/", "leg-n-media-page-loads-under-the-shipped-policy",
+        "leg-n-nil-delegate-suppresses-dialogs-on-the-medias-own-page",
+        "leg-n-a-media-settings-value-arrives-as-a-value-through-the-shared-function"};
+    ShippedProbeCanvas canvas =
+        co_await runOwnPageLeg(leg, MediaCanvasDocument::html(), mediaSetterBody(),
+                               mediaSetterArguments(), reporter, executor, &folder);
     canvas = {};
     removeItemIgnoringError(folder);
 }
@@ -275,24 +301,14 @@ platform::Task<void> legN_mediaPageUnderShippedPolicy(ContainmentReporter report
 platform::Task<void> legP_shaderPageUnderShippedPolicy(ContainmentReporter reporter,
                                                        platform::Executor* executor) {
     platform::assertMainThread("legP_shaderPageUnderShippedPolicy");
-    enterProbeLeg("leg-p");
     fs::path folder;
-    ShippedProbeCanvas canvas = makeShippedProbeCanvas(folder);
-    co_await loadLegPage(canvas.view, ShaderCanvasDocument::html(), "://leg-p/", executor, settle);
-    const bool loaded = co_await documentComplete(canvas.view, executor);
-    reporter("leg-p-shader-page-loads-under-the-shipped-policy", loaded, "");
-
-    const auto ran =
-        co_await evaluateContainmentText(canvas.view, std::string(dialogScript), executor);
-    reporter("leg-p-nil-delegate-suppresses-dialogs-on-the-shaders-own-page",
-             ran == std::optional<std::string>("ran"), ownPageDetail);
-
-    std::string body = shaderSetterBody();
-    std::vector<ContainmentArgument> arguments = shaderSetterArguments();
-    const auto answer = co_await callContainmentFunction(canvas.view, std::move(body),
-                                                         std::move(arguments), executor);
-    reporter("leg-p-a-shader-settings-value-arrives-as-a-value-through-the-shared-function",
-             containmentAnswerIsTrue(answer), "");
+    const OwnPageLeg leg{
+        "leg-p", "://leg-p/", "leg-p-shader-page-loads-under-the-shipped-policy",
+        "leg-p-nil-delegate-suppresses-dialogs-on-the-shaders-own-page",
+        "leg-p-a-shader-settings-value-arrives-as-a-value-through-the-shared-function"};
+    ShippedProbeCanvas canvas =
+        co_await runOwnPageLeg(leg, ShaderCanvasDocument::html(), shaderSetterBody(),
+                               shaderSetterArguments(), reporter, executor, &folder);
 
     // The document as shipped, not the loaded page: the canvas script alone carries the shader.
     reporter("leg-p-the-document-itself-carries-no-glsl-text",
