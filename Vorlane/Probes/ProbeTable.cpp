@@ -39,6 +39,8 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/BadgeClipBoundaryProbe.h"
+#include "Vorlane/Probes/Rendering/BadgeOverhangProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -284,9 +286,14 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
         {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG"}},
         {92, "VORLANE_PROBE_CHROME_ANCHOR", set, 0, call, {"CHROME-ANCHOR"}},
-        {93, "VORLANE_PROBE_BADGE_OVERHANG", set, 0, call, {"BADGE-OVERHANG"}},
+        {93,
+         "VORLANE_PROBE_BADGE_OVERHANG",
+         set,
+         0,
+         call,
+         {"BADGE-OVERHANG", &runBadgeOverhangProbe}},
         {94, "VORLANE_PROBE_HOVER_RISE", set, 0, call, {"HOVER-RISE"}},
-        {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP"}},
+        {95, "VORLANE_PROBE_BADGE_CLIP", set, 0, call, {"BADGE-CLIP", &runBadgeClipBoundaryProbe}},
         {96, "VORLANE_PROBE_PANEL_ITEM_CLIP", set, 0, call, {"PANEL-ITEM-CLIP"}},
         {97, "VORLANE_PROBE_PANEL_GROWTH_IDLE_PARITY", set, 0, call, {"PANEL-GROWTH-IDLE-PARITY"}},
         {98,

@@ -92,6 +92,9 @@ FinalVerdict finalVerdictOf(std::string_view line) {
             if (verdict.starts_with("FAIL")) {
                 return FinalVerdict::failed;
             }
+            if (verdict.starts_with("UNMEASURED")) {
+                return FinalVerdict::unmeasured;
+            }
         }
     }
     return FinalVerdict::none;
@@ -169,9 +172,13 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 2> ownFindings{{
+constexpr std::array<OwnFindings, 5> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
+    // The badge probes' corner lines and the sweep's overlap.
+    {"BADGE-CLIP PROBE: ", "BADGE-CLIP STAGE "},
+    {"BADGE-CLIP PROBE: ", "BADGE-CLIP ITEM "},
+    {"BADGE-OVERHANG PROBE: ", "BADGE-OVERHANG SWEEP: first overlap at "},
 }};
 
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {

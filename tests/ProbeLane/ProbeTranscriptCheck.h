@@ -26,15 +26,16 @@ struct ProbeExpectation {
 //   measures nothing), or a probe's failure summary "PROBE <TAG> FAILURES: <names>";
 // - no line holds a control character (a detail that could forge a line must arrive escaped);
 // - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, a spaced name with
-//   "PROBE: OK" or "PROBE: FAIL", the verification pass's "VERIFY OK" or "VERIFY FAIL", or the
-//   store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
+//   "PROBE: OK", "PROBE: FAIL" or "PROBE: UNMEASURED", the verification pass's "VERIFY OK" or
+//   "VERIFY FAIL", or the store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
 //   "VERDICT: UNMEASURED (" and its reason), and it is the last line written;
 // - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
 //   UNMEASURED 2);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
 //   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
 //   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
-//   its "MEDIA_SUMMARY: " line);
+//   its "MEDIA_SUMMARY: " line; the badge clip probe: a corner line; the badge overhang
+//   probe: its sweep's first overlap);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

@@ -1,0 +1,41 @@
+// What the badge probes draw on: item views of one icon leaf carrying one corner badge, built as
+// the bar builds them but without a bar, the four corners by name, and a plain white canvas.
+#pragma once
+
+#include "Engine/Look/BadgeCorner.h"
+#include "Engine/Look/CodableBadge.h"
+#include "Platform/Geometry/Geometry.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorlane::probes {
+
+struct NamedBadgeCorner {
+    std::string_view name;
+    BadgeCorner corner;
+};
+
+// end-end, end-start, start-end, start-start: main end first.
+const std::array<NamedBadgeCorner, 4>& namedBadgeCorners();
+
+// An item view of the primary section, `side` points square at the origin, whose box is one
+// image leaf of the symbol "app" filling an image slot of `slot` points and whose only badge is
+// `badge`; every image request gets the symbol, unless `resolveImage` is given. Laid out.
+std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity,
+                                                     const CodableBadge& badge, double side,
+                                                     double slot,
+                                                     BoxItemView::ResolveImage resolveImage = {},
+                                                     std::optional<ImageRef> leafImage = {});
+
+// A white view of `size` at the origin.
+std::shared_ptr<platform::View> makeWhiteCanvas(platform::Size size);
+
+// A rectangle of `view` in the coordinates of `ancestor`, both in one tree.
+platform::Rect rectInAncestor(const platform::View& view, const platform::Rect& rect,
+                              const platform::View& ancestor);
+
+} // namespace vorlane::probes
