@@ -150,6 +150,8 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
     vorlane::test_support::ScratchFolder scratch{"vorlane-probe-launches"};
     std::vector<Launch> launches;
     std::vector<std::string> expected;
+    // Entries already built are launched by their own lane entries, not here.
+    std::size_t built = 0;
     for (const auto& row : probeDispatchTable()) {
         Launch launch{"row " + std::to_string(row.order), {}, {}};
         if (row.selector == ProbeSelector::frame) {
@@ -157,6 +159,7 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
                 const bool alternate = !row.alternateFrame.empty() && frame == row.alternateFrame;
                 const auto& entry = alternate ? row.alternate : row.entry;
                 if (entry.run != nullptr) {
+                    ++built;
                     continue;
                 }
                 launches.push_back({launch.name + " " + std::string(frame),
@@ -167,6 +170,7 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
             continue;
         }
         if (row.entry.run != nullptr) {
+            ++built;
             continue;
         }
         // A variable that names a folder names an absolute one; the others are set empty.
@@ -183,6 +187,8 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
             launches.push_back(
                 {"chain " + std::string(row.variable), {{std::string(row.variable), "1"}}, {}});
             expected.push_back(unbuiltLine(row.entry.tag));
+        } else {
+            ++built;
         }
     }
     // The hooks beside the running bar: the whole start-up runs first, on a staged desktop.
@@ -199,6 +205,8 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
                  {{std::string(hook.variable), ""}, {"VORLANE_DESKTOP_STAGE", stage.string()}},
                  {}});
             expected.push_back(unbuiltLine(hook.entry.tag));
+        } else {
+            ++built;
         }
     }
     runAll(launches, scratch.path());
@@ -211,7 +219,9 @@ TEST(ProbeLaunches, EveryProbeEntryNotBuiltYetEndsWithItsUnmeasuredLineAndStatus
         EXPECT_TRUE(fs::exists(launch.root / ".vorlane-probe-root")) << launch.name;
         ++checked;
     }
-    EXPECT_GE(checked, 218u + 42u + 13u);
+    // Every entry of the tables is either launched here or built: building probes moves entries
+    // from one count to the other, and no table may lose one.
+    EXPECT_GE(checked + built, 218u + 42u + 13u);
     // Nothing reached the user folders of the launches.
     EXPECT_FALSE(fs::exists(scratch.path() / "user-data" / "Vorlane"));
     EXPECT_FALSE(fs::exists(scratch.path() / "user-config" / "Vorlane"));
