@@ -196,10 +196,9 @@ ActiveCenterMeasure activeCenterLeg(const BoxItemView& view, std::string_view pr
     const double delta = activeMarkCentreDelta(view);
     const auto& mark = view.activeIndicatorLayer();
     const platform::Rect markFrame = mark ? mark->model().frame : platform::Rect{};
-    return {withinTolerance(delta),
-            std::string(prefix) + probeNumberText(delta) +
-                " content=" + probeRectText(IndicatorBandView::leafUnionFrame(view)) +
-                " mark=" + probeRectText(markFrame)};
+    return {withinTolerance(delta), std::string(prefix) + probeNumberText(delta) + " content=" +
+                                        probeRectText(IndicatorBandView::leafUnionFrame(view)) +
+                                        " mark=" + probeRectText(markFrame)};
 }
 
 double activeMarkThickness(const Band& band) {
@@ -218,17 +217,15 @@ double activeMarkDirection(const Band& band) {
 
 double expectedMarkCross(const Band& band, double crossExtent, double iconEdge) {
     const double direction = activeMarkDirection(band);
-    const double outerLine =
-        direction > 0 ? crossExtent + band.thickness : -band.thickness;
+    const double outerLine = direction > 0 ? crossExtent + band.thickness : -band.thickness;
     return (outerLine + iconEdge) / 2 - activeMarkThickness(band) / 2;
 }
 
 ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group, const Band& barBand) {
     const Band band = group.activeIndicatorBand.value_or(barBand);
     const auto& marks = group.memberActiveIndicatorLayers;
-    const auto visible = std::find_if(marks.begin(), marks.end(), [](const auto& mark) {
-        return mark && !mark->model().hidden;
-    });
+    const auto visible = std::find_if(
+        marks.begin(), marks.end(), [](const auto& mark) { return mark && !mark->model().hidden; });
     if (visible == marks.end()) {
         return {false, std::string(noVisibleMark)};
     }

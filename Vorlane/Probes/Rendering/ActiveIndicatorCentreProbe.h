@@ -63,8 +63,7 @@ double expectedMarkCross(const BoxItemView::ActiveIndicatorBand& band, double cr
 ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group,
                                          const BoxItemView::ActiveIndicatorBand& barBand);
 // The same with the band the bar's render coordinator reads from the current chrome.
-ActiveCenterMeasure checkGroupMemberMark(const BarController& controller,
-                                         const BoxItemView& group);
+ActiveCenterMeasure checkGroupMemberMark(const BarController& controller, const BoxItemView& group);
 
 // The verdict of the run: every measure passed; the details joined by "; ".
 ActiveCenterMeasure activeCenterOutcome(const std::vector<ActiveCenterMeasure>& measures);

@@ -42,13 +42,12 @@ const std::vector<IndicatorHeightCase>& indicatorHeightCases() {
 double measuredIndicatorCross(const DockEdge& edge, bool towardCenter, double crossExtent) {
     platform::assertMainThread("IndicatorHeightProbe.measuredIndicatorCross");
     FlexBox box;
-    const platform::Size size =
-        isVertical(edge) ? platform::Size{crossExtent, mainExtent} : platform::Size{mainExtent,
-                                                                                    crossExtent};
-    const auto view = layOutActiveProbeItem(
-        indicatorProbeItemParameters("probe.indicator.height",
-                                     indicatorProbeBand(edge, towardCenter)),
-        box, size);
+    const platform::Size size = isVertical(edge) ? platform::Size{crossExtent, mainExtent}
+                                                 : platform::Size{mainExtent, crossExtent};
+    const auto view =
+        layOutActiveProbeItem(indicatorProbeItemParameters("probe.indicator.height",
+                                                           indicatorProbeBand(edge, towardCenter)),
+                              box, size);
     const auto& layer = view->activeIndicatorLayer();
     // A mark that is not drawn has no position; it fails every case.
     if (!layer || layer->model().hidden) {
@@ -69,8 +68,8 @@ double expectedIndicatorCross(const DockEdge& edge, bool towardCenter, double cr
     // The reference item has no leaves, so its icon edge is the item's own side.
     const auto reference = BoxItemView::make(
         indicatorProbeItemParameters("probe.indicator.height.container", std::nullopt));
-    const double iconEdge = IndicatorBandView::iconEdgeCoordinate(*reference, crossExtent,
-                                                                  direction, edge.orientation);
+    const double iconEdge =
+        IndicatorBandView::iconEdgeCoordinate(*reference, crossExtent, direction, edge.orientation);
     const double outerLine = direction > 0 ? crossExtent + bandThickness : -bandThickness;
     return (outerLine + iconEdge) / 2 - halfMarkThickness;
 }
@@ -105,8 +104,8 @@ IndicatorHeightOutcome indicatorHeightOutcome(const std::vector<IndicatorHeightC
         }
         details += indicatorHeightCaseDetail(cases[index], delta);
     }
-    return {passed,
-            std::string(passed ? "OK " : "FAIL ") + std::string(indicatorHeightTag) + " " + details};
+    return {passed, std::string(passed ? "OK " : "FAIL ") + std::string(indicatorHeightTag) + " " +
+                        details};
 }
 
 void runIndicatorHeightProbe(const ProbeRun& run) {
