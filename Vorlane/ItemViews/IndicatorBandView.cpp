@@ -3,6 +3,7 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Interaction/ActiveItemMarking.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Text.h"
@@ -119,7 +120,8 @@ IndicatorBandView::MarkGeometry IndicatorBandView::markGeometry(const BoxItemVie
     geometry.center = horizontal ? anchor.midX() : anchor.midY();
     geometry.extent = horizontal ? anchor.width() : anchor.height();
     const double cross = horizontal ? view.bounds().height() : view.bounds().width();
-    const double side = BarGeometry::activeIndicatorCrossSign(band.edge, band.towardCenter);
+    const double sign = BarGeometry::activeIndicatorCrossSign(band.edge, band.towardCenter);
+    const double side = platform::plantedFault(markCrossDirectionFlippedFault) ? -sign : sign;
     const double inner = iconEdgeCoordinate(view, cross, side, orientation);
     const double outer = side > 0 ? cross + band.thickness : -band.thickness;
     geometry.crossOrigin = (inner + outer) * 0.5 - geometry.thickness * 0.5;

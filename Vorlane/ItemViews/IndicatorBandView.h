@@ -14,7 +14,13 @@
 #include <cstdint>
 #include <memory>
 
+#include <string_view>
+
 namespace vorlane {
+
+// The planted fault of the mark's placement: the mark goes to the other side of the icon.
+inline constexpr std::string_view markCrossDirectionFlippedFault =
+    "indicator-mark-cross-direction-flipped";
 
 class IndicatorBandView final {
 public:

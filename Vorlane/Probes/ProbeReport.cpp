@@ -82,6 +82,10 @@ void ProbeReport::criterion(std::string_view criterion, bool passed, std::string
     }
 }
 
+void ProbeReport::recordFailure(std::string_view criterion) {
+    failures_.emplace_back(criterion);
+}
+
 void ProbeReport::criterionWithEvidence(std::string_view criterion, bool passed,
                                         std::string_view detail) {
     printCriterion(criterion, passed ? "OK" : "FAIL", detail, false);

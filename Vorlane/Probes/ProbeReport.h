@@ -46,6 +46,9 @@ public:
     // "PROBE <criterion>: OK" or ": FAIL", then " (<detail>)" when the detail is not empty; a
     // failed criterion joins the failures (twice when reported twice).
     void criterion(std::string_view criterion, bool passed, std::string_view detail = {});
+    // A failure without a line of its own, for a whole group of criteria that cannot be
+    // measured; it fails the probe like a reported one.
+    void recordFailure(std::string_view criterion);
     // The same line, and the evidence entry "<criterion>=true|false" with " (<detail>)".
     void criterionWithEvidence(std::string_view criterion, bool passed,
                                std::string_view detail = {});

@@ -39,8 +39,10 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeClipBoundaryProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeOverhangProbe.h"
+#include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -303,13 +305,23 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          call,
          {"PANEL-RESERVE-CLICK-THROUGH"}},
         {99, "VORLANE_PROBE_PREVIEW_BADGE", set, 0, call, {"PREVIEW-BADGE"}},
-        {100, "VORLANE_PROBE_ACTIVE_CENTER", set, 0, task, {"ACTIVE-CENTER"}},
+        {100,
+         "VORLANE_PROBE_ACTIVE_CENTER",
+         set,
+         0,
+         task,
+         {"ACTIVE-CENTER", &runActiveIndicatorCenterProbe}},
         {101, "VORLANE_PROBE_SLOT_RUN", set, 0, call, {"SLOT-RUN"}},
         {102, "VORLANE_PROBE_SEGMENT_DIVISION_WRITE", set, 0, task, {"SEGMENT-DIVISION-WRITE"}},
         {103, "VORLANE_PROBE_SEGMENT_DIVISION_READ", set, 0, call, {"SEGMENT-DIVISION-READ"}},
         {104, "VORLANE_PROBE_WINDOW_SET", set, 0, task, {"WINDOW-SET"}},
         {105, "VORLANE_PROBE_RELEASE_CONTINUITY", set, 0, task, {"RELEASE-CONTINUITY"}},
-        {106, "VORLANE_PROBE_INDICATOR_HEIGHT", set, 0, call, {"INDICATOR-HEIGHT"}},
+        {106,
+         "VORLANE_PROBE_INDICATOR_HEIGHT",
+         set,
+         0,
+         call,
+         {"INDICATOR-HEIGHT", &runIndicatorHeightProbe}},
         {107, "VORLANE_PROBE_APPEARANCE_RESOLVE", set, 0, call, {"APPEARANCE-RESOLVE"}},
         {108, "VORLANE_PROBE_MEMBER_INDICATOR", set, 0, task, {"MEMBER-INDICATOR"}},
         {109, "VORLANE_PROBE_MEMBER_SCALE", set, 0, call, {"MEMBER-SCALE"}},

@@ -4,6 +4,7 @@
 
 #include "Engine/Geometry/IndicatorGeometry.h"
 #include "Hosting/Interaction/MemberMotionResolution.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Transaction.h"
@@ -325,7 +326,8 @@ void MemberViews::placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItem
         const double iconEdge = IndicatorBandView::iconEdgeCoordinate(
             container, crossExtent, direction, band.edge.orientation);
         const double outerEdge = direction > 0 ? crossExtent + band.thickness : -band.thickness;
-        const double crossStart = (outerEdge + iconEdge) / 2 - markThickness / 2;
+        const double crossStart = (outerEdge + iconEdge) / 2 - markThickness / 2 +
+                                  (platform::plantedFault(memberMarkOffCrossFault) ? 3 : 0);
         for (std::size_t j = 0; j < marks.size(); ++j) {
             const auto& mark = marks[j];
             if (j >= n || !members[j]->isActive() || members[j]->isHidden()) {

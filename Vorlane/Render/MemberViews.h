@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace vorlane {
 
 class BoxItemView;
 class RenderCoordinator;
+
+// The planted fault of a group's member marks: each is drawn 3 points off its place across the
+// bar.
+inline constexpr std::string_view memberMarkOffCrossFault = "member-active-mark-off-cross";
 
 // The member motion decisions that self-check probes watch: only identities entered are
 // recorded, at most `capacity` decisions each, for the life of the process.

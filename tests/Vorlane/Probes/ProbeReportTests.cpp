@@ -46,6 +46,47 @@ TEST(ProbeReport, CriterionLinesCarryTheirDetailOnlyWhenThereIsOne) {
     EXPECT_TRUE(recorded.exits.empty());
 }
 
+// A detail is printed as it stands (parentheses, blanks only, a single space); a passing
+// criterion never touches the failures, whatever its detail, and a failing one always joins
+// them, after its line is printed.
+TEST(ProbeReport, DetailsArePrintedAsTheyStandAndOnlyFailuresAreListed) {
+    struct Case {
+        bool passed;
+        std::string detail;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {true, "width=44 (clamped)", "PROBE c: OK (width=44 (clamped))"},
+        {true, " ", "PROBE c: OK ( )"},
+        {true, "   ", "PROBE c: OK (   )"},
+        {true, ")", "PROBE c: OK ())"},
+        {false, " ", "PROBE c: FAIL ( )"},
+        {false, "", "PROBE c: FAIL"},
+        {true, "", "PROBE c: OK"},
+    };
+    for (const auto& c : cases) {
+        RecordedOutput recorded;
+        ProbeReport report(recorded.output());
+        report.criterion("c", c.passed, c.detail);
+        EXPECT_EQ(recorded.lines(), (Lines{c.line})) << "detail [" << c.detail << "]";
+        EXPECT_EQ(report.failures(), c.passed ? Lines{} : Lines{"c"}) << c.line;
+    }
+}
+
+// A failure recorded without a line joins the list in its place and prints nothing.
+TEST(ProbeReport, FailuresKeepTheOrderOfTheirReports) {
+    RecordedOutput recorded;
+    ProbeReport report(recorded.output());
+    report.criterion("b", false, "first");
+    report.criterion("a", true, "between");
+    report.criterion("a", false);
+    report.criterion("b", false, "again");
+    report.recordFailure("bar-not-found");
+    EXPECT_EQ(report.failures(), (Lines{"b", "a", "b", "bar-not-found"}));
+    EXPECT_EQ(recorded.lines(), (Lines{"PROBE b: FAIL (first)", "PROBE a: OK (between)",
+                                       "PROBE a: FAIL", "PROBE b: FAIL (again)"}));
+}
+
 TEST(ProbeReport, EvidenceEntriesNameTheVerdictAndTheDetail) {
     RecordedOutput recorded;
     ProbeReport report(recorded.output());
