@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -572,7 +573,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
         {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
         {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE", LaunchChainMode::task, {"DOCK-ONLY-ROW-SURFACE"}},
-        {"VORLANE_PROBE_BY_APP_TRANSITION", LaunchChainMode::task, {"BY-APP-TRANSITION"}},
+        {"VORLANE_PROBE_BY_APP_TRANSITION",
+         LaunchChainMode::task,
+         {"BY-APP-TRANSITION", &runByAppGroupTransitionProbe}},
         {"VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE",
          LaunchChainMode::task,
          {"GROUP-SINGLE-MEMBER-OUTLINE"}},
