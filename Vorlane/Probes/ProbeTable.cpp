@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/BrowserProfileBadgeProbe.h"
 #include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
@@ -513,7 +514,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"RECENT-APPS-BEHAVIOR", &runRecentApplicationsBehaviorProbe}},
-        {212, "VORLANE_PROBE_BROWSER_PROFILE", set, 0, task, {"BROWSER-PROFILE"}},
+        {212,
+         "VORLANE_PROBE_BROWSER_PROFILE",
+         set,
+         0,
+         task,
+         {"BROWSER-PROFILE-BADGE", &runBrowserProfileBadgeProbe}},
         {213,
          "VORLANE_PROBE_RECENT_DOCS_GRANT",
          set,
