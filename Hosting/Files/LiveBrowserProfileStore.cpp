@@ -9,16 +9,55 @@
 
 namespace vorlane {
 
-std::optional<std::filesystem::path> browserCatalogLocation() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+std::optional<std::filesystem::path> catalogLocation(const char* config, const char* home) {
     if (config != nullptr && config[0] == '/') {
         return std::filesystem::path(config) / "google-chrome" / "Local State";
     }
-    const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         return std::filesystem::path(home) / ".config" / "google-chrome" / "Local State";
     }
     return std::nullopt;
+}
+
+const char* valueOf(const std::map<std::string, std::string>& environment, std::string_view name) {
+    const auto found = environment.find(std::string(name));
+    return found == environment.end() ? nullptr : found->second.c_str();
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> browserCatalogLocation() {
+    return catalogLocation(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+BrowserProfileSetup browserProfileSetup(const std::map<std::string, std::string>& environment) {
+    BrowserProfileSetup setup{LiveBrowserProfileStore::browserID, std::nullopt};
+    if (const char* browser = valueOf(environment, browserProfileBrowserVariable);
+        browser != nullptr && browser[0] != '\0') {
+        setup.browserID = browser;
+    }
+    if (const char* catalog = valueOf(environment, browserProfileCatalogVariable);
+        catalog != nullptr && catalog[0] == '/') {
+        setup.catalog = std::filesystem::path(catalog);
+    } else {
+        setup.catalog =
+            catalogLocation(valueOf(environment, "XDG_CONFIG_HOME"), valueOf(environment, "HOME"));
+    }
+    return setup;
+}
+
+BrowserProfileSetup browserProfileSetup() {
+    std::map<std::string, std::string> environment;
+    for (const std::string_view name :
+         {browserProfileBrowserVariable, browserProfileCatalogVariable,
+          std::string_view("XDG_CONFIG_HOME"), std::string_view("HOME")}) {
+        if (const char* value = std::getenv(std::string(name).c_str())) {
+            environment.emplace(name, value);
+        }
+    }
+    return browserProfileSetup(environment);
 }
 
 std::map<std::string, std::string> browserWindowTitles(const platform::WindowServer& server,

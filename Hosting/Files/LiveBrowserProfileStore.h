@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorlane {
 
@@ -22,6 +23,27 @@ using BrowserWindowTitles = std::function<std::map<std::string, std::string>()>;
 
 // $XDG_CONFIG_HOME/google-chrome/Local State, or under $HOME/.config; absent without either.
 std::optional<std::filesystem::path> browserCatalogLocation();
+
+// The browser whose profiles the badge follows, as the launch configures it.
+struct BrowserProfileSetup {
+    // The browser's desktop-file id.
+    std::string browserID;
+    // Its "Local State" catalogue; absent when none can be located.
+    std::optional<std::filesystem::path> catalog;
+
+    bool operator==(const BrowserProfileSetup&) const = default;
+};
+
+// The variables that name another browser than the default one.
+inline constexpr std::string_view browserProfileBrowserVariable = "VORLANE_BROWSER_PROFILE_BROWSER";
+inline constexpr std::string_view browserProfileCatalogVariable = "VORLANE_BROWSER_PROFILE_CATALOG";
+
+// VORLANE_BROWSER_PROFILE_BROWSER's desktop-file id when set and not empty, else the default
+// browser's; VORLANE_BROWSER_PROFILE_CATALOG's file when it is an absolute path, else the default
+// browser's catalogue under the given configuration and home folders (XDG_CONFIG_HOME, HOME).
+BrowserProfileSetup browserProfileSetup(const std::map<std::string, std::string>& environment);
+// The same over the process's environment.
+BrowserProfileSetup browserProfileSetup();
 
 // The titles of the windows whose owning process runs the application `browserID`, keyed by
 // their window item identity; windows without a number (or numbered 0) or a title are left

@@ -1,6 +1,7 @@
 // The program's coordinators behind the controller's ports.
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/BarDragDestinationView.h"
@@ -17,6 +18,11 @@ BarControllerProbeAccess::programRender(const BarController& bar) {
     const auto adapter =
         std::dynamic_pointer_cast<RenderCoordinatorAdapter>(bar.renderCoordinator_);
     return adapter ? adapter->coordinator() : nullptr;
+}
+
+std::shared_ptr<ProgramTowerCoordinator>
+BarControllerProbeAccess::programTower(const BarController& bar) {
+    return std::dynamic_pointer_cast<ProgramTowerCoordinator>(bar.towerController_);
 }
 
 std::shared_ptr<input::InputRouter>

@@ -12,6 +12,7 @@
 namespace vorlane {
 
 class BarPanelSubstrate;
+class ProgramTowerCoordinator;
 class RenderCoordinator;
 
 namespace input {
@@ -77,6 +78,8 @@ public:
     }
     // The program's render coordinator; null when the render maker made another kind.
     static std::shared_ptr<RenderCoordinator> programRender(const BarController& bar);
+    // The program's hover towers; null when the tower maker made another kind.
+    static std::shared_ptr<ProgramTowerCoordinator> programTower(const BarController& bar);
     // The program's input router; null before the controller became its host, or when the
     // input maker made the idle one.
     static std::shared_ptr<input::InputRouter> programInputRouter(const BarController& bar);

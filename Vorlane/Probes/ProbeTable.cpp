@@ -42,6 +42,8 @@
 #include "Vorlane/Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeClipBoundaryProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeOverhangProbe.h"
+#include "Vorlane/Probes/Rendering/BrowserProfileBadgeProbe.h"
+#include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
@@ -531,7 +533,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"RECENT-APPS-BEHAVIOR", &runRecentApplicationsBehaviorProbe}},
-        {212, "VORLANE_PROBE_BROWSER_PROFILE", set, 0, task, {"BROWSER-PROFILE"}},
+        {212,
+         "VORLANE_PROBE_BROWSER_PROFILE",
+         set,
+         0,
+         task,
+         {"BROWSER-PROFILE-BADGE", &runBrowserProfileBadgeProbe}},
         {213,
          "VORLANE_PROBE_RECENT_DOCS_GRANT",
          set,
@@ -591,7 +598,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
         {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
         {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE", LaunchChainMode::task, {"DOCK-ONLY-ROW-SURFACE"}},
-        {"VORLANE_PROBE_BY_APP_TRANSITION", LaunchChainMode::task, {"BY-APP-TRANSITION"}},
+        {"VORLANE_PROBE_BY_APP_TRANSITION",
+         LaunchChainMode::task,
+         {"BY-APP-TRANSITION", &runByAppGroupTransitionProbe}},
         {"VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE",
          LaunchChainMode::task,
          {"GROUP-SINGLE-MEMBER-OUTLINE"}},

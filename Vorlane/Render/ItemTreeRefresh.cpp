@@ -5,6 +5,7 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/ByAppGroupTransitions.h"
@@ -16,12 +17,15 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace vorlane {
 
 namespace {
 
 const ContextKey unscoped{};
+// The planted fault of the by-application transition: a pin stays under the old identity.
+constexpr std::string_view placementNotMigratedFault = "by-app-transition-placement-not-migrated";
 
 } // namespace
 
@@ -149,12 +153,14 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         if (!newSource) {
             continue;
         }
-        if (const auto placement =
-                placements.placement(oldSource->second, migration.from, unscoped)) {
-            placements.setPlacement(*placement, *newSource, migration.to, unscoped);
-            placementMoved = true;
+        if (!platform::plantedFault(placementNotMigratedFault)) {
+            if (const auto placement =
+                    placements.placement(oldSource->second, migration.from, unscoped)) {
+                placements.setPlacement(*placement, *newSource, migration.to, unscoped);
+                placementMoved = true;
+            }
+            placements.removePlacement(oldSource->second, migration.from, unscoped);
         }
-        placements.removePlacement(oldSource->second, migration.from, unscoped);
         if (const auto render = renders.render(oldSource->second, migration.from, unscoped)) {
             renders.setRender(*render, *newSource, migration.to, unscoped);
         }

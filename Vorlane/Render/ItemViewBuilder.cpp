@@ -13,6 +13,7 @@
 #include "Engine/Rendering/RenderResolver.h"
 #include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Engine/Surface/BindingResolver.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/Images.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
+#include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemLookSettings.h"
@@ -75,7 +77,10 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
                                                           const std::string& key) {
         return ItemLookSettings::stored(coordinator, owner, key);
     };
-    const BadgeKinds hidden = BadgeVisibilityPolicy::hiddenKinds(descriptors, storedValue);
+    BadgeKinds hidden = BadgeVisibilityPolicy::hiddenKinds(descriptors, storedValue);
+    if (platform::plantedFault("browser-profile-badge-visibility-ignored")) {
+        hidden.erase(std::string(BrowserProfileBadgeDecoration::badgeKind));
+    }
     const auto visible =
         BadgeAppearancePolicy::visibleBadges(attributes.badges, registered, hidden);
     auto placed = BadgePlacementPolicy::apply(visible, registered,

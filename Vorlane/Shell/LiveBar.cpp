@@ -257,10 +257,11 @@ ProgramBarBase LiveBar::programBarBase(
         executor_, *opener_, &gioMounts, std::chrono::seconds(2), &platform::observeMountChanges);
     services.volumeEjecter = std::make_shared<LiveVolumeEjecter>(ejectWorker_);
     services.notificationBadges = std::make_shared<LauncherEntryCountReader>();
+    const auto browser = browserProfileSetup();
     services.browserProfiles = std::make_shared<LiveBrowserProfileStore>(
-        browserCatalogLocation().value_or(std::filesystem::path()), executor_, [desktop] {
-            return browserWindowTitles(*desktop.windowServer, *desktop.workspace,
-                                       LiveBrowserProfileStore::browserID);
+        browser.catalog.value_or(std::filesystem::path()), executor_,
+        [desktop, browserID = browser.browserID] {
+            return browserWindowTitles(*desktop.windowServer, *desktop.workspace, browserID);
         });
     if (unresponsiveness_) {
         services.unresponsiveness = unresponsiveness_;

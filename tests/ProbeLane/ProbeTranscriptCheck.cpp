@@ -187,6 +187,30 @@ bool isOwnFindingsLine(std::string_view line, std::string_view last) {
     });
 }
 
+// Lines a probe prints beside its criteria under "PROBE " with a name of its own, which measure
+// nothing: what it read (the browser profile probe's catalogue and marks), where its evidence
+// went and an excerpt of what it found stored. They pass only before the final line naming the
+// probe's tag.
+struct ProbeInformation {
+    std::string_view tag;
+    std::array<std::string_view, 4> prefixes;
+};
+constexpr std::array<ProbeInformation, 1> probeInformation{{
+    {"BROWSER-PROFILE-BADGE",
+     {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
+}};
+
+bool isProbeInformation(std::string_view line, std::string_view last) {
+    return std::any_of(probeInformation.begin(), probeInformation.end(), [&](const auto& own) {
+        const std::string tag(own.tag);
+        if (!last.starts_with("OK " + tag + " ") && !last.starts_with("FAIL " + tag + " ")) {
+            return false;
+        }
+        return std::any_of(own.prefixes.begin(), own.prefixes.end(),
+                           [&](std::string_view prefix) { return line.starts_with(prefix); });
+    });
+}
+
 // "PROBE <TAG> FAILURES: <names>" (or " UNMEASURED: "): the names of the criteria a probe
 // already reported FAIL (or UNMEASURED), repeated before its final line, which names the same
 // tag; it measures nothing of its own.
@@ -271,7 +295,7 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             }
             continue;
         }
-        if (isFailureSummary(line, lines.back())) {
+        if (isFailureSummary(line, lines.back()) || isProbeInformation(line, lines.back())) {
             continue;
         }
         const auto criterion = criterionOf(line);

@@ -204,6 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "BADGE-OVERHANG SWEEP: itemSide=36 gap=8 clearance=8.1pt\n"
                        "BADGE-OVERHANG PROBE: OK\n",
                        0, expecting(0, "BADGE-OVERHANG PROBE: OK"), "nothing measured"},
+        TranscriptCase{"TheProfileProbesReadingsMeasureNothing",
+                       "PROBE catalog: 3 profiles [\"Work\"]\nPROBE live-marks: [:]\n"
+                       "PROBE evidence: /x/browser-profile-flat.png size=1x1\n"
+                       "PROBE config-excerpt: text\nPROBE a: OK\n"
+                       "OK BROWSER-PROFILE-BADGE every driven criterion held\n",
+                       0, expecting(0, "OK BROWSER-PROFILE-BADGE"), ""},
+        TranscriptCase{"TheProfileProbesReadingsAloneMeasureNothing",
+                       "PROBE catalog: 3 profiles\n"
+                       "OK BROWSER-PROFILE-BADGE every driven criterion held\n",
+                       0, expecting(0, "OK BROWSER-PROFILE-BADGE"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheProfileProbesReadings",
+                       "PROBE catalog: 3 profiles\nPROBE a: OK\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "no verdict word"},
         TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"),

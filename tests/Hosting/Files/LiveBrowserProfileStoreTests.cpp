@@ -103,6 +103,38 @@ platform::WindowListEntry window(std::optional<std::int64_t> number, std::int64_
     return entry;
 }
 
+struct SetupCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    BrowserProfileSetup expected;
+};
+
+TEST(BrowserProfileSetup, TheLaunchNamesTheBrowserAndItsCatalogueElseTheDefaultOnes) {
+    const std::string chrome = LiveBrowserProfileStore::browserID;
+    const std::vector<SetupCase> cases = {
+        {"defaults under the configuration folder",
+         {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
+         {chrome, std::filesystem::path("/c/google-chrome/Local State")}},
+        {"defaults under the home folder",
+         {{"HOME", "/h"}},
+         {chrome, std::filesystem::path("/h/.config/google-chrome/Local State")}},
+        {"nothing to locate the default by", {}, {chrome, std::nullopt}},
+        {"a named browser and catalogue",
+         {{"VORLANE_BROWSER_PROFILE_BROWSER", "b.desktop"},
+          {"VORLANE_BROWSER_PROFILE_CATALOG", "/f/state.json"},
+          {"HOME", "/h"}},
+         {"b.desktop", std::filesystem::path("/f/state.json")}},
+        {"empty and relative values fall back",
+         {{"VORLANE_BROWSER_PROFILE_BROWSER", ""},
+          {"VORLANE_BROWSER_PROFILE_CATALOG", "state.json"},
+          {"HOME", "/h"}},
+         {chrome, std::filesystem::path("/h/.config/google-chrome/Local State")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(browserProfileSetup(c.environment), c.expected) << c.name;
+    }
+}
+
 TEST(BrowserWindowTitles, KeepsTheBrowsersNumberedTitledWindowsUnderTheirIdentity) {
     FakeWindows windows;
     FakeWorkspace workspace;
