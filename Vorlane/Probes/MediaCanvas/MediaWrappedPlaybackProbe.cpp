@@ -17,6 +17,7 @@
 #include "Vorlane/Probes/BarMedia/CanvasPageScripts.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 
@@ -77,26 +78,6 @@ std::string joined(const std::vector<std::string>& items, std::string_view separ
         text += item;
     }
     return text;
-}
-
-std::string escapedAttribute(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 double numberEntry(const nlohmann::json& object, const char* key) {
@@ -177,10 +158,7 @@ bool sourceNamesOwnBytes(std::string_view source, std::string_view hash) {
 }
 
 std::string foreignScriptDocument(std::string_view policy) {
-    return "<!doctype html><html><head><meta charset=\"utf-8\">"
-           "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-           escapedAttribute(policy) +
-           "\"></head><body><script>window.__probeForeignRan = true;</script></body></html>";
+    return policyDocument(policy, "__probeForeignRan");
 }
 
 bool rasterPlays(const std::vector<PixelTriple>& samples) {
