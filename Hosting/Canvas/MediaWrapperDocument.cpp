@@ -4,6 +4,7 @@
 #include "Hosting/Canvas/CanvasContentSecurityPolicy.h"
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Sha256.h"
+#include "Platform/Faults/PlantedFault.h"
 
 namespace vorlane::MediaWrapperDocument {
 
@@ -217,6 +218,10 @@ std::string scriptHash() {
 }
 
 std::string policy() {
+    if (platform::plantedFault(policyAllowsInlineScriptFault)) {
+        // A listed hash would make the engine ignore 'unsafe-inline', so the hash goes too.
+        return "script-src 'unsafe-inline'";
+    }
     return CanvasContentSecurityPolicy::wrapperValue(scriptHash());
 }
 

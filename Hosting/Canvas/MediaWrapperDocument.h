@@ -23,6 +23,9 @@ namespace vorlane::MediaWrapperDocument {
 inline constexpr std::string_view documentQuery = "document";
 // The query the wrapper uses for the raw bytes of the same hash (served with byte ranges).
 inline constexpr std::string_view bytesQuery = "bytes";
+// The planted fault of the policy: it admits every inline script.
+inline constexpr std::string_view policyAllowsInlineScriptFault =
+    "wrapper-policy-allows-inline-script";
 
 const std::string& script();
 // The page, no whitespace between tags, with `script()` as its inline script.

@@ -31,6 +31,7 @@
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
+#include "Vorlane/Probes/MediaCanvas/MediaWrappedPlaybackProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PickedShaderProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
@@ -397,7 +398,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
         {164, "VORLANE_PROBE_SIDEBAR_PILL", set, 0, call, {"SIDEBAR-PILL"}},
         {165, "VORLANE_PROBE_SURFACE_TINT_KINDS", set, 0, task, {"SURFACE-TINT-KINDS"}},
-        {166, "VORLANE_PROBE_WRAPPED_PLAYBACK", set, 0, task, {"WRAPPED-PLAYBACK"}},
+        {166,
+         "VORLANE_PROBE_WRAPPED_PLAYBACK",
+         set,
+         0,
+         task,
+         {"MEDIA-WRAPPED-PLAYBACK", &runMediaWrappedPlaybackProbe}},
         {167,
          "VORLANE_PROBE_HTML_SURFACE",
          set,

@@ -368,7 +368,7 @@ std::string networkFixturePage() {
            "</script></body></html>";
 }
 
-std::string policyDocument(std::string_view policy) {
+std::string policyDocument(std::string_view policy, std::string_view ranGlobal) {
     // The policy is the program's own text, but it is escaped as an attribute all the same.
     std::string escaped;
     for (const char c : policy) {
@@ -388,8 +388,8 @@ std::string policyDocument(std::string_view policy) {
     }
     return "<!doctype html><html><head><meta charset=\"utf-8\">"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-           escaped +
-           "\"></head><body><script>window.__probeInlineRan = true;</script></body></html>";
+           escaped + "\"></head><body><script>window." + std::string(ranGlobal) +
+           " = true;</script></body></html>";
 }
 
 std::string reportListenerScript() {

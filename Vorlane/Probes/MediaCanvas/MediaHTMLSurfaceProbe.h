@@ -49,8 +49,10 @@ inline constexpr std::string_view legJ2 = "leg-j2-a-repicked-page-that-draws-cle
 // unresolvable host, a report on load carrying the image's natural width).
 std::string animatedFixturePage();
 std::string networkFixturePage();
-// The document that runs one inline script under `policy` (a meta element).
-std::string policyDocument(std::string_view policy);
+// The document that runs one inline script under `policy` (a meta element); the script sets
+// window.<ranGlobal> to true.
+std::string policyDocument(std::string_view policy,
+                           std::string_view ranGlobal = "__probeInlineRan");
 
 // The scripts the probe evaluates in the canvas page.
 std::string reportListenerScript();
