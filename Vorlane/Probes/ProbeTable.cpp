@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/BagPalettePinProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -525,7 +526,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"RECENT-DOCS-BEHAVIOR", &runRecentDocumentsBehaviorProbe}},
-        {215, "VORLANE_PROBE_BAG_PALETTE_PIN", set, 0, task, {"BAG-PALETTE-PIN"}},
+        {215,
+         "VORLANE_PROBE_BAG_PALETTE_PIN",
+         set,
+         0,
+         task,
+         {"BAG-PALETTE-PIN", &runBagPalettePinProbe}},
         {216,
          "VORLANE_PROBE_BACKGROUND_PICKER_ORDER",
          set,
