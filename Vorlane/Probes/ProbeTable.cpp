@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/BadgeDestinationsProbe.h"
 #include "Vorlane/Probes/Rendering/BagPalettePinProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
@@ -210,7 +211,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"SEARCH-LIVE"}},
-        {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES"}},
+        {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES"}},
         {40, "VORLANE_PROBE_WITHDRAWAL", set, 0, call, {"WITHDRAWAL"}},
         {41, "VORLANE_PROBE_EXTENSIONS_INVENTORY", set, 0, call, {"EXTENSIONS-INVENTORY"}},

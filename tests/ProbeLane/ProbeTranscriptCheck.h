@@ -34,7 +34,8 @@ struct ProbeExpectation {
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
 //   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
 //   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
-//   its "MEDIA_SUMMARY: " line);
+//   its "MEDIA_SUMMARY: " line; the badge destinations probe: its "BADGES: registeredPanes="
+//   census line);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

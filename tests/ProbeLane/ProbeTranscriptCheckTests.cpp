@@ -184,6 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TheSummaryProbePassingWithoutItsFindings",
                        "MEDIA SUMMARY FITTING PROBE: OK\n", 0,
                        expecting(0, "MEDIA SUMMARY FITTING PROBE: OK"), "nothing measured"},
+        TranscriptCase{"TheBadgesProbesCensusCountsAsMeasured",
+                       "BADGES: activation windowcount=active notifications=active\n"
+                       "BADGES: registeredPanes=3 arbiter=4sections/4rows producers=[] "
+                       "conserved=true unique=true\nBADGES PROBE: OK\n",
+                       0, expecting(0, "BADGES PROBE: OK"), ""},
+        TranscriptCase{"TheBadgesProbePassingWithoutItsCensus",
+                       "BADGES: activation windowcount=active notifications=active\n"
+                       "BADGES PROBE: OK\n",
+                       0, expecting(0, "BADGES PROBE: OK"), "nothing measured"},
         TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"),
