@@ -301,6 +301,12 @@ std::string quotedBadgeList(const std::vector<std::string>& items) {
     return text + "]";
 }
 
+bool badgeDestinationsPassed(const BadgeDestinationFindings& findings) {
+    return findings.bothActive && findings.conserved && findings.unique &&
+           findings.claimsFollowed && findings.asDeclared && findings.images &&
+           findings.withdrawnImage;
+}
+
 const std::string& windowCountProbeExtensionID() {
     static const std::string id = builtin::id(".probe.windowcount");
     return id;

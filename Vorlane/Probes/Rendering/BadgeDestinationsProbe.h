@@ -97,6 +97,21 @@ struct BadgeProbeFixture {
 };
 BadgeProbeFixture makeBadgeProbeLoader();
 
+// What the verdict weighs: the run passes only when every one holds.
+struct BadgeDestinationFindings {
+    // Both probe extensions activated: without one, its kind and pane are missing and the rest
+    // judges only what is left.
+    bool bothActive = false;
+    bool conserved = false;
+    bool unique = false;
+    bool claimsFollowed = false;
+    bool asDeclared = false;
+    // Every page image before the withdrawal, and the one after it, made and written.
+    bool images = false;
+    bool withdrawnImage = false;
+};
+bool badgeDestinationsPassed(const BadgeDestinationFindings& findings);
+
 // The probe's two extension identifiers.
 const std::string& windowCountProbeExtensionID();
 const std::string& notificationProbeExtensionID();
