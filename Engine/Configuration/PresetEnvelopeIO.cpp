@@ -4,6 +4,7 @@
 #include "Engine/Configuration/PresetFileKind.h"
 #include "Engine/Configuration/PresetPackage.h"
 #include "Engine/Configuration/PresetRefusal.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/DecodingError.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
@@ -21,6 +22,9 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the lockfile check: a pin at another major version passes as a drift.
+constexpr std::string_view importSkipsMajorCheckFault = "preset-import-skips-major-check";
 
 // The stored form writes a solidus as "\/", so that the same configuration always gives the
 // same bytes whichever build wrote it; the JSON library does not escape it. Only text inside
@@ -213,7 +217,8 @@ PresetImport PresetEnvelopeIO::importPreset(std::span<const std::uint8_t> bytes,
         if (*obtained == entry.version) {
             continue;
         }
-        if (obtained->major != entry.version.major) {
+        if (obtained->major != entry.version.major &&
+            !platform::plantedFault(importSkipsMajorCheckFault)) {
             throw PresetRefusal::majorVersionMismatch(entry.id, entry.version, *obtained);
         }
         warnings.push_back(

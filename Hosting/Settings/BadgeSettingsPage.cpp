@@ -2,13 +2,20 @@
 
 #include "Engine/Rendering/BadgeDraw.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace vorlane::BadgeSettingsPage {
 
 namespace {
+
+// The planted fault of the page: it also shows the notification kind's look row, which belongs
+// to the pane of the extension that produces the kind.
+constexpr std::string_view repeatsProducerLookFault = "badge-page-repeats-producer-look";
 
 std::string stopLabel(BadgeDraw::BadgeSize size) {
     switch (size) {
@@ -86,7 +93,15 @@ std::optional<SettingsPage> page(const std::vector<BadgeKindDescriptor>& kinds) 
         result.sections.push_back(std::move(visibility));
     }
     result.sections.push_back(cornersSection(kinds));
-    result.sections.push_back(contentSection());
+    auto content = contentSection();
+    if (platform::plantedFault(repeatsProducerLookFault)) {
+        for (const auto& kind : kinds) {
+            if (kind.kind == "notifications") {
+                content.rows.push_back(BadgeKindSettings::contentRow(kind));
+            }
+        }
+    }
+    result.sections.push_back(std::move(content));
     result.sections.push_back(sizeSection());
     return result;
 }

@@ -42,7 +42,9 @@
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Vorlane/Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeClipBoundaryProbe.h"
+#include "Vorlane/Probes/Rendering/BadgeDestinationsProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeOverhangProbe.h"
+#include "Vorlane/Probes/Rendering/BagPalettePinProbe.h"
 #include "Vorlane/Probes/Rendering/BrowserProfileBadgeProbe.h"
 #include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
@@ -216,7 +218,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"SEARCH-LIVE"}},
-        {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES"}},
+        {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES"}},
         {40, "VORLANE_PROBE_WITHDRAWAL", set, 0, call, {"WITHDRAWAL"}},
         {41, "VORLANE_PROBE_EXTENSIONS_INVENTORY", set, 0, call, {"EXTENSIONS-INVENTORY"}},
@@ -557,7 +559,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"RECENT-DOCS-BEHAVIOR", &runRecentDocumentsBehaviorProbe}},
-        {215, "VORLANE_PROBE_BAG_PALETTE_PIN", set, 0, task, {"BAG-PALETTE-PIN"}},
+        {215,
+         "VORLANE_PROBE_BAG_PALETTE_PIN",
+         set,
+         0,
+         task,
+         {"BAG-PALETTE-PIN", &runBagPalettePinProbe}},
         {216,
          "VORLANE_PROBE_BACKGROUND_PICKER_ORDER",
          set,

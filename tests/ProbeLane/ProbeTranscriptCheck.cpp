@@ -172,13 +172,14 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 5> ownFindings{{
+constexpr std::array<OwnFindings, 6> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
     {"BADGE-CLIP PROBE: ", "BADGE-CLIP STAGE "},
     {"BADGE-CLIP PROBE: ", "BADGE-CLIP ITEM "},
     {"BADGE-OVERHANG PROBE: ", "BADGE-OVERHANG SWEEP: first overlap at "},
+    {"BADGES PROBE: ", "BADGES: registeredPanes="},
 }};
 
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {

@@ -35,7 +35,8 @@ struct ProbeExpectation {
 //   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
 //   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
 //   its "MEDIA_SUMMARY: " line; the badge clip probe: a corner line; the badge overhang
-//   probe: its sweep's first overlap);
+//   probe: its sweep's first overlap; the badge destinations probe: its
+//   "BADGES: registeredPanes=" census line);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

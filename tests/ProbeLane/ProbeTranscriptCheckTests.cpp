@@ -217,6 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AnotherProbeDoesNotBorrowTheProfileProbesReadings",
                        "PROBE catalog: 3 profiles\nPROBE a: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},
+        TranscriptCase{"TheBadgesProbesCensusCountsAsMeasured",
+                       "BADGES: activation windowcount=active notifications=active\n"
+                       "BADGES: registeredPanes=3 arbiter=4sections/4rows producers=[] "
+                       "conserved=true unique=true\nBADGES PROBE: OK\n",
+                       0, expecting(0, "BADGES PROBE: OK"), ""},
+        TranscriptCase{"TheBadgesProbePassingWithoutItsCensus",
+                       "BADGES: activation windowcount=active notifications=active\n"
+                       "BADGES PROBE: OK\n",
+                       0, expecting(0, "BADGES PROBE: OK"), "nothing measured"},
         TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"),
