@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/CloseChipGlyphContrastProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -157,7 +158,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
         {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
-        {21, "VORLANE_PROBE_CLOSE_GLYPH", set, 0, call, {"CLOSE-GLYPH"}},
+        {21,
+         "VORLANE_PROBE_CLOSE_GLYPH",
+         set,
+         0,
+         call,
+         {"CLOSE-GLYPH", &runCloseChipGlyphContrastProbe}},
         {22,
          "VORLANE_PROBE_APPLICATION_VERBS",
          set,
