@@ -40,6 +40,7 @@
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Vorlane/Probes/Rendering/CloseChipGlyphContrastProbe.h"
+#include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -544,7 +545,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"BACKGROUND-KIND-GALLERY", &runBackgroundKindGalleryProbe}},
-        {218, "VORLANE_PROBE_DECLARED_ICON", set, 0, call, {"DECLARED-ICON"}},
+        {218,
+         "VORLANE_PROBE_DECLARED_ICON",
+         set,
+         0,
+         call,
+         {"DECLARED-ICON", &runDeclaredIconReachProbe}},
     }};
     return table;
 }

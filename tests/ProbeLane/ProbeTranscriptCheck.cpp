@@ -169,9 +169,10 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 2> ownFindings{{
+constexpr std::array<OwnFindings, 3> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
+    {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
 }};
 
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {

@@ -184,6 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TheSummaryProbePassingWithoutItsFindings",
                        "MEDIA SUMMARY FITTING PROBE: OK\n", 0,
                        expecting(0, "MEDIA SUMMARY FITTING PROBE: OK"), "nothing measured"},
+        TranscriptCase{"TheDeclaredIconBoardCountsAsMeasured",
+                       "DECLARED-ICON PROBE: image=/e/declared-icon-reach.png size=560x100\n"
+                       "DECLARED-ICON PROBE: OK matchedDeclared=true unmatchedReal=true "
+                       "disabledReal=true overrideWins=true\n",
+                       0, expecting(0, "DECLARED-ICON PROBE: OK"), ""},
+        TranscriptCase{"TheDeclaredIconProbePassingWithoutItsBoard",
+                       "DECLARED-ICON PROBE: OK matchedDeclared=true\n", 0,
+                       expecting(0, "DECLARED-ICON PROBE: OK"), "nothing measured"},
         TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"),

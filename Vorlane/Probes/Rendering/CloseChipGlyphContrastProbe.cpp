@@ -143,8 +143,8 @@ std::optional<CloseChipContrast> closeChipContrast(double groundLuminance,
 }
 
 std::string closeChipDetail(const CloseChipContrast& contrast) {
-    return "ratio=" + ratioText(contrast.glyphRatio) + " floor=" +
-           ratioText(closeGlyphContrastFloor) + " route=" + std::string(route) +
+    return "ratio=" + ratioText(contrast.glyphRatio) +
+           " floor=" + ratioText(closeGlyphContrastFloor) + " route=" + std::string(route) +
            " ground=" + ratioText(contrast.groundRatio);
 }
 
@@ -155,8 +155,7 @@ void runCloseChipGlyphContrastProbe(const ProbeRun& run) {
         std::optional<RenderResult> result = renderAndMeasure(render);
         if (!result) {
             report.criterion(rendersCriterion, false, "one of the four renders produced no bitmap");
-            report.endWith(std::string(verdictPrefix) + "FAIL " + std::string(rendersCriterion),
-                           1);
+            report.endWith(std::string(verdictPrefix) + "FAIL " + std::string(rendersCriterion), 1);
             return;
         }
         results.push_back(std::move(*result));

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace vorlane::probes {
