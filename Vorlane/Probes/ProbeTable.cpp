@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/CaptionGroundFallbackProbe.h"
 #include "Vorlane/Probes/Rendering/CloseChipGlyphContrastProbe.h"
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
@@ -592,7 +593,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
         {"VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callReturns, {"MARK-PLATE"}},
         {"VORLANE_PROBE_SEGMENT_CONTRAST", LaunchChainMode::callEnds, {"SEGMENT-CONTRAST"}},
-        {"VORLANE_PROBE_CAPTION_GROUND", LaunchChainMode::callEnds, {"CAPTION-GROUND"}},
+        {"VORLANE_PROBE_CAPTION_GROUND",
+         LaunchChainMode::callEnds,
+         {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},
         {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
         {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},
