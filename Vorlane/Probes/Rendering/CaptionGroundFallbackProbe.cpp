@@ -11,13 +11,13 @@
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Platform/UI/Screens.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Probes/Rendering/RenderingProbeKit.h"
 #include "Vorlane/Surface/SubstrateRenderer.h"
 
 #include <algorithm>
@@ -32,11 +32,6 @@ namespace {
 constexpr std::string_view tag = "CAPTION-GROUND-946";
 constexpr std::string_view previewAsset = "probe.caption.ground.preview";
 const platform::Rect caseFrame{{0, 0}, {160, 56}};
-
-double mainBackingScale() {
-    const std::optional<platform::Screen> screen = platform::QtScreens().main();
-    return screen ? screen->backingScale : 1.0;
-}
 
 std::uint32_t premultipliedPixel(const CodableColor& color) {
     const auto channel = [](double value) {
@@ -214,7 +209,7 @@ CaptionGroundOutcome runCaptionGroundCases(const std::optional<std::filesystem::
     auto appearance = std::make_shared<platform::SimulatedAppearanceSource>();
     platform::SystemAppearance::shared().setSource(appearance);
     const std::shared_ptr<const LeafExtentResolving> measurer =
-        HostLeafMeasurer::forBar(mainBackingScale());
+        HostLeafMeasurer::forBar(mainScreenBackingScale());
     CaptionGroundOutcome outcome;
     for (const CaptionGroundCase& c : captionGroundCases()) {
         const CaseFixture fixture = buildCase(c, measurer, appearance);

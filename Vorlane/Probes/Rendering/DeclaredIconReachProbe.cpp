@@ -30,13 +30,13 @@
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Images.h"
 #include "Platform/UI/PngEncoding.h"
-#include "Platform/UI/Screens.h"
 #include "Platform/UI/View.h"
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Probes/Rendering/RenderingProbeKit.h"
 #include "Vorlane/Surface/SubstrateRenderer.h"
 
 #include <cmath>
@@ -114,11 +114,6 @@ std::optional<ImageRef> readBack(const std::string& bundle, const DeclaringHost&
 
 bool isSymbol(const std::optional<ImageRef>& image, std::string_view name) {
     return image && image == ImageRef::systemSymbol(std::string(name));
-}
-
-double mainBackingScale() {
-    const std::optional<platform::Screen> screen = platform::QtScreens().main();
-    return screen ? screen->backingScale : 1.0;
 }
 
 struct BoardSpot {
@@ -232,7 +227,7 @@ void runDeclaredIconReachProbe(const ProbeRun& run) {
     board->setFrame({{0, 0}, {560, 100}});
     board->layer()->setBackgroundColor(platform::SRGBColor{1, 1, 1, 1});
     const std::shared_ptr<const LeafExtentResolving> measurer =
-        HostLeafMeasurer::forBar(mainBackingScale());
+        HostLeafMeasurer::forBar(mainScreenBackingScale());
     for (std::size_t index = 0; index < boardSpots.size(); ++index) {
         drawItem(*board, boardSpots[index], checks.images[index], measurer);
     }
