@@ -233,11 +233,15 @@ CaptionGroundOutcome runCaptionGroundCases(const std::optional<std::filesystem::
 
 void runCaptionGroundFallbackProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
-    // A named folder is used as it is (a missing one fails both renders); without one the renders
-    // go to a private folder of their own, never a fixed name in the shared temporary folder.
+    // A named folder is used as it is (a missing one fails both renders, and so does an empty or
+    // relative name, which would write wherever the program was started); without one the
+    // renders go to a private folder of their own, never a fixed name in the shared temporary
+    // folder.
     std::optional<std::filesystem::path> folder;
     if (const auto named = run.launch.variable(captionGroundEvidenceVariable)) {
-        folder = std::filesystem::path(*named);
+        if (std::filesystem::path(*named).is_absolute()) {
+            folder = std::filesystem::path(*named);
+        }
     } else {
         folder =
             probeEvidenceFolder(run.launch, captionGroundEvidenceVariable, "caption-ground").folder;

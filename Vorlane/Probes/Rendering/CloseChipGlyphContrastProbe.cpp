@@ -174,9 +174,10 @@ void runCloseChipGlyphContrastProbe(const ProbeRun& run) {
     report.fact("MEASURED hover brightest=" + ratioText(results[2].contrast.glyphRatio) +
                 " darkest=" + ratioText(results[3].contrast.glyphRatio) +
                 " route=" + std::string(route));
-    // Evidence only into a folder named by the launch, which is not made here.
+    // Evidence only into an existing folder the launch names by its absolute path; none is made
+    // here.
     if (const auto folder = run.launch.variable(closeGlyphEvidenceVariable);
-        folder && !folder->empty()) {
+        folder && std::filesystem::path(*folder).is_absolute()) {
         for (std::size_t index = 0; index < renderCases.size(); ++index) {
             if (const auto bytes = platform::pngBytes(results[index].drawing)) {
                 std::error_code error;

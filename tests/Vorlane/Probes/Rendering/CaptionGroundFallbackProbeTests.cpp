@@ -91,5 +91,26 @@ TEST_F(CaptionGroundFallback, WithoutAFolderToWriteIntoBothRendersFail) {
     EXPECT_EQ(outcome.lines[1], "FAIL icon-row/no-tone/dark render produced no PNG");
 }
 
+TEST_F(CaptionGroundFallback, AnEmptyFolderNameWritesNothingWhereTheProgramStarted) {
+    const std::filesystem::path start = std::filesystem::current_path();
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("caption-cwd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    RecordedOutput recorded;
+    ProbeRun run;
+    run.launch = launchOf({{std::string(captionGroundVariable), ""},
+                           {std::string(captionGroundEvidenceVariable), ""}});
+    run.output = recorded.output();
+    runCaptionGroundFallbackProbe(run);
+    std::filesystem::current_path(start);
+
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    ASSERT_FALSE(recorded.lines().empty());
+    EXPECT_EQ(recorded.lines().back(), "FAIL CAPTION-GROUND-946 failures=2");
+    EXPECT_EQ(recorded.exits, std::vector<int>{1});
+    std::filesystem::remove_all(scratch);
+}
+
 } // namespace
 } // namespace vorlane::probes
