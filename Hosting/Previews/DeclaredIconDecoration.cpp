@@ -2,12 +2,21 @@
 #include "Hosting/Previews/DeclaredIconDecoration.h"
 
 #include "Hosting/Interaction/PreviewThumbnailLayout.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the decoration: a declared icon reaches every application's items.
+constexpr std::string_view reachesUnmatchedItemsFault = "declared-icon-reaches-unmatched-items";
+
+} // namespace
 
 const std::map<std::string, ExtensionManifest>& LoaderDeclaredIconSource::manifests() const {
     static const std::map<std::string, ExtensionManifest> none;
@@ -41,7 +50,11 @@ RenderAttributes DeclaredIconDecoration::decorate(const RenderAttributes& attrib
         if (!source_->hasLiveContributions(extensionID)) {
             continue;
         }
-        const auto icon = manifest.icons.find(*bundleID);
+        auto icon = manifest.icons.find(*bundleID);
+        if (icon == manifest.icons.end() && !manifest.icons.empty() &&
+            platform::plantedFault(reachesUnmatchedItemsFault)) {
+            icon = manifest.icons.begin();
+        }
         if (icon != manifest.icons.end()) {
             RenderAttributes decorated = attributes;
             decorated.image = icon->second;

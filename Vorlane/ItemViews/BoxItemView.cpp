@@ -3,6 +3,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include "Engine/Rendering/Contrast.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace vorlane {
@@ -24,6 +26,9 @@ using platform::SRGBColor;
 
 // The system's red, for a refused drop and a hovered close chip.
 constexpr SRGBColor systemRed{1.0, 0.231, 0.188, 1.0};
+
+// The planted fault of the close chip: its glyph takes the backdrop's own colour.
+constexpr std::string_view closeGlyphInBackdropFault = "close-chip-glyph-in-backdrop-colour";
 
 SRGBColor srgb(const CodableColor& color) {
     return {color.red, color.green, color.blue, color.alpha};
@@ -69,6 +74,9 @@ BoxItemView::CloseButton::CloseButton() {
 void BoxItemView::CloseButton::setChipHovered(bool hovered) {
     chipHovered_ = hovered;
     layer()->setBackgroundColor(hovered ? hotColor() : restColor());
+    if (platform::plantedFault(closeGlyphInBackdropFault)) {
+        glyph_->setContentTint(hovered ? hotColor() : restColor());
+    }
 }
 
 void BoxItemView::CloseButton::layout() {

@@ -2,9 +2,11 @@
 #include "Vorlane/ItemViews/ItemLegibility.h"
 
 #include "Engine/Rendering/Contrast.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,9 @@ using platform::SRGBColor;
 constexpr double leafGrowth = 2.0;
 constexpr double surfaceGrowth = 5.0;
 constexpr double plateCornerLimit = 4.0;
+
+// The planted fault of the caption pass: every caption gets a plate, whatever lies behind it.
+constexpr std::string_view captionsAlwaysPlatedFault = "captions-always-plated";
 
 CodableColor codable(const SRGBColor& color) {
     return {color.red, color.green, color.blue, color.alpha};
@@ -207,6 +212,10 @@ void ItemLegibility::applyCaptionLegibility(BoxItemView& view, const BackdropSta
         }
     }
     const auto fill = LegibilityFillSolver::fill(marks, stack.reading(strip->frame()));
+    if (!fill && platform::plantedFault(captionsAlwaysPlatedFault)) {
+        strip->layer()->setBackgroundColor(SRGBColor{0, 0, 0, 0.5});
+        return;
+    }
     strip->layer()->setBackgroundColor(fill ? std::optional(plateColor(*fill)) : std::nullopt);
 }
 

@@ -47,6 +47,9 @@
 #include "Vorlane/Probes/Rendering/BagPalettePinProbe.h"
 #include "Vorlane/Probes/Rendering/BrowserProfileBadgeProbe.h"
 #include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
+#include "Vorlane/Probes/Rendering/CaptionGroundFallbackProbe.h"
+#include "Vorlane/Probes/Rendering/CloseChipGlyphContrastProbe.h"
+#include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
@@ -166,7 +169,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {18, "VORLANE_PROBE_CAPTION_RESERVE", set, 0, call, {"CAPTION-RESERVE"}},
         {19, "VORLANE_PROBE_UNIFIED_HIDING", set, 0, call, {"UNIFIED-HIDING"}},
         {20, "VORLANE_PROBE_LEGIBILITY", set, 0, task, {"LEGIBILITY"}},
-        {21, "VORLANE_PROBE_CLOSE_GLYPH", set, 0, call, {"CLOSE-GLYPH"}},
+        {21,
+         "VORLANE_PROBE_CLOSE_GLYPH",
+         set,
+         0,
+         call,
+         {"CLOSE-GLYPH", &runCloseChipGlyphContrastProbe}},
         {22,
          "VORLANE_PROBE_APPLICATION_VERBS",
          set,
@@ -577,7 +585,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"BACKGROUND-KIND-GALLERY", &runBackgroundKindGalleryProbe}},
-        {218, "VORLANE_PROBE_DECLARED_ICON", set, 0, call, {"DECLARED-ICON"}},
+        {218,
+         "VORLANE_PROBE_DECLARED_ICON",
+         set,
+         0,
+         call,
+         {"DECLARED-ICON", &runDeclaredIconReachProbe}},
     }};
     return table;
 }
@@ -621,7 +634,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
         {"VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callReturns, {"MARK-PLATE"}},
         {"VORLANE_PROBE_SEGMENT_CONTRAST", LaunchChainMode::callEnds, {"SEGMENT-CONTRAST"}},
-        {"VORLANE_PROBE_CAPTION_GROUND", LaunchChainMode::callEnds, {"CAPTION-GROUND"}},
+        {"VORLANE_PROBE_CAPTION_GROUND",
+         LaunchChainMode::callEnds,
+         {"CAPTION-GROUND", &runCaptionGroundFallbackProbe}},
         {"VORLANE_PROBE_IMPORT_REVIEW", LaunchChainMode::task, {"IMPORT-REVIEW"}},
         {"VORLANE_PROBE_PARTIAL_IMPORT", LaunchChainMode::task, {"PARTIAL-IMPORT"}},
         {"VORLANE_PROBE_LOAD_STEP", LaunchChainMode::task, {"LOAD-STEP"}},

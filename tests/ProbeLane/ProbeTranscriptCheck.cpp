@@ -54,7 +54,22 @@ std::string taggedFinalTag(std::string_view expectedFinal) {
     return isProbeTag(tag) ? std::string(tag) : std::string();
 }
 
+// Probes that print one "OK <case> ..." or "FAIL <case> ..." line per case before a verdict of
+// their own ("PASS <tag>" or "FAIL <tag> ..."): before such a verdict those lines are the cases,
+// not final lines.
+constexpr std::array<std::string_view, 1> caseLineTags{{"CAPTION-GROUND-946"}};
+
+bool isCaseLineVerdict(std::string_view line) {
+    return std::any_of(caseLineTags.begin(), caseLineTags.end(), [line](std::string_view tag) {
+        return line == "PASS " + std::string(tag) ||
+               line.starts_with("FAIL " + std::string(tag) + " ");
+    });
+}
+
 FinalVerdict finalVerdictOf(std::string_view line) {
+    if (isCaseLineVerdict(line)) {
+        return line.starts_with("PASS ") ? FinalVerdict::passed : FinalVerdict::failed;
+    }
     if (line.starts_with("OK ")) {
         return FinalVerdict::passed;
     }
@@ -172,7 +187,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 6> ownFindings{{
+constexpr std::array<OwnFindings, 7> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
@@ -180,6 +195,7 @@ constexpr std::array<OwnFindings, 6> ownFindings{{
     {"BADGE-CLIP PROBE: ", "BADGE-CLIP ITEM "},
     {"BADGE-OVERHANG PROBE: ", "BADGE-OVERHANG SWEEP: first overlap at "},
     {"BADGES PROBE: ", "BADGES: registeredPanes="},
+    {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
 }};
 
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {
@@ -265,6 +281,11 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
         const auto number = std::to_string(index + 1);
         if (holdsControlCharacter(line)) {
             problems.push_back("line " + number + " holds a control character");
+        }
+        if (index + 1 != lines.size() && isCaseLineVerdict(lines.back()) &&
+            (line.starts_with("OK ") || line.starts_with("FAIL "))) {
+            measured = true;
+            continue;
         }
         if (verdictOf(line) != FinalVerdict::none) {
             ++finals;

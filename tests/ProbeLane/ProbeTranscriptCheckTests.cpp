@@ -226,6 +226,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "BADGES: activation windowcount=active notifications=active\n"
                        "BADGES PROBE: OK\n",
                        0, expecting(0, "BADGES PROBE: OK"), "nothing measured"},
+        TranscriptCase{"TheDeclaredIconBoardCountsAsMeasured",
+                       "DECLARED-ICON PROBE: image=/e/declared-icon-reach.png size=560x100\n"
+                       "DECLARED-ICON PROBE: OK matchedDeclared=true unmatchedReal=true "
+                       "disabledReal=true overrideWins=true\n",
+                       0, expecting(0, "DECLARED-ICON PROBE: OK"), ""},
+        TranscriptCase{"TheDeclaredIconProbePassingWithoutItsBoard",
+                       "DECLARED-ICON PROBE: OK matchedDeclared=true\n", 0,
+                       expecting(0, "DECLARED-ICON PROBE: OK"), "nothing measured"},
+        TranscriptCase{"CaseLinesBeforeTheirOwnPassVerdict",
+                       "OK icon-row/a ground=panel-surface plate=false expected=false\n"
+                       "IMAGE /e/946-a.png\nPASS CAPTION-GROUND-946\n",
+                       0, expecting(0, "PASS CAPTION-GROUND-946"), ""},
+        TranscriptCase{"CaseLinesBeforeTheirOwnFailVerdict",
+                       "FAIL icon-row/a ground=panel-surface plate=true expected=false\n"
+                       "FAIL icon-row/a render produced no PNG\n"
+                       "FAIL CAPTION-GROUND-946 failures=2\n",
+                       1, expecting(1, "FAIL CAPTION-GROUND-946 failures="), ""},
+        TranscriptCase{"ThePassVerdictWithoutCases",
+                       "IMAGE /e/946-a.png\nPASS CAPTION-GROUND-946\n", 0,
+                       expecting(0, "PASS CAPTION-GROUND-946"), "nothing measured"},
+        TranscriptCase{"CaseLinesBeforeAnotherProbesVerdictAreFinals",
+                       "OK icon-row/a plate=false\nOK DRAG every criterion held\n", 0,
+                       expecting(0, "OK DRAG"), "is a final line but is not the last", 3},
         TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"),
