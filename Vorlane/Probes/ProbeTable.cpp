@@ -39,6 +39,8 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/AccessibilitySemanticsProbe.h"
+#include "Vorlane/Probes/Rendering/BarPanelCaptureProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -599,7 +601,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
 
 const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
     static const std::array<LiveProbeHookRow, 13> hooks = {{
-        {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE"}},
+        {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE"}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE"}},
@@ -610,7 +612,7 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL"}},
         {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK", {"UNDO-RELAUNCH-CHECK"}},
         {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW"}},
-        {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS"}},
+        {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
         {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},
     }};
     return hooks;
