@@ -7,6 +7,7 @@
 #include "Platform/UI/View.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Probes/Kit/PanelPixelCapture.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
@@ -79,7 +80,7 @@ BarCapturePath barCapturePath(const ProbeLaunch& launch) {
 void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller,
                      const ProbeLaunch& launch, ProbeReport& report) {
     platform::assertMainThread("captureBarPanel");
-    const auto bar = std::dynamic_pointer_cast<BarController>(controller);
+    const auto bar = controller ? controller->probedController() : nullptr;
     const auto panel = bar ? BarControllerProbeAccess::panel(*bar) : nullptr;
     const auto content = panel ? panel->contentContainerView() : nullptr;
     if (!content) {
