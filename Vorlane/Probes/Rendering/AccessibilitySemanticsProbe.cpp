@@ -79,8 +79,7 @@ void finish(ProbeReport& report, std::vector<std::string> failures) {
         return;
     }
     if (!report.unmeasuredCriteria().empty()) {
-        const bool noItem =
-            report.unmeasuredCriteria().front() != "ax-semantics-active-state";
+        const bool noItem = report.unmeasuredCriteria().front() != "ax-semantics-active-state";
         report.finishUnmeasured(tag, noItem ? noItemReason : noSelectionReason);
         return;
     }
@@ -151,9 +150,9 @@ void judgeAccessibilitySemantics(const std::vector<const AccessibleElement*>& wi
     report.criterion("ax-semantics-one-bar-window", windows.size() == 1,
                      count("count", windows.size()));
     const AccessibleElement* bar =
-        windows.empty() ? nullptr
-                        : findAXElementWithIdentifier(*windows.front(), barAccessibilityIdentifier,
-                                                      0);
+        windows.empty()
+            ? nullptr
+            : findAXElementWithIdentifier(*windows.front(), barAccessibilityIdentifier, 0);
     if (!bar) {
         auto failures = report.failures();
         failures.emplace_back("ax-semantics-bar-not-found");

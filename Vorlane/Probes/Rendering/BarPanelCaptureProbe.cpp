@@ -41,8 +41,7 @@ bool startsWithWhiteSpace(const std::string& text) {
 
 platform::Duration settleDelay(double seconds) {
     const double bounded = std::min(std::max(seconds, 0.0), longestSettleSeconds);
-    return std::chrono::duration_cast<platform::Duration>(
-        std::chrono::duration<double>(bounded));
+    return std::chrono::duration_cast<platform::Duration>(std::chrono::duration<double>(bounded));
 }
 
 void fail(ProbeReport& report, std::string_view reason) {
@@ -58,8 +57,7 @@ double barCaptureSettleSeconds(const ProbeLaunch& launch) {
     }
     char* end = nullptr;
     const double seconds = ::strtod_l(value->c_str(), &end, cLocale());
-    if (end == value->c_str() || end != value->c_str() + value->size() ||
-        !std::isfinite(seconds)) {
+    if (end == value->c_str() || end != value->c_str() + value->size() || !std::isfinite(seconds)) {
         return defaultBarCaptureSettleSeconds;
     }
     return seconds;
@@ -117,8 +115,7 @@ void captureBarPanel(const std::shared_ptr<shell::BarControllerPort>& controller
         return;
     }
     report.endWith("BAR CAPTURE PROBE: OK size=" +
-                       std::to_string(static_cast<long long>(std::trunc(bounds.size.width))) +
-                       "x" +
+                       std::to_string(static_cast<long long>(std::trunc(bounds.size.width))) + "x" +
                        std::to_string(static_cast<long long>(std::trunc(bounds.size.height))) +
                        " ax_trust=" + (axTrust ? "true" : "false") +
                        " population=UNVERIFIABLE path=" + *path.path,

@@ -151,17 +151,29 @@ TEST(AccessibilitySemanticsProbe, ChildOrderAndTargetSizeFollowTheBarsAxisAndBot
         std::string line;
     };
     const std::vector<Case> cases{
-        {"equal neighbours", {400, 50}, {{{10, 0}, {40, 40}}, {{10, 0}, {40, 40}}},
+        {"equal neighbours",
+         {400, 50},
+         {{{10, 0}, {40, 40}}, {{10, 0}, {40, 40}}},
          "PROBE ax-semantics-child-order: OK (children=2 mains=[10, 10])"},
-        {"one placed before", {400, 50}, {{{60.9, 0}, {40, 40}}, {{10, 0}, {40, 40}}},
+        {"one placed before",
+         {400, 50},
+         {{{60.9, 0}, {40, 40}}, {{10, 0}, {40, 40}}},
          "PROBE ax-semantics-child-order: FAIL (children=2 mains=[60, 10])"},
-        {"square is horizontal", {50, 50}, {{{0, 90}, {40, 40}}, {{50, 0}, {40, 40}}},
+        {"square is horizontal",
+         {50, 50},
+         {{{0, 90}, {40, 40}}, {{50, 0}, {40, 40}}},
          "PROBE ax-semantics-child-order: OK (children=2 mains=[0, 50])"},
-        {"vertical by y", {50, 400}, {{{50, 0}, {40, 40}}, {{0, 60}, {40, 40}}},
+        {"vertical by y",
+         {50, 400},
+         {{{50, 0}, {40, 40}}, {{0, 60}, {40, 40}}},
          "PROBE ax-semantics-child-order: OK (children=2 mains=[0, 60])"},
-        {"wide but short is no tiny target", {400, 50}, {{{0, 0}, {30, 10}}, {{40, 0}, {40, 40}}},
+        {"wide but short is no tiny target",
+         {400, 50},
+         {{{0, 0}, {30, 10}}, {{40, 0}, {40, 40}}},
          "PROBE ax-semantics-target-size: OK (identified=2 undersized=0)"},
-        {"small on both sides", {400, 50}, {{{0, 0}, {20, 20}}, {{40, 0}, {40, 40}}},
+        {"small on both sides",
+         {400, 50},
+         {{{0, 0}, {20, 20}}, {{40, 0}, {40, 40}}},
          "PROBE ax-semantics-target-size: FAIL (identified=2 undersized=1)"},
     };
     for (const auto& c : cases) {
@@ -200,8 +212,7 @@ TEST(AccessibilitySemanticsProbe, NamesImagesAndRolesAreJudgedOverEveryDescendan
 TEST(AccessibilitySemanticsProbe, TwoBarWindowsFailAndTheFirstIsStillJudged) {
     const auto judged = judge({windowWith(soundBar()), windowWith(barWith({}))});
     EXPECT_EQ(judged.lines.front(), "PROBE ax-semantics-one-bar-window: FAIL (count=2)");
-    EXPECT_TRUE(
-        holds(judged.lines, "PROBE ax-semantics-items-named: OK (identified=2 unnamed=0)"));
+    EXPECT_TRUE(holds(judged.lines, "PROBE ax-semantics-items-named: OK (identified=2 unnamed=0)"));
     EXPECT_EQ(judged.lines.back(), "AX-SEMANTICS PROBE: FAIL ax-semantics-one-bar-window");
 }
 

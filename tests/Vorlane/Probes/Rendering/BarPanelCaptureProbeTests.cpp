@@ -20,9 +20,9 @@ TEST(BarPanelCaptureProbe, TheSettleValueIsAWholeNumberOrTheDefault) {
         double seconds;
     };
     const std::vector<Case> cases{
-        {std::nullopt, 2.0}, {"0.5", 0.5},  {" 0.5", 2.0}, {"\t1", 2.0},
-        {"1s", 2.0},         {"", 2.0},     {"-3", -3.0},  {"1e1", 10.0},
-        {"abc", 2.0},        {"nan", 2.0},  {"inf", 2.0},  {"0.5 ", 2.0},
+        {std::nullopt, 2.0}, {"0.5", 0.5}, {" 0.5", 2.0}, {"\t1", 2.0},
+        {"1s", 2.0},         {"", 2.0},    {"-3", -3.0},  {"1e1", 10.0},
+        {"abc", 2.0},        {"nan", 2.0}, {"inf", 2.0},  {"0.5 ", 2.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.value_or("(absent)"));
