@@ -56,7 +56,7 @@ Rect readFrame(const JsonReader& reader) {
 }
 
 SimulatedStageWindow readWindow(const JsonReader& reader, std::int64_t desktops) {
-    onlyMembers(reader, {"title", "frame", "desktops", "minimized"});
+    onlyMembers(reader, {"title", "frame", "desktops", "minimized", "focused"});
     SimulatedStageWindow window;
     window.title = reader.optionalString("title").value_or("");
     if (auto frame = reader.optionalMember("frame")) {
@@ -68,6 +68,7 @@ SimulatedStageWindow readWindow(const JsonReader& reader, std::int64_t desktops)
         }
     }
     window.minimized = reader.optionalBoolean("minimized").value_or(false);
+    window.focused = reader.optionalBoolean("focused").value_or(false);
     return window;
 }
 
@@ -511,6 +512,9 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
             const auto number = desktop.addWindow(description);
             if (window.minimized) {
                 desktop.setMinimized(number, true);
+            }
+            if (window.focused) {
+                desktop.focusWindow(number);
             }
         }
         stageBehaviour(desktop, application);

@@ -118,6 +118,9 @@ struct SimulatedStageWindow {
     // 1-based desktops; empty puts it on the current one.
     std::vector<std::int64_t> desktops;
     bool minimized = false;
+    // The application's focused window (the last one so staged wins), which makes its
+    // application frontmost unless the stage names another.
+    bool focused = false;
 
     bool operator==(const SimulatedStageWindow&) const = default;
 };

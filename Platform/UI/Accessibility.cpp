@@ -1,9 +1,11 @@
 // Reading the views' accessibility, and Qt accessible interfaces over it.
 #include "Platform/UI/Accessibility.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/QtAccessibility.h"
+#include "Platform/UI/ServedAccessibility.h"
 #include "Platform/UI/View.h"
 
 #include <QAccessible>
@@ -216,7 +218,12 @@ public:
                                                     : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override {
+        if (plantedFault(accessibleNoPressFault)) {
+            return {};
+        }
+        return {pressAction()};
+    }
     void doAction(const QString& name) override {
         if (name == pressAction()) {
             if (auto view = view_.lock()) {
@@ -225,6 +232,15 @@ public:
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // Only in process: Qt's interface has no text for it.
+    std::optional<std::string> identifier() const {
+        auto view = view_.lock();
+        if (!view || view->accessibilityIdentifier().empty()) {
+            return std::nullopt;
+        }
+        return view->accessibilityIdentifier();
+    }
 
 private:
     QWindow* window_;
@@ -317,7 +333,81 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     return nullptr;
 }
 
+std::string servedRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Window:
+        return "AXWindow";
+    case QAccessible::Grouping:
+        return "AXGroup";
+    case QAccessible::Button:
+        return "AXButton";
+    case QAccessible::Graphic:
+        return "AXImage";
+    case QAccessible::StaticText:
+        return "AXStaticText";
+    case QAccessible::List:
+        return "AXList";
+    default:
+        return "AXUnknown";
+    }
+}
+
+std::optional<std::string> servedText(const QAccessibleInterface& element, QAccessible::Text t) {
+    const QString text = element.text(t);
+    if (text.isNull()) {
+        return std::nullopt;
+    }
+    return text.toStdString();
+}
+
+ServedAccessibleElement servedElement(QAccessibleInterface& element, int depth) {
+    ServedAccessibleElement served;
+    served.role = servedRole(element.role());
+    served.title = servedText(element, QAccessible::Name);
+    served.description = servedText(element, QAccessible::Description);
+    if (const auto* ours = dynamic_cast<const ViewAccessible*>(&element)) {
+        served.identifier = ours->identifier();
+    }
+    if (auto* actions = element.actionInterface()) {
+        for (const QString& name : actions->actionNames()) {
+            served.actions.push_back(name == QAccessibleActionInterface::pressAction()
+                                         ? std::string("AXPress")
+                                         : name.toStdString());
+        }
+    }
+    const QRect r = element.rect();
+    served.frame = Rect{{double(r.x()), double(r.y())}, {double(r.width()), double(r.height())}};
+    const QAccessible::State state = element.state();
+    if (state.selectable) {
+        served.selected = bool(state.selected);
+    }
+    if (depth > 0) {
+        const int count = element.childCount();
+        for (int i = 0; i < count; ++i) {
+            if (QAccessibleInterface* child = element.child(i); child && child->isValid()) {
+                served.children.push_back(servedElement(*child, depth - 1));
+            }
+        }
+    }
+    return served;
+}
+
 } // namespace
+
+std::vector<ServedAccessibleElement> readServedAccessibleWindows(int depth) {
+    assertMainThread("readServedAccessibleWindows");
+    std::vector<ServedAccessibleElement> served;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible()) {
+            continue;
+        }
+        if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(window);
+            element && element->isValid()) {
+            served.push_back(servedElement(*element, depth));
+        }
+    }
+    return served;
+}
 
 namespace detail {
 

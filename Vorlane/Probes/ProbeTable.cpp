@@ -40,11 +40,13 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Vorlane/Probes/Rendering/ActiveIndicatorCentreProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeClipBoundaryProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeDestinationsProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeOverhangProbe.h"
 #include "Vorlane/Probes/Rendering/BagPalettePinProbe.h"
+#include "Vorlane/Probes/Rendering/BarPanelCaptureProbe.h"
 #include "Vorlane/Probes/Rendering/BrowserProfileBadgeProbe.h"
 #include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
 #include "Vorlane/Probes/Rendering/CaptionGroundFallbackProbe.h"
@@ -655,7 +657,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
 
 const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
     static const std::array<LiveProbeHookRow, 13> hooks = {{
-        {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE"}},
+        {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE"}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE"}},
@@ -666,7 +668,7 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL"}},
         {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK", {"UNDO-RELAUNCH-CHECK"}},
         {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW"}},
-        {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS"}},
+        {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
         {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},
     }};
     return hooks;

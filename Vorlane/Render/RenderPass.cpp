@@ -105,6 +105,11 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     }
     state.contentContainer_ = container;
     container->setAccessibilityIdentifier("vorlane.bar");
+    // The item container is no accessibility element; the content view that speaks for the bar
+    // and lists the items as its children carries the identifier assistive tools find it by.
+    if (const auto content = deps.substrate->contentContainerView()) {
+        content->setAccessibilityIdentifier("vorlane.bar");
+    }
     // 2. Presence.
     if (deps.chromeCoordinator) {
         deps.chromeCoordinator->reapplyPresenceIfNeeded();

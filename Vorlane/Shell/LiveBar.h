@@ -67,6 +67,7 @@ public:
     std::shared_ptr<SettingsBarPort> settingsBar() const override {
         return controller_->settingsBarPort();
     }
+    std::shared_ptr<BarController> probedController() const override { return controller_; }
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 

@@ -10,6 +10,7 @@
 #include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/SupportDirectory.h"
 #include "Platform/Storage/UserDefaults.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
@@ -67,6 +68,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The program lives in the tray: closing a window (settings, an alert) must not end it.
     const platform::GuiApplication application(argc, argv, "Vorlane",
                                                {.quitOnLastWindowClosed = false});
+    // The bar's views speak for themselves to screen readers through the toolkit's
+    // accessibility; without the export its panels offer assistive technologies nothing.
+    platform::installAccessibilityExport();
     if (platform::debugLoggingEnabled()) {
         // A developer who asked for debug lines also sees them on the terminal that started the
         // program, which matters where no system log daemon runs (a headless session).

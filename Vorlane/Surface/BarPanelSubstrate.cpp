@@ -467,7 +467,9 @@ bool BarPanelSubstrate::makeFirstResponder(const std::shared_ptr<View>& view) {
 }
 
 void BarPanelSubstrate::setAccessibilityName(std::string name) {
-    // The window speaks with its root view's label.
+    // The window speaks with its root view's label, and the bar container inside it, where a
+    // screen reader lands to list the items, with the same name.
+    contentView_->setAccessibilityLabel(name);
     panel_->contentView()->setAccessibilityLabel(std::move(name));
 }
 

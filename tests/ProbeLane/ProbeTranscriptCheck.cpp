@@ -198,6 +198,17 @@ constexpr std::array<OwnFindings, 7> ownFindings{{
     {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
 }};
 
+// Tools that judge nothing: their final line is the finding itself (the size and path of what
+// they wrote), so a run ending in it measured something.
+constexpr std::array<std::string_view, 1> findingFinals{{
+    "BAR CAPTURE PROBE: OK size=",
+}};
+
+bool isFindingFinal(std::string_view last) {
+    return std::any_of(findingFinals.begin(), findingFinals.end(),
+                       [&](std::string_view prefix) { return last.starts_with(prefix); });
+}
+
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {
     return std::any_of(ownFindings.begin(), ownFindings.end(), [&](const OwnFindings& own) {
         return last.starts_with(own.finalPrefix) && line.starts_with(own.findingsPrefix);
@@ -344,7 +355,7 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     if (finals > 1) {
         problems.push_back(std::to_string(finals) + " final lines were written");
     }
-    if (verdict == FinalVerdict::passed && !measured) {
+    if (verdict == FinalVerdict::passed && !measured && !isFindingFinal(last)) {
         problems.emplace_back("the probe passed with nothing measured: no criterion was "
                               "reported OK or FAIL");
     }

@@ -249,6 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"CaseLinesBeforeAnotherProbesVerdictAreFinals",
                        "OK icon-row/a plate=false\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "is a final line but is not the last", 3},
+        TranscriptCase{"TheBarCapturesLineIsItsFinding",
+                       "BAR CAPTURE PROBE: OK size=1440x56 ax_trust=true "
+                       "population=UNVERIFIABLE path=/tmp/x/vorlane-panel-capture.png\n",
+                       0, expecting(0, "BAR CAPTURE PROBE: OK size="), ""},
+        TranscriptCase{"ABarCaptureOkWithoutItsSizeMeasuredNothing", "BAR CAPTURE PROBE: OK\n", 0,
+                       expecting(0, "BAR CAPTURE PROBE: OK"), "nothing measured"},
         TranscriptCase{"AnUnmeasuredCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: UNMEASURED (no screen)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"),

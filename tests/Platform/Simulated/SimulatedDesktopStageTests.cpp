@@ -310,6 +310,33 @@ TEST_F(SimulatedDesktopStaging, QuitsReadsDocumentsRevealsAndActivationsAreLogge
         (SimulatedAction{"switchSpace", "space " + std::to_string(second), "activation", true}));
 }
 
+// A staged focused window is its application's focused window and brings the application
+// forward, unless the stage names another frontmost application.
+TEST_F(SimulatedDesktopStaging, AFocusedWindowIsTheApplicationsFocusedOne) {
+    const std::string_view stage = R"({"applications": [
+      {"pid": 7, "windows": [{"title": "First"}, {"title": "Second", "focused": true}]},
+      {"pid": 8, "windows": [{"title": "Other"}]}]})";
+    for (const std::optional<std::int32_t> frontmost :
+         {std::optional<std::int32_t>{}, std::optional<std::int32_t>{8}}) {
+        auto staged = readText(stage);
+        staged.frontmost = frontmost;
+        auto desktop = SimulatedDesktop::create();
+        staged.applyTo(*desktop);
+        EXPECT_EQ(desktop->frontmostApplication()->pid, frontmost.value_or(7));
+        const auto focused =
+            desktop->attribute(desktop->applicationElement(7), accessibility_names::focusedWindow);
+        ASSERT_TRUE(focused && std::holds_alternative<AccessibilityElement>(*focused));
+        const auto title = desktop->attribute(std::get<AccessibilityElement>(*focused),
+                                              accessibility_names::title);
+        ASSERT_TRUE(title && std::holds_alternative<std::string>(*title));
+        EXPECT_EQ(std::get<std::string>(*title), "Second");
+    }
+    EXPECT_FALSE(readText(R"({"applications": [{"pid": 7, "windows": [{"title": "A"}]}]})")
+                     .applications[0]
+                     .windows[0]
+                     .focused);
+}
+
 TEST_F(SimulatedDesktopStaging, ActivationStaysOnTheCurrentDesktopUnlessStagedToMove) {
     auto desktop = SimulatedDesktop::create();
     readText(R"({"desktops": 2, "applications": [{"pid": 7, "windows": [{"desktops": [2]}]}]})")

@@ -1,6 +1,7 @@
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Controls.h"
 #include "Platform/UI/Panel.h"
+#include "Platform/UI/ServedAccessibility.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <QAccessible>
@@ -129,6 +130,45 @@ TEST_F(AccessibilityExportTest, QtSeesThePanelsElementsAndAPressRunsTheAction) {
     QAccessibleInterface* files = group->child(1);
     EXPECT_EQ(group->childCount(), 1);
     EXPECT_EQ(files, nullptr);
+}
+
+// What the export serves, read back in process: the identifiers Qt's interfaces cannot carry,
+// roles and press in the bar's words, selection, and texts the interface does not give absent.
+TEST_F(AccessibilityExportTest, TheServedTreeCarriesIdentifiersRolesPressAndSelection) {
+    installAccessibilityExport();
+    Panel panel(PanelStyle{}, Rect{{0, 0}, {200, 40}});
+    Bar bar;
+    bar.build(*panel.contentView());
+    panel.orderFront();
+    const ServedAccessibleElement* top = nullptr;
+    const auto windows = readServedAccessibleWindows();
+    for (const auto& window : windows) {
+        if (window.children.size() == 2 && window.children[0].identifier == "pins") {
+            top = &window;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->role, "AXWindow");
+    const auto& group = top->children[0];
+    EXPECT_EQ(group.role, "AXGroup");
+    EXPECT_EQ(group.title, "Pinned");
+    EXPECT_EQ(group.description, std::nullopt);
+    ASSERT_EQ(group.children.size(), 2u);
+    const auto& editor = group.children[0];
+    EXPECT_EQ(editor.role, "AXButton");
+    EXPECT_EQ(editor.identifier, "app.editor");
+    EXPECT_EQ(editor.actions, std::vector<std::string>{"AXPress"});
+    EXPECT_EQ(editor.selected, true);
+    EXPECT_EQ(group.children[1].selected, false);
+    EXPECT_EQ(editor.frame, (Rect{{0, 660}, {40, 40}}));
+    EXPECT_EQ(top->children[1].role, "AXStaticText");
+    EXPECT_EQ(top->children[1].identifier, std::nullopt);
+    // Read no deeper than asked.
+    for (const auto& window : readServedAccessibleWindows(1)) {
+        for (const auto& child : window.children) {
+            EXPECT_TRUE(child.children.empty());
+        }
+    }
 }
 
 } // namespace

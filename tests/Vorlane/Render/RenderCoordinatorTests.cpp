@@ -334,6 +334,8 @@ TEST_F(RenderCoordinatorTest, AccessibilityChildrenFollowTheViewsAlongTheBar) {
     coordinator->updateAccessibilityOrder();
     EXPECT_EQ(substrate->accessibilityChildren[0], views[1]);
     EXPECT_EQ(substrate->container->accessibilityIdentifier(), "vorlane.bar");
+    // The content view lists the items to assistive tools, so it is the one they find the bar by.
+    EXPECT_EQ(substrate->content->accessibilityIdentifier(), "vorlane.bar");
 }
 
 } // namespace

@@ -456,6 +456,8 @@ TEST_F(BarPanelSubstrateTest, ForwardsAccessibilityToTheWindowAndTheContainer) {
     const auto substrate = make();
     substrate->setAccessibilityName("Bar");
     EXPECT_EQ(substrate->accessibilityName(), "Bar");
+    // The container a screen reader lands on to list the items answers with the same name.
+    EXPECT_EQ(substrate->contentContainerView()->accessibilityLabel(), "Bar");
     substrate->setContainerAccessibilityRole(platform::AccessibilityRole::list);
     EXPECT_EQ(substrate->contentContainerView()->accessibilityRole(),
               platform::AccessibilityRole::list);
