@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/CompactionExtentsProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -217,7 +218,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
         {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
-        {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT"}},
+        {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
         {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF"}},
         {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
         {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},

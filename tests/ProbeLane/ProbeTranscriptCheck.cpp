@@ -31,6 +31,15 @@ std::string upper(std::string_view text) {
 
 enum class FinalVerdict { none, passed, failed, unmeasured };
 
+constexpr std::string_view compactionSizePrefix = "SIZE:scalar=";
+
+// Final lines that carry their own measurements: the line is what the run measured.
+constexpr std::array<std::string_view, 3> selfMeasuringFinals{
+    compactionSizePrefix,
+    "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=",
+    "CUSTOMIZE ITEM RENDER PROBE: OK (",
+};
+
 // A probe's tag: upper-case words joined by hyphens ("BACKGROUND-KIND-GALLERY").
 bool isProbeTag(std::string_view text) {
     return text.find('-') != std::string_view::npos &&
@@ -80,6 +89,10 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     }
     if (line.starts_with("VERDICT: UNMEASURED (")) {
         return FinalVerdict::unmeasured;
+    }
+    // The compaction tool judges nothing: its one size line ends its run with status 0.
+    if (line.starts_with(compactionSizePrefix)) {
+        return FinalVerdict::passed;
     }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
@@ -291,6 +304,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     if (finals > 1) {
         problems.push_back(std::to_string(finals) + " final lines were written");
     }
+    measured = measured ||
+               std::any_of(selfMeasuringFinals.begin(), selfMeasuringFinals.end(),
+                           [&last](std::string_view prefix) { return last.starts_with(prefix); });
     if (verdict == FinalVerdict::passed && !measured) {
         problems.emplace_back("the probe passed with nothing measured: no criterion was "
                               "reported OK or FAIL");

@@ -28,13 +28,15 @@ struct ProbeExpectation {
 // - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, a spaced name with
 //   "PROBE: OK" or "PROBE: FAIL", the verification pass's "VERIFY OK" or "VERIFY FAIL", or the
 //   store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
-//   "VERDICT: UNMEASURED (" and its reason), and it is the last line written;
+//   "VERDICT: UNMEASURED (" and its reason, or the compaction tool's "SIZE:scalar=" line, a
+//   pass), and it is the last line written;
 // - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
 //   UNMEASURED 2);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
 //   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
 //   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
-//   its "MEDIA_SUMMARY: " line);
+//   its "MEDIA_SUMMARY: " line; a final line that carries its own findings: the size line, the
+//   leave reserve line with its detail, the render tool's OK line with its picture's path);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);
