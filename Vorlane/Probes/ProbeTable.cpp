@@ -40,6 +40,7 @@
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Vorlane/Probes/Rendering/CompactionExtentsProbe.h"
+#include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -414,7 +415,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {180, "VORLANE_PROBE_FULLSCREEN_PLACEMENT", set, 0, call, {"FULLSCREEN-PLACEMENT"}},
         {181, "VORLANE_PROBE_GESTURE_HISTORY_BURST", set, 0, task, {"GESTURE-HISTORY-BURST"}},
         {182, "VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY", set, 0, task, {"CUSTOMIZE-LIVE-APPLY"}},
-        {183, "VORLANE_PROBE_CUSTOMIZE_RENDER", set, 0, call, {"CUSTOMIZE-RENDER"}},
+        {183,
+         "VORLANE_PROBE_CUSTOMIZE_RENDER",
+         set,
+         0,
+         call,
+         {"CUSTOMIZE-RENDER", &runCustomizeItemRenderProbe}},
         {184,
          "VORLANE_PROBE_OPEN_SETTINGS_MONITOR",
          set,

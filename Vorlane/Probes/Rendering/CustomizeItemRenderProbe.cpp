@@ -1,0 +1,94 @@
+#include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Vorlane/Editors/CustomizeItemWindow.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace vorlane::probes {
+
+namespace {
+
+constexpr std::string_view linePrefix = "CUSTOMIZE ITEM RENDER PROBE: ";
+
+} // namespace
+
+RenderOverrideDraft customizeRenderFixtureDraft() {
+    RenderOverrideDraft draft;
+    draft.symbolName = "star.fill";
+    draft.label = "Renamed Live";
+    draft.tint = CodableColor{0.2, 0.4, 0.6, 1.0};
+    return draft;
+}
+
+std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft) {
+    platform::assertMainThread("customizeItemWindowPNG");
+    const CustomizeItemInspectorController controller(
+        draft, [](const RenderOverrideDraft&) {}, [] {});
+    QWidget& view = controller.window();
+    view.setGeometry(0, 0, CustomizeItemInspectorController::contentWidth,
+                     CustomizeItemInspectorController::contentHeight);
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+    view.setPalette(palette);
+    view.ensurePolished();
+    if (view.layout()) {
+        view.layout()->activate();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The window's content size, even where its layout asks for more: the picture is what that
+    // size shows.
+    const QImage image = view.grab(QRect(0, 0, CustomizeItemInspectorController::contentWidth,
+                                         CustomizeItemInspectorController::contentHeight))
+                             .toImage();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+}
+
+bool customizeRenderProbeRequested(const ProbeLaunch& launch) {
+    return launch.has(customizeRenderVariable);
+}
+
+void runCustomizeItemRender(const ProbeOutput& output, const ProbeLaunch& launch) {
+    ProbeReport report(output);
+    const std::string prefix(linePrefix);
+    // Drawn whether or not a path was given, so a run without one still shows the window builds.
+    const auto png = customizeItemWindowPNG(customizeRenderFixtureDraft());
+    const auto path = launch.variable(customizeRenderPathVariable);
+    if (!png || !path) {
+        report.endWith(prefix + "FAIL (no data or no path)", 1);
+        return;
+    }
+    try {
+        platform::writeFileAtomically(std::filesystem::path(*path), *png);
+    } catch (const std::exception& error) {
+        // A picture that never reached its file is no picture: the caller must not be told OK.
+        report.endWith(prefix + "FAIL (write error " + error.what() + ")", 1);
+        return;
+    }
+    report.endWith(prefix + "OK (" + *path + ")", 0);
+}
+
+void runCustomizeItemRenderProbe(const ProbeRun& run) {
+    runCustomizeItemRender(run.output, run.launch);
+}
+
+} // namespace vorlane::probes
