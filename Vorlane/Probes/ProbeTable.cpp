@@ -39,6 +39,7 @@
 #include "Vorlane/Probes/Menus/MenuVerification.h"
 #include "Vorlane/Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
+#include "Vorlane/Probes/Rendering/AutoHideLeaveReserveProbe.h"
 #include "Vorlane/Probes/Rendering/CompactionExtentsProbe.h"
 #include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
@@ -226,7 +227,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {50, "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE", set, 0, task, {"OVERLAP-GEOMETRY-GATE"}},
         {51, "VORLANE_PROBE_HOVER_RISE_LIVE", set, 0, task, {"HOVER-RISE-LIVE"}},
         {52, "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE", set, 0, task, {"PANEL-RESERVE-CLAIM-LIVE"}},
-        {53, "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE", set, 0, task, {"AUTO-HIDE-LEAVE-RESERVE"}},
+        {53,
+         "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE",
+         set,
+         0,
+         task,
+         {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
         {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
         {56, "VORLANE_PROBE_HOVER_LIFT_CONTENT", set, 0, task, {"HOVER-LIFT-CONTENT"}},
