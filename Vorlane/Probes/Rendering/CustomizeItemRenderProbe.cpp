@@ -4,16 +4,6 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QLayout>
-#include <QPalette>
-#include <QPixmap>
-#include <QRect>
-#include <QWidget>
-
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -38,29 +28,7 @@ std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOver
     platform::assertMainThread("customizeItemWindowPNG");
     const CustomizeItemInspectorController controller(
         draft, [](const RenderOverrideDraft&) {}, [] {});
-    QWidget& view = controller.window();
-    view.setGeometry(0, 0, CustomizeItemInspectorController::contentWidth,
-                     CustomizeItemInspectorController::contentHeight);
-    view.setAutoFillBackground(true);
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
-    view.setPalette(palette);
-    view.ensurePolished();
-    if (view.layout()) {
-        view.layout()->activate();
-    }
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    // The window's content size, even where its layout asks for more: the picture is what that
-    // size shows.
-    const QImage image = view.grab(QRect(0, 0, CustomizeItemInspectorController::contentWidth,
-                                         CustomizeItemInspectorController::contentHeight))
-                             .toImage();
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+    return controller.contentPNG();
 }
 
 bool customizeRenderProbeRequested(const ProbeLaunch& launch) {
