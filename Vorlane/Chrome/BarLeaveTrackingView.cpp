@@ -1,6 +1,8 @@
 // The leave tracker over the auto-hidden bar's content.
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 namespace vorlane {
 
 BarLeaveTrackingView::BarLeaveTrackingView(const platform::Rect& frame) : View(frame) {
@@ -12,6 +14,13 @@ void BarLeaveTrackingView::updateTrackingAreas() {
         removeTrackingArea(*trackingArea_);
     }
     trackingArea_ = addTrackingArea(bounds());
+}
+
+void BarLeaveTrackingView::layout() {
+    if (platform::plantedFault(leaveTrackerIgnoresReserveFault)) {
+        return;
+    }
+    updateTrackingAreas();
 }
 
 void BarLeaveTrackingView::mouseExited(const platform::MouseEvent&) {

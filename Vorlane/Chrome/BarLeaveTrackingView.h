@@ -8,8 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace vorlane {
+
+// The planted fault of the tracker: its layout keeps the area it had, so a grown bar is never
+// tracked over its growth.
+inline constexpr std::string_view leaveTrackerIgnoresReserveFault = "leave-tracker-ignores-reserve";
 
 // It draws nothing, so it hides none of the backdrop read under the bar.
 class BarLeaveTrackingView final : public platform::View, public DrawsNoPixels {
@@ -24,7 +29,7 @@ public:
     void updateTrackingAreas();
     std::optional<std::uint64_t> trackingArea() const { return trackingArea_; }
 
-    void layout() override { updateTrackingAreas(); }
+    void layout() override;
     void mouseExited(const platform::MouseEvent&) override;
     // Never the view under the pointer.
     platform::View* hitTest(platform::Point) override { return nullptr; }

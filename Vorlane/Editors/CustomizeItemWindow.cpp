@@ -6,14 +6,20 @@
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -178,6 +184,29 @@ CustomizeItemInspectorController::~CustomizeItemInspectorController() {
     ended_ = true;
     window_->willClose = nullptr;
     delete window_;
+}
+
+std::optional<std::vector<std::uint8_t>> CustomizeItemInspectorController::contentPNG() const {
+    platform::assertMainThread("CustomizeItemInspectorController.contentPNG");
+    QWidget& view = window();
+    view.setGeometry(0, 0, contentWidth, contentHeight);
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+    view.setPalette(palette);
+    view.ensurePolished();
+    if (view.layout()) {
+        view.layout()->activate();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The content size, even where the layout asks for more: the picture is what it shows.
+    const QImage image = view.grab(QRect(0, 0, contentWidth, contentHeight)).toImage();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 QWidget& CustomizeItemInspectorController::window() const {

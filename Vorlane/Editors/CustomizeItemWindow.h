@@ -7,9 +7,11 @@
 #include "Engine/Configuration/RenderOverrideDraft.h"
 #include "Engine/Look/CodableColor.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QColor;
@@ -83,6 +85,10 @@ public:
     QWidget& window() const;
     // Centres the window on its screen, shows it and brings it to the front with the focus.
     void showWindow();
+    // The window's content drawn unshown at its content size over the window colour, encoded
+    // as PNG: what the window looks like, for evidence pictures. None when it draws as an empty
+    // picture or cannot be encoded. Main thread.
+    std::optional<std::vector<std::uint8_t>> contentPNG() const;
 
     QLineEdit& nameField() const { return *nameField_; }
     QLineEdit& symbolField() const { return *symbolField_; }

@@ -42,6 +42,7 @@
 #include "Vorlane/Probes/Menus/OpenSettingsMonitorProbe.h"
 #include "Vorlane/Probes/Rendering/AccessibilitySemanticsProbe.h"
 #include "Vorlane/Probes/Rendering/ActiveIndicatorCentreProbe.h"
+#include "Vorlane/Probes/Rendering/AutoHideLeaveReserveProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeClipBoundaryProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeDestinationsProbe.h"
 #include "Vorlane/Probes/Rendering/BadgeOverhangProbe.h"
@@ -51,6 +52,8 @@
 #include "Vorlane/Probes/Rendering/ByAppGroupTransitionProbe.h"
 #include "Vorlane/Probes/Rendering/CaptionGroundFallbackProbe.h"
 #include "Vorlane/Probes/Rendering/CloseChipGlyphContrastProbe.h"
+#include "Vorlane/Probes/Rendering/CompactionExtentsProbe.h"
+#include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
@@ -236,14 +239,19 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},
         {45, "VORLANE_PROBE_EXT_ROW_MENU_IMAGE", set, 0, call, {"EXT-ROW-MENU-IMAGE"}},
-        {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT"}},
+        {46, "VORLANE_PROBE_COMPACT", set, 0, call, {"COMPACT", &runCompactionExtentsProbe}},
         {47, "VORLANE_PROBE_OVERLAP_PERF", set, 0, task, {"OVERLAP-PERF"}},
         {48, "VORLANE_PROBE_OVERLAP_RAISE", set, 0, task, {"OVERLAP-RAISE"}},
         {49, "VORLANE_PROBE_PINNED_REST_REACH", set, 0, task, {"PINNED-REST-REACH"}},
         {50, "VORLANE_PROBE_OVERLAP_GEOMETRY_GATE", set, 0, task, {"OVERLAP-GEOMETRY-GATE"}},
         {51, "VORLANE_PROBE_HOVER_RISE_LIVE", set, 0, task, {"HOVER-RISE-LIVE"}},
         {52, "VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE", set, 0, task, {"PANEL-RESERVE-CLAIM-LIVE"}},
-        {53, "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE", set, 0, task, {"AUTO-HIDE-LEAVE-RESERVE"}},
+        {53,
+         "VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE",
+         set,
+         0,
+         task,
+         {"AUTO-HIDE-LEAVE-RESERVE", &runAutoHideLeaveReserveProbe}},
         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
         {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
         {56, "VORLANE_PROBE_HOVER_LIFT_CONTENT", set, 0, task, {"HOVER-LIFT-CONTENT"}},
@@ -452,7 +460,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {180, "VORLANE_PROBE_FULLSCREEN_PLACEMENT", set, 0, call, {"FULLSCREEN-PLACEMENT"}},
         {181, "VORLANE_PROBE_GESTURE_HISTORY_BURST", set, 0, task, {"GESTURE-HISTORY-BURST"}},
         {182, "VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY", set, 0, task, {"CUSTOMIZE-LIVE-APPLY"}},
-        {183, "VORLANE_PROBE_CUSTOMIZE_RENDER", set, 0, call, {"CUSTOMIZE-RENDER"}},
+        {183,
+         "VORLANE_PROBE_CUSTOMIZE_RENDER",
+         set,
+         0,
+         call,
+         {"CUSTOMIZE-RENDER", &runCustomizeItemRenderProbe}},
         {184,
          "VORLANE_PROBE_OPEN_SETTINGS_MONITOR",
          set,

@@ -31,6 +31,17 @@ std::string upper(std::string_view text) {
 
 enum class FinalVerdict { none, passed, failed, unmeasured };
 
+constexpr std::string_view compactionSizePrefix = "SIZE:scalar=";
+
+// Final lines that carry their own measurements: the line is what the run measured (the tools
+// that judge nothing end in the size and path of what they wrote).
+constexpr std::array<std::string_view, 4> selfMeasuringFinals{
+    compactionSizePrefix,
+    "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=",
+    "CUSTOMIZE ITEM RENDER PROBE: OK (",
+    "BAR CAPTURE PROBE: OK size=",
+};
+
 // A probe's tag: upper-case words joined by hyphens ("BACKGROUND-KIND-GALLERY").
 bool isProbeTag(std::string_view text) {
     return text.find('-') != std::string_view::npos &&
@@ -95,6 +106,10 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     }
     if (line.starts_with("VERDICT: UNMEASURED (")) {
         return FinalVerdict::unmeasured;
+    }
+    // The compaction tool judges nothing: its one size line ends its run with status 0.
+    if (line.starts_with(compactionSizePrefix)) {
+        return FinalVerdict::passed;
     }
     // A probe's own form: its spaced upper-case name, then "PROBE: OK" or "PROBE: FAIL".
     if (!line.starts_with("PROBE ")) {
@@ -197,17 +212,6 @@ constexpr std::array<OwnFindings, 7> ownFindings{{
     {"BADGES PROBE: ", "BADGES: registeredPanes="},
     {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
 }};
-
-// Tools that judge nothing: their final line is the finding itself (the size and path of what
-// they wrote), so a run ending in it measured something.
-constexpr std::array<std::string_view, 1> findingFinals{{
-    "BAR CAPTURE PROBE: OK size=",
-}};
-
-bool isFindingFinal(std::string_view last) {
-    return std::any_of(findingFinals.begin(), findingFinals.end(),
-                       [&](std::string_view prefix) { return last.starts_with(prefix); });
-}
 
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {
     return std::any_of(ownFindings.begin(), ownFindings.end(), [&](const OwnFindings& own) {
@@ -355,7 +359,10 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     if (finals > 1) {
         problems.push_back(std::to_string(finals) + " final lines were written");
     }
-    if (verdict == FinalVerdict::passed && !measured && !isFindingFinal(last)) {
+    measured = measured ||
+               std::any_of(selfMeasuringFinals.begin(), selfMeasuringFinals.end(),
+                           [&last](std::string_view prefix) { return last.starts_with(prefix); });
+    if (verdict == FinalVerdict::passed && !measured) {
         problems.emplace_back("the probe passed with nothing measured: no criterion was "
                               "reported OK or FAIL");
     }

@@ -28,7 +28,8 @@ struct ProbeExpectation {
 // - exactly one final line ("OK ", "FAIL " or "UNMEASURED " and the tag, a spaced name with
 //   "PROBE: OK", "PROBE: FAIL" or "PROBE: UNMEASURED", the verification pass's "VERIFY OK" or
 //   "VERIFY FAIL", or the store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
-//   "VERDICT: UNMEASURED (" and its reason), and it is the last line written;
+//   "VERDICT: UNMEASURED (" and its reason, or the compaction tool's "SIZE:scalar=" line, a
+//   pass), and it is the last line written;
 // - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
 //   UNMEASURED 2);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
@@ -36,7 +37,9 @@ struct ProbeExpectation {
 //   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:
 //   its "MEDIA_SUMMARY: " line; the badge clip probe: a corner line; the badge overhang
 //   probe: its sweep's first overlap; the badge destinations probe: its
-//   "BADGES: registeredPanes=" census line);
+//   "BADGES: registeredPanes=" census line; a final line that carries its own findings: the
+//   size line, the leave reserve line with its detail, the render tool's and the bar capture's
+//   OK lines with their pictures);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);
