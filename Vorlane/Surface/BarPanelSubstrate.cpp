@@ -6,6 +6,7 @@
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Rendering/HostImageResolving.h"
 #include "Engine/Surface/PanelDisplayAccess.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Animation.h"
@@ -558,7 +559,11 @@ void BarPanelSubstrate::synchroniseBackgroundSurface() {
     if (!backgroundSurface_) {
         return;
     }
-    const bool hidden = concealment_.concealsPanel();
+    bool hidden = concealment_.concealsPanel();
+    if (concealment_.isAlphaHidden && !concealment_.isWithdrawn && !concealment_.isSlidOffEdge &&
+        platform::plantedFault(alphaHiddenSurfaceDrawsFault)) {
+        hidden = false;
+    }
     if (backgroundSurface_->isHidden() != hidden) {
         backgroundSurface_->setHidden(hidden);
     }
