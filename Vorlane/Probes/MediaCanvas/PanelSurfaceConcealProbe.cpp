@@ -39,6 +39,7 @@ using namespace std::chrono_literals;
 
 constexpr platform::Duration fixtureSettle = 250ms;
 constexpr platform::Duration optionSettle = 250ms;
+constexpr platform::Duration visibleSettle = 500ms;
 // Every wait is bounded, but a page can hold the engine in a call that never returns.
 constexpr platform::Duration concealDeadline = 120s;
 
@@ -296,6 +297,9 @@ platform::Task<void> run(ProbeRun probe) {
                   1});
         co_return;
     }
+    // The visible render is what every reveal must give back, so it is taken once the bar has
+    // drawn what the chrome and the material just asked for.
+    co_await probePause(run->executor(), visibleSettle);
     const auto visible = run->render();
     run->writeEvidence("surface-visible.png", visible);
     const auto baseFrame = run->panel()->currentFrame();
