@@ -11,6 +11,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/AnimationDriver.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Transaction.h"
@@ -567,6 +568,8 @@ void BarPanelSubstrate::synchroniseBackgroundSurface() {
     if (backgroundSurface_->isHidden() != hidden) {
         backgroundSurface_->setHidden(hidden);
     }
+    // A hidden canvas would go on running its page's frames, shader and clocks unseen.
+    platform::holdCanvasFrames(*backgroundSurface_, hidden);
     applyOpacityRule();
 }
 
