@@ -11,8 +11,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/AnimationDriver.h"
-#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Transaction.h"
 
