@@ -64,9 +64,10 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
 
 std::string numberText(double value) {
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
-    if (text.find_first_of(".eEn") == std::string::npos) {
+    if (text.find_first_of(".n") == std::string::npos) {
         text += ".0";
     }
     return text;
