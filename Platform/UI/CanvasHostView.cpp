@@ -18,6 +18,22 @@ CanvasHostView::~CanvasHostView() {
     }
 }
 
+void CanvasHostView::setFramesHeld(bool held) {
+    assertMainThread("CanvasHostView.setFramesHeld");
+    if (source_) {
+        source_->setFramesHeld(held);
+    }
+}
+
+void holdCanvasFrames(View& tree, bool held) {
+    if (auto* host = dynamic_cast<CanvasHostView*>(&tree)) {
+        host->setFramesHeld(held);
+    }
+    for (const auto& subview : tree.subviews()) {
+        holdCanvasFrames(*subview, held);
+    }
+}
+
 void CanvasHostView::setSource(std::shared_ptr<CanvasFrameSource> source) {
     assertMainThread("CanvasHostView.setSource");
     if (frames_) {

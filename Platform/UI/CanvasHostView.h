@@ -24,6 +24,9 @@ public:
     // at once when there is one.
     virtual std::shared_ptr<Disposable>
     observeFrames(std::function<void(const Bitmap&)> handler) = 0;
+    // Stops (true) or resumes (false) the canvas's own frames while nothing shows it: a page's
+    // animation frames and its painting. A source that paints only when asked ignores it.
+    virtual void setFramesHeld(bool held) { (void)held; }
 };
 
 class CanvasHostView final : public View {
@@ -36,6 +39,9 @@ public:
     const std::shared_ptr<CanvasFrameSource>& source() const { return source_; }
     // How many pictures the view was handed.
     std::uint64_t framesShown() const { return framesShown_; }
+
+    // Holds or resumes the source's frames (see CanvasFrameSource::setFramesHeld).
+    void setFramesHeld(bool held);
 
     View* hitTest(Point pointInSuperview) override;
     void layout() override;
@@ -51,5 +57,8 @@ private:
     Size toldSize_;
     double toldScale_ = 0.0;
 };
+
+// Holds or resumes the frames of every canvas host in the tree, the view itself included.
+void holdCanvasFrames(View& tree, bool held);
 
 } // namespace vorlane::platform

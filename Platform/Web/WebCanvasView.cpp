@@ -913,6 +913,15 @@ Task<WebScriptResult> WebCanvasView::callAsyncFunction(std::weak_ptr<WebCanvasVi
     co_return late;
 }
 
+void WebCanvasView::setFramesHeld(bool held) {
+    assertMainThread("WebCanvasView.setFramesHeld");
+    Engine& engine = *engine_;
+    if (!engine.widget || engine.widget->isHidden() == held) {
+        return;
+    }
+    engine.widget->setVisible(!held);
+}
+
 void WebCanvasView::setCanvasSize(Size size, double scale) {
     assertMainThread("WebCanvasView.setCanvasSize");
     Engine& engine = *engine_;

@@ -140,6 +140,9 @@ public:
 
     void setCanvasSize(Size size, double scale) override;
     std::shared_ptr<Disposable> observeFrames(std::function<void(const Bitmap&)> handler) override;
+    // A held canvas's page is hidden from the engine, which then drives no animation frame and
+    // paints nothing until it is resumed.
+    void setFramesHeld(bool held) override;
     // The last picture painted, if any.
     const std::optional<Bitmap>& lastFrame() const { return lastFrame_; }
     std::uint64_t framesPainted() const { return framesPainted_; }

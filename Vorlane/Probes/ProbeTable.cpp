@@ -32,6 +32,7 @@
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaWrappedPlaybackProbe.h"
+#include "Vorlane/Probes/MediaCanvas/PanelSurfaceConcealProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PickedShaderProbe.h"
 #include "Vorlane/Probes/MediaCanvas/PointerFeedProbe.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowVisibilityProbe.h"
@@ -276,7 +277,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"PANEL-NO-MATERIAL-RESERVE-FLOOR"}},
-        {68, "VORLANE_PROBE_PANEL_SURFACE_CONCEAL", set, 0, task, {"PANEL-SURFACE-CONCEAL"}},
+        {68,
+         "VORLANE_PROBE_PANEL_SURFACE_CONCEAL",
+         set,
+         0,
+         task,
+         {"PANEL-SURFACE-CONCEAL", &runPanelSurfaceConcealProbe}},
         {69, "VORLANE_PROBE_PANEL_SURFACE_OPACITY", set, 0, task, {"PANEL-SURFACE-OPACITY"}},
         {70, "VORLANE_PROBE_ICON_DENSITY", set, 0, call, {"ICON-DENSITY"}},
         {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN"}},

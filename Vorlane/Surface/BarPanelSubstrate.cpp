@@ -6,11 +6,13 @@
 #include "Engine/Layout/LeafExtents.h"
 #include "Engine/Rendering/HostImageResolving.h"
 #include "Engine/Surface/PanelDisplayAccess.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/AnimationDriver.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Transaction.h"
 
@@ -560,10 +562,16 @@ void BarPanelSubstrate::synchroniseBackgroundSurface() {
     if (!backgroundSurface_) {
         return;
     }
-    const bool hidden = concealment_.concealsPanel();
+    bool hidden = concealment_.concealsPanel();
+    if (concealment_.isAlphaHidden && !concealment_.isWithdrawn && !concealment_.isSlidOffEdge &&
+        platform::plantedFault(alphaHiddenSurfaceDrawsFault)) {
+        hidden = false;
+    }
     if (backgroundSurface_->isHidden() != hidden) {
         backgroundSurface_->setHidden(hidden);
     }
+    // A hidden canvas would go on running its page's frames, shader and clocks unseen.
+    platform::holdCanvasFrames(*backgroundSurface_, hidden);
     applyOpacityRule();
 }
 

@@ -120,6 +120,9 @@ public:
     platform::View* hitTest(platform::Point) override { return nullptr; }
 };
 
+// The planted fault of the alpha-hidden path: the transparent panel keeps its surface drawing.
+inline constexpr std::string_view alphaHiddenSurfaceDrawsFault = "alpha-hidden-surface-draws";
+
 // Main thread only.
 class BarPanelSubstrate final {
 public:

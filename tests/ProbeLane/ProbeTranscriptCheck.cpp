@@ -213,6 +213,24 @@ constexpr std::array<OwnFindings, 7> ownFindings{{
     {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
 }};
 
+// Probes that write one verdict line only, carrying every leg's readings after the verdict text:
+// a pass measured something when its line carries them.
+struct VerdictFindings {
+    std::string_view finalPrefix;
+    std::string_view readingsMark;
+};
+constexpr std::array<VerdictFindings, 1> verdictFindings{{
+    {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
+}};
+
+bool verdictCarriesFindings(std::string_view last) {
+    return std::any_of(verdictFindings.begin(), verdictFindings.end(),
+                       [&](const VerdictFindings& own) {
+                           return last.starts_with(own.finalPrefix) &&
+                                  last.find(own.readingsMark) != std::string_view::npos;
+                       });
+}
+
 bool isOwnFindingsLine(std::string_view line, std::string_view last) {
     return std::any_of(ownFindings.begin(), ownFindings.end(), [&](const OwnFindings& own) {
         return last.starts_with(own.finalPrefix) && line.starts_with(own.findingsPrefix);
@@ -349,6 +367,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     }
 
     const auto& last = lines.back();
+    if (verdictCarriesFindings(last)) {
+        measured = true;
+    }
     const auto verdict = verdictOf(last);
     if (verdict == FinalVerdict::none) {
         problems.push_back("the last line is not a final line: " + last);

@@ -6,6 +6,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/CanvasHostView.h"
 #include "Platform/UI/Transaction.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
@@ -378,6 +379,52 @@ TEST_F(BarPanelSubstrateTest, AConcealedPanelHidesItsSurface) {
     EXPECT_TRUE(substrate->drawsBackgroundSurface());
     substrate->setAlphaHidden(true);
     EXPECT_TRUE(surface->isHidden());
+}
+
+// A canvas that records what it is told about its frames.
+class RecordingCanvas final : public platform::CanvasFrameSource {
+public:
+    void setCanvasSize(platform::Size, double) override {}
+    std::shared_ptr<platform::Disposable>
+    observeFrames(std::function<void(const platform::Bitmap&)>) override {
+        return nullptr;
+    }
+    void setFramesHeld(bool held) override { this->held.push_back(held); }
+
+    std::vector<bool> held;
+};
+
+TEST_F(BarPanelSubstrateTest, EveryConcealPathHoldsTheSurfacesCanvasFramesUntilTheReveal) {
+    const auto substrate = make();
+    auto canvas = std::make_shared<RecordingCanvas>();
+    auto host = std::make_shared<platform::CanvasHostView>(Rect{{0, 0}, {1440, 60}});
+    host->setSource(canvas);
+    // The canvas sits below the surface view, as a hosted canvas does.
+    auto surface = std::make_shared<View>(Rect{{0, 0}, {1440, 60}});
+    surface->addSubview(host);
+    substrate->setBackgroundSurface(surface);
+    ASSERT_FALSE(canvas->held.empty());
+    EXPECT_TRUE(canvas->held.back()) << "a new panel is withdrawn";
+    substrate->show();
+    EXPECT_FALSE(canvas->held.back());
+
+    const struct {
+        const char* path;
+        std::function<void()> conceal;
+        std::function<void()> reveal;
+    } paths[] = {
+        {"withdrawn", [&] { substrate->hide(); }, [&] { substrate->show(); }},
+        {"alphaHidden", [&] { substrate->setAlphaHidden(true); },
+         [&] { substrate->setAlphaHidden(false); }},
+        {"slidOffEdge", [&] { substrate->enableAutoHide(bottom, screen, false); },
+         [&] { substrate->revealForPointerAtEdge(false); }},
+    };
+    for (const auto& path : paths) {
+        path.conceal();
+        EXPECT_TRUE(canvas->held.back()) << path.path;
+        path.reveal();
+        EXPECT_FALSE(canvas->held.back()) << path.path;
+    }
 }
 
 TEST_F(BarPanelSubstrateTest, ReadsBackOnlyASelfDrawnSurfaceAtFullOpacity) {
