@@ -402,9 +402,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
         const auto writer = settings->writer();
         co_await writer->setString("false", "enabled", builtin::volumes);
     }
-    if (!bar->isDragActive()) {
-        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
-    }
+    co_await refreshProbeBarUnlessDragging(bar);
     const auto canvas = co_await installBundledWaveShaderBackground(bar, executor);
     if (!canvas) {
         report->criterion("leg-a-a-canvas-surface-was-installed", false,

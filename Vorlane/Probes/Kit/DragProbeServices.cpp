@@ -164,9 +164,20 @@ platform::Task<void> DragProbeAppService::hideOthers(std::string) {
 }
 
 std::shared_ptr<DragProbeSpaceService> emptyProbeSpace(std::string spaceID) {
+    return probeSpaceOf(std::move(spaceID), {});
+}
+
+std::shared_ptr<DragProbeWindowService> probeWindowsOf(std::vector<WindowInfo> records) {
+    auto windows = std::make_shared<DragProbeWindowService>();
+    windows->windows = std::move(records);
+    return windows;
+}
+
+std::shared_ptr<DragProbeSpaceService> probeSpaceOf(std::string spaceID,
+                                                    std::vector<WindowInfo> records) {
     auto spaces = std::make_shared<DragProbeSpaceService>();
     spaces->currentSpaceID = std::move(spaceID);
-    spaces->rosterBySpace[spaces->currentSpaceID] = {};
+    spaces->rosterBySpace[spaces->currentSpaceID] = std::move(records);
     return spaces;
 }
 

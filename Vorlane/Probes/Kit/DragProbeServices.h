@@ -83,6 +83,11 @@ public:
 
 // The Space service of a fixture bar that shows no window: one Space, current, with nothing on it.
 std::shared_ptr<DragProbeSpaceService> emptyProbeSpace(std::string spaceID);
+// The services of a fixture bar over `records`: the window service lists them, and one Space,
+// current, holds them all.
+std::shared_ptr<DragProbeWindowService> probeWindowsOf(std::vector<WindowInfo> records);
+std::shared_ptr<DragProbeSpaceService> probeSpaceOf(std::string spaceID,
+                                                    std::vector<WindowInfo> records);
 
 // A fixture window: identity "probe.drag.<name>", owned by `bundleID` or else by
 // "app.vorlane.probe.<name>", neither full screen nor minimized.

@@ -39,9 +39,7 @@ platform::Task<std::shared_ptr<BarController>> settle(std::shared_ptr<BarControl
     const auto& chrome = BarControllerProbeAccess::chromeCoordinator(*bar);
     chrome->loadChromeExtension();
     chrome->applyChrome(std::nullopt);
-    if (!bar->isDragActive()) {
-        co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
-    }
+    co_await refreshProbeBarUnlessDragging(bar);
     co_return bar;
 }
 
@@ -130,6 +128,27 @@ void tearDownProbeBar(const std::shared_ptr<BarController>& controller) {
     platform::assertMainThread("tearDownProbeBar");
     probeBarStopper(controller)();
     clearProbeStoreOverrides();
+}
+
+std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar) {
+    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
+    const auto render = BarControllerProbeAccess::programRender(bar);
+    if (records.empty() || !render) {
+        return nullptr;
+    }
+    const auto& token = records.front().identityToken;
+    for (const auto& view : render->itemViews()) {
+        if (view->identity().token == token) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar) {
+    if (!bar->isDragActive()) {
+        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
+    }
 }
 
 } // namespace vorlane::probes

@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProbeBarConstruction.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 
 #include <functional>
@@ -65,6 +66,12 @@ platform::Task<std::shared_ptr<BarController>>
 makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
                        std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
                        ProbeBarStage stage = ProbeBarStage::program());
+
+// The rendered view of the bar's first user group; null when it has none or none is drawn.
+std::shared_ptr<BoxItemView> firstUserGroupItemView(const BarController& bar);
+
+// One render pass of the bar, unless a drag is in flight (a pass would cut it short).
+platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar);
 
 // Stops the fixture bar, then restores the store redirections that were in force before it and
 // removes its scratch folder. Null stops nothing but still restores.

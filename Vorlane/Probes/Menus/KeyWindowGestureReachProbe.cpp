@@ -169,11 +169,8 @@ platform::Task<void> run(ProbeRun probe) {
 
     const std::vector<WindowInfo> records = {fixtureWindow(Identity::bundleID, "Self"),
                                              fixtureWindow(otherBundleID, "Other")};
-    auto windows = std::make_shared<DragProbeWindowService>();
-    windows->windows = records;
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = std::string(spaceID);
-    spaces->rosterBySpace[spaces->currentSpaceID] = records;
+    auto windows = probeWindowsOf(records);
+    auto spaces = probeSpaceOf(std::string(spaceID), records);
     const auto stage = ProbeBarStage::program();
     const auto screens = stage.screens ? stage.screens->screens() : std::vector<platform::Screen>{};
     auto made = makeProbeBarController(windows, spaces, true, stage);

@@ -40,39 +40,10 @@ const char* text(bool value) {
     return value ? "true" : "false";
 }
 
-platform::Task<void> refreshUnlessDragging(std::shared_ptr<BarController> bar) {
-    if (!bar->isDragActive()) {
-        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
-    }
-}
-
-std::shared_ptr<DragProbeWindowService> windowsOf(const std::vector<WindowInfo>& records) {
-    auto windows = std::make_shared<DragProbeWindowService>();
-    windows->windows = records;
-    return windows;
-}
-
-std::shared_ptr<DragProbeSpaceService> spacesOf(const std::vector<WindowInfo>& records) {
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space";
-    spaces->rosterBySpace[spaces->currentSpaceID] = records;
-    return spaces;
-}
-
 // The rendered view of the bar's first user group, when it hosts members.
 std::shared_ptr<BoxItemView> groupView(const BarController& bar) {
-    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (records.empty() || !render) {
-        return nullptr;
-    }
-    const auto& token = records.front().identityToken;
-    for (const auto& view : render->itemViews()) {
-        if (view->identity().token == token) {
-            return isGroupContainerView(*view) ? view : nullptr;
-        }
-    }
-    return nullptr;
+    auto view = firstUserGroupItemView(bar);
+    return view && isGroupContainerView(*view) ? view : nullptr;
 }
 
 std::vector<std::shared_ptr<BoxItemView>> visibleMembers(const BoxItemView& group) {
@@ -129,13 +100,14 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     const std::vector<WindowInfo> records = {
         makeDragProbeWindow("a", "A"), makeDragProbeWindow("a2", "A2", "app.vorlane.probe.a"),
         makeDragProbeWindow("b", "B"), makeDragProbeWindow("b2", "B2", "app.vorlane.probe.b")};
-    const auto bar = co_await makeProbeBarController(windowsOf(records), spacesOf(records), false);
+    const auto bar = co_await makeProbeBarController(probeWindowsOf(records),
+                                                     probeSpaceOf("probe.space", records), false);
     if (!bar) {
         co_return LegResult{false, "expected 2 grouped-mode app-groups, found 0"};
     }
     BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
     co_await probePause(executor, groupedSettle);
-    co_await refreshUnlessDragging(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     std::vector<ItemIdentity> appGroups;
     if (const auto render = BarControllerProbeAccess::programRender(*bar)) {
@@ -158,7 +130,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
                                  std::to_string(appGroups.size()));
     }
     bar->createUserGroup(appGroups);
-    co_await refreshUnlessDragging(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
     const auto group = groupView(*bar);
     if (!group) {
         co_return end(false, "manual group of app-groups did not render");
@@ -193,7 +165,8 @@ platform::Task<void> run(ProbeRun run) {
     const auto x = makeDragProbeWindow("x", "X");
     const auto y = makeDragProbeWindow("y", "Y");
     const std::vector<WindowInfo> records = {x, y};
-    const auto bar = co_await makeProbeBarController(windowsOf(records), spacesOf(records), false);
+    const auto bar = co_await makeProbeBarController(probeWindowsOf(records),
+                                                     probeSpaceOf("probe.space", records), false);
     if (!bar) {
         report.failEarly(firstTag, "fixture group did not render");
         co_return;
@@ -203,7 +176,7 @@ platform::Task<void> run(ProbeRun run) {
         report.failEarly(firstTag, detail);
     };
     bar->createUserGroup({x.identity, y.identity});
-    co_await refreshUnlessDragging(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     const auto group = groupView(*bar);
     if (!group) {

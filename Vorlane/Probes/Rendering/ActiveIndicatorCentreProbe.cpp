@@ -54,35 +54,6 @@ std::vector<Leg> standaloneLegs() {
     };
 }
 
-std::shared_ptr<DragProbeWindowService> windowsOf(const std::vector<WindowInfo>& records) {
-    auto windows = std::make_shared<DragProbeWindowService>();
-    windows->windows = records;
-    return windows;
-}
-
-std::shared_ptr<DragProbeSpaceService> spacesOf(const std::vector<WindowInfo>& records) {
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space";
-    spaces->rosterBySpace[spaces->currentSpaceID] = records;
-    return spaces;
-}
-
-// The rendered view of the bar's first user group.
-std::shared_ptr<BoxItemView> firstUserGroupView(const BarController& bar) {
-    const auto& records = BarControllerProbeAccess::userGroupStore(bar)->records();
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (records.empty() || !render) {
-        return nullptr;
-    }
-    const auto& token = records.front().identityToken;
-    for (const auto& view : render->itemViews()) {
-        if (view->identity().token == token) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 std::shared_ptr<BoxItemView> firstActiveMember(const BoxItemView& group) {
     for (const auto& member : group.childItemViews()) {
         if (member->isActive()) {
@@ -118,7 +89,8 @@ platform::Task<void> run(ProbeRun probe) {
     const auto x = makeDragProbeWindow("x", "X");
     const auto y = makeDragProbeWindow("y", "Y");
     const std::vector<WindowInfo> records = {x, y};
-    const auto bar = co_await makeProbeBarController(windowsOf(records), spacesOf(records), false);
+    const auto bar = co_await makeProbeBarController(probeWindowsOf(records),
+                                                     probeSpaceOf("probe.space", records), false);
     const auto stopper = probeBarStopper(bar);
     // An early end stops the bar before its stores are restored, as the finish does.
     const auto output = probe.output;
@@ -133,12 +105,8 @@ platform::Task<void> run(ProbeRun probe) {
         co_return;
     }
     bar->createUserGroup({x.identity, y.identity});
-    if (!bar->isDragActive()) {
-        const auto render = BarControllerProbeAccess::renderCoordinator(*bar);
-        const bool refreshed = co_await render->refresh();
-        (void)refreshed;
-    }
-    const auto group = firstUserGroupView(*bar);
+    co_await refreshProbeBarUnlessDragging(bar);
+    const auto group = firstUserGroupItemView(*bar);
     const auto member = group ? firstActiveMember(*group) : nullptr;
     if (!member) {
         report.failEarly(activeCenterTag, noActiveMember, endBar);

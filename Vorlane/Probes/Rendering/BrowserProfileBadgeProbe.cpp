@@ -269,12 +269,6 @@ constexpr platform::Duration saveLimit = 2s;
 constexpr double evidenceMargin = 12;
 constexpr std::string_view noWindows = "no browser window was open this run";
 
-platform::Task<void> renderOnce(std::shared_ptr<BarController> bar) {
-    if (!bar->isDragActive()) {
-        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
-    }
-}
-
 void judge(ProbeReport& report, std::string_view criterion, const Judgement& judgement) {
     if (judgement.outcome == Judgement::Outcome::unmeasured) {
         report.unmeasured(criterion, judgement.text);
@@ -416,11 +410,8 @@ platform::Task<void> run(ProbeRun run) {
 
     // 3: the fixture bar over the mirrored windows, grouping by application on.
     const auto records = fixtureWindows(marks, browserID);
-    auto windows = std::make_shared<DragProbeWindowService>();
-    windows->windows = records;
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = "probe.space";
-    spaces->rosterBySpace[spaces->currentSpaceID] = records;
+    auto windows = probeWindowsOf(records);
+    auto spaces = probeSpaceOf("probe.space", records);
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     if (!bar) {
         report.failEarly(finalTag, "the fixture bar could not be built", run.output.restoreStores);
@@ -429,7 +420,7 @@ platform::Task<void> run(ProbeRun run) {
     const auto settings = BarControllerProbeAccess::settingsCoordinator(*bar);
     settings->setGrouping(true);
     co_await probePause(executor, settle);
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     const auto panes = BarControllerProbeAccess::paneRegistry(*bar);
     const auto pane = panes ? unitPane(*panes) : std::nullopt;
@@ -519,7 +510,7 @@ platform::Task<void> run(ProbeRun run) {
     settings->writeSetting(builtin::groupingSettings,
                            std::string(GroupingSettingsExtension::groupByAppSettingsKey), "false");
     co_await probePause(executor, settle);
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
     const auto drawn = drawnProfileBadges(*bar);
     report.criterion("a-browser-window-carries-a-badge-naming-its-profile", drawn == expected,
                      "drawn=" + badgeMapping(drawn) + " expected=" + badgeMapping(expected));
@@ -539,7 +530,7 @@ platform::Task<void> run(ProbeRun run) {
         builtin::browserProfile,
         BadgeKindSettings::visibilityKey(BrowserProfileBadgeDecoration::badgeKind), "false");
     co_await probePause(executor, settle);
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
     const auto afterOff = drawnProfileBadges(*bar);
     report.criterion("turning-it-off-clears-every-badge", afterOff.empty(),
                      "drawn=" + badgeMapping(afterOff));

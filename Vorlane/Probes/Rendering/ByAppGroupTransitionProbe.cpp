@@ -78,12 +78,6 @@ WindowInfo window(std::string_view identity, std::string_view bundleID, std::str
     return record;
 }
 
-platform::Task<void> renderOnce(std::shared_ptr<BarController> bar) {
-    if (!bar->isDragActive()) {
-        (void)co_await BarControllerProbeAccess::renderCoordinator(*bar)->refresh();
-    }
-}
-
 std::vector<std::string> itemViewIdentities(const BarController& bar) {
     std::vector<std::string> identities;
     if (const auto render = BarControllerProbeAccess::programRender(bar)) {
@@ -134,11 +128,8 @@ platform::Task<void> run(ProbeRun run) {
     const std::vector<WindowInfo> records = {
         window(windowX1, bundleX, "Probe X 1"),
         window(windowCompanion, bundleCompanion, "Probe Companion")};
-    auto windows = std::make_shared<DragProbeWindowService>();
-    windows->windows = records;
-    auto spaces = std::make_shared<DragProbeSpaceService>();
-    spaces->currentSpaceID = std::string(spaceID);
-    spaces->rosterBySpace[spaces->currentSpaceID] = records;
+    auto windows = probeWindowsOf(records);
+    auto spaces = probeSpaceOf(std::string(spaceID), records);
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     const auto tearDown = [bar, output = run.output] {
         probeBarStopper(bar)();
@@ -153,7 +144,7 @@ platform::Task<void> run(ProbeRun run) {
 
     BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
     co_await probePause(executor, groupingSettle);
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     const auto companion = liveIdentity(itemViewIdentities(*bar), bundleCompanion);
     if (companion) {
@@ -162,7 +153,7 @@ platform::Task<void> run(ProbeRun run) {
                 ItemPlacement::pinned(0), *source, ItemIdentity{*companion}, portable);
         }
     }
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     // Stage 1: one window draws as a plain item.
     const auto plain = liveIdentity(itemViewIdentities(*bar), bundleX);
@@ -188,7 +179,7 @@ platform::Task<void> run(ProbeRun run) {
     BarControllerProbeAccess::renderOverrides(*bar).setRender(look, *oldSource, oldIdentity,
                                                               portable);
     windows->windows.push_back(window(windowX2, bundleX, "Probe X 2"));
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     // Stage 2: the second window turns the item into the application's group.
     const auto grouped = liveIdentity(itemViewIdentities(*bar), bundleX);
@@ -210,7 +201,7 @@ platform::Task<void> run(ProbeRun run) {
                      !stale.has_value(), placementText(stale));
 
     windows->windows.pop_back();
-    co_await renderOnce(bar);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     // Stage 3: closing the second window collapses the group to the survivor's own item.
     const auto collapsed = liveIdentity(itemViewIdentities(*bar), bundleX);
