@@ -19,17 +19,6 @@ namespace {
 constexpr std::string_view onscreenHint =
     "set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display";
 
-std::string joined(const std::vector<std::string>& names, std::string_view separator) {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += name;
-    }
-    return text;
-}
-
 bool forceTerminateLive(std::int32_t pid) {
     if (!namesOneOtherProcess(pid, static_cast<std::int32_t>(::getpid()))) {
         return false;
@@ -38,6 +27,17 @@ bool forceTerminateLive(std::int32_t pid) {
 }
 
 } // namespace
+
+std::string joinedTexts(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string text;
+    for (const auto& each : texts) {
+        if (!text.empty()) {
+            text += separator;
+        }
+        text += each;
+    }
+    return text;
+}
 
 bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid) {
     return pid > 1 && pid != ownPid;
@@ -128,7 +128,7 @@ std::string ProbeReport::verdictDetail() const {
     if (failures_.empty()) {
         return "every criterion held";
     }
-    return "failed: " + joined(failures_, ", ");
+    return "failed: " + joinedTexts(failures_);
 }
 
 void ProbeReport::endWith(std::string_view line, int status) {
@@ -216,7 +216,7 @@ void ProbeReport::finishUnmeasured(std::string_view tag, std::string_view reason
         endWith("OK " + std::string(tag) + " every criterion held", 0);
         return;
     }
-    const std::string names = unmeasured_.empty() ? "every-leg" : joined(unmeasured_, ",");
+    const std::string names = unmeasured_.empty() ? "every-leg" : joinedTexts(unmeasured_, ",");
     endWith("UNMEASURED " + std::string(tag) + " unmeasured=" + names +
                 " reason=" + std::string(reason),
             2);

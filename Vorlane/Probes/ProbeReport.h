@@ -36,6 +36,9 @@ struct ProbeOutput {
 // identifiers name process groups or every process, and 1 is the system's first process.
 bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid);
 
+// The texts in their order, `separator` between each two (criterion names: ", ").
+std::string joinedTexts(const std::vector<std::string>& texts, std::string_view separator = ", ");
+
 // The planted fault of the reporting itself: the UNMEASURED finish prints a pass instead.
 inline constexpr std::string_view claimsPassFault = "probe-report-claims-pass";
 

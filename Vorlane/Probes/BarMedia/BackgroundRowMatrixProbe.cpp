@@ -34,17 +34,6 @@ std::string trueFalse(bool value) {
     return value ? "true" : "false";
 }
 
-std::string joined(const std::vector<std::string>& values, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (index > 0) {
-            text += separator;
-        }
-        text += values[index];
-    }
-    return text;
-}
-
 std::string kindText(const std::string& kind, const std::string& subKind) {
     return subKind.empty() ? kind : kind + "/" + subKind;
 }
@@ -277,7 +266,7 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
 
     const auto realizable = fixture.materials->realizableKeys();
     report.fact("UNION: realizableKeys=" +
-                joined(std::vector<std::string>(realizable.begin(), realizable.end()), ","));
+                joinedTexts(std::vector<std::string>(realizable.begin(), realizable.end()), ","));
     const auto options = BundledMaterialExtension::backgroundPickerOptions(realizable);
     for (const auto& option : options) {
         report.fact("KIND: value=" + option.value + " label=" + option.label + " drawnBy=" +
@@ -329,7 +318,7 @@ void runBackgroundRowMatrix(const ProbeOutput& output, const ProbeLaunch& launch
     report.fact("LEG D: unmeasured (the solid form now draws through its own realizer, #921)");
     auto projectedSorted = projection.projected;
     std::sort(projectedSorted.begin(), projectedSorted.end());
-    report.fact("LEG D: unmeasured=" + joined(projectedSorted, ","));
+    report.fact("LEG D: unmeasured=" + joinedTexts(projectedSorted, ","));
     // The verdict counts it, so a failing run says so.
     report.fact("LEG D: solid realizable = " + trueFalse(solidRealizable));
 

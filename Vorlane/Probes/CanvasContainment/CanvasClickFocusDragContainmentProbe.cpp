@@ -55,17 +55,6 @@ constexpr std::string_view expectedRaised = "probe.drag.cf0";
 // A leg stuck in the engine ends the run as a failure well inside the lane's time-out.
 constexpr platform::Duration probeDeadline = 90s;
 
-std::string joined(const std::vector<std::string>& names, std::string_view separator) {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += name;
-    }
-    return text;
-}
-
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -315,7 +304,7 @@ CriterionJudgement judgeItemClick(std::string_view clicked, std::string_view exp
                                   const std::vector<std::string>& raised) {
     const bool exactly = raised.size() == 1 && raised.front() == expected;
     return {exactly, "clicked=" + std::string(clicked) + " expected=" + std::string(expected) +
-                         " raised=[" + joined(raised, ",") + "]"};
+                         " raised=[" + joinedTexts(raised, ",") + "]"};
 }
 
 namespace {
@@ -375,8 +364,8 @@ ClickFocusDragVerdict clickFocusDragVerdict(const std::vector<std::string>& fail
     if (failures.empty()) {
         return {{"OK " + tag + " " + std::string(canvasClickFocusDragPassText)}, 0};
     }
-    return {{"PROBE " + tag + " FAILURES: " + joined(failures, ", "),
-             "FAIL " + tag + " failed: " + joined(failures, ", ")},
+    return {{"PROBE " + tag + " FAILURES: " + joinedTexts(failures, ", "),
+             "FAIL " + tag + " failed: " + joinedTexts(failures, ", ")},
             1};
 }
 

@@ -16,14 +16,6 @@ namespace vorlane::probes {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text;
-}
-
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("CanvasContainmentProbe.run");
     platform::Executor* executor = probe.executor;
@@ -72,7 +64,7 @@ std::vector<std::string> canvasContainmentVerdictLines(const std::vector<std::st
                                                        std::string_view systemVersion) {
     const std::string tag(canvasContainmentTag);
     if (!failures.empty()) {
-        const std::string names = joined(failures);
+        const std::string names = joinedTexts(failures);
         return {"PROBE " + tag + " FAILURES: " + names, "FAIL " + tag + " failed: " + names};
     }
     return {"OK " + tag +

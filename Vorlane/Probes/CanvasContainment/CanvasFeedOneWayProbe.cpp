@@ -64,17 +64,6 @@ constexpr std::string_view okSummary =
     "no identity-token prefix, the media URL's hash matched a fresh re-hash of the picked bytes, "
     "and no message-handler name was reachable from inside a real containment page";
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += name;
-    }
-    return text;
-}
-
 } // namespace
 
 bool carriesNoIdentityToken(const std::optional<std::string>& captured) {
@@ -172,8 +161,8 @@ std::optional<std::vector<std::uint8_t>> makeFeedFixturePNG() {
 FeedOneWayVerdict feedOneWayVerdict(const std::vector<std::string>& failures) {
     const std::string tag(canvasFeedOneWayTag);
     if (!failures.empty()) {
-        return {"PROBE " + tag + " FAILURES: " + joined(failures),
-                "FAIL " + tag + " failed: " + joined(failures), 1};
+        return {"PROBE " + tag + " FAILURES: " + joinedTexts(failures),
+                "FAIL " + tag + " failed: " + joinedTexts(failures), 1};
     }
     return {std::nullopt, "OK " + tag + " " + std::string(okSummary), 0};
 }

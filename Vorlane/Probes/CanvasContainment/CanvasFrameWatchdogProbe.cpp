@@ -63,14 +63,6 @@ constexpr std::string_view passSummary =
     "rebuilt a fresh drawing page, concealment never tripped it, a picked SVG read unmeasured "
     "only in its DOM-animated fill modes, and the toggle off left a frozen page running unpaused";
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text;
-}
-
 std::string mediaKey(const std::string& hash) {
     return "media:" + hash;
 }
@@ -602,18 +594,18 @@ CanvasFrameWatchdogVerdict canvasFrameWatchdogVerdict(const std::vector<std::str
     const std::string tag(canvasFrameWatchdogTag);
     CanvasFrameWatchdogVerdict verdict;
     if (!failures.empty()) {
-        verdict.summaryLines.push_back("PROBE " + tag + " FAILURES: " + joined(failures));
+        verdict.summaryLines.push_back("PROBE " + tag + " FAILURES: " + joinedTexts(failures));
     }
     if (!unmeasured.empty()) {
-        verdict.summaryLines.push_back("PROBE " + tag + " UNMEASURED: " + joined(unmeasured));
+        verdict.summaryLines.push_back("PROBE " + tag + " UNMEASURED: " + joinedTexts(unmeasured));
     }
     if (!failures.empty()) {
-        verdict.detail = "failed: " + joined(failures);
+        verdict.detail = "failed: " + joinedTexts(failures);
     } else if (unmeasured.empty()) {
         verdict.passed = true;
         verdict.detail = std::string(passSummary);
     } else {
-        verdict.detail = "unmeasured=" + joined(unmeasured) + ", no on-screen compositor, " +
+        verdict.detail = "unmeasured=" + joinedTexts(unmeasured) + ", no on-screen compositor, " +
                          "set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it; every other leg passed";
     }
     return verdict;

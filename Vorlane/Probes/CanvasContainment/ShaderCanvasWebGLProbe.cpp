@@ -45,17 +45,6 @@ constexpr double glowMargin = 30.0;
 // Below this on every colour channel a sample reads black.
 constexpr double blackCeiling = 10.0;
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string text;
-    for (const auto& each : texts) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += each;
-    }
-    return text;
-}
-
 nlohmann::json parsedAnswer(const std::optional<std::string>& json) {
     if (!json) {
         return nlohmann::json();
@@ -111,7 +100,7 @@ std::string shaderNumberList(const std::vector<double>& values) {
     for (const double value : values) {
         texts.push_back(platform::formatDouble(value));
     }
-    return "[" + joined(texts, ", ") + "]";
+    return "[" + joinedTexts(texts, ", ") + "]";
 }
 
 std::string optionalShaderNumberList(const std::optional<std::vector<double>>& values) {
@@ -216,14 +205,15 @@ std::optional<std::string> ShaderProbeTally::failureSummary() const {
     if (failures_.empty()) {
         return std::nullopt;
     }
-    return "PROBE " + std::string(shaderCanvasWebGLTag) + " FAILURES: " + joined(failures_, ", ");
+    return "PROBE " + std::string(shaderCanvasWebGLTag) +
+           " FAILURES: " + joinedTexts(failures_, ", ");
 }
 
 std::pair<std::string, int> ShaderProbeTally::verdict() const {
-    const std::string tallyText = " [" + joined(tally_, " | ") + "]";
+    const std::string tallyText = " [" + joinedTexts(tally_, " | ") + "]";
     if (!failures_.empty()) {
         return {"FAIL " + std::string(shaderCanvasWebGLTag) +
-                    " failed: " + joined(failures_, ", ") + tallyText,
+                    " failed: " + joinedTexts(failures_, ", ") + tallyText,
                 1};
     }
     return {"OK " + std::string(shaderCanvasWebGLTag) + " webgl_version=" + version + tallyText, 0};

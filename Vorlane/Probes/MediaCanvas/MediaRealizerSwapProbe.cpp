@@ -46,14 +46,6 @@ constexpr std::string_view okSummary =
     "a second, different pick rebuilt the media realizer: a new view, a bumped generation, and a "
     "door answering only the new hash";
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text;
-}
-
 } // namespace
 
 std::string doorURL(std::string_view hash) {
@@ -108,8 +100,8 @@ SwapCriterionResult refusesOldHashCriterion(DoorAnswer answer) {
 RealizerSwapVerdict realizerSwapVerdict(const std::vector<std::string>& failures) {
     const std::string tag(mediaRealizerSwapTag);
     if (!failures.empty()) {
-        return {"PROBE " + tag + " FAILURES: " + joined(failures),
-                "FAIL " + tag + " failed: " + joined(failures), 1};
+        return {"PROBE " + tag + " FAILURES: " + joinedTexts(failures),
+                "FAIL " + tag + " failed: " + joinedTexts(failures), 1};
     }
     return {std::nullopt, "OK " + tag + " " + std::string(okSummary), 0};
 }

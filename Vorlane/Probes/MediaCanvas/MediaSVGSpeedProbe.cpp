@@ -36,17 +36,6 @@ constexpr platform::Duration mediaSettle = 600ms;
 constexpr platform::Duration rootWait = 5s;
 constexpr platform::Duration rootPoll = 100ms;
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string text;
-    for (const auto& item : items) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += item;
-    }
-    return text;
-}
-
 std::string flag(bool value) {
     return value ? "true" : "false";
 }
@@ -117,10 +106,10 @@ bool timelineSeekMoved(const std::vector<std::optional<double>>& readings) {
 SVGSpeedVerdict svgSpeedVerdict(const std::vector<std::string>& failures,
                                 const std::vector<std::string>& log) {
     const std::string tag(svgSpeedTag);
-    const std::string entries = "[" + joined(log, " | ") + "]";
+    const std::string entries = "[" + joinedTexts(log, " | ") + "]";
     if (!failures.empty()) {
-        return {"PROBE " + tag + " FAILURES: " + joined(failures, ", "),
-                "FAIL " + tag + " failed: " + joined(failures, ", ") + " " + entries, 1};
+        return {"PROBE " + tag + " FAILURES: " + joinedTexts(failures, ", "),
+                "FAIL " + tag + " failed: " + joinedTexts(failures, ", ") + " " + entries, 1};
     }
     return {std::nullopt, "OK " + tag + " " + entries, 0};
 }

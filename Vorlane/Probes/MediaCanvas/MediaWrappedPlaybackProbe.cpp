@@ -69,17 +69,6 @@ std::string wholeNumber(double value) {
     return std::to_string(static_cast<long long>(std::trunc(value)));
 }
 
-std::string joined(const std::vector<std::string>& items, std::string_view separator) {
-    std::string text;
-    for (const auto& item : items) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += item;
-    }
-    return text;
-}
-
 double numberEntry(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number()) {
@@ -176,7 +165,7 @@ std::string playingDetail(const std::vector<PixelTriple>& samples) {
         texts.push_back(pixelTripleText(sample));
         distinct.insert(texts.back());
     }
-    return "screen route, mid-strip sRGB over 1.9s: " + joined(texts, " then ") + ", " +
+    return "screen route, mid-strip sRGB over 1.9s: " + joinedTexts(texts, " then ") + ", " +
            std::to_string(distinct.size()) +
            " distinct frames of the fixture's four. unmeasured=the rate a person sees, since "
            "this probe's window is not the frontmost app and the engine throttles a background "
@@ -202,8 +191,8 @@ std::string heldReadingsDetail(const std::vector<PixelTriple>& readings) {
     for (const auto& reading : readings) {
         texts.push_back(pixelTripleText(reading));
     }
-    return "screen route, mid-strip sRGB " + joined(texts, " then ") + ", channel difference " +
-           std::to_string(largestPairDifference(readings));
+    return "screen route, mid-strip sRGB " + joinedTexts(texts, " then ") +
+           ", channel difference " + std::to_string(largestPairDifference(readings));
 }
 
 platform::Rect wrappedPlaybackStrip(const platform::Rect& screenFrame) {
@@ -217,8 +206,8 @@ std::string wrappedEvidenceName(std::string_view label) {
 WrappedPlaybackVerdict wrappedPlaybackVerdict(const std::vector<std::string>& failures,
                                               std::string_view joinedRecords) {
     const std::string tag(wrappedPlaybackTag);
-    const std::string head =
-        failures.empty() ? std::string(passedHead) : "failed: " + joined(failures, ", ") + ". ";
+    const std::string head = failures.empty() ? std::string(passedHead)
+                                              : "failed: " + joinedTexts(failures, ", ") + ". ";
     const std::string detail = head + std::string(unmeasuredSpeeds) + std::string(joinedRecords);
     if (failures.empty()) {
         return {"OK " + tag + " " + detail, 0};

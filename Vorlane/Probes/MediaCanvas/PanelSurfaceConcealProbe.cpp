@@ -54,14 +54,6 @@ constexpr std::string_view okText =
     "frames (#706 AC5) stop and resume through that same requestAnimationFrame clock, and the "
     "Speed row's off position holds them ";
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string text;
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        text += (index == 0 ? "" : std::string(separator)) + texts[index];
-    }
-    return text;
-}
-
 std::string numberText(double value) {
     char buffer[64];
     const auto [end, error] =
@@ -104,7 +96,7 @@ std::vector<PickerOption> backgroundPickerOptions(const BarController& controlle
 
 PanelSurfaceConcealVerdict panelSurfaceConcealVerdict(const PanelSurfaceConcealTally& tally) {
     const std::string tag(panelSurfaceConcealTag);
-    const std::string all = joined(tally.details, " | ");
+    const std::string all = joinedTexts(tally.details, " | ");
     const auto measuredFailure = [](const ConcealLegOutcome& leg) {
         return !leg.passed && !leg.isUnmeasured();
     };
@@ -152,7 +144,7 @@ PanelSurfaceConcealVerdict panelSurfaceConcealVerdict(const PanelSurfaceConcealT
     if (unmeasured.empty()) {
         return {"OK " + tag + " " + std::string(okText) + "[" + all + "]", 0};
     }
-    return {"UNMEASURED " + tag + " " + joined(unmeasured, " | ") + " [" + all + "]", 2};
+    return {"UNMEASURED " + tag + " " + joinedTexts(unmeasured, " | ") + " [" + all + "]", 2};
 }
 
 namespace {
@@ -348,10 +340,10 @@ platform::Task<void> run(ProbeRun probe) {
     tally.dFailed = !allTrue(differed) || !allTrue(matched) || !allTrue(revealedDrawing);
     tally.hFailed = !allTrue(geometryHeld);
     tally.details.push_back("ABC samples=12 found_drawing=" + std::to_string(tally.foundDrawing));
-    tally.details.push_back("D concealed_render_differed[" + joined(differed, " ") + "] " +
-                            "revealed_render_matched[" + joined(matched, " ") + "] " +
-                            "revealed_drawing[" + joined(revealedDrawing, " ") + "]");
-    tally.details.push_back("H geometry_held[" + joined(geometryHeld, " ") + "] frame=" +
+    tally.details.push_back("D concealed_render_differed[" + joinedTexts(differed, " ") + "] " +
+                            "revealed_render_matched[" + joinedTexts(matched, " ") + "] " +
+                            "revealed_drawing[" + joinedTexts(revealedDrawing, " ") + "]");
+    tally.details.push_back("H geometry_held[" + joinedTexts(geometryHeld, " ") + "] frame=" +
                             concealRectText(baseFrame) + " zone=" + concealZoneText(baseZone) +
                             " regions_above=" + std::to_string(baseAbove.size()));
 
@@ -434,7 +426,7 @@ platform::Task<void> run(ProbeRun probe) {
     tally.details.push_back("E surfaces_constructed=" + std::to_string(tally.surfaceCount));
     tally.details.push_back(tally.gDetail);
     tally.details.push_back("F options=" + std::to_string(options.size()) + " found_drawing[" +
-                            joined(optionDrawing, " ") + "]");
+                            joinedTexts(optionDrawing, " ") + "]");
     for (const auto* leg : {&tally.i, &tally.k, &tally.l, &tally.m}) {
         tally.details.push_back(leg->detail);
     }

@@ -80,17 +80,6 @@ constexpr std::string_view shaderFailedExpression = "window.__vorlaneShaderFaile
 constexpr std::string_view shaderTimeExpression =
     "typeof window.__vorlaneShaderLastTime === 'number' ? window.__vorlaneShaderLastTime : null";
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string text;
-    for (const auto& each : texts) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += each;
-    }
-    return text;
-}
-
 nlohmann::json parsedAnswer(const std::optional<std::string>& json) {
     if (!json) {
         return nlohmann::json();
@@ -213,7 +202,7 @@ std::string shaderGridText(const ShaderGrid& grid) {
                           ", " + std::to_string(sample[2]) + ", " + std::to_string(sample[3]) +
                           "]");
     }
-    return "[" + joined(samples, ", ") + "]";
+    return "[" + joinedTexts(samples, ", ") + "]";
 }
 
 platform::Bitmap shaderReadbackBitmap(const ShaderReadback& readback) {
@@ -290,7 +279,7 @@ std::pair<std::string, int> pickedShaderVerdict(bool anyFailure,
         return {head + "FAIL" + std::string(verdictSummary), 1};
     }
     if (!unmeasured.empty()) {
-        return {head + "UNMEASURED (" + joined(unmeasured, ", ") + ")", 2};
+        return {head + "UNMEASURED (" + joinedTexts(unmeasured, ", ") + ")", 2};
     }
     return {head + "OK" + std::string(verdictSummary), 0};
 }
@@ -331,7 +320,7 @@ void finishPickedShaderProbe(PickedShaderRun& run, bool endedEarly) {
     const auto& failures = run.report.failures();
     if (!endedEarly && !failures.empty()) {
         run.report.fact("PROBE " + std::string(pickedShaderTag) +
-                        " FAILURES: " + joined(failures, ", "));
+                        " FAILURES: " + joinedTexts(failures, ", "));
     }
     const auto [line, status] =
         pickedShaderVerdict(endedEarly || !failures.empty(), run.unmeasured);

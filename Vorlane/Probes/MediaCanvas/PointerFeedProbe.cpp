@@ -44,17 +44,6 @@ constexpr std::string_view okSummary =
     "honoured its own setting independently of concealment, and stopped under all three "
     "PanelConcealment paths, resuming on reveal";
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        if (!text.empty()) {
-            text += ", ";
-        }
-        text += name;
-    }
-    return text;
-}
-
 } // namespace
 
 bool pointerReadingEndsWithFlag(std::string_view captured, bool overBar) {
@@ -138,8 +127,8 @@ std::string concealmentCaptureScript() {
 
 PointerFeedVerdict pointerFeedVerdict(const std::vector<std::string>& failures) {
     if (!failures.empty()) {
-        return {"PROBE " + std::string(pointerFeedTag) + " FAILURES: " + joined(failures), false,
-                "failed: " + joined(failures)};
+        return {"PROBE " + std::string(pointerFeedTag) + " FAILURES: " + joinedTexts(failures),
+                false, "failed: " + joinedTexts(failures)};
     }
     return {std::nullopt, true, std::string(okSummary)};
 }
