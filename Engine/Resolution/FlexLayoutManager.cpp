@@ -1,5 +1,6 @@
 #include "Engine/Resolution/FlexLayoutManager.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
@@ -99,7 +100,9 @@ Group ordered(const Group& group) {
     base.insert(base.end(), indexed.begin(), indexed.end());
     base.insert(base.end(), ends.begin(), ends.end());
 
-    Group result = mergePins(base, taking<ItemPlacement::Pinned>(group));
+    Group result = mergePins(base, platform::plantedFault(pinsIgnoredFault)
+                                       ? Group{}
+                                       : taking<ItemPlacement::Pinned>(group));
     Group relatives;
     for (const auto* item : group) {
         const auto& placement = item->placement.placement;

@@ -5,7 +5,13 @@
 
 #include "Engine/Resolution/LayoutManager.h"
 
+#include <string_view>
+
 namespace vorlane {
+
+// The planted fault of the ordering: pinned items are left out of it, so they lose their slots
+// and the bar.
+inline constexpr std::string_view pinsIgnoredFault = "layout-pins-ignored";
 
 // Keeps nothing between calls; main thread only.
 class FlexLayoutManager final : public LayoutManager {

@@ -39,6 +39,14 @@ std::string joinedTexts(const std::vector<std::string>& texts, std::string_view 
     return text;
 }
 
+std::string quotedTexts(const std::vector<std::string>& texts) {
+    std::string text = "[";
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        text += (index == 0 ? "\"" : ", \"") + texts[index] + "\"";
+    }
+    return text + "]";
+}
+
 bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid) {
     return pid > 1 && pid != ownPid;
 }

@@ -38,6 +38,8 @@ bool namesOneOtherProcess(std::int32_t pid, std::int32_t ownPid);
 
 // The texts in their order, `separator` between each two (criterion names: ", ").
 std::string joinedTexts(const std::vector<std::string>& texts, std::string_view separator = ", ");
+// The texts as a list in a detail: "[", each in double quotes, ", " between, "]".
+std::string quotedTexts(const std::vector<std::string>& texts);
 
 // The planted fault of the reporting itself: the UNMEASURED finish prints a pass instead.
 inline constexpr std::string_view claimsPassFault = "probe-report-claims-pass";

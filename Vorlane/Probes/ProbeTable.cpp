@@ -28,6 +28,10 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
+#include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
+#include "Vorlane/Probes/Drag/DragSpliceProbe.h"
+#include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -372,16 +376,31 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG"}},
         {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT"}},
         {127, "VORLANE_PROBE_ESCAPE_DURING_DRAG", set, 0, task, {"ESCAPE-DURING-DRAG"}},
-        {128, "VORLANE_PROBE_SPLICE", set, 0, task, {"SPLICE"}},
+        {128, "VORLANE_PROBE_SPLICE", set, 0, task, {"SPLICE", &runDragSpliceProbe}},
         {129, "VORLANE_PROBE_RENDER_COUNT", frame, 19, task, {"RENDER-COUNT"}},
         {130, "VORLANE_PROBE_SETTLE", frame, 21, task, {"SETTLE"}},
         {131, "VORLANE_PROBE_SETTLE_FLIGHT", frame, 22, task, {"SETTLE-FLIGHT"}},
-        {132, "VORLANE_PROBE_SPACE_DITHER", set, 0, task, {"SPACE-DITHER"}},
-        {133, "VORLANE_PROBE_QUIT_DURING_DRAG", set, 0, task, {"QUIT-DURING-DRAG"}},
+        {132,
+         "VORLANE_PROBE_SPACE_DITHER",
+         set,
+         0,
+         task,
+         {"SPACE-DITHER", &runDragSpaceDitherProbe}},
+        {133,
+         "VORLANE_PROBE_QUIT_DURING_DRAG",
+         set,
+         0,
+         task,
+         {"QUIT-DURING-DRAG", &runDragQuitDuringDragProbe}},
         {134, "VORLANE_PROBE_CROSS_GROUP_EXIT", frame, 2, task, {"CROSS-GROUP-EXIT"}},
         {135, "VORLANE_PROBE_RENDER_INVARIANT", frame, 20, task, {"RENDER-INVARIANT"}},
         {136, "VORLANE_PROBE_VIEW_REUSE", frame, 24, task, {"VIEW-REUSE"}},
-        {137, "VORLANE_PROBE_SYNC_TIMELINE", frame, 23, task, {"SYNC-TIMELINE"}},
+        {137,
+         "VORLANE_PROBE_SYNC_TIMELINE",
+         frame,
+         23,
+         task,
+         {"SYNC-TIMELINE", &runDragSyncTimelineProbe}},
         {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH"}},
         {139, "VORLANE_PROBE_RELEASE_BLINK", frame, 18, task, {"RELEASE-BLINK"}},
         {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},

@@ -8,6 +8,7 @@
 #include "Hosting/Interaction/PassMotionTiming.h"
 #include "Hosting/Interaction/PerMonitorSurfaceManager.h"
 #include "Hosting/Interaction/PixelSnapCompensation.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Transaction.h"
@@ -167,7 +168,9 @@ double ItemViewPlacement::passMotionDuration(const FramesByIdentity& previous,
         }
     }
     const bool spanChanged = span && PassMotionTiming::spanChanged(span->first, span->second);
-    const double duration = PassMotionTiming::passDuration(containerChanged, spanChanged);
+    const double duration = platform::plantedFault(passTimingFixedFault)
+                                ? PassMotionTiming::motionDuration
+                                : PassMotionTiming::passDuration(containerChanged, spanChanged);
     if (platform::debugLoggingEnabled()) {
         platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
                            ">container=" + (containerChanged ? "changed" : "same") +

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ namespace vorlane {
 
 class BoxItemView;
 class RenderCoordinator;
+
+// The planted fault of the pass timing: every pass runs for the standard duration, so a growing
+// container no longer reads as one movement.
+inline constexpr std::string_view passTimingFixedFault = "pass-timing-fixed-standard";
 
 class ItemViewPlacement final {
 public:

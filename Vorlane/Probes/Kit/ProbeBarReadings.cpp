@@ -9,9 +9,9 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/DisplayPower.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -36,43 +36,31 @@ platform::Task<bool> nothingDriven() {
     co_return false;
 }
 
-platform::Task<bool> drive(std::shared_ptr<BarController> controller, DroppedItemRef ref,
-                           std::string anchorIdentity, std::vector<platform::Point> points,
+platform::Task<bool> drive(std::shared_ptr<BarController> controller, std::string anchorIdentity,
+                           std::string draggedIdentity, std::vector<platform::Point> points,
                            bool drop, platform::Executor* executor) {
     const auto bar = std::move(controller);
     const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar);
-    const std::vector<std::string> files;
-    const std::vector<std::string> urls;
-    const std::vector<DroppedItemRef> refs{ref};
     if (router) {
-        router->dragSession().itemDragAnchorIdentity = ItemIdentity{anchorIdentity};
-        const auto frame = draggedItemFrame(*bar, ref.identity.token);
+        const auto frame = draggedItemFrame(*bar, draggedIdentity);
         router->dragImageSize =
             frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
     }
-    if (destination && destination->onDragEnter) {
-        destination->onDragEnter(files, refs, urls, points.front());
-    }
+    auto drag = ProbeBarDrag::enterUnder(bar, anchorIdentity, draggedIdentity, points.front());
     co_await probePause(*executor, dragStepPause);
     for (std::size_t index = 1; index < points.size(); ++index) {
-        if (destination && destination->onDragMove) {
-            destination->onDragMove(files, refs, urls, points[index]);
-        }
+        drag->move(points[index]);
         co_await probePause(*executor, dragStepPause);
     }
     const auto last = points.back();
     bool taken = false;
     if (drop) {
-        taken = destination && destination->onDrop && destination->onDrop(files, refs, urls, last);
-    } else if (destination && destination->onDragExit) {
-        destination->onDragExit();
+        taken = drag->drop(last);
+    } else {
+        drag->exit();
     }
-    if (destination && destination->onDragEnd) {
-        destination->onDragEnd(last);
-    }
+    drag->end(last);
     if (router) {
-        router->dragSession().itemDragAnchorIdentity.reset();
         router->dragImageSize.reset();
     }
     co_await probePause(*executor, dragStepPause);
@@ -143,8 +131,7 @@ platform::Task<bool> simulateBarDrag(std::shared_ptr<BarController> controller,
     if (!sourceID || points.empty()) {
         return nothingDriven();
     }
-    DroppedItemRef ref{*sourceID, ItemIdentity{std::move(draggedIdentity)}};
-    return drive(std::move(controller), std::move(ref), std::move(anchorIdentity),
+    return drive(std::move(controller), std::move(anchorIdentity), std::move(draggedIdentity),
                  std::move(points), drop, &executor);
 }
 

@@ -294,11 +294,7 @@ std::string producerImageFileName(std::string_view pageTitle) {
 }
 
 std::string quotedBadgeList(const std::vector<std::string>& items) {
-    std::string text = "[";
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        text += (index == 0 ? "\"" : ", \"") + items[index] + "\"";
-    }
-    return text + "]";
+    return quotedTexts(items);
 }
 
 bool badgeDestinationsPassed(const BadgeDestinationFindings& findings) {

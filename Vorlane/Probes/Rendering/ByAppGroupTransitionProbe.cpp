@@ -34,11 +34,7 @@ std::optional<std::string> liveIdentity(const std::vector<std::string>& identiti
 }
 
 std::string identityList(const std::vector<std::string>& identities) {
-    std::string text = "[";
-    for (std::size_t index = 0; index < identities.size(); ++index) {
-        text += (index == 0 ? "\"" : ", \"") + identities[index] + "\"";
-    }
-    return text + "]";
+    return quotedTexts(identities);
 }
 
 std::string placementText(const std::optional<ItemPlacement>& placement) {

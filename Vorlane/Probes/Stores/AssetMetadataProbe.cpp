@@ -262,11 +262,7 @@ std::vector<std::string> leakedValues(const std::vector<std::string>& values,
 }
 
 std::string quotedList(const std::vector<std::string>& values) {
-    std::string text = "[";
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        text += (index ? ", \"" : "\"") + values[index] + "\"";
-    }
-    return text + "]";
+    return quotedTexts(values);
 }
 
 void runAssetMetadataProbe(const ProbeRun& run) {

@@ -1,0 +1,84 @@
+// The quit during drag probe.
+#include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
+
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view tag = "QUIT-1";
+
+std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const ItemIdentity& identity) {
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        for (const auto& view : render->itemViews()) {
+            if (view->identity() == identity) {
+                return view;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const char* text(bool value) {
+    return value ? "true" : "false";
+}
+
+platform::Task<void> run(ProbeRun run) {
+    ProbeReport report(run.output);
+    const auto w = makeDragProbeWindow("w", "W");
+    const auto a = makeDragProbeWindow("a", "A");
+    const std::vector<WindowInfo> records = {w, a, makeDragProbeWindow("b", "B")};
+    const auto windows = probeWindowsOf(records);
+    const auto bar =
+        co_await makeProbeBarController(windows, probeSpaceOf("probe.space", records), false);
+    if (!bar) {
+        report.failEarly(tag, "fixture items did not render");
+        co_return;
+    }
+    const auto view = topLevelView(*bar, a.identity);
+    const auto start = view ? probeBarCentre(*bar, view->frame()) : platform::Point{};
+    auto drag = view ? ProbeBarDrag::enter(bar, a.identity.token, start) : std::nullopt;
+    if (!drag) {
+        report.failEarly(tag, "fixture items did not render", probeBarStopper(bar));
+        co_return;
+    }
+    co_await probePause(*run.executor, 100ms);
+    const bool dragActive = drag->machineActive();
+
+    std::erase_if(windows->windows,
+                  [&](const WindowInfo& window) { return window.identity == w.identity; });
+    co_await refreshProbeBarUnlessDragging(bar);
+    const bool renderedMidDrag = topLevelView(*bar, w.identity) != nullptr;
+
+    drag->exit();
+    drag->end(start);
+    co_await probePause(*run.executor, 150ms);
+    // No refresh of the probe's own: the drag's end brings the bar up to date by itself.
+    const bool goneAfterEnd = topLevelView(*bar, w.identity) == nullptr;
+
+    const bool passed = dragActive && renderedMidDrag && goneAfterEnd;
+    const std::string detail = std::string("dragActive=") + text(dragActive) +
+                               " wRenderedMidDrag=" + text(renderedMidDrag) +
+                               " wGoneAfterEnd=" + text(goneAfterEnd);
+    report.criterion(tag, passed, detail);
+    report.finishStoppingController(tag, passed, detail, probeBarStopper(bar));
+}
+
+} // namespace
+
+void runDragQuitDuringDragProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &run, probe).detach();
+}
+
+} // namespace vorlane::probes
