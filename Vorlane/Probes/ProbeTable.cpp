@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
 #include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
@@ -417,7 +418,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"DRAG-SPAN-LIVE"}},
         {145, "VORLANE_PROBE_PREVIEW_SINGULARITY", frame, 16, task, {"PREVIEW-SINGULARITY"}},
         {146, "VORLANE_PROBE_REAL_DRAG", frame, 17, task, {"REAL-DRAG"}},
-        {147, "VORLANE_PROBE_FUSED_ORIGIN", frame, 8, task, {"FUSED-ORIGIN"}},
+        {147,
+         "VORLANE_PROBE_FUSED_ORIGIN",
+         frame,
+         8,
+         task,
+         {"FUSED-ORIGIN", &runDragFusedOriginProbe}},
         {148, "VORLANE_PROBE_GROUPING_SWITCH", set, 0, task, {"GROUPING-SWITCH"}},
         {149, "VORLANE_PROBE_OVERLAP_DISABLED_GROUP", set, 0, task, {"OVERLAP-DISABLED-GROUP"}},
         {150, "VORLANE_PROBE_GROUP_CREATE_PRESSURE", set, 0, task, {"GROUP-CREATE-PRESSURE"}},

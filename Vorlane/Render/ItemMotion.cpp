@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemMotion.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
@@ -246,7 +247,9 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
         const auto decision = decisions.find(identity);
         if (decision != decisions.end()) {
             if (const auto* move = decision->second.as<FrameMotionPolicy::Motion::Move>()) {
-                placeAtOnce(view, move->from);
+                if (!platform::plantedFault(glideFromCurrentFrameFault)) {
+                    placeAtOnce(view, move->from);
+                }
                 glides.emplace_back(&view, target);
                 continue;
             }

@@ -15,12 +15,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace vorlane {
 
 class RenderCoordinator;
+
+// The planted fault of the glide: a view glides from whatever frame it carries instead of being
+// put at the origin the motion pass decided first.
+inline constexpr std::string_view glideFromCurrentFrameFault = "glide-from-current-frame";
 
 class ItemMotion final {
 public:

@@ -2,11 +2,13 @@
 // flight.
 #include "Vorlane/Render/SettleCourier.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/ItemMotion.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <utility>
@@ -174,10 +176,12 @@ std::shared_ptr<BoxItemView> RenderCoordinator::prepareSettleView(const ItemIden
         placed = container->convertFromWindow(container->superview()->convertToWindow(frame));
     }
     view->setHidden(false);
-    platform::Transaction::withoutActions([&] {
-        view->layer()->removeAnimation("frame");
-        view->setFrame(placed);
-    });
+    if (!platform::plantedFault(glideFromCurrentFrameFault)) {
+        platform::Transaction::withoutActions([&] {
+            view->layer()->removeAnimation("frame");
+            view->setFrame(placed);
+        });
+    }
     if (superview) {
         superview->addSubview(view);
     }

@@ -53,9 +53,8 @@ platform::Task<void> run(ProbeRun run) {
         co_return;
     }
     co_await refreshProbeBarUnlessDragging(bar);
-    std::erase_if(windows->windows, [&](const WindowInfo& window) {
-        return window.identity == records[1].identity;
-    });
+    std::erase_if(windows->windows,
+                  [&](const WindowInfo& window) { return window.identity == records[1].identity; });
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto& a = records[0].identity.token;

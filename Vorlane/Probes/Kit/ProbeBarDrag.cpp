@@ -6,6 +6,7 @@
 #include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -23,8 +24,7 @@ ProbeBarDrag::ProbeBarDrag(std::shared_ptr<BarController> bar, DroppedItemRef re
     : bar_(std::move(bar)), refs_{std::move(ref)} {}
 
 std::optional<ProbeBarDrag> ProbeBarDrag::enter(std::shared_ptr<BarController> bar,
-                                                const std::string& dragged,
-                                                platform::Point point) {
+                                                const std::string& dragged, platform::Point point) {
     return enterUnder(std::move(bar), dragged, dragged, point);
 }
 
@@ -43,6 +43,10 @@ std::optional<ProbeBarDrag> ProbeBarDrag::enterUnder(std::shared_ptr<BarControll
     ProbeBarDrag drag(bar, DroppedItemRef{*source, ItemIdentity{dragged}});
     if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
         router->dragSession().itemDragAnchorIdentity = ItemIdentity{anchor};
+        // A real drag carries the item's picture at the item's size.
+        const auto frame = draggedItemFrame(*bar, dragged);
+        router->dragImageSize =
+            frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
     }
     const auto destination = BarControllerProbeAccess::dragDestination(*bar);
     if (destination && destination->onDragEnter) {
@@ -82,6 +86,7 @@ void ProbeBarDrag::end(platform::Point point) {
     }
     if (const auto router = BarControllerProbeAccess::programInputRouter(*bar_)) {
         router->dragSession().itemDragAnchorIdentity.reset();
+        router->dragImageSize.reset();
     }
 }
 

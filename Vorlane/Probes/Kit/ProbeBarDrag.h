@@ -3,9 +3,9 @@
 // reference and the drag session's anchor identity set for the length of the drag.
 #pragma once
 
+#include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Engine/Resolution/DroppedItemRef.h"
 
 #include <memory>
 #include <optional>
@@ -16,9 +16,9 @@ namespace vorlane::probes {
 
 class ProbeBarDrag {
 public:
-    // Sets the anchor identity to `dragged` and enters at `point` with one reference {the source
-    // the bar's resolution gives for `dragged`, `dragged`}; none, driving nothing, when no
-    // source resolves it. Main thread only.
+    // Sets the anchor identity to `dragged` and the drag image's size to its view's, and enters
+    // at `point` with one reference {the source the bar's resolution gives for `dragged`,
+    // `dragged`}; none, driving nothing, when no source resolves it. Main thread only.
     static std::optional<ProbeBarDrag> enter(std::shared_ptr<BarController> bar,
                                              const std::string& dragged, platform::Point point);
     // The same under `anchor`'s source and anchor identity, carrying `dragged` (a member dragged

@@ -40,12 +40,6 @@ platform::Task<bool> drive(std::shared_ptr<BarController> controller, std::strin
                            std::string draggedIdentity, std::vector<platform::Point> points,
                            bool drop, platform::Executor* executor) {
     const auto bar = std::move(controller);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    if (router) {
-        const auto frame = draggedItemFrame(*bar, draggedIdentity);
-        router->dragImageSize =
-            frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
-    }
     auto drag = ProbeBarDrag::enterUnder(bar, anchorIdentity, draggedIdentity, points.front());
     co_await probePause(*executor, dragStepPause);
     for (std::size_t index = 1; index < points.size(); ++index) {
@@ -60,9 +54,6 @@ platform::Task<bool> drive(std::shared_ptr<BarController> controller, std::strin
         drag->exit();
     }
     drag->end(last);
-    if (router) {
-        router->dragImageSize.reset();
-    }
     co_await probePause(*executor, dragStepPause);
     co_return taken;
 }

@@ -1,4 +1,5 @@
 // The judgements of the splice, sync timeline and Space dither probes.
+#include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
@@ -53,6 +54,36 @@ TEST(DragSpaceDitherCheckTest, TheReturnedSpaceShowsAllItsWindowsAndNoneOfTheOth
     EXPECT_FALSE(showsOnly({"s1a", "s1b", "s2a"}, first, second));
     EXPECT_FALSE(showsOnly({"s1a"}, first, second));
     EXPECT_FALSE(showsOnly({}, first, second));
+}
+
+TEST(DragFusedOriginCheckTest, TheOneGlideStartsWithinHalfAPointOfTheRelease) {
+    const platform::Rect at{{100, 12}, {44, 44}};
+    EXPECT_TRUE(fusedGlideStartsAtRelease({at}, {100.5, 11.5}));
+    EXPECT_FALSE(fusedGlideStartsAtRelease({at}, {100.6, 12}));
+    // A second glide fails even when the first starts where it should.
+    EXPECT_FALSE(fusedGlideStartsAtRelease({at, at}, {100, 12}));
+    EXPECT_FALSE(fusedGlideStartsAtRelease({}, {100, 12}));
+}
+
+TEST(DragFusedOriginCheckTest, AGlideDrawnFromTheStaleFrameFailsEvenWhereItWasDecided) {
+    const platform::Rect stale{};
+    const platform::Rect decided{{334, 12}, {44, 44}};
+    EXPECT_TRUE(rebuildGlideDrawnFromDecided(decided, platform::Rect{{335.5, 13}, {0, 0}}, stale));
+    EXPECT_FALSE(rebuildGlideDrawnFromDecided(decided, platform::Rect{{336.5, 12}, {0, 0}}, stale));
+    EXPECT_FALSE(rebuildGlideDrawnFromDecided(stale, stale, stale));
+    EXPECT_FALSE(rebuildGlideDrawnFromDecided(std::nullopt, decided, stale));
+    EXPECT_FALSE(rebuildGlideDrawnFromDecided(decided, std::nullopt, stale));
+}
+
+TEST(DragFusedOriginCheckTest, FixtureWindowsAndTextForms) {
+    const auto windows = makeFusedProbeWindows("x", "X", 2);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[1].identity.token, "probe.fused.x.2");
+    EXPECT_EQ(windows[1].ownerBundleID, "app.vorlane.probe.fused.x");
+    EXPECT_EQ(windows[1].title, "X 2");
+    EXPECT_EQ(fusedProbeRecords().size(), 14u);
+    EXPECT_EQ(rectText(platform::Rect{{40, 12.5}, {44, 44}}), "(40.0, 12.5, 44.0, 44.0)");
+    EXPECT_EQ(rectText(std::nullopt), "none");
 }
 
 } // namespace

@@ -1,0 +1,347 @@
+// The fused origin probe: the simulated drop past the end of the bar and the drop after the
+// dragged view's frame went stale.
+#include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
+
+#include "Engine/Resolution/OverrideStore.h"
+#include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
+#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Settings/SettingsCoordinator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <tuple>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view fusedTag = "FUSED-ORIGIN-1";
+constexpr std::string_view rebuildTag = "REBUILD-ORIGIN-1";
+constexpr double releasePastTheEnd = 40.0;
+constexpr double glideTolerance = 0.5;
+constexpr double drawnTolerance = 2.0;
+
+const char* text(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string number(double value) {
+    return platform::formatDouble(value);
+}
+
+std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const std::string& identity) {
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        for (const auto& view : render->itemViews()) {
+            if (view->identity().token == identity) {
+                return view;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> storedOrder(const BarController& bar) {
+    std::vector<std::string> order;
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        for (const auto& view : render->itemViews()) {
+            order.push_back(view->identity().token);
+        }
+    }
+    return order;
+}
+
+void debug(const std::string& line) {
+    if (platform::debugLoggingEnabled()) {
+        platform::debugLog(line);
+    }
+}
+
+// Starts an empty glide list for the identity.
+void armGlides(const ItemIdentity& identity) {
+    auto& records = MotionRecords::shared();
+    records.unwatchMoveOrigins(identity);
+    records.watchMoveOrigins(identity);
+}
+
+std::vector<platform::Rect> glidesOf(const ItemIdentity& identity) {
+    return MotionRecords::shared().watchedMoveOrigins(identity).value_or(
+        std::vector<platform::Rect>{});
+}
+
+// The x-sized rectangle centred on the release point.
+platform::Rect centredOn(platform::Point point, platform::Size size) {
+    return {{point.x - size.width / 2, point.y - size.height / 2}, size};
+}
+
+struct Fixture {
+    std::shared_ptr<BarController> bar;
+    std::shared_ptr<BoxItemView> x;
+    std::shared_ptr<BoxItemView> z;
+    std::shared_ptr<BoxItemView> w;
+};
+
+platform::Task<Fixture> buildFixture(platform::Executor* executor) {
+    const auto records = fusedProbeRecords();
+    Fixture fixture;
+    fixture.bar = co_await makeFusedProbeBarController(
+        probeWindowsOf(records), probeSpaceOf("probe.space", records), executor);
+    if (fixture.bar) {
+        fixture.x = topLevelView(*fixture.bar, fusedGroupIdentity("x"));
+        fixture.z = topLevelView(*fixture.bar, fusedGroupIdentity("z"));
+        fixture.w = topLevelView(*fixture.bar, fusedGroupIdentity("w"));
+    }
+    co_return fixture;
+}
+
+// The release point: past the end of the item run, on z's line across the bar.
+std::optional<platform::Point> releasePoint(const BarController& bar, const BoxItemView& z) {
+    const auto end = probeItemRunMainAxisEnd(bar);
+    if (!end) {
+        return std::nullopt;
+    }
+    const bool side = bar.edge().orientation == Orientation::vertical;
+    const auto frame = z.frame();
+    return probeBarPoint(bar, *end + releasePastTheEnd, side ? frame.midX() : frame.midY());
+}
+
+platform::Task<void> fusedLeg(ProbeRun run) {
+    ProbeReport report(run.output);
+    const auto fixture = co_await buildFixture(run.executor);
+    const auto& bar = fixture.bar;
+    if (!bar) {
+        report.failEarly(fusedTag, "fused fixture did not render, itemViews=[]");
+        co_return;
+    }
+    const auto stop = probeBarStopper(bar);
+    if (!fixture.x || !fixture.z || !fixture.w) {
+        report.failEarly(
+            fusedTag, "fused fixture did not render, itemViews=" + quotedTexts(storedOrder(*bar)),
+            stop);
+        co_return;
+    }
+    debug(std::string("FUSED-ORIGIN-1 fixture rendered: x isMemberContainer=") +
+          text(isGroupContainerView(*fixture.x)) +
+          " z isMemberContainer=" + text(isGroupContainerView(*fixture.z)));
+    const auto release = releasePoint(*bar, *fixture.z);
+    if (!release) {
+        report.failEarly(fusedTag, "no rendered item to release past", stop);
+        co_return;
+    }
+    const auto slot = fixture.x->frame();
+    const auto start = probeBarCentre(*bar, slot);
+    const auto expected = centredOn(*release, slot.size);
+    const ItemIdentity group = fixture.x->identity();
+    MotionRecords::shared().resetMoveDecisionCount(group);
+    armGlides(group);
+    debug("FUSED-ORIGIN-1 driving: start=(" + number(start.x) + ", " + number(start.y) +
+          ") release=(" + number(release->x) + ", " + number(release->y) +
+          ") preDragSlot=" + rectText(slot) + " expectedOrigin=" + rectText(expected));
+    const std::vector<platform::Point> path = {start, *release};
+    (void)co_await simulateBarDrag(bar, group.token, group.token, path, true, *run.executor);
+    if (platform::debugLoggingEnabled()) {
+        const std::vector<std::string> labels = {"w", "x", "y", "z"};
+        for (const auto& label : labels) {
+            const ItemIdentity identity{fusedGroupIdentity(label)};
+            const auto source = BarControllerProbeAccess::resolution(*bar)->sourceID(identity);
+            if (!source) {
+                debug("FUSED-ORIGIN-1 override readback " + label + ": resolved no sourceID");
+                continue;
+            }
+            const auto stored = BarControllerProbeAccess::overrides(*bar).placement(
+                *source, identity, ContextKey{});
+            debug("FUSED-ORIGIN-1 override readback " + label + ": sourceID=" + *source +
+                  " stored=" + (stored ? toJson(*stored).dump() : std::string("nil")));
+        }
+    }
+    co_await probePause(*run.executor, 500ms);
+    co_await refreshProbeBarUnlessDragging(bar);
+    const auto order = quotedTexts(storedOrder(*bar));
+    debug("FUSED-ORIGIN-1 order after one extra explicit refresh: " + order);
+
+    const auto glides = glidesOf(group);
+    if (glides.empty()) {
+        report.failEarly(fusedTag,
+                         "no glide recorded for the dragged fused item, moveCount=" +
+                             std::to_string(MotionRecords::shared().moveDecisionCount(group)) +
+                             " order=" + order,
+                         stop);
+        co_return;
+    }
+    const auto from = glides.front().origin;
+    const double dx = std::abs(from.x - expected.origin.x);
+    const double dy = std::abs(from.y - expected.origin.y);
+    const bool atSlot = std::abs(from.x - slot.origin.x) <= glideTolerance &&
+                        std::abs(from.y - slot.origin.y) <= glideTolerance;
+    const bool passed = fusedGlideStartsAtRelease(glides, expected.origin);
+    const std::string detail = "from=(" + number(from.x) + "," + number(from.y) + ") expected=(" +
+                               number(expected.origin.x) + "," + number(expected.origin.y) +
+                               ") preDragSlot=(" + number(slot.origin.x) + "," +
+                               number(slot.origin.y) + ") delta=(" + number(dx) + "," + number(dy) +
+                               ") glides=" + std::to_string(glides.size()) +
+                               " startedAtPreDragSlot=" + text(atSlot) + " order=" + order;
+    report.criterion(fusedTag, passed, detail);
+    report.finishStoppingController(fusedTag, passed, detail, stop);
+}
+
+platform::Task<void> rebuildLeg(ProbeRun run) {
+    ProbeReport report(run.output);
+    auto& executor = *run.executor;
+    const auto fixture = co_await buildFixture(run.executor);
+    const auto& bar = fixture.bar;
+    if (!bar) {
+        report.failEarly(rebuildTag, "fused fixture did not render");
+        co_return;
+    }
+    const auto stop = probeBarStopper(bar);
+    const auto source =
+        fixture.x ? BarControllerProbeAccess::resolution(*bar)->sourceID(fixture.x->identity())
+                  : std::nullopt;
+    if (!fixture.x || !fixture.z || !source) {
+        report.failEarly(rebuildTag, "fused fixture did not render", stop);
+        co_return;
+    }
+    const auto slot = fixture.x->frame();
+    const auto start = probeBarCentre(*bar, slot);
+    const auto release = releasePoint(*bar, *fixture.z);
+    if (!release) {
+        report.failEarly(rebuildTag, "no rendered item to release past", stop);
+        co_return;
+    }
+    const ItemIdentity group = fixture.x->identity();
+    auto drag = ProbeBarDrag::enter(bar, group.token, start);
+    co_await probePause(executor, 150ms);
+    drag->move(*release);
+    co_await probePause(executor, 150ms);
+    if (!fixture.x->isHidden()) {
+        drag->exit();
+        drag->end(*release);
+        report.failEarly(rebuildTag, "x never suppressed as the dragged item", stop);
+        co_return;
+    }
+    // A rebuilt view starts from no frame at all; the glide must not start from it.
+    const platform::Rect stale{};
+    fixture.x->setFrame(stale);
+    co_await probePause(executor, 150ms);
+    armGlides(group);
+    drag->move(*release);
+    co_await probePause(executor, 150ms);
+    (void)drag->drop(*release);
+    drag->end(*release);
+    co_await probePause(executor, 250ms);
+
+    const auto glides = glidesOf(group);
+    const auto decided = glides.empty() ? std::nullopt : std::optional(glides.front());
+    const auto physical = MotionRecords::shared().glideStartFrame(group);
+    const bool matchesStale = physical && std::abs(physical->origin.x) <= drawnTolerance &&
+                              std::abs(physical->origin.y) <= drawnTolerance;
+    const bool passed = rebuildGlideDrawnFromDecided(decided, physical, stale);
+    const std::string detail =
+        "decidedFrom=" + rectText(decided) + " physicalFrom=" + rectText(physical) +
+        " expected=" + rectText(centredOn(*release, slot.size)) + " staleFrame=" + rectText(stale) +
+        " physicalMatchesStale=" + text(matchesStale);
+    report.criterion(rebuildTag, passed, detail);
+    report.finishStoppingController(rebuildTag, passed, detail, stop);
+}
+
+platform::Task<void> realLeg(ProbeRun run) {
+    ProbeReport report(run.output);
+    report.refuseOffscreen("FUSED-ORIGIN-REAL",
+                           "a real HID drag is delivered at screen coordinates over a visible bar");
+    co_return;
+}
+
+} // namespace
+
+std::vector<WindowInfo> makeFusedProbeWindows(const std::string& name, const std::string& title,
+                                              int count) {
+    std::vector<WindowInfo> windows;
+    for (int index = 1; index <= std::max(count, 1); ++index) {
+        WindowInfo window;
+        window.identity = ItemIdentity{"probe.fused." + name + "." + std::to_string(index)};
+        window.ownerBundleID = "app.vorlane.probe.fused." + name;
+        window.title = title + " " + std::to_string(index);
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+std::vector<WindowInfo> fusedProbeRecords() {
+    std::vector<WindowInfo> records;
+    for (const auto& [name, title, count] : {std::tuple{"x", "X", 2}, std::tuple{"y", "Y", 3},
+                                             std::tuple{"z", "Z", 4}, std::tuple{"w", "W", 5}}) {
+        const auto windows = makeFusedProbeWindows(name, title, count);
+        records.insert(records.end(), windows.begin(), windows.end());
+    }
+    return records;
+}
+
+std::string fusedGroupIdentity(const std::string& name) {
+    return "group:app:app.vorlane.probe.fused." + name;
+}
+
+platform::Task<std::shared_ptr<BarController>>
+makeFusedProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
+                            std::shared_ptr<DragProbeSpaceService> spaces,
+                            platform::Executor* executor) {
+    auto bar = co_await makeProbeBarController(std::move(windows), std::move(spaces), false);
+    if (!bar) {
+        co_return bar;
+    }
+    // The fixture bar starts with grouping off; this one fuses each application's windows.
+    BarControllerProbeAccess::settingsCoordinator(*bar)->setGrouping(true);
+    co_await probePause(*executor, 300ms);
+    co_await refreshProbeBarUnlessDragging(bar);
+    co_return bar;
+}
+
+std::string rectText(const std::optional<platform::Rect>& rect) {
+    if (!rect) {
+        return "none";
+    }
+    return "(" + number(rect->origin.x) + ", " + number(rect->origin.y) + ", " +
+           number(rect->size.width) + ", " + number(rect->size.height) + ")";
+}
+
+bool fusedGlideStartsAtRelease(const std::vector<platform::Rect>& glides,
+                               platform::Point expected) {
+    return glides.size() == 1 && std::abs(glides.front().origin.x - expected.x) <= glideTolerance &&
+           std::abs(glides.front().origin.y - expected.y) <= glideTolerance;
+}
+
+bool rebuildGlideDrawnFromDecided(const std::optional<platform::Rect>& decided,
+                                  const std::optional<platform::Rect>& physical,
+                                  const platform::Rect& stale) {
+    if (!decided || !physical) {
+        return false;
+    }
+    const auto near = [](platform::Point a, platform::Point b) {
+        return std::abs(a.x - b.x) <= drawnTolerance && std::abs(a.y - b.y) <= drawnTolerance;
+    };
+    return near(physical->origin, decided->origin) && !near(physical->origin, stale.origin);
+}
+
+void runDragFusedOriginProbe(const ProbeRun& probe) {
+    const std::string frame = probe.frame.value_or("1");
+    if (frame == "REAL") {
+        platform::spawn(*probe.executor, &realLeg, probe).detach();
+    } else if (frame == "REBUILD") {
+        platform::spawn(*probe.executor, &rebuildLeg, probe).detach();
+    } else {
+        platform::spawn(*probe.executor, &fusedLeg, probe).detach();
+    }
+}
+
+} // namespace vorlane::probes
