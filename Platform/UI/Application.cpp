@@ -33,7 +33,11 @@ GuiApplication::GuiApplication(int& argc, char** argv, const std::string& name, 
 GuiApplication::~GuiApplication() = default;
 
 bool GuiApplication::drawsOnXServer() const {
-    return QGuiApplication::platformName() == QStringLiteral("xcb");
+    return applicationDrawsOnXServer();
+}
+
+bool applicationDrawsOnXServer() {
+    return qGuiApp && QGuiApplication::platformName() == QStringLiteral("xcb");
 }
 
 bool applicationIsActive() {

@@ -42,5 +42,8 @@ private:
 // Whether one of the program's windows holds the keyboard focus, which makes it the active
 // application; false before the application object exists.
 bool applicationIsActive();
+// Whether the program's windows go to an X server (not to memory alone, as under the offscreen
+// toolkit platform); false before the application object exists.
+bool applicationDrawsOnXServer();
 
 } // namespace vorlane::platform

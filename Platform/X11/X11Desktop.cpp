@@ -25,6 +25,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
@@ -1720,8 +1721,11 @@ std::shared_ptr<Disposable> X11Desktop::observeNotifications(
         weak_from_this(), [id](X11Desktop& desktop) { desktop.notificationObservers_.erase(id); });
 }
 
-bool X11Desktop::post(PostedPointerEvent event, Point at) {
-    assertMainThread("X11Desktop.post");
+namespace {
+
+// Posts one event through XTEST on `connection`: a button event lands where the pointer is, so it
+// is taken there first. False for a point that is not finite or beyond X's 16-bit coordinates.
+bool postThrough(XcbConnection& connection, PostedPointerEvent event, Point at) {
     const auto coordinate = [](double value) -> std::optional<std::int16_t> {
         if (!std::isfinite(value)) {
             return std::nullopt;
@@ -1735,26 +1739,53 @@ bool X11Desktop::post(PostedPointerEvent event, Point at) {
     };
     const auto x = coordinate(at.x);
     const auto y = coordinate(at.y);
-    if (!x || !y) {
+    if (!x || !y || !connection.fakePointerMotion(*x, *y)) {
         return false;
     }
-    switch (event) {
-    case PostedPointerEvent::moved:
-        return connection_->fakePointerMotion(*x, *y);
-    case PostedPointerEvent::leftDown:
-    case PostedPointerEvent::leftUp:
-    case PostedPointerEvent::rightDown:
-    case PostedPointerEvent::rightUp:
-        break;
-    }
-    // A button event lands where the pointer is: it is taken there first.
-    if (!connection_->fakePointerMotion(*x, *y)) {
-        return false;
+    if (event == PostedPointerEvent::moved) {
+        return true;
     }
     const bool left = event == PostedPointerEvent::leftDown || event == PostedPointerEvent::leftUp;
     const bool press =
         event == PostedPointerEvent::leftDown || event == PostedPointerEvent::rightDown;
-    return connection_->fakePointerButton(left ? 1 : 3, press);
+    return connection.fakePointerButton(left ? 1 : 3, press);
+}
+
+class X11ThreadedPointerPoster final : public ThreadedPointerEventPoster {
+public:
+    explicit X11ThreadedPointerPoster(std::unique_ptr<XcbConnection> connection)
+        : connection_(std::move(connection)) {}
+
+    bool post(PostedPointerEvent event, Point at) override {
+        const std::lock_guard lock(mutex_);
+        return postThrough(*connection_, event, at);
+    }
+
+    std::optional<Point> pointerLocation() override {
+        const std::lock_guard lock(mutex_);
+        return connection_->pointerLocation();
+    }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<XcbConnection> connection_;
+};
+
+} // namespace
+
+bool X11Desktop::post(PostedPointerEvent event, Point at) {
+    assertMainThread("X11Desktop.post");
+    return postThrough(*connection_, event, at);
+}
+
+std::shared_ptr<ThreadedPointerEventPoster> X11Desktop::threadedPoster() {
+    assertMainThread("X11Desktop.threadedPoster");
+    if (!threadedPoster_) {
+        if (auto connection = XcbConnection::open(displayName_ ? displayName_->c_str() : nullptr)) {
+            threadedPoster_ = std::make_shared<X11ThreadedPointerPoster>(std::move(connection));
+        }
+    }
+    return threadedPoster_;
 }
 
 bool X11Desktop::pointerButtonHeld() const {

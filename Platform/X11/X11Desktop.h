@@ -240,6 +240,9 @@ public:
     // Through the XTEST extension, at root coordinates (the window server's); false without
     // the extension, for a point that is not finite or beyond X's 16-bit coordinates.
     bool post(PostedPointerEvent event, Point at) override;
+    // Over a second connection to the same display, opened on first use; null when it cannot be
+    // opened.
+    std::shared_ptr<ThreadedPointerEventPoster> threadedPoster() override;
 
     // ---- Workspace ----
     std::optional<RunningApplication> runningApplication(std::int32_t pid) const override;
@@ -372,6 +375,7 @@ private:
     std::unique_ptr<XcbConnection> connection_;
     // The display connected to (absent: the environment's), for the streams' own connections.
     std::optional<std::string> displayName_;
+    std::shared_ptr<ThreadedPointerEventPoster> threadedPoster_;
     mutable std::shared_ptr<AccessibilityBus> bus_;
     DesktopEntries entries_;
     std::set<std::uint32_t> supported_;

@@ -625,6 +625,15 @@ bool XcbConnection::pointerButtonHeld() {
     return reply && (reply->mask & buttons) != 0;
 }
 
+std::optional<Point> XcbConnection::pointerLocation() {
+    Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    return Point{static_cast<double>(reply->root_x), static_cast<double>(reply->root_y)};
+}
+
 void XcbConnection::setInputFocus(WindowID window) {
     if (window == 0) {
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,

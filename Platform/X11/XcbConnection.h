@@ -242,6 +242,8 @@ public:
     WindowID inputFocus();
     // Whether any pointer button is held now, waited for; false when the server cannot tell.
     bool pointerButtonHeld();
+    // Where the pointer is on the root window, waited for; none when the server does not answer.
+    std::optional<Point> pointerLocation();
     // Gives the window the keyboard focus at once; 0 gives it to the pointer's root.
     void setInputFocus(WindowID window);
     // Whether some client owns the selection, waited for.

@@ -10,6 +10,15 @@
 
 namespace vorlane::input {
 
+namespace {
+
+std::int64_t& endedDrags() {
+    static std::int64_t count = 0;
+    return count;
+}
+
+} // namespace
+
 unsigned BarItemDragSource::sourceOperationMask(platform::DraggingContext context) {
     platform::assertMainThread("BarItemDragSource.sourceOperationMask");
     return context == platform::DraggingContext::withinApplication
@@ -17,8 +26,14 @@ unsigned BarItemDragSource::sourceOperationMask(platform::DraggingContext contex
                : platform::dragop::copy;
 }
 
+std::int64_t BarItemDragSource::endedCount() {
+    platform::assertMainThread("BarItemDragSource.endedCount");
+    return endedDrags();
+}
+
 void BarItemDragSource::draggingSessionEnded(platform::Point screenPoint, unsigned operation) {
     platform::assertMainThread("BarItemDragSource.draggingSessionEnded");
+    ++endedDrags();
     if (platform::settleTraceEnabled()) {
         const auto now = platform::SystemClock().wallNow().time_since_epoch();
         platform::settleTraceLog(

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Drags.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace vorlane::input {
@@ -16,6 +17,9 @@ public:
 
     unsigned sourceOperationMask(platform::DraggingContext context) override;
     void draggingSessionEnded(platform::Point screenPoint, unsigned operation) override;
+
+    // How many drags of bar items have ended in this process, for the self-checks.
+    static std::int64_t endedCount();
 
 private:
     OnEnd onEnd_;

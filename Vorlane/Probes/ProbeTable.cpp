@@ -33,6 +33,7 @@
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
+#include "Vorlane/Probes/Drag/RealGestureProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -417,7 +418,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          "DRAG-SPAN-LIVE-1",
          {"DRAG-SPAN-LIVE"}},
         {145, "VORLANE_PROBE_PREVIEW_SINGULARITY", frame, 16, task, {"PREVIEW-SINGULARITY"}},
-        {146, "VORLANE_PROBE_REAL_DRAG", frame, 17, task, {"REAL-DRAG"}},
+        {146, "VORLANE_PROBE_REAL_DRAG", frame, 17, task, {"REAL-DRAG", &runRealGestureProbe}},
         {147,
          "VORLANE_PROBE_FUSED_ORIGIN",
          frame,

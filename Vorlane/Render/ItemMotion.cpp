@@ -224,7 +224,8 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     records.noteDuration(duration);
 
     const FrameMotionPolicy::Frames dropOrigins =
-        summary ? summary->settleOrigins : FrameMotionPolicy::Frames{};
+        summary && !platform::plantedFault(settleOriginsIgnoredFault) ? summary->settleOrigins
+                                                                      : FrameMotionPolicy::Frames{};
     const bool reduceMotion = platform::SystemAppearance::shared().reduceMotion();
     auto& shown = PlacementState::of(coordinator).shownFrames_;
     const auto decisions = FrameMotionPolicy::decisions(shown, frames, dropOrigins,

@@ -26,6 +26,9 @@ class RenderCoordinator;
 // The planted fault of the glide: a view glides from whatever frame it carries instead of being
 // put at the origin the motion pass decided first.
 inline constexpr std::string_view glideFromCurrentFrameFault = "glide-from-current-frame";
+// The planted fault of the motion pass: the settle origins of a drop are not looked at, so a
+// dropped item glides from where its view last stood.
+inline constexpr std::string_view settleOriginsIgnoredFault = "motion-ignores-settle-origins";
 
 class ItemMotion final {
 public:

@@ -6,20 +6,26 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Text/NumberText.h"
+#include "Platform/UI/Application.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Probes/Drag/RealGestureProbe.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/RealPointerGesture.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 
 namespace vorlane::probes {
@@ -30,6 +36,12 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view fusedTag = "FUSED-ORIGIN-1";
 constexpr std::string_view rebuildTag = "REBUILD-ORIGIN-1";
+constexpr std::string_view realTag = "FUSED-ORIGIN-REAL";
+constexpr std::string_view realFinalTag = "FUSED-ORIGIN-REAL-1";
+// The real gesture takes the item this far past its centre.
+constexpr double grabOffset = 10.0;
+// Half the gap taken past z when nothing follows it.
+constexpr double releaseGapFallback = 10.0;
 constexpr double releasePastTheEnd = 40.0;
 constexpr double glideTolerance = 0.5;
 constexpr double drawnTolerance = 2.0;
@@ -51,6 +63,16 @@ std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const std::s
         }
     }
     return nullptr;
+}
+
+// The view that follows `identity`'s along the bar; null when it is the last or not shown.
+std::shared_ptr<BoxItemView> viewAfter(const BarController& bar, const std::string& identity) {
+    const auto order = probeBarOrder(bar);
+    const auto found = std::ranges::find(order, identity);
+    if (found == order.end() || std::next(found) == order.end()) {
+        return nullptr;
+    }
+    return topLevelView(bar, *std::next(found));
 }
 
 std::vector<std::string> storedOrder(const BarController& bar) {
@@ -258,9 +280,105 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
 
 platform::Task<void> realLeg(ProbeRun run) {
     ProbeReport report(run.output);
-    report.refuseOffscreen("FUSED-ORIGIN-REAL",
-                           "a real HID drag is delivered at screen coordinates over a visible bar");
-    co_return;
+    auto* poster = run.desktop.pointerEvents.get();
+    const auto threaded = poster ? poster->threadedPoster() : nullptr;
+    if (!probeAllowsOnscreen(run.launch) || !platform::applicationDrawsOnXServer() || !threaded) {
+        report.refuseOffscreen(realTag, realGestureUnmeasuredReason);
+        co_return;
+    }
+    const auto fixture = co_await buildFixture(run.executor);
+    const auto& bar = fixture.bar;
+    if (!bar) {
+        report.failEarly(realFinalTag, "fused fixture did not render");
+        co_return;
+    }
+    const auto stop = probeBarStopper(bar);
+    if (const auto panel = BarControllerProbeAccess::panel(*bar)) {
+        panel->panel().orderFront();
+    }
+    const auto screens = ProbeBarStage::program().screens;
+    if (const auto all = screens->screens(); !all.empty()) {
+        const auto frame = all.front().frame;
+        (void)threaded->post(platform::PostedPointerEvent::moved,
+                             {frame.midX(), frame.maxY() - frame.midY()});
+    }
+    co_await probePause(*run.executor, 1500ms);
+    const auto container = fixture.x ? fixture.x->superview() : nullptr;
+    if (!fixture.x || !fixture.z || !fixture.w || !container) {
+        report.failEarly(realFinalTag, "fused fixture did not render", stop);
+        co_return;
+    }
+    debug(std::string("FUSED-ORIGIN-REAL-1 fixture rendered: x isMemberContainer=") +
+          text(isGroupContainerView(*fixture.x)));
+    const bool side = bar->edge().orientation == Orientation::vertical;
+    const auto slot = fixture.x->frame();
+    const auto zFrame = fixture.z->frame();
+    const auto start =
+        probeBarPoint(*bar, bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + grabOffset,
+                      side ? slot.midX() : slot.midY());
+    // Into the gap after z, past every group between x and z: w where the bar keeps the
+    // windows' order, whatever follows z where it does not.
+    const double zEnd = bar->mainAxisMin(zFrame) + bar->mainAxisLength(zFrame);
+    const auto after = viewAfter(*bar, fixture.z->identity().token);
+    const double gapEnd = after ? bar->mainAxisMin(after->frame()) : zEnd + 2 * releaseGapFallback;
+    const auto release =
+        probeBarPoint(*bar, (zEnd + gapEnd) / 2, side ? zFrame.midX() : zFrame.midY());
+    const auto mappedStart = pixelAlignedBarPoint(*container, start, *screens);
+    const auto mappedRelease = pixelAlignedBarPoint(*container, release, *screens);
+    if (!mappedStart || !mappedRelease) {
+        report.failEarly(realFinalTag, "could not map to display space", stop);
+        co_return;
+    }
+    const auto displayStart = std::optional(mappedStart->display);
+    const auto displayRelease = std::optional(mappedRelease->display);
+    const ItemIdentity group = fixture.x->identity();
+    armGlides(group);
+    const auto pointerBefore = threaded->pointerLocation();
+    co_await postPointerGesture(threaded,
+                                leftDragSteps(*displayStart, *displayRelease, quickDragTiming()));
+    const auto pointerAfter = threaded->pointerLocation();
+    if (pointerBefore) {
+        (void)threaded->post(platform::PostedPointerEvent::moved, *pointerBefore);
+    }
+    co_await probePause(*run.executor, 1200ms);
+
+    // Along the bar's main axis, so a side bar's gesture is measured where it travels.
+    const auto along = [&](platform::Point point) { return side ? point.y : point.x; };
+    const double planned = std::abs(along(*displayRelease) - along(*displayStart));
+    const double travelled =
+        pointerAfter ? std::abs(along(*pointerAfter) - along(*displayStart)) : 0.0;
+    if (gestureUnderDelivered(planned, travelled)) {
+        report.failEarly(realFinalTag, underDeliveredDetail(number(travelled), number(planned)),
+                         stop);
+        co_return;
+    }
+    const auto order = quotedTexts(storedOrder(*bar));
+    const auto glides = glidesOf(group);
+    const auto grab = mappedStart->bar;
+    const auto let = mappedRelease->bar;
+    const platform::Rect expected{
+        {let.x - (grab.x - slot.origin.x), let.y - (grab.y - slot.origin.y)}, slot.size};
+    if (glides.empty()) {
+        report.failEarly(realFinalTag,
+                         "reordered but no glide recorded, order=" + order +
+                             " glides=0 expectedRelease=" + rectText(expected) +
+                             " preDragSlot=" + rectText(slot),
+                         stop);
+        co_return;
+    }
+    const auto from = glides.front();
+    const double dx = std::abs(from.origin.x - expected.origin.x);
+    const double dy = std::abs(from.origin.y - expected.origin.y);
+    const bool atSlot = std::abs(from.origin.x - slot.origin.x) <= glideTolerance &&
+                        std::abs(from.origin.y - slot.origin.y) <= glideTolerance;
+    const bool passed = fusedGlideStartsAtRelease(glides, expected.origin);
+    const std::string detail = "from=" + rectText(from) + " release=" + rectText(expected) +
+                               " preDragSlot=" + rectText(slot) + " delta=(" + number(dx) + "," +
+                               number(dy) + ") glides=" + std::to_string(glides.size()) +
+                               " delivered=" + number(travelled) +
+                               "pt startedAtPreDragSlot=" + text(atSlot) + " order=" + order;
+    report.criterion(realFinalTag, passed, detail);
+    report.finishStoppingController(realFinalTag, passed, detail, stop);
 }
 
 } // namespace

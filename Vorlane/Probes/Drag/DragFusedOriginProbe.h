@@ -38,8 +38,7 @@ std::string rectText(const std::optional<platform::Rect>& rect);
 
 // The dropped glide started where it was let go: within half a point of `expected` on both
 // axes, and the only glide.
-bool fusedGlideStartsAtRelease(const std::vector<platform::Rect>& glides,
-                               platform::Point expected);
+bool fusedGlideStartsAtRelease(const std::vector<platform::Rect>& glides, platform::Point expected);
 // The glide was drawn from the origin the motion pass decided (within 2 points), and not from
 // the stale frame the view carried.
 bool rebuildGlideDrawnFromDecided(const std::optional<platform::Rect>& decided,

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
 
 namespace vorlane::probes {
@@ -165,6 +168,18 @@ std::optional<double> barItemsFarEnd(const BarController& controller) {
         farEnd = farEnd ? std::max(*farEnd, end) : end;
     }
     return farEnd;
+}
+
+std::string probeConfigFingerprint(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return "absent";
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return "absent";
+    }
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
 }
 
 platform::Task<void> writeGroupCreateDwellSetting(std::shared_ptr<BarController> controller,

@@ -8,6 +8,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Vorlane/Controller/BarController.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,11 @@ std::optional<double> barItemsFarEnd(const BarController& controller);
 inline std::optional<double> probeItemRunMainAxisEnd(const BarController& controller) {
     return barItemsFarEnd(controller);
 }
+
+// The configuration file's fingerprint: its byte count, ":" and a hash of its bytes (stable
+// within one process), or "absent" when it cannot be read. Two readings compare equal when the
+// file did not change between them.
+std::string probeConfigFingerprint(const std::filesystem::path& file);
 
 // Writes the text under "dwell-seconds" and then "join-dwell-seconds" of the group-membership
 // extension, each write awaited; "0" switches both dwells off.

@@ -3,6 +3,8 @@
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
+#include "Vorlane/Probes/Drag/RealGestureProbe.h"
+#include "Vorlane/Probes/Kit/RealPointerGesture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,47 @@ TEST(DragFusedOriginCheckTest, FixtureWindowsAndTextForms) {
     EXPECT_EQ(fusedProbeRecords().size(), 14u);
     EXPECT_EQ(rectText(platform::Rect{{40, 12.5}, {44, 44}}), "(40.0, 12.5, 44.0, 44.0)");
     EXPECT_EQ(rectText(std::nullopt), "none");
+}
+
+TEST(RealGestureCheckTest, AGestureIsUnderDeliveredBelowTwentyPointsOrBelowAShorterPlan) {
+    struct Case {
+        double planned;
+        double travelled;
+        bool under;
+    };
+    const std::vector<Case> cases = {
+        {165, 165, false}, {165, 20, false}, {165, 19.9, true}, {165, 0, true},
+        {12, 12, false},   {12, 11.5, true}, {0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.planned) + " " + std::to_string(c.travelled));
+        EXPECT_EQ(gestureUnderDelivered(c.planned, c.travelled), c.under);
+    }
+    EXPECT_EQ(formatProbeRect(platform::Rect{{12, 12.25}, {58, 44}}), "(12.0,12.2,58.0,44.0)");
+    // A negative size is written as the same area, standardized.
+    EXPECT_EQ(formatProbeRect(platform::Rect{{70, 12}, {-58, 44}}), "(12.0,12.0,58.0,44.0)");
+}
+
+TEST(RealPointerGestureTest, ADragPressesNudgesTowardTheEndStepsEvenlyAndReleasesThere) {
+    using platform::PostedPointerEvent;
+    const PointerDragTiming timing{std::chrono::milliseconds(1), std::chrono::milliseconds(2),
+                                   std::chrono::milliseconds(3), std::chrono::milliseconds(4),
+                                   std::chrono::milliseconds(5)};
+    const auto steps = leftDragSteps({100, 50}, {40, 80}, timing);
+    ASSERT_EQ(steps.size(), 37u);
+    EXPECT_EQ(steps[0],
+              (PointerGestureStep{PostedPointerEvent::moved, {100, 50}, timing.afterMove}));
+    EXPECT_EQ(steps[1],
+              (PointerGestureStep{PostedPointerEvent::leftDown, {100, 50}, timing.afterPress}));
+    // The end lies to the left, so the nudges go left, along the start's row.
+    EXPECT_EQ(steps[2].at, (platform::Point{97, 50}));
+    EXPECT_EQ(steps[5].at, (platform::Point{88, 50}));
+    EXPECT_EQ(steps[5].pauseAfter, timing.afterNudge);
+    EXPECT_EQ(steps[6].at, (platform::Point{98, 51}));
+    EXPECT_EQ(steps[35].at, (platform::Point{40, 80}));
+    EXPECT_EQ(steps[35].pauseAfter, timing.afterStep + timing.beforeRelease);
+    EXPECT_EQ(steps[36].event, PostedPointerEvent::leftUp);
+    EXPECT_EQ(steps[36].at, (platform::Point{40, 80}));
 }
 
 } // namespace

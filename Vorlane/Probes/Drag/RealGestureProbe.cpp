@@ -1,0 +1,244 @@
+// The real gesture probe.
+#include "Vorlane/Probes/Drag/RealGestureProbe.h"
+
+#include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
+#include "Platform/UI/Application.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/BarItemDragSource.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
+#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/RealPointerGesture.h"
+#include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Render/MotionRecords.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double grabOffset = 10;
+constexpr double shortTravel = 44;
+constexpr double deliveryFloor = 20;
+constexpr double glideTolerance = 0.5;
+constexpr std::string_view identityPrefix = "probe.drag.";
+
+const char* text(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string oneDecimal(double value) {
+    return platform::formatFixed(value, 1);
+}
+
+std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const ItemIdentity& identity) {
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        for (const auto& view : render->itemViews()) {
+            if (view->identity() == identity) {
+                return view;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The stored order with the fixture's common prefix taken off each identity.
+std::vector<std::string> shortOrder(const BarController& bar) {
+    std::vector<std::string> order;
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        for (const auto& view : render->itemViews()) {
+            std::string identity = view->identity().token;
+            for (auto at = identity.find(identityPrefix); at != std::string::npos;
+                 at = identity.find(identityPrefix)) {
+                identity.erase(at, identityPrefix.size());
+            }
+            order.push_back(std::move(identity));
+        }
+    }
+    return order;
+}
+
+// Asks for a render pass every 40 ms while no drag is in flight, until cancelled.
+platform::Task<void> churn(std::shared_ptr<BarController> bar, platform::Executor* executor) {
+    for (;;) {
+        co_await platform::checkCancellation();
+        co_await refreshProbeBarUnlessDragging(bar);
+        co_await probePause(*executor, 40ms);
+    }
+}
+
+double along(const BarController& bar, platform::Point point) {
+    return bar.edge().orientation == Orientation::vertical ? point.y : point.x;
+}
+
+platform::Task<void> run(ProbeRun run) {
+    ProbeReport report(run.output);
+    const std::string frame = run.frame.value_or("SETTLE-REAL-1");
+    auto* poster = run.desktop.pointerEvents.get();
+    const auto threaded = poster ? poster->threadedPoster() : nullptr;
+    if (!probeAllowsOnscreen(run.launch) || !platform::applicationDrawsOnXServer() || !threaded) {
+        report.refuseOffscreen(frame, realGestureUnmeasuredReason);
+        co_return;
+    }
+    const bool busy = frame == "SETTLE-REAL-BUSY-1";
+    const bool shortLeg = frame == "SETTLE-REAL-SHORT-1";
+    const auto configURL = ConfigStore::url();
+    const auto before = probeConfigFingerprint(configURL);
+
+    const auto a = makeDragProbeWindow("a", "A");
+    const auto c = makeDragProbeWindow("c", "C");
+    const auto d = makeDragProbeWindow("d", "D");
+    const std::vector<WindowInfo> records = {a, makeDragProbeWindow("b", "B"), c, d};
+    const auto bar = co_await makeProbeBarController(probeWindowsOf(records),
+                                                     probeSpaceOf("probe.space", records), false);
+    if (!bar) {
+        report.failEarly(frame, "fixture did not render");
+        co_return;
+    }
+    const auto stop = probeBarStopper(bar);
+    if (const auto panel = BarControllerProbeAccess::panel(*bar)) {
+        panel->panel().orderFront();
+    }
+    co_await probePause(*run.executor, 800ms);
+
+    const auto aView = topLevelView(*bar, a.identity);
+    const auto cView = topLevelView(*bar, c.identity);
+    const auto dView = topLevelView(*bar, d.identity);
+    const auto container = aView ? aView->superview() : nullptr;
+    if (!aView || !cView || !dView || !container) {
+        report.failEarly(frame, "fixture did not render", stop);
+        co_return;
+    }
+    const bool side = bar->edge().orientation == Orientation::vertical;
+    const auto slot = aView->frame();
+    const auto cFrame = cView->frame();
+    const auto dFrame = dView->frame();
+    const double cross = side ? cFrame.midX() : cFrame.midY();
+    const auto intendedStart =
+        probeBarPoint(*bar, bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + grabOffset,
+                      side ? slot.midX() : slot.midY());
+    const double targetMain =
+        shortLeg
+            ? bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + shortTravel
+            : (bar->mainAxisMin(cFrame) + bar->mainAxisLength(cFrame) + bar->mainAxisMin(dFrame)) /
+                  2;
+    const auto screens = ProbeBarStage::program().screens;
+    const auto mappedStart = pixelAlignedBarPoint(*container, intendedStart, *screens);
+    const auto mappedTarget =
+        pixelAlignedBarPoint(*container, probeBarPoint(*bar, targetMain, cross), *screens);
+    if (!mappedStart || !mappedTarget) {
+        report.failEarly(frame, "could not map to display space", stop);
+        co_return;
+    }
+    const auto start = mappedStart->bar;
+    const auto target = mappedTarget->bar;
+    const auto screenStart = mappedStart->display;
+    const auto screenTarget = mappedTarget->display;
+
+    auto& motion = MotionRecords::shared();
+    motion.resetMoveDecisionCount(a.identity);
+    motion.unwatchMoveOrigins(a.identity);
+    motion.watchMoveOrigins(a.identity);
+    const auto endsBefore = input::BarItemDragSource::endedCount();
+    platform::TaskHandle<void> churning;
+    if (busy) {
+        churning = platform::spawn(*run.executor, &churn, bar, run.executor);
+    }
+    const auto pointerBefore = threaded->pointerLocation();
+    co_await postPointerGesture(threaded,
+                                leftDragSteps(screenStart, screenTarget, settledDragTiming()));
+    const auto pointerAfter = threaded->pointerLocation();
+    if (pointerBefore) {
+        (void)threaded->post(platform::PostedPointerEvent::moved, *pointerBefore);
+    }
+    co_await probePause(*run.executor, 1200ms);
+    churning.cancel();
+
+    // Along the bar's main axis, so a side bar's gesture is measured where it travels.
+    const double planned = std::abs(along(*bar, screenTarget) - along(*bar, screenStart));
+    const double travelled =
+        pointerAfter ? std::abs(along(*bar, *pointerAfter) - along(*bar, screenStart)) : 0.0;
+    if (gestureUnderDelivered(planned, travelled)) {
+        report.failEarly(frame, underDeliveredDetail(oneDecimal(travelled), oneDecimal(planned)),
+                         stop);
+        co_return;
+    }
+    const auto glides =
+        motion.watchedMoveOrigins(a.identity).value_or(std::vector<platform::Rect>{});
+    const auto orderList = shortOrder(*bar);
+    const auto order = quotedTexts(orderList);
+    const bool reordered =
+        orderList.size() > 2 && orderList[0] == "b" && orderList[1] == "c" && orderList[2] == "a";
+    if (!shortLeg && !reordered) {
+        report.failEarly(frame,
+                         "INCONCLUSIVE, the posted gesture did not reorder the bar: order=" +
+                             order + " glides=" + std::to_string(glides.size()) +
+                             ". Re-run; this is event delivery, not the settle path.",
+                         stop);
+        co_return;
+    }
+    const platform::Rect expected{
+        {target.x - (start.x - slot.origin.x), target.y - (start.y - slot.origin.y)}, slot.size};
+    if (glides.empty()) {
+        report.failEarly(frame,
+                         "reordered but no glide recorded, order=" + order +
+                             " glides=0 expectedRelease=" + formatProbeRect(expected) +
+                             " preDragSlot=" + formatProbeRect(slot),
+                         stop);
+        co_return;
+    }
+    const auto first = glides.front();
+    const double dx = std::abs(first.origin.x - expected.origin.x);
+    const double dy = std::abs(first.origin.y - expected.origin.y);
+    const bool atSlot = std::abs(first.origin.y - slot.origin.y) <= glideTolerance &&
+                        std::abs(first.origin.x - slot.origin.x) <= glideTolerance;
+    const bool held = probeConfigFingerprint(configURL) == before;
+    // This window system has no slide-back of a refused drag to disarm; what stays measured is
+    // that the drag source's end ran.
+    const bool sourceEnded = input::BarItemDragSource::endedCount() > endsBefore;
+    const bool passed =
+        dx <= glideTolerance && dy <= glideTolerance && glides.size() == 1 && held && sourceEnded;
+    const std::string detail =
+        "from=" + formatProbeRect(first) + " release=" + formatProbeRect(expected) +
+        " preDragSlot=" + formatProbeRect(slot) + " delta=(" + oneDecimal(dx) + "," +
+        oneDecimal(dy) + ") glides=" + std::to_string(glides.size()) +
+        " delivered=" + oneDecimal(travelled) + "pt startedAtPreDragSlot=" + text(atSlot) +
+        " order=" + order + " cfg=" + (held ? "held" : "MUTATED") +
+        " unmeasured=slideBack(no system slide-back on this platform) dragSourceEnded=" +
+        text(sourceEnded);
+    report.criterion(frame, passed, detail);
+    report.finishStoppingController(frame, passed, detail, stop);
+}
+
+} // namespace
+
+std::string formatProbeRect(const platform::Rect& rect) {
+    const platform::Rect standard = rect.standardized();
+    return "(" + oneDecimal(standard.origin.x) + "," + oneDecimal(standard.origin.y) + "," +
+           oneDecimal(standard.size.width) + "," + oneDecimal(standard.size.height) + ")";
+}
+
+bool gestureUnderDelivered(double planned, double travelled) {
+    return planned >= deliveryFloor ? travelled < deliveryFloor : travelled < planned;
+}
+
+std::string underDeliveredDetail(std::string_view travelled, std::string_view planned) {
+    return "INCONCLUSIVE, the posted gesture under-delivered: travelled " + std::string(travelled) +
+           "pt of an intended " + std::string(planned) +
+           "pt. Re-run; this is event delivery, not the settle path.";
+}
+
+void runRealGestureProbe(const ProbeRun& probe) {
+    platform::spawn(*probe.executor, &run, probe).detach();
+}
+
+} // namespace vorlane::probes
