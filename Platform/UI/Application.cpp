@@ -2,7 +2,6 @@
 #include "Platform/UI/Application.h"
 
 #include <QApplication>
-#include <QWindow>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -39,26 +38,6 @@ bool GuiApplication::drawsOnXServer() const {
 
 bool applicationIsActive() {
     return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
-int shownApplicationWindowCount() {
-    if (!qGuiApp) {
-        return 0;
-    }
-    int count = 0;
-    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
-        const Qt::WindowType type = window->type();
-        if (!window->isVisible() || type == Qt::Popup || type == Qt::ToolTip ||
-            type == Qt::SplashScreen) {
-            continue;
-        }
-        ++count;
-    }
-    return count;
-}
-
-bool applicationHasModalWindow() {
-    return qGuiApp && QGuiApplication::modalWindow() != nullptr;
 }
 
 } // namespace vorlane::platform

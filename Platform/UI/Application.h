@@ -43,10 +43,4 @@ private:
 // application; false before the application object exists.
 bool applicationIsActive();
 
-// How many of the program's top-level windows are shown now, menus, tool tips and other
-// transient popups left out; 0 before the application object exists.
-int shownApplicationWindowCount();
-// Whether one of the program's windows is shown as modal, blocking the others.
-bool applicationHasModalWindow();
-
 } // namespace vorlane::platform

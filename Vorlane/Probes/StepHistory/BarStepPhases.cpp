@@ -7,8 +7,8 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Platform/UI/Application.h"
 #include "Platform/UI/Panel.h"
+#include "Platform/UI/WindowSystemPointer.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
@@ -193,7 +193,7 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
         barEntries.empty() ? std::nullopt : std::optional<std::string>(barEntries[0].title);
     report.criterion("ac12-the-entry-names-the-gesture-and-never-a-settings-change",
                      title && entryTitleNamesGesture(*title), "title=" + orNone(title, "none"));
-    const int windows0 = platform::shownApplicationWindowCount();
+    const std::size_t windows0 = platform::shownWindowCount();
     if (!barEntries.empty()) {
         performMenuItem(barEntries[0]);
     }
@@ -204,8 +204,8 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
     report.criterion("ac6-the-bar-menu-steps-the-gesture-back-with-no-window-opened",
                      snapshot(*run) == s13 && !visible,
                      std::string("visible=") + truthText(visible));
-    const bool modal = platform::applicationHasModalWindow();
-    const int windowsNow = platform::shownApplicationWindowCount();
+    const bool modal = platform::hasModalWindow();
+    const std::size_t windowsNow = platform::shownWindowCount();
     report.criterion("ac14-a-step-opens-no-modal-and-no-window", !modal && windowsNow == windows0,
                      std::string("modal=") + truthText(modal) +
                          " windows=" + std::to_string(windowsNow));
@@ -295,16 +295,21 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
     // A settings step moves nothing on the bar and writes no state file.
     const BarState s21 = snapshot(*run);
     const auto cur = subjectValue(*run);
-    writeBarStepSetting(*run, subject.extensionID, subject.key, subjectEditValue(subject, cur));
+    const std::string edited = subjectEditValue(subject, cur);
+    writeBarStepSetting(*run, subject.extensionID, subject.key, edited);
     co_await settleBarStep(run);
+    // A write that never landed would leave nothing for the step to take back.
+    const bool landed = subjectValue(*run) == edited;
     const std::string statePath = BarStateStore::url().string();
     const auto stateBefore = fileBytes(statePath);
     co_await stepBack(run->bar, run->executor);
     co_await settleBarStep(run);
     const bool barUnmoved = snapshot(*run) == s21;
     const auto now = subjectValue(*run);
-    report.criterion("ac8-a-settings-step-moves-nothing-on-the-bar", barUnmoved && now == cur,
-                     "was=" + orNone(cur, "unset") + " now=" + orNone(now, "unset"));
+    report.criterion("ac8-a-settings-step-moves-nothing-on-the-bar",
+                     landed && barUnmoved && now == cur,
+                     "was=" + orNone(cur, "unset") + " now=" + orNone(now, "unset") +
+                         " landed=" + truthText(landed));
     report.criterion("ac8-and-writes-no-state-file", sameBytes(fileBytes(statePath), stateBefore));
 }
 
