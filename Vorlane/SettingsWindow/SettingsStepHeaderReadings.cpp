@@ -22,6 +22,19 @@ std::string stepBackTarget(const SettingsStepHeaderControls& header) {
     return presentation->stepBackCaption();
 }
 
+std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::stepForwardTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepForward && history && history->canStepForward) {
+        return SettingsStepHeaderControls::nextVersionTooltip;
+    }
+    return presentation->stepForwardCaption();
+}
+
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderReadings::stepBackSpokenName");
     const auto* button =

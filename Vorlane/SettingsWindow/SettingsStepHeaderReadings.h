@@ -17,6 +17,10 @@ namespace SettingsStepHeaderReadings {
 // caption.
 std::string stepBackTarget(const SettingsStepHeaderControls& header);
 
+// The same for a step forward: "the next retained version" when the settings cannot step
+// forward and the retained versions can.
+std::string stepForwardTarget(const SettingsStepHeaderControls& header);
+
 // The step-back button's accessibility label; empty when it has none.
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
 
