@@ -1,11 +1,38 @@
 #include "Vorlane/Controller/SettingsStepActions.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault's own stack: seeded from the settings stack at the first step it takes, then
+// stepped alone, so the header shows it while the keys step the settings stack.
+struct SecondStack {
+    bool seeded = false;
+    int back = 0;
+    int forward = 0;
+
+    void step(bool forwardWay, const SettingsStepPresentation& shown) {
+        if (!seeded) {
+            seeded = true;
+            back = shown.canStepBack ? 1 : 0;
+            forward = shown.canStepForward ? 1 : 0;
+        }
+        int& from = forwardWay ? forward : back;
+        int& to = forwardWay ? back : forward;
+        if (from > 0) {
+            --from;
+            ++to;
+        }
+    }
+};
+
+} // namespace
 
 SettingsStepActions makeSettingsStepActions(SettingsBarResolver bar) {
     const auto resolve = std::make_shared<const SettingsBarResolver>(std::move(bar));
@@ -27,6 +54,27 @@ SettingsStepActions makeSettingsStepActions(SettingsBarResolver bar) {
     };
     actions.stepBack = run(&shell::SettingsBarPort::dispatchSettingsUndo);
     actions.stepForward = run(&shell::SettingsBarPort::dispatchSettingsRedo);
+    if (platform::plantedFault(secondStackFault)) {
+        const auto second = std::make_shared<SecondStack>();
+        actions.presentationRead = [port, second] {
+            const auto bar = port();
+            auto shown = bar ? bar->stepPresentation() : SettingsStepPresentation{};
+            if (second->seeded) {
+                shown.canStepBack = second->back > 0;
+                shown.canStepForward = second->forward > 0;
+            }
+            return shown;
+        };
+        const auto stepSecond = [port, second](bool forwardWay) {
+            return [port, second, forwardWay] {
+                const auto bar = port();
+                second->step(forwardWay,
+                             bar ? bar->stepPresentation() : SettingsStepPresentation{});
+            };
+        };
+        actions.stepBack = stepSecond(false);
+        actions.stepForward = stepSecond(true);
+    }
     actions.historyStatusRead = [port] {
         const auto bar = port();
         return bar ? bar->historyStepStatus() : HistoryStepPresentation::unavailable();

@@ -9,10 +9,15 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace vorlane {
 
 class BarController;
+
+// The planted fault: the header's two steps move a second stack of the actions' own, which the
+// header then shows, instead of dispatching the settings stack's commands.
+inline constexpr std::string_view secondStackFault = "settings-step-header-second-stack";
 
 // The bar's settings port as it stands at the moment of the call; null once the bar is gone.
 using SettingsBarResolver = std::function<std::shared_ptr<shell::SettingsBarPort>()>;

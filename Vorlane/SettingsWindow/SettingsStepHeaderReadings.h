@@ -3,7 +3,10 @@
 // for the step-back button; and putting the window away without closing it.
 #pragma once
 
+#include <optional>
 #include <string>
+
+class QWidget;
 
 namespace vorlane {
 
@@ -23,6 +26,29 @@ std::string stepForwardTarget(const SettingsStepHeaderControls& header);
 
 // The step-back button's accessibility label; empty when it has none.
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
+
+// What one of the step buttons shows and says now.
+struct StepButtonReading {
+    bool enabled = false;
+    // Empty when it has none.
+    std::string spokenName;
+    // None when it has none.
+    std::optional<std::string> spokenHelp;
+    // The raw ring kind (FocusRingType).
+    int focusRing = 0;
+};
+StepButtonReading readStepButton(const QWidget& button);
+
+// Clicks the button as a press of the pointer would, when it is one; whether it was.
+bool performClick(QWidget& button);
+
+// The view's class name without its namespaces; none for no view.
+std::optional<std::string> unqualifiedClassName(const QWidget* view);
+// Whether the split the view is (or derives from) divides the window between panes.
+bool isSplitView(const QWidget& view);
+
+// Whether Tab reaches every control of a window, not only text fields and lists.
+bool fullKeyboardAccess();
 
 // Hides the window (it is not closed, and nothing of it is released).
 void orderOut(SettingsSidebarController& controller);
