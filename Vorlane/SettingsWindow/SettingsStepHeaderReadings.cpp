@@ -4,12 +4,18 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
+#include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QLayout>
 #include <QPalette>
 #include <QPixmap>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QSplitter>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QWidget>
 
@@ -41,30 +47,52 @@ std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
     return presentation->stepForwardCaption();
 }
 
-namespace {
-
-const QToolButton* stepButton(const SettingsStepHeaderControls& header, const char* name) {
-    return header.view().findChild<QToolButton*>(QString::fromLatin1(name));
-}
-
-} // namespace
-
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderReadings::stepBackSpokenName");
-    const auto* button = stepButton(header, "settings.step.back");
+    const auto* button =
+        header.view().findChild<QToolButton*>(QStringLiteral("settings.step.back"));
     return button ? button->accessibleName().toStdString() : std::string();
 }
 
-bool stepBackEnabled(const SettingsStepHeaderControls& header) {
-    platform::assertMainThread("SettingsStepHeaderReadings::stepBackEnabled");
-    const auto* button = stepButton(header, "settings.step.back");
-    return button && button->isEnabled();
+StepButtonReading readStepButton(const QWidget& button) {
+    platform::assertMainThread("SettingsStepHeaderReadings::readStepButton");
+    StepButtonReading reading;
+    reading.enabled = button.isEnabled();
+    reading.spokenName = button.accessibleName().toStdString();
+    if (const auto help = button.accessibleDescription(); !help.isEmpty()) {
+        reading.spokenHelp = help.toStdString();
+    }
+    reading.focusRing = static_cast<int>(focusRingType(button));
+    return reading;
 }
 
-bool stepForwardEnabled(const SettingsStepHeaderControls& header) {
-    platform::assertMainThread("SettingsStepHeaderReadings::stepForwardEnabled");
-    const auto* button = stepButton(header, "settings.step.forward");
-    return button && button->isEnabled();
+bool performClick(QWidget& button) {
+    platform::assertMainThread("SettingsStepHeaderReadings::performClick");
+    auto* clickable = qobject_cast<QAbstractButton*>(&button);
+    if (clickable == nullptr) {
+        return false;
+    }
+    clickable->click();
+    return true;
+}
+
+std::optional<std::string> unqualifiedClassName(const QWidget* view) {
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    std::string name = view->metaObject()->className();
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+bool isSplitView(const QWidget& view) {
+    return qobject_cast<const QSplitter*>(&view) != nullptr;
+}
+
+bool fullKeyboardAccess() {
+    return QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
 }
 
 bool isShown(const SettingsSidebarController& controller) {

@@ -157,8 +157,9 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
                      third && second && first,
                      std::string("third=") + truthText(third) + " second=" + truthText(second) +
                          " first=" + truthText(first));
-    const bool header =
-        run->window && SettingsStepHeaderReadings::stepBackEnabled(run->window->stepHeader());
+    const bool header = run->window && SettingsStepHeaderReadings::readStepButton(
+                                           run->window->stepHeader().stepBackButton())
+                                           .enabled;
     const bool stack = canStepBack(*run);
     report.criterion("ac5-a-step-taken-through-any-reach-is-visible-to-every-other",
                      header == stack,
@@ -337,14 +338,18 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
             header ? SettingsStepHeaderReadings::stepForwardTarget(*header) : std::string();
         const std::string spoken =
             header ? SettingsStepHeaderReadings::stepBackSpokenName(*header) : std::string();
-        report.criterion("ac11-the-way-back-reads-as-available-once-the-window-opens",
-                         header && SettingsStepHeaderReadings::stepBackEnabled(*header) &&
-                             back.starts_with("Undoes the group"),
-                         "caption=" + back);
-        report.criterion("ac11-the-way-forward-reads-as-unavailable-with-nothing-stepped-back",
-                         header && !SettingsStepHeaderReadings::stepForwardEnabled(*header) &&
-                             forward.starts_with("Nothing to redo"),
-                         "caption=" + forward);
+        report.criterion(
+            "ac11-the-way-back-reads-as-available-once-the-window-opens",
+            header &&
+                SettingsStepHeaderReadings::readStepButton(header->stepBackButton()).enabled &&
+                back.starts_with("Undoes the group"),
+            "caption=" + back);
+        report.criterion(
+            "ac11-the-way-forward-reads-as-unavailable-with-nothing-stepped-back",
+            header &&
+                !SettingsStepHeaderReadings::readStepButton(header->stepForwardButton()).enabled &&
+                forward.starts_with("Nothing to redo"),
+            "caption=" + forward);
         report.criterion("ac12-a-screen-reader-speaks-what-the-step-takes-back",
                          spokenStepNamesGroup(spoken), "spoken=" + spoken);
         if (header && run->probe.launch.has(imageFolderVariable)) {

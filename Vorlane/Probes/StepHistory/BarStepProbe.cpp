@@ -13,6 +13,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
@@ -52,21 +53,6 @@ std::vector<WindowInfo> fixtureWindows() {
     return windows;
 }
 
-// The header's actions over the bar's settings port, which holds the bar weakly: once the bar is
-// gone a read answers as nothing to step and a step does nothing.
-SettingsStepActions stepActionsOver(std::shared_ptr<shell::SettingsBarPort> port) {
-    SettingsStepActions actions;
-    actions.presentationRead = [port] { return port->stepPresentation(); };
-    actions.stepBack = [port] { port->dispatchSettingsUndo(); };
-    actions.stepForward = [port] { port->dispatchSettingsRedo(); };
-    actions.historyStatusRead = [port] { return port->historyStepStatus(); };
-    actions.stepHistoryBack = [port] { port->stepHistoryBack(); };
-    actions.stepHistoryForward = [port] { port->stepHistoryForward(); };
-    actions.applyHistoryStep = [port] { port->applyHistoryStep(); };
-    actions.cancelHistoryStep = [port] { port->cancelHistoryStep(); };
-    return actions;
-}
-
 // The settings window built the way the program builds its own, over the bar: the host actions
 // answer the bar's declared commands and its settings and reach nothing outside the probe.
 void buildSettingsWindow(BarStepRun& run) {
@@ -79,11 +65,12 @@ void buildSettingsWindow(BarStepRun& run) {
     run.model = makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(bar), actions);
     const auto port = bar.settingsBarPort();
     const std::weak_ptr<BarController> weakBar = run.bar;
-    run.window = SettingsSidebarController::make(
-        run.model, actions, stepActionsOver(port), [weakBar](const platform::Event& event) {
-            const auto live = weakBar.lock();
-            return live && live->handleKeymapKeyDown(event);
-        });
+    run.window =
+        SettingsSidebarController::make(run.model, actions, makeSettingsStepActions(run.bar),
+                                        [weakBar](const platform::Event& event) {
+                                            const auto live = weakBar.lock();
+                                            return live && live->handleKeymapKeyDown(event);
+                                        });
     const std::weak_ptr<const SettingsHostModel> weakModel = run.model;
     port->setDeclaredSectionsRead([weakModel] {
         std::vector<OwnedSettingsSection> sections;
@@ -120,7 +107,8 @@ platform::Task<void> prepareLeg(std::shared_ptr<BarStepRun> run, LegPreparation 
     if (preparation == LegPreparation::none) {
         co_return;
     }
-    co_await clearFixtureGroups(run->bar, run->fixtures(), run->executor);
+    std::vector<ItemIdentity> fixtures = run->fixtures();
+    co_await clearFixtureGroups(run->bar, std::move(fixtures), run->executor);
     if (preparation == LegPreparation::menuGroup) {
         makeBarStepGroup(*run);
         co_return;
@@ -266,7 +254,7 @@ void finish(BarStepRun& run) {
                        passed ? 0 : 1);
 }
 
-void abort(BarStepRun& run, const std::string& line) {
+void abortRun(BarStepRun& run, const std::string& line) {
     tearDownBarStepFixture(run);
     run.report.endWith(line, 1);
 }
@@ -294,7 +282,7 @@ platform::Task<void> run(ProbeRun probe) {
 
     run->bar = co_await makeProbeBarController(run->windows, run->spaces, true);
     if (!run->bar) {
-        abort(*run, "FAIL BAR-STEP the fixtures did not render: []");
+        abortRun(*run, "FAIL BAR-STEP the fixtures did not render: []");
         co_return;
     }
     buildSettingsWindow(*run);
@@ -305,7 +293,7 @@ platform::Task<void> run(ProbeRun probe) {
         if (!found) {
             const std::string line = "FAIL BAR-STEP the fixtures did not render: " +
                                      quotedListForm(renderedIdentityTexts(*run->bar));
-            abort(*run, line);
+            abortRun(*run, line);
             co_return;
         }
         *slots[index] = *found;
@@ -314,7 +302,8 @@ platform::Task<void> run(ProbeRun probe) {
     co_await runBarStepGestureLegs(run);
     const bool subjectFound = co_await runBarStepOrderPhase(run);
     if (!subjectFound) {
-        abort(*run, "FAIL BAR-STEP no declared picker to drive the settings half of one history");
+        abortRun(*run,
+                 "FAIL BAR-STEP no declared picker to drive the settings half of one history");
         co_return;
     }
     co_await runBarStepMenuPhase(run);

@@ -55,8 +55,10 @@ TEST_F(StepHeaderForwardReadingsTest, TheStepForwardTargetAndBothButtonsFollowWh
     for (const auto& c : cases) {
         SettingsStepHeaderControls header(showing(c.presentation, c.history));
         EXPECT_EQ(SettingsStepHeaderReadings::stepForwardTarget(header), c.forwardTarget);
-        EXPECT_EQ(SettingsStepHeaderReadings::stepBackEnabled(header), c.backEnabled);
-        EXPECT_EQ(SettingsStepHeaderReadings::stepForwardEnabled(header), c.forwardEnabled);
+        EXPECT_EQ(SettingsStepHeaderReadings::readStepButton(header.stepBackButton()).enabled,
+                  c.backEnabled);
+        EXPECT_EQ(SettingsStepHeaderReadings::readStepButton(header.stepForwardButton()).enabled,
+                  c.forwardEnabled);
     }
 }
 
