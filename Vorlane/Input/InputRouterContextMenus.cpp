@@ -30,6 +30,9 @@ constexpr std::string_view trashEmptyKey = "app.vorlane.trash.empty";
 // The planted fault of the application's own rows: a row repeating a title the bar already shows
 // for the application is kept even while such rows are to be stripped.
 constexpr std::string_view duplicateRowsKeptFault = "application-menu-duplicates-kept";
+// The planted fault of the step entries: the stored reach is not read, so the entries stay on the
+// bar's own menu whatever the user chose.
+constexpr std::string_view stepEntriesIgnoreReachFault = "step-entries-ignore-item-menu-reach";
 
 std::string countText(const platform::Menu& menu) {
     return std::to_string(menu.items().size());
@@ -567,7 +570,9 @@ void InputRouter::appendBarStepItems(platform::Menu& menu, bool isItemMenu) {
         return;
     }
     const auto reach =
-        BarStepReaches::resolved(setting(hostSettingsOwner, BarStepReaches::configKey));
+        platform::plantedFault(stepEntriesIgnoreReachFault)
+            ? BarStepReaches::shipped
+            : BarStepReaches::resolved(setting(hostSettingsOwner, BarStepReaches::configKey));
     if (!BarStepReaches::carries(reach,
                                  isItemMenu ? BarStepMenuSurface::item : BarStepMenuSurface::bar)) {
         return;

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace vorlane::probes {
 
@@ -25,6 +27,11 @@ constexpr int defaultRootAttempts = 8;
 bool& isolationOff() {
     static bool off = false;
     return off;
+}
+
+std::vector<std::pair<std::string, fs::path>>& locationsBeforeIsolation() {
+    static std::vector<std::pair<std::string, fs::path>> locations;
+    return locations;
 }
 
 // What exists of the path resolved (links included), the rest normalised, without a trailing
@@ -236,6 +243,13 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
             }
         }
     }
+    // The user's own places, for the checks that compare them before and after a run.
+    locationsBeforeIsolation().clear();
+    for (const auto& row : inputs.rows) {
+        if (row.location) {
+            locationsBeforeIsolation().emplace_back(row.entryName, row.location());
+        }
+    }
     seedProbeStoreRoot(root, inputs.rows, owned);
     for (const auto& row : inputs.rows) {
         if (row.override && !row.override() && row.setOverride) {
@@ -248,6 +262,15 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     result.outcome = ProbeIsolation::Outcome::isolated;
     result.root = root;
     return result;
+}
+
+std::optional<fs::path> storeLocationBeforeIsolation(std::string_view entryName) {
+    for (const auto& [name, location] : locationsBeforeIsolation()) {
+        if (name == entryName) {
+            return location;
+        }
+    }
+    return std::nullopt;
 }
 
 ProbeIsolationInputs programIsolationInputs(const ProbeLaunch& launch) {

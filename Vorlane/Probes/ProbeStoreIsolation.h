@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ void setProbeStoreIsolationOff(bool off);
 // pointed at the file VORLANE_CONFIG_OVERRIDE_PATH names, as start-up would. A root that cannot
 // be made refuses the launch, so no store is ever pointed into a folder that is not there.
 ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs);
+
+// Where the store of that entry name ("config.vorlanepreset", "state.json", "History", ...) kept
+// its file or folder just before the latest isolation pointed it into its root: the user's own
+// place (the configuration at the file VORLANE_CONFIG_OVERRIDE_PATH names, when one is named).
+// None before any isolation, and for a name no row has.
+std::optional<std::filesystem::path> storeLocationBeforeIsolation(std::string_view entryName);
 
 // Copies the stores' current files into the root: files replace what the root holds, folders
 // replace the root's folder (removed first, so a store without a folder leaves none). In a root

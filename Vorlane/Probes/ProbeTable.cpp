@@ -63,6 +63,8 @@
 #include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
+#include "Vorlane/Probes/StepHistory/BarStepProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsStepControlProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -222,7 +224,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
         {30, "VORLANE_PROBE_SETTINGS_KEYMAP", set, 0, task, {"SETTINGS-KEYMAP"}},
         {31, "VORLANE_PROBE_SETTINGS_WINDOW", set, 0, task, {"SETTINGS-WINDOW"}},
-        {32, "VORLANE_PROBE_SETTINGS_STEP", set, 0, task, {"SETTINGS-STEP"}},
+        {32,
+         "VORLANE_PROBE_SETTINGS_STEP",
+         set,
+         0,
+         task,
+         {"SETTINGS-STEP", &runSettingsStepControlProbe}},
         {33,
          "VORLANE_PROBE_KEY_WINDOW_GESTURES",
          set,
@@ -664,7 +671,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"HISTORY-STEP-LIST-DESYNC"}},
         {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
-        {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP"}},
+        {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY", LaunchChainMode::task, {"BAR-STEP-VISIBILITY"}},
         {"VORLANE_PROBE_APPLICATION_MENU_ENTRIES",
          LaunchChainMode::task,

@@ -31,20 +31,48 @@ struct SettingsSidebarController::Shown {
 struct SettingsSidebarController::Window {
     QPointer<QWidget> window;
     QWidget* header = nullptr;
+    QHBoxLayout* headerLayout = nullptr;
     QSplitter* split = nullptr;
 };
+
+namespace {
+
+// The window's top view: Tab and Shift-Tab follow the window's own links where the focused view
+// has one, and the toolkit's order elsewhere.
+class SettingsWindowView final : public QWidget {
+public:
+    explicit SettingsWindowView(std::shared_ptr<const SettingsKeyViewLoop> loop)
+        : loop_(std::move(loop)) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        if (QWidget* current = focusWidget()) {
+            if (QWidget* target = loop_->target(*current, next)) {
+                target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return QWidget::focusNextPrevChild(next);
+    }
+
+private:
+    std::shared_ptr<const SettingsKeyViewLoop> loop_;
+};
+
+} // namespace
 
 SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
                                                      SettingsPageAccess access,
                                                      SettingsStepActions stepActions)
     : model_(std::move(model)), access_(std::move(access)), stepActions_(stepActions),
       stepHeader_(std::make_unique<SettingsStepHeaderControls>(std::move(stepActions))),
+      keyViewLoop_(std::make_shared<SettingsKeyViewLoop>()),
       sidebar_(std::make_unique<SidebarViewController>(model_)),
       detail_(DetailViewController::make()), window_(std::make_unique<Window>()),
       shown_(std::make_unique<Shown>()) {
     platform::assertMainThread("SettingsSidebarController");
     auto& w = *window_;
-    w.window = new QWidget;
+    w.window = new SettingsWindowView(keyViewLoop_);
     w.window->setObjectName(QStringLiteral("settings.window"));
     w.window->setWindowTitle(QString::fromLatin1(windowTitle));
     w.window->setMinimumSize(minimumWidth, minimumHeight);
@@ -56,11 +84,14 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     // The window system draws no accessory in the title bar: the header is a strip of its own.
     w.header = new QWidget;
     w.header->setObjectName(QStringLiteral("settings.header"));
-    auto* headerLayout = new QHBoxLayout(w.header);
-    headerLayout->setContentsMargins(8, 4, 8, 4);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(&stepHeader_->view());
+    w.headerLayout = new QHBoxLayout(w.header);
+    w.headerLayout->setContentsMargins(8, 4, 8, 4);
+    w.headerLayout->addStretch(1);
     layout->addWidget(w.header);
+    addHeaderAccessory(stepHeader_->view(), HeaderStripSlot::right);
+    // The two step buttons go round between themselves; Tab never takes them into the pages.
+    keyViewLoop_->link(stepHeader_->stepBackButton(), stepHeader_->stepForwardButton());
+    keyViewLoop_->link(stepHeader_->stepForwardButton(), stepHeader_->stepBackButton());
 
     const int fitted = sidebar_->fittingSidebarWidth();
     sidebar_->view().setMinimumWidth(fitted);
@@ -73,6 +104,7 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     w.split->setStretchFactor(0, 0);
     w.split->setStretchFactor(1, 1);
     layout->addWidget(w.split, 1);
+    recalculateKeyViewLoop();
 }
 
 std::shared_ptr<SettingsSidebarController>
@@ -134,6 +166,49 @@ QWidget& SettingsSidebarController::window() const {
 
 QWidget& SettingsSidebarController::headerStrip() const {
     return *window_->header;
+}
+
+const std::vector<HeaderStripAccessory>& SettingsSidebarController::headerAccessories() const {
+    return headerAccessories_;
+}
+
+void SettingsSidebarController::addHeaderAccessory(QWidget& view, HeaderStripSlot slot) {
+    platform::assertMainThread("SettingsSidebarController::addHeaderAccessory");
+    auto& layout = *window_->headerLayout;
+    // The stretch between the two ends stays: left accessories go before it, right ones after.
+    int stretch = 0;
+    while (stretch < layout.count() && layout.itemAt(stretch)->spacerItem() == nullptr) {
+        ++stretch;
+    }
+    if (slot == HeaderStripSlot::left) {
+        layout.insertWidget(stretch, &view);
+    } else {
+        layout.insertWidget(stretch + 1, &view);
+    }
+    headerAccessories_.push_back({&view, slot});
+}
+
+QWidget& SettingsSidebarController::contentView() const {
+    return *window_->split;
+}
+
+void SettingsSidebarController::recalculateKeyViewLoop() {
+    platform::assertMainThread("SettingsSidebarController::recalculateKeyViewLoop");
+    keyViewLoop_->recalculate(*window_->split);
+}
+
+bool SettingsSidebarController::makeFirstResponder(QWidget& view) {
+    platform::assertMainThread("SettingsSidebarController::makeFirstResponder");
+    if (view.window() != window_->window || !view.isEnabled() ||
+        !view.isVisibleTo(window_->window) || view.focusPolicy() == Qt::NoFocus) {
+        return false;
+    }
+    view.setFocus(Qt::OtherFocusReason);
+    return window_->window->focusWidget() == &view;
+}
+
+QWidget* SettingsSidebarController::firstResponder() const {
+    return window_->window ? window_->window->focusWidget() : nullptr;
 }
 
 namespace {
@@ -242,6 +317,7 @@ void SettingsSidebarController::windowWillClose() {
 void SettingsSidebarController::present() {
     platform::assertMainThread("SettingsSidebarController::present");
     stepHeader_->applyPresentation();
+    recalculateKeyViewLoop();
     auto& window = *window_->window;
     if (const auto* screen = window.screen()) {
         QRect frame = window.frameGeometry();

@@ -10,6 +10,7 @@
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
+#include "Vorlane/SettingsWindow/SettingsKeyViewLoop.h"
 #include "Vorlane/SettingsWindow/SettingsListHost.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +27,15 @@ namespace vorlane {
 class DetailViewController;
 class HistoryListView;
 class SidebarViewController;
+
+// The two places of the header strip that hold accessories; the raw values are the ones the
+// placement criteria print.
+enum class HeaderStripSlot : int { left = 1, right = 2 };
+
+struct HeaderStripAccessory {
+    QWidget* view = nullptr;
+    HeaderStripSlot slot = HeaderStripSlot::right;
+};
 
 // How the window's pages reach the settings: the current text of a setting, and the write of
 // an edited one (which the program records for undo and applies later).
@@ -63,6 +74,24 @@ public:
     QWidget& window() const;
     // The strip above the panes; the step header sits at its right.
     QWidget& headerStrip() const;
+    // The strip's accessories in the order they were placed, the step header's first.
+    const std::vector<HeaderStripAccessory>& headerAccessories() const;
+    // Places a view at the left or the right end of the strip (inside the ends already held).
+    void addHeaderAccessory(QWidget& view, HeaderStripSlot slot);
+    // The split of sidebar and page that fills the window below the strip, with no view between.
+    QWidget& contentView() const;
+
+    // The window's Tab traversal: the pages' views in a loop reached from the content view, the
+    // step header's two buttons in a loop of their own. Recalculating links the pages' views
+    // again, as they stand now (a page shown later brings views of its own).
+    const SettingsKeyViewLoop& keyViewLoop() const { return *keyViewLoop_; }
+    void recalculateKeyViewLoop();
+    // Gives `view` the keyboard focus within the window when it takes focus (enabled, shown,
+    // focusable); whether the window's focus view is now `view`.
+    bool makeFirstResponder(QWidget& view);
+    // The view of the window that holds (or, while the window is inactive, will hold) the
+    // keyboard focus; null when none.
+    QWidget* firstResponder() const;
     SidebarViewController& sidebar() const { return *sidebar_; }
     SettingsStepHeaderControls& stepHeader() const { return *stepHeader_; }
     DetailViewController& detail() const { return *detail_; }
@@ -119,6 +148,8 @@ private:
     SettingsStepActions stepActions_;
     std::optional<std::string> currentEntryID_;
     std::unique_ptr<SettingsStepHeaderControls> stepHeader_;
+    std::shared_ptr<SettingsKeyViewLoop> keyViewLoop_;
+    std::vector<HeaderStripAccessory> headerAccessories_;
     std::unique_ptr<SidebarViewController> sidebar_;
     std::shared_ptr<DetailViewController> detail_;
     std::unique_ptr<Window> window_;

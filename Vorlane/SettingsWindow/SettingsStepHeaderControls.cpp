@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -42,7 +43,8 @@ QString qText(const std::string& text) {
 }
 
 QToolButton* stepButton(const char* name, const char* iconName, std::string_view description) {
-    auto* button = new QToolButton;
+    // The ring shows which of the two the keyboard is on.
+    auto* button = makeFocusRingToolButton();
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(QIcon::fromTheme(QString::fromLatin1(iconName)));
     button->setIconSize(QSize(13, 13));
@@ -95,7 +97,8 @@ SettingsStepHeaderControls::SettingsStepHeaderControls(SettingsStepActions actio
     layout->addSpacing(10 - 4);
     layout->addWidget(b.cancel);
     layout->addWidget(b.apply);
-    // The keyboard goes round: back, forward, Cancel, Apply.
+    // Toolkit order: back, forward, Cancel, Apply. The window links back and forward into a
+    // loop of their own, apart from the pages' views.
     QWidget::setTabOrder(b.stepBack, b.stepForward);
     QWidget::setTabOrder(b.stepForward, b.cancel);
     QWidget::setTabOrder(b.cancel, b.apply);
@@ -116,6 +119,14 @@ SettingsStepHeaderControls::~SettingsStepHeaderControls() {
 
 QWidget& SettingsStepHeaderControls::view() const {
     return *buttons_->row;
+}
+
+QWidget& SettingsStepHeaderControls::stepBackButton() const {
+    return *buttons_->stepBack;
+}
+
+QWidget& SettingsStepHeaderControls::stepForwardButton() const {
+    return *buttons_->stepForward;
 }
 
 void SettingsStepHeaderControls::applyPresentation() {

@@ -45,6 +45,11 @@ public:
 
     // The row of buttons; whoever embeds it owns it.
     QWidget& view() const;
+    // The way back and the way forward; each says what it reaches, and its shortcut, to
+    // assistive technology (accessible name and description) and shows a ring while it has the
+    // keyboard focus.
+    QWidget& stepBackButton() const;
+    QWidget& stepForwardButton() const;
 
     // Reads what can be stepped now and brings the buttons up to date; touches nothing when
     // both reads equal what the buttons show.

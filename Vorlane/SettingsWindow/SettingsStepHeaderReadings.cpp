@@ -4,6 +4,18 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
+#include "Vorlane/SettingsWindow/FocusRingToolButton.h"
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QSplitter>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QWidget>
 
@@ -22,11 +34,94 @@ std::string stepBackTarget(const SettingsStepHeaderControls& header) {
     return presentation->stepBackCaption();
 }
 
+std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::stepForwardTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepForward && history && history->canStepForward) {
+        return SettingsStepHeaderControls::nextVersionTooltip;
+    }
+    return presentation->stepForwardCaption();
+}
+
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderReadings::stepBackSpokenName");
     const auto* button =
         header.view().findChild<QToolButton*>(QStringLiteral("settings.step.back"));
     return button ? button->accessibleName().toStdString() : std::string();
+}
+
+StepButtonReading readStepButton(const QWidget& button) {
+    platform::assertMainThread("SettingsStepHeaderReadings::readStepButton");
+    StepButtonReading reading;
+    reading.enabled = button.isEnabled();
+    reading.spokenName = button.accessibleName().toStdString();
+    if (const auto help = button.accessibleDescription(); !help.isEmpty()) {
+        reading.spokenHelp = help.toStdString();
+    }
+    reading.focusRing = static_cast<int>(focusRingType(button));
+    return reading;
+}
+
+bool performClick(QWidget& button) {
+    platform::assertMainThread("SettingsStepHeaderReadings::performClick");
+    auto* clickable = qobject_cast<QAbstractButton*>(&button);
+    if (clickable == nullptr) {
+        return false;
+    }
+    clickable->click();
+    return true;
+}
+
+std::optional<std::string> unqualifiedClassName(const QWidget* view) {
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    std::string name = view->metaObject()->className();
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+bool isSplitView(const QWidget& view) {
+    return qobject_cast<const QSplitter*>(&view) != nullptr;
+}
+
+bool fullKeyboardAccess() {
+    return QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
+}
+
+bool isShown(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsStepHeaderReadings::isShown");
+    return controller.window().isVisible();
+}
+
+std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::headerImagePNG");
+    QWidget& view = header.view();
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+    view.setPalette(palette);
+    view.ensurePolished();
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+    view.resize(view.sizeHint());
+    if (view.width() <= 0 || view.height() <= 0) {
+        return std::nullopt;
+    }
+    const QImage image = view.grab().toImage();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 void orderOut(SettingsSidebarController& controller) {

@@ -123,6 +123,30 @@ std::function<void()> keyPress(SettingsSidebarController& controller, const KeyC
     };
 }
 
+std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
+                                const std::string& characters) {
+    platform::assertMainThread("SettingsWindowProbeReadings::keyStroke");
+    QWindow* window = controller.window().windowHandle();
+    const auto chosen = qtKeyPressFor(combo);
+    if (window == nullptr || !chosen) {
+        return nullptr;
+    }
+    const QPointer<QWindow> target(window);
+    return [target, key = chosen->key, modifiers = chosen->modifiers,
+            text = QString::fromStdString(characters)] {
+        // A button acts on the release of the key that went down on it, so both are sent; the
+        // native window hands each to its focus view.
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        if (target) {
+            QCoreApplication::sendEvent(target.data(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        if (target) {
+            QCoreApplication::sendEvent(target.data(), &release);
+        }
+    };
+}
+
 std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
                                                       SettingsListView::Controls controls) {
     platform::assertMainThread("SettingsWindowProbeReadings.listImagePNG");

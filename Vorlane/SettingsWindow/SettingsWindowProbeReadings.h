@@ -45,6 +45,11 @@ bool pressCustomViewButton(const std::string& viewKey, const SettingsHostActions
 // native window yet or no key of the toolkit reads as the combination.
 std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo);
 
+// The same key pressed and released, carrying `characters` as its text; the release reaches the
+// view the press went to unless the press moved the focus.
+std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
+                                const std::string& characters);
+
 // A new list of `descriptor` over `controls`, sized to fit, on the window's background colour,
 // drawn into a PNG; the list is released afterwards. None when it draws as an empty image.
 std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,

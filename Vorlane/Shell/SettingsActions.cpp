@@ -13,9 +13,9 @@
 #include "Hosting/Services/SystemDockHiding.h"
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
-#include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Background/AssetLibrary.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
@@ -424,31 +424,8 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
 }
 
 SettingsStepActions makeSettingsStepActions(std::weak_ptr<AppDelegate> delegate) {
-    const Weak weak = std::move(delegate);
-    const auto run = [weak](void (SettingsBarPort::*step)()) {
-        return [weak, step] {
-            platform::assertMainThread("SettingsStepActions");
-            if (const auto bar = barOf(weak)) {
-                ((*bar).*step)();
-            }
-        };
-    };
-    SettingsStepActions actions;
-    actions.presentationRead = [weak] {
-        return withBar(weak, SettingsStepPresentation{},
-                       [](SettingsBarPort& bar) { return bar.stepPresentation(); });
-    };
-    actions.stepBack = run(&SettingsBarPort::dispatchSettingsUndo);
-    actions.stepForward = run(&SettingsBarPort::dispatchSettingsRedo);
-    actions.historyStatusRead = [weak] {
-        return withBar(weak, HistoryStepPresentation::unavailable(),
-                       [](SettingsBarPort& bar) { return bar.historyStepStatus(); });
-    };
-    actions.stepHistoryBack = run(&SettingsBarPort::stepHistoryBack);
-    actions.stepHistoryForward = run(&SettingsBarPort::stepHistoryForward);
-    actions.applyHistoryStep = run(&SettingsBarPort::applyHistoryStep);
-    actions.cancelHistoryStep = run(&SettingsBarPort::cancelHistoryStep);
-    return actions;
+    return vorlane::makeSettingsStepActions(
+        [weak = Weak(std::move(delegate))] { return barOf(weak); });
 }
 
 } // namespace vorlane::shell

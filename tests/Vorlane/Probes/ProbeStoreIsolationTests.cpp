@@ -212,6 +212,18 @@ TEST_F(ProbeStoreIsolationTest, TheConfigurationTheLaunchNamesStaysWhereItIs) {
     }
 }
 
+TEST_F(ProbeStoreIsolationTest, TheUsersOwnPlacesAreKeptFromBeforeTheRedirection) {
+    const fs::path given = elsewhere.path() / "given.vorlanepreset";
+    const auto result = isolateProbeLaunchStores(inputs(
+        {{"VORLANE_PROBE_DAMAGED_STORE", ""}, {"VORLANE_CONFIG_OVERRIDE_PATH", given.string()}}));
+    ASSERT_EQ(result.outcome, ProbeIsolation::Outcome::isolated);
+    EXPECT_EQ(storeLocationBeforeIsolation("config.vorlanepreset"), given);
+    for (const auto& name : {"state.json", "History", "Extensions", "assets"}) {
+        EXPECT_EQ(storeLocationBeforeIsolation(name), userPath / name) << name;
+    }
+    EXPECT_EQ(storeLocationBeforeIsolation("no-such-store"), std::nullopt);
+}
+
 TEST_F(ProbeStoreIsolationTest, EachDefaultRootIsANewPrivateFolder) {
     const auto first = isolateProbeLaunchStores(inputs({{"VORLANE_VERIFY", ""}}));
     for (auto& [name, slot] : overrides) {
