@@ -1,12 +1,20 @@
 // Naming a bar gesture's change and making its history step.
 #include "Hosting/Stores/BarGestureCommand.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <map>
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace vorlane::BarGestureCommand {
 
 namespace {
+
+// The planted fault of the gesture steps: the way back carries no membership overrides, so a
+// step back leaves them as the gesture made them.
+constexpr std::string_view wayBackOmitsMembershipFault = "gesture-step-way-back-omits-membership";
 
 std::set<std::string> tokens(const std::vector<ItemIdentity>& identities) {
     std::set<std::string> result;
@@ -113,8 +121,12 @@ std::optional<SettingsCommand> command(const BarState& from, const BarState& to)
     if (from == to) {
         return std::nullopt;
     }
+    BarRestorePoint back = restorePoint(from);
+    if (platform::plantedFault(wayBackOmitsMembershipFault)) {
+        back.membershipOverrides.reset();
+    }
     return SettingsCommand{name(from, to),
-                           {SettingsMutation::restore(restorePoint(from))},
+                           {SettingsMutation::restore(std::move(back))},
                            {SettingsMutation::restore(restorePoint(to))}};
 }
 

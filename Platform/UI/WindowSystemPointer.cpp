@@ -100,6 +100,11 @@ std::size_t shownWindowCount() {
     return count;
 }
 
+bool hasModalWindow() {
+    assertMainThread("WindowSystemPointer.hasModalWindow");
+    return QGuiApplication::modalWindow() != nullptr;
+}
+
 std::string keyboardFocusDescription() {
     const QObject* focus = QGuiApplication::focusObject();
     if (!focus) {

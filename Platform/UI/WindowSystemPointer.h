@@ -2,7 +2,7 @@
 // a person's click takes (a spontaneous event, so the toolkit moves the keyboard focus and opens
 // context menus as it would for a real one), never an event sent straight to a view. And the
 // readings a check of such a press needs: how many windows the program shows, which window is
-// active, and what holds the keyboard focus.
+// active, whether one is modal, and what holds the keyboard focus.
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
@@ -28,6 +28,8 @@ bool isActiveWindow(std::uint64_t windowNumber);
 
 // The program's top-level windows that are shown now (menus and popups included).
 std::size_t shownWindowCount();
+// Whether one of the program's windows is shown as modal, blocking input to the others.
+bool hasModalWindow();
 
 // What holds the program's keyboard focus, as text: the toolkit's class name of the focus
 // object, "nil" when nothing does.

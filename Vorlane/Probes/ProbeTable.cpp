@@ -57,6 +57,7 @@
 #include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
+#include "Vorlane/Probes/StepHistory/BarStepProbe.h"
 #include "Vorlane/Probes/StepHistory/BarStepVisibilityProbe.h"
 #include "Vorlane/Probes/StepHistory/CustomizeLiveApplyProbe.h"
 #include "Vorlane/Probes/StepHistory/GestureHistoryBurstProbe.h"
@@ -651,7 +652,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"HISTORY-STEP-LIST-DESYNC"}},
         {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
-        {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP"}},
+        {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY",
          LaunchChainMode::task,
          {"BAR-STEP-VISIBILITY", &runBarStepVisibilityProbe}},

@@ -4,6 +4,12 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 
@@ -22,11 +28,72 @@ std::string stepBackTarget(const SettingsStepHeaderControls& header) {
     return presentation->stepBackCaption();
 }
 
+std::string stepForwardTarget(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::stepForwardTarget");
+    const auto& presentation = header.applied();
+    if (!presentation) {
+        return {};
+    }
+    const auto& history = header.appliedHistoryStatus();
+    if (!presentation->canStepForward && history && history->canStepForward) {
+        return SettingsStepHeaderControls::nextVersionTooltip;
+    }
+    return presentation->stepForwardCaption();
+}
+
+namespace {
+
+const QToolButton* stepButton(const SettingsStepHeaderControls& header, const char* name) {
+    return header.view().findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderReadings::stepBackSpokenName");
-    const auto* button =
-        header.view().findChild<QToolButton*>(QStringLiteral("settings.step.back"));
+    const auto* button = stepButton(header, "settings.step.back");
     return button ? button->accessibleName().toStdString() : std::string();
+}
+
+bool stepBackEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::stepBackEnabled");
+    const auto* button = stepButton(header, "settings.step.back");
+    return button && button->isEnabled();
+}
+
+bool stepForwardEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::stepForwardEnabled");
+    const auto* button = stepButton(header, "settings.step.forward");
+    return button && button->isEnabled();
+}
+
+bool isShown(const SettingsSidebarController& controller) {
+    platform::assertMainThread("SettingsStepHeaderReadings::isShown");
+    return controller.window().isVisible();
+}
+
+std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::headerImagePNG");
+    QWidget& view = header.view();
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+    view.setPalette(palette);
+    view.ensurePolished();
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+    view.resize(view.sizeHint());
+    if (view.width() <= 0 || view.height() <= 0) {
+        return std::nullopt;
+    }
+    const QImage image = view.grab().toImage();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 void orderOut(SettingsSidebarController& controller) {

@@ -3,7 +3,10 @@
 // for the step-back button; and putting the window away without closing it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane {
 
@@ -17,8 +20,23 @@ namespace SettingsStepHeaderReadings {
 // caption.
 std::string stepBackTarget(const SettingsStepHeaderControls& header);
 
+// The same of a step forward: "the next retained version" when the settings cannot step forward
+// and the retained versions can; otherwise the presentation's step-forward caption.
+std::string stepForwardTarget(const SettingsStepHeaderControls& header);
+
 // The step-back button's accessibility label; empty when it has none.
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
+
+// Whether each step button takes a click now.
+bool stepBackEnabled(const SettingsStepHeaderControls& header);
+bool stepForwardEnabled(const SettingsStepHeaderControls& header);
+
+// Whether the window is shown (a hidden window, or one never shown, is not).
+bool isShown(const SettingsSidebarController& controller);
+
+// The header's buttons laid out at their fitting size on the window's background colour, drawn
+// into a PNG; none when it draws as an empty image.
+std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header);
 
 // Hides the window (it is not closed, and nothing of it is released).
 void orderOut(SettingsSidebarController& controller);

@@ -18,7 +18,7 @@
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
-#include "Vorlane/Probes/StepHistory/BarStepRoutinesInterim.h"
+#include "Vorlane/Probes/StepHistory/BarStepRoutines.h"
 #include "Vorlane/Probes/StepHistory/GestureHistoryBurstProbe.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 

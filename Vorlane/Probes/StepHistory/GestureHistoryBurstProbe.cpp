@@ -15,7 +15,7 @@
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
-#include "Vorlane/Probes/StepHistory/BarStepRoutinesInterim.h"
+#include "Vorlane/Probes/StepHistory/BarStepRoutines.h"
 
 #include <algorithm>
 #include <chrono>
