@@ -2,9 +2,12 @@
 #include "Vorlane/Probes/StepHistory/CustomizeLiveApplyProbe.h"
 #include "Vorlane/Probes/StepHistory/GestureHistoryBurstProbe.h"
 
+#include "Hosting/History/HistoryStore.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <optional>
 #include <string>
@@ -183,6 +186,40 @@ TEST(CustomizeLookTextTest, TheBurstNeedsTheLabelAndEveryTintComponentExactly) {
     auto translucent = full;
     translucent.tint = CodableColor{0.2, 0.4, 0.6, 0.5};
     EXPECT_FALSE(carriesBurst(translucent, "Renamed Live", tint));
+}
+
+TEST(HistoryProbeScratchTest, TheTeardownPutsBackTheEarlierHistoryNeverNone) {
+    const auto original = HistoryStore::testOverrideDirectoryURL();
+    const auto earlier = std::filesystem::temp_directory_path() / "vorlane-earlier-history";
+    HistoryStore::setTestOverrideDirectoryURL(earlier);
+
+    const auto scratch = pointHistoryAtScratch("vorlane-history-scratch-test-");
+    EXPECT_EQ(scratch.previous, earlier);
+    EXPECT_EQ(HistoryStore::testOverrideDirectoryURL(), scratch.folder);
+    EXPECT_EQ(scratch.folder.parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_TRUE(scratch.folder.filename().string().starts_with("vorlane-history-scratch-test-"));
+    EXPECT_FALSE(std::filesystem::exists(scratch.folder)) << "the folder is not made up front";
+    std::filesystem::create_directories(scratch.folder / "History");
+
+    tearDownHistoryProbeFixture(scratch, nullptr);
+    EXPECT_EQ(HistoryStore::testOverrideDirectoryURL(), earlier);
+    EXPECT_FALSE(std::filesystem::exists(scratch.folder));
+    // A folder that was never made is no failure.
+    tearDownHistoryProbeFixture(scratch, nullptr);
+    EXPECT_EQ(HistoryStore::testOverrideDirectoryURL(), earlier);
+
+    HistoryStore::setTestOverrideDirectoryURL(original);
+}
+
+TEST(HistoryProbeScratchTest, TwoRunsNeverShareAFolder) {
+    const auto original = HistoryStore::testOverrideDirectoryURL();
+    const auto first = pointHistoryAtScratch("vorlane-history-scratch-test-");
+    const auto second = pointHistoryAtScratch("vorlane-history-scratch-test-");
+    EXPECT_NE(first.folder, second.folder);
+    EXPECT_EQ(second.previous, first.folder);
+    tearDownHistoryProbeFixture(second, nullptr);
+    tearDownHistoryProbeFixture(first, nullptr);
+    EXPECT_EQ(HistoryStore::testOverrideDirectoryURL(), original);
 }
 
 } // namespace
