@@ -6,6 +6,7 @@
 #include "Engine/Configuration/ChromeContentAssembly.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Stores/BarGestureCommand.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -17,12 +18,18 @@ namespace {
 
 // How long the bar waits after a gesture for the next one of the same burst.
 constexpr platform::Duration gestureSettlePause = std::chrono::milliseconds(400);
+// The planted fault of the settle: a gesture made while a settle waits does not restart the wait
+// but ends the burst so far as a step of its own, and a new wait begins.
+constexpr std::string_view settleNotRestartedFault = "gesture-settle-not-restarted-per-edit";
 
 } // namespace
 
 void BarController::scheduleGestureSettle() {
     platform::assertMainThread("BarController.scheduleGestureSettle");
     settingsCoordinator_->pruneUndoStack();
+    if (barGestureSettleGate_ && platform::plantedFault(settleNotRestartedFault)) {
+        recordBarGestureStep();
+    }
     barGestureSettleGate_ = true;
     barGestureSettleTask_.cancel();
     barGestureSettleTask_ = platform::spawn(*services_.executor, &settleGestureAfterPause,

@@ -160,6 +160,9 @@ public:
         customizeItem_ = std::move(customizeItem);
     }
     const std::shared_ptr<ProgramCustomizeItem>& customizeItem() const { return customizeItem_; }
+    CustomizeItemInspectorController* customizeInspector() const override {
+        return customizeItem_ ? customizeItem_->inspector() : nullptr;
+    }
 
 private:
     std::weak_ptr<SettingsStore> settings_;

@@ -1,5 +1,6 @@
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
@@ -99,7 +100,7 @@ protected:
 };
 
 ColorRow::ColorRow(const std::optional<CodableColor>& initial)
-    : view_(new QWidget), toggle_(new QCheckBox), well_(new QPushButton) {
+    : view_(new QWidget), toggle_(new QCheckBox), well_(new QPushButton), givenColor_(initial) {
     auto* stack = new QHBoxLayout(view_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(spacing);
@@ -137,16 +138,31 @@ std::optional<CodableColor> ColorRow::color() const {
     if (!toggle_->isChecked()) {
         return std::nullopt;
     }
+    if (givenColor_) {
+        return givenColor_;
+    }
     return CodableColor::from(
         SettingsControlFactory::toolkitColor(well_->property(wellColorProperty).value<QColor>()));
 }
 
 void ColorRow::wellChose(const QColor& color) {
     platform::assertMainThread("ColorRow well");
+    givenColor_.reset();
     showWellColor(*well_, color);
     if (onChange) {
         onChange();
     }
+}
+
+bool ColorRow::chooseColor(const CodableColor& color) {
+    platform::assertMainThread("ColorRow chooseColor");
+    if (!onChange) {
+        return false;
+    }
+    givenColor_ = color;
+    showWellColor(*well_, qColor(color));
+    onChange();
+    return true;
 }
 
 CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderOverrideDraft& draft,
@@ -171,7 +187,12 @@ CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderO
     // A text field commits when its editing ends (return, or leaving it changed), never per
     // keystroke; a colour commits on every click of its box and every colour its well sends.
     for (auto* field : {nameField_, symbolField_}) {
-        auto& target = attachActionTarget(*field, [this] { collectAndCommit(); });
+        const bool waits = field == nameField_ && platform::plantedFault(nameWaitsForApplyFault);
+        auto& target = attachActionTarget(*field, [this, waits] {
+            if (!waits) {
+                collectAndCommit();
+            }
+        });
         QObject::connect(field, &QLineEdit::editingFinished, field, [&target] { target.fire(); });
     }
     for (auto* row : {tintRow_.get(), foregroundRow_.get(), backgroundRow_.get()}) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -41,10 +43,15 @@ public:
     QCheckBox& toggle() const { return *toggle_; }
     QPushButton& well() const { return *well_; }
 
-    // None while the box is off, or when the well's colour has no sRGB form.
+    // None while the box is off, or when the well's colour has no sRGB form. A colour the row
+    // was given as a value (its initial one, or one chosen without the dialog) reads back exactly
+    // as given, never through the toolkit's colour.
     std::optional<CodableColor> color() const;
     // The well's action: it shows the colour picked in its dialog and tells `onChange`.
     void wellChose(const QColor& color);
+    // The same action for a colour given as a value, as a keyboard or a script picks it, with no
+    // dialog; false, changing nothing, while nothing listens to the well (no `onChange`).
+    bool chooseColor(const CodableColor& color);
 
     // Called after the box is clicked (the well already matching it) and on each well action.
     std::function<void()> onChange;
@@ -53,6 +60,8 @@ private:
     QWidget* view_ = nullptr;
     QCheckBox* toggle_ = nullptr;
     QPushButton* well_ = nullptr;
+    // The colour as last given by value; none once the dialog picked one.
+    std::optional<CodableColor> givenColor_;
 };
 
 class CustomizeItemInspectorController final {
@@ -70,6 +79,10 @@ public:
     static constexpr const char* symbolPlaceholder = "Icon name";
     static constexpr const char* symbolCaption =
         "Replace the icon with a named icon. Leave blank to keep the original.";
+    // The planted fault of the live apply: the name's end of editing commits nothing, so the
+    // name lands only with the next commit of another control, as if it waited for an Apply.
+    static constexpr std::string_view nameWaitsForApplyFault =
+        "customize-item-name-commits-on-apply-only";
 
     // The window, not shown yet, filled from `draft`. `commit` receives each complete draft;
     // `onClose` is called when the user closes the window, while it is still closing, so it lets

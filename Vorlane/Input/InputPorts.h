@@ -27,6 +27,10 @@
 #include <string>
 #include <vector>
 
+namespace vorlane {
+class CustomizeItemInspectorController;
+}
+
 namespace vorlane::input {
 
 // The border an item shows while a drag hovers it.
@@ -141,6 +145,8 @@ public:
     virtual SettingsStepPresentation barStepPresentation() const = 0;
     // Opens the item look editor for an item its source owns.
     virtual void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) = 0;
+    // The open item look editor; none where the menus open none.
+    virtual CustomizeItemInspectorController* customizeInspector() const { return nullptr; }
 };
 
 // The user's groups, read and changed from their menus. Main thread only.

@@ -363,6 +363,8 @@ public:
     // quit after its confirmation).
     void performMenuRow(const std::string& key, bool isCommand, const ItemIdentity& identity);
     void openCustomizeItem(const ItemIdentity& identity);
+    // The Customize Item window the item menu opened, while it is open; none before.
+    CustomizeItemInspectorController* customizeInspector() const;
     // The localized name of the running application, else the identifier itself.
     std::string displayName(const std::string& bundleID) const;
     // The default alerts.

@@ -277,6 +277,11 @@ void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
     }
 }
 
+CustomizeItemInspectorController* InputRouter::customizeInspector() const {
+    const auto readings = menuReadings();
+    return readings ? readings->customizeInspector() : nullptr;
+}
+
 // ---- Right clicks ----
 
 const std::vector<BarSurfaceBinding>& InputRouter::defaultBarSurfaceBindings() {

@@ -64,6 +64,9 @@
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
 #include "Vorlane/Probes/StepHistory/BarStepProbe.h"
+#include "Vorlane/Probes/StepHistory/BarStepVisibilityProbe.h"
+#include "Vorlane/Probes/StepHistory/CustomizeLiveApplyProbe.h"
+#include "Vorlane/Probes/StepHistory/GestureHistoryBurstProbe.h"
 #include "Vorlane/Probes/StepHistory/SettingsStepControlProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
@@ -497,8 +500,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {178, "VORLANE_PROBE_TRANSIENT_GROUP", set, 0, call, {"TRANSIENT-GROUP"}},
         {179, "VORLANE_PROBE_SPACES_TILE_TARGET", set, 0, call, {"SPACES-TILE-TARGET"}},
         {180, "VORLANE_PROBE_FULLSCREEN_PLACEMENT", set, 0, call, {"FULLSCREEN-PLACEMENT"}},
-        {181, "VORLANE_PROBE_GESTURE_HISTORY_BURST", set, 0, task, {"GESTURE-HISTORY-BURST"}},
-        {182, "VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY", set, 0, task, {"CUSTOMIZE-LIVE-APPLY"}},
+        {181,
+         "VORLANE_PROBE_GESTURE_HISTORY_BURST",
+         set,
+         0,
+         task,
+         {"GESTURE-HISTORY-BURST", &runGestureHistoryBurstProbe}},
+        {182,
+         "VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY",
+         set,
+         0,
+         task,
+         {"CUSTOMIZE-LIVE-APPLY", &runCustomizeItemLiveApplyProbe}},
         {183,
          "VORLANE_PROBE_CUSTOMIZE_RENDER",
          set,
@@ -672,7 +685,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          {"HISTORY-STEP-LIST-DESYNC"}},
         {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
         {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
-        {"VORLANE_PROBE_BAR_STEP_VISIBILITY", LaunchChainMode::task, {"BAR-STEP-VISIBILITY"}},
+        {"VORLANE_PROBE_BAR_STEP_VISIBILITY",
+         LaunchChainMode::task,
+         {"BAR-STEP-VISIBILITY", &runBarStepVisibilityProbe}},
         {"VORLANE_PROBE_APPLICATION_MENU_ENTRIES",
          LaunchChainMode::task,
          {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},

@@ -72,6 +72,8 @@ public:
     void pruneUndoHistory();
     SettingsStepPresentation stepPresentation() const;
     const SettingsUndoStack& undoStack() const { return undoStack_; }
+    // The self-checks take steps off the history without applying them.
+    SettingsUndoStack& undoStack() { return undoStack_; }
     // Told after every change of the undo history.
     std::function<void()> onUndoHistoryChange;
     // The settings window's declared sections, whose labels name the steps.

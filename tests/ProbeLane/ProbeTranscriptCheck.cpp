@@ -238,26 +238,33 @@ bool isOwnFindingsLine(std::string_view line, std::string_view last) {
 }
 
 // Lines a probe prints beside its criteria under "PROBE " with a name of its own, which measure
-// nothing: what it read (the browser profile probe's catalogue and marks), where its evidence
-// went and an excerpt of what it found stored. They pass only before the final line naming the
-// probe's tag.
+// nothing: what it read (the browser profile probe's catalogue and marks, the steps the burst
+// probe found on the stack and the groups it renamed), where its evidence went and an excerpt of
+// what it found stored. They pass only before the final line naming the probe's tag, in either
+// form ("OK <tag> ..." or "<tag> PROBE: ...").
 struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 1> probeInformation{{
+constexpr std::array<ProbeInformation, 2> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
+    {"GESTURE HISTORY BURST",
+     {"PROBE gesture-history-burst-setup-steps-drained: ",
+      "PROBE gesture-history-burst-rename-1-target: ",
+      "PROBE gesture-history-burst-rename-2-target: "}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {
     return std::any_of(probeInformation.begin(), probeInformation.end(), [&](const auto& own) {
         const std::string tag(own.tag);
-        if (!last.starts_with("OK " + tag + " ") && !last.starts_with("FAIL " + tag + " ")) {
+        if (!last.starts_with("OK " + tag + " ") && !last.starts_with("FAIL " + tag + " ") &&
+            !last.starts_with(tag + " PROBE: ")) {
             return false;
         }
-        return std::any_of(own.prefixes.begin(), own.prefixes.end(),
-                           [&](std::string_view prefix) { return line.starts_with(prefix); });
+        return std::any_of(own.prefixes.begin(), own.prefixes.end(), [&](std::string_view prefix) {
+            return !prefix.empty() && line.starts_with(prefix);
+        });
     });
 }
 

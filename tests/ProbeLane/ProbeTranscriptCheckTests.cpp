@@ -217,6 +217,24 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AnotherProbeDoesNotBorrowTheProfileProbesReadings",
                        "PROBE catalog: 3 profiles\nPROBE a: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},
+        TranscriptCase{
+            "TheBurstProbesStackReadingsMeasureNothing",
+            "PROBE gesture-history-burst-setup-steps-drained: [\"the item you moved\"]\n"
+            "PROBE gesture-history-burst-rename-1-target: group:usergroup:x (2 members)\n"
+            "PROBE a: OK (step=nil)\n"
+            "PROBE gesture-history-burst-rename-2-target: group:usergroup:x (2 members)\n"
+            "GESTURE HISTORY BURST PROBE: OK\n",
+            0, expecting(0, "GESTURE HISTORY BURST PROBE: OK"), ""},
+        TranscriptCase{
+            "TheBurstProbesReadingsAloneMeasureNothing",
+            "PROBE gesture-history-burst-rename-1-target: group:usergroup:x (2 members)\n"
+            "GESTURE HISTORY BURST PROBE: OK\n",
+            0, expecting(0, "GESTURE HISTORY BURST PROBE: OK"), "nothing measured"},
+        TranscriptCase{
+            "AnotherProbeDoesNotBorrowTheBurstProbesReadings",
+            "PROBE gesture-history-burst-rename-1-target: group:usergroup:x (2 members)\n"
+            "PROBE a: OK\nCUSTOMIZE ITEM LIVE-APPLY PROBE: OK\n",
+            0, expecting(0, "CUSTOMIZE ITEM LIVE-APPLY PROBE: OK"), "no verdict word"},
         TranscriptCase{"TheBadgesProbesCensusCountsAsMeasured",
                        "BADGES: activation windowcount=active notifications=active\n"
                        "BADGES: registeredPanes=3 arbiter=4sections/4rows producers=[] "
