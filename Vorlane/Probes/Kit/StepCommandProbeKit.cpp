@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderReadings.h"
@@ -39,6 +40,25 @@ std::string stepBackTargetText(const SettingsStepHeaderControls& header) {
 
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     return SettingsStepHeaderReadings::stepBackSpokenName(header);
+}
+
+SettingsStepActions stepCommandStepActions(std::shared_ptr<shell::SettingsBarPort> port) {
+    const auto run = [port](void (shell::SettingsBarPort::*step)()) {
+        return [port, step] {
+            platform::assertMainThread("stepCommandStepActions");
+            ((*port).*step)();
+        };
+    };
+    SettingsStepActions actions;
+    actions.presentationRead = [port] { return port->stepPresentation(); };
+    actions.stepBack = run(&shell::SettingsBarPort::dispatchSettingsUndo);
+    actions.stepForward = run(&shell::SettingsBarPort::dispatchSettingsRedo);
+    actions.historyStatusRead = [port] { return port->historyStepStatus(); };
+    actions.stepHistoryBack = run(&shell::SettingsBarPort::stepHistoryBack);
+    actions.stepHistoryForward = run(&shell::SettingsBarPort::stepHistoryForward);
+    actions.applyHistoryStep = run(&shell::SettingsBarPort::applyHistoryStep);
+    actions.cancelHistoryStep = run(&shell::SettingsBarPort::cancelHistoryStep);
+    return actions;
 }
 
 void seedGroupingMember(const std::string& token, OverrideStore& overrides,
