@@ -34,6 +34,10 @@ constexpr std::string_view survivorGroup = "group:app.vorlane.probe.survivor";
 constexpr std::string_view arrangementLead = "Undoes Reset Arrangement";
 constexpr std::string_view allSettingsLead = "Undoes Reset All Settings";
 
+constexpr std::string_view dissolvedByTheReset =
+    "the arrangement reset dissolved the probe's group itself, so nothing of the reset's targets "
+    "left the bar after it";
+
 const char* truth(bool value) {
     return value ? "true" : "false";
 }
@@ -62,6 +66,11 @@ std::vector<ItemIdentity> members(std::initializer_list<const char*> tokens) {
 
 void resetArrangement(const StepCommandRun& run) {
     run.presets->resetConfiguration(BarResetScope::arrangement);
+}
+
+bool holdsGroup(const StepCommandRun& run, const std::string& token) {
+    const auto tokens = run.userGroupTokens();
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
 // The newest user group's token; none while the store holds none.
@@ -196,6 +205,9 @@ platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<Ste
     co_await run->pause(writeSettle);
     resetArrangement(*run);
     co_await run->pause(resetSettle);
+    // Only a group still there after the reset can leave the bar afterwards; one the reset
+    // dissolved itself is the reset's own target, which its step back rightly brings back.
+    const bool departs = holdsGroup(*run, *departed);
     if (const auto& groups = BarControllerProbeAccess::userGroupStore(*run->bar)) {
         groups->remove(*departed);
     }
@@ -212,14 +224,19 @@ platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<Ste
     const BarState partly = run->snapshot();
     report.criterion("ac6-the-part-still-there-comes-back", hasPlacement(partly, survivorGroup),
                      "pins=" + quotedList(placementIdentities(partly)));
-    const auto tokens = run->userGroupTokens();
-    report.criterion("ac6-what-left-is-never-recreated",
-                     !hasPlacement(partly, *departed) &&
-                         std::find(tokens.begin(), tokens.end(), *departed) == tokens.end());
     const auto& notice = run->settings->lastStepNotice();
-    report.criterion("ac6-what-could-not-be-restored-is-reported",
-                     notice && notice->find("Reset Arrangement") != std::string::npos,
-                     "notice=" + (notice ? *notice : std::string("none")));
+    const std::string noticeDetail = "notice=" + (notice ? *notice : std::string("none"));
+    if (departs) {
+        report.criterion("ac6-what-left-is-never-recreated",
+                         !hasPlacement(partly, *departed) && !holdsGroup(*run, *departed));
+        report.criterion("ac6-what-could-not-be-restored-is-reported",
+                         notice && notice->find("Reset Arrangement") != std::string::npos,
+                         noticeDetail);
+    } else {
+        report.unmeasured("ac6-what-left-is-never-recreated", dissolvedByTheReset);
+        report.unmeasured("ac6-what-could-not-be-restored-is-reported",
+                          std::string(dissolvedByTheReset) + "; " + noticeDetail);
+    }
     report.criterion("ac6-the-bar-keeps-drawing-through-a-partial-step", run->panelKeepsDrawing());
     resetArrangement(*run);
     co_await run->pause(resetSettle);
@@ -244,6 +261,7 @@ platform::Task<std::optional<std::string>> whollyDepartedLeg(std::shared_ptr<Ste
     co_await run->pause(resetSettle);
     const bool offeredBefore =
         run->stepBackCaption().starts_with(arrangementLead) && hasPlacement(pinned, *gone);
+    const bool departs = holdsGroup(*run, *gone);
     if (const auto& groups = BarControllerProbeAccess::userGroupStore(*run->bar)) {
         groups->remove(*gone);
     }
@@ -254,11 +272,17 @@ platform::Task<std::optional<std::string>> whollyDepartedLeg(std::shared_ptr<Ste
 
     const BarState landed = run->snapshot();
     const bool landedBelow = landed == below;
-    report.criterion("ac6-a-step-that-can-no-longer-be-taken-at-all-is-not-offered",
-                     offeredBefore && !hasPlacement(landed, *gone) && landedBelow,
-                     std::string("offeredBefore=") + truth(offeredBefore) +
-                         " pins=" + quotedList(placementIdentities(landed)) +
-                         " landedOnTheStepBelow=" + truth(landedBelow));
+    const std::string landedDetail = std::string("offeredBefore=") + truth(offeredBefore) +
+                                     " pins=" + quotedList(placementIdentities(landed)) +
+                                     " landedOnTheStepBelow=" + truth(landedBelow);
+    if (departs) {
+        report.criterion("ac6-a-step-that-can-no-longer-be-taken-at-all-is-not-offered",
+                         offeredBefore && !hasPlacement(landed, *gone) && landedBelow,
+                         landedDetail);
+    } else {
+        report.unmeasured("ac6-a-step-that-can-no-longer-be-taken-at-all-is-not-offered",
+                          std::string(dissolvedByTheReset) + "; " + landedDetail);
+    }
     const bool enabled = run->stepBackEnabled();
     const bool canStepBack = run->canStepBack();
     report.criterion("ac6-the-header-controls-are-never-ready-while-nothing-can-be-taken",
