@@ -58,9 +58,9 @@ sliderSubjects(const std::vector<OwnedSettingsSection>& sections) {
                 continue;
             }
             SettingsField field{slider->binding.owner(owned.extensionID), slider->binding.key};
-            const bool taken =
-                std::any_of(subjects.begin(), subjects.end(),
-                            [&field](const StepCommandSliderSubject& s) { return s.field == field; });
+            const bool taken = std::any_of(
+                subjects.begin(), subjects.end(),
+                [&field](const StepCommandSliderSubject& s) { return s.field == field; });
             if (taken) {
                 continue;
             }
@@ -114,7 +114,7 @@ bool dragCaptionNamesTheControl(std::string_view caption, std::string_view name,
     // A digit inside the control's own name is the name's, never a count.
     const std::string_view rest = named.substr(lead.size() + name.size());
     return name.find(count) == std::string_view::npos ? named.find(count) == std::string_view::npos
-                                                       : rest.find(count) == std::string_view::npos;
+                                                      : rest.find(count) == std::string_view::npos;
 }
 
 bool spokenLabelNamesTheChange(std::string_view spoken, std::string_view name) {
@@ -173,8 +173,8 @@ void saveStepHeaderImage(const StepCommandRun& run) {
     if (!run.probe.launch.has(stepCommandImageDirVariable)) {
         return;
     }
-    const auto folder = probeEvidenceFolder(run.probe.launch, stepCommandImageDirVariable,
-                                            "vorlane-step-command-");
+    const auto folder =
+        probeEvidenceFolder(run.probe.launch, stepCommandImageDirVariable, "vorlane-step-command-");
     if (!folder.folder) {
         return;
     }
@@ -222,8 +222,9 @@ platform::Task<void> run(ProbeRun probe) {
     if (!probeAllowsOnscreen(probe.launch)) {
         screen = offscreenProbeMetrics(screen);
     }
-    state.bar = initForDragProbeServices(std::move(*base), screen, windows, spaces,
-                                         std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    state.bar = initForDragProbeServices(
+        std::move(*base), screen, windows, spaces, std::make_shared<DragProbeAppService>(), [] {},
+        [] {});
     if (!state.bar) {
         clearProbeStoreOverrides();
         report.failEarly(tag, "the fixture bar could not be built");
@@ -255,9 +256,8 @@ platform::Task<void> run(ProbeRun probe) {
     const auto model =
         makeSettingsHostModel(BarControllerProbeAccess::paneRegistry(*state.bar), actions);
     state.window = SettingsSidebarController::make(
-        model, actions, stepCommandStepActions(port), [port](const platform::Event& event) {
-            return port->handleKeymapKeyDown(event);
-        });
+        model, actions, stepCommandStepActions(port),
+        [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
     const auto declaredSections = [model] {
         std::vector<OwnedSettingsSection> sections;
         for (const auto& destination : model->destinations()) {
@@ -280,8 +280,8 @@ platform::Task<void> run(ProbeRun probe) {
     }
     // Always away from the screen, whatever the on-screen allowance says of the bar.
     SettingsWindowProbeReadings::showAt(
-        *state.window, platform::windowSystemOrigin(
-                           platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
+        *state.window,
+        platform::windowSystemOrigin(platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
     co_await state.pause(350ms);
 
     const auto subjects = StepCommandChecks::sliderSubjects(declaredSections());
@@ -337,7 +337,8 @@ bool StepCommandRun::canStepBack() const {
     return settings->undoStack().canUndo();
 }
 
-std::optional<std::string> StepCommandRun::storedText(const StepCommandSliderSubject& subject) const {
+std::optional<std::string>
+StepCommandRun::storedText(const StepCommandSliderSubject& subject) const {
     const auto& store = BarControllerProbeAccess::settings(*bar);
     return store ? store->reader(subject.field.extensionID)->string(subject.field.key)
                  : std::nullopt;

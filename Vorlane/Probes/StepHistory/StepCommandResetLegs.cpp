@@ -43,8 +43,9 @@ const char* truth(bool value) {
 }
 
 bool hasPlacement(const BarState& state, std::string_view identity) {
-    return std::any_of(state.placementOverrides.begin(), state.placementOverrides.end(),
-                       [identity](const PresetOverride& p) { return p.identity.token == identity; });
+    return std::any_of(
+        state.placementOverrides.begin(), state.placementOverrides.end(),
+        [identity](const PresetOverride& p) { return p.identity.token == identity; });
 }
 
 bool hasMember(const BarState& state, std::string_view identity) {
@@ -127,11 +128,10 @@ platform::Task<void> arrangementResetLeg(std::shared_ptr<StepCommandRun> run) {
     co_await run->pause(resetSettle);
 
     const BarState restored = run->snapshot();
-    const std::string counts =
-        "pins=" + std::to_string(restored.placementOverrides.size()) + "/" +
-        std::to_string(before.placementOverrides.size()) +
-        " memberships=" + std::to_string(restored.membershipOverrides.size()) + "/" +
-        std::to_string(before.membershipOverrides.size());
+    const std::string counts = "pins=" + std::to_string(restored.placementOverrides.size()) + "/" +
+                               std::to_string(before.placementOverrides.size()) + " memberships=" +
+                               std::to_string(restored.membershipOverrides.size()) + "/" +
+                               std::to_string(before.membershipOverrides.size());
     if (seeded) {
         report.criterion("ac3-the-arrangement-comes-back-item-for-item-and-in-order",
                          restored.placementOverrides == before.placementOverrides &&
@@ -287,7 +287,8 @@ platform::Task<std::optional<std::string>> whollyDepartedLeg(std::shared_ptr<Ste
     const bool canStepBack = run->canStepBack();
     report.criterion("ac6-the-header-controls-are-never-ready-while-nothing-can-be-taken",
                      enabled == canStepBack,
-                     std::string("enabled=") + truth(enabled) + " canStepBack=" + truth(canStepBack));
+                     std::string("enabled=") + truth(enabled) +
+                         " canStepBack=" + truth(canStepBack));
     report.criterion("ac6-the-bar-keeps-drawing-after-a-dropped-step", run->panelKeepsDrawing());
     co_return std::nullopt;
 }

@@ -75,9 +75,15 @@ TEST(StepCommandTexts, WholeNumbersAreIntegersAndOthersTheShortestDoubleText) {
         double value;
         const char* text;
     } cases[] = {
-        {1.0 + 1.0, "2"}, {7.0, "7"},          {-3.0, "-3"},     {0.0, "0"},
-        {0.35, "0.35"},   {0.5 + 0.1, "0.6"},  {0.1 + 0.2, "0.30000000000000004"},
-        {1e20, "1e+20"},  {-9.5e18, "-9.5e+18"},
+        {1.0 + 1.0, "2"},
+        {7.0, "7"},
+        {-3.0, "-3"},
+        {0.0, "0"},
+        {0.35, "0.35"},
+        {0.5 + 0.1, "0.6"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e20, "1e+20"},
+        {-9.5e18, "-9.5e+18"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(settingText(c.value), c.text) << c.value;
