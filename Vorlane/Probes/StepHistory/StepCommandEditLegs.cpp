@@ -26,14 +26,15 @@ constexpr std::chrono::milliseconds writeSettle = 900ms;
 constexpr std::chrono::milliseconds stepSettle = 350ms;
 constexpr std::chrono::milliseconds tickGap = 40ms;
 
-std::string oneStepUp(const StepCommandSliderSubject& subject, int steps) {
-    return settingText(subject.control.defaultValue + steps * subject.control.step);
+// Every leg moves a slider the way its drag does, so each value written is one it can hold.
+std::string stepsAway(const StepCommandSliderSubject& subject, int steps) {
+    return settingText(StepCommandChecks::dragTickValue(subject.control, steps));
 }
 
 // Leg 1: both edits named, newest first, spoken alike, and named again after a step back.
 platform::Task<void> namingLeg(std::shared_ptr<StepCommandRun> run) {
     auto& report = *run->report;
-    run->write(run->a, oneStepUp(run->a, 1));
+    run->write(run->a, stepsAway(run->a, 1));
     co_await run->pause(writeSettle);
     std::string caption = run->stepBackCaption();
     report.criterion("ac1-the-way-back-names-the-change",
@@ -44,7 +45,7 @@ platform::Task<void> namingLeg(std::shared_ptr<StepCommandRun> run) {
                      StepCommandChecks::spokenLabelNamesTheChange(spoken, run->a.name),
                      "spoken=" + spoken);
 
-    run->write(run->b, oneStepUp(run->b, 1));
+    run->write(run->b, stepsAway(run->b, 1));
     co_await run->pause(writeSettle);
     caption = run->stepBackCaption();
     report.criterion("ac1-the-latest-change-is-the-one-named",
@@ -107,7 +108,7 @@ platform::Task<void> neverSetLeg(std::shared_ptr<StepCommandRun> run) {
     run->settings->applyChromeChange(field.extensionID, field.key);
     co_await run->pause(stepSettle);
     const auto before = run->storedText(run->b);
-    const std::string written = oneStepUp(run->b, 2);
+    const std::string written = stepsAway(run->b, 2);
     run->write(run->b, written);
     co_await run->pause(writeSettle);
     // The write must have landed, or a value absent after the step back proves nothing.
@@ -132,7 +133,7 @@ platform::Task<void> settingsStepLeg(std::shared_ptr<StepCommandRun> run) {
     co_await run->pause(writeSettle);
     // Without the redone value the step did nothing, and files left alone prove nothing.
     const auto redone = run->storedText(run->b);
-    const std::string expected = oneStepUp(run->b, 2);
+    const std::string expected = stepsAway(run->b, 2);
     const bool unchanged = run->configBytes() == config && run->stateBytes() == state;
     report.criterion("ac7-a-settings-step-writes-neither-file", unchanged && redone == expected,
                      redone == expected ? std::string()

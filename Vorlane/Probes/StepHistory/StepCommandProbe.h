@@ -49,8 +49,8 @@ sliderSubjects(const std::vector<OwnedSettingsSection>& sections);
 std::string settingText(double value);
 
 // The value `steps` steps of the slider away from its default: upward, unless six steps upward
-// would pass the slider's maximum and six downward stay within its minimum, so that the drag's
-// ticks are values the slider can hold.
+// would pass the slider's maximum, so that the drag's ticks (and every other value the probe
+// writes, at most three steps away) are values the slider can hold.
 double dragTickValue(const SettingsContinuousSlider& slider, int steps);
 // The six ticks of one drag, in order.
 std::vector<std::string> dragTicks(const SettingsContinuousSlider& slider);

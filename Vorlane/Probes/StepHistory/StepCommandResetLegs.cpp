@@ -88,7 +88,7 @@ std::optional<std::string> newestGroupToken(const StepCommandRun& run) {
 platform::Task<void> arrangementResetLeg(std::shared_ptr<StepCommandRun> run) {
     auto& report = *run->report;
     const std::string look =
-        StepCommandChecks::settingText(run->a.control.defaultValue + 3 * run->a.control.step);
+        StepCommandChecks::settingText(StepCommandChecks::dragTickValue(run->a.control, 3));
     run->write(run->a, look);
     co_await run->pause(writeSettle);
     seedGroupingMember(std::string(commandGroup), *run->bar);
