@@ -6,9 +6,6 @@ namespace vorlane {
 
 namespace {
 
-// A space, a middle dot and a space.
-constexpr std::string_view captionSeparator = " \u00B7 ";
-
 std::optional<KeyCombo> installableCombo(const std::map<std::string, KeyCombo>& installable,
                                          const std::string& commandID) {
     const auto found = installable.find(commandID);

@@ -15,6 +15,8 @@ namespace vorlane {
 struct SettingsStepPresentation {
     static constexpr std::string_view stepBackTitle = "Undo Change";
     static constexpr std::string_view stepForwardTitle = "Redo Change";
+    // Between a caption's lead and its shortcut: a space, a middle dot and a space.
+    static constexpr std::string_view captionSeparator = " \u00B7 ";
 
     bool canStepBack = false;
     bool canStepForward = false;

@@ -23,6 +23,7 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/PlacementSchemaMigration.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -784,6 +785,10 @@ void PresetCoordinator::resetConfiguration(BarResetScope scope) {
                                             : GeneralSettingsPage::resetArrangementLabel);
     if (host_ && host_->isPresent()) {
         host_->settleOpenUndoStep();
+        if (platform::plantedFault("reset-recorded-as-two-steps")) {
+            host_->recordStep(SettingsCommand{
+                name, {SettingsMutation::restore(point)}, {SettingsMutation::reset(scope)}});
+        }
         host_->recordStep(SettingsCommand{
             name, {SettingsMutation::restore(std::move(point))}, {SettingsMutation::reset(scope)}});
     }

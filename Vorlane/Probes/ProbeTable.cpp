@@ -68,6 +68,7 @@
 #include "Vorlane/Probes/StepHistory/CustomizeLiveApplyProbe.h"
 #include "Vorlane/Probes/StepHistory/GestureHistoryBurstProbe.h"
 #include "Vorlane/Probes/StepHistory/SettingsStepControlProbe.h"
+#include "Vorlane/Probes/StepHistory/StepCommandProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -678,7 +679,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
         {"VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds, {"METER-PLATE"}},
         {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
-        {"VORLANE_PROBE_STEP_COMMAND", LaunchChainMode::task, {"STEP-COMMAND"}},
+        {"VORLANE_PROBE_STEP_COMMAND",
+         LaunchChainMode::task,
+         {"STEP-COMMAND", &runStepCommandProbe}},
         {"VORLANE_PROBE_HISTORY_STEP_SCRUB", LaunchChainMode::task, {"HISTORY-STEP-SCRUB"}},
         {"VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC",
          LaunchChainMode::task,

@@ -7,6 +7,7 @@
 #include "Hosting/Settings/SectionOrderEdit.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
 #include "Hosting/Settings/SettingsRowCatalog.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -80,7 +81,10 @@ void SettingsCoordinator::writeSetting(const std::string& extensionID, const std
 
 platform::Task<void> SettingsCoordinator::settleAfterPause(std::weak_ptr<SettingsCoordinator> weak,
                                                            platform::Executor* executor) {
-    co_await platform::sleepFor(*executor, settleDelay);
+    const auto delay = platform::plantedFault("settings-settle-30ms")
+                           ? std::chrono::milliseconds(30)
+                           : std::chrono::milliseconds(settleDelay);
+    co_await platform::sleepFor(*executor, delay);
     co_await platform::checkCancellation();
     if (auto self = weak.lock()) {
         self->settleOpenUndoStep();

@@ -54,6 +54,13 @@ std::string stepBackSpokenName(const SettingsStepHeaderControls& header) {
     return button ? button->accessibleName().toStdString() : std::string();
 }
 
+bool stepBackEnabled(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderReadings::stepBackEnabled");
+    const auto* button =
+        header.view().findChild<QToolButton*>(QStringLiteral("settings.step.back"));
+    return button && button->isEnabled();
+}
+
 StepButtonReading readStepButton(const QWidget& button) {
     platform::assertMainThread("SettingsStepHeaderReadings::readStepButton");
     StepButtonReading reading;

@@ -29,6 +29,9 @@ std::string stepForwardTarget(const SettingsStepHeaderControls& header);
 // The step-back button's accessibility label; empty when it has none.
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
 
+// Whether the step-back button takes clicks; false without one.
+bool stepBackEnabled(const SettingsStepHeaderControls& header);
+
 // What one of the step buttons shows and says now.
 struct StepButtonReading {
     bool enabled = false;

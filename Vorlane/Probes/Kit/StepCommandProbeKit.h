@@ -4,7 +4,10 @@
 // probe's resets clear and its steps back restore holds the probe's own groups.
 #pragma once
 
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vorlane {
@@ -13,7 +16,6 @@ class BarController;
 class MembershipStore;
 class OverrideStore;
 class SettingsSidebarController;
-class SettingsStepHeaderControls;
 
 namespace probes {
 
@@ -30,6 +32,7 @@ void tearDownStepCommandProbe(const std::function<void()>& orderOutWindow,
 std::string stepBackTargetText(const SettingsStepHeaderControls& header);
 // The spoken name of the step-back button; empty without one.
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
+
 
 // Pins the identity `token` at 0 for the grouping source everywhere, then makes it the source's
 // one added member there (replacing what the membership held; earlier placements stay).

@@ -2,6 +2,7 @@
 // header's step-back readings, and the grouping member it seeds.
 #include "Vorlane/Probes/Kit/StepCommandProbeKit.h"
 
+
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/OverrideStore.h"
@@ -23,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +150,66 @@ TEST_F(StepHeaderReadingsTest, OrderingTheWindowOutHidesItWithoutClosingIt) {
     SettingsStepHeaderReadings::orderOut(*controller);
     EXPECT_FALSE(controller->window().isVisible());
     EXPECT_EQ(controller->currentEntryID(), "host.general") << "the window keeps what it shows";
+}
+
+TEST_F(StepHeaderReadingsTest, TheStepForwardTargetNamesWhatAStepForwardReaches) {
+    SettingsStepPresentation named;
+    named.canStepForward = true;
+    named.stepForwardName = "Dock size";
+    HistoryStepPresentation versions;
+    versions.canStepForward = true;
+    const struct {
+        SettingsStepPresentation presentation;
+        HistoryStepPresentation history;
+        std::string target;
+    } cases[] = {
+        {{}, {}, "Nothing to redo \u00B7 No shortcut assigned"},
+        {named, {}, "Redoes Dock size \u00B7 No shortcut assigned"},
+        {named, versions, "Redoes Dock size \u00B7 No shortcut assigned"},
+        {{}, versions, "the next retained version"},
+    };
+    for (const auto& c : cases) {
+        SettingsStepHeaderControls header(showing(c.presentation, c.history));
+        EXPECT_EQ(SettingsStepHeaderReadings::stepForwardTarget(header), c.target);
+    }
+}
+
+TEST_F(StepHeaderReadingsTest, TheStepBackButtonIsReadyWhenEitherHistoryCanStepBack) {
+    SettingsStepPresentation settingsBack;
+    settingsBack.canStepBack = true;
+    HistoryStepPresentation versionsBack;
+    versionsBack.canStepBack = true;
+    const struct {
+        SettingsStepPresentation presentation;
+        HistoryStepPresentation history;
+        bool enabled;
+    } cases[] = {
+        {{}, {}, false},
+        {settingsBack, {}, true},
+        {{}, versionsBack, true},
+    };
+    for (const auto& c : cases) {
+        SettingsStepHeaderControls header(showing(c.presentation, c.history));
+        EXPECT_EQ(SettingsStepHeaderReadings::stepBackEnabled(header), c.enabled);
+    }
+}
+
+TEST_F(StepHeaderReadingsTest, TheHeaderImageIsAPngOfTheRowsFittingSize) {
+    SettingsStepHeaderControls header(SettingsStepActions::inert());
+    const auto png = SettingsStepHeaderReadings::headerImagePNG(header);
+    ASSERT_TRUE(png.has_value());
+    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ASSERT_GE(png->size(), 24u);
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png->begin()));
+    // The header chunk's width and height, big-endian, are the row's fitting size.
+    const auto word = [&](std::size_t at) {
+        return (std::uint32_t((*png)[at]) << 24) | (std::uint32_t((*png)[at + 1]) << 16) |
+               (std::uint32_t((*png)[at + 2]) << 8) | std::uint32_t((*png)[at + 3]);
+    };
+    const QSize fitting = header.view().sizeHint().expandedTo(header.view().minimumSizeHint());
+    const qreal scale = header.view().devicePixelRatioF();
+    EXPECT_EQ(word(16), std::uint32_t(fitting.width() * scale));
+    EXPECT_EQ(word(20), std::uint32_t(fitting.height() * scale));
 }
 
 TEST(SeedGroupingMemberTest, PinsTheIdentityAndMakesItTheGroupingSourcesOneAddedMember) {
