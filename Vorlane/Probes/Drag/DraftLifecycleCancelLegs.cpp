@@ -76,7 +76,7 @@ platform::Task<void> driveOutAndBack(DraftLegRun leg, OutAndBack drag) {
     measures.orderAfter = renderedOrder(bar);
     measures.placementAfter = placementOf(bar, drag);
     const auto verdict = cancelRevertVerdict(measures, drag.pinName);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 } // namespace

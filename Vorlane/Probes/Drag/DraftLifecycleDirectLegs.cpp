@@ -102,7 +102,7 @@ platform::Task<void> runLeaveLand(DraftLegRun leg) {
         }
     }
     const auto verdict = leaveLandVerdict(renderedOrder(bar), token, members);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 platform::Task<void> runCrossGroupAbort(DraftLegRun leg) {
@@ -163,7 +163,7 @@ platform::Task<void> runCrossGroupAbort(DraftLegRun leg) {
     measures.membersRestored = shownMembers(bar, recordsBefore) == membersBefore;
     measures.yStrayPin = yHint && probeGlobalPlacement(bar, *yHint, y.token).has_value();
     const auto verdict = crossGroupAbortVerdict(measures);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 } // namespace vorlane::probes

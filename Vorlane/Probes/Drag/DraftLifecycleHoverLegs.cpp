@@ -111,7 +111,7 @@ platform::Task<void> runCreateHold(DraftLegRun leg) {
     }
     endDrag(*leg, pB, true);
     const auto verdict = createHoldVerdict(observations);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 platform::Task<void> runInGroupHide(DraftLegRun leg) {
@@ -152,7 +152,7 @@ platform::Task<void> runInGroupHide(DraftLegRun leg) {
     const auto surfaces = ProbeMemberSurfaces::memberSurfaces(*hovered);
     endDrag(*leg, pG, true);
     const auto verdict = inGroupHideVerdict(surfaces, y);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 platform::Task<void> runJoinHide(DraftLegRun leg) {
@@ -194,7 +194,7 @@ platform::Task<void> runJoinHide(DraftLegRun leg) {
     const auto state = memberSurfaceState(bar, token, a);
     endDrag(*leg, pG, false);
     const auto verdict = joinHideVerdict(state);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 platform::Task<void> runCreateHide(DraftLegRun leg) {
@@ -235,7 +235,7 @@ platform::Task<void> runCreateHide(DraftLegRun leg) {
     const auto stateB = memberSurfaceState(bar, *token, b);
     endDrag(*leg, pB, false);
     const auto verdict = createHideVerdict(stateA, stateB);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 platform::Task<void> runCrossGroupJoinHide(DraftLegRun leg) {
@@ -279,7 +279,7 @@ platform::Task<void> runCrossGroupJoinHide(DraftLegRun leg) {
     const auto drafted = draftGroupDescriptions(bar);
     endDrag(*leg, targetPoint, false);
     const auto verdict = crossGroupJoinHideVerdict(state, surfaces, drafted);
-    finishDraftLeg(*leg, verdict.passed, verdict.detail);
+    finishDraftLeg(*leg, verdict);
 }
 
 } // namespace vorlane::probes

@@ -101,10 +101,11 @@ void failDraftLeg(DraftLeg& leg, std::string_view reason) {
     leg.report.failEarly(leg.tag, reason, cleanUp);
 }
 
-void finishDraftLeg(DraftLeg& leg, bool passed, const std::string& detail) {
+void finishDraftLeg(DraftLeg& leg, const DraftVerdict& verdict) {
     endOpenDrag(leg);
-    leg.report.criterion(leg.tag, passed, detail);
-    leg.report.finishStoppingController(leg.tag, passed, detail, probeBarStopper(leg.bar));
+    leg.report.criterion(leg.tag, verdict.passed, verdict.judged);
+    leg.report.finishStoppingController(leg.tag, verdict.passed, verdict.detail,
+                                        probeBarStopper(leg.bar));
 }
 
 } // namespace vorlane::probes

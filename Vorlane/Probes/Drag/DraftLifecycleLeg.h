@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Task.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Vorlane/Probes/Kit/DragProbeDriving.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeTable.h"
@@ -57,9 +58,10 @@ void endDrag(DraftLeg& leg, platform::Point point, bool clearAnchor);
 // The leg's bar could not give it what it needs: any open drag ended, the bar stopped, the stores
 // restored, "FAIL <tag> <reason>", status 1.
 void failDraftLeg(DraftLeg& leg, std::string_view reason);
-// The verdict: any open drag ended, the criterion line, then the bar stopped, the stores restored
-// and "OK <tag> <detail>" (status 0) or "FAIL <tag> <detail>" (status 1).
-void finishDraftLeg(DraftLeg& leg, bool passed, const std::string& detail);
+// The verdict: any open drag ended, the criterion line with what was judged, then the bar
+// stopped, the stores restored and "OK <tag> <detail>" (status 0) or "FAIL <tag> <detail>"
+// (status 1).
+void finishDraftLeg(DraftLeg& leg, const DraftVerdict& verdict);
 
 // The legs, each ending the process.
 platform::Task<void> runLeaveLand(DraftLegRun leg);

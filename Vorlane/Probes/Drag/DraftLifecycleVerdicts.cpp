@@ -7,6 +7,17 @@
 
 namespace vorlane::probes {
 
+namespace {
+
+// A verdict whose detail names nothing that changes from run to run.
+DraftVerdict steady(bool passed, std::string detail) {
+    DraftVerdict verdict{passed, std::move(detail), {}};
+    verdict.judged = verdict.detail;
+    return verdict;
+}
+
+} // namespace
+
 std::string draftWindowIdentity(const std::string& name) {
     return "probe.drag." + name;
 }
@@ -25,28 +36,31 @@ DraftVerdict leaveLandVerdict(const std::vector<ItemIdentity>& rendered, const s
     const std::vector<ItemIdentity> kept{ItemIdentity{draftWindowIdentity("x")},
                                          ItemIdentity{draftWindowIdentity("z")}};
     const bool intact = groupMembers && *groupMembers == kept;
-    const std::vector<ItemIdentity> landed{group, a, y, b};
-    return {order == landed && intact,
+    const bool landed = order == std::vector<ItemIdentity>{group, a, y, b};
+    return {landed && intact,
             "order=" + identityListText(order) + " groupMembers=" +
                 identityListText(groupMembers.value_or(std::vector<ItemIdentity>{})) +
-                " intact=" + truthText(intact)};
+                " intact=" + truthText(intact),
+            "landed=" + truthText(landed) + " intact=" + truthText(intact)};
 }
 
 DraftVerdict crossGroupAbortVerdict(const CrossGroupAbortMeasures& measures) {
+    const std::string restored = "rosterRestored=" + truthText(measures.rosterRestored) +
+                                 " orderRestored=" + truthText(measures.orderRestored) +
+                                 " yStrayPin=" + truthText(measures.yStrayPin);
+    const std::string drafted = " drafted=" + truthText(measures.drafted) +
+                                " membersRestored=" + truthText(measures.membersRestored);
     return {measures.drafted && measures.rosterRestored && measures.orderRestored &&
                 measures.membersRestored && !measures.yStrayPin,
-            "rosterRestored=" + truthText(measures.rosterRestored) + " orderRestored=" +
-                truthText(measures.orderRestored) + " yStrayPin=" + truthText(measures.yStrayPin) +
-                " orderAfter=" + identityListText(measures.orderAfter) +
-                " drafted=" + truthText(measures.drafted) +
-                " membersRestored=" + truthText(measures.membersRestored)};
+            restored + " orderAfter=" + identityListText(measures.orderAfter) + drafted,
+            restored + drafted};
 }
 
 DraftVerdict createHoldVerdict(const std::vector<bool>& materializedEachHover) {
     const bool held = !materializedEachHover.empty() &&
                       std::all_of(materializedEachHover.begin(), materializedEachHover.end(),
                                   [](bool formed) { return formed; });
-    return {held, "materializedEachHover=" + truthListText(materializedEachHover)};
+    return steady(held, "materializedEachHover=" + truthListText(materializedEachHover));
 }
 
 DraftVerdict inGroupHideVerdict(const std::vector<ProbeMemberSurfaces::Surface>& surfaces,
@@ -55,21 +69,22 @@ DraftVerdict inGroupHideVerdict(const std::vector<ProbeMemberSurfaces::Surface>&
     std::copy_if(surfaces.begin(), surfaces.end(), std::back_inserter(hidden),
                  [](const auto& surface) { return surface.isHidden; });
     const bool hiddenIsY = hidden.size() == 1 && hidden.front().identity == y;
-    return {hiddenIsY, "members=" + std::to_string(surfaces.size()) + " hiddenSurfaces=" +
-                           std::to_string(hidden.size()) + " hiddenIsY=" + truthText(hiddenIsY)};
+    return steady(hiddenIsY, "members=" + std::to_string(surfaces.size()) +
+                                 " hiddenSurfaces=" + std::to_string(hidden.size()) +
+                                 " hiddenIsY=" + truthText(hiddenIsY));
 }
 
 DraftVerdict joinHideVerdict(const MemberSurfaceState& a) {
-    return {a.isMember && a.suppressed && a.otherHidden == 0,
-            "aIsMember=" + truthText(a.isMember) + " aSuppressed=" + truthText(a.suppressed) +
-                " otherHidden=" + std::to_string(a.otherHidden)};
+    return steady(a.isMember && a.suppressed && a.otherHidden == 0,
+                  "aIsMember=" + truthText(a.isMember) + " aSuppressed=" + truthText(a.suppressed) +
+                      " otherHidden=" + std::to_string(a.otherHidden));
 }
 
 DraftVerdict createHideVerdict(const MemberSurfaceState& a, const MemberSurfaceState& b) {
     const bool bVisible = b.isMember && !b.suppressed;
-    return {a.isMember && a.suppressed && bVisible, "aIsMember=" + truthText(a.isMember) +
-                                                        " aSuppressed=" + truthText(a.suppressed) +
-                                                        " bVisible=" + truthText(bVisible)};
+    return steady(a.isMember && a.suppressed && bVisible,
+                  "aIsMember=" + truthText(a.isMember) + " aSuppressed=" + truthText(a.suppressed) +
+                      " bVisible=" + truthText(bVisible));
 }
 
 DraftVerdict crossGroupJoinHideVerdict(const MemberSurfaceState& y,
@@ -79,24 +94,27 @@ DraftVerdict crossGroupJoinHideVerdict(const MemberSurfaceState& y,
     for (const auto& surface : target) {
         targetMembers.push_back(surface.identity + (surface.isHidden ? "(hidden)" : ""));
     }
+    const std::string judged = "yIsMember=" + truthText(y.isMember) +
+                               " ySuppressed=" + truthText(y.suppressed) +
+                               " otherHidden=" + std::to_string(y.otherHidden);
     return {y.isMember && y.suppressed && y.otherHidden == 0,
-            "yIsMember=" + truthText(y.isMember) + " ySuppressed=" + truthText(y.suppressed) +
-                " otherHidden=" + std::to_string(y.otherHidden) + " targetMembers=" +
-                quotedList(targetMembers) + " draftedGroups=" + quotedList(draftedGroups)};
+            judged + " targetMembers=" + quotedList(targetMembers) +
+                " draftedGroups=" + quotedList(draftedGroups),
+            judged};
 }
 
 DraftVerdict cancelRevertVerdict(const CancelRevertMeasures& measures, const std::string& pinName) {
     const bool restored = measures.orderAfter == measures.orderBefore;
-    const bool crossed = measures.draftOrderChanged;
     const bool placementKept = measures.placementAfter == measures.placementBefore;
-    return {restored && crossed && placementKept,
+    const std::string pins = " " + pinName + "PinAfter=" + placementText(measures.placementAfter) +
+                             " " + pinName + "PinBefore=" + placementText(measures.placementBefore);
+    const std::string changed = " draftOrderChanged=" + truthText(measures.draftOrderChanged);
+    return {restored && measures.draftOrderChanged && placementKept,
             "migratedWhileCrossing=" + truthText(measures.migratedWhileCrossing) +
                 " orderWhileCrossing=" + identityListText(measures.orderWhileCrossing) +
                 " orderBefore=" + identityListText(measures.orderBefore) +
-                " orderAfter=" + identityListText(measures.orderAfter) + " " + pinName +
-                "PinAfter=" + placementText(measures.placementAfter) + " " + pinName +
-                "PinBefore=" + placementText(measures.placementBefore) +
-                " draftOrderChanged=" + truthText(measures.draftOrderChanged)};
+                " orderAfter=" + identityListText(measures.orderAfter) + pins + changed,
+            "orderRestored=" + truthText(restored) + changed + pins};
 }
 
 } // namespace vorlane::probes

@@ -14,7 +14,11 @@ namespace vorlane::probes {
 
 struct DraftVerdict {
     bool passed = false;
+    // The verdict line's detail.
     std::string detail;
+    // The criterion line's: the values the verdict was judged on, without the fixture's group
+    // tokens, which are new on every run.
+    std::string judged;
 };
 
 // The identity of fixture window `name`: "probe.drag.<name>".
