@@ -45,7 +45,9 @@ platform::Task<bool> startDraftLegBar(DraftLegRun leg, std::vector<std::string> 
     }
     auto service = probeWindowsOf(windows);
     auto spaces = probeSpaceOf("probe.space", windows);
-    leg->bar = co_await makeProbeBarController(std::move(service), std::move(spaces), false);
+    auto stage = leg->stage;
+    leg->bar = co_await makeProbeBarController(std::move(service), std::move(spaces), false,
+                                               std::move(stage));
     co_return leg->bar != nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Vorlane/Probes/Kit/DragProbeDriving.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
@@ -21,12 +22,15 @@
 namespace vorlane::probes {
 
 struct DraftLeg {
-    DraftLeg(ProbeRun run, std::string legTag)
-        : probe(std::move(run)), report(probe.output), tag(std::move(legTag)) {}
+    DraftLeg(ProbeRun run, std::string legTag, ProbeBarStage barStage)
+        : probe(std::move(run)), report(probe.output), tag(std::move(legTag)),
+          stage(std::move(barStage)) {}
 
     ProbeRun probe;
     ProbeReport report;
     std::string tag;
+    // Where the fixture bar is built: the program's stage, or a test's.
+    ProbeBarStage stage;
     std::shared_ptr<BarController> bar;
     // The drag through the drop target, from its enter to its end, and where it last was.
     std::optional<ProbeDragDriver> drag;

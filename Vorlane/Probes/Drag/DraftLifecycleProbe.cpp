@@ -32,7 +32,9 @@ constexpr std::array<LegRow, 9> legRows = {{
     {"DRAFT-CANCEL-REVERT-GROUP", &runCancelRevertGroup},
 }};
 
-platform::Task<void> run(ProbeRun probe, std::string name) {
+} // namespace
+
+platform::Task<void> runDraftLeg(ProbeRun probe, std::string name, ProbeBarStage stage) {
     platform::assertMainThread("DragDraftLifecycleProbe.run");
     const auto row = std::find_if(legRows.begin(), legRows.end(),
                                   [&](const LegRow& candidate) { return candidate.name == name; });
@@ -42,11 +44,9 @@ platform::Task<void> run(ProbeRun probe, std::string name) {
         report.endWith("FAIL " + name + " unknown frame", 1);
         co_return;
     }
-    auto leg = std::make_shared<DraftLeg>(probe, name);
+    auto leg = std::make_shared<DraftLeg>(probe, name, std::move(stage));
     co_await row->routine(leg);
 }
-
-} // namespace
 
 const std::vector<std::string_view>& draftLegNames() {
     static const std::vector<std::string_view> names = [] {
@@ -71,7 +71,9 @@ std::optional<std::string> requestedDraftLeg(const std::optional<std::string>& v
 }
 
 void runDragDraftLifecycleProbe(const ProbeRun& probe) {
-    platform::spawn(*probe.executor, &run, probe, probe.frame.value_or(std::string())).detach();
+    platform::spawn(*probe.executor, &runDraftLeg, probe, probe.frame.value_or(std::string()),
+                    ProbeBarStage::program())
+        .detach();
 }
 
 } // namespace vorlane::probes

@@ -7,6 +7,8 @@
 // its own name and ends the process: 0 passed, 1 failed or its fixture did not come up.
 #pragma once
 
+#include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <optional>
@@ -23,6 +25,9 @@ const std::vector<std::string_view>& draftLegNames();
 
 // The value when it is exactly one of the leg names (letter case counts); none otherwise.
 std::optional<std::string> requestedDraftLeg(const std::optional<std::string>& value);
+
+// The named leg with its fixture bar built on `stage`; the entry runs it on the program's.
+platform::Task<void> runDraftLeg(ProbeRun run, std::string name, ProbeBarStage stage);
 
 // The probe's entry: starts the named leg on the launch's executor; the leg ends the process.
 // A name outside the nine prints "FAIL <name> unknown frame" and ends with status 1.
