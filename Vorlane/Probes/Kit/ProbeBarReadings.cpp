@@ -9,9 +9,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/DisplayPower.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/DragProbeDriving.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -40,41 +39,26 @@ platform::Task<bool> drive(std::shared_ptr<BarController> controller, DroppedIte
                            std::string anchorIdentity, std::vector<platform::Point> points,
                            bool drop, platform::Executor* executor) {
     const auto bar = std::move(controller);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar);
-    const std::vector<std::string> files;
-    const std::vector<std::string> urls;
-    const std::vector<DroppedItemRef> refs{ref};
-    if (router) {
-        router->dragSession().itemDragAnchorIdentity = ItemIdentity{anchorIdentity};
-        const auto frame = draggedItemFrame(*bar, ref.identity.token);
-        router->dragImageSize =
-            frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
-    }
-    if (destination && destination->onDragEnter) {
-        destination->onDragEnter(files, refs, urls, points.front());
-    }
+    ProbeDragDriver driver(bar, ref);
+    const auto frame = draggedItemFrame(*bar, ref.identity.token);
+    driver.setAnchor(anchorIdentity);
+    driver.setImageSize(frame ? std::optional<platform::Size>(frame->size) : std::nullopt);
+    driver.enter(points.front());
     co_await probePause(*executor, dragStepPause);
     for (std::size_t index = 1; index < points.size(); ++index) {
-        if (destination && destination->onDragMove) {
-            destination->onDragMove(files, refs, urls, points[index]);
-        }
+        driver.move(points[index]);
         co_await probePause(*executor, dragStepPause);
     }
     const auto last = points.back();
     bool taken = false;
     if (drop) {
-        taken = destination && destination->onDrop && destination->onDrop(files, refs, urls, last);
-    } else if (destination && destination->onDragExit) {
-        destination->onDragExit();
+        taken = driver.drop(last);
+    } else {
+        driver.exit();
     }
-    if (destination && destination->onDragEnd) {
-        destination->onDragEnd(last);
-    }
-    if (router) {
-        router->dragSession().itemDragAnchorIdentity.reset();
-        router->dragImageSize.reset();
-    }
+    driver.end(last);
+    driver.setAnchor(std::nullopt);
+    driver.setImageSize(std::nullopt);
     co_await probePause(*executor, dragStepPause);
     co_return taken;
 }
