@@ -53,8 +53,7 @@ platform::Task<void> driveOutAndBack(DraftLegRun leg, OutAndBack drag) {
     CancelRevertMeasures measures;
     measures.orderBefore = renderedOrder(bar);
     measures.placementBefore = placementOf(bar, drag);
-    enterDrag(*leg, drag.sourceID, drag.dragged, drag.dragged, drag.origin);
-    leg->drag->setImageSize(drag.imageSize);
+    enterDrag(*leg, drag.sourceID, drag.dragged, drag.dragged, drag.origin, drag.imageSize);
     co_await draftLegPause(leg, stepPause);
     for (int hover = 0; hover < 3; ++hover) {
         moveDrag(*leg, drag.crossing);

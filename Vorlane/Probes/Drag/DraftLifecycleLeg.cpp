@@ -64,9 +64,13 @@ platform::Task<void> refreshDraftLegBar(DraftLegRun leg) {
 }
 
 void enterDrag(DraftLeg& leg, const std::string& sourceID, const std::string& dragged,
-               const std::string& anchor, platform::Point point) {
+               const std::string& anchor, platform::Point point,
+               std::optional<platform::Size> imageSize) {
     leg.drag.emplace(leg.bar, DroppedItemRef{sourceID, ItemIdentity{dragged}});
     leg.drag->setAnchor(anchor);
+    if (imageSize) {
+        leg.drag->setImageSize(imageSize);
+    }
     leg.drag->enter(point);
     leg.lastPoint = point;
 }

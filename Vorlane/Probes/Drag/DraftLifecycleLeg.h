@@ -51,9 +51,11 @@ platform::Task<void> writeZeroHolds(DraftLegRun leg);
 // One render pass unless a drag is in flight.
 platform::Task<void> refreshDraftLegBar(DraftLegRun leg);
 
-// The drag of `dragged` under `sourceID` begins: anchored on `anchor`, then entered at `point`.
+// The drag of `dragged` under `sourceID` begins: anchored on `anchor`, its image size set when
+// one is given, then entered at `point`.
 void enterDrag(DraftLeg& leg, const std::string& sourceID, const std::string& dragged,
-               const std::string& anchor, platform::Point point);
+               const std::string& anchor, platform::Point point,
+               std::optional<platform::Size> imageSize = std::nullopt);
 void moveDrag(DraftLeg& leg, platform::Point point);
 // Ends the drag at `point`, with no drop; `clearAnchor` also lets go of the anchor and the drag
 // image size.
