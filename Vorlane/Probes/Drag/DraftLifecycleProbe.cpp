@@ -59,17 +59,6 @@ const std::vector<std::string_view>& draftLegNames() {
     return names;
 }
 
-std::optional<std::string> requestedDraftLeg(const std::optional<std::string>& value) {
-    if (!value) {
-        return std::nullopt;
-    }
-    const auto& names = draftLegNames();
-    if (std::find(names.begin(), names.end(), *value) == names.end()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 void runDragDraftLifecycleProbe(const ProbeRun& probe) {
     platform::spawn(*probe.executor, &runDraftLeg, probe, probe.frame.value_or(std::string()),
                     ProbeBarStage::program())

@@ -11,7 +11,6 @@
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +19,9 @@ namespace vorlane::probes {
 
 inline constexpr std::string_view draftVariable = "VORLANE_PROBE_DRAFT";
 
-// The nine leg names, in the gate's order.
+// The nine leg names, in the gate's order (the router takes a launch only with one of them,
+// letter case counting).
 const std::vector<std::string_view>& draftLegNames();
-
-// The value when it is exactly one of the leg names (letter case counts); none otherwise.
-std::optional<std::string> requestedDraftLeg(const std::optional<std::string>& value);
 
 // The named leg with its fixture bar built on `stage`; the entry runs it on the program's.
 platform::Task<void> runDraftLeg(ProbeRun run, std::string name, ProbeBarStage stage);

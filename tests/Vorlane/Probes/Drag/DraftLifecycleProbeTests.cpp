@@ -27,21 +27,18 @@ TEST(DraftLifecycleGate, AcceptsTheNineLegNamesExactlyAndRefusesAnyOtherValue) {
     ASSERT_EQ(draftLegNames().size(), legNames.size());
     for (std::size_t index = 0; index < legNames.size(); ++index) {
         EXPECT_EQ(draftLegNames()[index], legNames[index]);
-        EXPECT_EQ(requestedDraftLeg(legNames[index]), legNames[index]);
         EXPECT_FALSE(ProbeGateValidation::rejection(probeGateTable(),
                                                     {{"VORLANE_PROBE_DRAFT", legNames[index]}}))
             << legNames[index];
     }
     for (const std::string refused :
          {"draft-leave-land", "", "DRAFT-LEAVE-LAND ", "DRAFT", "DRAFT-CANCEL-REVERT-GROUPS"}) {
-        EXPECT_FALSE(requestedDraftLeg(refused)) << refused;
         const auto refusal =
             ProbeGateValidation::rejection(probeGateTable(), {{"VORLANE_PROBE_DRAFT", refused}});
         ASSERT_TRUE(refusal) << refused;
         EXPECT_NE(refusal->find("VORLANE_PROBE_DRAFT received \"" + refused + "\""),
                   std::string::npos);
     }
-    EXPECT_FALSE(requestedDraftLeg(std::nullopt));
 }
 
 TEST(DraftLifecycleGate, TheRoutersDraftRowStartsTheProbeAsATaskOnTheDraftFrames) {
