@@ -4,6 +4,7 @@
 #include "Engine/Model/ContextKey.h"
 #include "Sources/Files/FileUrl.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/MemberViews.h"
 
 #include <algorithm>
 
@@ -213,6 +214,9 @@ void ProgramDragHosting::resyncDraggedVisibility() {
             return;
         }
     }
+    // A member dragged from its group stands out of the group's view at once too, even when the
+    // drag changes nothing that would bring a pass.
+    MemberViews::updateMemberViewVisibility(*render);
 }
 
 void ProgramDragHosting::endSettleFlight() {

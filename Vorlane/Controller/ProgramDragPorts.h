@@ -91,7 +91,8 @@ public:
     std::optional<platform::Rect> basePlacedFrame(const ItemIdentity& identity) const override;
     // A pass is asked for; passes asked for while one runs are one more after it.
     void placeItemViewsForDrag() override;
-    // Hides the item the drag withholds; showing items again is the next pass's.
+    // Hides the item the drag withholds (a member in its group's view, where no top-level view
+    // shows it); showing top-level items again is the next pass's.
     void resyncDraggedVisibility() override;
     void endSettleFlight() override;
     void launchSettleFlight(const ItemIdentity& identity, platform::Rect origin) override;

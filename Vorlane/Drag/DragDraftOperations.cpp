@@ -4,6 +4,7 @@
 
 #include "Engine/Resolution/SectionPinReconciliation.h"
 #include "Hosting/Interaction/ExcursionExclusion.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/NoticeLog.h"
 
 #include <algorithm>
@@ -301,7 +302,9 @@ void DragDraftOperations::commitDraft() {
 }
 
 void DragDraftOperations::restoreSeedPins(const DragDraft& live) {
-    port_.setRecordsOverlay(std::nullopt);
+    if (!platform::plantedFault(draftRevertKeepsOverlayFault)) {
+        port_.setRecordsOverlay(std::nullopt);
+    }
     std::unordered_set<ItemIdentity> baseline;
     for (const auto& pin : session_.seedPinBaseline) {
         baseline.insert(pin.identity);

@@ -12,9 +12,13 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::drag {
+
+// The planted fault of an abandoned draft: its groups stay on show after the revert.
+inline constexpr std::string_view draftRevertKeepsOverlayFault = "draft-revert-keeps-overlay";
 
 // The members of one shown group container and their cells in bar coordinates.
 struct GroupGeometry {

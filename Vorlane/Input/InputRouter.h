@@ -52,6 +52,9 @@ namespace vorlane::input {
 class BarDragDestinationView;
 class BarItemDragSource;
 
+// The planted fault of a drag that ends without a drop: its draft is committed, not put back.
+inline constexpr std::string_view dragEndCommitsDraftFault = "drag-end-commits-draft";
+
 // What one drag event over the bar carries: its file URLs, the bar item it drags (at most one),
 // its other URLs and the pointer in bar host coordinates.
 struct DragUpdate {

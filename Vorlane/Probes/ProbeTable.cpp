@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/Drag/DraftLifecycleProbe.h"
 #include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
 #include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
@@ -387,7 +388,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP"}},
         {124, "VORLANE_PROBE_MEMBER_PARITY", frame, 15, task, {"MEMBER-PARITY"}},
         {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG"}},
-        {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT"}},
+        {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT", &runDragDraftLifecycleProbe}},
         {127, "VORLANE_PROBE_ESCAPE_DURING_DRAG", set, 0, task, {"ESCAPE-DURING-DRAG"}},
         {128, "VORLANE_PROBE_SPLICE", set, 0, task, {"SPLICE", &runDragSpliceProbe}},
         {129, "VORLANE_PROBE_RENDER_COUNT", frame, 19, task, {"RENDER-COUNT"}},

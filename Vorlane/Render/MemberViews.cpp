@@ -248,7 +248,9 @@ std::optional<ItemIdentity> MemberViews::withheldIdentity(const RenderCoordinato
 }
 
 void MemberViews::updateMemberViewVisibility(RenderCoordinator& coordinator) {
-    const auto withheld = withheldIdentity(coordinator);
+    const auto withheld = platform::plantedFault(draftedMemberShownFault)
+                              ? std::nullopt
+                              : withheldIdentity(coordinator);
     const auto flying = coordinator.settleCourier().flyingIdentity();
     for (const auto& container : coordinator.itemViews()) {
         if (!isContainerView(*container)) {

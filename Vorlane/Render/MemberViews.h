@@ -24,6 +24,8 @@ class RenderCoordinator;
 // The planted fault of a group's member marks: each is drawn 3 points off its place across the
 // bar.
 inline constexpr std::string_view memberMarkOffCrossFault = "member-active-mark-off-cross";
+// The planted fault of a drag over a group: the dragged member's own surface stays shown.
+inline constexpr std::string_view draftedMemberShownFault = "drafted-member-surface-shown";
 
 // The member motion decisions that self-check probes watch: only identities entered are
 // recorded, at most `capacity` decisions each, for the life of the process.

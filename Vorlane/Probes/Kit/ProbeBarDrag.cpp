@@ -3,7 +3,6 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
@@ -13,15 +12,8 @@
 
 namespace vorlane::probes {
 
-namespace {
-
-const std::vector<std::string> noFiles;
-const std::vector<std::string> noURLs;
-
-} // namespace
-
 ProbeBarDrag::ProbeBarDrag(std::shared_ptr<BarController> bar, DroppedItemRef ref)
-    : bar_(std::move(bar)), refs_{std::move(ref)} {}
+    : bar_(bar), driver_(std::move(bar), std::move(ref)) {}
 
 std::optional<ProbeBarDrag> ProbeBarDrag::enter(std::shared_ptr<BarController> bar,
                                                 const std::string& dragged, platform::Point point) {
@@ -36,42 +28,32 @@ std::optional<ProbeBarDrag> ProbeBarDrag::enterUnder(std::shared_ptr<BarControll
     if (!bar) {
         return std::nullopt;
     }
-    const auto source = BarControllerProbeAccess::resolution(*bar)->sourceID(ItemIdentity{anchor});
+    const auto source = probeSourceID(*bar, anchor);
     if (!source) {
         return std::nullopt;
     }
     ProbeBarDrag drag(bar, DroppedItemRef{*source, ItemIdentity{dragged}});
-    if (const auto router = BarControllerProbeAccess::programInputRouter(*bar)) {
-        router->dragSession().itemDragAnchorIdentity = ItemIdentity{anchor};
-        // A real drag carries the item's picture at the item's size.
-        const auto frame = draggedItemFrame(*bar, dragged);
-        router->dragImageSize =
-            frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
-    }
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar);
-    if (destination && destination->onDragEnter) {
-        destination->onDragEnter(noFiles, drag.refs_, noURLs, point);
-    }
+    drag.driver_.setAnchor(anchor);
+    // A real drag carries the item's picture at the item's size.
+    const auto frame = draggedItemFrame(*bar, dragged);
+    drag.driver_.setImageSize(frame ? std::optional<platform::Size>(frame->size) : std::nullopt);
+    drag.driver_.enter(point);
     return drag;
 }
 
 void ProbeBarDrag::move(platform::Point point) const {
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar_);
-    if (!ended_ && destination && destination->onDragMove) {
-        destination->onDragMove(noFiles, refs_, noURLs, point);
+    if (!ended_) {
+        driver_.move(point);
     }
 }
 
 bool ProbeBarDrag::drop(platform::Point point) const {
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar_);
-    return !ended_ && destination && destination->onDrop &&
-           destination->onDrop(noFiles, refs_, noURLs, point);
+    return !ended_ && driver_.drop(point);
 }
 
 void ProbeBarDrag::exit() const {
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar_);
-    if (!ended_ && destination && destination->onDragExit) {
-        destination->onDragExit();
+    if (!ended_) {
+        driver_.exit();
     }
 }
 
@@ -80,14 +62,9 @@ void ProbeBarDrag::end(platform::Point point) {
         return;
     }
     ended_ = true;
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar_);
-    if (destination && destination->onDragEnd) {
-        destination->onDragEnd(point);
-    }
-    if (const auto router = BarControllerProbeAccess::programInputRouter(*bar_)) {
-        router->dragSession().itemDragAnchorIdentity.reset();
-        router->dragImageSize.reset();
-    }
+    driver_.end(point);
+    driver_.setAnchor(std::nullopt);
+    driver_.setImageSize(std::nullopt);
 }
 
 bool ProbeBarDrag::machineActive() const {

@@ -3,9 +3,9 @@
 // reference and the drag session's anchor identity set for the length of the drag.
 #pragma once
 
-#include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/Kit/DragProbeDriving.h"
 
 #include <memory>
 #include <optional>
@@ -39,13 +39,14 @@ public:
 
     // Whether the drag session's machine holds a session.
     bool machineActive() const;
-    const DroppedItemRef& reference() const { return refs_.front(); }
+    const DroppedItemRef& reference() const { return driver_.dragged(); }
 
 private:
     ProbeBarDrag(std::shared_ptr<BarController> bar, DroppedItemRef ref);
 
     std::shared_ptr<BarController> bar_;
-    std::vector<DroppedItemRef> refs_;
+    // Mutable: a step changes the bar, not this record of the drag.
+    mutable ProbeDragDriver driver_;
     bool ended_ = false;
 };
 

@@ -120,8 +120,7 @@ platform::Task<bool> simulateBarDrag(std::shared_ptr<BarController> controller,
     if (!controller) {
         return nothingDriven();
     }
-    const auto sourceID =
-        BarControllerProbeAccess::resolution(*controller)->sourceID(ItemIdentity{anchorIdentity});
+    const auto sourceID = probeSourceID(*controller, anchorIdentity);
     if (!sourceID || points.empty()) {
         return nothingDriven();
     }

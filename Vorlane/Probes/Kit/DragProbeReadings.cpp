@@ -1,0 +1,174 @@
+// What the drag probes read off a fixture bar.
+#include "Vorlane/Probes/Kit/DragProbeReadings.h"
+
+#include "Engine/Model/ContextKey.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+
+namespace vorlane::probes {
+
+namespace {
+
+std::vector<std::shared_ptr<BoxItemView>> barItemViews(const BarController& controller) {
+    const auto render = BarControllerProbeAccess::programRender(controller);
+    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+}
+
+bool isVertical(const BarController& controller) {
+    return controller.edge().orientation == Orientation::vertical;
+}
+
+std::string integerText(std::int64_t value) {
+    return std::to_string(value);
+}
+
+} // namespace
+
+std::vector<ItemIdentity>
+orderAlongMainAxis(const std::vector<std::pair<ItemIdentity, platform::Rect>>& frames,
+                   bool vertical) {
+    auto sorted = frames;
+    std::stable_sort(sorted.begin(), sorted.end(), [vertical](const auto& a, const auto& b) {
+        return (vertical ? a.second.minY() : a.second.minX()) <
+               (vertical ? b.second.minY() : b.second.minX());
+    });
+    std::vector<ItemIdentity> order;
+    for (auto& [identity, frame] : sorted) {
+        order.push_back(std::move(identity));
+    }
+    return order;
+}
+
+platform::Point dragPointOfFrame(const platform::Rect& frame, bool vertical) {
+    if (vertical) {
+        return {frame.midX(), frame.minY() + 0.5 * frame.size.height};
+    }
+    return {frame.minX() + 0.5 * frame.size.width, frame.midY()};
+}
+
+MemberSurfaceState memberSurfaceStateOf(const std::vector<ProbeMemberSurfaces::Surface>& surfaces,
+                                        const std::string& member) {
+    MemberSurfaceState state;
+    const auto own = std::find_if(surfaces.begin(), surfaces.end(),
+                                  [&](const auto& surface) { return surface.identity == member; });
+    state.isMember = own != surfaces.end();
+    state.suppressed = state.isMember && own->isHidden;
+    state.otherHidden =
+        static_cast<int>(std::count_if(surfaces.begin(), surfaces.end(), [&](const auto& surface) {
+            return surface.isHidden && !(state.isMember && surface.identity == member);
+        }));
+    return state;
+}
+
+std::vector<ItemIdentity> renderedOrder(const BarController& controller) {
+    platform::assertMainThread("renderedOrder");
+    std::vector<std::pair<ItemIdentity, platform::Rect>> frames;
+    for (const auto& view : barItemViews(controller)) {
+        frames.emplace_back(view->identity(), view->frame());
+    }
+    return orderAlongMainAxis(frames, isVertical(controller));
+}
+
+std::shared_ptr<BoxItemView> probeItemView(const BarController& controller,
+                                           const std::string& identity) {
+    platform::assertMainThread("probeItemView");
+    for (const auto& view : barItemViews(controller)) {
+        if (view->identity().token == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+platform::Point itemCenter(const BoxItemView& view, const BarController& controller) {
+    return dragPointOfFrame(view.frame(), isVertical(controller));
+}
+
+MemberSurfaceState memberSurfaceState(const BarController& controller, const std::string& group,
+                                      const std::string& member) {
+    platform::assertMainThread("memberSurfaceState");
+    const auto view = probeItemView(controller, group);
+    if (!view) {
+        return {};
+    }
+    return memberSurfaceStateOf(ProbeMemberSurfaces::memberSurfaces(*view), member);
+}
+
+std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,
+                                                  const std::string& sourceID,
+                                                  const std::string& identity) {
+    platform::assertMainThread("probeGlobalPlacement");
+    return BarControllerProbeAccess::overrides(controller)
+        .placement(sourceID, ItemIdentity{identity}, ContextKey{});
+}
+
+std::map<std::string, std::vector<std::string>>
+membersByGroupToken(const std::vector<UserGroupRecord>& records) {
+    std::map<std::string, std::vector<std::string>> members;
+    for (const auto& record : records) {
+        auto& tokens = members[record.identityToken];
+        for (const auto& member : record.memberIdentities) {
+            tokens.push_back(member.token);
+        }
+    }
+    return members;
+}
+
+std::string groupDescription(const std::string& token, const std::vector<ItemIdentity>& members) {
+    std::string text = token + ":";
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        text += (index ? "," : "") + members[index].token;
+    }
+    return text;
+}
+
+std::string identityListText(const std::vector<ItemIdentity>& identities) {
+    std::vector<std::string> tokens;
+    for (const auto& identity : identities) {
+        tokens.push_back(identity.token);
+    }
+    return quotedList(tokens);
+}
+
+std::string truthText(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string truthListText(const std::vector<bool>& values) {
+    std::string text = "[";
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        text += (index ? ", " : "") + truthText(values[index]);
+    }
+    return text + "]";
+}
+
+std::string placementText(const std::optional<ItemPlacement>& placement) {
+    if (!placement) {
+        return "nil";
+    }
+    struct Text {
+        std::string operator()(const ItemPlacement::Index& c) const {
+            return "index(" + integerText(c.position) + ")";
+        }
+        std::string operator()(const ItemPlacement::After& c) const {
+            return "after(\"" + c.identity.token + "\")";
+        }
+        std::string operator()(const ItemPlacement::Before& c) const {
+            return "before(\"" + c.identity.token + "\")";
+        }
+        std::string operator()(const ItemPlacement::Pinned& c) const {
+            return "pinned(" + integerText(c.ordinal) + ")";
+        }
+        std::string operator()(const ItemPlacement::Start&) const { return "start"; }
+        std::string operator()(const ItemPlacement::End&) const { return "end"; }
+    };
+    return placement->visit(Text{});
+}
+
+} // namespace vorlane::probes
