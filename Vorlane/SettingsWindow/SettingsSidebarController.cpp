@@ -38,14 +38,20 @@ struct SettingsSidebarController::Window {
 namespace {
 
 // The window's top view: Tab and Shift-Tab follow the window's own links where the focused view
-// has one, and the toolkit's order elsewhere.
+// has one, and the toolkit's order elsewhere. The pages' loop is linked again first, so a page
+// shown since the last Tab is in it.
 class SettingsWindowView final : public QWidget {
 public:
-    explicit SettingsWindowView(std::shared_ptr<const SettingsKeyViewLoop> loop)
+    explicit SettingsWindowView(std::shared_ptr<SettingsKeyViewLoop> loop)
         : loop_(std::move(loop)) {}
+
+    void setContent(QWidget* content) { content_ = content; }
 
 protected:
     bool focusNextPrevChild(bool next) override {
+        if (content_) {
+            loop_->recalculate(*content_);
+        }
         if (QWidget* current = focusWidget()) {
             if (QWidget* target = loop_->target(*current, next)) {
                 target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -56,7 +62,8 @@ protected:
     }
 
 private:
-    std::shared_ptr<const SettingsKeyViewLoop> loop_;
+    std::shared_ptr<SettingsKeyViewLoop> loop_;
+    QPointer<QWidget> content_;
 };
 
 } // namespace
@@ -72,7 +79,8 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
       shown_(std::make_unique<Shown>()) {
     platform::assertMainThread("SettingsSidebarController");
     auto& w = *window_;
-    w.window = new SettingsWindowView(keyViewLoop_);
+    auto* windowView = new SettingsWindowView(keyViewLoop_);
+    w.window = windowView;
     w.window->setObjectName(QStringLiteral("settings.window"));
     w.window->setWindowTitle(QString::fromLatin1(windowTitle));
     w.window->setMinimumSize(minimumWidth, minimumHeight);
@@ -104,6 +112,7 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     w.split->setStretchFactor(0, 0);
     w.split->setStretchFactor(1, 1);
     layout->addWidget(w.split, 1);
+    windowView->setContent(w.split);
     recalculateKeyViewLoop();
 }
 

@@ -4,6 +4,7 @@
 #include "Vorlane/Controller/SettingsStepActions.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,26 @@ TEST_F(SettingsStepActionsTest, WithoutAPreviewTheHistoryActionsChangeNothing) {
     actions.stepHistoryBack();
     executor.runUntilIdle();
     EXPECT_EQ(effects(), std::vector<std::string>{});
+}
+
+TEST_F(SettingsStepActionsTest, WithoutAPreviewTheRetainedVersionsOnDiskDecideTheWayBack) {
+    const auto actions = makeSettingsStepActions(controller);
+    EXPECT_EQ(actions.historyStatusRead(), HistoryStepPresentation::unavailable())
+        << "an empty index gives nothing to step to";
+    std::vector<HistoryEntry> minted;
+    for (int variant = 1; variant <= 3; ++variant) {
+        HistoryMintOptions options;
+        options.now = test_support::utc(2025, 3, 1, 10, 0, variant);
+        const auto config = test_support::historyConfig(variant);
+        const auto report = history->mint(test_support::envelopeBytes(config), config, options);
+        ASSERT_TRUE(report.entry());
+        minted.push_back(*report.entry());
+    }
+    EXPECT_EQ(actions.historyStatusRead(), (HistoryStepPresentation{true, false, false}));
+    trace->clear();
+    // The first step back from the live configuration shows the newest version.
+    actions.stepHistoryBack();
+    EXPECT_EQ(effects(), std::vector<std::string>{"preset.preview " + minted.back().id});
 }
 
 TEST_F(SettingsStepActionsTest, AReadRightAfterAStepBackStillShowsTheStackBeforeIt) {

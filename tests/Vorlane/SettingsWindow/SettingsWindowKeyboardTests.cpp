@@ -84,6 +84,28 @@ TEST_F(SettingsWindowKeyboardTest, TheStepButtonsLoopBetweenThemselvesOutsideThe
     EXPECT_EQ(controller->firstResponder(), &back);
 }
 
+TEST_F(SettingsWindowKeyboardTest, TabReachesAViewAPageBroughtAfterTheLoopWasLinked) {
+    int backs = 0;
+    const auto controller = window(bothWays(&backs));
+    controller->recalculateKeyViewLoop();
+    const auto before = keyViewChain(controller->keyViewLoop(), controller->contentView());
+    ASSERT_FALSE(before.empty());
+    auto* field = new QLineEdit(&controller->contentView());
+    field->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(controller->makeFirstResponder(*before.front()));
+    bool reached = false;
+    for (std::size_t i = 0; i <= before.size() && !reached; ++i) {
+        QWidget* focused = controller->firstResponder();
+        ASSERT_NE(focused, nullptr);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused, &tab);
+        reached = controller->firstResponder() == field;
+    }
+    EXPECT_TRUE(reached) << "the pages' loop is linked again at each Tab";
+    EXPECT_NE(controller->firstResponder(), &controller->stepHeader().stepBackButton());
+}
+
 TEST_F(SettingsWindowKeyboardTest, ADisabledButtonTakesNoFocusAndTabSkipsIt) {
     int backs = 0;
     auto steps = bothWays(&backs);

@@ -1,7 +1,9 @@
 // The settings step control probe's judgements over hand-made readings: the free combinations it
 // steps to, and each criterion's pass condition and detail at the edges where a faulty header or
 // stack would slip through.
+#include "Vorlane/Probes/StepHistory/SettingsStepPlacementProbeCriteria.h"
 #include "Vorlane/Probes/StepHistory/SettingsStepProbeCriteria.h"
+#include "Vorlane/Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
 
 #include "Platform/UI/Events.h"
 
