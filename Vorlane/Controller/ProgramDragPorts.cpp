@@ -4,6 +4,7 @@
 #include "Engine/Model/ContextKey.h"
 #include "Sources/Files/FileUrl.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/MemberViews.h"
 
 #include <algorithm>
 
@@ -202,11 +203,14 @@ void ProgramDragHosting::resyncDraggedVisibility() {
     if (!render) {
         return;
     }
-    // The dragged item stands out of the bar at once; the next pass places the rest.
+    // The dragged item stands out of the bar at once; the next pass places the rest. A member
+    // dragged out of its group leaves its cell at once too: a drag that changes nothing (a
+    // member hovering its own group) runs no pass that would hide it.
     const auto summary = render->dependencies().inputRouter->dragRenderSummary();
     if (!summary || !summary->hiddenIdentity) {
         return;
     }
+    MemberViews::updateMemberViewVisibility(*render);
     for (const auto& view : render->itemViews()) {
         if (view->identity() == *summary->hiddenIdentity) {
             view->setHidden(true);
