@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemMotion.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace vorlane {
@@ -28,6 +30,10 @@ namespace {
 // The layer keys under which a view's frame and alpha glide.
 constexpr const char* frameAnimationKey = "frame";
 constexpr const char* alphaAnimationKey = "opacity";
+
+// The planted fault of the motion step: a released item glides from its old frame instead of
+// from where it was let go.
+constexpr std::string_view motionIgnoresSettleOriginsFault = "motion-ignores-settle-origins";
 
 std::shared_ptr<BoxItemView> firstView(const RenderCoordinator& coordinator,
                                        const ItemIdentity& identity) {
@@ -223,7 +229,9 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     records.noteDuration(duration);
 
     const FrameMotionPolicy::Frames dropOrigins =
-        summary ? summary->settleOrigins : FrameMotionPolicy::Frames{};
+        summary && !platform::plantedFault(motionIgnoresSettleOriginsFault)
+            ? summary->settleOrigins
+            : FrameMotionPolicy::Frames{};
     const bool reduceMotion = platform::SystemAppearance::shared().reduceMotion();
     auto& shown = PlacementState::of(coordinator).shownFrames_;
     const auto decisions = FrameMotionPolicy::decisions(shown, frames, dropOrigins,
