@@ -9,9 +9,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/DisplayPower.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
-#include "Vorlane/Input/BarDragDestinationView.h"
-#include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/DragProbeGeometry.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
@@ -36,45 +35,27 @@ platform::Task<bool> nothingDriven() {
     co_return false;
 }
 
-platform::Task<bool> drive(std::shared_ptr<BarController> controller, DroppedItemRef ref,
-                           std::string anchorIdentity, std::vector<platform::Point> points,
-                           bool drop, platform::Executor* executor) {
-    const auto bar = std::move(controller);
-    const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    const auto destination = BarControllerProbeAccess::dragDestination(*bar);
-    const std::vector<std::string> files;
-    const std::vector<std::string> urls;
-    const std::vector<DroppedItemRef> refs{ref};
-    if (router) {
-        router->dragSession().itemDragAnchorIdentity = ItemIdentity{anchorIdentity};
-        const auto frame = draggedItemFrame(*bar, ref.identity.token);
-        router->dragImageSize =
-            frame ? std::optional<platform::Size>(frame->size) : std::optional<platform::Size>();
-    }
-    if (destination && destination->onDragEnter) {
-        destination->onDragEnter(files, refs, urls, points.front());
-    }
+platform::Task<bool> drive(DropTargetDrag drag, std::vector<platform::Point> points, bool drop,
+                           platform::Executor* executor) {
+    const auto steps = std::move(drag);
+    steps.holdAnchor();
+    steps.holdImageSize();
+    steps.enter(points.front());
     co_await probePause(*executor, dragStepPause);
     for (std::size_t index = 1; index < points.size(); ++index) {
-        if (destination && destination->onDragMove) {
-            destination->onDragMove(files, refs, urls, points[index]);
-        }
+        steps.move(points[index]);
         co_await probePause(*executor, dragStepPause);
     }
     const auto last = points.back();
     bool taken = false;
     if (drop) {
-        taken = destination && destination->onDrop && destination->onDrop(files, refs, urls, last);
-    } else if (destination && destination->onDragExit) {
-        destination->onDragExit();
+        taken = steps.drop(last);
+    } else {
+        steps.exit();
     }
-    if (destination && destination->onDragEnd) {
-        destination->onDragEnd(last);
-    }
-    if (router) {
-        router->dragSession().itemDragAnchorIdentity.reset();
-        router->dragImageSize.reset();
-    }
+    steps.end(last);
+    steps.releaseAnchor();
+    steps.releaseImageSize();
     co_await probePause(*executor, dragStepPause);
     co_return taken;
 }
@@ -135,17 +116,12 @@ platform::Task<bool> simulateBarDrag(std::shared_ptr<BarController> controller,
                                      std::vector<platform::Point> points, bool drop,
                                      platform::Executor& executor) {
     platform::assertMainThread("simulateBarDrag");
-    if (!controller) {
+    auto drag = DropTargetDrag::of(std::move(controller), std::move(anchorIdentity),
+                                   std::move(draggedIdentity));
+    if (!drag || points.empty()) {
         return nothingDriven();
     }
-    const auto sourceID =
-        BarControllerProbeAccess::resolution(*controller)->sourceID(ItemIdentity{anchorIdentity});
-    if (!sourceID || points.empty()) {
-        return nothingDriven();
-    }
-    DroppedItemRef ref{*sourceID, ItemIdentity{std::move(draggedIdentity)}};
-    return drive(std::move(controller), std::move(ref), std::move(anchorIdentity),
-                 std::move(points), drop, &executor);
+    return drive(std::move(*drag), std::move(points), drop, &executor);
 }
 
 std::vector<ProbeMemberSurfaces::Surface>
