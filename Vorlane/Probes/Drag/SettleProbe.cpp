@@ -85,16 +85,6 @@ std::string identityOf(std::string_view name) {
     return "probe.drag." + std::string(name);
 }
 
-// A fresh, empty list of glide starts for the identity.
-void armGlides(MotionRecords& records, const ItemIdentity& identity) {
-    records.unwatchMoveOrigins(identity);
-    records.watchMoveOrigins(identity);
-}
-
-std::vector<platform::Rect> glidesOf(const MotionRecords& records, const ItemIdentity& identity) {
-    return records.watchedMoveOrigins(identity).value_or(std::vector<platform::Rect>{});
-}
-
 platform::Task<void> runFrame(ProbeRun run) {
     ProbeReport report(run.output);
     const std::string frame = run.frame.value_or("");
@@ -130,7 +120,7 @@ platform::Task<void> runFrame(ProbeRun run) {
     if (back) {
         const auto inside = probeAxisPoint(probeMainEnd(cFrame, vertical) - 4, cross, vertical);
         const auto away = probeAxisPoint(probeMainEnd(cFrame, vertical) + 400, cross, vertical);
-        armGlides(motion, dragged);
+        armProbeGlideStarts(a);
         std::vector<platform::Point> points{start, inside, away};
         (void)co_await simulateBarDrag(bar, a, a, std::move(points), false, *run.executor);
         SettleBackReading reading;
@@ -139,7 +129,7 @@ platform::Task<void> runFrame(ProbeRun run) {
             found != decisions.end()) {
             reading.neighbour = found->second;
         }
-        reading.glides = glidesOf(motion, dragged);
+        reading.glides = probeGlideStarts(a);
         reading.expected = probeRectCentredOn(away, aFrame.size);
         finishDragProbe(report, run.output, frame, settleBackPassed(reading),
                         settleBackDetail(reading), bar);
@@ -151,7 +141,7 @@ platform::Task<void> runFrame(ProbeRun run) {
     const auto gap = probeAxisPoint(gapMain, cross, vertical);
     motion.resetMoveDecisionCount(dragged);
     if (frame == settleOriginFrame) {
-        armGlides(motion, dragged);
+        armProbeGlideStarts(a);
     }
     std::vector<platform::Point> points{start, gap};
     (void)co_await simulateBarDrag(bar, a, a, std::move(points), true, *run.executor);
@@ -162,7 +152,7 @@ platform::Task<void> runFrame(ProbeRun run) {
         co_return;
     }
     SettleOriginReading reading;
-    reading.glides = glidesOf(motion, dragged);
+    reading.glides = probeGlideStarts(a);
     reading.release = probeRectCentredOn(gap, aFrame.size);
     reading.preDragSlot = aFrame;
     if (reading.glides.empty()) {

@@ -11,6 +11,7 @@
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Render/MotionRecords.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -138,6 +139,19 @@ int probeVisibleRenderCount(const BarController& bar, std::string_view identity)
 bool probeDragMachineActive(const BarController& bar) {
     const auto router = BarControllerProbeAccess::programInputRouter(bar);
     return router && router->dragSession().machine.isActive();
+}
+
+void armProbeGlideStarts(const std::string& identity) {
+    auto& records = MotionRecords::shared();
+    const ItemIdentity armed{identity};
+    records.unwatchMoveOrigins(armed);
+    records.watchMoveOrigins(armed);
+}
+
+std::vector<platform::Rect> probeGlideStarts(const std::string& identity) {
+    return MotionRecords::shared()
+        .watchedMoveOrigins(ItemIdentity{identity})
+        .value_or(std::vector<platform::Rect>{});
 }
 
 std::optional<DropTargetDrag> DropTargetDrag::of(std::shared_ptr<BarController> bar,

@@ -82,6 +82,14 @@ int probeVisibleRenderCount(const BarController& bar, std::string_view identity)
 // Whether the bar's drag machine is in any state but idle.
 bool probeDragMachineActive(const BarController& bar);
 
+// ---- The motion records ----
+
+// Arms the identity's list of glide starts afresh, empty, so only the glides after this call
+// are read back; its other records stay as the passes wrote them.
+void armProbeGlideStarts(const std::string& identity);
+// The glide starts recorded for an armed identity since it was armed; empty for any other.
+std::vector<platform::Rect> probeGlideStarts(const std::string& identity);
+
 // ---- Driving a drag by hand ----
 
 // A drag of one bar item through the bar's drop target, step by step, as the window server would

@@ -3,6 +3,8 @@
 // centres swap their coordinates on a side edge; the texts the verdicts print.
 #include "Vorlane/Probes/Kit/DragProbeGeometry.h"
 
+#include "Vorlane/Render/MotionRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -57,6 +59,28 @@ TEST(DragProbeGeometry, VerdictTexts) {
     EXPECT_EQ(probeOneDecimalRect(rect(1.26, -2, 58, 44.04)), "(1.3,-2.0,58.0,44.0)");
     EXPECT_EQ(probeOneDecimal(std::numeric_limits<double>::infinity()), "inf");
     EXPECT_EQ(probeOneDecimal(std::numeric_limits<double>::quiet_NaN()), "inf");
+}
+
+TEST(DragProbeGeometry, ArmingTheGlideStartsKeepsOnlyTheGlidesAfterIt) {
+    const std::string armed = "probe.drag.armed-glides";
+    const std::string other = "probe.drag.unarmed-glides";
+    auto& records = MotionRecords::shared();
+    const auto glide = [&](double x) {
+        std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion> decisions;
+        decisions.emplace(ItemIdentity{armed}, FrameMotionPolicy::Motion::move(rect(x, 0, 5, 5)));
+        decisions.emplace(ItemIdentity{other}, FrameMotionPolicy::Motion::move(rect(x, 0, 5, 5)));
+        records.noteDecisions(decisions);
+    };
+    armProbeGlideStarts(armed);
+    glide(1);
+    ASSERT_EQ(probeGlideStarts(armed).size(), 1u);
+    // Arming again drops what the earlier passes recorded.
+    armProbeGlideStarts(armed);
+    EXPECT_TRUE(probeGlideStarts(armed).empty());
+    glide(2);
+    EXPECT_EQ(probeGlideStarts(armed), (std::vector<platform::Rect>{rect(2, 0, 5, 5)}));
+    EXPECT_TRUE(probeGlideStarts(other).empty());
+    records.unwatchMoveOrigins(ItemIdentity{armed});
 }
 
 } // namespace
