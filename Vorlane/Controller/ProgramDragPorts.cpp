@@ -203,20 +203,20 @@ void ProgramDragHosting::resyncDraggedVisibility() {
     if (!render) {
         return;
     }
-    // The dragged item stands out of the bar at once; the next pass places the rest. A member
-    // dragged out of its group leaves its cell at once too: a drag that changes nothing (a
-    // member hovering its own group) runs no pass that would hide it.
+    // The dragged item stands out of the bar at once; the next pass places the rest.
     const auto summary = render->dependencies().inputRouter->dragRenderSummary();
     if (!summary || !summary->hiddenIdentity) {
         return;
     }
-    MemberViews::updateMemberViewVisibility(*render);
     for (const auto& view : render->itemViews()) {
         if (view->identity() == *summary->hiddenIdentity) {
             view->setHidden(true);
             return;
         }
     }
+    // A member dragged from its group stands out of the group's view at once too, even when the
+    // drag changes nothing that would bring a pass.
+    MemberViews::updateMemberViewVisibility(*render);
 }
 
 void ProgramDragHosting::endSettleFlight() {
