@@ -1,6 +1,7 @@
 // Replaying drag steps on a draft of the bar's arrangement.
 #include "Sources/Composition/DragDraft.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ namespace {
 std::size_t clampedSlot(std::int64_t value, std::size_t upper) {
     return static_cast<std::size_t>(
         platform::clampToBand(value, std::int64_t{0}, static_cast<std::int64_t>(upper)));
+}
+
+// The least number of members a group keeps; one under the planted fault.
+std::size_t memberFloorInForce() {
+    return platform::plantedFault(DragDraft::memberFloorOfOneFault) ? 1 : DragDraft::memberFloor;
 }
 
 } // namespace
@@ -132,7 +138,7 @@ bool DragDraft::isGroupEntry(const ItemIdentity& identity) const {
 
 void DragDraft::dissolve(std::size_t index, std::vector<ItemIdentity> members) {
     std::string token = order[index].as<Entry::Group>()->token;
-    if (members.size() >= memberFloor) {
+    if (members.size() >= memberFloorInForce()) {
         order[index] = Entry::group(std::move(token), std::move(members));
     } else if (members.size() == 1) {
         order[index] = Entry::item(std::move(members.front()));
@@ -176,7 +182,7 @@ void DragDraft::detach(const ItemIdentity& identity) {
             remaining.push_back(member);
         }
     }
-    if (remaining.size() < memberFloor) {
+    if (remaining.size() < memberFloorInForce()) {
         inheritHint(token, remaining);
     }
     dissolve(*index, std::move(remaining));
@@ -244,7 +250,7 @@ void DragDraft::leave(const ItemIdentity& member, std::int64_t toTopLevelOrdinal
         }
         if (index != *groupIndex) {
             rebuilt.push_back(order[index]);
-        } else if (remaining.size() >= memberFloor) {
+        } else if (remaining.size() >= memberFloorInForce()) {
             rebuilt.push_back(Entry::group(token, remaining));
         } else if (remaining.size() == 1) {
             rebuilt.push_back(Entry::item(remaining.front()));

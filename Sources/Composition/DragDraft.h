@@ -68,6 +68,8 @@ struct DragDraft {
     };
 
     static constexpr std::size_t memberFloor = 2;
+    // The planted fault that lets a group of one member stand.
+    static constexpr std::string_view memberFloorOfOneFault = "drag-draft-member-floor-one";
 
     std::vector<Entry> order;
     // The item source each identity belonged to when the drag began; placements are written under

@@ -2,8 +2,10 @@
 // dissolutions it leaves, and change announcements.
 #include "Sources/Composition/UserGroupStore.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Composition/DragDraft.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,7 +69,9 @@ std::shared_ptr<platform::Disposable> UserGroupStore::onChange(Handler handler) 
 
 void UserGroupStore::apply(std::vector<UserGroupRecord>& roster, const UserGroupRecord& record) {
     const std::vector<ItemIdentity> members = distinct(record.memberIdentities);
-    if (members.size() < memberFloor) {
+    const std::size_t floor =
+        platform::plantedFault(DragDraft::memberFloorOfOneFault) ? 1 : memberFloor;
+    if (members.size() < floor) {
         std::erase_if(roster, [&](const UserGroupRecord& existing) {
             return existing.identityToken == record.identityToken;
         });

@@ -3,13 +3,22 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace vorlane::input {
+
+namespace {
+
+// The planted fault that keeps the dragged item's own view on show for the whole drag.
+constexpr std::string_view draggedViewShownFault = "drag-leaves-dragged-view-shown";
+
+} // namespace
 
 bool ItemViewFacts::vends(std::string_view key) const {
     for (const auto& each : capabilityKeys) {
@@ -179,7 +188,11 @@ std::optional<DragRenderPlan> InputRouter::dragRenderSummary() const {
     if (!phase) {
         return std::nullopt;
     }
-    return DragComposer::plan(*phase);
+    auto plan = DragComposer::plan(*phase);
+    if (platform::plantedFault(draggedViewShownFault)) {
+        plan.hiddenIdentity.reset();
+    }
+    return plan;
 }
 
 // ---- Shared helpers ----

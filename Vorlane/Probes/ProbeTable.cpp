@@ -34,7 +34,12 @@
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
+#include "Vorlane/Probes/Drag/GroupLifecycleProbe.h"
 #include "Vorlane/Probes/Drag/RealGestureProbe.h"
+#include "Vorlane/Probes/Drag/RenderCountProbe.h"
+#include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
+#include "Vorlane/Probes/Drag/SettleProbe.h"
+#include "Vorlane/Probes/Drag/ViewReuseProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -387,12 +392,17 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {122, "VORLANE_PROBE_MEMBER_HOST", set, 0, task, {"MEMBER-HOST"}},
         {123, "VORLANE_PROBE_MEMBER_FLIP", frame, 14, task, {"MEMBER-FLIP"}},
         {124, "VORLANE_PROBE_MEMBER_PARITY", frame, 15, task, {"MEMBER-PARITY"}},
-        {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG"}},
+        {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG", &runGroupLifecycleProbe}},
         {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT", &runDragDraftLifecycleProbe}},
         {127, "VORLANE_PROBE_ESCAPE_DURING_DRAG", set, 0, task, {"ESCAPE-DURING-DRAG"}},
         {128, "VORLANE_PROBE_SPLICE", set, 0, task, {"SPLICE", &runDragSpliceProbe}},
-        {129, "VORLANE_PROBE_RENDER_COUNT", frame, 19, task, {"RENDER-COUNT"}},
-        {130, "VORLANE_PROBE_SETTLE", frame, 21, task, {"SETTLE"}},
+        {129,
+         "VORLANE_PROBE_RENDER_COUNT",
+         frame,
+         19,
+         task,
+         {"RENDER-COUNT", &runRenderCountProbe}},
+        {130, "VORLANE_PROBE_SETTLE", frame, 21, task, {"SETTLE", &runSettleProbe}},
         {131, "VORLANE_PROBE_SETTLE_FLIGHT", frame, 22, task, {"SETTLE-FLIGHT"}},
         {132,
          "VORLANE_PROBE_SPACE_DITHER",
@@ -407,8 +417,13 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"QUIT-DURING-DRAG", &runDragQuitDuringDragProbe}},
         {134, "VORLANE_PROBE_CROSS_GROUP_EXIT", frame, 2, task, {"CROSS-GROUP-EXIT"}},
-        {135, "VORLANE_PROBE_RENDER_INVARIANT", frame, 20, task, {"RENDER-INVARIANT"}},
-        {136, "VORLANE_PROBE_VIEW_REUSE", frame, 24, task, {"VIEW-REUSE"}},
+        {135,
+         "VORLANE_PROBE_RENDER_INVARIANT",
+         frame,
+         20,
+         task,
+         {"RENDER-INVARIANT", &runRenderInvariantProbe}},
+        {136, "VORLANE_PROBE_VIEW_REUSE", frame, 24, task, {"VIEW-REUSE", &runViewReuseProbe}},
         {137,
          "VORLANE_PROBE_SYNC_TIMELINE",
          frame,

@@ -2,6 +2,7 @@
 #include "Vorlane/Render/RenderPass.h"
 
 #include "Engine/Geometry/IndicatorStyles.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Common/IdentityGrammar.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -20,6 +23,18 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault that keys the views by their place in the bar as well, so a view is found
+// again only where it stood.
+constexpr std::string_view viewKeyFollowsPositionFault = "render-view-key-follows-position";
+
+// What a view is found again by in the next pass: its identity.
+std::string reuseKey(const std::string& identity, std::size_t position) {
+    if (platform::plantedFault(viewKeyFollowsPositionFault)) {
+        return identity + "@" + std::to_string(position);
+    }
+    return identity;
+}
 
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
@@ -165,8 +180,9 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
     std::unordered_map<std::string, std::shared_ptr<BoxItemView>> reuse;
     if (state.constructionKey_ && *state.constructionKey_ == key) {
-        for (const auto& view : state.views_) {
-            reuse.emplace(view->identity().token, view);
+        for (std::size_t position = 0; position < state.views_.size(); ++position) {
+            const auto& view = state.views_[position];
+            reuse.emplace(reuseKey(view->identity().token, position), view);
         }
     }
     state.constructionKey_ = std::move(key);
@@ -199,7 +215,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
             continue;
         }
         std::shared_ptr<BoxItemView> view;
-        if (const auto found = reuse.find(item.identity.token);
+        if (const auto found = reuse.find(reuseKey(item.identity.token, i));
             found != reuse.end() && !reused.contains(found->second.get())) {
             view = found->second;
             view->setHidden(false);

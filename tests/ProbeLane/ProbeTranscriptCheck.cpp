@@ -219,8 +219,18 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 1> verdictFindings{{
+constexpr std::array<VerdictFindings, 10> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
+    // The drag probes' frames: the line's readings follow the frame's name.
+    {"OK CREATE-ABORT ", " materialized="},
+    {"OK MEMBER-FLOOR ", " groupGone="},
+    {"OK DISSOLVE-1 ", " order=["},
+    {"OK SETTLE-1 ", " moveCount="},
+    {"OK SETTLE-2 ", " decision="},
+    {"OK SETTLE-ORIGIN-1 ", " from=("},
+    {"OK RINV-1 ", " reorder="},
+    {"OK GHOST-1 ", " viewCount="},
+    {"OK REUSE-1 ", " persisting="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

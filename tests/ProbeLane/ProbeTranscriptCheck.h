@@ -39,7 +39,7 @@ struct ProbeExpectation {
 //   probe: its sweep's first overlap; the badge destinations probe: its
 //   "BADGES: registeredPanes=" census line; a final line that carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
-//   OK lines with their pictures);
+//   OK lines with their pictures, the one-line verdicts with their readings);
 // - the status, the final line and the required line are the expected ones.
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

@@ -54,17 +54,6 @@ std::string number(double value) {
     return platform::formatDouble(value);
 }
 
-std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const std::string& identity) {
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
-        for (const auto& view : render->itemViews()) {
-            if (view->identity().token == identity) {
-                return view;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // The view that follows `identity`'s along the bar; null when it is the last or not shown.
 std::shared_ptr<BoxItemView> viewAfter(const BarController& bar, const std::string& identity) {
     const auto order = probeBarOrder(bar);
@@ -72,7 +61,7 @@ std::shared_ptr<BoxItemView> viewAfter(const BarController& bar, const std::stri
     if (found == order.end() || std::next(found) == order.end()) {
         return nullptr;
     }
-    return topLevelView(bar, *std::next(found));
+    return probeFirstItemView(bar, *std::next(found));
 }
 
 std::vector<std::string> storedOrder(const BarController& bar) {
@@ -121,9 +110,9 @@ platform::Task<Fixture> buildFixture(platform::Executor* executor) {
     fixture.bar = co_await makeFusedProbeBarController(
         probeWindowsOf(records), probeSpaceOf("probe.space", records), executor);
     if (fixture.bar) {
-        fixture.x = topLevelView(*fixture.bar, fusedGroupIdentity("x"));
-        fixture.z = topLevelView(*fixture.bar, fusedGroupIdentity("z"));
-        fixture.w = topLevelView(*fixture.bar, fusedGroupIdentity("w"));
+        fixture.x = probeFirstItemView(*fixture.bar, fusedGroupIdentity("x"));
+        fixture.z = probeFirstItemView(*fixture.bar, fusedGroupIdentity("z"));
+        fixture.w = probeFirstItemView(*fixture.bar, fusedGroupIdentity("w"));
     }
     co_return fixture;
 }
@@ -136,7 +125,8 @@ std::optional<platform::Point> releasePoint(const BarController& bar, const BoxI
     }
     const bool side = bar.edge().orientation == Orientation::vertical;
     const auto frame = z.frame();
-    return probeBarPoint(bar, *end + releasePastTheEnd, side ? frame.midX() : frame.midY());
+    return probeAxisPoint(*end + releasePastTheEnd, side ? frame.midX() : frame.midY(),
+                          probeBarIsVertical(bar));
 }
 
 platform::Task<void> fusedLeg(ProbeRun run) {
@@ -163,7 +153,7 @@ platform::Task<void> fusedLeg(ProbeRun run) {
         co_return;
     }
     const auto slot = fixture.x->frame();
-    const auto start = probeBarCentre(*bar, slot);
+    const auto start = probeViewCentre(slot, probeBarIsVertical(*bar));
     const auto expected = centredOn(*release, slot.size);
     const ItemIdentity group = fixture.x->identity();
     MotionRecords::shared().resetMoveDecisionCount(group);
@@ -236,7 +226,7 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
         co_return;
     }
     const auto slot = fixture.x->frame();
-    const auto start = probeBarCentre(*bar, slot);
+    const auto start = probeViewCentre(slot, probeBarIsVertical(*bar));
     const auto release = releasePoint(*bar, *fixture.z);
     if (!release) {
         report.failEarly(rebuildTag, "no rendered item to release past", stop);
@@ -314,15 +304,15 @@ platform::Task<void> realLeg(ProbeRun run) {
     const auto slot = fixture.x->frame();
     const auto zFrame = fixture.z->frame();
     const auto start =
-        probeBarPoint(*bar, bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + grabOffset,
-                      side ? slot.midX() : slot.midY());
+        probeAxisPoint(bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + grabOffset,
+                       side ? slot.midX() : slot.midY(), probeBarIsVertical(*bar));
     // Into the gap after z, past every group between x and z: w where the bar keeps the
     // windows' order, whatever follows z where it does not.
     const double zEnd = bar->mainAxisMin(zFrame) + bar->mainAxisLength(zFrame);
     const auto after = viewAfter(*bar, fixture.z->identity().token);
     const double gapEnd = after ? bar->mainAxisMin(after->frame()) : zEnd + 2 * releaseGapFallback;
-    const auto release =
-        probeBarPoint(*bar, (zEnd + gapEnd) / 2, side ? zFrame.midX() : zFrame.midY());
+    const auto release = probeAxisPoint((zEnd + gapEnd) / 2, side ? zFrame.midX() : zFrame.midY(),
+                                        probeBarIsVertical(*bar));
     const auto mappedStart = pixelAlignedBarPoint(*container, start, *screens);
     const auto mappedRelease = pixelAlignedBarPoint(*container, release, *screens);
     if (!mappedStart || !mappedRelease) {

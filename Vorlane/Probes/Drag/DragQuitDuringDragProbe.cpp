@@ -19,17 +19,6 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view tag = "QUIT-1";
 
-std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const ItemIdentity& identity) {
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
-        for (const auto& view : render->itemViews()) {
-            if (view->identity() == identity) {
-                return view;
-            }
-        }
-    }
-    return nullptr;
-}
-
 const char* text(bool value) {
     return value ? "true" : "false";
 }
@@ -46,8 +35,9 @@ platform::Task<void> run(ProbeRun run) {
         report.failEarly(tag, "fixture items did not render");
         co_return;
     }
-    const auto view = topLevelView(*bar, a.identity);
-    const auto start = view ? probeBarCentre(*bar, view->frame()) : platform::Point{};
+    const auto view = probeFirstItemView(*bar, a.identity.token);
+    const auto start =
+        view ? probeViewCentre(view->frame(), probeBarIsVertical(*bar)) : platform::Point{};
     auto drag = view ? ProbeBarDrag::enter(bar, a.identity.token, start) : std::nullopt;
     if (!drag) {
         report.failEarly(tag, "fixture items did not render", probeBarStopper(bar));
@@ -59,13 +49,13 @@ platform::Task<void> run(ProbeRun run) {
     std::erase_if(windows->windows,
                   [&](const WindowInfo& window) { return window.identity == w.identity; });
     co_await refreshProbeBarUnlessDragging(bar);
-    const bool renderedMidDrag = topLevelView(*bar, w.identity) != nullptr;
+    const bool renderedMidDrag = probeFirstItemView(*bar, w.identity.token) != nullptr;
 
     drag->exit();
     drag->end(start);
     co_await probePause(*run.executor, 150ms);
     // No refresh of the probe's own: the drag's end brings the bar up to date by itself.
-    const bool goneAfterEnd = topLevelView(*bar, w.identity) == nullptr;
+    const bool goneAfterEnd = probeFirstItemView(*bar, w.identity.token) == nullptr;
 
     const bool passed = dragActive && renderedMidDrag && goneAfterEnd;
     const std::string detail = std::string("dragActive=") + text(dragActive) +

@@ -25,17 +25,6 @@ constexpr double durationTolerance = 0.001;
 // The reorder leg's target lies this far past the target view's end along the main axis.
 constexpr double pastTheEnd = 8.0;
 
-std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const std::string& identity) {
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
-        for (const auto& view : render->itemViews()) {
-            if (view->identity().token == identity) {
-                return view;
-            }
-        }
-    }
-    return nullptr;
-}
-
 std::vector<double> durationsSoFar() {
     const auto& log = MotionRecords::shared().motionDurationLog();
     return {log.begin(), log.end()};
@@ -48,25 +37,25 @@ enum class Leg { join, reorder };
 platform::Task<std::vector<double>> recordLeg(std::shared_ptr<BarController> bar,
                                               platform::Executor* executor, std::string dragged,
                                               std::string target, Leg leg) {
-    const auto draggedView = topLevelView(*bar, dragged);
-    const auto targetView = topLevelView(*bar, target);
+    const auto draggedView = probeFirstItemView(*bar, dragged);
+    const auto targetView = probeFirstItemView(*bar, target);
     if (!draggedView || !targetView) {
         co_return std::vector<double>{};
     }
-    const auto start = probeBarCentre(*bar, draggedView->frame());
+    const auto start = probeViewCentre(draggedView->frame(), probeBarIsVertical(*bar));
     auto drag = ProbeBarDrag::enter(bar, dragged, start);
     if (!drag) {
         co_return std::vector<double>{};
     }
     co_await probePause(*executor, 150ms);
     const auto frame = targetView->frame();
-    const auto centre = probeBarCentre(*bar, frame);
+    const auto centre = probeViewCentre(frame, probeBarIsVertical(*bar));
     const bool side = bar->edge().orientation == Orientation::vertical;
     const auto point =
         leg == Leg::join
             ? centre
-            : probeBarPoint(*bar, bar->mainAxisMin(frame) + bar->mainAxisLength(frame) + pastTheEnd,
-                            side ? centre.x : centre.y);
+            : probeAxisPoint(bar->mainAxisMin(frame) + bar->mainAxisLength(frame) + pastTheEnd,
+                             side ? centre.x : centre.y, probeBarIsVertical(*bar));
     MotionRecords::shared().clearMotionDurationLog();
     drag->move(point);
     if (leg == Leg::join) {

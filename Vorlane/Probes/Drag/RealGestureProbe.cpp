@@ -36,21 +36,6 @@ const char* text(bool value) {
     return value ? "true" : "false";
 }
 
-std::string oneDecimal(double value) {
-    return platform::formatFixed(value, 1);
-}
-
-std::shared_ptr<BoxItemView> topLevelView(const BarController& bar, const ItemIdentity& identity) {
-    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
-        for (const auto& view : render->itemViews()) {
-            if (view->identity() == identity) {
-                return view;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // The stored order with the fixture's common prefix taken off each identity.
 std::vector<std::string> shortOrder(const BarController& bar) {
     std::vector<std::string> order;
@@ -110,9 +95,9 @@ platform::Task<void> run(ProbeRun run) {
     }
     co_await probePause(*run.executor, 800ms);
 
-    const auto aView = topLevelView(*bar, a.identity);
-    const auto cView = topLevelView(*bar, c.identity);
-    const auto dView = topLevelView(*bar, d.identity);
+    const auto aView = probeFirstItemView(*bar, a.identity.token);
+    const auto cView = probeFirstItemView(*bar, c.identity.token);
+    const auto dView = probeFirstItemView(*bar, d.identity.token);
     const auto container = aView ? aView->superview() : nullptr;
     if (!aView || !cView || !dView || !container) {
         report.failEarly(frame, "fixture did not render", stop);
@@ -124,8 +109,8 @@ platform::Task<void> run(ProbeRun run) {
     const auto dFrame = dView->frame();
     const double cross = side ? cFrame.midX() : cFrame.midY();
     const auto intendedStart =
-        probeBarPoint(*bar, bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + grabOffset,
-                      side ? slot.midX() : slot.midY());
+        probeAxisPoint(bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + grabOffset,
+                       side ? slot.midX() : slot.midY(), probeBarIsVertical(*bar));
     const double targetMain =
         shortLeg
             ? bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + shortTravel
@@ -133,8 +118,8 @@ platform::Task<void> run(ProbeRun run) {
                   2;
     const auto screens = ProbeBarStage::program().screens;
     const auto mappedStart = pixelAlignedBarPoint(*container, intendedStart, *screens);
-    const auto mappedTarget =
-        pixelAlignedBarPoint(*container, probeBarPoint(*bar, targetMain, cross), *screens);
+    const auto mappedTarget = pixelAlignedBarPoint(
+        *container, probeAxisPoint(targetMain, cross, probeBarIsVertical(*bar)), *screens);
     if (!mappedStart || !mappedTarget) {
         report.failEarly(frame, "could not map to display space", stop);
         co_return;
@@ -168,7 +153,8 @@ platform::Task<void> run(ProbeRun run) {
     const double travelled =
         pointerAfter ? std::abs(along(*bar, *pointerAfter) - along(*bar, screenStart)) : 0.0;
     if (gestureUnderDelivered(planned, travelled)) {
-        report.failEarly(frame, underDeliveredDetail(oneDecimal(travelled), oneDecimal(planned)),
+        report.failEarly(frame,
+                         underDeliveredDetail(probeOneDecimal(travelled), probeOneDecimal(planned)),
                          stop);
         co_return;
     }
@@ -191,8 +177,8 @@ platform::Task<void> run(ProbeRun run) {
     if (glides.empty()) {
         report.failEarly(frame,
                          "reordered but no glide recorded, order=" + order +
-                             " glides=0 expectedRelease=" + formatProbeRect(expected) +
-                             " preDragSlot=" + formatProbeRect(slot),
+                             " glides=0 expectedRelease=" + probeOneDecimalRect(expected) +
+                             " preDragSlot=" + probeOneDecimalRect(slot),
                          stop);
         co_return;
     }
@@ -208,10 +194,10 @@ platform::Task<void> run(ProbeRun run) {
     const bool passed =
         dx <= glideTolerance && dy <= glideTolerance && glides.size() == 1 && held && sourceEnded;
     const std::string detail =
-        "from=" + formatProbeRect(first) + " release=" + formatProbeRect(expected) +
-        " preDragSlot=" + formatProbeRect(slot) + " delta=(" + oneDecimal(dx) + "," +
-        oneDecimal(dy) + ") glides=" + std::to_string(glides.size()) +
-        " delivered=" + oneDecimal(travelled) + "pt startedAtPreDragSlot=" + text(atSlot) +
+        "from=" + probeOneDecimalRect(first) + " release=" + probeOneDecimalRect(expected) +
+        " preDragSlot=" + probeOneDecimalRect(slot) + " delta=(" + probeOneDecimal(dx) + "," +
+        probeOneDecimal(dy) + ") glides=" + std::to_string(glides.size()) +
+        " delivered=" + probeOneDecimal(travelled) + "pt startedAtPreDragSlot=" + text(atSlot) +
         " order=" + order + " cfg=" + (held ? "held" : "MUTATED") +
         " unmeasured=slideBack(no system slide-back on this platform) dragSourceEnded=" +
         text(sourceEnded);
@@ -220,12 +206,6 @@ platform::Task<void> run(ProbeRun run) {
 }
 
 } // namespace
-
-std::string formatProbeRect(const platform::Rect& rect) {
-    const platform::Rect standard = rect.standardized();
-    return "(" + oneDecimal(standard.origin.x) + "," + oneDecimal(standard.origin.y) + "," +
-           oneDecimal(standard.size.width) + "," + oneDecimal(standard.size.height) + ")";
-}
 
 bool gestureUnderDelivered(double planned, double travelled) {
     return planned >= deliveryFloor ? travelled < deliveryFloor : travelled < planned;

@@ -16,9 +16,6 @@ namespace vorlane::probes {
 inline constexpr std::string_view realGestureUnmeasuredReason =
     "a real HID drag is delivered at screen coordinates over a visible bar";
 
-// "(x,y,width,height)", each with one decimal.
-std::string formatProbeRect(const platform::Rect& rect);
-
 // A gesture that reached the pointer too short: under 20 points when at least 20 were planned,
 // else short of the plan.
 bool gestureUnderDelivered(double planned, double travelled);

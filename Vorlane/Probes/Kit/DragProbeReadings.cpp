@@ -1,12 +1,14 @@
 // What the drag probes read off a fixture bar.
 #include "Vorlane/Probes/Kit/DragProbeReadings.h"
 
+#include "Vorlane/Probes/Kit/DragProbeGeometry.h"
+
 #include "Engine/Model/ContextKey.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
+#include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -14,15 +16,6 @@
 namespace vorlane::probes {
 
 namespace {
-
-std::vector<std::shared_ptr<BoxItemView>> barItemViews(const BarController& controller) {
-    const auto render = BarControllerProbeAccess::programRender(controller);
-    return render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
-}
-
-bool isVertical(const BarController& controller) {
-    return controller.edge().orientation == Orientation::vertical;
-}
 
 std::string integerText(std::int64_t value) {
     return std::to_string(value);
@@ -33,23 +26,19 @@ std::string integerText(std::int64_t value) {
 std::vector<ItemIdentity>
 orderAlongMainAxis(const std::vector<std::pair<ItemIdentity, platform::Rect>>& frames,
                    bool vertical) {
-    auto sorted = frames;
-    std::stable_sort(sorted.begin(), sorted.end(), [vertical](const auto& a, const auto& b) {
-        return (vertical ? a.second.minY() : a.second.minX()) <
-               (vertical ? b.second.minY() : b.second.minX());
-    });
+    std::vector<ProbeViewFrame> views;
+    for (const auto& [identity, frame] : frames) {
+        views.push_back({identity.token, frame, false});
+    }
     std::vector<ItemIdentity> order;
-    for (auto& [identity, frame] : sorted) {
-        order.push_back(std::move(identity));
+    for (auto& token : probeBarOrderOf(views, vertical)) {
+        order.push_back(ItemIdentity{std::move(token)});
     }
     return order;
 }
 
 platform::Point dragPointOfFrame(const platform::Rect& frame, bool vertical) {
-    if (vertical) {
-        return {frame.midX(), frame.minY() + 0.5 * frame.size.height};
-    }
-    return {frame.minX() + 0.5 * frame.size.width, frame.midY()};
+    return probeViewCentre(frame, vertical);
 }
 
 MemberSurfaceState memberSurfaceStateOf(const std::vector<ProbeMemberSurfaces::Surface>& surfaces,
@@ -68,26 +57,20 @@ MemberSurfaceState memberSurfaceStateOf(const std::vector<ProbeMemberSurfaces::S
 
 std::vector<ItemIdentity> renderedOrder(const BarController& controller) {
     platform::assertMainThread("renderedOrder");
-    std::vector<std::pair<ItemIdentity, platform::Rect>> frames;
-    for (const auto& view : barItemViews(controller)) {
-        frames.emplace_back(view->identity(), view->frame());
+    std::vector<ItemIdentity> order;
+    for (auto& token : probeBarOrder(controller)) {
+        order.push_back(ItemIdentity{std::move(token)});
     }
-    return orderAlongMainAxis(frames, isVertical(controller));
+    return order;
 }
 
 std::shared_ptr<BoxItemView> probeItemView(const BarController& controller,
                                            const std::string& identity) {
-    platform::assertMainThread("probeItemView");
-    for (const auto& view : barItemViews(controller)) {
-        if (view->identity().token == identity) {
-            return view;
-        }
-    }
-    return nullptr;
+    return probeFirstItemView(controller, identity);
 }
 
 platform::Point itemCenter(const BoxItemView& view, const BarController& controller) {
-    return dragPointOfFrame(view.frame(), isVertical(controller));
+    return probeViewCentre(view.frame(), probeBarIsVertical(controller));
 }
 
 MemberSurfaceState memberSurfaceState(const BarController& controller, const std::string& group,
@@ -133,7 +116,7 @@ std::string identityListText(const std::vector<ItemIdentity>& identities) {
     for (const auto& identity : identities) {
         tokens.push_back(identity.token);
     }
-    return quotedList(tokens);
+    return quotedTexts(tokens);
 }
 
 std::string truthText(bool value) {

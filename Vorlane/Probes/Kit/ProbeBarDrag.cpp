@@ -72,33 +72,4 @@ bool ProbeBarDrag::machineActive() const {
     return router && router->dragSession().machine.isActive();
 }
 
-std::vector<std::string> probeBarOrder(const BarController& bar) {
-    platform::assertMainThread("probeBarOrder");
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (!render) {
-        return {};
-    }
-    auto views = render->itemViews();
-    std::ranges::stable_sort(views, [&](const auto& a, const auto& b) {
-        return bar.mainAxisMin(a->frame()) < bar.mainAxisMin(b->frame());
-    });
-    std::vector<std::string> order;
-    order.reserve(views.size());
-    for (const auto& view : views) {
-        order.push_back(view->identity().token);
-    }
-    return order;
-}
-
-platform::Point probeBarCentre(const BarController& bar, const platform::Rect& frame) {
-    const bool side = bar.edge().orientation == Orientation::vertical;
-    return probeBarPoint(bar, bar.mainAxisMin(frame) + 0.5 * bar.mainAxisLength(frame),
-                         side ? frame.midX() : frame.midY());
-}
-
-platform::Point probeBarPoint(const BarController& bar, double main, double cross) {
-    return bar.edge().orientation == Orientation::vertical ? platform::Point{cross, main}
-                                                           : platform::Point{main, cross};
-}
-
 } // namespace vorlane::probes

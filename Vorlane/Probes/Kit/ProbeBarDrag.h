@@ -6,6 +6,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeDriving.h"
+#include "Vorlane/Probes/Kit/DragProbeGeometry.h"
 
 #include <memory>
 #include <optional>
@@ -49,15 +50,5 @@ private:
     mutable ProbeDragDriver driver_;
     bool ended_ = false;
 };
-
-// The identities of the bar's top-level item views sorted by the main-axis minimum of their
-// frames (y on a side edge, x otherwise), ties in the stored order.
-std::vector<std::string> probeBarOrder(const BarController& bar);
-
-// The centre of a frame as the bar sees it: main-axis minimum plus half the main-axis length,
-// the frame's middle across the bar.
-platform::Point probeBarCentre(const BarController& bar, const platform::Rect& frame);
-// A point given on the bar's axes: (main, cross) on a horizontal bar, (cross, main) on a side.
-platform::Point probeBarPoint(const BarController& bar, double main, double cross);
 
 } // namespace vorlane::probes

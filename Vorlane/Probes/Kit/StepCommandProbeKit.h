@@ -33,7 +33,6 @@ std::string stepBackTargetText(const SettingsStepHeaderControls& header);
 // The spoken name of the step-back button; empty without one.
 std::string stepBackSpokenName(const SettingsStepHeaderControls& header);
 
-
 // Pins the identity `token` at 0 for the grouping source everywhere, then makes it the source's
 // one added member there (replacing what the membership held; earlier placements stay).
 void seedGroupingMember(const std::string& token, OverrideStore& overrides,

@@ -4,6 +4,7 @@
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
 #include "Vorlane/Probes/Drag/RealGestureProbe.h"
+#include "Vorlane/Probes/Kit/DragProbeGeometry.h"
 #include "Vorlane/Probes/Kit/RealPointerGesture.h"
 
 #include <gtest/gtest.h>
@@ -102,9 +103,9 @@ TEST(RealGestureCheckTest, AGestureIsUnderDeliveredBelowTwentyPointsOrBelowAShor
         SCOPED_TRACE(std::to_string(c.planned) + " " + std::to_string(c.travelled));
         EXPECT_EQ(gestureUnderDelivered(c.planned, c.travelled), c.under);
     }
-    EXPECT_EQ(formatProbeRect(platform::Rect{{12, 12.25}, {58, 44}}), "(12.0,12.2,58.0,44.0)");
+    EXPECT_EQ(probeOneDecimalRect(platform::Rect{{12, 12.25}, {58, 44}}), "(12.0,12.2,58.0,44.0)");
     // A negative size is written as the same area, standardized.
-    EXPECT_EQ(formatProbeRect(platform::Rect{{70, 12}, {-58, 44}}), "(12.0,12.0,58.0,44.0)");
+    EXPECT_EQ(probeOneDecimalRect(platform::Rect{{70, 12}, {-58, 44}}), "(12.0,12.0,58.0,44.0)");
 }
 
 TEST(RealPointerGestureTest, ADragPressesNudgesTowardTheEndStepsEvenlyAndReleasesThere) {
