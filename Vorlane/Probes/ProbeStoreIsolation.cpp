@@ -27,6 +27,27 @@ bool& isolationOff() {
     return off;
 }
 
+std::optional<UserStoreLocations>& recordedLocations() {
+    static std::optional<UserStoreLocations> recorded;
+    return recorded;
+}
+
+// Each row's location in force now, taken before this isolation redirects anything.
+UserStoreLocations userStoreLocations(const std::vector<ProbeStoreRow>& rows) {
+    UserStoreLocations locations;
+    for (const auto& row : rows) {
+        if (!row.location) {
+            continue;
+        }
+        if (row.entryName == "config.vorlanepreset") {
+            locations.configuration = row.location();
+        } else if (row.entryName == "state.json") {
+            locations.barState = row.location();
+        }
+    }
+    return locations;
+}
+
 // What exists of the path resolved (links included), the rest normalised, without a trailing
 // separator.
 fs::path resolved(const fs::path& path) {
@@ -167,6 +188,7 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     if (!isProbeLaunch(inputs.launch) || probeStoreIsolationOff()) {
         return result;
     }
+    recordedLocations() = userStoreLocations(inputs.rows);
     fs::path root;
     bool owned = false;
     std::error_code error;
@@ -248,6 +270,10 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     result.outcome = ProbeIsolation::Outcome::isolated;
     result.root = root;
     return result;
+}
+
+std::optional<UserStoreLocations> recordedUserStoreLocations() {
+    return recordedLocations();
 }
 
 ProbeIsolationInputs programIsolationInputs(const ProbeLaunch& launch) {

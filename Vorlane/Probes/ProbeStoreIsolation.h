@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,19 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs);
 // Failures are ignored. Rows whose store is already redirected are skipped.
 void seedProbeStoreRoot(const std::filesystem::path& root, const std::vector<ProbeStoreRow>& rows,
                         bool owned);
+
+// Where the user's own configuration and bar-state files lay when a launch's isolation began,
+// before any store was pointed into the scratch root or at the file VORLANE_CONFIG_OVERRIDE_PATH
+// names. A probe that promises to leave the user's files alone reads them there, read-only.
+struct UserStoreLocations {
+    std::filesystem::path configuration;
+    std::filesystem::path barState;
+    bool operator==(const UserStoreLocations&) const = default;
+};
+
+// The locations the latest isolated launch recorded; none before one (or outside a probe
+// launch). Main thread only.
+std::optional<UserStoreLocations> recordedUserStoreLocations();
 
 // The inputs of this program's launch: its stores, the system's temporary folder, the real
 // folders of the user (support folder, installed support folder, user defaults, data folder's

@@ -57,6 +57,8 @@
 #include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsUndoLiveProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsUndoVisualProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
 #include "Vorlane/Probes/Stores/AssetSchemeServingProbe.h"
@@ -678,14 +680,15 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
     static const std::array<LiveProbeHookRow, 13> hooks = {{
         {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
-        {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE"}},
+        {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE"}},
         {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},
         {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE"}},
-        {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL"}},
-        {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK", {"UNDO-RELAUNCH-CHECK"}},
+        {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},
+        {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK",
+         {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},
         {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW"}},
         {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
         {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},

@@ -7,6 +7,7 @@
 #include "Hosting/Settings/SectionOrderEdit.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
 #include "Hosting/Settings/SettingsRowCatalog.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -201,6 +202,9 @@ void SettingsCoordinator::undo() {
     }
     notifyHistoryChange();
     applyStep(*command, command->backward);
+    if (platform::plantedFault("settings-undo-writes-configuration")) {
+        scheduleSave();
+    }
 }
 
 void SettingsCoordinator::redo() {

@@ -212,6 +212,26 @@ TEST_F(ProbeStoreIsolationTest, TheConfigurationTheLaunchNamesStaysWhereItIs) {
     }
 }
 
+// The user's files stay where they were recorded, even once the configuration is pointed at
+// the file the launch names and every other store into the root.
+TEST_F(ProbeStoreIsolationTest, TheUsersLocationsAreRecordedBeforeAnyRedirection) {
+    const fs::path given = elsewhere.path() / "given.vorlanepreset";
+    const auto result = isolateProbeLaunchStores(inputs(
+        {{"VORLANE_PROBE_DAMAGED_STORE", ""}, {"VORLANE_CONFIG_OVERRIDE_PATH", given.string()}}));
+    ASSERT_EQ(result.outcome, ProbeIsolation::Outcome::isolated);
+    const auto recorded = recordedUserStoreLocations();
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->configuration, userPath / "config.vorlanepreset");
+    EXPECT_EQ(recorded->barState, userPath / "state.json");
+
+    // A later isolation records where the stores point then: here, a launch that kept its
+    // redirections from the first.
+    const auto again = isolateProbeLaunchStores(inputs({{"VORLANE_PROBE_DAMAGED_STORE", ""}}));
+    ASSERT_EQ(again.outcome, ProbeIsolation::Outcome::isolated);
+    EXPECT_EQ(recordedUserStoreLocations()->configuration, given);
+    EXPECT_EQ(recordedUserStoreLocations()->barState, result.root / "state.json");
+}
+
 TEST_F(ProbeStoreIsolationTest, EachDefaultRootIsANewPrivateFolder) {
     const auto first = isolateProbeLaunchStores(inputs({{"VORLANE_VERIFY", ""}}));
     for (auto& [name, slot] : overrides) {
