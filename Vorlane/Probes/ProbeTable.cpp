@@ -57,6 +57,8 @@
 #include "Vorlane/Probes/Rendering/CustomizeItemRenderProbe.h"
 #include "Vorlane/Probes/Rendering/DeclaredIconReachProbe.h"
 #include "Vorlane/Probes/Rendering/IndicatorHeightProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsKeymapProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsStepLiveProbe.h"
 #include "Vorlane/Probes/StepHistory/SettingsUndoLiveProbe.h"
 #include "Vorlane/Probes/StepHistory/SettingsUndoVisualProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
@@ -216,7 +218,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"APPLICATION-KEEP", &runApplicationKeepProbe}},
         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
-        {30, "VORLANE_PROBE_SETTINGS_KEYMAP", set, 0, task, {"SETTINGS-KEYMAP"}},
+        {30,
+         "VORLANE_PROBE_SETTINGS_KEYMAP",
+         set,
+         0,
+         task,
+         {"SETTINGS-KEYMAP", &runSettingsKeymapProbe}},
         {31, "VORLANE_PROBE_SETTINGS_WINDOW", set, 0, task, {"SETTINGS-WINDOW"}},
         {32, "VORLANE_PROBE_SETTINGS_STEP", set, 0, task, {"SETTINGS-STEP"}},
         {33,
@@ -681,7 +688,7 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
-        {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE"}},
+        {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},

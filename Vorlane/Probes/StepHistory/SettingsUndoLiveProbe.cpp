@@ -12,6 +12,7 @@
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Probes/StepHistory/LiveMaterialEdit.h"
 
 #include <chrono>
 #include <filesystem>
@@ -58,21 +59,20 @@ platform::Task<void> run(ProbeRun probe) {
     coordinator->applyChromeChange(extension, undoKey);
     const auto baseline = read(undoKey);
     report.criterion("settings-undo-live-baseline-seeded", baseline == undoLiveBaselineCombo,
-                     "value=" + undoLiveValueText(baseline));
+                     "value=" + nilText(baseline));
 
     coordinator->writeSetting(extension, undoKey, std::string(undoLiveEditCombo));
     co_await probePause(*probe.executor, settleWait);
     const auto edited = read(undoKey);
     report.criterion("settings-undo-live-edit-committed", edited == undoLiveEditCombo,
-                     "value=" + undoLiveValueText(edited));
+                     "value=" + nilText(edited));
     const auto afterEdit = ConfigStore::read(scratch);
 
     coordinator->undo();
     co_await probePause(*probe.executor, settleWait);
     const auto undone = read(undoKey);
     report.criterion("settings-undo-live-restores-prior-value", undone == baseline,
-                     "before=" + undoLiveValueText(baseline) +
-                         " after=" + undoLiveValueText(undone));
+                     "before=" + nilText(baseline) + " after=" + nilText(undone));
     const auto afterUndo = ConfigStore::read(scratch);
     report.criterion("settings-undo-live-writes-no-file", afterUndo == afterEdit);
 
@@ -80,7 +80,7 @@ platform::Task<void> run(ProbeRun probe) {
     co_await probePause(*probe.executor, settleWait);
     const auto redone = read(undoKey);
     report.criterion("settings-redo-live-restores-undone-value", redone == undoLiveEditCombo,
-                     "value=" + undoLiveValueText(redone));
+                     "value=" + nilText(redone));
     report.criterion("settings-redo-live-writes-no-file", ConfigStore::read(scratch) == afterUndo);
 
     coordinator->undo();
@@ -88,7 +88,7 @@ platform::Task<void> run(ProbeRun probe) {
 
     if (const auto held = read(freshKey)) {
         report.skipped(undoLiveFreshKeyCriterion,
-                       "the redo key already held a value: value=" + undoLiveValueText(held));
+                       "the redo key already held a value: value=" + nilText(held));
     } else {
         coordinator->writeSetting(extension, freshKey, std::string(undoLiveFreshKeyCombo));
         co_await probePause(*probe.executor, settleWait);
@@ -96,7 +96,7 @@ platform::Task<void> run(ProbeRun probe) {
         co_await probePause(*probe.executor, settleWait);
         const auto afterFreshUndo = read(freshKey);
         report.criterion(undoLiveFreshKeyCriterion, freshKeyUndoLeavesItUnset(afterFreshUndo),
-                         "value=" + undoLiveValueText(afterFreshUndo));
+                         "value=" + nilText(afterFreshUndo));
     }
 
     report.criterion("settings-undo-live-real-config-untouched",
@@ -112,10 +112,6 @@ platform::Task<void> run(ProbeRun probe) {
 }
 
 } // namespace
-
-std::string undoLiveValueText(const std::optional<std::string>& value) {
-    return value ? *value : std::string("nil");
-}
 
 bool freshKeyUndoLeavesItUnset(const std::optional<std::string>& afterUndo) {
     return !afterUndo.has_value();

@@ -21,9 +21,6 @@ inline constexpr std::string_view undoLiveFreshKeyCombo = "control+option+8";
 inline constexpr std::string_view undoLiveFreshKeyCriterion =
     "settings-undo-live-nil-before-left-at-committed-value";
 
-// A value as the check's details print it: the text, or "nil".
-std::string undoLiveValueText(const std::optional<std::string>& value);
-
 // The judgement of the key that held nothing before its first edit, read after that edit was
 // undone: it must hold nothing again.
 bool freshKeyUndoLeavesItUnset(const std::optional<std::string>& afterUndo);

@@ -13,7 +13,7 @@
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
-#include "Vorlane/Probes/StepHistory/SettingsUndoLiveProbe.h"
+#include "Vorlane/Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <chrono>
@@ -41,15 +41,6 @@ EvidenceFolder evidenceFolder(const ProbeLaunch& launch) {
     return {std::move(made.folder), std::move(made.refusal)};
 }
 
-std::optional<std::string> materialValue(const BarController& bar) {
-    const auto settings = BarControllerProbeAccess::settings(bar);
-    if (!settings) {
-        return std::nullopt;
-    }
-    return settings->reader(builtin::materials)
-        ->string(std::string(BundledMaterialExtension::materialConfigKey));
-}
-
 std::shared_ptr<BarController> runningBar(const ProbeRun& probe) {
     return probe.controller ? probe.controller->probedController() : nullptr;
 }
@@ -73,14 +64,14 @@ platform::Task<void> runVisual(ProbeRun probe) {
         captureFailed("before");
         co_return;
     }
-    const std::string target = undoVisualEditTarget(before);
+    const std::string target = materialEditTarget(before);
     coordinator->writeSetting(builtin::materials,
                               std::string(BundledMaterialExtension::materialConfigKey), target);
     co_await probePause(*probe.executor, applyWait);
     const auto committed = materialValue(*bar);
     const bool landed = committed == target;
     report.fact("PROBE settings-undo-visual-edit-committed: " +
-                std::string(landed ? "OK" : "FAIL") + " value=" + undoLiveValueText(committed));
+                std::string(landed ? "OK" : "FAIL") + " value=" + nilText(committed));
     if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "during", report)) {
         captureFailed("during");
         co_return;
@@ -91,7 +82,7 @@ platform::Task<void> runVisual(ProbeRun probe) {
     const bool restored = after == before;
     report.fact(
         "PROBE settings-undo-visual-undo-restores: " + std::string(restored ? "OK" : "FAIL") +
-        " before=" + undoLiveValueText(before) + " after=" + undoLiveValueText(after));
+        " before=" + nilText(before) + " after=" + nilText(after));
     if (!captureUndoVisual(*bar, folder.folder, folder.refusal, "after-undo", report)) {
         captureFailed("after-undo");
         co_return;
@@ -122,7 +113,7 @@ platform::Task<void> runRelaunch(ProbeRun probe) {
         co_return;
     }
     report.fact("PROBE settings-undo-relaunch-persisted-value: value=" +
-                undoLiveValueText(materialValue(*bar)));
+                nilText(materialValue(*bar)));
     report.fact("PROBE settings-undo-relaunch-canUndo: " +
                 std::string(coordinator->stepPresentation().canStepBack ? "true" : "false"));
     const auto folder = evidenceFolder(probe.launch);
@@ -138,13 +129,6 @@ platform::Task<void> runRelaunch(ProbeRun probe) {
 }
 
 } // namespace
-
-std::string undoVisualEditTarget(const std::optional<std::string>& before) {
-    if (before == BundledMaterialKey::solidSystem) {
-        return std::string(BundledMaterialKey::liquidGlass);
-    }
-    return std::string(BundledMaterialKey::solidSystem);
-}
 
 std::string undoVisualFileName(std::string_view tag) {
     return "undo-visual-" + std::string(tag) + ".png";

@@ -24,10 +24,6 @@ inline constexpr std::string_view undoVisualVariable = "VORLANE_PROBE_UNDO_VISUA
 inline constexpr std::string_view undoVisualFolderVariable = "VORLANE_PROBE_UNDO_VISUAL_DIR";
 inline constexpr std::string_view undoRelaunchCheckVariable = "VORLANE_PROBE_UNDO_RELAUNCH_CHECK";
 
-// The material the edit gives the bar: "solid-system", or "liquidGlass" when the material
-// already is "solid-system" (an edit to the same value would change nothing to undo).
-std::string undoVisualEditTarget(const std::optional<std::string>& before);
-
 // "undo-visual-" + tag + ".png".
 std::string undoVisualFileName(std::string_view tag);
 
