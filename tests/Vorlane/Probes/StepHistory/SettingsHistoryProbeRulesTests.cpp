@@ -106,7 +106,8 @@ TEST(KeymapDigitText, EachDigitKeyTypesItsDigitAndNoOtherKeyTypesAny) {
         const auto key = combo(std::string(1, digit));
         EXPECT_EQ(digitText(key.keyCode), std::string(1, digit));
     }
-    EXPECT_EQ(digitText(combo("a").keyCode), "");
+    EXPECT_EQ(digitText(0), "");
+    EXPECT_EQ(digitText(24), "");
     EXPECT_EQ(digitText(combo("left").keyCode), "");
 }
 
