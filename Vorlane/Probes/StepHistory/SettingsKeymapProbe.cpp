@@ -4,6 +4,7 @@
 #include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
 #include "Vorlane/Controller/BarController.h"
@@ -204,6 +205,7 @@ platform::Task<void> run(ProbeRun probe) {
                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
         }
         SettingsWindowDriving::makeKeyAndOrderFront(*window);
+        platform::activateApplication(true);
     }
     co_await probePause(*probe.executor, presentWait);
 
