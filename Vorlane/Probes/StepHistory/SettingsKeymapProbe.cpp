@@ -198,8 +198,10 @@ platform::Task<void> run(ProbeRun probe) {
         report.failEarly(tag, reason, probe.output.restoreStores);
     };
     if (window) {
-        window->stepHeader().applyPresentation();
-        if (!onscreen) {
+        if (onscreen) {
+            // Centred on its screen, as the program shows it.
+            window->present();
+        } else {
             SettingsWindowProbeReadings::showAt(
                 *window, platform::windowSystemOrigin(
                              platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
