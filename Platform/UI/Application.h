@@ -46,4 +46,11 @@ bool applicationIsActive();
 // toolkit platform); false before the application object exists.
 bool applicationDrawsOnXServer();
 
+// Makes the program the active application. With `bringAllWindowsForward`, every shown window of
+// the program's own (those registered as such, never the bar's panels) is raised first; the
+// window holding the keyboard focus keeps it and ends in front, or, when none holds it, the
+// last registered shown window takes it. Whether the window system lets the program be active
+// is the window system's to say (applicationIsActive tells). Main thread only.
+void activateApplication(bool bringAllWindowsForward);
+
 } // namespace vorlane::platform

@@ -2,6 +2,7 @@
 // step through the windows of the frontmost window's user group, and keyboard access to the bar.
 #include "Hosting/Interaction/GroupClickCycle.h"
 #include "Hosting/Interaction/KeyboardAccessPreference.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -53,6 +54,20 @@ void BarController::installKeymapMonitor() {
         return;
     }
     const std::weak_ptr<BarController> weak = weak_from_this();
+    if (platform::plantedFault("keymap-local-monitor-swallows-bare-keys")) {
+        // The fault of a monitor inside the program: a bound key with no modifier runs its
+        // command and never reaches the view that has the focus.
+        keymapMonitor_.push_back(platform::EventMonitors::shared().addLocalMonitor(
+            platform::eventMask(platform::EventType::keyDown),
+            [weak](const platform::Event& event) -> std::optional<platform::Event> {
+                const auto self = weak.lock();
+                if (self && (event.modifierFlags & KeyCombo::comboMask) == 0 &&
+                    self->handleKeymapKeyDown(event)) {
+                    return std::nullopt;
+                }
+                return event;
+            }));
+    }
     const auto deliver = [weak](const platform::Event& event) {
         platform::assertMainThread("BarController.keymapMonitor");
         if (const auto self = weak.lock()) {

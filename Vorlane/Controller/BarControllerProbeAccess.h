@@ -89,6 +89,11 @@ public:
     // is never started but whose settings panes must exist.
     static void loadBuiltInExtensions(BarController& bar) { bar.loadBuiltInExtensions(); }
     static void loadShortcutsExtension(BarController& bar) { bar.loadShortcutsExtension(); }
+    // Whether the key monitor outside the program's own windows (its claims or its global
+    // monitor) is installed.
+    static bool keymapMonitorInstalled(const BarController& bar) {
+        return !bar.keymapMonitor_.empty();
+    }
 };
 
 } // namespace vorlane

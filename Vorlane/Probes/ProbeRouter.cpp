@@ -227,7 +227,8 @@ bool ProbeRouter::runLaunchChain() {
     return true;
 }
 
-void ProbeRouter::startLiveHooks(std::shared_ptr<shell::BarControllerPort> controller) {
+void ProbeRouter::startLiveHooks(std::shared_ptr<shell::BarControllerPort> controller,
+                                 LiveSettingsVerbs settings) {
     platform::assertMainThread("ProbeRouter.startLiveHooks");
     for (const auto& hook : liveProbeHooks()) {
         if (!launch_.has(hook.variable)) {
@@ -235,6 +236,8 @@ void ProbeRouter::startLiveHooks(std::shared_ptr<shell::BarControllerPort> contr
         }
         auto run = runFor(hook.entry, std::nullopt);
         run.controller = controller;
+        run.openSettings = settings.openSettings;
+        run.settingsWindow = settings.settingsWindow;
         start(hook.entry, std::move(run), true);
     }
 }

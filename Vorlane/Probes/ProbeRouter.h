@@ -79,6 +79,13 @@ struct ProbeServices {
     std::shared_ptr<platform::ApplicationDirectory> applications;
 };
 
+// The application delegate's settings verbs as the hooks beside the running bar are handed
+// them (ProbeRun's openSettings and settingsWindow).
+struct LiveSettingsVerbs {
+    std::function<void()> openSettings;
+    std::function<std::shared_ptr<SettingsSidebarController>()> settingsWindow;
+};
+
 // Main thread only.
 class ProbeRouter final : public shell::ProbeRouterPort {
 public:
@@ -97,8 +104,9 @@ public:
     bool runLaunchChain();
 
     // The hooks beside the running bar: every hook whose variable is present starts its probe
-    // as a task, given the controller.
-    void startLiveHooks(std::shared_ptr<shell::BarControllerPort> controller);
+    // as a task, given the controller and the delegate's settings verbs.
+    void startLiveHooks(std::shared_ptr<shell::BarControllerPort> controller,
+                        LiveSettingsVerbs settings = {});
 
     const ProbeLaunch& launch() const { return launch_; }
 

@@ -264,6 +264,15 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     return result;
 }
 
+std::optional<UserStoreLocations> recordedUserStoreLocations() {
+    const auto configuration = storeLocationBeforeIsolation("config.vorlanepreset");
+    const auto barState = storeLocationBeforeIsolation("state.json");
+    if (!configuration || !barState) {
+        return std::nullopt;
+    }
+    return UserStoreLocations{*configuration, *barState};
+}
+
 std::optional<fs::path> storeLocationBeforeIsolation(std::string_view entryName) {
     for (const auto& [name, location] : locationsBeforeIsolation()) {
         if (name == entryName) {

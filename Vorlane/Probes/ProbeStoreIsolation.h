@@ -74,6 +74,20 @@ std::optional<std::filesystem::path> storeLocationBeforeIsolation(std::string_vi
 void seedProbeStoreRoot(const std::filesystem::path& root, const std::vector<ProbeStoreRow>& rows,
                         bool owned);
 
+// Where the user's own configuration and bar-state files lay when a launch's isolation began,
+// before any store was pointed into the scratch root (the configuration at the file
+// VORLANE_CONFIG_OVERRIDE_PATH names, when one is named). A probe that promises to leave the
+// user's files alone reads them there, read-only.
+struct UserStoreLocations {
+    std::filesystem::path configuration;
+    std::filesystem::path barState;
+    bool operator==(const UserStoreLocations&) const = default;
+};
+
+// The locations the latest isolated launch recorded (storeLocationBeforeIsolation of the two);
+// none before one (or outside a probe launch). Main thread only.
+std::optional<UserStoreLocations> recordedUserStoreLocations();
+
 // The inputs of this program's launch: its stores, the system's temporary folder, the real
 // folders of the user (support folder, installed support folder, user defaults, data folder's
 // trash, autostart folder) and a redirection that moves the support folder to the root and the

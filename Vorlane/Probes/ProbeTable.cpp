@@ -73,7 +73,11 @@
 #include "Vorlane/Probes/StepHistory/BarStepVisibilityProbe.h"
 #include "Vorlane/Probes/StepHistory/CustomizeLiveApplyProbe.h"
 #include "Vorlane/Probes/StepHistory/GestureHistoryBurstProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsKeymapProbe.h"
 #include "Vorlane/Probes/StepHistory/SettingsStepControlProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsStepLiveProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsUndoLiveProbe.h"
+#include "Vorlane/Probes/StepHistory/SettingsUndoVisualProbe.h"
 #include "Vorlane/Probes/StepHistory/StepCommandProbe.h"
 #include "Vorlane/Probes/Stores/AssetLibraryProbe.h"
 #include "Vorlane/Probes/Stores/AssetMetadataProbe.h"
@@ -232,7 +236,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"APPLICATION-KEEP", &runApplicationKeepProbe}},
         {28, "VORLANE_PROBE_SHORTCUT_CAPTURE", set, 0, task, {"SHORTCUT-CAPTURE"}},
         {29, "VORLANE_PROBE_SHIPPED_KEYMAP", set, 0, task, {"SHIPPED-KEYMAP"}},
-        {30, "VORLANE_PROBE_SETTINGS_KEYMAP", set, 0, task, {"SETTINGS-KEYMAP"}},
+        {30,
+         "VORLANE_PROBE_SETTINGS_KEYMAP",
+         set,
+         0,
+         task,
+         {"SETTINGS-KEYMAP", &runSettingsKeymapProbe}},
         {31, "VORLANE_PROBE_SETTINGS_WINDOW", set, 0, task, {"SETTINGS-WINDOW"}},
         {32,
          "VORLANE_PROBE_SETTINGS_STEP",
@@ -745,14 +754,15 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
     static const std::array<LiveProbeHookRow, 13> hooks = {{
         {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
-        {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE"}},
-        {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE"}},
+        {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
+        {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},
         {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE"}},
-        {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL"}},
-        {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK", {"UNDO-RELAUNCH-CHECK"}},
+        {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},
+        {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK",
+         {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},
         {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW"}},
         {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
         {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},

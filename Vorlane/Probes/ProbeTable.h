@@ -11,6 +11,7 @@
 #include "Vorlane/Probes/ProbeReport.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ class Executor;
 
 namespace vorlane::shell {
 class BarControllerPort;
+}
+
+namespace vorlane {
+class SettingsSidebarController;
 }
 
 namespace vorlane::probes {
@@ -43,6 +48,11 @@ struct ProbeRun {
     std::optional<std::string> frame;
     // The running bar, for the hooks that start beside it.
     std::shared_ptr<shell::BarControllerPort> controller;
+    // The application delegate's settings verbs, for the hooks beside the running bar: opening
+    // its settings window, and reading the window it holds (null when it holds none, or once
+    // it is gone). Empty where no delegate gives them.
+    std::function<void()> openSettings;
+    std::function<std::shared_ptr<SettingsSidebarController>()> settingsWindow;
 };
 
 // Runs one probe and ends the process with its status.

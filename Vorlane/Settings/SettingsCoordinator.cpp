@@ -205,6 +205,9 @@ void SettingsCoordinator::undo() {
     }
     notifyHistoryChange();
     applyStep(*command, command->backward);
+    if (platform::plantedFault("settings-undo-writes-configuration")) {
+        scheduleSave();
+    }
 }
 
 void SettingsCoordinator::redo() {

@@ -2,6 +2,7 @@
 
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/QtApplicationWindows.h"
 #include "Platform/UI/QtInput.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
@@ -30,6 +31,8 @@ struct SettingsSidebarController::Shown {
 
 struct SettingsSidebarController::Window {
     QPointer<QWidget> window;
+    // Among the program's own windows while it lives.
+    std::shared_ptr<platform::Disposable> registration;
     QWidget* header = nullptr;
     QHBoxLayout* headerLayout = nullptr;
     QSplitter* split = nullptr;
@@ -85,6 +88,7 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     w.window->setWindowTitle(QString::fromLatin1(windowTitle));
     w.window->setMinimumSize(minimumWidth, minimumHeight);
     w.window->resize(minimumWidth, minimumHeight);
+    w.registration = platform::registerApplicationWindow(*w.window);
     auto* layout = new QVBoxLayout(w.window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -164,6 +168,7 @@ SettingsSidebarController::~SettingsSidebarController() {
     // The window owns the panes' views; the panes let go of what their parents own. A list
     // ending with the window is reloaded no more.
     shown_->historyList = nullptr;
+    window_->registration->dispose();
     if (window_->window) {
         delete window_->window;
     }

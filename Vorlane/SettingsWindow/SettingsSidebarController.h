@@ -96,6 +96,8 @@ public:
     SettingsStepHeaderControls& stepHeader() const { return *stepHeader_; }
     DetailViewController& detail() const { return *detail_; }
     const std::optional<std::string>& currentEntryID() const { return currentEntryID_; }
+    // The host model the window shows.
+    const std::shared_ptr<const SettingsHostModel>& model() const { return model_; }
     // The program's actions; none for a window made over page access alone.
     const std::shared_ptr<const SettingsHostActions>& actions() const { return actions_; }
 

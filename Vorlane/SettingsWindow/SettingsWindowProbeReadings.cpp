@@ -106,7 +106,8 @@ std::optional<QtKeyPress> qtKeyPressFor(const KeyCombo& combo) {
 
 } // namespace
 
-std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo) {
+std::function<void()> keyPress(SettingsSidebarController& controller, const KeyCombo& combo,
+                               const std::string& text) {
     platform::assertMainThread("SettingsWindowProbeReadings::keyPress");
     QWindow* window = controller.window().windowHandle();
     const auto chosen = qtKeyPressFor(combo);
@@ -114,11 +115,12 @@ std::function<void()> keyPress(SettingsSidebarController& controller, const KeyC
         return nullptr;
     }
     const QPointer<QWindow> target(window);
-    return [target, key = chosen->key, modifiers = chosen->modifiers] {
+    return [target, key = chosen->key, modifiers = chosen->modifiers,
+            typed = QString::fromStdString(text)] {
         if (!target) {
             return;
         }
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, typed);
         QCoreApplication::sendEvent(target.data(), &press);
     };
 }

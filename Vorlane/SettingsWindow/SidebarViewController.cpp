@@ -29,6 +29,28 @@ namespace {
 
 constexpr int entryRole = Qt::UserRole;
 
+// The lists move their selection with the arrow keys whatever modifiers are held, which would
+// take the bar's own shortcuts (a step through the group's windows, a settings step) whenever a
+// list has the focus. A press with control, option or command held goes on up, untaken, to the
+// window, which offers it to the bar's keys; the lists keep the bare and shifted keys they use.
+class ChordsPassBy : public QObject {
+public:
+    explicit ChordsPassBy(QObject* list) : QObject(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent() || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto held = static_cast<QKeyEvent*>(event)->modifiers();
+        if (!(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            return false;
+        }
+        event->ignore();
+        return true;
+    }
+};
+
 QFont systemFont(double size) {
     QFont font = QApplication::font();
     font.setPointSizeF(size);
@@ -145,12 +167,15 @@ SidebarViewController::SidebarViewController(std::shared_ptr<const SettingsHostM
         v.outline->setCurrentItem(v.outline->topLevelItem(0));
     }
 
+    v.outline->installEventFilter(new ChordsPassBy(v.outline));
+
     v.results = new QListWidget;
     v.results->setObjectName(QStringLiteral("SearchResultColumn"));
     v.results->setAccessibleName(QStringLiteral("Search results"));
     v.results->setSelectionMode(QAbstractItemView::SingleSelection);
     v.results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v.results->setFrameShape(QFrame::NoFrame);
+    v.results->installEventFilter(new ChordsPassBy(v.results));
 
     v.panes = new QStackedWidget;
     v.panes->addWidget(v.outline);

@@ -129,8 +129,21 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             [probeLaunch] { return probes::programIsolationInputs(probeLaunch); }, true);
         deps.probeRouter = probeRouter;
         deps.launchProbeChain = [probeRouter] { return probeRouter->runLaunchChain(); };
-        deps.startLiveProbeHooks = [probeRouter](std::shared_ptr<shell::BarControllerPort> bar) {
-            probeRouter->startLiveHooks(std::move(bar));
+        // The delegate is made below, before it starts the hooks; its verbs hold it weakly.
+        deps.startLiveProbeHooks = [probeRouter,
+                                    &delegate](std::shared_ptr<shell::BarControllerPort> bar) {
+            const std::weak_ptr<shell::AppDelegate> weak = delegate;
+            probes::LiveSettingsVerbs settings;
+            settings.openSettings = [weak] {
+                if (const auto self = weak.lock()) {
+                    self->openSettings();
+                }
+            };
+            settings.settingsWindow = [weak]() -> std::shared_ptr<SettingsSidebarController> {
+                const auto self = weak.lock();
+                return self ? self->settingsWindow() : nullptr;
+            };
+            probeRouter->startLiveHooks(std::move(bar), std::move(settings));
         };
         deps.screens = std::make_shared<platform::QtScreens>();
         deps.workspace = desktop.services.workspace;

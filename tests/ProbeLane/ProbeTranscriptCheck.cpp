@@ -171,6 +171,16 @@ struct CriterionLine {
     std::string verdict;
 };
 
+// Criteria whose lines carry their detail after the verdict and a blank, without parentheses
+// (the undo visual probe's "PROBE settings-undo-visual-capture-before: OK path=..."), by the
+// start of the line.
+constexpr std::array<std::string_view, 1> bareDetailCriteria{{"PROBE settings-undo-visual-"}};
+
+bool takesBareDetail(std::string_view line) {
+    return std::any_of(bareDetailCriteria.begin(), bareDetailCriteria.end(),
+                       [line](std::string_view prefix) { return line.starts_with(prefix); });
+}
+
 // "PROBE <criterion>: <verdict>", then nothing or " (<detail>)".
 CriterionLine criterionOf(std::string_view line) {
     auto rest = line.substr(6);
@@ -189,7 +199,8 @@ CriterionLine criterionOf(std::string_view line) {
     }
     if (space != std::string_view::npos) {
         const auto detail = rest.substr(space);
-        if (!detail.starts_with(" (") || !detail.ends_with(")")) {
+        if ((!detail.starts_with(" (") || !detail.ends_with(")")) &&
+            !(takesBareDetail(line) && detail.size() > 1)) {
             return {};
         }
     }
@@ -256,20 +267,27 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 2> probeInformation{{
+constexpr std::array<ProbeInformation, 3> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
      {"PROBE gesture-history-burst-setup-steps-drained: ",
       "PROBE gesture-history-burst-rename-1-target: ",
       "PROBE gesture-history-burst-rename-2-target: "}},
+    // The relaunch check's readings, which it leaves to whoever compares the two launches.
+    {"UNDO-RELAUNCH-CHECK",
+     {"PROBE settings-undo-relaunch-persisted-value: value=",
+      "PROBE settings-undo-relaunch-canUndo: ",
+      {},
+      {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {
     return std::any_of(probeInformation.begin(), probeInformation.end(), [&](const auto& own) {
         const std::string tag(own.tag);
         if (!last.starts_with("OK " + tag + " ") && !last.starts_with("FAIL " + tag + " ") &&
-            !last.starts_with(tag + " PROBE: ")) {
+            !last.starts_with(tag + " PROBE: ") &&
+            !last.starts_with("UNMEASURED " + tag + " ")) {
             return false;
         }
         return std::any_of(own.prefixes.begin(), own.prefixes.end(), [&](std::string_view prefix) {

@@ -314,6 +314,28 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"EveryCriterionMeasuredAsRequired",
                        "PROBE a: OK\nPROBE b: SKIP (no proxy list)\nOK TAG-X [a=true]\n", 0,
                        expectingEveryCriterionMeasured(0, "OK TAG-X"), ""},
+        TranscriptCase{
+            "TheUndoVisualLinesCarryTheirDetailBare",
+            "PROBE settings-undo-visual-capture-before: OK path=/e/undo-visual-before.png\n"
+            "PROBE settings-undo-visual-edit-committed: FAIL value=nil\n"
+            "FAIL UNDO-VISUAL failed: settings-undo-visual-edit-committed\n",
+            1, expecting(1, "FAIL UNDO-VISUAL"), ""},
+        TranscriptCase{"AnotherProbesBareDetailIsRefused",
+                       "PROBE settings-undo-live-writes-no-file: OK value=nil\nOK DRAG held\n", 0,
+                       expecting(0, "OK DRAG"), "no verdict word", 2},
+        TranscriptCase{"AnUndoVisualVerdictWithNoDetailAfterTheBlank",
+                       "PROBE settings-undo-visual-capture-before: OK \nOK UNDO-VISUAL held\n", 0,
+                       expecting(0, "OK UNDO-VISUAL"), "no verdict word", 2},
+        TranscriptCase{"TheRelaunchReadingsBeforeItsUnmeasuredLine",
+                       "PROBE settings-undo-relaunch-persisted-value: value=liquidGlass\n"
+                       "PROBE settings-undo-relaunch-canUndo: false\n"
+                       "PROBE settings-undo-visual-capture-after-relaunch: OK path=/e/a.png\n"
+                       "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg reason=r\n",
+                       2, expecting(2, "UNMEASURED UNDO-RELAUNCH-CHECK"), ""},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheRelaunchReadings",
+                       "PROBE settings-undo-relaunch-canUndo: false\nPROBE a: OK\n"
+                       "OK DRAG every criterion held\n",
+                       0, expecting(0, "OK DRAG"), "no verdict word"},
         TranscriptCase{"CutOffLastLine", "PROBE a: OK\nOK DRAG every criterion held", 0,
                        expecting(0, "OK DRAG"), "line feed"}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });

@@ -222,6 +222,17 @@ TEST_F(ProbeStoreIsolationTest, TheUsersOwnPlacesAreKeptFromBeforeTheRedirection
         EXPECT_EQ(storeLocationBeforeIsolation(name), userPath / name) << name;
     }
     EXPECT_EQ(storeLocationBeforeIsolation("no-such-store"), std::nullopt);
+    const auto recorded = recordedUserStoreLocations();
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->configuration, given);
+    EXPECT_EQ(recorded->barState, userPath / "state.json");
+
+    // A later isolation records where the stores point then: here, a launch that kept its
+    // redirections from the first.
+    const auto again = isolateProbeLaunchStores(inputs({{"VORLANE_PROBE_DAMAGED_STORE", ""}}));
+    ASSERT_EQ(again.outcome, ProbeIsolation::Outcome::isolated);
+    EXPECT_EQ(recordedUserStoreLocations()->configuration, given);
+    EXPECT_EQ(recordedUserStoreLocations()->barState, result.root / "state.json");
 }
 
 TEST_F(ProbeStoreIsolationTest, EachDefaultRootIsANewPrivateFolder) {

@@ -153,6 +153,55 @@ TEST_F(SidebarViewControllerTest, KeysMoveBetweenFieldAndResultsAndOpenTheSelect
     EXPECT_FALSE(showsResults(sidebar));
 }
 
+// Counts the key presses that reach a widget, taking none.
+class KeyPressCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+// A press with control, option or command held belongs to the bar's shortcuts: the lists let it
+// go on up to the window, whose untaken presses the bar's keys are offered; bare arrows still
+// move their selection and stay theirs.
+TEST_F(SidebarViewControllerTest, ChordsGoByTheListsWhileBareArrowsMoveTheirSelection) {
+    QWidget window;
+    KeyPressCount reached;
+    window.installEventFilter(&reached);
+    SidebarViewController sidebar(model());
+    sidebar.view().setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* outline = static_cast<QTreeWidget*>(&sidebar.outline());
+    outline->setFocus();
+    auto* const first = outline->currentItem();
+    ASSERT_NE(first, nullptr);
+
+    int sent = 0;
+    for (const auto modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::KeyboardModifiers(Qt::MetaModifier),
+          Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier}) {
+        for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
+            QKeyEvent chord(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(outline, &chord);
+            ++sent;
+            EXPECT_EQ(outline->currentItem(), first) << key;
+        }
+    }
+    EXPECT_EQ(reached.count, sent);
+
+    press(*outline, Qt::Key_Down);
+    EXPECT_NE(outline->currentItem(), first);
+    EXPECT_EQ(reached.count, sent);
+}
+
 TEST_F(SidebarViewControllerTest, FittedWidthCoversTheWidestLabel) {
     SidebarViewController narrow(model());
     const int narrowWidth = narrow.fittingSidebarWidth();
