@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/Drag/DragApproachProbe.h"
 #include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
 #include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
@@ -413,7 +414,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          23,
          task,
          {"SYNC-TIMELINE", &runDragSyncTimelineProbe}},
-        {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH"}},
+        {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH", &runDragApproachProbe}},
         {139, "VORLANE_PROBE_RELEASE_BLINK", frame, 18, task, {"RELEASE-BLINK"}},
         {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},
         {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT"}},

@@ -1,0 +1,272 @@
+// The drag approach probe.
+#include "Vorlane/Probes/Drag/DragApproachProbe.h"
+
+#include "Engine/Configuration/ChromeRegistry.h"
+#include "Engine/Configuration/ChromeStrategy.h"
+#include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/ProbeBarReadings.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
+#include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vorlane::probes {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr platform::Duration stepPause = 150ms;
+constexpr std::string_view fixturePrefix = "probe.drag.";
+// The item size of a chrome that states none.
+constexpr double defaultItemSize = 36.0;
+constexpr int holdSamples = 5;
+
+platform::Point onBar(const BarController& controller, const AxisPoint& point) {
+    return barPoint(controller, point.main, point.cross);
+}
+
+double activeItemSize(const BarController& controller) {
+    const auto render = BarControllerProbeAccess::programRender(controller);
+    if (!render || !render->dependencies().chrome) {
+        return defaultItemSize;
+    }
+    const auto strategy = render->dependencies().chrome->active();
+    return strategy ? strategy->chrome().itemSize : defaultItemSize;
+}
+
+std::optional<DragDraft> liveDraft(const BarController& controller) {
+    const auto router = BarControllerProbeAccess::programInputRouter(controller);
+    return router ? router->dragSession().draft : std::nullopt;
+}
+
+platform::Task<std::vector<std::string>> noMembers() {
+    co_return std::vector<std::string>{};
+}
+
+platform::Task<std::vector<std::string>> approachDrag(std::shared_ptr<BarController> controller,
+                                                      DroppedItemRef item,
+                                                      std::vector<platform::Point> path,
+                                                      platform::Executor* executor) {
+    const auto bar = std::move(controller);
+    const auto hold = path.back();
+    const std::string anchor = item.identity.token;
+    ProbeItemDrag drag(bar, std::move(item), anchor);
+    drag.enter(path[0]);
+    co_await probePause(*executor, stepPause);
+    drag.move(path[1]);
+    co_await probePause(*executor, stepPause);
+    drag.move(path[2]);
+    co_await probePause(*executor, stepPause);
+    drag.move(hold);
+    co_await probePause(*executor, stepPause);
+    drag.move(hold);
+    co_await probePause(*executor, stepPause);
+    const auto members = firstDraftGroupNames(liveDraft(*bar));
+    drag.end(hold);
+    co_await probePause(*executor, stepPause);
+    co_return members;
+}
+
+platform::Task<void> prepareBar(std::shared_ptr<BarController> bar) {
+    co_await writeGroupCreateDwellSetting(bar, "0");
+    co_await refreshProbeBarUnlessDragging(bar);
+}
+
+platform::Task<void> runCreateSide(ProbeRun run) {
+    platform::assertMainThread("DragApproachProbe.runCreateSide");
+    ProbeReport report(run.output);
+    const std::string tag(createSideLeg);
+    const auto a = makeDragProbeWindow("a", "A");
+    const auto b = makeDragProbeWindow("b", "B");
+    std::vector<WindowInfo> windows{a, b};
+    const auto fixture = co_await makeFixtureBar(std::move(windows));
+    const auto bar = fixture.controller;
+    if (!bar) {
+        report.failEarly(tag, "fixture did not render");
+        co_return;
+    }
+    co_await prepareBar(bar);
+    const auto forward =
+        co_await driveApproachDrag(bar, a.identity, b.identity, true, *run.executor);
+    const auto backward =
+        co_await driveApproachDrag(bar, a.identity, b.identity, false, *run.executor);
+    const bool passed = forward == std::vector<std::string>{"a", "b"} &&
+                        backward == std::vector<std::string>{"b", "a"};
+    const std::string detail =
+        "forward=" + quotedTitleList(forward) + " backward=" + quotedTitleList(backward);
+    report.criterion(tag, passed, detail);
+    report.finishStoppingController(tag, passed, detail, probeBarStopper(bar));
+}
+
+platform::Task<void> runJoinOuterHold(ProbeRun run) {
+    platform::assertMainThread("DragApproachProbe.runJoinOuterHold");
+    ProbeReport report(run.output);
+    const std::string tag(joinOuterHoldLeg);
+    auto& executor = *run.executor;
+    const auto x = makeDragProbeWindow("x", "X");
+    const auto y = makeDragProbeWindow("y", "Y");
+    const auto a = makeDragProbeWindow("a", "A");
+    std::vector<WindowInfo> windows{x, y, a};
+    const auto fixture = co_await makeFixtureBar(std::move(windows));
+    const auto bar = fixture.controller;
+    if (!bar) {
+        report.failEarly(tag, "fixture did not render");
+        co_return;
+    }
+    co_await writeGroupCreateDwellSetting(bar, "0");
+    bar->createUserGroup({x.identity, y.identity});
+    co_await refreshProbeBarUnlessDragging(bar);
+
+    std::optional<std::string> groupToken;
+    for (const auto& record : BarControllerProbeAccess::userGroupStore(*bar)->records()) {
+        const auto& members = record.memberIdentities;
+        if (std::find(members.begin(), members.end(), x.identity) != members.end()) {
+            groupToken = record.identityToken;
+            break;
+        }
+    }
+    const auto source = probeSourceID(*bar, a.identity.token);
+    const auto draggedView = renderedItemView(*bar, a.identity.token);
+    const auto groupView = groupToken ? renderedItemView(*bar, *groupToken) : nullptr;
+    if (!groupToken || !source || !draggedView || !groupView) {
+        report.failEarly(tag, "fixture did not render", probeBarStopper(bar));
+        co_return;
+    }
+    const auto start = barCentre(*bar, draggedView->frame());
+    const auto groupSpan = barAxisSpan(*bar, groupView->frame());
+    const auto groupCentre = barCentre(*bar, groupView->frame());
+    const auto hold = onBar(*bar, outerHoldPoint(groupSpan, activeItemSize(*bar)));
+
+    std::vector<bool> samples;
+    {
+        ProbeItemDrag drag(bar, DroppedItemRef{*source, a.identity}, a.identity.token);
+        drag.enter(start);
+        co_await probePause(executor, stepPause);
+        drag.move(groupCentre);
+        co_await probePause(executor, stepPause);
+        drag.move(hold);
+        co_await probePause(executor, stepPause);
+        for (int sample = 0; sample < holdSamples; ++sample) {
+            samples.push_back(draftGroupHoldsMember(liveDraft(*bar), *groupToken, a.identity));
+            if (sample + 1 < holdSamples) {
+                drag.move(hold);
+            } else {
+                drag.end(hold);
+            }
+            co_await probePause(executor, stepPause);
+        }
+    }
+    const bool passed = std::all_of(samples.begin(), samples.end(), [](bool held) { return held; });
+    const std::string detail = "joinedEachHover=" + truthList(samples);
+    report.criterion(tag, passed, detail);
+    report.finishStoppingController(tag, passed, detail, probeBarStopper(bar));
+}
+
+platform::Task<void> runLeg(ProbeRun run) {
+    const std::string leg = run.frame.value_or("");
+    if (leg == createSideLeg) {
+        co_await runCreateSide(run);
+    } else if (leg == joinOuterHoldLeg) {
+        co_await runJoinOuterHold(run);
+    } else {
+        ProbeReport report(run.output);
+        report.failEarly(leg, "unknown frame");
+    }
+}
+
+} // namespace
+
+std::vector<AxisPoint> approachPath(const BarAxisSpan& dragged, const BarAxisSpan& target,
+                                    bool fromDraggedSide) {
+    const AxisPoint centre{target.mainCentre(), target.crossCentre};
+    if (fromDraggedSide) {
+        return {AxisPoint{dragged.mainCentre(), dragged.crossCentre},
+                AxisPoint{(dragged.mainCentre() + target.mainCentre()) * 0.5, target.crossCentre},
+                centre};
+    }
+    return {AxisPoint{target.mainMax() + 60.0, target.crossCentre},
+            AxisPoint{target.mainMax() + 12.0, target.crossCentre}, centre};
+}
+
+AxisPoint outerHoldPoint(const BarAxisSpan& group, double itemSize) {
+    return AxisPoint{group.mainMax() + itemSize * 0.5, group.crossCentre};
+}
+
+std::vector<std::string> firstDraftGroupNames(const std::optional<DragDraft>& draft) {
+    std::vector<std::string> names;
+    if (!draft) {
+        return names;
+    }
+    const auto groups = draft->groups();
+    if (groups.empty()) {
+        return names;
+    }
+    for (const auto& member : groups.front().second) {
+        std::string name = member.token;
+        for (auto found = name.find(fixturePrefix); found != std::string::npos;
+             found = name.find(fixturePrefix, found)) {
+            name.erase(found, fixturePrefix.size());
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool draftGroupHoldsMember(const std::optional<DragDraft>& draft, const std::string& token,
+                           const ItemIdentity& member) {
+    if (!draft) {
+        return false;
+    }
+    for (const auto& [groupToken, members] : draft->groups()) {
+        if (groupToken == token) {
+            return std::find(members.begin(), members.end(), member) != members.end();
+        }
+    }
+    return false;
+}
+
+std::string truthList(const std::vector<bool>& values) {
+    std::string text = "[";
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        text += (index ? ", " : "") + std::string(values[index] ? "true" : "false");
+    }
+    return text + "]";
+}
+
+platform::Task<std::vector<std::string>>
+driveApproachDrag(std::shared_ptr<BarController> controller, ItemIdentity dragged,
+                  ItemIdentity target, bool fromDraggedSide, platform::Executor& executor) {
+    platform::assertMainThread("driveApproachDrag");
+    if (!controller) {
+        return noMembers();
+    }
+    const auto source = probeSourceID(*controller, dragged.token);
+    const auto draggedView = renderedItemView(*controller, dragged.token);
+    const auto targetView = renderedItemView(*controller, target.token);
+    if (!source || !draggedView || !targetView) {
+        return noMembers();
+    }
+    std::vector<platform::Point> path;
+    for (const auto& point :
+         approachPath(barAxisSpan(*controller, draggedView->frame()),
+                      barAxisSpan(*controller, targetView->frame()), fromDraggedSide)) {
+        path.push_back(onBar(*controller, point));
+    }
+    return approachDrag(std::move(controller), DroppedItemRef{*source, std::move(dragged)},
+                        std::move(path), &executor);
+}
+
+void runDragApproachProbe(const ProbeRun& run) {
+    platform::spawn(*run.executor, &runLeg, run).detach();
+}
+
+} // namespace vorlane::probes
