@@ -29,6 +29,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
 #include "Vorlane/Probes/Drag/DragApproachProbe.h"
+#include "Vorlane/Probes/Drag/DragChromeAnchorProbe.h"
 #include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
 #include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
@@ -333,7 +334,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {89, "VORLANE_PROBE_RESERVE_OBSERVER", set, 0, task, {"RESERVE-OBSERVER"}},
         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
         {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG"}},
-        {92, "VORLANE_PROBE_CHROME_ANCHOR", set, 0, call, {"CHROME-ANCHOR"}},
+        {92,
+         "VORLANE_PROBE_CHROME_ANCHOR",
+         set,
+         0,
+         call,
+         {"CHROME-ANCHOR", &runDragChromeAnchorProbe}},
         {93,
          "VORLANE_PROBE_BADGE_OVERHANG",
          set,
