@@ -28,6 +28,7 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/Drag/CrossGroupExitProbe.h"
 #include "Vorlane/Probes/Drag/DragApproachProbe.h"
 #include "Vorlane/Probes/Drag/DragChromeAnchorProbe.h"
 #include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
@@ -411,7 +412,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"QUIT-DURING-DRAG", &runDragQuitDuringDragProbe}},
-        {134, "VORLANE_PROBE_CROSS_GROUP_EXIT", frame, 2, task, {"CROSS-GROUP-EXIT"}},
+        {134,
+         "VORLANE_PROBE_CROSS_GROUP_EXIT",
+         frame,
+         2,
+         task,
+         {"CROSS-GROUP-EXIT", &runCrossGroupExitProbe}},
         {135, "VORLANE_PROBE_RENDER_INVARIANT", frame, 20, task, {"RENDER-INVARIANT"}},
         {136, "VORLANE_PROBE_VIEW_REUSE", frame, 24, task, {"VIEW-REUSE"}},
         {137,
