@@ -5,6 +5,7 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 
@@ -100,7 +101,9 @@ void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
     if (dragSession_.draft) {
         if (auto ops = draftOperations()) {
             const DragDraft live = *dragSession_.draft;
-            ops->restoreSeedPins(live);
+            if (!platform::plantedFault(dragEndSkipsRevertFault)) {
+                ops->restoreSeedPins(live);
+            }
             ops->resetDraftState();
         }
     }

@@ -36,6 +36,7 @@
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
+#include "Vorlane/Probes/Drag/EscapeDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/RealGestureProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -395,7 +396,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {124, "VORLANE_PROBE_MEMBER_PARITY", frame, 15, task, {"MEMBER-PARITY"}},
         {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG"}},
         {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT"}},
-        {127, "VORLANE_PROBE_ESCAPE_DURING_DRAG", set, 0, task, {"ESCAPE-DURING-DRAG"}},
+        {127,
+         "VORLANE_PROBE_ESCAPE_DURING_DRAG",
+         set,
+         0,
+         task,
+         {"ESCAPE-DURING-DRAG", &runEscapeDuringDragProbe}},
         {128, "VORLANE_PROBE_SPLICE", set, 0, task, {"SPLICE", &runDragSpliceProbe}},
         {129, "VORLANE_PROBE_RENDER_COUNT", frame, 19, task, {"RENDER-COUNT"}},
         {130, "VORLANE_PROBE_SETTLE", frame, 21, task, {"SETTLE"}},
