@@ -123,7 +123,7 @@ platform::Task<void> run(ProbeRun probe) {
     const auto& records = BarControllerProbeAccess::userGroupStore(*bar)->records();
     if (records.size() != 2) {
         report.failEarly(tag, "expected 2 groups, got " + std::to_string(records.size()),
-                         probeBarStopper(bar));
+                         fixtureBarTeardown(bar, probe.output));
         co_return;
     }
     const auto groups = fixtureGroups(records, {identityOf(0).token, identityOf(1).token},
@@ -131,7 +131,8 @@ platform::Task<void> run(ProbeRun probe) {
     const auto groupA = groups ? renderedItemView(*bar, groups->a) : nullptr;
     const auto groupB = groups ? renderedItemView(*bar, groups->b) : nullptr;
     if (!groupA || !groupB) {
-        report.failEarly(tag, "fixture groups did not render", probeBarStopper(bar));
+        report.failEarly(tag, "fixture groups did not render",
+                         fixtureBarTeardown(bar, probe.output));
         co_return;
     }
     const auto spanB = barAxisSpan(*bar, groupB->frame());

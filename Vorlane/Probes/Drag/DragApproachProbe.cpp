@@ -138,7 +138,7 @@ platform::Task<void> runJoinOuterHold(ProbeRun run) {
     const auto draggedView = renderedItemView(*bar, a.identity.token);
     const auto groupView = groupToken ? renderedItemView(*bar, *groupToken) : nullptr;
     if (!groupToken || !source || !draggedView || !groupView) {
-        report.failEarly(tag, "fixture did not render", probeBarStopper(bar));
+        report.failEarly(tag, "fixture did not render", fixtureBarTeardown(bar, run.output));
         co_return;
     }
     const auto start = barCentre(*bar, draggedView->frame());

@@ -52,14 +52,16 @@ platform::Task<void> run(ProbeRun probe) {
 
     const auto& store = *BarControllerProbeAccess::userGroupStore(*bar);
     if (store.records().empty()) {
-        report.failEarly(tag, "fixture group did not render", probeBarStopper(bar));
+        report.failEarly(tag, "fixture group did not render",
+                         fixtureBarTeardown(bar, probe.output));
         co_return;
     }
     const std::string groupToken = store.records().front().identityToken;
     const auto groupView = renderedItemView(*bar, groupToken);
     const auto bView = renderedItemView(*bar, b.identity.token);
     if (!groupView || !bView) {
-        report.failEarly(tag, "fixture group did not render", probeBarStopper(bar));
+        report.failEarly(tag, "fixture group did not render",
+                         fixtureBarTeardown(bar, probe.output));
         co_return;
     }
     EscapeReading reading;
@@ -70,7 +72,7 @@ platform::Task<void> run(ProbeRun probe) {
     const auto target = barPoint(*bar, bSpan.mainMax() + pastFarEnd, bSpan.crossCentre);
     const auto source = probeSourceID(*bar, groupToken);
     if (!source) {
-        report.failEarly(tag, "group resolved no source", probeBarStopper(bar));
+        report.failEarly(tag, "group resolved no source", fixtureBarTeardown(bar, probe.output));
         co_return;
     }
     const auto router = BarControllerProbeAccess::programInputRouter(*bar);

@@ -33,8 +33,23 @@ platform::Task<DragFixtureBar> makeFixtureBar(std::vector<WindowInfo> windows,
     return stageFixtureBar(std::move(service), std::move(spaces), std::move(stage));
 }
 
+std::function<void()> fixtureBarTeardown(std::shared_ptr<BarController> controller,
+                                         ProbeOutput output) {
+    return [stop = probeBarStopper(std::move(controller)), output = std::move(output)] {
+        stop();
+        if (output.restoreStores) {
+            output.restoreStores();
+        }
+    };
+}
+
 bool barIsVertical(const BarController& controller) {
     return controller.edge().orientation == Orientation::vertical;
+}
+
+BarAxisSpan barAxisSpan(bool vertical, const platform::Rect& frame) {
+    return vertical ? BarAxisSpan{frame.minY(), frame.size.height, frame.midX()}
+                    : BarAxisSpan{frame.minX(), frame.size.width, frame.midY()};
 }
 
 BarAxisSpan barAxisSpan(const BarController& controller, const platform::Rect& frame) {
@@ -42,8 +57,12 @@ BarAxisSpan barAxisSpan(const BarController& controller, const platform::Rect& f
                        barIsVertical(controller) ? frame.midX() : frame.midY()};
 }
 
+platform::Point barPoint(bool vertical, double main, double cross) {
+    return vertical ? platform::Point{cross, main} : platform::Point{main, cross};
+}
+
 platform::Point barPoint(const BarController& controller, double main, double cross) {
-    return barIsVertical(controller) ? platform::Point{cross, main} : platform::Point{main, cross};
+    return barPoint(barIsVertical(controller), main, cross);
 }
 
 platform::Point barCentre(const BarController& controller, const platform::Rect& frame) {

@@ -12,7 +12,9 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
+#include "Vorlane/Probes/ProbeReport.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,11 @@ struct DragFixtureBar {
 platform::Task<DragFixtureBar> makeFixtureBar(std::vector<WindowInfo> windows,
                                               ProbeBarStage stage = ProbeBarStage::program());
 
+// The whole teardown of a fixture bar for a probe that ends before its verdict: the bar stopped,
+// then the stores given back as the output restores them.
+std::function<void()> fixtureBarTeardown(std::shared_ptr<BarController> controller,
+                                         ProbeOutput output);
+
 // A frame seen along the bar: its start and length on the main axis (x on a horizontal bar, y on
 // a vertical one) and its middle across it.
 struct BarAxisSpan {
@@ -56,8 +63,10 @@ struct BarAxisSpan {
 };
 
 bool barIsVertical(const BarController& controller);
+BarAxisSpan barAxisSpan(bool vertical, const platform::Rect& frame);
 BarAxisSpan barAxisSpan(const BarController& controller, const platform::Rect& frame);
 // The point `main` along the bar and `cross` across it.
+platform::Point barPoint(bool vertical, double main, double cross);
 platform::Point barPoint(const BarController& controller, double main, double cross);
 // The frame's centre.
 platform::Point barCentre(const BarController& controller, const platform::Rect& frame);
