@@ -9,6 +9,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/DragProbeFixture.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -122,51 +123,54 @@ platform::Task<void> run(ProbeRun probe) {
 
     const auto& records = BarControllerProbeAccess::userGroupStore(*bar)->records();
     if (records.size() != 2) {
-        report.failEarly(tag, "expected 2 groups, got " + std::to_string(records.size()),
-                         fixtureBarTeardown(bar, probe.output));
+        report.finishStoppingController(tag, false,
+                                        "expected 2 groups, got " + std::to_string(records.size()),
+                                        probeBarStopper(bar));
         co_return;
     }
     const auto groups = fixtureGroups(records, {identityOf(0).token, identityOf(1).token},
                                       {identityOf(2).token, identityOf(3).token, member.token});
-    const auto groupA = groups ? renderedItemView(*bar, groups->a) : nullptr;
-    const auto groupB = groups ? renderedItemView(*bar, groups->b) : nullptr;
-    if (!groupA || !groupB) {
-        report.failEarly(tag, "fixture groups did not render",
-                         fixtureBarTeardown(bar, probe.output));
+    const auto frameA = groups ? draggedItemFrame(*bar, groups->a) : std::nullopt;
+    const auto frameB = groups ? draggedItemFrame(*bar, groups->b) : std::nullopt;
+    if (!frameA || !frameB) {
+        report.finishStoppingController(tag, false, "fixture groups did not render",
+                                        probeBarStopper(bar));
         co_return;
     }
-    const auto spanB = barAxisSpan(*bar, groupB->frame());
-    const auto start = barCentre(*bar, groupB->frame());
-    const auto exitPoint = barPoint(*bar, spanB.mainMax() + exitReach, spanB.crossCentre);
-    const auto overA = barCentre(*bar, groupA->frame());
-    const auto source = probeSourceID(*bar, groups->b).value_or(groups->b);
-
-    std::vector<CrossGroupSample> samples;
-    {
-        ProbeItemDrag drag(bar, DroppedItemRef{source, member}, groups->b);
-        drag.enter(start);
-        co_await probePause(executor, stepPause);
-        for (int step = 0; step < exitMoves; ++step) {
-            drag.move(exitPoint);
-            co_await probePause(executor, stepPause);
-        }
-        samples.push_back(
-            sampleCrossGroupExit(*bar, member.token, others, "EXIT-REGION(just past B)"));
-        for (int step = 0; step < overGroupMoves; ++step) {
-            drag.move(overA);
-            co_await probePause(executor, stepPause);
-        }
-        samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "OVER-A(join engage)"));
-        drag.move(exitPoint);
-        // Forced while the drag is in flight: the point of the third sample.
-        const auto render = BarControllerProbeAccess::renderCoordinator(*bar);
-        (void)co_await render->refresh();
-        co_await probePause(executor, stepPause);
-        samples.push_back(
-            sampleCrossGroupExit(*bar, member.token, others, "FORCED-REBUILD(mid-drag)"));
-        drag.exit();
-        drag.end(exitPoint);
+    const auto spanB = probeBarSpan(*bar, *frameB);
+    const auto exitPoint = probeBarPoint(*bar, spanB.mainEnd() + exitReach, spanB.crossMid);
+    const auto overA = probeBarCentre(*bar, *frameA);
+    // The drag starts on group B: a member dragged out of its group goes under the group's
+    // source and anchor.
+    auto entered =
+        ProbeBarDrag::enterUnder(bar, groups->b, member.token, probeBarCentre(*bar, *frameB));
+    if (!entered) {
+        report.finishStoppingController(tag, false, "group resolved no source",
+                                        probeBarStopper(bar));
+        co_return;
     }
+    auto drag = std::move(*entered);
+    std::vector<CrossGroupSample> samples;
+    co_await probePause(executor, stepPause);
+    for (int step = 0; step < exitMoves; ++step) {
+        drag.move(exitPoint);
+        co_await probePause(executor, stepPause);
+    }
+    samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "EXIT-REGION(just past B)"));
+    for (int step = 0; step < overGroupMoves; ++step) {
+        drag.move(overA);
+        co_await probePause(executor, stepPause);
+    }
+    samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "OVER-A(join engage)"));
+    drag.move(exitPoint);
+    // Forced while the drag is in flight: the point of the third sample.
+    const auto render = BarControllerProbeAccess::renderCoordinator(*bar);
+    (void)co_await render->refresh();
+    co_await probePause(executor, stepPause);
+    samples.push_back(sampleCrossGroupExit(*bar, member.token, others, "FORCED-REBUILD(mid-drag)"));
+    drag.exit();
+    drag.end(exitPoint);
+
     report.fact("XGROUP-1 DIAG member=" + member.token);
     for (const auto& sample : samples) {
         for (const auto& line : sample.diagnostic) {
@@ -245,7 +249,9 @@ CrossGroupSample sampleCrossGroupExit(const BarController& controller, const std
 
     int rTotal = 0;
     int rVisible = 0;
-    for (const auto& view : renderedItemViews(controller)) {
+    const auto render = BarControllerProbeAccess::programRender(controller);
+    const auto views = render ? render->itemViews() : std::vector<std::shared_ptr<BoxItemView>>{};
+    for (const auto& view : views) {
         if (view->identity().token == member) {
             ++rTotal;
             rVisible += view->isHidden() ? 0 : 1;

@@ -8,7 +8,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/DragProbeFixture.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
@@ -31,7 +31,7 @@ constexpr double defaultItemSize = 36.0;
 constexpr int holdSamples = 5;
 
 platform::Point onBar(const BarController& controller, const AxisPoint& point) {
-    return barPoint(controller, point.main, point.cross);
+    return probeBarPoint(controller, point.main, point.cross);
 }
 
 double activeItemSize(const BarController& controller) {
@@ -52,15 +52,13 @@ platform::Task<std::vector<std::string>> noMembers() {
     co_return std::vector<std::string>{};
 }
 
+// The entered drag's moves, sample and end; the enter was at the path's start.
 platform::Task<std::vector<std::string>> approachDrag(std::shared_ptr<BarController> controller,
-                                                      DroppedItemRef item,
+                                                      ProbeBarDrag drag,
                                                       std::vector<platform::Point> path,
                                                       platform::Executor* executor) {
     const auto bar = std::move(controller);
     const auto hold = path.back();
-    const std::string anchor = item.identity.token;
-    ProbeItemDrag drag(bar, std::move(item), anchor);
-    drag.enter(path[0]);
     co_await probePause(*executor, stepPause);
     drag.move(path[1]);
     co_await probePause(*executor, stepPause);
@@ -76,11 +74,6 @@ platform::Task<std::vector<std::string>> approachDrag(std::shared_ptr<BarControl
     co_return members;
 }
 
-platform::Task<void> prepareBar(std::shared_ptr<BarController> bar) {
-    co_await writeGroupCreateDwellSetting(bar, "0");
-    co_await refreshProbeBarUnlessDragging(bar);
-}
-
 platform::Task<void> runCreateSide(ProbeRun run) {
     platform::assertMainThread("DragApproachProbe.runCreateSide");
     ProbeReport report(run.output);
@@ -94,7 +87,8 @@ platform::Task<void> runCreateSide(ProbeRun run) {
         report.failEarly(tag, "fixture did not render");
         co_return;
     }
-    co_await prepareBar(bar);
+    co_await writeGroupCreateDwellSetting(bar, "0");
+    co_await refreshProbeBarUnlessDragging(bar);
     const auto forward =
         co_await driveApproachDrag(bar, a.identity, b.identity, true, *run.executor);
     const auto backward =
@@ -134,36 +128,36 @@ platform::Task<void> runJoinOuterHold(ProbeRun run) {
             break;
         }
     }
-    const auto source = probeSourceID(*bar, a.identity.token);
-    const auto draggedView = renderedItemView(*bar, a.identity.token);
-    const auto groupView = groupToken ? renderedItemView(*bar, *groupToken) : nullptr;
-    if (!groupToken || !source || !draggedView || !groupView) {
-        report.failEarly(tag, "fixture did not render", fixtureBarTeardown(bar, run.output));
+    const auto draggedFrame = draggedItemFrame(*bar, a.identity.token);
+    const auto groupFrame = groupToken ? draggedItemFrame(*bar, *groupToken) : std::nullopt;
+    if (!groupToken || !draggedFrame || !groupFrame) {
+        report.finishStoppingController(tag, false, "fixture did not render", probeBarStopper(bar));
         co_return;
     }
-    const auto start = barCentre(*bar, draggedView->frame());
-    const auto groupSpan = barAxisSpan(*bar, groupView->frame());
-    const auto groupCentre = barCentre(*bar, groupView->frame());
-    const auto hold = onBar(*bar, outerHoldPoint(groupSpan, activeItemSize(*bar)));
-
+    const auto groupCentre = probeBarCentre(*bar, *groupFrame);
+    const auto hold =
+        onBar(*bar, outerHoldPoint(probeBarSpan(*bar, *groupFrame), activeItemSize(*bar)));
+    auto entered = ProbeBarDrag::enter(bar, a.identity.token, probeBarCentre(*bar, *draggedFrame));
+    if (!entered) {
+        // No source resolves the dragged window, so nothing was driven.
+        report.finishStoppingController(tag, false, "fixture did not render", probeBarStopper(bar));
+        co_return;
+    }
+    auto drag = std::move(*entered);
     std::vector<bool> samples;
-    {
-        ProbeItemDrag drag(bar, DroppedItemRef{*source, a.identity}, a.identity.token);
-        drag.enter(start);
-        co_await probePause(executor, stepPause);
-        drag.move(groupCentre);
-        co_await probePause(executor, stepPause);
-        drag.move(hold);
-        co_await probePause(executor, stepPause);
-        for (int sample = 0; sample < holdSamples; ++sample) {
-            samples.push_back(draftGroupHoldsMember(liveDraft(*bar), *groupToken, a.identity));
-            if (sample + 1 < holdSamples) {
-                drag.move(hold);
-            } else {
-                drag.end(hold);
-            }
-            co_await probePause(executor, stepPause);
+    co_await probePause(executor, stepPause);
+    drag.move(groupCentre);
+    co_await probePause(executor, stepPause);
+    drag.move(hold);
+    co_await probePause(executor, stepPause);
+    for (int sample = 0; sample < holdSamples; ++sample) {
+        samples.push_back(draftGroupHoldsMember(liveDraft(*bar), *groupToken, a.identity));
+        if (sample + 1 < holdSamples) {
+            drag.move(hold);
+        } else {
+            drag.end(hold);
         }
+        co_await probePause(executor, stepPause);
     }
     const bool passed = std::all_of(samples.begin(), samples.end(), [](bool held) { return held; });
     const std::string detail = "joinedEachHover=" + truthList(samples);
@@ -185,20 +179,20 @@ platform::Task<void> runLeg(ProbeRun run) {
 
 } // namespace
 
-std::vector<AxisPoint> approachPath(const BarAxisSpan& dragged, const BarAxisSpan& target,
+std::vector<AxisPoint> approachPath(const ProbeBarSpan& dragged, const ProbeBarSpan& target,
                                     bool fromDraggedSide) {
-    const AxisPoint centre{target.mainCentre(), target.crossCentre};
+    const AxisPoint centre{target.mainCentre(), target.crossMid};
     if (fromDraggedSide) {
-        return {AxisPoint{dragged.mainCentre(), dragged.crossCentre},
-                AxisPoint{(dragged.mainCentre() + target.mainCentre()) * 0.5, target.crossCentre},
+        return {AxisPoint{dragged.mainCentre(), dragged.crossMid},
+                AxisPoint{(dragged.mainCentre() + target.mainCentre()) * 0.5, target.crossMid},
                 centre};
     }
-    return {AxisPoint{target.mainMax() + 60.0, target.crossCentre},
-            AxisPoint{target.mainMax() + 12.0, target.crossCentre}, centre};
+    return {AxisPoint{target.mainEnd() + 60.0, target.crossMid},
+            AxisPoint{target.mainEnd() + 12.0, target.crossMid}, centre};
 }
 
-AxisPoint outerHoldPoint(const BarAxisSpan& group, double itemSize) {
-    return AxisPoint{group.mainMax() + itemSize * 0.5, group.crossCentre};
+AxisPoint outerHoldPoint(const ProbeBarSpan& group, double itemSize) {
+    return AxisPoint{group.mainEnd() + itemSize * 0.5, group.crossMid};
 }
 
 std::vector<std::string> firstDraftGroupNames(const std::optional<DragDraft>& draft) {
@@ -249,20 +243,22 @@ driveApproachDrag(std::shared_ptr<BarController> controller, ItemIdentity dragge
     if (!controller) {
         return noMembers();
     }
-    const auto source = probeSourceID(*controller, dragged.token);
-    const auto draggedView = renderedItemView(*controller, dragged.token);
-    const auto targetView = renderedItemView(*controller, target.token);
-    if (!source || !draggedView || !targetView) {
+    const auto draggedFrame = draggedItemFrame(*controller, dragged.token);
+    const auto targetFrame = draggedItemFrame(*controller, target.token);
+    if (!draggedFrame || !targetFrame) {
         return noMembers();
     }
     std::vector<platform::Point> path;
     for (const auto& point :
-         approachPath(barAxisSpan(*controller, draggedView->frame()),
-                      barAxisSpan(*controller, targetView->frame()), fromDraggedSide)) {
+         approachPath(probeBarSpan(*controller, *draggedFrame),
+                      probeBarSpan(*controller, *targetFrame), fromDraggedSide)) {
         path.push_back(onBar(*controller, point));
     }
-    return approachDrag(std::move(controller), DroppedItemRef{*source, std::move(dragged)},
-                        std::move(path), &executor);
+    auto drag = ProbeBarDrag::enter(controller, dragged.token, path.front());
+    if (!drag) {
+        return noMembers();
+    }
+    return approachDrag(std::move(controller), std::move(*drag), std::move(path), &executor);
 }
 
 void runDragApproachProbe(const ProbeRun& run) {

@@ -9,7 +9,8 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Composition/DragDraft.h"
-#include "Vorlane/Probes/Kit/DragProbeFixture.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <memory>
@@ -36,14 +37,15 @@ struct AxisPoint {
     bool operator==(const AxisPoint&) const = default;
 };
 
-// The three points of an approach: the start, the approach point and the target's centre. From
-// the dragged item's side the drag starts on the dragged item and passes halfway to the target;
-// otherwise it starts 60 points past the target's far end and passes 12 points past it.
-std::vector<AxisPoint> approachPath(const BarAxisSpan& dragged, const BarAxisSpan& target,
+// The three points of an approach over the spans of the dragged and the target view: the start,
+// the approach point and the target's centre. From the dragged item's side the drag starts on the
+// dragged item and passes halfway to the target; otherwise it starts 60 points past the target's
+// far end and passes 12 points past it, across the target's middle.
+std::vector<AxisPoint> approachPath(const ProbeBarSpan& dragged, const ProbeBarSpan& target,
                                     bool fromDraggedSide);
 
 // Where a join is held just outside a group: half an item past its far end, across its middle.
-AxisPoint outerHoldPoint(const BarAxisSpan& group, double itemSize);
+AxisPoint outerHoldPoint(const ProbeBarSpan& group, double itemSize);
 
 // The members of the draft's first group, with every "probe.drag." taken out of each; empty
 // without a draft or a group in it.

@@ -8,6 +8,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/DragProbeFixture.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Menus/ItemMenuRowChecks.h"
@@ -52,46 +53,45 @@ platform::Task<void> run(ProbeRun probe) {
 
     const auto& store = *BarControllerProbeAccess::userGroupStore(*bar);
     if (store.records().empty()) {
-        report.failEarly(tag, "fixture group did not render",
-                         fixtureBarTeardown(bar, probe.output));
+        report.finishStoppingController(tag, false, "fixture group did not render",
+                                        probeBarStopper(bar));
         co_return;
     }
     const std::string groupToken = store.records().front().identityToken;
-    const auto groupView = renderedItemView(*bar, groupToken);
-    const auto bView = renderedItemView(*bar, b.identity.token);
-    if (!groupView || !bView) {
-        report.failEarly(tag, "fixture group did not render",
-                         fixtureBarTeardown(bar, probe.output));
+    const auto groupFrame = draggedItemFrame(*bar, groupToken);
+    const auto bFrame = draggedItemFrame(*bar, b.identity.token);
+    if (!groupFrame || !bFrame) {
+        report.finishStoppingController(tag, false, "fixture group did not render",
+                                        probeBarStopper(bar));
         co_return;
     }
     EscapeReading reading;
-    reading.orderBefore = renderedBarOrder(*bar);
+    reading.orderBefore = probeBarOrder(*bar);
     reading.groupsBefore = groupRoster(store);
-    const auto start = barCentre(*bar, groupView->frame());
-    const auto bSpan = barAxisSpan(*bar, bView->frame());
-    const auto target = barPoint(*bar, bSpan.mainMax() + pastFarEnd, bSpan.crossCentre);
-    const auto source = probeSourceID(*bar, groupToken);
-    if (!source) {
-        report.failEarly(tag, "group resolved no source", fixtureBarTeardown(bar, probe.output));
+    const auto bSpan = probeBarSpan(*bar, *bFrame);
+    const auto target = probeBarPoint(*bar, bSpan.mainEnd() + pastFarEnd, bSpan.crossMid);
+    // Member y is dragged out of its group, starting on the group's view.
+    auto entered = ProbeBarDrag::enterUnder(bar, groupToken, y.identity.token,
+                                            probeBarCentre(*bar, *groupFrame));
+    if (!entered) {
+        report.finishStoppingController(tag, false, "group resolved no source",
+                                        probeBarStopper(bar));
         co_return;
     }
+    auto drag = std::move(*entered);
     const auto router = BarControllerProbeAccess::programInputRouter(*bar);
-    {
-        ProbeItemDrag drag(bar, DroppedItemRef{*source, y.identity}, groupToken);
-        drag.enter(start);
-        co_await probePause(executor, enterPause);
-        drag.move(target);
-        co_await probePause(executor, settlePause);
-        if (router) {
-            reading.draftedMidGesture =
-                draftedMidGesture(router->dragSession().draft, router->dragSession().seedDraft);
-        }
-        // The cancelled gesture: an end with neither a drop nor an exit before it.
-        drag.end(target);
+    co_await probePause(executor, enterPause);
+    drag.move(target);
+    co_await probePause(executor, settlePause);
+    if (router) {
+        reading.draftedMidGesture =
+            draftedMidGesture(router->dragSession().draft, router->dragSession().seedDraft);
     }
+    // The cancelled gesture: an end with neither a drop nor an exit before it.
+    drag.end(target);
     co_await probePause(executor, settlePause);
     co_await refreshProbeBarUnlessDragging(bar);
-    reading.orderAfter = renderedBarOrder(*bar);
+    reading.orderAfter = probeBarOrder(*bar);
     reading.groupsAfter = groupRoster(*BarControllerProbeAccess::userGroupStore(*bar));
     reading.noDraftAfter = router && !router->dragSession().draft;
     const std::string detail = escapeDetail(reading);

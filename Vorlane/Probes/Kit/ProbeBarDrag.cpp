@@ -119,6 +119,12 @@ platform::Point probeBarCentre(const BarController& bar, const platform::Rect& f
                          side ? frame.midX() : frame.midY());
 }
 
+ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame) {
+    const bool side = bar.edge().orientation == Orientation::vertical;
+    return ProbeBarSpan{bar.mainAxisMin(frame), bar.mainAxisLength(frame),
+                        side ? frame.midX() : frame.midY()};
+}
+
 platform::Point probeBarPoint(const BarController& bar, double main, double cross) {
     return bar.edge().orientation == Orientation::vertical ? platform::Point{cross, main}
                                                            : platform::Point{main, cross};

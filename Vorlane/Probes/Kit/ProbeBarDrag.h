@@ -59,4 +59,16 @@ platform::Point probeBarCentre(const BarController& bar, const platform::Rect& f
 // A point given on the bar's axes: (main, cross) on a horizontal bar, (cross, main) on a side.
 platform::Point probeBarPoint(const BarController& bar, double main, double cross);
 
+// A frame as the bar sees it: where it starts along the main axis and how long it is there, and
+// its middle across the bar.
+struct ProbeBarSpan {
+    double mainMin = 0.0;
+    double mainLength = 0.0;
+    double crossMid = 0.0;
+
+    double mainCentre() const { return mainMin + 0.5 * mainLength; }
+    double mainEnd() const { return mainMin + mainLength; }
+};
+ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame);
+
 } // namespace vorlane::probes

@@ -2,8 +2,16 @@
 // view or as a cell of any group; an identity shown by two top-level views is a duplicate while
 // hidden ones are not; every other fixture must be shown exactly once, a cell of a hidden group
 // not counting as shown; and the verdict needs every sample clean, the drag held and the others
-// once, never passing on no sample at all.
+// once, never passing on no sample at all. On a fixture bar on virtual time a sample reads the
+// bar's own views: every window once and no drag at rest, the member withheld and the drag held
+// while it is dragged out of its group.
+#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Probes/Drag/CrossGroupExitProbe.h"
+#include "Vorlane/Probes/Kit/DragProbeFixture.h"
+#include "Vorlane/Probes/Kit/ProbeBarDrag.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+#include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +135,67 @@ TEST(CrossGroupExitVerdictTest, TheDetailGivesTheMaximaBothRulesAndEverySummary)
 TEST(CrossGroupExitVerdictTest, TheDraggedReferenceNamesItsIdentityAndWhetherItIsASpace) {
     EXPECT_EQ(describeDraggedRef({ItemIdentity{member}, false}), member + " spacesTile=false");
     EXPECT_EQ(describeDraggedRef({ItemIdentity{"space:1"}, true}), "space:1 spacesTile=true");
+}
+
+using namespace std::chrono_literals;
+
+class CrossGroupExitBarTest : public test_support::ProbeKitSuite {
+protected:
+    void TearDown() override {
+        if (bar.controller) {
+            tearDownProbeBar(bar.controller);
+        }
+        bar = {};
+        ProbeKitSuite::TearDown();
+    }
+
+    DragFixtureBar bar;
+};
+
+TEST_F(CrossGroupExitBarTest, ASampleReadsTheBarsOwnViewsAtRestAndWhileAMemberIsDragged) {
+    const auto x = makeDragProbeWindow("x", "X");
+    const auto y = makeDragProbeWindow("y", "Y");
+    const auto z = makeDragProbeWindow("z", "Z");
+    const auto p = makeDragProbeWindow("p", "P");
+    bar = settle(makeFixtureBar({x, y, z, p}, stage()));
+    ASSERT_NE(bar.controller, nullptr);
+    settle(writeGroupCreateDwellSetting(bar.controller, "0"));
+    bar.controller->createUserGroup({x.identity, y.identity, z.identity});
+    settle(BarControllerProbeAccess::renderCoordinator(*bar.controller)->refresh());
+    const auto& records = BarControllerProbeAccess::userGroupStore(*bar.controller)->records();
+    ASSERT_EQ(records.size(), 1u);
+    const std::string group = records.front().identityToken;
+    const std::vector<std::string> rest = {x.identity.token, y.identity.token, p.identity.token};
+
+    const auto atRest = sampleCrossGroupExit(*bar.controller, z.identity.token, rest, "REST");
+    // At rest the member is drawn in its group, every other window once, and no drag holds it.
+    EXPECT_EQ(atRest.memberVisible, 1);
+    EXPECT_EQ(atRest.duplicateIdentities, 0);
+    EXPECT_TRUE(atRest.othersOnce) << ::testing::PrintToString(atRest.diagnostic);
+    EXPECT_FALSE(atRest.dragHeld);
+    EXPECT_EQ(atRest.diagnostic.front(), "--- REST ---");
+
+    const auto groupFrame = draggedItemFrame(*bar.controller, group);
+    ASSERT_TRUE(groupFrame);
+    const auto span = probeBarSpan(*bar.controller, *groupFrame);
+    const auto exitPoint = probeBarPoint(*bar.controller, span.mainEnd() + 6, span.crossMid);
+    auto drag = ProbeBarDrag::enterUnder(bar.controller, group, z.identity.token,
+                                         probeBarCentre(*bar.controller, *groupFrame));
+    ASSERT_TRUE(drag);
+    settle(probePause(executor, 150ms));
+    for (int step = 0; step < 4; ++step) {
+        drag->move(exitPoint);
+        settle(probePause(executor, 150ms));
+    }
+    const auto dragged = sampleCrossGroupExit(*bar.controller, z.identity.token, rest, "EXIT");
+    drag->exit();
+    drag->end(exitPoint);
+    EXPECT_EQ(dragged.memberVisible, 0) << ::testing::PrintToString(dragged.diagnostic);
+    EXPECT_EQ(dragged.duplicateIdentities, 0);
+    EXPECT_TRUE(dragged.othersOnce) << ::testing::PrintToString(dragged.diagnostic);
+    EXPECT_TRUE(dragged.dragHeld);
+    EXPECT_TRUE(crossGroupExitHolds({dragged}));
+    EXPECT_FALSE(crossGroupExitHolds({atRest}));
 }
 
 } // namespace

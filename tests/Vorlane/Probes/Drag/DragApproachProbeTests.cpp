@@ -7,6 +7,7 @@
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Probes/Drag/DragApproachProbe.h"
+#include "Vorlane/Probes/Kit/DragProbeFixture.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
@@ -17,22 +18,22 @@ namespace vorlane::probes {
 namespace {
 
 TEST(DragApproachPathTest, FromTheDraggedSideItStartsOnTheDraggedItemAndPassesHalfway) {
-    const BarAxisSpan dragged{0, 40, 20};
-    const BarAxisSpan target{60, 40, 22};
+    const ProbeBarSpan dragged{0, 40, 20};
+    const ProbeBarSpan target{60, 40, 22};
     EXPECT_EQ(approachPath(dragged, target, true),
               (std::vector<AxisPoint>{{20, 20}, {50, 22}, {80, 22}}));
 }
 
 TEST(DragApproachPathTest, AcrossTheFarEdgeItStartsSixtyPastTheTargetAndPassesTwelvePast) {
-    const BarAxisSpan dragged{0, 40, 20};
-    const BarAxisSpan target{60, 40, 22};
+    const ProbeBarSpan dragged{0, 40, 20};
+    const ProbeBarSpan target{60, 40, 22};
     EXPECT_EQ(approachPath(dragged, target, false),
               (std::vector<AxisPoint>{{160, 22}, {112, 22}, {80, 22}}));
 }
 
 TEST(DragApproachPathTest, TheOuterHoldIsHalfAnItemPastTheGroupsFarEnd) {
-    EXPECT_EQ(outerHoldPoint(BarAxisSpan{100, 90, 18}, 36), (AxisPoint{208, 18}));
-    EXPECT_EQ(outerHoldPoint(BarAxisSpan{100, 90, 18}, 40), (AxisPoint{210, 18}));
+    EXPECT_EQ(outerHoldPoint(ProbeBarSpan{100, 90, 18}, 36), (AxisPoint{208, 18}));
+    EXPECT_EQ(outerHoldPoint(ProbeBarSpan{100, 90, 18}, 40), (AxisPoint{210, 18}));
 }
 
 DragDraft draftWith(std::vector<ItemIdentity> order,
@@ -61,11 +62,6 @@ TEST(DragApproachDraftTest, AMemberIsHeldOnlyByTheGroupWithTheToken) {
     EXPECT_FALSE(draftGroupHoldsMember(draft, "group:usergroup:other", a));
     EXPECT_FALSE(draftGroupHoldsMember(draft, "group:usergroup:none", a));
     EXPECT_FALSE(draftGroupHoldsMember(std::nullopt, "group:usergroup:xy", a));
-}
-
-TEST(DragApproachDraftTest, SamplesAreWrittenAsAListOfWords) {
-    EXPECT_EQ(truthList({true, false, true}), "[true, false, true]");
-    EXPECT_EQ(truthList({}), "[]");
 }
 
 class DragApproachBarTest : public test_support::ProbeKitSuite {
@@ -98,6 +94,11 @@ TEST_F(DragApproachBarTest, TheSideOfTheApproachOrdersTheDraftedGroupAndNothingS
     const auto backward =
         settle(driveApproachDrag(bar.controller, a.identity, b.identity, false, executor));
     EXPECT_EQ(backward, (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(DragApproachDraftTest, SamplesAreWrittenAsAListOfWords) {
+    EXPECT_EQ(truthList({true, false, true}), "[true, false, true]");
+    EXPECT_EQ(truthList({}), "[]");
 }
 
 TEST_F(DragApproachBarTest, AnItemWithoutASourceOrAViewDrivesNothing) {
