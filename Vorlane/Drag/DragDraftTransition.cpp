@@ -3,6 +3,7 @@
 
 #include "Hosting/Interaction/DragZoneRouting.h"
 #include "Hosting/Interaction/MemberPreview.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <algorithm>
 
@@ -25,6 +26,9 @@ const DropRepositionMapping::RenderedItem* renderedEntry(const ItemIdentity& ide
 } // namespace
 
 std::int64_t DragDraftTransition::createIndex() const {
+    if (platform::plantedFault(sideBlindCreateFault)) {
+        return 0;
+    }
     return session_.travelDirection == TravelDirection::backward ? 1 : 0;
 }
 

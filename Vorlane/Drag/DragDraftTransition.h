@@ -17,6 +17,8 @@ namespace vorlane::drag {
 class DragDraftTransition {
 public:
     static constexpr std::string_view userGroupPrefix = "group:usergroup:";
+    // The planted fault of a create that ignores which side the dragged item came from.
+    static constexpr std::string_view sideBlindCreateFault = "drag-create-side-blind";
 
     // `itemSize` is the active chrome's (the default chrome's without one).
     DragDraftTransition(DragSession& session, double itemSize)

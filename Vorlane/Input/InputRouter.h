@@ -208,6 +208,9 @@ public:
     bool handleDrop(const DragUpdate& update);
     // Safe to call twice: the second call finds no drag and does nothing.
     void handleDragEnded(std::optional<platform::Point> point);
+    // The planted fault of a drag ended without a drop that forgets its draft but leaves the bar
+    // as the draft made it.
+    static constexpr std::string_view dragEndSkipsRevertFault = "drag-end-skips-draft-revert";
     // The top-level item views with their settled frames along the main axis, in bar order.
     std::vector<DropRepositionMapping::RenderedItem> dragSlotFrames() const;
     DropGapPreview::Drag classifyDrag(const DragUpdate& update) const;

@@ -98,6 +98,11 @@ void InputRouter::handleDragEnded(std::optional<platform::Point> point) {
     if (!dragSession_.committed && session.draggedRef && point) {
         recordSettleOrigin(session.draggedRef->identity, *point);
     }
+    if (dragSession_.draft && platform::plantedFault(dragEndSkipsRevertFault)) {
+        if (auto ops = draftOperations()) {
+            ops->resetDraftState();
+        }
+    }
     if (dragSession_.draft) {
         if (auto ops = draftOperations()) {
             if (platform::plantedFault(dragEndCommitsDraftFault)) {

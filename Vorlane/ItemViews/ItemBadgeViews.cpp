@@ -4,6 +4,7 @@
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Geometry/HoverGeometry.h"
 #include "Engine/Rendering/BadgeLineLayout.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Controls.h"
@@ -95,7 +96,10 @@ void ItemBadgeViews::layoutCornerBadges(BoxItemView& view) {
         return;
     }
     const auto icon = IndicatorBandView::iconLeafView(view);
-    const platform::Rect anchor = icon ? icon->frame() : IndicatorBandView::leafUnionFrame(view);
+    platform::Rect anchor = icon ? icon->frame() : IndicatorBandView::leafUnionFrame(view);
+    if (platform::plantedFault(boundsAnchoredBadgeFault)) {
+        anchor = view.bounds();
+    }
     const double extent = BarGeometry::badgeAnchorExtent(anchor);
     const auto& p = view.parameters();
     for (const auto& placed : view.placedBadges_) {

@@ -11,6 +11,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -22,6 +23,8 @@ public:
     // Line badges without a close chip, and the room kept before the chip.
     static constexpr double lineBadgeSide = 16;
     static constexpr double lineBadgeInset = 4;
+    // The planted fault of corner badges hung on the view's bounds instead of its icon.
+    static constexpr std::string_view boundsAnchoredBadgeFault = "badge-anchored-to-view-bounds";
 
     // Replaces the view's badges: the old badge views leave the content view, the new ones
     // (hidden until a layout sizes them) are added in order, later badges above earlier ones.

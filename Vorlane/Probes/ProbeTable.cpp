@@ -28,12 +28,16 @@
 #include "Vorlane/Probes/CanvasContainment/CanvasFrameWatchdogProbe.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasWatchdogNoticeProbe.h"
 #include "Vorlane/Probes/CanvasContainment/ShaderCanvasWebGLProbe.h"
+#include "Vorlane/Probes/Drag/CrossGroupExitProbe.h"
 #include "Vorlane/Probes/Drag/DraftLifecycleProbe.h"
+#include "Vorlane/Probes/Drag/DragApproachProbe.h"
+#include "Vorlane/Probes/Drag/DragChromeAnchorProbe.h"
 #include "Vorlane/Probes/Drag/DragFusedOriginProbe.h"
 #include "Vorlane/Probes/Drag/DragQuitDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/DragSpaceDitherProbe.h"
 #include "Vorlane/Probes/Drag/DragSpliceProbe.h"
 #include "Vorlane/Probes/Drag/DragSyncTimelineProbe.h"
+#include "Vorlane/Probes/Drag/EscapeDuringDragProbe.h"
 #include "Vorlane/Probes/Drag/GroupLifecycleProbe.h"
 #include "Vorlane/Probes/Drag/RealGestureProbe.h"
 #include "Vorlane/Probes/Drag/RenderCountProbe.h"
@@ -348,7 +352,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {89, "VORLANE_PROBE_RESERVE_OBSERVER", set, 0, task, {"RESERVE-OBSERVER"}},
         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
         {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG"}},
-        {92, "VORLANE_PROBE_CHROME_ANCHOR", set, 0, call, {"CHROME-ANCHOR"}},
+        {92,
+         "VORLANE_PROBE_CHROME_ANCHOR",
+         set,
+         0,
+         call,
+         {"CHROME-ANCHOR", &runDragChromeAnchorProbe}},
         {93,
          "VORLANE_PROBE_BADGE_OVERHANG",
          set,
@@ -404,6 +413,14 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG", &runGroupLifecycleProbe}},
         {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT", &runDragDraftLifecycleProbe}},
         {127, "VORLANE_PROBE_ESCAPE_DURING_DRAG", set, 0, task, {"ESCAPE-DURING-DRAG"}},
+        {125, "VORLANE_PROBE_DRAG", frame, 5, task, {"DRAG"}},
+        {126, "VORLANE_PROBE_DRAFT", frame, 3, task, {"DRAFT"}},
+        {127,
+         "VORLANE_PROBE_ESCAPE_DURING_DRAG",
+         set,
+         0,
+         task,
+         {"ESCAPE-DURING-DRAG", &runEscapeDuringDragProbe}},
         {128, "VORLANE_PROBE_SPLICE", set, 0, task, {"SPLICE", &runDragSpliceProbe}},
         {129,
          "VORLANE_PROBE_RENDER_COUNT",
@@ -433,13 +450,21 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"RENDER-INVARIANT", &runRenderInvariantProbe}},
         {136, "VORLANE_PROBE_VIEW_REUSE", frame, 24, task, {"VIEW-REUSE", &runViewReuseProbe}},
+        {134,
+         "VORLANE_PROBE_CROSS_GROUP_EXIT",
+         frame,
+         2,
+         task,
+         {"CROSS-GROUP-EXIT", &runCrossGroupExitProbe}},
+        {135, "VORLANE_PROBE_RENDER_INVARIANT", frame, 20, task, {"RENDER-INVARIANT"}},
+        {136, "VORLANE_PROBE_VIEW_REUSE", frame, 24, task, {"VIEW-REUSE"}},
         {137,
          "VORLANE_PROBE_SYNC_TIMELINE",
          frame,
          23,
          task,
          {"SYNC-TIMELINE", &runDragSyncTimelineProbe}},
-        {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH"}},
+        {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH", &runDragApproachProbe}},
         {139, "VORLANE_PROBE_RELEASE_BLINK", frame, 18, task, {"RELEASE-BLINK"}},
         {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},
         {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT"}},

@@ -10,7 +10,9 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/ByAppGroupTransitions.h"
 #include "Sources/Grouping/GroupsProducer.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/RenderPass.h"
 
@@ -26,6 +28,23 @@ namespace {
 const ContextKey unscoped{};
 // The planted fault of the by-application transition: a pin stays under the old identity.
 constexpr std::string_view placementNotMigratedFault = "by-app-transition-placement-not-migrated";
+// The planted fault of a refresh during a drag that shows the dragged member in its group again.
+constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
+
+void showWithheldMembers(const RenderCoordinator& coordinator) {
+    const auto withheld = MemberViews::withheldIdentity(coordinator);
+    if (!withheld) {
+        return;
+    }
+    for (const auto& container : coordinator.itemViews()) {
+        for (const auto& subview : container->subviews()) {
+            const auto member = std::dynamic_pointer_cast<BoxItemView>(subview);
+            if (member && member->identity() == *withheld) {
+                member->setHidden(false);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -116,6 +135,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
     const std::size_t itemCount = items.size();
     RenderPass::run(*coordinator, std::move(items));
+    if (coordinator->isDragActive() && platform::plantedFault(refreshShowsDraggedMemberFault)) {
+        showWithheldMembers(*coordinator);
+    }
     const auto host = coordinator->host();
     if (host) {
         host->settleLoadDissolutions();

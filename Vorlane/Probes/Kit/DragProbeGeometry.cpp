@@ -96,6 +96,12 @@ bool probeBarIsVertical(const BarController& bar) {
     return bar.edge().orientation == Orientation::vertical;
 }
 
+ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame) {
+    const bool vertical = probeBarIsVertical(bar);
+    return ProbeBarSpan{probeMainMin(frame, vertical), probeMainLength(frame, vertical),
+                        probeCrossMid(frame, vertical)};
+}
+
 std::vector<std::shared_ptr<BoxItemView>> probeTopLevelViews(const BarController& bar) {
     platform::assertMainThread("probeTopLevelViews");
     const auto render = BarControllerProbeAccess::programRender(bar);

@@ -70,6 +70,18 @@ std::string probeOneDecimal(double value);
 
 // Whether the bar stands on a side edge, so its main axis is y.
 bool probeBarIsVertical(const BarController& bar);
+
+// A frame as the bar sees it: where it starts along the main axis and how long it is there, and
+// its middle across the bar.
+struct ProbeBarSpan {
+    double mainMin = 0.0;
+    double mainLength = 0.0;
+    double crossMid = 0.0;
+
+    double mainCentre() const { return mainMin + 0.5 * mainLength; }
+    double mainEnd() const { return mainMin + mainLength; }
+};
+ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame);
 // The render pass's top-level item views, in stored order; empty without the program's render.
 std::vector<std::shared_ptr<BoxItemView>> probeTopLevelViews(const BarController& bar);
 std::vector<ProbeViewFrame> probeTopLevelFrames(const BarController& bar);
