@@ -128,10 +128,10 @@ SettingsPage FocusExtension::settingsPage(const std::string& id) {
     focus.push_back(picker(addModifierConfigLabel,
                            {"focus", "set", "second", "modifier", "click", "option", "command"},
                            {{"Off", "off"},
-                            {"Option-click", "option"},
-                            {"Control-click", "control"},
+                            {"Alt-click", "option"},
+                            {"Ctrl-click", "control"},
                             {"Shift-click", "shift"},
-                            {"Command-click", "command"}},
+                            {"Super-click", "command"}},
                            defaultAddModifier,
                            "Adds a second app beside the focused one, so both stay on screen. A "
                            "plain click returns to one app.",

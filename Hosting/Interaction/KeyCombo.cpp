@@ -13,14 +13,16 @@ struct ModifierName {
     std::string_view name;
     std::uint64_t flag;
     std::string_view symbol;
+    // What the key is called on this desktop's keyboards, where people read it.
+    std::string_view shownName;
 };
 
 // The order of every text form.
 constexpr std::array<ModifierName, 4> modifierNames{{
-    {"control", 0x40000, "\u2303"},
-    {"option", 0x80000, "\u2325"},
-    {"shift", 0x20000, "\u21E7"},
-    {"command", 0x100000, "\u2318"},
+    {"control", 0x40000, "\u2303", "Ctrl"},
+    {"option", 0x80000, "\u2325", "Alt"},
+    {"shift", 0x20000, "\u21E7", "Shift"},
+    {"command", 0x100000, "\u2318", "Super"},
 }};
 
 struct KeyName {
@@ -108,17 +110,18 @@ std::string KeyCombo::description() const {
 
 std::string KeyCombo::displayName() const {
     std::string text;
-    for (const auto& piece : splitDroppingEmpty(description(), '+')) {
-        if (!text.empty()) {
+    for (const auto& modifier : modifierNames) {
+        if (modifiers & modifier.flag) {
+            text += modifier.shownName;
             text += '-';
         }
-        std::string capitalised = piece;
-        for (std::size_t i = 0; i < capitalised.size(); ++i) {
-            capitalised[i] = i == 0 ? upperASCII(capitalised[i]) : lowerASCII(capitalised[i]);
-        }
-        text += capitalised;
     }
-    return text;
+    const KeyName* key = keyWithCode(keyCode);
+    std::string name = key ? std::string(key->name) : unnamedKey(keyCode);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        name[i] = i == 0 ? upperASCII(name[i]) : lowerASCII(name[i]);
+    }
+    return text + name;
 }
 
 std::string KeyCombo::symbolDescription() const {

@@ -26,7 +26,9 @@ struct KeyCombo {
     // The modifier names in the order control, option, shift, command, then the key's name (or
     // "key" and its decimal code), joined by "+": "control+option+left", "command+key12".
     std::string description() const;
-    // The description's pieces capitalised and joined by "-": "Control-Option-Left".
+    // What people read: the modifiers by their names on this desktop's keyboards (Ctrl, Alt,
+    // Shift, Super) in the description's order, then the key's name capitalised, joined by "-":
+    // "Ctrl-Alt-Left".
     std::string displayName() const;
     // The symbols without separator: "⌃⌥←"; a digit or "`" is its own symbol.
     std::string symbolDescription() const;

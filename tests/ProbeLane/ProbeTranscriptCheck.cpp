@@ -286,8 +286,7 @@ bool isProbeInformation(std::string_view line, std::string_view last) {
     return std::any_of(probeInformation.begin(), probeInformation.end(), [&](const auto& own) {
         const std::string tag(own.tag);
         if (!last.starts_with("OK " + tag + " ") && !last.starts_with("FAIL " + tag + " ") &&
-            !last.starts_with(tag + " PROBE: ") &&
-            !last.starts_with("UNMEASURED " + tag + " ")) {
+            !last.starts_with(tag + " PROBE: ") && !last.starts_with("UNMEASURED " + tag + " ")) {
             return false;
         }
         return std::any_of(own.prefixes.begin(), own.prefixes.end(), [&](std::string_view prefix) {

@@ -203,7 +203,7 @@ TEST(FocusExtension, ThePageTextsAreTheShippedOnes) {
                               "under the pointer, and a held key reveals them all.");
     const auto& add = (*focus[3].control<SettingsPicker>());
     EXPECT_EQ(add.defaultValue, "option");
-    EXPECT_EQ(add.options[4], (PickerOption{"Command-click", "command"}));
+    EXPECT_EQ(add.options[4], (PickerOption{"Super-click", "command"}));
     const auto& launch = (*focus[5].control<SettingsPicker>());
     EXPECT_EQ(launch.options, (std::vector<PickerOption>{{"Takes the screen", "focus"},
                                                          {"Hides at once", "hide"},

@@ -39,15 +39,15 @@ TEST(KeyCombo, WritesItsThreeTextForms) {
         const char* symbols;
     };
     const Case cases[] = {
-        {KeyCombo(control | option, 123), "control+option+left", "Control-Option-Left",
+        {KeyCombo(control | option, 123), "control+option+left", "Ctrl-Alt-Left",
          "\u2303\u2325\u2190"},
-        {KeyCombo(command, 12), "command+key12", "Command-Key12", "\u2318key12"},
+        {KeyCombo(command, 12), "command+key12", "Super-Key12", "\u2318key12"},
         // Caps lock is masked away; modifiers keep table order whatever bits are given.
-        {KeyCombo(command | shift | capsLock, 50), "shift+command+`", "Shift-Command-`",
+        {KeyCombo(command | shift | capsLock, 50), "shift+command+`", "Shift-Super-`",
          "\u21E7\u2318`"},
         {KeyCombo(0, 49), "space", "Space", "\u2423"},
         {KeyCombo(command | option | control | shift, 29), "control+option+shift+command+0",
-         "Control-Option-Shift-Command-0", "\u2303\u2325\u21E7\u23180"},
+         "Ctrl-Alt-Shift-Super-0", "\u2303\u2325\u21E7\u23180"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.combo.description(), c.description);

@@ -127,7 +127,7 @@ TEST(GeneralSettingsPageTest, CustomRowsNameTheirViewsLabelsAndWhetherTheyCarryT
     }
     EXPECT_EQ(customRows, expected.size());
     EXPECT_EQ(page.sections[3].rows[0].searchCaption(),
-              "Reach and operate the bar from the keyboard with Option-Shift-Command-Space, with "
+              "Reach and operate the bar from the keyboard with Alt-Shift-Super-Space, with "
               "no pointer.");
 }
 

@@ -155,14 +155,14 @@ TEST(SettingsStepPresentationTest, AvailableStepsNameTheStepOrTheirStandIn) {
                                           std::nullopt, std::nullopt, "the file you loaded"};
     EXPECT_EQ(presentation.stepBackMenuTitle(), "Undo your last change");
     EXPECT_EQ(presentation.stepForwardMenuTitle(), "Redo the file you loaded");
-    EXPECT_EQ(presentation.stepBackCaption(), "Undoes your last change \u00B7 Command-Key6");
+    EXPECT_EQ(presentation.stepBackCaption(), "Undoes your last change \u00B7 Super-Key6");
     EXPECT_EQ(presentation.stepForwardCaption(),
               "Redoes the file you loaded \u00B7 No shortcut assigned");
     EXPECT_EQ(presentation.stepBackAccessibilityLabel(), "Undo your last change, available");
     EXPECT_EQ(presentation.stepForwardAccessibilityLabel(), "Redo the file you loaded, available");
-    EXPECT_EQ(presentation.stepBackAccessibilityHelp(), "Command-Key6");
+    EXPECT_EQ(presentation.stepBackAccessibilityHelp(), "Super-Key6");
     EXPECT_EQ(presentation.stepBackTooltip(),
-              "Undo Change. Undoes your last change \u00B7 Command-Key6");
+              "Undo Change. Undoes your last change \u00B7 Super-Key6");
 
     presentation.stepForwardName = std::nullopt;
     EXPECT_EQ(presentation.stepForwardMenuTitle(), "Redo the change you undid");
@@ -178,7 +178,7 @@ TEST(SettingsStepPresentationTest, ShortcutsComeFromTheKeymapsInstallableBinding
                                        "app.vorlane.settings.redo", "the size", std::nullopt);
     EXPECT_EQ(presentation.stepBackCombo, KeyCombo(command | option, 123));
     EXPECT_EQ(presentation.stepForwardCombo, std::nullopt);
-    EXPECT_EQ(presentation.stepBackCaption(), "Undoes the size \u00B7 Option-Command-Left");
+    EXPECT_EQ(presentation.stepBackCaption(), "Undoes the size \u00B7 Alt-Super-Left");
     EXPECT_EQ(presentation.stepForwardCaption(), "Nothing to redo \u00B7 No shortcut assigned");
 }
 

@@ -2,7 +2,6 @@
 // header's step-back readings, and the grouping member it seeds.
 #include "Vorlane/Probes/Kit/StepCommandProbeKit.h"
 
-
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/OverrideStore.h"

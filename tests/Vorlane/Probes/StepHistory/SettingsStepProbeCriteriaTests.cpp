@@ -134,8 +134,8 @@ TEST(SettingsStepCriteria, TheContentMustBeTheSplitItself) {
 }
 
 TEST(SettingsStepCriteria, TheLiveStackShowsOneStepBackAndNothingForward) {
-    const std::string back = "Undoes Open Settings" + sep + "Option-Shift-Command-Down";
-    const std::string forward = "Nothing to redo" + sep + "Option-Shift-Command-Up";
+    const std::string back = "Undoes Open Settings" + sep + "Alt-Shift-Super-Down";
+    const std::string forward = "Nothing to redo" + sep + "Alt-Shift-Super-Up";
     const auto held = followsTheLiveStack(back, forward, true, false);
     EXPECT_TRUE(held.passed);
     EXPECT_TRUE(held.detail.ends_with(" back=true"));
