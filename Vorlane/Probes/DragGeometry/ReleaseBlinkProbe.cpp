@@ -26,17 +26,6 @@ bool glideStartsAtRelease(const std::vector<platform::Rect>& glides,
            std::abs(glides.front().origin.y - release.origin.y) <= originTolerance;
 }
 
-bool instanceKept(const std::map<std::string, std::shared_ptr<BoxItemView>>& before,
-                  const std::map<std::string, std::shared_ptr<BoxItemView>>& after,
-                  const std::string& identity) {
-    const auto was = before.find(identity);
-    const auto now = after.find(identity);
-    if (was == before.end()) {
-        return now == after.end();
-    }
-    return now != after.end() && now->second == was->second;
-}
-
 std::string glideRecordText(const ReleaseGlideRecord& record) {
     return "glides=" + std::to_string(record.glides.size()) + " from=" +
            (record.glides.empty() ? std::string("none")

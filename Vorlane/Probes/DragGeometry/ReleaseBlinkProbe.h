@@ -56,9 +56,17 @@ struct ReleaseFadeRecord {
 bool glideStartsAtRelease(const std::vector<platform::Rect>& glides, const platform::Rect& release);
 
 // Kept when neither map has a view for the identity, or both hold the very same object.
-bool instanceKept(const std::map<std::string, std::shared_ptr<BoxItemView>>& before,
-                  const std::map<std::string, std::shared_ptr<BoxItemView>>& after,
-                  const std::string& identity);
+template <class View>
+bool instanceKept(const std::map<std::string, std::shared_ptr<View>>& before,
+                  const std::map<std::string, std::shared_ptr<View>>& after,
+                  const std::string& identity) {
+    const auto was = before.find(identity);
+    const auto now = after.find(identity);
+    if (was == before.end()) {
+        return now == after.end();
+    }
+    return now != after.end() && now->second == was->second;
+}
 
 std::string glideRecordText(const ReleaseGlideRecord& record);
 std::string fadeRecordText(const ReleaseFadeRecord& record);
