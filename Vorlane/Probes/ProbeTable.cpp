@@ -44,6 +44,9 @@
 #include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
+#include "Vorlane/Probes/DragGeometry/ReleaseBlinkProbe.h"
+#include "Vorlane/Probes/DragGeometry/ReleaseContinuityProbe.h"
+#include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -385,7 +388,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {102, "VORLANE_PROBE_SEGMENT_DIVISION_WRITE", set, 0, task, {"SEGMENT-DIVISION-WRITE"}},
         {103, "VORLANE_PROBE_SEGMENT_DIVISION_READ", set, 0, call, {"SEGMENT-DIVISION-READ"}},
         {104, "VORLANE_PROBE_WINDOW_SET", set, 0, task, {"WINDOW-SET"}},
-        {105, "VORLANE_PROBE_RELEASE_CONTINUITY", set, 0, task, {"RELEASE-CONTINUITY"}},
+        {105,
+         "VORLANE_PROBE_RELEASE_CONTINUITY",
+         set,
+         0,
+         task,
+         {"RELEASE-CONTINUITY", &runReleaseContinuityProbe}},
         {106,
          "VORLANE_PROBE_INDICATOR_HEIGHT",
          set,
@@ -426,7 +434,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"RENDER-COUNT", &runRenderCountProbe}},
         {130, "VORLANE_PROBE_SETTLE", frame, 21, task, {"SETTLE", &runSettleProbe}},
-        {131, "VORLANE_PROBE_SETTLE_FLIGHT", frame, 22, task, {"SETTLE-FLIGHT"}},
+        {131,
+         "VORLANE_PROBE_SETTLE_FLIGHT",
+         frame,
+         22,
+         task,
+         {"SETTLE-FLIGHT", &runSettleFlightProbe}},
         {132,
          "VORLANE_PROBE_SPACE_DITHER",
          set,
@@ -459,7 +472,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"SYNC-TIMELINE", &runDragSyncTimelineProbe}},
         {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH", &runDragApproachProbe}},
-        {139, "VORLANE_PROBE_RELEASE_BLINK", frame, 18, task, {"RELEASE-BLINK"}},
+        {139,
+         "VORLANE_PROBE_RELEASE_BLINK",
+         frame,
+         18,
+         task,
+         {"RELEASE-BLINK", &runReleaseBlinkProbe}},
         {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},
         {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT"}},
         {142, "VORLANE_PROBE_GAP_FUNNEL", frame, 10, task, {"GAP-FUNNEL"}},

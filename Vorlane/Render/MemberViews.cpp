@@ -189,6 +189,17 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
             continue;
         }
         const GroupMemberPlan& plan = shown->plan;
+        const bool rebuilt =
+            platform::plantedFault(memberReleaseRebuildsGroupFault) &&
+            std::any_of(plan.members.begin(), plan.members.end(), [&](const SourceItem& member) {
+                return releaseOrigins.contains(member.identity);
+            });
+        if (rebuilt) {
+            for (const auto& member : memberSubviews(*container)) {
+                member->removeFromSuperview();
+            }
+            plans.shownMemberFrames_.erase(container->identity());
+        }
         const auto views = syncMemberViews(coordinator, *container, plan.members, plan.arrangements,
                                            plan.members, {0, 0}, shown->lowering);
         const FrameMotionPolicy::Frames targets = memberTargetFrames(plan);

@@ -26,6 +26,9 @@ class RenderCoordinator;
 inline constexpr std::string_view memberMarkOffCrossFault = "member-active-mark-off-cross";
 // The planted fault of a drag over a group: the dragged member's own surface stays shown.
 inline constexpr std::string_view draftedMemberShownFault = "drafted-member-surface-shown";
+// The planted fault of a member let go back into its group: the group's view and every member
+// view in it are made anew, so the staying members fade in again.
+inline constexpr std::string_view memberReleaseRebuildsGroupFault = "member-release-rebuilds-group";
 
 // The member motion decisions that self-check probes watch: only identities entered are
 // recorded, at most `capacity` decisions each, for the life of the process.

@@ -9,6 +9,7 @@
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/SettledLayoutSolver.h"
 
@@ -183,6 +184,19 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         for (std::size_t position = 0; position < state.views_.size(); ++position) {
             const auto& view = state.views_[position];
             reuse.emplace(reuseKey(view->identity().token, position), view);
+        }
+    }
+    if (platform::plantedFault(memberReleaseRebuildsGroupFault)) {
+        if (const auto summary = deps.inputRouter->dragRenderSummary()) {
+            for (const auto& view : state.views_) {
+                for (const auto& subview : view->subviews()) {
+                    const auto* member = dynamic_cast<const BoxItemView*>(subview.get());
+                    if (member && isContainerView(*view) &&
+                        summary->settleOrigins.contains(member->identity())) {
+                        reuse.erase(view->identity().token);
+                    }
+                }
+            }
         }
     }
     state.constructionKey_ = std::move(key);

@@ -17,6 +17,13 @@ namespace vorlane {
 
 namespace {
 
+// Under the planted fault: the frame the released view stood at before it was placed at its
+// release, in its superview's coordinates.
+std::optional<platform::Rect>& plantedOldSlot() {
+    static std::optional<platform::Rect> slot;
+    return slot;
+}
+
 // The panel's content view: it holds the flier and is never hit, so clicks reach the bar and
 // whatever lies beneath.
 class SettleCourierHostView final : public platform::View {
@@ -176,6 +183,9 @@ std::shared_ptr<BoxItemView> RenderCoordinator::prepareSettleView(const ItemIden
         placed = container->convertFromWindow(container->superview()->convertToWindow(frame));
     }
     view->setHidden(false);
+    plantedOldSlot() = platform::plantedFault(flierFromOldSlotFault)
+                           ? std::optional<platform::Rect>(view->frame())
+                           : std::nullopt;
     if (!platform::plantedFault(glideFromCurrentFrameFault)) {
         platform::Transaction::withoutActions([&] {
             view->layer()->removeAnimation("frame");
@@ -204,7 +214,11 @@ void RenderCoordinator::launchSettleFlight(const std::shared_ptr<BoxItemView>& v
         return;
     }
     const platform::Rect screen = bar->screen().frame;
-    const auto onScreen = screenRect(*view);
+    auto onScreen = screenRect(*view);
+    if (onScreen && plantedOldSlot() && view->superview()) {
+        onScreen = view->superview()->convertToScreen(*plantedOldSlot());
+    }
+    plantedOldSlot().reset();
     if (!onScreen) {
         return;
     }

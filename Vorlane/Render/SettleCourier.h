@@ -18,8 +18,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace vorlane {
+
+// The planted fault of a flight: the flier starts where the released item stood before the drag,
+// not where it was let go.
+inline constexpr std::string_view flierFromOldSlotFault = "settle-flier-from-old-slot";
 
 // The picture that flies. It draws its image scaled into its bounds (nothing without one) and is
 // never hit.

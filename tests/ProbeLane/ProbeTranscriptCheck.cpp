@@ -230,7 +230,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 10> verdictFindings{{
+constexpr std::array<VerdictFindings, 16> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -242,6 +242,13 @@ constexpr std::array<VerdictFindings, 10> verdictFindings{{
     {"OK RINV-1 ", " reorder="},
     {"OK GHOST-1 ", " viewCount="},
     {"OK REUSE-1 ", " persisting="},
+    // The release checks: the readings of each glide, draw and flight.
+    {"OK RELEASE-BLINK-1 ", " plain[glides="},
+    {"OK RELEASE-BLINK-2 ", " glides="},
+    {"OK RELEASE-BLINK-3 ", " twoMember[glides="},
+    {"OK RELEASE-CONTINUITY ", " atMouseUp drawn="},
+    {"OK FLIGHT-DRAW-1 ", " inside={drawn="},
+    {"OK FLIGHT-PATH-1 ", " release="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
