@@ -233,6 +233,15 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     if (owned) {
         markRoot(root);
     }
+    // The user's own places, for the checks that compare them before and after a run: taken
+    // before the configuration is pointed at the file the launch names, which is the run's and
+    // not the user's.
+    locationsBeforeIsolation().clear();
+    for (const auto& row : inputs.rows) {
+        if (row.location) {
+            locationsBeforeIsolation().emplace_back(row.entryName, row.location());
+        }
+    }
     // Start-up points the configuration at the file the launch names before it routes; a
     // program that isolates earlier does it here, so that file is neither copied nor moved.
     if (auto given = inputs.launch.variable("VORLANE_CONFIG_OVERRIDE_PATH");
@@ -241,13 +250,6 @@ ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
             if (row.entryName == "config.vorlanepreset" && row.override && !row.override()) {
                 row.setOverride(fs::path(*given));
             }
-        }
-    }
-    // The user's own places, for the checks that compare them before and after a run.
-    locationsBeforeIsolation().clear();
-    for (const auto& row : inputs.rows) {
-        if (row.location) {
-            locationsBeforeIsolation().emplace_back(row.entryName, row.location());
         }
     }
     seedProbeStoreRoot(root, inputs.rows, owned);

@@ -61,8 +61,8 @@ void setProbeStoreIsolationOff(bool off);
 ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs);
 
 // Where the store of that entry name ("config.vorlanepreset", "state.json", "History", ...) kept
-// its file or folder just before the latest isolation pointed it into its root: the user's own
-// place (the configuration at the file VORLANE_CONFIG_OVERRIDE_PATH names, when one is named).
+// its file or folder just before the latest isolation pointed it into its root or at the file
+// VORLANE_CONFIG_OVERRIDE_PATH names: the user's own place.
 // None before any isolation, and for a name no row has.
 std::optional<std::filesystem::path> storeLocationBeforeIsolation(std::string_view entryName);
 
@@ -75,9 +75,9 @@ void seedProbeStoreRoot(const std::filesystem::path& root, const std::vector<Pro
                         bool owned);
 
 // Where the user's own configuration and bar-state files lay when a launch's isolation began,
-// before any store was pointed into the scratch root (the configuration at the file
-// VORLANE_CONFIG_OVERRIDE_PATH names, when one is named). A probe that promises to leave the
-// user's files alone reads them there, read-only.
+// before any store was pointed into the scratch root or at the file
+// VORLANE_CONFIG_OVERRIDE_PATH names. A probe that promises to leave the user's files alone
+// reads them there, read-only.
 struct UserStoreLocations {
     std::filesystem::path configuration;
     std::filesystem::path barState;

@@ -319,24 +319,14 @@ platform::Task<void> realLeg(ProbeRun run) {
         report.failEarly(realFinalTag, "could not map to display space", stop);
         co_return;
     }
-    const auto displayStart = std::optional(mappedStart->display);
-    const auto displayRelease = std::optional(mappedRelease->display);
     const ItemIdentity group = fixture.x->identity();
     armGlides(group);
-    const auto pointerBefore = threaded->pointerLocation();
-    co_await postPointerGesture(threaded,
-                                leftDragSteps(*displayStart, *displayRelease, quickDragTiming()));
-    const auto pointerAfter = threaded->pointerLocation();
-    if (pointerBefore) {
-        (void)threaded->post(platform::PostedPointerEvent::moved, *pointerBefore);
-    }
+    // Measured along the bar's main axis, so a side bar's gesture is measured where it travels.
+    const auto delivery = co_await deliverPointerDrag(
+        threaded, mappedStart->display, mappedRelease->display, quickDragTiming(), side);
     co_await probePause(*run.executor, 1200ms);
-
-    // Along the bar's main axis, so a side bar's gesture is measured where it travels.
-    const auto along = [&](platform::Point point) { return side ? point.y : point.x; };
-    const double planned = std::abs(along(*displayRelease) - along(*displayStart));
-    const double travelled =
-        pointerAfter ? std::abs(along(*pointerAfter) - along(*displayStart)) : 0.0;
+    const double planned = delivery.planned;
+    const double travelled = delivery.travelled;
     if (gestureUnderDelivered(planned, travelled)) {
         report.failEarly(realFinalTag, underDeliveredDetail(number(travelled), number(planned)),
                          stop);

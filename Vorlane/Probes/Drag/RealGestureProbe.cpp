@@ -61,10 +61,6 @@ platform::Task<void> churn(std::shared_ptr<BarController> bar, platform::Executo
     }
 }
 
-double along(const BarController& bar, platform::Point point) {
-    return bar.edge().orientation == Orientation::vertical ? point.y : point.x;
-}
-
 platform::Task<void> run(ProbeRun run) {
     ProbeReport report(run.output);
     const std::string frame = run.frame.value_or("SETTLE-REAL-1");
@@ -138,20 +134,13 @@ platform::Task<void> run(ProbeRun run) {
     if (busy) {
         churning = platform::spawn(*run.executor, &churn, bar, run.executor);
     }
-    const auto pointerBefore = threaded->pointerLocation();
-    co_await postPointerGesture(threaded,
-                                leftDragSteps(screenStart, screenTarget, settledDragTiming()));
-    const auto pointerAfter = threaded->pointerLocation();
-    if (pointerBefore) {
-        (void)threaded->post(platform::PostedPointerEvent::moved, *pointerBefore);
-    }
+    // Measured along the bar's main axis, so a side bar's gesture is measured where it travels.
+    const auto delivery =
+        co_await deliverPointerDrag(threaded, screenStart, screenTarget, settledDragTiming(), side);
     co_await probePause(*run.executor, 1200ms);
     churning.cancel();
-
-    // Along the bar's main axis, so a side bar's gesture is measured where it travels.
-    const double planned = std::abs(along(*bar, screenTarget) - along(*bar, screenStart));
-    const double travelled =
-        pointerAfter ? std::abs(along(*bar, *pointerAfter) - along(*bar, screenStart)) : 0.0;
+    const double planned = delivery.planned;
+    const double travelled = delivery.travelled;
     if (gestureUnderDelivered(planned, travelled)) {
         report.failEarly(frame,
                          underDeliveredDetail(probeOneDecimal(travelled), probeOneDecimal(planned)),

@@ -77,6 +77,27 @@ postPointerGesture(std::shared_ptr<platform::ThreadedPointerEventPoster> poster,
     (void)co_await platform::runOffMain(gestureWorker(), post);
 }
 
+platform::Task<PointerDragDelivery>
+deliverPointerDrag(std::shared_ptr<platform::ThreadedPointerEventPoster> poster,
+                   platform::Point start, platform::Point end, PointerDragTiming timing,
+                   bool vertical) {
+    platform::assertMainThread("deliverPointerDrag");
+    PointerDragDelivery delivery;
+    const auto along = [vertical](platform::Point point) { return vertical ? point.y : point.x; };
+    delivery.planned = std::abs(along(end) - along(start));
+    if (!poster) {
+        co_return delivery;
+    }
+    const auto before = poster->pointerLocation();
+    co_await postPointerGesture(poster, leftDragSteps(start, end, timing));
+    const auto after = poster->pointerLocation();
+    if (before) {
+        (void)poster->post(PostedPointerEvent::moved, *before);
+    }
+    delivery.travelled = after ? std::abs(along(*after) - along(start)) : 0.0;
+    co_return delivery;
+}
+
 std::optional<platform::Point> convertBarPointToDisplay(const platform::View& view,
                                                         platform::Point point,
                                                         const platform::Screens& screens) {

@@ -54,6 +54,21 @@ platform::Task<void>
 postPointerGesture(std::shared_ptr<platform::ThreadedPointerEventPoster> poster,
                    std::vector<PointerGestureStep> steps);
 
+// How far one posted drag took the pointer, along the bar's main axis (y on a side edge, x
+// otherwise), against how far it was meant to go; travelled is 0 when the pointer could not be
+// read after it.
+struct PointerDragDelivery {
+    double planned = 0;
+    double travelled = 0;
+};
+
+// Posts a left-button drag from `start` to `end` (leftDragSteps with `timing`), reads where the
+// pointer ended, and puts the pointer back where it was before, when that could be read.
+platform::Task<PointerDragDelivery>
+deliverPointerDrag(std::shared_ptr<platform::ThreadedPointerEventPoster> poster,
+                   platform::Point start, platform::Point end, PointerDragTiming timing,
+                   bool vertical);
+
 // A point in `view`'s bounds in the window server's coordinates: to the screen (bottom left of
 // the primary, y up), then y measured down from the top of the first screen. None when the view
 // is in no window or there is no screen.

@@ -217,14 +217,14 @@ TEST_F(ProbeStoreIsolationTest, TheUsersOwnPlacesAreKeptFromBeforeTheRedirection
     const auto result = isolateProbeLaunchStores(inputs(
         {{"VORLANE_PROBE_DAMAGED_STORE", ""}, {"VORLANE_CONFIG_OVERRIDE_PATH", given.string()}}));
     ASSERT_EQ(result.outcome, ProbeIsolation::Outcome::isolated);
-    EXPECT_EQ(storeLocationBeforeIsolation("config.vorlanepreset"), given);
-    for (const auto& name : {"state.json", "History", "Extensions", "assets"}) {
+    for (const auto& name :
+         {"config.vorlanepreset", "state.json", "History", "Extensions", "assets"}) {
         EXPECT_EQ(storeLocationBeforeIsolation(name), userPath / name) << name;
     }
     EXPECT_EQ(storeLocationBeforeIsolation("no-such-store"), std::nullopt);
     const auto recorded = recordedUserStoreLocations();
     ASSERT_TRUE(recorded.has_value());
-    EXPECT_EQ(recorded->configuration, given);
+    EXPECT_EQ(recorded->configuration, userPath / "config.vorlanepreset");
     EXPECT_EQ(recorded->barState, userPath / "state.json");
 
     // A later isolation records where the stores point then: here, a launch that kept its
