@@ -66,6 +66,9 @@ bool InputRouter::handleDrop(const DragUpdate& update) {
         if (machine && machine->draggedRef && machine->draggedRef->identity == reference.identity &&
             dragSession_.draft && dragSession_.seedDraft &&
             *dragSession_.draft != *dragSession_.seedDraft) {
+            if (platform::plantedFault(dropIgnoresReorderFault)) {
+                return finishDropCommit(false);
+            }
             if (auto ops = draftOperations()) {
                 ops->commitDraft();
                 dragSession_.committed = true;

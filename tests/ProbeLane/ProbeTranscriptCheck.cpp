@@ -219,7 +219,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 10> verdictFindings{{
+constexpr std::array<VerdictFindings, 15> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -231,6 +231,11 @@ constexpr std::array<VerdictFindings, 10> verdictFindings{{
     {"OK RINV-1 ", " reorder="},
     {"OK GHOST-1 ", " viewCount="},
     {"OK REUSE-1 ", " persisting="},
+    {"OK REORDER-1 ", " order=["},
+    {"OK JOIN-1 ", " aTopLevel="},
+    {"OK MEMBER-1 ", " groupMembers=["},
+    {"OK INGROUP-1 ", " widthDelta="},
+    {"OK PREVIEW-SINGULARITY-1 ", " reachedEveryOrdinal="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
