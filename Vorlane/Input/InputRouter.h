@@ -54,13 +54,6 @@ class BarItemDragSource;
 
 // The planted fault of a drag that ends without a drop: its draft is committed, not put back.
 inline constexpr std::string_view dragEndCommitsDraftFault = "drag-end-commits-draft";
-// The planted fault of a release over the bar that drops the reorder it drafted: the draft is put
-// back instead of committed.
-inline constexpr std::string_view dropIgnoresReorderFault = "drop-ignores-reorder";
-// The planted fault of a second preview under a drafted reorder: every step also shifts the
-// neighbours by offsets and holds a reposition of its own.
-inline constexpr std::string_view reorderPreviewShiftsNeighboursFault =
-    "reorder-preview-shifts-neighbours";
 
 // What one drag event over the bar carries: its file URLs, the bar item it drags (at most one),
 // its other URLs and the pointer in bar host coordinates.

@@ -27,6 +27,11 @@ namespace vorlane::input {
 
 namespace {
 
+// The planted fault of a second preview under a drafted reorder: every step also shifts the
+// neighbours by offsets and holds a reposition of its own.
+constexpr std::string_view reorderPreviewShiftsNeighboursFault =
+    "reorder-preview-shifts-neighbours";
+
 double secondsOf(platform::MonotonicInstant instant) {
     return std::chrono::duration<double>(instant.time_since_epoch()).count();
 }

@@ -13,6 +13,14 @@
 
 namespace vorlane::input {
 
+namespace {
+
+// The planted fault of a release over the bar that drops the reorder it drafted: the draft is put
+// back instead of committed.
+constexpr std::string_view dropIgnoresReorderFault = "drop-ignores-reorder";
+
+} // namespace
+
 void InputRouter::handleDragExited() {
     platform::assertMainThread("InputRouter.handleDragExited");
     if (!dragSession_.machine.session) {
