@@ -77,7 +77,8 @@ bool inGroupPassed(std::optional<std::size_t> yIndex, double widthDelta) {
 }
 
 std::string inGroupDetail(std::optional<std::size_t> yIndex, double widthDelta) {
-    return "yIndex=" + probeOrdinalText(yIndex) + " widthDelta=" + platform::formatDouble(widthDelta);
+    return "yIndex=" + probeOrdinalText(yIndex) +
+           " widthDelta=" + platform::formatDouble(widthDelta);
 }
 
 } // namespace DragGeometryChecks
@@ -203,8 +204,7 @@ platform::Task<void> join(ProbeRun run, std::shared_ptr<BarController> bar, Prob
                     joinDetail(members, aTopLevel), bar);
 }
 
-platform::Task<void> member(ProbeRun run, std::shared_ptr<BarController> bar,
-                            ProbeReport* report) {
+platform::Task<void> member(ProbeRun run, std::shared_ptr<BarController> bar, ProbeReport* report) {
     const std::string tag(memberFrame);
     bar->createUserGroup(itemIdentities({"x", "y", "z"}));
     co_await refreshProbeBarUnlessDragging(bar);

@@ -1,8 +1,8 @@
 // The preview singularity probe.
 #include "Vorlane/Probes/DragGeometry/PreviewSingularityProbe.h"
 
-#include "Platform/Scheduling/TaskHandle.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/DragProbeGeometry.h"

@@ -44,7 +44,7 @@ TEST(PreviewSingularityChecks, TheSweepTakesHalfTheDistanceRoundedAwayFromZeroAn
         int steps;
     };
     const std::vector<Case> cases = {
-        {0, 101, 51}, {0, 100, 50}, {0, 99, 50}, {0, 98.9, 49}, {10, 10.5, 1},
+        {0, 101, 51}, {0, 100, 50}, {0, 99, 50}, {0, 98.9, 49},  {10, 10.5, 1},
         {10, 11, 1},  {10, 10, 1},  {10, 4, 1},  {35, 270, 118},
     };
     for (const auto& c : cases) {
