@@ -11,6 +11,7 @@
 #include "Hosting/Interaction/EngagedContainerPolicy.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Platform/Crypto/Uuid.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -25,6 +26,11 @@
 namespace vorlane::input {
 
 namespace {
+
+// The planted fault of a second preview under a drafted reorder: every step also shifts the
+// neighbours by offsets and holds a reposition of its own.
+constexpr std::string_view reorderPreviewShiftsNeighboursFault =
+    "reorder-preview-shifts-neighbours";
 
 double secondsOf(platform::MonotonicInstant instant) {
     return std::chrono::duration<double>(instant.time_since_epoch()).count();
@@ -399,6 +405,13 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
                                           *session.transientGroupToken, zone, p);
         if (next) {
             const bool applied = applyDraftTransition(*next, session);
+            if (platform::plantedFault(reorderPreviewShiftsNeighboursFault)) {
+                const auto items = dragSession_.seedGeometry
+                                       ? dragSession_.seedGeometry->renderedItems
+                                       : dragSlotFrames();
+                dragSession_.machine.session->layout =
+                    DropGapPreview::layout(session.drag, p, items, interItemGap());
+            }
             if (targetChanged && session.groupTarget) {
                 const std::string token = session.groupTarget->token.starts_with(userGroupPrefix)
                                               ? session.groupTarget->token

@@ -13,6 +13,14 @@
 
 namespace vorlane::input {
 
+namespace {
+
+// The planted fault of a release over the bar that drops the reorder it drafted: the draft is put
+// back instead of committed.
+constexpr std::string_view dropIgnoresReorderFault = "drop-ignores-reorder";
+
+} // namespace
+
 void InputRouter::handleDragExited() {
     platform::assertMainThread("InputRouter.handleDragExited");
     if (!dragSession_.machine.session) {
@@ -66,6 +74,9 @@ bool InputRouter::handleDrop(const DragUpdate& update) {
         if (machine && machine->draggedRef && machine->draggedRef->identity == reference.identity &&
             dragSession_.draft && dragSession_.seedDraft &&
             *dragSession_.draft != *dragSession_.seedDraft) {
+            if (platform::plantedFault(dropIgnoresReorderFault)) {
+                return finishDropCommit(false);
+            }
             if (auto ops = draftOperations()) {
                 ops->commitDraft();
                 dragSession_.committed = true;

@@ -44,6 +44,8 @@
 #include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
+#include "Vorlane/Probes/DragGeometry/DragGeometryProbe.h"
+#include "Vorlane/Probes/DragGeometry/PreviewSingularityProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseBlinkProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseContinuityProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
@@ -354,7 +356,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {88, "VORLANE_PROBE_SWIPE_PROGRESS", set, 0, task, {"SWIPE-PROGRESS"}},
         {89, "VORLANE_PROBE_RESERVE_OBSERVER", set, 0, task, {"RESERVE-OBSERVER"}},
         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
-        {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG"}},
+        {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG", &runDragGeometryProbe}},
         {92,
          "VORLANE_PROBE_CHROME_ANCHOR",
          set,
@@ -490,7 +492,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"DRAG-RESEED-PRESSURE"},
          "DRAG-SPAN-LIVE-1",
          {"DRAG-SPAN-LIVE"}},
-        {145, "VORLANE_PROBE_PREVIEW_SINGULARITY", frame, 16, task, {"PREVIEW-SINGULARITY"}},
+        {145,
+         "VORLANE_PROBE_PREVIEW_SINGULARITY",
+         frame,
+         16,
+         task,
+         {"PREVIEW-SINGULARITY", &runPreviewSingularityProbe}},
         {146, "VORLANE_PROBE_REAL_DRAG", frame, 17, task, {"REAL-DRAG", &runRealGestureProbe}},
         {147,
          "VORLANE_PROBE_FUSED_ORIGIN",

@@ -230,7 +230,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 16> verdictFindings{{
+constexpr std::array<VerdictFindings, 21> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -249,6 +249,11 @@ constexpr std::array<VerdictFindings, 16> verdictFindings{{
     {"OK RELEASE-CONTINUITY ", " atMouseUp drawn="},
     {"OK FLIGHT-DRAW-1 ", " inside={drawn="},
     {"OK FLIGHT-PATH-1 ", " release="},
+    {"OK REORDER-1 ", " order=["},
+    {"OK JOIN-1 ", " aTopLevel="},
+    {"OK MEMBER-1 ", " groupMembers=["},
+    {"OK INGROUP-1 ", " widthDelta="},
+    {"OK PREVIEW-SINGULARITY-1 ", " reachedEveryOrdinal="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

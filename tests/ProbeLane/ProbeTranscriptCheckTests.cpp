@@ -313,6 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AnotherReleaseFramesReadingsDoNotCount",
                        "OK RELEASE-BLINK-2 twoMember[glides=1]\n", 0,
                        expecting(0, "OK RELEASE-BLINK-2"), "nothing measured"},
+        TranscriptCase{"TheSweepsReadingsAfterItsDraftedOrdersCountAsMeasured",
+                       "drafted orders: abcd -> bacd -> bcad -> bcda\n"
+                       "OK PREVIEW-SINGULARITY-1 samples=120 shiftOffsetSamples=0 "
+                       "heldRepositionSamples=0 draftChanges=3 revisits=0 "
+                       "reachedEveryOrdinal=true cfg=held\n",
+                       0, expecting(0, "OK PREVIEW-SINGULARITY-1"), ""},
+        TranscriptCase{"AnInGroupPassWithoutItsWidthMeasuresNothing", "OK INGROUP-1 yIndex=0\n", 0,
+                       expecting(0, "OK INGROUP-1"), "nothing measured"},
+        TranscriptCase{"AJoinPassBorrowsNoOtherFramesReadings", "OK JOIN-1 order=[]\n", 0,
+                       expecting(0, "OK JOIN-1"), "nothing measured"},
         TranscriptCase{"AnotherProbesPassDoesNotBorrowTheConcealReadings",
                        "OK DRAG every criterion held [ABC samples=12]\n", 0,
                        expecting(0, "OK DRAG"), "nothing measured"},
