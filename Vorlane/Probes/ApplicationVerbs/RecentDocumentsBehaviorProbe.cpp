@@ -97,13 +97,10 @@ platform::Task<void> run(ProbeRun probe) {
                                               "vorlane-recent-docs");
 
     auto stage = ProbeBarStage::program();
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base) {
+    auto base = stage.barBase();
+    if (!base) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
     const auto documents = base->inputs.input ? base->inputs.input->documents : nullptr;
     auto screen = primaryScreenMetrics(stage.screens.get());

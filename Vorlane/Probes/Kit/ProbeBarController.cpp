@@ -58,6 +58,14 @@ ProbeBarStage ProbeBarStage::program() {
     return stage;
 }
 
+std::optional<ProgramBarBase> ProbeBarStage::barBase() const {
+    auto made = executor && base ? base() : std::nullopt;
+    if (made && !made->services.executor) {
+        made->services.executor = executor;
+    }
+    return made;
+}
+
 ScreenMetrics primaryScreenMetrics(const platform::Screens* screens) {
     return vorlane::primaryScreenMetrics(screens);
 }
@@ -94,12 +102,9 @@ makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
                        std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
                        ProbeBarStage stage) {
     platform::assertMainThread("makeProbeBarController");
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base) {
+    auto base = stage.barBase();
+    if (!base) {
         return nothingBuilt();
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
     isolateProbeStores(keepBarState);
     auto screen = primaryScreenMetrics(stage.screens.get());

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorlane::platform {
 class Executor;
@@ -35,6 +36,10 @@ struct ProbeBarStage {
     ProgramBarBaseMaker base;
 
     static ProbeBarStage program();
+
+    // The program's bar base for this stage, its executor the stage's where the base brings
+    // none; none without an executor or a base.
+    std::optional<ProgramBarBase> barBase() const;
 };
 
 // The first screen's frame and visible frame, or (0, 0, 1440, 900) and (0, 0, 1440, 875) without

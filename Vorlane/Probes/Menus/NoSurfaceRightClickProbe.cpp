@@ -53,13 +53,10 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
     }
 
     auto stage = ProbeBarStage::program();
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base) {
+    auto base = stage.barBase();
+    if (!base) {
         report.failEarly(tag, "the fixture bar could not be built");
         return;
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
     isolateProbeStores(true);
     auto screen = primaryScreenMetrics(stage.screens.get());

@@ -112,13 +112,10 @@ platform::Task<void> run(ProbeRun probe) {
     const auto user = UserStoreFiles::read();
 
     auto stage = ProbeBarStage::program();
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base) {
+    auto base = stage.barBase();
+    if (!base) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
     isolateProbeStores(true);
     const auto a = fixtureWindow("a", "A");

@@ -197,13 +197,10 @@ platform::Task<void> run(ProbeRun probe) {
     const std::string tag(stepCommandTag);
 
     auto stage = ProbeBarStage::program();
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base) {
+    auto base = stage.barBase();
+    if (!base) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
 
     // Set-up: private stores carrying the user's bar state whole, and a history folder beside

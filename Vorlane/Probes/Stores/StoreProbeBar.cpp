@@ -28,12 +28,9 @@ namespace {
 
 // The program's base for a bar of the stage, its executor set; none without one.
 std::optional<ProgramBarBase> stagedBase(const ProbeBarStage& stage) {
-    auto base = stage.base ? stage.base() : std::nullopt;
-    if (!stage.executor || !base) {
+    auto base = stage.barBase();
+    if (!base) {
         return std::nullopt;
-    }
-    if (!base->services.executor) {
-        base->services.executor = stage.executor;
     }
     return base;
 }
