@@ -40,6 +40,8 @@
 #include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
+#include "Vorlane/Probes/DragGeometry/ReseedPressureProbe.h"
+#include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -336,7 +338,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL"}},
         {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL"}},
         {88, "VORLANE_PROBE_SWIPE_PROGRESS", set, 0, task, {"SWIPE-PROGRESS"}},
-        {89, "VORLANE_PROBE_RESERVE_OBSERVER", set, 0, task, {"RESERVE-OBSERVER"}},
+        {89,
+         "VORLANE_PROBE_RESERVE_OBSERVER",
+         set,
+         0,
+         task,
+         {"RESERVE-OBSERVER", &runReserveObserverProbe}},
         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
         {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG"}},
         {92, "VORLANE_PROBE_CHROME_ANCHOR", set, 0, call, {"CHROME-ANCHOR"}},
@@ -441,9 +448,9 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          frame,
          6,
          task,
-         {"DRAG-RESEED-PRESSURE"},
+         {"DRAG-RESEED-PRESSURE", &runDragReseedPressureProbe},
          "DRAG-SPAN-LIVE-1",
-         {"DRAG-SPAN-LIVE"}},
+         {"DRAG-SPAN-LIVE", &runDragReseedPressureProbe}},
         {145, "VORLANE_PROBE_PREVIEW_SINGULARITY", frame, 16, task, {"PREVIEW-SINGULARITY"}},
         {146, "VORLANE_PROBE_REAL_DRAG", frame, 17, task, {"REAL-DRAG", &runRealGestureProbe}},
         {147,

@@ -219,7 +219,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 10> verdictFindings{{
+constexpr std::array<VerdictFindings, 12> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -231,6 +231,8 @@ constexpr std::array<VerdictFindings, 10> verdictFindings{{
     {"OK RINV-1 ", " reorder="},
     {"OK GHOST-1 ", " viewCount="},
     {"OK REUSE-1 ", " persisting="},
+    {"OK DRAG-SPAN-LIVE-1 ", " spanFollowed="},
+    {"OK DRAG-RESEED-PRESSURE-1 ", " seedNamesWhatIsDrawn="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
