@@ -20,7 +20,7 @@ namespace vorlane::probes {
 namespace ReserveObserverChecks {
 
 void ResizeSignalBox::notice(const std::optional<platform::Size>& now) {
-    if (now && *now != before) {
+    if (before && now && *now != *before) {
         fired = true;
     }
 }

@@ -28,11 +28,12 @@ inline constexpr std::string_view sizeCriterion = "reserve-observer-size-read";
 inline constexpr std::string_view registerCriterion = "reserve-observer-register";
 inline constexpr std::string_view callbackCriterion = "reserve-observer-callback";
 
-// What the observer's callback leaves for the probe to read: set only by a resize notice after
-// which the window's size differs from the size read before the write, so a notice of the window
-// manager's own placement (or any notice that changed nothing) never counts.
+// What the observer's callback leaves for the probe to read. A notice counts only once the size
+// the write starts from is known, and only when the window's size then differs from it: a notice
+// of the window manager's own placement, one told before the write, or one that changed nothing
+// never passes for the write's.
 struct ResizeSignalBox {
-    platform::Size before;
+    std::optional<platform::Size> before;
     bool fired = false;
 
     // One notice, with the size read when it was told (none when it could not be read).

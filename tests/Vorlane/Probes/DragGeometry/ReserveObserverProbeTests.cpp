@@ -31,6 +31,17 @@ TEST(ReserveObserverSignal, CountsOnlyANoticeThatChangedTheSize) {
     }
 }
 
+TEST(ReserveObserverSignal, IgnoresNoticesToldBeforeTheWritesStartingSizeIsKnown) {
+    ResizeSignalBox box;
+    box.notice(platform::Size{640, 480});
+    EXPECT_FALSE(box.fired) << "the window manager's placement, told before the write";
+    box.before = platform::Size{640, 480};
+    box.notice(platform::Size{640, 480});
+    EXPECT_FALSE(box.fired);
+    box.notice(platform::Size{700, 540});
+    EXPECT_TRUE(box.fired);
+}
+
 TEST(ReserveObserverTexts, WriteSizesAsDoublesAndTheOptionalFullScreenState) {
     EXPECT_EQ(callbackDetail(0, {500, 400}, {560, 460}),
               "resize write error 0, before (500.0, 400.0) target (560.0, 460.0)");
