@@ -873,6 +873,9 @@ void X11Desktop::fetchGeometry() {
 void X11Desktop::tellGeometryNotices() {
     const auto notices = std::move(geometryNotices_);
     geometryNotices_.clear();
+    if (plantedFault(silentResizeObserverFault)) {
+        return;
+    }
     for (const auto& [window, name] : notices) {
         const Client* found = client(window);
         if (!found || !found->pid) {

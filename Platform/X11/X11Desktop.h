@@ -41,6 +41,8 @@ class DescriptorWatch;
 
 namespace vorlane::platform::x11 {
 
+// The planted fault of the window observers: they are never told of a move or resize.
+inline constexpr std::string_view silentResizeObserverFault = "resize-observer-silent";
 // The planted fault of activation: it holds the display on the desktop the backend takes as
 // current instead of showing the window's own.
 inline constexpr std::string_view activationStaysOnCurrentDesktopFault =

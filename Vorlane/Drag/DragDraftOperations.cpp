@@ -338,7 +338,8 @@ bool DragDraftOperations::revertDraftIfChanged() {
 }
 
 void DragDraftOperations::reseedGeometry() {
-    if (session_.draft && session_.seedGeometry && port_.hasContentContainer()) {
+    if (session_.draft && session_.seedGeometry && port_.hasContentContainer() &&
+        !platform::plantedFault(seedNeverReseededFault)) {
         port_.layoutContentNow();
         session_.seedGeometry =
             geometrySnapshot(groupTokens(*session_.draft), session_.seedGeometry->homeSection);

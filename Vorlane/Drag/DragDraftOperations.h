@@ -19,6 +19,8 @@ namespace vorlane::drag {
 
 // The planted fault of an abandoned draft: its groups stay on show after the revert.
 inline constexpr std::string_view draftRevertKeepsOverlayFault = "draft-revert-keeps-overlay";
+// Planted: a reseed lowers its flag without measuring the drawn bar again.
+inline constexpr std::string_view seedNeverReseededFault = "seed-never-reseeded";
 
 // The members of one shown group container and their cells in bar coordinates.
 struct GroupGeometry {

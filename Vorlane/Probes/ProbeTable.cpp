@@ -48,6 +48,8 @@
 #include "Vorlane/Probes/DragGeometry/PreviewSingularityProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseBlinkProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseContinuityProbe.h"
+#include "Vorlane/Probes/DragGeometry/ReseedPressureProbe.h"
+#include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -354,7 +356,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL"}},
         {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL"}},
         {88, "VORLANE_PROBE_SWIPE_PROGRESS", set, 0, task, {"SWIPE-PROGRESS"}},
-        {89, "VORLANE_PROBE_RESERVE_OBSERVER", set, 0, task, {"RESERVE-OBSERVER"}},
+        {89,
+         "VORLANE_PROBE_RESERVE_OBSERVER",
+         set,
+         0,
+         task,
+         {"RESERVE-OBSERVER", &runReserveObserverProbe}},
         {90, "VORLANE_SYNTHETIC_STAGE", set, 0, task, {"SYNTHETIC-STAGE"}},
         {91, "VORLANE_PROBE_DRAG", frame, 4, task, {"DRAG", &runDragGeometryProbe}},
         {92,
@@ -489,9 +496,9 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          frame,
          6,
          task,
-         {"DRAG-RESEED-PRESSURE"},
+         {"DRAG-RESEED-PRESSURE", &runDragReseedPressureProbe},
          "DRAG-SPAN-LIVE-1",
-         {"DRAG-SPAN-LIVE"}},
+         {"DRAG-SPAN-LIVE", &runDragReseedPressureProbe}},
         {145,
          "VORLANE_PROBE_PREVIEW_SINGULARITY",
          frame,

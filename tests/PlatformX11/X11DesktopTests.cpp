@@ -825,6 +825,8 @@ TEST_F(X11DesktopTest, AnApplicationsWindowMovesAndResizesAreToldFromTheServersE
     const std::string window = std::to_string(client.window);
     ASSERT_EQ(moveTo({"windowmove", window, "240", "180"}), 0);
     EXPECT_TRUE(waitUntil([&] { return !told.empty(); })) << "the move was not told";
+    EXPECT_EQ(std::ranges::count(told, std::pair{client.window, std::string("AXWindowResized")}), 0)
+        << "a move that kept the size was told as a resize";
     ASSERT_EQ(moveTo({"windowsize", window, "333", "222"}), 0);
     EXPECT_TRUE(waitUntil([&] {
         return std::ranges::count(told, std::pair{client.window, std::string("AXWindowResized")}) >=

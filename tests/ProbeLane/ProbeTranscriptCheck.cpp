@@ -230,7 +230,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 21> verdictFindings{{
+constexpr std::array<VerdictFindings, 23> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -254,6 +254,8 @@ constexpr std::array<VerdictFindings, 21> verdictFindings{{
     {"OK MEMBER-1 ", " groupMembers=["},
     {"OK INGROUP-1 ", " widthDelta="},
     {"OK PREVIEW-SINGULARITY-1 ", " reachedEveryOrdinal="},
+    {"OK DRAG-SPAN-LIVE-1 ", " spanFollowed="},
+    {"OK DRAG-RESEED-PRESSURE-1 ", " seedNamesWhatIsDrawn="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
