@@ -40,6 +40,8 @@
 #include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
+#include "Vorlane/Probes/DragGeometry/GapAdjacentProbe.h"
+#include "Vorlane/Probes/DragGeometry/GapFunnelProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -433,8 +435,8 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {138, "VORLANE_PROBE_APPROACH", frame, 1, task, {"APPROACH"}},
         {139, "VORLANE_PROBE_RELEASE_BLINK", frame, 18, task, {"RELEASE-BLINK"}},
         {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},
-        {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT"}},
-        {142, "VORLANE_PROBE_GAP_FUNNEL", frame, 10, task, {"GAP-FUNNEL"}},
+        {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT", &runGapAdjacentProbe}},
+        {142, "VORLANE_PROBE_GAP_FUNNEL", frame, 10, task, {"GAP-FUNNEL", &runGapFunnelProbe}},
         {143, "VORLANE_PROBE_JOIN_SLOT", frame, 13, task, {"JOIN-SLOT"}},
         {144,
          "VORLANE_PROBE_DRAG_RESEED_PRESSURE",

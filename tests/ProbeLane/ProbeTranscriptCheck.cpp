@@ -219,7 +219,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 10> verdictFindings{{
+constexpr std::array<VerdictFindings, 16> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -231,6 +231,13 @@ constexpr std::array<VerdictFindings, 10> verdictFindings{{
     {"OK RINV-1 ", " reorder="},
     {"OK GHOST-1 ", " viewCount="},
     {"OK REUSE-1 ", " persisting="},
+    // The gap probes' frames.
+    {"OK GAP-ADJACENT-1 ", " trailingOrder=["},
+    {"OK SIDE-MIRROR-1 ", " neutral leading="},
+    {"OK GAP-ADJACENT-LIVE ", " order=["},
+    {"OK GAP-FUNNEL-GEOM-1 ", " abcd["},
+    {"OK GAP-FUNNEL-1 ", " corridor=["},
+    {"OK GAP-FUNNEL-SEED-1 ", " distinctCorridors=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
