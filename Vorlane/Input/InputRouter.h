@@ -54,6 +54,11 @@ class BarItemDragSource;
 
 // The planted fault of a drag that ends without a drop: its draft is committed, not put back.
 inline constexpr std::string_view dragEndCommitsDraftFault = "drag-end-commits-draft";
+// The planted fault of a user group whose capture spreads over the gaps beside it.
+inline constexpr std::string_view groupAbsorbsAdjacentGapFault = "group-absorbs-adjacent-gap";
+// The planted fault of a gap funnel measured again at the pointer on the bar as drawn after every
+// step, not kept from the geometry the drag seeded.
+inline constexpr std::string_view gapFunnelFromLiveGeometryFault = "gap-funnel-from-live-geometry";
 
 // What one drag event over the bar carries: its file URLs, the bar item it drags (at most one),
 // its other URLs and the pointer in bar host coordinates.

@@ -31,6 +31,33 @@ namespace {
 // neighbours by offsets and holds a reposition of its own.
 constexpr std::string_view reorderPreviewShiftsNeighboursFault =
     "reorder-preview-shifts-neighbours";
+// The user group whose drawn region lies nearest the point on either side, when the point lies
+// in no item's region; none when the nearest one is no user group.
+std::optional<ItemIdentity> userGroupBeside(double point,
+                                            const std::vector<SplitRun::Region>& regions) {
+    const SplitRun::Region* before = nullptr;
+    const SplitRun::Region* after = nullptr;
+    for (const auto& region : regions) {
+        if (!region.isAddressable() || !region.element.cardIdentity()) {
+            continue;
+        }
+        if (region.contains(point)) {
+            return std::nullopt;
+        }
+        if (region.end < point) {
+            before = &region;
+        } else if (!after && region.start > point) {
+            after = &region;
+        }
+    }
+    const SplitRun::Region* nearest =
+        before && (!after || point - before->end <= after->start - point) ? before : after;
+    if (!nearest ||
+        !nearest->element.cardIdentity()->token.starts_with(InputRouter::userGroupPrefix)) {
+        return std::nullopt;
+    }
+    return *nearest->element.cardIdentity();
+}
 
 double secondsOf(platform::MonotonicInstant instant) {
     return std::chrono::duration<double>(instant.time_since_epoch()).count();
@@ -325,7 +352,12 @@ DragZone InputRouter::dragZone(double point) {
                                                                         : TravelDirection::forward;
     }
     session.lastTravelPoint = point;
-    const auto zone = DragZoneTargeting::zone(point, session.travelDirection, regions);
+    auto zone = DragZoneTargeting::zone(point, session.travelDirection, regions);
+    if (zone.as<DragZone::Gap>() && platform::plantedFault(groupAbsorbsAdjacentGapFault)) {
+        if (auto group = userGroupBeside(point, regions)) {
+            zone = DragZone::capture(std::move(*group));
+        }
+    }
     if (platform::debugLoggingEnabled()) {
         std::string slot = "none";
         for (std::size_t i = 0; i < regions.size(); ++i) {
@@ -403,6 +435,23 @@ unsigned InputRouter::handleDragUpdated(const DragUpdate& update) {
         const auto next = drag::DragDraftTransition(dragSession_, chromeItemSize())
                               .transition(session.groupTarget, session.draggedRef->identity,
                                           *session.transientGroupToken, zone, p);
+        if (next && dragSession_.gapFunnel &&
+            platform::plantedFault(gapFunnelFromLiveGeometryFault)) {
+            if (const auto operations = draftOperations()) {
+                const auto& dragged = session.draggedRef->identity;
+                const auto live = operations->renderedItemsOfViews();
+                const auto entry = std::find_if(live.begin(), live.end(), [&](const auto& item) {
+                    return item.identity == dragged;
+                });
+                const double extent =
+                    entry == live.end() ? chromeItemSize() : entry->mainEnd - entry->mainStart;
+                // Measured at the pointer over the bar as drawn now, the corridor follows the
+                // bar and is lost wherever the drawn bar opens no gap under the pointer.
+                dragSession_.gapFunnel =
+                    GapFunnel::funnel(dragSession_.gapFunnel->ordinal, dragged, extent, p, live,
+                                      operations->interItemGap());
+            }
+        }
         if (next) {
             const bool applied = applyDraftTransition(*next, session);
             if (platform::plantedFault(reorderPreviewShiftsNeighboursFault)) {

@@ -45,6 +45,8 @@
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
 #include "Vorlane/Probes/DragGeometry/DragGeometryProbe.h"
+#include "Vorlane/Probes/DragGeometry/GapAdjacentProbe.h"
+#include "Vorlane/Probes/DragGeometry/GapFunnelProbe.h"
 #include "Vorlane/Probes/DragGeometry/PreviewSingularityProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseBlinkProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseContinuityProbe.h"
@@ -488,8 +490,8 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"RELEASE-BLINK", &runReleaseBlinkProbe}},
         {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},
-        {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT"}},
-        {142, "VORLANE_PROBE_GAP_FUNNEL", frame, 10, task, {"GAP-FUNNEL"}},
+        {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT", &runGapAdjacentProbe}},
+        {142, "VORLANE_PROBE_GAP_FUNNEL", frame, 10, task, {"GAP-FUNNEL", &runGapFunnelProbe}},
         {143, "VORLANE_PROBE_JOIN_SLOT", frame, 13, task, {"JOIN-SLOT"}},
         {144,
          "VORLANE_PROBE_DRAG_RESEED_PRESSURE",

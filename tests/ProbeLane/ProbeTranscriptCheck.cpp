@@ -230,7 +230,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 23> verdictFindings{{
+constexpr std::array<VerdictFindings, 29> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -256,6 +256,13 @@ constexpr std::array<VerdictFindings, 23> verdictFindings{{
     {"OK PREVIEW-SINGULARITY-1 ", " reachedEveryOrdinal="},
     {"OK DRAG-SPAN-LIVE-1 ", " spanFollowed="},
     {"OK DRAG-RESEED-PRESSURE-1 ", " seedNamesWhatIsDrawn="},
+    // The gap probes' frames.
+    {"OK GAP-ADJACENT-1 ", " trailingOrder=["},
+    {"OK SIDE-MIRROR-1 ", " neutral leading="},
+    {"OK GAP-ADJACENT-LIVE ", " order=["},
+    {"OK GAP-FUNNEL-GEOM-1 ", " abcd["},
+    {"OK GAP-FUNNEL-1 ", " corridor=["},
+    {"OK GAP-FUNNEL-SEED-1 ", " distinctCorridors=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -323,6 +323,18 @@ INSTANTIATE_TEST_SUITE_P(
                        expecting(0, "OK INGROUP-1"), "nothing measured"},
         TranscriptCase{"AJoinPassBorrowsNoOtherFramesReadings", "OK JOIN-1 order=[]\n", 0,
                        expecting(0, "OK JOIN-1"), "nothing measured"},
+        TranscriptCase{"AGapFramesClaimMapsBeforeItsReadingsCountAsMeasured",
+                       "claim map (leading boundary):  -[10..12] G[14..16]\n"
+                       "claim map (trailing boundary): -[40..38] G[36..34]\n"
+                       "OK SIDE-MIRROR-1 neutral leading=4 trailing=4 overhang leading=0 "
+                       "trailing=0 cfg=held\n",
+                       0, expecting(0, "OK SIDE-MIRROR-1"), ""},
+        TranscriptCase{"AGapFramePassingWithoutItsReadings",
+                       "claim map (leading boundary):  -[10..12]\nOK SIDE-MIRROR-1 cfg=held\n", 0,
+                       expecting(0, "OK SIDE-MIRROR-1"), "nothing measured"},
+        TranscriptCase{"AnotherGapFramesReadingsDoNotCount",
+                       "OK GAP-FUNNEL-1 distinctCorridors=[\"nil\"] cfg=held\n", 0,
+                       expecting(0, "OK GAP-FUNNEL-1"), "nothing measured"},
         TranscriptCase{"AnotherProbesPassDoesNotBorrowTheConcealReadings",
                        "OK DRAG every criterion held [ABC samples=12]\n", 0,
                        expecting(0, "OK DRAG"), "nothing measured"},
