@@ -40,6 +40,9 @@
 #include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
+#include "Vorlane/Probes/DragGeometry/OverrideLabelBoundProbe.h"
+#include "Vorlane/Probes/DragGeometry/PreviewBadgeProbe.h"
+#include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -169,7 +172,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF"}},
         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
-        {7, "VORLANE_PROBE_OVERRIDE_LABEL", set, 0, call, {"OVERRIDE-LABEL"}},
+        {7,
+         "VORLANE_PROBE_OVERRIDE_LABEL",
+         set,
+         0,
+         call,
+         {"OVERRIDE-LABEL", &runOverrideLabelBoundProbe}},
         {8, "VORLANE_PROBE_HISTORY_DAMAGED_LOG", set, 0, call, {"HISTORY-DAMAGED-LOG"}},
         {9,
          "VORLANE_PROBE_CONFIG_RECOVERY",
@@ -179,7 +187,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"CONFIG-RECOVERY", &runConfigRecoveryProbe}},
         {10, "VORLANE_PROBE_LAUNCH_RESTORE_RACE", set, 0, task, {"LAUNCH-RESTORE-RACE"}},
         {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES"}},
-        {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY"}},
+        {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
         {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
         {15, "VORLANE_PROBE_GROUP_SURFACE_PICKER", set, 0, call, {"GROUP-SURFACE-PICKER"}},
@@ -356,7 +364,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"PANEL-RESERVE-CLICK-THROUGH"}},
-        {99, "VORLANE_PROBE_PREVIEW_BADGE", set, 0, call, {"PREVIEW-BADGE"}},
+        {99, "VORLANE_PROBE_PREVIEW_BADGE", set, 0, call, {"PREVIEW-BADGE", &runPreviewBadgeProbe}},
         {100,
          "VORLANE_PROBE_ACTIVE_CENTER",
          set,

@@ -202,7 +202,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 7> ownFindings{{
+constexpr std::array<OwnFindings, 9> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
@@ -211,6 +211,9 @@ constexpr std::array<OwnFindings, 7> ownFindings{{
     {"BADGE-OVERHANG PROBE: ", "BADGE-OVERHANG SWEEP: first overlap at "},
     {"BADGES PROBE: ", "BADGES: registeredPanes="},
     {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
+    // The in-place drag geometry probes' aligned mark centres and preview measures.
+    {"SECTION BOUNDARY PROBE: ", "SECTION BOUNDARY ALIGN "},
+    {"PREVIEW-BADGE PROBE: ", "PREVIEW-BADGE: preview-"},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
@@ -219,7 +222,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 10> verdictFindings{{
+constexpr std::array<VerdictFindings, 12> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -231,6 +234,9 @@ constexpr std::array<VerdictFindings, 10> verdictFindings{{
     {"OK RINV-1 ", " reorder="},
     {"OK GHOST-1 ", " viewCount="},
     {"OK REUSE-1 ", " persisting="},
+    // The in-place probes that measure labels and drag image extents.
+    {"OK RENDER-OVERRIDE-LABEL ", " sanitizedWidth="},
+    {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
