@@ -40,6 +40,7 @@
 #include "Vorlane/Probes/Drag/RenderInvariantProbe.h"
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
+#include "Vorlane/Probes/DragGeometry/DragImageExtentProbe.h"
 #include "Vorlane/Probes/DragGeometry/OverrideLabelBoundProbe.h"
 #include "Vorlane/Probes/DragGeometry/PreviewBadgeProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
@@ -287,7 +288,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
         {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
         {56, "VORLANE_PROBE_HOVER_LIFT_CONTENT", set, 0, task, {"HOVER-LIFT-CONTENT"}},
-        {57, "VORLANE_PROBE_DRAG_IMAGE_EXTENT", set, 0, call, {"DRAG-IMAGE-EXTENT"}},
+        {57,
+         "VORLANE_PROBE_DRAG_IMAGE_EXTENT",
+         set,
+         0,
+         call,
+         {"DRAG-IMAGE-EXTENT", &runDragImageExtentProbe}},
         {58, "VORLANE_PROBE_MOTION_GLIDE_SEAM", set, 0, task, {"MOTION-GLIDE-SEAM"}},
         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
         {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE"}},
