@@ -4,6 +4,8 @@
 
 #include "Platform/UI/View.h"
 
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,9 @@ TEST(PreviewBadge, MeasureLineWritesEveryNumberWithAFraction) {
               "PREVIEW-BADGE: x.png badgeSide=12.5pt chipSide=-1.0pt gap=-13.5pt sameSize=false");
 }
 
-TEST(PreviewBadge, TheLineArrangementSetsTheBadgeBesideTheCloseChip) {
+class PreviewBadgeViews : public test_support::GuiTestSuite {};
+
+TEST_F(PreviewBadgeViews, TheLineArrangementSetsTheBadgeBesideTheCloseChip) {
     const fs::path folder = fs::path(::testing::TempDir()) / "preview-badge-pictures";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -41,7 +45,7 @@ TEST(PreviewBadge, TheLineArrangementSetsTheBadgeBesideTheCloseChip) {
     fs::remove_all(folder);
 }
 
-TEST(PreviewBadge, AFailedWriteIsNamedAndStillCountsAsRendered) {
+TEST_F(PreviewBadgeViews, AFailedWriteIsNamedAndStillCountsAsRendered) {
     const fs::path folder = fs::path(::testing::TempDir()) / "no-such-preview-folder";
     fs::remove_all(folder);
     platform::View view(platform::Rect{{0, 0}, {20, 10}});
@@ -51,7 +55,7 @@ TEST(PreviewBadge, AFailedWriteIsNamedAndStillCountsAsRendered) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST(PreviewBadge, AnEmptyViewMakesNoPicture) {
+TEST_F(PreviewBadgeViews, AnEmptyViewMakesNoPicture) {
     platform::View view(platform::Rect{{0, 0}, {0, 10}});
     std::ostringstream out;
     EXPECT_FALSE(writePreviewBadgeImage(out, view, ::testing::TempDir(), "empty.png"));

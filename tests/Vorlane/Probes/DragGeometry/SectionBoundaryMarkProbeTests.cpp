@@ -3,6 +3,8 @@
 // not exist turning every scenario's picture into a failed write while the measures still pass.
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 
+#include "tests/Vorlane/Support/GuiTestSuite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(SectionBoundaryMark, ShowsAMarkOnlyBetweenSectionsWithTheLineStyle) {
+class SectionBoundaryMarkViews : public test_support::GuiTestSuite {};
+
+TEST_F(SectionBoundaryMarkViews, ShowsAMarkOnlyBetweenSectionsWithTheLineStyle) {
     const auto part = runBoundaryVisibilityCheck(std::nullopt);
     EXPECT_TRUE(part.passed);
     EXPECT_EQ(part.lines,
@@ -24,7 +28,7 @@ TEST(SectionBoundaryMark, ShowsAMarkOnlyBetweenSectionsWithTheLineStyle) {
                      "poolCount=1 OK"}));
 }
 
-TEST(SectionBoundaryMark, CentresEveryThicknessOnTheWholePointGap) {
+TEST_F(SectionBoundaryMarkViews, CentresEveryThicknessOnTheWholePointGap) {
     const auto part = runBoundaryAlignCheck(std::nullopt);
     EXPECT_TRUE(part.passed);
     EXPECT_EQ(part.lines, (Lines{"SECTION BOUNDARY ALIGN min: thickness=1.0 markCenter=71.0 "
@@ -35,7 +39,7 @@ TEST(SectionBoundaryMark, CentresEveryThicknessOnTheWholePointGap) {
                                  "alignedGapCenter=71.0 rawGapCenter=70.7 OK"}));
 }
 
-TEST(SectionBoundaryMark, WritesOnePicturePerScenarioIntoTheFolder) {
+TEST_F(SectionBoundaryMarkViews, WritesOnePicturePerScenarioIntoTheFolder) {
     const auto folder = std::filesystem::path(::testing::TempDir()) / "section-boundary-pictures";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -51,7 +55,7 @@ TEST(SectionBoundaryMark, WritesOnePicturePerScenarioIntoTheFolder) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(SectionBoundaryMark, AMissingFolderFailsEachPictureButKeepsTheMeasures) {
+TEST_F(SectionBoundaryMarkViews, AMissingFolderFailsEachPictureButKeepsTheMeasures) {
     const auto folder = std::filesystem::path(::testing::TempDir()) / "no-such-boundary-folder";
     std::filesystem::remove_all(folder);
     const auto part = runBoundaryVisibilityCheck(folder);
