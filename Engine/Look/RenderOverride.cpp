@@ -2,6 +2,7 @@
 #include "Engine/Look/RenderOverride.h"
 
 #include "Engine/Common/JsonCoding.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Hash.h"
 #include "Platform/Text/UnicodeText.h"
 
@@ -16,11 +17,30 @@ template <class T> void hashOptional(std::size_t& seed, const std::optional<T>& 
     }
 }
 
+// Planted: the directional formatting terminator (U+202C) survives the cleaning.
+constexpr std::string_view keepsBidiTerminatorFault = "override-label-keeps-bidi-terminator";
+
+std::string removingBidiControlsButTerminator(std::string_view label) {
+    static constexpr std::string_view terminator = "\xE2\x80\xAC";
+    std::string kept;
+    for (std::size_t at = 0;;) {
+        const std::size_t next = label.find(terminator, at);
+        kept += platform::removingBidiControls(label.substr(at, next - at));
+        if (next == std::string_view::npos) {
+            return kept;
+        }
+        kept += terminator;
+        at = next + terminator.size();
+    }
+}
+
 } // namespace
 
 std::string RenderOverride::caption(std::string_view label) {
     static constexpr std::string_view ellipsis = "...";
-    std::string cleaned = platform::removingBidiControls(label);
+    std::string cleaned = platform::plantedFault(keepsBidiTerminatorFault)
+                              ? removingBidiControlsButTerminator(label)
+                              : platform::removingBidiControls(label);
     if (platform::graphemeCount(cleaned) <= maxLabelLength) {
         return cleaned;
     }

@@ -35,6 +35,10 @@ std::optional<std::uint64_t> Workspace::processStartTime(std::int32_t) const {
     return std::nullopt;
 }
 
+std::map<std::string, std::int64_t> Workspace::notificationCounts() const {
+    return {};
+}
+
 std::optional<std::string> Workspace::applicationVersion(std::int32_t) const {
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,9 @@ public:
     // their sizes whose sides are at most `side` pixels (the smallest when every one is
     // larger); absent when no window carries one or the backend cannot read them.
     virtual std::optional<CapturedImage> windowIcon(std::int32_t pid, int side) const;
+    // The notification count each running application shows, by application identifier, where
+    // the desktop keeps them itself; empty where they arrive only as session-bus signals.
+    virtual std::map<std::string, std::int64_t> notificationCounts() const;
 };
 
 } // namespace vorlane::platform

@@ -1051,6 +1051,25 @@ void SimulatedDesktop::setProcessStartTime(std::int32_t pid, std::optional<std::
     }
 }
 
+std::map<std::string, std::int64_t> SimulatedDesktop::notificationCounts() const {
+    std::map<std::string, std::int64_t> counts;
+    for (const auto& [pid, count] : notificationCounts_) {
+        const auto application = runningApplication(pid);
+        if (application && application->bundleID) {
+            counts[*application->bundleID] = count;
+        }
+    }
+    return counts;
+}
+
+void SimulatedDesktop::setNotificationCount(std::int32_t pid, std::int64_t count) {
+    if (count > 0) {
+        notificationCounts_[pid] = count;
+    } else {
+        notificationCounts_.erase(pid);
+    }
+}
+
 std::optional<std::string> SimulatedDesktop::applicationVersion(std::int32_t pid) const {
     const auto found = applications_.find(pid);
     return found == applications_.end() ? std::nullopt : found->second.version;

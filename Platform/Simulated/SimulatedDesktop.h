@@ -335,6 +335,10 @@ public:
     // Records "forceTerminate"; the application ends unless the system refuses.
     bool forceTerminate(std::int32_t pid) override;
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
+    // The staged counts of the running applications that have an identifier.
+    std::map<std::string, std::int64_t> notificationCounts() const override;
+    // A count of 0 or less clears it.
+    void setNotificationCount(std::int32_t pid, std::int64_t count);
     std::optional<std::uint64_t> processStartTime(std::int32_t pid) const override;
 
     // ---- Accessibility notifications ----
@@ -460,6 +464,7 @@ private:
     Duration messagingTimeout_ = std::chrono::seconds(6);
     bool activationMovesToWindowDesktop_ = false;
     bool displaysAsleep_ = false;
+    std::map<std::int32_t, std::int64_t> notificationCounts_;
     bool refusesKeyFocus_ = false;
     std::optional<std::int64_t> currentSpace_;
     std::optional<std::int32_t> frontmost_;

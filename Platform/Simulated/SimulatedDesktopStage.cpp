@@ -260,6 +260,7 @@ void stageBehaviour(SimulatedDesktop& desktop, const SimulatedStageApplication& 
     desktop.setDeclinesTermination(pid, application.declinesQuit);
     desktop.setRefusesForceTermination(pid, application.refusesForceQuit);
     desktop.setHidden(pid, application.hidden);
+    desktop.setNotificationCount(pid, application.badgeCount);
     if (application.accessibility == SimulatedStageReads::unreadable) {
         desktop.setAccessibilityReadable(pid, false);
     } else if (application.accessibility == SimulatedStageReads::slow) {
@@ -410,9 +411,9 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
     std::set<std::int32_t> pids;
     if (auto applications = reader.optionalArray("applications")) {
         for (const auto& entry : *applications) {
-            onlyMembers(entry,
-                        {"pid", "bundleID", "name", "responding", "windows", "declinesQuit",
-                         "refusesForceQuit", "hidden", "accessibility", "menus", "documents"});
+            onlyMembers(entry, {"pid", "bundleID", "name", "responding", "windows", "declinesQuit",
+                                "refusesForceQuit", "hidden", "accessibility", "menus", "documents",
+                                "badgeCount"});
             SimulatedStageApplication application;
             application.pid = readPid(entry.member("pid"));
             if (!pids.insert(application.pid).second) {
@@ -430,6 +431,7 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
             application.refusesForceQuit =
                 entry.optionalBoolean("refusesForceQuit").value_or(false);
             application.hidden = entry.optionalBoolean("hidden").value_or(false);
+            application.badgeCount = entry.optionalInt64("badgeCount").value_or(0);
             if (auto reads = entry.optionalMember("accessibility")) {
                 application.accessibility = readWord<SimulatedStageReads>(
                     *reads, {{"readable", SimulatedStageReads::readable},

@@ -139,6 +139,9 @@ struct SimulatedStageApplication {
     // Documents open in it (absolute paths), a window each.
     std::vector<std::string> documents;
 
+    // The notification count it shows ("badgeCount"); none below 1.
+    std::int64_t badgeCount = 0;
+
     bool operator==(const SimulatedStageApplication&) const = default;
 };
 

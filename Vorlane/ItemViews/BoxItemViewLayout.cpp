@@ -5,6 +5,7 @@
 #include "Engine/Geometry/HoverGeometry.h"
 #include "Engine/Geometry/IndicatorGeometry.h"
 #include "Engine/Layout/FlexArrangement.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
@@ -214,7 +215,8 @@ void BoxItemView::applyHoverLift() {
 
 platform::Rect BoxItemView::drawnExtent() const {
     platform::Size displacement{0, 0};
-    if (hoverLiftOrientation) {
+    // Planted: the extent stays where the content rests, so a lifted item's image loses its ink.
+    if (hoverLiftOrientation && !platform::plantedFault("drawn-extent-ignores-lift")) {
         displacement = *hoverLiftOrientation == Orientation::horizontal
                            ? platform::Size{0, hoverLiftOffset}
                            : platform::Size{hoverLiftOffset, 0};

@@ -45,13 +45,17 @@
 #include "Vorlane/Probes/Drag/SettleProbe.h"
 #include "Vorlane/Probes/Drag/ViewReuseProbe.h"
 #include "Vorlane/Probes/DragGeometry/DragGeometryProbe.h"
+#include "Vorlane/Probes/DragGeometry/DragImageExtentProbe.h"
 #include "Vorlane/Probes/DragGeometry/GapAdjacentProbe.h"
 #include "Vorlane/Probes/DragGeometry/GapFunnelProbe.h"
+#include "Vorlane/Probes/DragGeometry/OverrideLabelBoundProbe.h"
+#include "Vorlane/Probes/DragGeometry/PreviewBadgeProbe.h"
 #include "Vorlane/Probes/DragGeometry/PreviewSingularityProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseBlinkProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReleaseContinuityProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReseedPressureProbe.h"
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
+#include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -186,7 +190,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {4, "VORLANE_PROBE_SYSTEM_DOCK_HIDING", set, 0, call, {"SYSTEM-DOCK-HIDING"}},
         {5, "VORLANE_PROBE_LEAF", set, 0, call, {"LEAF"}},
         {6, "VORLANE_PROBE_THICKNESS", set, 0, call, {"THICKNESS"}},
-        {7, "VORLANE_PROBE_OVERRIDE_LABEL", set, 0, call, {"OVERRIDE-LABEL"}},
+        {7,
+         "VORLANE_PROBE_OVERRIDE_LABEL",
+         set,
+         0,
+         call,
+         {"OVERRIDE-LABEL", &runOverrideLabelBoundProbe}},
         {8, "VORLANE_PROBE_HISTORY_DAMAGED_LOG", set, 0, call, {"HISTORY-DAMAGED-LOG"}},
         {9,
          "VORLANE_PROBE_CONFIG_RECOVERY",
@@ -196,7 +205,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"CONFIG-RECOVERY", &runConfigRecoveryProbe}},
         {10, "VORLANE_PROBE_LAUNCH_RESTORE_RACE", set, 0, task, {"LAUNCH-RESTORE-RACE"}},
         {11, "VORLANE_PROBE_PANES", set, 0, call, {"PANES"}},
-        {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY"}},
+        {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
         {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
         {15, "VORLANE_PROBE_GROUP_SURFACE_PICKER", set, 0, call, {"GROUP-SURFACE-PICKER"}},
@@ -301,7 +310,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {54, "VORLANE_PROBE_PANEL_LIFT_CLIP", set, 0, task, {"PANEL-LIFT-CLIP"}},
         {55, "VORLANE_PROBE_HOVER_LIFT_MOTION", set, 0, task, {"HOVER-LIFT-MOTION"}},
         {56, "VORLANE_PROBE_HOVER_LIFT_CONTENT", set, 0, task, {"HOVER-LIFT-CONTENT"}},
-        {57, "VORLANE_PROBE_DRAG_IMAGE_EXTENT", set, 0, call, {"DRAG-IMAGE-EXTENT"}},
+        {57,
+         "VORLANE_PROBE_DRAG_IMAGE_EXTENT",
+         set,
+         0,
+         call,
+         {"DRAG-IMAGE-EXTENT", &runDragImageExtentProbe}},
         {58, "VORLANE_PROBE_MOTION_GLIDE_SEAM", set, 0, task, {"MOTION-GLIDE-SEAM"}},
         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
         {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE"}},
@@ -388,7 +402,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"PANEL-RESERVE-CLICK-THROUGH"}},
-        {99, "VORLANE_PROBE_PREVIEW_BADGE", set, 0, call, {"PREVIEW-BADGE"}},
+        {99, "VORLANE_PROBE_PREVIEW_BADGE", set, 0, call, {"PREVIEW-BADGE", &runPreviewBadgeProbe}},
         {100,
          "VORLANE_PROBE_ACTIVE_CENTER",
          set,

@@ -2,6 +2,7 @@
 // bar's content container.
 #include "Vorlane/Render/SectionBoundaryMarks.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Transaction.h"
@@ -58,12 +59,25 @@ private:
     platform::View& view_;
 };
 
-// Halves away from zero, as every mark origin is rounded.
-platform::Rect withWholeOrigin(const platform::Rect& frame) {
+// Planted: the frames reach the marks unrounded, so a mark centres on a gap no pixel shows.
+constexpr std::string_view markOriginUnroundedFault = "section-mark-origin-unrounded";
+
+} // namespace
+
+platform::Rect SectionBoundaryMarks::alignedFrame(const platform::Rect& frame) {
+    if (platform::plantedFault(markOriginUnroundedFault)) {
+        return frame;
+    }
     return {{std::round(frame.origin.x), std::round(frame.origin.y)}, frame.size};
 }
 
-} // namespace
+std::unique_ptr<SectionBoundaryContainer> SectionBoundaryMarks::container(platform::View& view) {
+    return std::make_unique<ContainerMarks>(view);
+}
+
+std::shared_ptr<platform::Layer> SectionBoundaryMarks::layerOf(const SectionBoundaryLayer& mark) {
+    return static_cast<const ContainerMarkLayer&>(mark).layer();
+}
 
 void SectionBoundaryMarks::place(RenderCoordinator& coordinator,
                                  const std::vector<std::shared_ptr<BoxItemView>>& views,
@@ -73,7 +87,7 @@ void SectionBoundaryMarks::place(RenderCoordinator& coordinator,
     std::vector<platform::Rect> rounded;
     rounded.reserve(frames.size());
     for (const auto& frame : frames) {
-        rounded.push_back(withWholeOrigin(frame));
+        rounded.push_back(alignedFrame(frame));
     }
     std::vector<std::string> sections;
     sections.reserve(views.size());

@@ -4,6 +4,7 @@
 // number follows the number of placed items.
 #pragma once
 
+#include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/View.h"
@@ -27,6 +28,15 @@ public:
                       const std::vector<std::shared_ptr<BoxItemView>>& views,
                       const std::vector<platform::Rect>& frames, platform::View& container,
                       double crossExtent);
+
+    // An item frame as placement hands it to the marks: its origin rounded to whole points,
+    // halves away from zero, its size kept.
+    static platform::Rect alignedFrame(const platform::Rect& frame);
+
+    // The marks' container over `view`'s layer, for drawing marks outside a bar.
+    static std::unique_ptr<SectionBoundaryContainer> container(platform::View& view);
+    // The layer behind one mark of a pool that container() filled.
+    static std::shared_ptr<platform::Layer> layerOf(const SectionBoundaryLayer& mark);
 
     // The coordinator's mark layers, one per gap, in bar order.
     static std::vector<std::shared_ptr<platform::Layer>>

@@ -213,7 +213,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 7> ownFindings{{
+constexpr std::array<OwnFindings, 9> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
@@ -222,6 +222,9 @@ constexpr std::array<OwnFindings, 7> ownFindings{{
     {"BADGE-OVERHANG PROBE: ", "BADGE-OVERHANG SWEEP: first overlap at "},
     {"BADGES PROBE: ", "BADGES: registeredPanes="},
     {"DECLARED-ICON PROBE: ", "DECLARED-ICON PROBE: image="},
+    // The in-place drag geometry probes' aligned mark centres and preview measures.
+    {"SECTION BOUNDARY PROBE: ", "SECTION BOUNDARY ALIGN "},
+    {"PREVIEW-BADGE PROBE: ", "PREVIEW-BADGE: preview-"},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
@@ -230,7 +233,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 29> verdictFindings{{
+constexpr std::array<VerdictFindings, 31> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -263,6 +266,9 @@ constexpr std::array<VerdictFindings, 29> verdictFindings{{
     {"OK GAP-FUNNEL-GEOM-1 ", " abcd["},
     {"OK GAP-FUNNEL-1 ", " corridor=["},
     {"OK GAP-FUNNEL-SEED-1 ", " distinctCorridors=["},
+    // The in-place probes that measure labels and drag image extents.
+    {"OK RENDER-OVERRIDE-LABEL ", " sanitizedWidth="},
+    {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
