@@ -304,6 +304,18 @@ INSTANTIATE_TEST_SUITE_P(
                        expecting(0, "OK SETTLE-1"), "nothing measured"},
         TranscriptCase{"AnotherDragFramesReadingsDoNotCount", "OK SETTLE-2 moveCount=1\n", 0,
                        expecting(0, "OK SETTLE-2"), "nothing measured"},
+        TranscriptCase{"ALabelPassCarriesItsMeasuredWidths",
+                       "OK RENDER-OVERRIDE-LABEL cap=64 sanitizedWidth=63.5\n", 0,
+                       expecting(0, "OK RENDER-OVERRIDE-LABEL"), ""},
+        TranscriptCase{"ALabelPassWithoutItsWidthMeasuresNothing",
+                       "OK RENDER-OVERRIDE-LABEL cap=64\n", 0,
+                       expecting(0, "OK RENDER-OVERRIDE-LABEL"), "nothing measured"},
+        TranscriptCase{"TheBoundaryProbesAlignLinesCountAsItsFindings",
+                       "SECTION BOUNDARY ALIGN mid: thickness=4.0 markCenter=71.0 "
+                       "alignedGapCenter=71.0 rawGapCenter=70.7 OK\nSECTION BOUNDARY PROBE: OK\n",
+                       0, expecting(0, "SECTION BOUNDARY PROBE: OK"), ""},
+        TranscriptCase{"TheBoundaryProbesPassWithoutAnAlignLine", "SECTION BOUNDARY PROBE: OK\n", 0,
+                       expecting(0, "SECTION BOUNDARY PROBE: OK"), "nothing measured"},
         TranscriptCase{"AReleaseFramesReadingsCountAsMeasured",
                        "OK RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=true "
                        "origin=70,34; afterSettle joinedAsMember=true members=3\n",
