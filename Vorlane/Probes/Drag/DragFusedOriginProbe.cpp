@@ -43,7 +43,6 @@ constexpr double grabOffset = 10.0;
 // Half the gap taken past z when nothing follows it.
 constexpr double releaseGapFallback = 10.0;
 constexpr double releasePastTheEnd = 40.0;
-constexpr double glideTolerance = 0.5;
 constexpr double drawnTolerance = 2.0;
 
 const char* text(bool value) {
@@ -193,10 +192,10 @@ platform::Task<void> fusedLeg(ProbeRun run) {
         co_return;
     }
     const auto from = glides.front().origin;
-    const double dx = std::abs(from.x - expected.origin.x);
-    const double dy = std::abs(from.y - expected.origin.y);
-    const bool atSlot = std::abs(from.x - slot.origin.x) <= glideTolerance &&
-                        std::abs(from.y - slot.origin.y) <= glideTolerance;
+    const auto glideStart = probeGlideStart(from, expected.origin, slot.origin);
+    const double dx = glideStart.dx;
+    const double dy = glideStart.dy;
+    const bool atSlot = glideStart.atSlot;
     const bool passed = fusedGlideStartsAtRelease(glides, expected.origin);
     const std::string detail = "from=(" + number(from.x) + "," + number(from.y) + ") expected=(" +
                                number(expected.origin.x) + "," + number(expected.origin.y) +
@@ -347,10 +346,10 @@ platform::Task<void> realLeg(ProbeRun run) {
         co_return;
     }
     const auto from = glides.front();
-    const double dx = std::abs(from.origin.x - expected.origin.x);
-    const double dy = std::abs(from.origin.y - expected.origin.y);
-    const bool atSlot = std::abs(from.origin.x - slot.origin.x) <= glideTolerance &&
-                        std::abs(from.origin.y - slot.origin.y) <= glideTolerance;
+    const auto glideStart = probeGlideStart(from.origin, expected.origin, slot.origin);
+    const double dx = glideStart.dx;
+    const double dy = glideStart.dy;
+    const bool atSlot = glideStart.atSlot;
     const bool passed = fusedGlideStartsAtRelease(glides, expected.origin);
     const std::string detail = "from=" + rectText(from) + " release=" + rectText(expected) +
                                " preDragSlot=" + rectText(slot) + " delta=(" + number(dx) + "," +
@@ -415,8 +414,8 @@ std::string rectText(const std::optional<platform::Rect>& rect) {
 
 bool fusedGlideStartsAtRelease(const std::vector<platform::Rect>& glides,
                                platform::Point expected) {
-    return glides.size() == 1 && std::abs(glides.front().origin.x - expected.x) <= glideTolerance &&
-           std::abs(glides.front().origin.y - expected.y) <= glideTolerance;
+    return glides.size() == 1 &&
+           probeGlideStart(glides.front().origin, expected, expected).atExpected;
 }
 
 bool rebuildGlideDrawnFromDecided(const std::optional<platform::Rect>& decided,

@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 constexpr double grabOffset = 10;
 constexpr double shortTravel = 44;
 constexpr double deliveryFloor = 20;
-constexpr double glideTolerance = 0.5;
 constexpr std::string_view identityPrefix = "probe.drag.";
 
 const char* text(bool value) {
@@ -172,16 +171,15 @@ platform::Task<void> run(ProbeRun run) {
         co_return;
     }
     const auto first = glides.front();
-    const double dx = std::abs(first.origin.x - expected.origin.x);
-    const double dy = std::abs(first.origin.y - expected.origin.y);
-    const bool atSlot = std::abs(first.origin.y - slot.origin.y) <= glideTolerance &&
-                        std::abs(first.origin.x - slot.origin.x) <= glideTolerance;
+    const auto glideStart = probeGlideStart(first.origin, expected.origin, slot.origin);
+    const double dx = glideStart.dx;
+    const double dy = glideStart.dy;
+    const bool atSlot = glideStart.atSlot;
     const bool held = probeConfigFingerprint(configURL) == before;
     // This window system has no slide-back of a refused drag to disarm; what stays measured is
     // that the drag source's end ran.
     const bool sourceEnded = input::BarItemDragSource::endedCount() > endsBefore;
-    const bool passed =
-        dx <= glideTolerance && dy <= glideTolerance && glides.size() == 1 && held && sourceEnded;
+    const bool passed = glideStart.atExpected && glides.size() == 1 && held && sourceEnded;
     const std::string detail =
         "from=" + probeOneDecimalRect(first) + " release=" + probeOneDecimalRect(expected) +
         " preDragSlot=" + probeOneDecimalRect(slot) + " delta=(" + probeOneDecimal(dx) + "," +

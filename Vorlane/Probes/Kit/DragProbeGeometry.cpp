@@ -50,6 +50,17 @@ platform::Rect probeRectCentredOn(platform::Point point, platform::Size size) {
     return {{point.x - size.width * 0.5, point.y - size.height * 0.5}, size};
 }
 
+ProbeGlideStart probeGlideStart(platform::Point from, platform::Point expected,
+                                platform::Point slot) {
+    constexpr double tolerance = 0.5;
+    ProbeGlideStart start;
+    start.dx = std::abs(from.x - expected.x);
+    start.dy = std::abs(from.y - expected.y);
+    start.atExpected = start.dx <= tolerance && start.dy <= tolerance;
+    start.atSlot = std::abs(from.x - slot.x) <= tolerance && std::abs(from.y - slot.y) <= tolerance;
+    return start;
+}
+
 std::vector<std::string> probeBarOrderOf(const std::vector<ProbeViewFrame>& views, bool vertical) {
     std::vector<std::size_t> indices(views.size());
     std::iota(indices.begin(), indices.end(), std::size_t{0});

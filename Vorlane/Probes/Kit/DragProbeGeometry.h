@@ -50,6 +50,17 @@ platform::Point probeViewCentre(const platform::Rect& rect, bool vertical);
 // The rectangle of `size` centred on `point`.
 platform::Rect probeRectCentredOn(platform::Point point, platform::Size size);
 
+// Where a glide started against where it should have: the distance on each axis, and whether it
+// started within half a point of the expected origin, and of the slot the item left.
+struct ProbeGlideStart {
+    double dx = 0;
+    double dy = 0;
+    bool atExpected = false;
+    bool atSlot = false;
+};
+ProbeGlideStart probeGlideStart(platform::Point from, platform::Point expected,
+                                platform::Point slot);
+
 // The identities sorted ascending by the main-axis minimum of their frames; equal minima keep
 // the given order.
 std::vector<std::string> probeBarOrderOf(const std::vector<ProbeViewFrame>& views, bool vertical);
