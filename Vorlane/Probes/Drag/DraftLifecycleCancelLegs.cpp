@@ -30,18 +30,6 @@ struct OutAndBack {
     std::string pinName;
 };
 
-std::optional<std::string> groupHolding(const std::vector<UserGroupRecord>& records,
-                                        const std::string& member) {
-    for (const auto& record : records) {
-        for (const auto& identity : record.memberIdentities) {
-            if (identity.token == member) {
-                return record.identityToken;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<ItemPlacement> placementOf(BarController& bar, const OutAndBack& drag) {
     return probeGlobalPlacement(bar, drag.sourceID, drag.dragged);
 }
@@ -134,8 +122,8 @@ platform::Task<void> runCancelRevertGroup(DraftLegRun leg) {
     bar.createUserGroup(two);
     co_await refreshDraftLegBar(leg);
     const auto records = BarControllerProbeAccess::userGroupStore(bar)->records();
-    const auto groupOne = groupHolding(records, draftWindowIdentity("x"));
-    const auto groupTwo = groupHolding(records, draftWindowIdentity("m"));
+    const auto groupOne = groupHoldingMember(records, draftWindowIdentity("x"));
+    const auto groupTwo = groupHoldingMember(records, draftWindowIdentity("m"));
     if (!groupOne || !groupTwo) {
         failDraftLeg(*leg, groupsMissing);
         co_return;

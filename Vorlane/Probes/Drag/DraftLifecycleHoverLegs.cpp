@@ -39,19 +39,6 @@ std::vector<ItemIdentity> windowIdentities(std::initializer_list<const char*> na
     return identities;
 }
 
-// The first stored group holding the member; none when no group does.
-std::optional<std::string> groupHolding(const std::vector<UserGroupRecord>& records,
-                                        const std::string& member) {
-    for (const auto& record : records) {
-        for (const auto& identity : record.memberIdentities) {
-            if (identity.token == member) {
-                return record.identityToken;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // The first group of the working draft holding the member; none without a draft or such a group.
 std::optional<std::string> draftGroupHolding(const BarController& bar, const std::string& member) {
     const auto* session = probeDragSession(bar);
@@ -254,8 +241,8 @@ platform::Task<void> runCrossGroupJoinHide(DraftLegRun leg) {
     const auto& bar = *leg->bar;
     const std::string y = identityOf("y");
     const auto records = storedGroups(bar);
-    const auto source = groupHolding(records, y);
-    const auto target = groupHolding(records, identityOf("m"));
+    const auto source = groupHoldingMember(records, y);
+    const auto target = groupHoldingMember(records, identityOf("m"));
     const auto sourceView = source ? probeItemView(bar, *source) : nullptr;
     const auto targetView = target ? probeItemView(bar, *target) : nullptr;
     if (!sourceView || !targetView) {

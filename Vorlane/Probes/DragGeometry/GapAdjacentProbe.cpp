@@ -7,6 +7,7 @@
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/DragProbeGeometry.h"
+#include "Vorlane/Probes/Kit/DragProbeReadings.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
@@ -197,14 +198,7 @@ platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
 }
 
 std::optional<std::string> groupHolding(const BarController& bar, const std::string& member) {
-    for (const auto& record : BarControllerProbeAccess::userGroupStore(bar)->records()) {
-        for (const auto& identity : record.memberIdentities) {
-            if (identity.token == member) {
-                return record.identityToken;
-            }
-        }
-    }
-    return std::nullopt;
+    return groupHoldingMember(BarControllerProbeAccess::userGroupStore(bar)->records(), member);
 }
 
 // The bar a, l, G, r (G the user group of x and y), or l, G, r, a when mirrored.

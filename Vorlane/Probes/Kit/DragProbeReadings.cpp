@@ -91,6 +91,18 @@ std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,
         .placement(sourceID, ItemIdentity{identity}, ContextKey{});
 }
 
+std::optional<std::string> groupHoldingMember(const std::vector<UserGroupRecord>& records,
+                                              const std::string& member) {
+    for (const auto& record : records) {
+        for (const auto& identity : record.memberIdentities) {
+            if (identity.token == member) {
+                return record.identityToken;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::map<std::string, std::vector<std::string>>
 membersByGroupToken(const std::vector<UserGroupRecord>& records) {
     std::map<std::string, std::vector<std::string>> members;

@@ -61,6 +61,9 @@ std::optional<ItemPlacement> probeGlobalPlacement(BarController& controller,
                                                   const std::string& sourceID,
                                                   const std::string& identity);
 
+// The token of the first record holding the member; none when no record does.
+std::optional<std::string> groupHoldingMember(const std::vector<UserGroupRecord>& records,
+                                              const std::string& member);
 // Each record's token to its members' tokens, in member order.
 std::map<std::string, std::vector<std::string>>
 membersByGroupToken(const std::vector<UserGroupRecord>& records);
