@@ -371,25 +371,45 @@ bool engagedOnGroup(const drag::DragSession& session) {
     return session.machine.session && session.machine.session->groupTarget.has_value();
 }
 
-platform::Task<Outcome> runCorridor(platform::Executor* executor) {
+// The bar a, b, c, d with a drag approached to its last item, and the corridor that drag
+// installed; or the outcome of a run that could not get that far (its drag ended and its bar
+// stopped).
+struct InstalledCorridor {
+    std::optional<Fixture> fixture;
+    GapFunnel funnel;
+    std::optional<Outcome> failure;
+};
+
+platform::Task<InstalledCorridor> installCorridor(platform::Executor* executor) {
     std::vector<std::string> letters{"a", "b", "c", "d"};
-    const auto fixture = co_await makeFixture(std::move(letters), false);
+    auto fixture = co_await makeFixture(std::move(letters), false);
     if (!fixture) {
-        co_return Outcome{false, std::string(noFixture)};
+        co_return InstalledCorridor{std::nullopt, {}, Outcome{false, std::string(noFixture)}};
     }
     const auto views = sectionViews(*fixture);
     if (views.empty()) {
         cleanup(*fixture);
-        co_return Outcome{false, std::string(noCorridor)};
+        co_return InstalledCorridor{std::nullopt, {}, Outcome{false, std::string(noCorridor)}};
     }
     co_await approach(*fixture, views.back(), executor);
     const auto* session = sessionOf(*fixture);
     if (!session || !session->gapFunnel) {
         endDrag(*fixture);
         cleanup(*fixture);
-        co_return Outcome{false, std::string(noCorridor)};
+        co_return InstalledCorridor{std::nullopt, {}, Outcome{false, std::string(noCorridor)}};
     }
-    const auto installed = *session->gapFunnel;
+    const GapFunnel funnel = *session->gapFunnel;
+    co_return InstalledCorridor{std::move(fixture), funnel, std::nullopt};
+}
+
+platform::Task<Outcome> runCorridor(platform::Executor* executor) {
+    auto corridor = co_await installCorridor(executor);
+    if (corridor.failure) {
+        co_return *corridor.failure;
+    }
+    const auto fixture = std::move(corridor.fixture);
+    const auto installed = corridor.funnel;
+    const auto* session = sessionOf(*fixture);
     std::set<std::int64_t> ordinals{installed.ordinal};
     std::set<std::string> orders{draftOrder(*fixture)};
     int samples = 0;
@@ -420,24 +440,13 @@ std::string corridorOf(const std::optional<GapFunnel>& funnel) {
 }
 
 platform::Task<Outcome> runSeed(platform::Executor* executor) {
-    std::vector<std::string> letters{"a", "b", "c", "d"};
-    const auto fixture = co_await makeFixture(std::move(letters), false);
-    if (!fixture) {
-        co_return Outcome{false, std::string(noFixture)};
+    auto corridor = co_await installCorridor(executor);
+    if (corridor.failure) {
+        co_return *corridor.failure;
     }
-    const auto views = sectionViews(*fixture);
-    if (views.empty()) {
-        cleanup(*fixture);
-        co_return Outcome{false, std::string(noCorridor)};
-    }
-    co_await approach(*fixture, views.back(), executor);
+    const auto fixture = std::move(corridor.fixture);
+    const auto installed = corridor.funnel;
     const auto* session = sessionOf(*fixture);
-    if (!session || !session->gapFunnel) {
-        endDrag(*fixture);
-        cleanup(*fixture);
-        co_return Outcome{false, std::string(noCorridor)};
-    }
-    const auto installed = *session->gapFunnel;
     std::set<std::string> corridors{corridorOf(installed)};
     for (double x = installed.corridor.lower; x <= installed.corridor.upper; x += step) {
         co_await moveTo(*fixture, x, executor);
