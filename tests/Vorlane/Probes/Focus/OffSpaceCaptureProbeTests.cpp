@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace vorlane::probes {
@@ -451,6 +452,101 @@ TEST_F(OffSpaceCaptureRun, WithoutAControlTheOtherWindowIsStillCapturedAndNothin
         std::find(lines.begin(), lines.end(), "OFFSPACE_CAPTURE[WindowCapture] = NIL (no image)"),
         lines.end());
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
+}
+
+// The program's own services over the simulated desktop: owners named by the workspace, the
+// program's own window and unshared windows passed over, the stream path's frames polled.
+class OffSpaceCaptureOverADesktop : public vorlane::test_support::ExecutorFixture {
+protected:
+    std::shared_ptr<platform::SimulatedDesktop> simulated = platform::SimulatedDesktop::create();
+    RecordedOutput recorded;
+
+    std::uint32_t addWindow(std::int32_t pid, std::uint32_t number, std::int64_t desktop,
+                            std::optional<CapturedImage> picture) {
+        platform::SimulatedWindowDescription window;
+        window.pid = pid;
+        window.number = number;
+        window.title = "window " + std::to_string(number);
+        window.bounds = Rect{Point{50.0, 50.0}, Size{640.0, 480.0}};
+        window.spaces = {desktop};
+        const auto added = simulated->addWindow(window);
+        simulated->setPicture(added, std::move(picture));
+        return added;
+    }
+
+    std::vector<std::string> run() {
+        ProbeRun probe;
+        probe.output = recorded.output();
+        probe.executor = &executor;
+        probe.desktop = simulated->services();
+        auto task = offSpaceCapture(liveOffSpaceCaptureServices(probe));
+        for (int step = 0; step < 2000 && !task.isReady(); ++step) {
+            simulated->advanceStreams();
+            EXPECT_TRUE(simulated->settleStreams(std::chrono::seconds(5)));
+            executor.advanceBy(10ms);
+        }
+        EXPECT_TRUE(task.isReady());
+        return recorded.lines();
+    }
+};
+
+TEST_F(OffSpaceCaptureOverADesktop, PassesOverTheProgramsOwnWindowAndListsOnlySharedOnes) {
+    const auto home = simulated->addDesktopSpace();
+    const auto other = simulated->addDesktopSpace();
+    const auto own = static_cast<std::int32_t>(::getpid());
+    for (const auto& [pid, name] : std::vector<std::pair<std::int32_t, std::string>>{
+             {own, "Fixture Files"}, {10, "Fixture Files"}, {11, "Fixture Editor"}}) {
+        simulated->addApplication(pid, "app.vorlane.fixture." + std::to_string(pid));
+        simulated->setLocalizedName(pid, name);
+    }
+    addWindow(own, 300, home, platform::SimulatedDesktop::drawnPicture(640, 480));
+    const auto unshared =
+        addWindow(10, 301, home, platform::SimulatedDesktop::drawnPicture(640, 480));
+    simulated->setSharingState(unshared, 0);
+    addWindow(10, 302, home, platform::SimulatedDesktop::drawnPicture(640, 480));
+    addWindow(11, 303, other, std::nullopt);
+
+    const auto lines = run();
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("current Space: " + std::to_string(home)));
+    EXPECT_TRUE(has("--- CONTROL (current-Space window 301, Fixture Files) ---"));
+    EXPECT_TRUE(has("CONTROL ScreenCapture listed: NO (window 301 absent from shareable content)"));
+    EXPECT_TRUE(has("--- OFF-SPACE (window 303, Fixture Editor) ---"));
+    EXPECT_TRUE(has("OFFSPACE_CAPTURE[WindowCapture] = NIL (no image)"));
+    EXPECT_TRUE(has("OFFSPACE_CAPTURE[ScreenCapture] = LISTED?=yes SCREENSHOT=NIL STREAM=NIL"));
+    // The unshared control fails the stream path, so the run fails.
+    EXPECT_EQ(recorded.exits, std::vector<int>{1});
+}
+
+TEST_F(OffSpaceCaptureOverADesktop, ARealControlOnEveryPathPasses) {
+    const auto home = simulated->addDesktopSpace();
+    const auto other = simulated->addDesktopSpace();
+    simulated->addApplication(10, "app.vorlane.fixture.files");
+    simulated->setLocalizedName(10, "Fixture Files");
+    simulated->addApplication(11, "app.vorlane.fixture.editor");
+    addWindow(10, 302, home, platform::SimulatedDesktop::drawnPicture(640, 480));
+    addWindow(11, 303, other, std::nullopt);
+
+    const auto lines = run();
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("CONTROL_CAPTURE[ScreenCapture] = LISTED?=yes SCREENSHOT=REAL STREAM=REAL"));
+    // Without a localized name the owner is named by its application identifier.
+    EXPECT_TRUE(has("--- OFF-SPACE (window 303, app.vorlane.fixture.editor) ---"));
+    EXPECT_EQ(lines.back(), "=== PROBE DONE ===");
+    EXPECT_EQ(recorded.exits, std::vector<int>{0});
+    std::vector<std::string> streams;
+    for (const auto& action : simulated->actions()) {
+        if (action.verb == "stream") {
+            streams.push_back(action.target + " " + action.detail);
+        }
+    }
+    ASSERT_EQ(streams.size(), 4u);
+    EXPECT_TRUE(streams[0].ends_with("640x480 at 1 fps"));
+    EXPECT_TRUE(streams[1].ends_with("640x480 at 30 fps"));
 }
 
 } // namespace
