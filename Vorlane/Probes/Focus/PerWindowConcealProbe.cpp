@@ -6,7 +6,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Screens.h"
-#include "Vorlane/Probes/ApplicationVerbs/DesktopActivationStage.h"
 #include "Vorlane/Probes/Kit/PanelPixelMeasures.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
@@ -161,7 +160,8 @@ std::optional<std::vector<std::uint32_t>> onScreenWindowNumbers(const LiveDeskto
     return numbers;
 }
 
-PerWindowSteps liveSteps(LiveDesktop live, ProbeWindowHandle handle) {
+PerWindowSteps liveSteps(LiveDesktop live, ProbeWindowHandle handle,
+                         std::function<platform::Rect()> screensUnion) {
     PerWindowSteps steps;
     steps.onScreenWindows = [live] { return onScreenWindowNumbers(live); };
     steps.minimize = [live, handle] { WindowControlProbeSupport::minimize(live, handle); };
@@ -173,18 +173,21 @@ PerWindowSteps liveSteps(LiveDesktop live, ProbeWindowHandle handle) {
     steps.setPosition = [live, handle](platform::Point point) {
         return WindowControlProbeSupport::setPosition(live, handle, point);
     };
-    steps.screensUnion = [] {
-        const platform::QtScreens screens;
-        platform::Rect all = platform::Rect::null();
-        for (const auto& screen : screens.screens()) {
-            all = all.unionWith(screen.frame);
-        }
-        return all;
-    };
+    steps.screensUnion = std::move(screensUnion);
     return steps;
 }
 
-platform::Task<std::optional<PerWindowHelper>> spawnLiveHelper(DesktopActivationServices services) {
+platform::Rect qtScreensUnion() {
+    const platform::QtScreens screens;
+    platform::Rect all = platform::Rect::null();
+    for (const auto& screen : screens.screens()) {
+        all = all.unionWith(screen.frame);
+    }
+    return all;
+}
+
+platform::Task<std::optional<PerWindowHelper>>
+spawnLiveHelper(DesktopActivationServices services, std::function<platform::Rect()> screensUnion) {
     const auto spawned = co_await spawnDisposableEditorWindow<ProbeWindowHandle>(
         services.spawner, services.steps, EditorWindowResolver::firstWindow, *services.executor,
         *services.output.out);
@@ -192,7 +195,7 @@ platform::Task<std::optional<PerWindowHelper>> spawnLiveHelper(DesktopActivation
         co_return std::nullopt;
     }
     PerWindowHelper helper{spawned->pid, spawned->windowNumber,
-                           liveSteps(services.live, spawned->handle)};
+                           liveSteps(services.live, spawned->handle, std::move(screensUnion))};
     co_return std::move(helper);
 }
 
@@ -285,16 +288,25 @@ platform::Task<void> perWindowConceal(PerWindowConcealServices services) {
     return run(std::move(services));
 }
 
-void runPerWindowConcealProbe(const ProbeRun& probe) {
-    const DesktopActivationServices desktop = desktopActivationServices(probe);
+platform::Task<void> perWindowConcealOverDesktop(DesktopActivationServices desktop,
+                                                 std::function<platform::Rect()> screensUnion) {
     PerWindowConcealServices services;
-    services.spawnHelper = [desktop] { return spawnLiveHelper(desktop); };
+    services.spawnHelper = [desktop, screensUnion] {
+        return spawnLiveHelper(desktop, screensUnion);
+    };
     services.endHelper = [spawner = desktop.spawner](std::int32_t pid) {
         return endLiveHelper(spawner, pid);
     };
-    services.executor = probe.executor;
-    services.output = probe.output;
-    platform::spawn(*probe.executor, &run, std::move(services)).detach();
+    services.executor = desktop.executor;
+    services.output = desktop.output;
+    return run(std::move(services));
+}
+
+void runPerWindowConcealProbe(const ProbeRun& probe) {
+    const std::function<platform::Rect()> screensUnion = qtScreensUnion;
+    platform::spawn(*probe.executor, &perWindowConcealOverDesktop, desktopActivationServices(probe),
+                    screensUnion)
+        .detach();
 }
 
 } // namespace vorlane::probes

@@ -12,6 +12,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/ApplicationVerbs/DesktopActivationStage.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
@@ -119,6 +120,12 @@ platform::Task<void> perWindowParkLeg(PerWindowSteps steps, std::uint32_t window
 // The whole run: the spawn, both legs whatever the first gave, the helper's end, the verdict
 // (status 0 with no failure, 1 otherwise).
 platform::Task<void> perWindowConceal(PerWindowConcealServices services);
+
+// The run over a desktop: the spawner's disposable editor, its window acted on through the
+// element tree and judged by the desktop's on-screen window list; `screensUnion` answers the
+// union of the screens' frames.
+platform::Task<void> perWindowConcealOverDesktop(DesktopActivationServices services,
+                                                 std::function<platform::Rect()> screensUnion);
 
 // The probe's entry: starts the run on the main executor over the desktop the program chose;
 // the run ends the process.

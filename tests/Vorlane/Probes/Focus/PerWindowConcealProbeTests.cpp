@@ -4,6 +4,11 @@
 // spawn, helper end and verdict.
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 
+#include "Hosting/World/SpaceEnumeration.h"
+#include "Hosting/World/WindowEnumeration.h"
+#include "Platform/Simulated/SimulatedDesktop.h"
+#include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
+#include "tests/Hosting/Services/LiveServicesFixture.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Vorlane/Probes/ProbeTestSupport.h"
 
@@ -385,6 +390,101 @@ TEST_F(PerWindowConcealRun, ListsEveryFailureInTheOrderReported) {
               "reports-minimized,perwindow-park-write-is-accepted");
     const std::vector<std::string> events{"end 812", "exit 1"};
     EXPECT_EQ(recorded.events, events);
+}
+
+// The run over the simulated desktop: a disposable editor whose File > New opens its window,
+// minimized and parked through its element, judged by the desktop's on-screen list.
+class PerWindowConcealOverADesktop : public vorlane::test_support::ExecutorFixture {
+protected:
+    std::shared_ptr<platform::SimulatedDesktop> simulated = platform::SimulatedDesktop::create();
+    RecordedOutput recorded;
+    std::vector<std::int32_t> launched;
+    bool opensWindow = true;
+
+    bool launch() {
+        const std::int32_t pid = 600 + static_cast<std::int32_t>(launched.size());
+        simulated->addApplication(pid, std::string(editorBundleID));
+        launched.push_back(pid);
+        const auto bar = simulated->menuBar(pid);
+        const auto item = simulated->addElement(bar, "AXMenuBarItem", "File", {});
+        const auto menu = simulated->addElement(item, "AXMenu", "File", {});
+        const auto row = simulated->addElement(menu, "AXMenuItem", "New", {"AXPress"});
+        const std::weak_ptr<platform::SimulatedDesktop> weak = simulated;
+        const bool opens = opensWindow;
+        simulated->setPressEffect(row, [weak, pid, opens] {
+            const auto held = weak.lock();
+            if (held && opens) {
+                platform::SimulatedWindowDescription window;
+                window.pid = pid;
+                window.title = "Untitled";
+                window.bounds = Rect{Point{120.0, 87.5}, Size{500.0, 400.0}};
+                held->focusWindow(held->addWindow(window));
+            }
+        });
+        return true;
+    }
+
+    std::vector<std::string> run() {
+        simulated->setCurrentSpace(simulated->addDesktopSpace());
+        const auto desktop = simulated->services();
+        LiveDesktop live{desktop, std::make_shared<WindowEnumeration>(desktop),
+                         std::make_shared<SpaceEnumeration>(desktop.spaces)};
+        DesktopActivationServices services{
+            live,
+            std::make_shared<vorlane::test_support::FixedGrants>(),
+            DisposableWindowSpawner(
+                simulated,
+                [this](const std::string&, const std::optional<std::string>&) { return launch(); },
+                executor),
+            desktopEditorWindowSteps(live),
+            &executor,
+            recorded.output()};
+        const std::function<Rect()> screens = [] {
+            return Rect{Point{0.0, 0.0}, Size{1440.0, 900.0}};
+        };
+        auto task = perWindowConcealOverDesktop(std::move(services), screens);
+        executor.runUntilIdle();
+        for (int steps = 0; !task.isReady() && executor.nextDueTime() && steps < 100000; ++steps) {
+            executor.advanceTo(*executor.nextDueTime());
+        }
+        EXPECT_TRUE(task.isReady());
+        return recorded.lines();
+    }
+
+    bool anyLaunchedRuns() const {
+        return std::any_of(launched.begin(), launched.end(), [this](std::int32_t pid) {
+            return simulated->runningApplication(pid).has_value();
+        });
+    }
+};
+
+TEST_F(PerWindowConcealOverADesktop, ConcealsByMinimizingOnlyAndEndsTheHelper) {
+    const auto lines = run();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_TRUE(lines[0].starts_with("PROBE perwindow-spawn: OK (pid 600 window "));
+    EXPECT_EQ(lines[1],
+              "PROBE perwindow-minimize-conceals: OK (left the on-screen list after 0ms)");
+    EXPECT_EQ(lines[2], "PROBE perwindow-minimize-reports-minimized: OK");
+    EXPECT_EQ(lines[4], "PROBE perwindow-minimize-restores: OK (returned after 0ms)");
+    EXPECT_EQ(lines[6], "PROBE perwindow-park-write-is-accepted: OK (AXError 0, asked for x=4440)");
+    EXPECT_EQ(lines[8], "MEASURE park-conceals-at-all: MISSES (a moved window stays in the CG "
+                        "on-screen list, so it is relocated, never concealed)");
+    EXPECT_EQ(lines[9], "PROBE perwindow-park-restores-exactly: OK (back to Optional((120.0, "
+                        "87.5)) from (120.0, 87.5))");
+    EXPECT_EQ(lines[10], "PER-WINDOW CONCEAL PROBE: OK");
+    EXPECT_EQ(recorded.exits, std::vector<int>{0});
+    EXPECT_FALSE(anyLaunchedRuns());
+}
+
+TEST_F(PerWindowConcealOverADesktop, WithoutAGenuineWindowFailsTheSpawnAfterFourLaunches) {
+    opensWindow = false;
+    const auto lines = run();
+    EXPECT_EQ(launched.size(), 4u);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "PROBE perwindow-spawn: FAIL (could not spawn a disposable helper)");
+    EXPECT_EQ(lines.back(), "PER-WINDOW CONCEAL PROBE: FAIL perwindow-spawn");
+    EXPECT_FALSE(anyLaunchedRuns());
 }
 
 } // namespace
