@@ -127,8 +127,8 @@ TEST(OffSpaceImageStats, ReachesTheFirstAndLastRowAndColumnOfASmallPicture) {
     });
     const auto stats = offSpaceImageStats(image);
     ASSERT_TRUE(stats);
-    // Columns 51..63 of the grid map to x = 4 and rows 42..63 to y = 2.
-    EXPECT_EQ(stats->alpha, 13.0 * 22.0 / 4096.0);
+    // Only the grid's last column reaches x = 4 and its last row y = 2.
+    EXPECT_EQ(stats->alpha, 1.0 / 4096.0);
     EXPECT_EQ(stats->distinct, 1);
 }
 
@@ -264,9 +264,13 @@ TEST(OffSpaceText, ListsTheSpacesAsTheReportPrintsThem) {
 // 200 on desktop 2, each with the pictures its paths hand out.
 class OffSpaceCaptureRun : public vorlane::test_support::ExecutorFixture {
 protected:
-    // Runs the task to its end on virtual time; its failure rethrown.
+    // Runs the task to its end on virtual time, from one timer to the next; its failure
+    // rethrown.
     void settle(platform::Task<void> task) {
         executor.runUntilIdle();
+        for (int steps = 0; !task.isReady() && executor.nextDueTime() && steps < 100000; ++steps) {
+            executor.advanceTo(*executor.nextDueTime());
+        }
         ASSERT_TRUE(task.isReady());
         task.result();
     }

@@ -161,9 +161,13 @@ struct ScriptedWindow {
 
 class PerWindowConcealLegs : public vorlane::test_support::ExecutorFixture {
 protected:
-    // Runs the task to its end on virtual time; its failure rethrown.
+    // Runs the task to its end on virtual time, from one timer to the next; its failure
+    // rethrown.
     void settle(platform::Task<void> task) {
         executor.runUntilIdle();
+        for (int steps = 0; !task.isReady() && executor.nextDueTime() && steps < 100000; ++steps) {
+            executor.advanceTo(*executor.nextDueTime());
+        }
         ASSERT_TRUE(task.isReady());
         task.result();
     }
@@ -323,9 +327,13 @@ TEST_F(PerWindowConcealLegs, AnUnreadableStartMovesNothing) {
 
 class PerWindowConcealRun : public vorlane::test_support::ExecutorFixture {
 protected:
-    // Runs the task to its end on virtual time; its failure rethrown.
+    // Runs the task to its end on virtual time, from one timer to the next; its failure
+    // rethrown.
     void settle(platform::Task<void> task) {
         executor.runUntilIdle();
+        for (int steps = 0; !task.isReady() && executor.nextDueTime() && steps < 100000; ++steps) {
+            executor.advanceTo(*executor.nextDueTime());
+        }
         ASSERT_TRUE(task.isReady());
         task.result();
     }
