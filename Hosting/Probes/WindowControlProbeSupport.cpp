@@ -1,6 +1,7 @@
 // Window control for probes over the desktop's element trees and pointer.
 #include "Hosting/Probes/WindowControlProbeSupport.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <cmath>
@@ -144,6 +145,9 @@ void WindowControlProbeSupport::raise(const LiveDesktop& live, const ProbeWindow
 
 void WindowControlProbeSupport::minimize(const LiveDesktop& live, const ProbeWindowHandle& handle) {
     platform::assertMainThread("WindowControlProbeSupport.minimize");
+    if (platform::plantedFault(facadeMinimizeWritesNothingFault)) {
+        return;
+    }
     WindowControl::minimize(*live.desktop.accessibility, handle.element);
 }
 

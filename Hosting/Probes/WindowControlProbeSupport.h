@@ -15,9 +15,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
+
+// The planted fault of the facade's minimize: it writes nothing, so the window stays shown.
+inline constexpr std::string_view facadeMinimizeWritesNothingFault =
+    "facade-minimize-writes-nothing";
 
 // One window of another application: its element and its owner's process.
 struct ProbeWindowHandle {

@@ -57,6 +57,8 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
+#include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -350,7 +352,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS"}},
         {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM"}},
         {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET"}},
-        {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW"}},
+        {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW", &runPerWindowConcealProbe}},
         {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
         {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
         {80,
@@ -368,7 +370,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"CROSS-SPACE-ACTIVATE", &runCrossSpaceCompetingActivateProbe}},
         {83, "VORLANE_PROBE_DOCK_FULLSCREEN", set, 0, task, {"DOCK-FULLSCREEN"}},
         {84, "VORLANE_PROBE_DOCK_MULTI_FULLSCREEN", set, 0, task, {"DOCK-MULTI-FULLSCREEN"}},
-        {85, "VORLANE_PROBE_OFFSPACE_CAPTURE", set, 0, task, {"OFFSPACE-CAPTURE"}},
+        {85,
+         "VORLANE_PROBE_OFFSPACE_CAPTURE",
+         set,
+         0,
+         task,
+         {"OFFSPACE-CAPTURE", &runOffSpaceCaptureProbe}},
         {86, "VORLANE_PROBE_WORLDMODEL", set, 0, task, {"WORLDMODEL"}},
         {87, "VORLANE_PROBE_SWIPE_SIGNAL", set, 0, task, {"SWIPE-SIGNAL"}},
         {88, "VORLANE_PROBE_SWIPE_PROGRESS", set, 0, task, {"SWIPE-PROGRESS"}},

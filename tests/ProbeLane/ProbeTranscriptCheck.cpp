@@ -29,7 +29,14 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-enum class FinalVerdict { none, passed, failed, unmeasured };
+enum class FinalVerdict { none, passed, failed, unmeasured, reported };
+
+// The off-desktop capture report's own ends: its closing line, after which the status is the
+// report's verdict, and its refusal when the current desktop cannot be read. A closing report
+// measured something when it wrote a capture line.
+constexpr std::string_view reportClosingLine = "=== PROBE DONE ===";
+constexpr std::string_view reportRefusalPrefix = "FAIL: current Space unreadable (";
+constexpr std::string_view reportCaptureMark = "_CAPTURE[";
 
 constexpr std::string_view compactionSizePrefix = "SIZE:scalar=";
 
@@ -107,6 +114,12 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     if (line.starts_with("VERDICT: UNMEASURED (")) {
         return FinalVerdict::unmeasured;
     }
+    if (line == reportClosingLine) {
+        return FinalVerdict::reported;
+    }
+    if (line.starts_with(reportRefusalPrefix)) {
+        return FinalVerdict::failed;
+    }
     // The compaction tool judges nothing: its one size line ends its run with status 0.
     if (line.starts_with(compactionSizePrefix)) {
         return FinalVerdict::passed;
@@ -161,6 +174,7 @@ int statusOf(FinalVerdict verdict) {
         return 1;
     case FinalVerdict::unmeasured:
     case FinalVerdict::none:
+    case FinalVerdict::reported:
         break;
     }
     return 2;
@@ -400,6 +414,10 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             if (lines.back().starts_with("VERDICT: ") && line.starts_with("bytes=")) {
                 measured = true;
             }
+            if (lines.back() == reportClosingLine &&
+                line.find(reportCaptureMark) != std::string::npos) {
+                measured = true;
+            }
             if (isOwnFindingsLine(line, lines.back())) {
                 measured = true;
             }
@@ -434,7 +452,8 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     const auto verdict = verdictOf(last);
     if (verdict == FinalVerdict::none) {
         problems.push_back("the last line is not a final line: " + last);
-    } else if (statusOf(verdict) != status) {
+    } else if (verdict == FinalVerdict::reported ? status < 0 || status > 2
+                                                 : statusOf(verdict) != status) {
         problems.push_back("the final line says one verdict and the status (" +
                            std::to_string(status) + ") another: " + last);
     }
@@ -444,7 +463,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     measured = measured ||
                std::any_of(selfMeasuringFinals.begin(), selfMeasuringFinals.end(),
                            [&last](std::string_view prefix) { return last.starts_with(prefix); });
-    if (verdict == FinalVerdict::passed && !measured) {
+    const bool passed =
+        verdict == FinalVerdict::passed || (verdict == FinalVerdict::reported && status == 0);
+    if (passed && !measured) {
         problems.emplace_back("the probe passed with nothing measured: no criterion was "
                               "reported OK or FAIL");
     }

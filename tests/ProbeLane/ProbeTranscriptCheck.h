@@ -29,9 +29,11 @@ struct ProbeExpectation {
 //   "PROBE: OK", "PROBE: FAIL" or "PROBE: UNMEASURED", the verification pass's "VERIFY OK" or
 //   "VERIFY FAIL", or the store grant diagnostics' "VERDICT: GRANTED (", "VERDICT: DENIED (" or
 //   "VERDICT: UNMEASURED (" and its reason, or the compaction tool's "SIZE:scalar=" line, a
-//   pass), and it is the last line written;
+//   pass, or the off-desktop capture report's "=== PROBE DONE ===" or its refusal "FAIL:
+//   current Space unreadable (", a failure), and it is the last line written;
 // - the final line's verdict agrees with the exit status (OK and GRANTED 0, FAIL and DENIED 1,
-//   UNMEASURED 2);
+//   UNMEASURED 2; after the report's closing line the status is its verdict, 0 to 2, and a 0
+//   needs a capture line, "<label>_CAPTURE[", before it);
 // - a run that passed reported at least one criterion OK or FAIL (the verification pass: at
 //   least one check's ": true" or ": false"; a grant diagnostic: the "bytes=" line of its read;
 //   the bar media formats probe: its "PANEL MESSAGE: " line; the media summary fitting probe:

@@ -46,6 +46,22 @@ TEST_P(TranscriptChecks, FindExactlyTheBrokenRule) {
 INSTANTIATE_TEST_SUITE_P(
     ProbeLane, TranscriptChecks,
     testing::Values(
+        TranscriptCase{"ACaptureReportClosesWithItsStatus",
+                       "=== OFFSPACE CAPTURE PROBE ===\ncurrent Space: 1\n\n"
+                       "CONTROL_CAPTURE[WindowCapture] = REAL (64x64 alpha=1.000 variance=9.0 "
+                       "distinct=12)\n\n=== PROBE DONE ===\n",
+                       0, expecting(0, "=== PROBE DONE ==="), ""},
+        TranscriptCase{"ACaptureReportWithNothingToShowClosesUnmeasured",
+                       "=== OFFSPACE CAPTURE PROBE ===\nNO_OFFSPACE_WINDOW_FOUND\n\n"
+                       "=== PROBE DONE ===\n",
+                       2, expecting(2, "=== PROBE DONE ==="), ""},
+        TranscriptCase{"ACaptureReportPassingWithoutACaptureLine",
+                       "=== OFFSPACE CAPTURE PROBE ===\ncurrent Space: 1\n=== PROBE DONE ===\n", 0,
+                       expecting(0, "=== PROBE DONE ==="), "passed with nothing measured"},
+        TranscriptCase{"ACaptureReportRefusalIsAFailure",
+                       "=== OFFSPACE CAPTURE PROBE ===\nFAIL: current Space unreadable (Screen "
+                       "Recording / Accessibility grant?)\n",
+                       0, expecting(0, "FAIL: current Space unreadable"), "one verdict"},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",
