@@ -70,26 +70,19 @@ std::string hiddenText(const std::optional<bool>& hidden) {
     return *hidden ? "true" : "false";
 }
 
-std::string optionalBoolText(const std::optional<bool>& value) {
-    if (!value) {
-        return "nil";
-    }
-    return *value ? "Optional(true)" : "Optional(false)";
-}
-
-std::string pairText(double first, double second) {
+std::string focusPairText(double first, double second) {
     return "(" + platform::formatDouble(first) + ", " + platform::formatDouble(second) + ")";
 }
 
-std::string sizeText(const platform::Size& size) {
-    return pairText(size.width, size.height);
+std::string focusSizeText(const platform::Size& size) {
+    return focusPairText(size.width, size.height);
 }
 
-std::string pointText(const platform::Point& point) {
-    return pairText(point.x, point.y);
+std::string focusPointText(const platform::Point& point) {
+    return focusPairText(point.x, point.y);
 }
 
-std::string rectText(const platform::Rect& rect) {
+std::string focusRectText(const platform::Rect& rect) {
     return "(" + platform::formatDouble(rect.origin.x) + ", " +
            platform::formatDouble(rect.origin.y) + ", " + platform::formatDouble(rect.size.width) +
            ", " + platform::formatDouble(rect.size.height) + ")";

@@ -53,14 +53,12 @@ std::optional<bool> helperHidden(const platform::Workspace& workspace, std::int3
 // runs "false (helper not running)", which never passes as shown.
 std::string hiddenText(const std::optional<bool>& hidden);
 
-// "Optional(true)", "Optional(false)" or "nil".
-std::string optionalBoolText(const std::optional<bool>& value);
 // "(1440.0, 900.0)": each number with its fractional part.
-std::string pairText(double first, double second);
-std::string sizeText(const platform::Size& size);
-std::string pointText(const platform::Point& point);
+std::string focusPairText(double first, double second);
+std::string focusSizeText(const platform::Size& size);
+std::string focusPointText(const platform::Point& point);
 // "(0.0, 0.0, 1440.0, 900.0)".
-std::string rectText(const platform::Rect& rect);
+std::string focusRectText(const platform::Rect& rect);
 // The names joined by "," (no blank).
 std::string joinedFailures(const std::vector<std::string>& names);
 

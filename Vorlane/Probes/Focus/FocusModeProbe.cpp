@@ -10,6 +10,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Menus/MenuVerification.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,8 +245,8 @@ platform::Task<void> maximizeLeg(FocusHelperServices services, ProbeReport* repo
         co_return;
     }
     report->criterion(readOriginalCriterion, true,
-                      "size=" + sizeText(*initialSize) +
-                          " position=" + pointText(*initialPosition));
+                      "size=" + focusSizeText(*initialSize) +
+                          " position=" + focusPointText(*initialPosition));
 
     const platform::Size requested{screen->size.width + focusOversize,
                                    screen->size.height + focusOversize};
@@ -257,9 +258,9 @@ platform::Task<void> maximizeLeg(FocusHelperServices services, ProbeReport* repo
         co_return;
     }
     report->fact("PROBE focus-maximize-size-write: error=" + std::to_string(sizeError) +
-                 " requested=" + sizeText(requested) + " actual=" + sizeText(*actual) +
+                 " requested=" + focusSizeText(requested) + " actual=" + focusSizeText(*actual) +
                  " clamped=" + boolText(sizeWasClamped(requested, *actual)));
-    report->criterion(readActualCriterion, true, "actual=" + sizeText(*actual));
+    report->criterion(readActualCriterion, true, "actual=" + focusSizeText(*actual));
 
     const auto computed = flushTrailingPosition(*screen, *actual);
     const auto positionError = WindowControlProbeSupport::setPosition(live, window, computed);
@@ -269,10 +270,11 @@ platform::Task<void> maximizeLeg(FocusHelperServices services, ProbeReport* repo
         report->criterion(landedCriterion, false, "could not read back AXPosition after the write");
         co_return;
     }
-    report->criterion(landedCriterion, landedOnScreen(*landed, *actual, *screen),
-                      "positionError=" + std::to_string(positionError) +
-                          " computed=" + pointText(computed) + " landed=" + pointText(*landed) +
-                          " actual size=" + sizeText(*actual) + " screen=" + rectText(*screen));
+    report->criterion(
+        landedCriterion, landedOnScreen(*landed, *actual, *screen),
+        "positionError=" + std::to_string(positionError) + " computed=" + focusPointText(computed) +
+            " landed=" + focusPointText(*landed) + " actual size=" + focusSizeText(*actual) +
+            " screen=" + focusRectText(*screen));
     (void)WindowControlProbeSupport::setSize(live, window, *initialSize);
     (void)WindowControlProbeSupport::setPosition(live, window, *initialPosition);
 }
