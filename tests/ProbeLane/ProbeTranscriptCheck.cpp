@@ -314,7 +314,9 @@ constexpr std::array<ProbeInformation, 5> probeInformation{{
       "PROBE focus-hide-sync-timing: +50ms=", "PROBE focus-hide-deferred-trigger-error: "}},
     {"FOCUS",
      {"PROBE focus-hide-roster-survival: before-hide-present=",
-      "PROBE focus-maximize-size-write: error=", {}, {}}},
+      "PROBE focus-maximize-size-write: error=",
+      {},
+      {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {

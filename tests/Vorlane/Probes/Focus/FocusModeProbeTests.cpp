@@ -227,10 +227,11 @@ TEST_F(FocusModeRun, AWindowHeldToItsSizeLandsFlushRightAndThePassEndsBothHelper
 
 TEST_F(FocusModeRun, AWindowLeftOversizedOverhangsTheScreenAndFailsTheLanding) {
     settle(focusModeRun(services()));
-    EXPECT_TRUE(std::count(lines().begin(), lines().end(),
-                           "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) "
-                           "actual=(5440.0, 4900.0) clamped=false") == 1);
     const auto all = lines();
+    EXPECT_EQ(std::count(all.begin(), all.end(),
+                         "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) "
+                         "actual=(5440.0, 4900.0) clamped=false"),
+              1);
     EXPECT_NE(std::find(all.begin(), all.end(),
                         "PROBE focus-maximize-position-landed: FAIL (positionError=0 "
                         "computed=(0.0, 0.0) landed=(0.0, 0.0) actual size=(5440.0, 4900.0) "
