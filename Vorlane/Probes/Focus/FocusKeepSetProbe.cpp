@@ -64,12 +64,13 @@ platform::Task<bool> awaitReading(platform::Executor* executor, HiddenReading re
     }
 }
 
-// Shows every helper again, asks each to quit, and makes sure none outlives the verdict.
+// Shows every helper again (after a run of the keep set: a failed spawn hid nothing), asks each
+// to quit, and makes sure none outlives the verdict.
 platform::Task<void> finish(FocusHelperServices services, ProbeReport* report,
-                            std::vector<std::int32_t> pids) {
+                            std::vector<std::int32_t> pids, bool showAgain) {
     const auto workspace = services.live.desktop.workspace;
     for (const auto pid : pids) {
-        if (services.spawner.stillRunsAsLaunched(pid)) {
+        if (showAgain && services.spawner.stillRunsAsLaunched(pid)) {
             (void)workspace->unhide(pid);
         }
     }
@@ -91,7 +92,7 @@ platform::Task<void> run(FocusHelperServices services) {
     if (!a) {
         report.criterion(spawnCriterion, false, spawnFailure);
         const std::vector<std::int32_t> none;
-        co_await finish(services, &report, none);
+        co_await finish(services, &report, none, false);
         co_return;
     }
     const auto b = co_await spawnHelper(services);
@@ -99,7 +100,7 @@ platform::Task<void> run(FocusHelperServices services) {
         report.criterion(spawnCriterion, false, spawnFailure);
         // The helper that came up is ended all the same: none outlives the verdict.
         std::vector<std::int32_t> launched{*a};
-        co_await finish(services, &report, launched);
+        co_await finish(services, &report, launched, false);
         co_return;
     }
     const std::int32_t pidA = *a;
@@ -136,7 +137,7 @@ platform::Task<void> run(FocusHelperServices services) {
     report.criterion(ledgerCriterion, behavior.hiddenThisSession().empty());
 
     std::vector<std::int32_t> launched{pidA, pidB};
-    co_await finish(services, &report, launched);
+    co_await finish(services, &report, launched, true);
 }
 
 } // namespace

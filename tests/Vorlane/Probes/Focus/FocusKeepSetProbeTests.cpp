@@ -142,6 +142,7 @@ TEST_F(FocusKeepSetRun, ASecondHelperThatNeverComesUpEndsTheFirstAndHidesNothing
     EXPECT_EQ(lines().back(), "FOCUS KEEP-SET PROBE: FAIL keepset-spawn");
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(actionsOf("hide").empty());
+    EXPECT_TRUE(actionsOf("unhide").empty());
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_FALSE(anyLaunchedRuns());
 }
