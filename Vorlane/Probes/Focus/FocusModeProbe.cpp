@@ -95,7 +95,7 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
 
     if (!workspace->runningApplication(a) || !workspace->runningApplication(b)) {
         report->criterion(resolveCriterion, false,
-                          "could not resolve the running application of a helper");
+                          "could not resolve NSRunningApplication for a helper");
         co_return;
     }
     report->criterion(resolveCriterion, true,
