@@ -10,27 +10,15 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <utility>
 
 namespace vorlane::probes {
 
 namespace {
 
-constexpr platform::Duration quitGrace = std::chrono::seconds(2);
-
 platform::Task<void> endLaunched(FocusHelperServices services, std::vector<std::int32_t> pids) {
     for (const auto pid : pids) {
-        const auto instance = services.spawner.launchedInstance(pid);
-        if (!instance || !services.spawner.stillRunsAsLaunched(pid)) {
-            continue;
-        }
-        (void)services.live.desktop.workspace->terminate(pid);
-        const bool ended = co_await services.spawner.waitForTermination(*instance, quitGrace);
-        if (!ended) {
-            (void)services.spawner.forceTerminateLaunched(pid);
-            (void)co_await services.spawner.waitForTermination(*instance, quitGrace);
-        }
+        co_await services.spawner.terminateDisposableProcess(pid);
     }
 }
 

@@ -67,8 +67,8 @@ std::string joinedFailures(const std::vector<std::string>& names);
 // without a screen.
 std::optional<platform::Rect> mainScreenFrameTopLeft(const platform::Screens* screens);
 
-// Ends every helper of the list that still runs as the spawner launched it: asked to quit, then
-// forced when it has not ended within the spawner's grace. Helpers already gone are skipped.
+// Ends every helper of the list, in its order, through the spawner (asked to quit, forced when it
+// has not ended 2 s later); helpers already gone are skipped.
 platform::Task<void> endHelpers(FocusHelperServices services, std::vector<std::int32_t> pids);
 
 } // namespace vorlane::probes
