@@ -177,6 +177,33 @@ TEST(FocusModeRoster, ReadsWindowNumbersFromWindowIdentitiesOnly) {
               (std::vector<std::uint32_t>{12, 7}));
 }
 
+TEST(FocusModeScreen, ReadsTheMainScreenInTheElementTreesTopLeftCoordinates) {
+    struct Case {
+        std::string name;
+        platform::Rect frame;
+        platform::Rect topLeft;
+    };
+    const platform::Screen primary{platform::Rect{{0.0, 0.0}, {1440.0, 900.0}},
+                                   platform::Rect{{0.0, 0.0}, {1440.0, 875.0}}, 1.0, "primary"};
+    const std::vector<Case> cases = {
+        {"the primary itself", primary.frame, {{0.0, 0.0}, {1440.0, 900.0}}},
+        {"right of it, bottoms aligned",
+         {{1440.0, 0.0}, {1280.0, 800.0}},
+         {{1440.0, 100.0}, {1280.0, 800.0}}},
+        {"above it", {{0.0, 900.0}, {1440.0, 900.0}}, {{0.0, -900.0}, {1440.0, 900.0}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        platform::SimulatedScreens screens(
+            {primary, platform::Screen{each.frame, each.frame, 1.0, "main"}});
+        screens.setMain(each.frame == primary.frame ? "primary" : "main");
+        EXPECT_EQ(mainScreenFrameTopLeft(&screens), std::optional<platform::Rect>(each.topLeft));
+    }
+    const platform::SimulatedScreens none;
+    EXPECT_FALSE(mainScreenFrameTopLeft(&none));
+    EXPECT_FALSE(mainScreenFrameTopLeft(nullptr));
+}
+
 class FocusModeRun : public test_support::FocusHelperFixture {
 protected:
     std::shared_ptr<platform::Disposable> observation;
