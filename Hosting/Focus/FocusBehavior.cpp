@@ -3,6 +3,7 @@
 
 #include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Services/WindowControl.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -22,6 +23,9 @@ namespace ax = platform::accessibility_names;
 constexpr std::string_view positionKey = "AXPosition";
 constexpr std::string_view sizeKey = "AXSize";
 constexpr std::string_view fullScreenKey = "AXFullScreen";
+
+// The planted fault of the keep set: a widened keep set shows nothing it had hidden.
+constexpr std::string_view revealSkippedFault = "focus-reveal-shows-nothing";
 
 std::string pair(double a, double b) {
     return "(" + platform::formatDouble(a) + ", " + platform::formatDouble(b) + ")";
@@ -180,6 +184,9 @@ void FocusBehavior::hideOthers(const std::set<std::int32_t>& keepPIDs,
 
 void FocusBehavior::reveal(const std::set<std::int32_t>& keepPIDs) {
     platform::assertMainThread("FocusBehavior.reveal");
+    if (platform::plantedFault(revealSkippedFault)) {
+        return;
+    }
     for (auto at = ledger_.begin(); at != ledger_.end();) {
         if (keepPIDs.count(at->first) == 0) {
             ++at;

@@ -2,6 +2,7 @@
 #include "Hosting/World/WorldRefresh.h"
 
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -14,6 +15,10 @@ namespace vorlane {
 namespace {
 
 using platform::CancellationError;
+
+// The planted fault of the roster: the windows of a hidden application leave the model as if
+// they had closed.
+constexpr std::string_view dropsHiddenWindowsFault = "world-model-drops-hidden-windows";
 
 // Wall-clock milliseconds since 1970, rounded, as the debug lines carry them.
 std::string wallMilliseconds(platform::WallInstant instant) {
@@ -145,6 +150,7 @@ std::vector<CGWindowObservation> WorldRefresh::observeWindows() const {
         return observations;
     }
     observations.reserve(list->size());
+    const bool dropHidden = platform::plantedFault(dropsHiddenWindowsFault);
     for (const auto& entry : *list) {
         if (!entry.layer || *entry.layer != 0) {
             continue;
@@ -155,6 +161,10 @@ std::vector<CGWindowObservation> WorldRefresh::observeWindows() const {
         }
         if (!entry.ownerPID || *entry.ownerPID < std::numeric_limits<std::int32_t>::min() ||
             *entry.ownerPID > std::numeric_limits<std::int32_t>::max()) {
+            continue;
+        }
+        if (dropHidden &&
+            services_.desktop.workspace->isHidden(static_cast<std::int32_t>(*entry.ownerPID))) {
             continue;
         }
         CGWindowObservation observation;

@@ -57,6 +57,8 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/Focus/FocusKeepSetProbe.h"
+#include "Vorlane/Probes/Focus/FocusModeProbe.h"
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
@@ -349,10 +351,10 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {71, "VORLANE_PROBE_FULLSCREEN", set, 0, task, {"FULLSCREEN"}},
         {72, "VORLANE_PROBE_FULLSCREEN_HIDE", set, 0, task, {"FULLSCREEN-HIDE"}},
         {73, "VORLANE_FULLSCREEN_STAGE", set, 0, task, {"FULLSCREEN-STAGE"}},
-        {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS"}},
+        {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS", &runFocusModeProbe}},
         {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM"}},
-        {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET"}},
         {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW", &runPerWindowConcealProbe}},
+        {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET", &runFocusKeepSetProbe}},
         {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
         {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
         {80,

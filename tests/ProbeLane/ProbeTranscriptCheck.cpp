@@ -308,7 +308,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 3> probeInformation{{
+constexpr std::array<ProbeInformation, 5> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -319,6 +319,16 @@ constexpr std::array<ProbeInformation, 3> probeInformation{{
     {"UNDO-RELAUNCH-CHECK",
      {"PROBE settings-undo-relaunch-persisted-value: value=",
       "PROBE settings-undo-relaunch-canUndo: ",
+      {},
+      {}}},
+    // The focus mode probe's trigger codes, hide timings, on-screen baseline and size write,
+    // which it prints beside the criteria that judge them.
+    {"FOCUS",
+     {"PROBE focus-hide-warmup-frontmost-error: ", "PROBE focus-hide-sync-trigger-error: ",
+      "PROBE focus-hide-sync-timing: +50ms=", "PROBE focus-hide-deferred-trigger-error: "}},
+    {"FOCUS",
+     {"PROBE focus-hide-roster-survival: before-hide-present=",
+      "PROBE focus-maximize-size-write: error=",
       {},
       {}}},
 }};

@@ -251,6 +251,27 @@ INSTANTIATE_TEST_SUITE_P(
             "PROBE gesture-history-burst-rename-1-target: group:usergroup:x (2 members)\n"
             "PROBE a: OK\nCUSTOMIZE ITEM LIVE-APPLY PROBE: OK\n",
             0, expecting(0, "CUSTOMIZE ITEM LIVE-APPLY PROBE: OK"), "no verdict word"},
+        TranscriptCase{"TheFocusProbesReadingsMeasureNothing",
+                       "PROBE focus-spawn: OK (A pid 5 window 1, B pid 6 window 2)\n"
+                       "PROBE focus-hide-warmup-frontmost-error: 0\n"
+                       "PROBE focus-hide-sync-trigger-error: 0\n"
+                       "PROBE focus-hide-sync-timing: +50ms=true +150ms=true +500ms=true\n"
+                       "PROBE focus-hide-deferred-trigger-error: 0 "
+                       "A.isHidden-before-trigger-check=false\n"
+                       "PROBE focus-hide-roster-survival: before-hide-present=true "
+                       "after-hide-present=false (informational)\n"
+                       "PROBE focus-maximize-size-write: error=0 requested=(1.0, 1.0) "
+                       "actual=(1.0, 1.0) clamped=false\n"
+                       "FOCUS PROBE: OK\n",
+                       0, expecting(0, "FOCUS PROBE: OK"), ""},
+        TranscriptCase{"TheFocusProbesReadingsAloneMeasureNothing",
+                       "PROBE focus-hide-sync-timing: +50ms=true +150ms=true +500ms=true\n"
+                       "FOCUS PROBE: OK\n",
+                       0, expecting(0, "FOCUS PROBE: OK"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheFocusProbesReadings",
+                       "PROBE focus-hide-sync-timing: +50ms=true\nPROBE a: OK\n"
+                       "FOCUS KEEP-SET PROBE: OK\n",
+                       0, expecting(0, "FOCUS KEEP-SET PROBE: OK"), "no verdict word"},
         TranscriptCase{"TheBadgesProbesCensusCountsAsMeasured",
                        "BADGES: activation windowcount=active notifications=active\n"
                        "BADGES: registeredPanes=3 arbiter=4sections/4rows producers=[] "
