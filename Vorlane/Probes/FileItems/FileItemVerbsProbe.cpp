@@ -15,6 +15,7 @@
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Platform/UI/Menus.h"
 #include "Sources/Common/IdentityGrammar.h"
+#include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
@@ -25,6 +26,8 @@
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeRouter.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -126,7 +129,7 @@ std::string flag(bool value) {
     return value ? "true" : "false";
 }
 
-bool exists(const fs::path& path) {
+bool fileExists(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
 }
@@ -283,8 +286,8 @@ platform::Task<void> run(ProbeRun probe, FileItemVerbsStage stage) {
         std::string trashVerb(FileItemVerbs::trash);
         const auto trashMeIdentity = DocumentSource::identity(fixture.trashMe.string());
         co_await router->invoke(trashVerb, trashMeIdentity, std::nullopt);
-        const bool stillAtOriginalPath = exists(fixture.trashMe);
-        const bool landedInScratchTrash = exists(fixture.trash / fixture.trashMe.filename());
+        const bool stillAtOriginalPath = fileExists(fixture.trashMe);
+        const bool landedInScratchTrash = fileExists(fixture.trash / fixture.trashMe.filename());
         report.criterion("move-to-trash-actually-moves-the-real-file",
                          landedInScratchTrash && !stillAtOriginalPath,
                          "stillAtOriginalPath=" + flag(stillAtOriginalPath) +

@@ -172,17 +172,7 @@ TEST(FileItemVerbsLines, SummaryAndLiveCheckSkip) {
 
 class FileItemVerbsRunTest : public test_support::ProbeKitSuite {
 protected:
-    void SetUp() override {
-        ProbeKitSuite::SetUp();
-        setProgramBarBaseMaker([this]() -> std::optional<ProgramBarBase> {
-            auto made = base();
-            made.services.documents = std::make_shared<LiveDocumentService>(opener);
-            made.services.folders = std::make_shared<LiveFolderService>(worker, opener);
-            return made;
-        });
-    }
     void TearDown() override {
-        setProgramBarBaseMaker({});
         clearProbeStoreOverrides();
         ProbeKitSuite::TearDown();
     }
@@ -197,6 +187,13 @@ protected:
         run.tag = std::string(fileItemVerbsTag);
         FileItemVerbsStage staged;
         staged.bar = stage();
+        // The program's base with the live document and folder services over the scratch root.
+        staged.bar.base = [this]() -> std::optional<ProgramBarBase> {
+            auto made = base();
+            made.services.documents = std::make_shared<LiveDocumentService>(opener);
+            made.services.folders = std::make_shared<LiveFolderService>(worker, opener);
+            return made;
+        };
         staged.trashWorker = trashWorker;
         staged.opener = trashOpener;
         staged.sounds = sounds;
