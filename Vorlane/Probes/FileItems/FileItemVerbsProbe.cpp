@@ -157,7 +157,8 @@ platform::Task<void> run(ProbeRun probe, FileItemVerbsStage stage) {
         report.failEarly(tag, escapedLine);
         co_return;
     }
-    for (const auto& entry : fixture.rebuiltEntries()) {
+    const auto rebuilt = fixture.rebuiltEntries();
+    for (const auto& entry : rebuilt) {
         std::error_code ignored;
         fs::remove_all(entry, ignored);
     }
