@@ -3,6 +3,7 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Files/FileUrl.h"
@@ -32,6 +33,9 @@ SourceItem documentItem(const std::shared_ptr<DocumentService>& documents,
                           std::function<platform::Task<void>()>(
                               [documents, path] { return openIgnoringAnswer(documents, path); }));
         render = RenderSpec::icon(ImageRef::hostImage(DocumentSource::imageToken(path)), name);
+    } else if (platform::plantedFault(missingDocumentKeepsVerbsFault)) {
+        // The planted fault: a held document whose file is gone still offers the file verbs.
+        capabilities = CapabilitySet(FileItemVerbs::all());
     }
     return SourceItem{DocumentSource::itemID(identity),
                       identity,

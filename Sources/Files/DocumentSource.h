@@ -75,4 +75,9 @@ private:
     SourceRegistrationSlot registration_;
 };
 
+// The planted fault of the missing look: a held document whose file is gone keeps the file
+// verbs of a present one.
+inline constexpr std::string_view missingDocumentKeepsVerbsFault =
+    "missing-document-keeps-its-verbs";
+
 } // namespace vorlane

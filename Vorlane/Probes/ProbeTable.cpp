@@ -57,6 +57,7 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
 #include "Vorlane/Probes/Focus/FocusKeepSetProbe.h"
 #include "Vorlane/Probes/Focus/FocusModeProbe.h"
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
@@ -241,7 +242,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"ITEM-MENU-ROW-VISIBILITY", &runItemMenuRowVisibilityProbe}},
-        {24, "VORLANE_PROBE_FILE_ITEM_VERBS", set, 0, task, {"FILE-ITEM-VERBS"}},
+        {24,
+         "VORLANE_PROBE_FILE_ITEM_VERBS",
+         set,
+         0,
+         task,
+         {"FILE-ITEM-VERBS", &runFileItemVerbsProbe}},
         {25,
          "VORLANE_PROBE_APPLICATION_VERB_QUIT",
          set,

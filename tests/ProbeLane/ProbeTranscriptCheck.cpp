@@ -212,7 +212,12 @@ CriterionLine criterionOf(std::string_view line) {
         return {};
     }
     if (space != std::string_view::npos) {
-        const auto detail = rest.substr(space);
+        auto detail = rest.substr(space);
+        // A skip that names the check it waits for: "SKIP needs:live-check (<reason>)".
+        constexpr std::string_view liveCheck = " needs:live-check";
+        if (word == "SKIP" && detail.starts_with(liveCheck)) {
+            detail.remove_prefix(liveCheck.size());
+        }
         if ((!detail.starts_with(" (") || !detail.ends_with(")")) &&
             !(takesBareDetail(line) && detail.size() > 1)) {
             return {};

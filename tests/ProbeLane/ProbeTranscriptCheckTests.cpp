@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"CriterionLineWithoutAVerdict",
                        "PROBE a: fine\nPROBE b: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},
+        TranscriptCase{"ASkipNamingTheLiveCheckItWaitsFor",
+                       "PROBE a: OK\nPROBE b: SKIP needs:live-check (would open a window)\n"
+                       "OK VERBS failed=[] unmeasured=[\"b\"]\n",
+                       0, expecting(0, "OK VERBS"), ""},
+        TranscriptCase{"OnlyASkipNamesALiveCheck",
+                       "PROBE a: OK needs:live-check (held)\nPROBE b: OK\nOK VERBS held\n", 0,
+                       expecting(0, "OK VERBS"), "no verdict word"},
         TranscriptCase{"DetailOutsideParentheses",
                        "PROBE a: OK moved\nPROBE b: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},
