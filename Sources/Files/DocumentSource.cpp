@@ -3,6 +3,7 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Files/FileUrl.h"
@@ -13,6 +14,9 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of a source that leaves a held document out while its file is missing.
+constexpr std::string_view documentSourceDropsMissingFault = "document-source-drops-missing-file";
 
 platform::Task<void> openIgnoringAnswer(std::shared_ptr<DocumentService> documents,
                                         std::string path) {
@@ -66,6 +70,10 @@ platform::Task<std::vector<SourceItem>> DocumentSource::items(std::vector<Ordere
     if (isEnabled_()) {
         for (const ItemIdentity& identity : composedMembership({}, membershipReader_->current())) {
             if (const std::optional<std::string> held = path(identity)) {
+                if (platform::plantedFault(documentSourceDropsMissingFault) &&
+                    !documents_->exists(*held)) {
+                    continue;
+                }
                 items.push_back(documentItem(documents_, identity, *held));
             }
         }
