@@ -17,6 +17,7 @@
 #include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
 #include "Vorlane/Probes/FileItems/HeldItemProbeSupport.h"
 #include "Vorlane/Probes/Kit/DisposableWindowSpawner.h"
+#include "Vorlane/Probes/Kit/DragProbeReadings.h"
 #include "Vorlane/Probes/Kit/FilesWindowProbeSupport.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
@@ -153,7 +154,7 @@ platform::Task<void> run(ProbeRun probe) {
     }
     const auto stop = probeBarStopper(controller);
     auto& bar = *controller;
-    report.fact("PROBE rendered: " + renderedIdentities(bar));
+    report.fact("PROBE rendered: " + renderedIdentityLine(bar));
 
     const auto viewA = barItemView(bar, "probe.drag.a");
     const auto viewB = barItemView(bar, "probe.drag.b");

@@ -20,6 +20,7 @@
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
 #include "Vorlane/Probes/FileItems/HeldItemProbeSupport.h"
+#include "Vorlane/Probes/Kit/DragProbeReadings.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"

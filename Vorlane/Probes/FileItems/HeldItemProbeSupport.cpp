@@ -142,28 +142,6 @@ std::string textSetList(const TextSet& texts) {
     return quotedTexts(std::vector<std::string>(texts.begin(), texts.end()));
 }
 
-std::string placementText(const std::optional<ItemPlacement>& placement) {
-    if (!placement) {
-        return "nil";
-    }
-    return placement->visit([](const auto& value) -> std::string {
-        using Case = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<Case, ItemPlacement::Index>) {
-            return "index(" + std::to_string(value.position) + ")";
-        } else if constexpr (std::is_same_v<Case, ItemPlacement::After>) {
-            return "after(" + value.identity.token + ")";
-        } else if constexpr (std::is_same_v<Case, ItemPlacement::Before>) {
-            return "before(" + value.identity.token + ")";
-        } else if constexpr (std::is_same_v<Case, ItemPlacement::Pinned>) {
-            return "pinned(" + std::to_string(value.ordinal) + ")";
-        } else if constexpr (std::is_same_v<Case, ItemPlacement::Start>) {
-            return "start";
-        } else {
-            return "end";
-        }
-    });
-}
-
 bool isPinnedPlacement(const std::optional<ItemPlacement>& placement) {
     return placement && placement->is<ItemPlacement::Pinned>();
 }
@@ -262,7 +240,7 @@ bool anyBarItemMarked(const BarController& bar) {
     });
 }
 
-std::string renderedIdentities(const BarController& bar) {
+std::string renderedIdentityLine(const BarController& bar) {
     std::vector<std::string> tokens;
     for (const auto& view : barItemViewList(bar)) {
         tokens.push_back(view->identity().token);

@@ -42,9 +42,7 @@ std::string identityList(const std::vector<ItemIdentity>& identities);
 // "[\"a\", \"b\"]": the texts of a set in its own order.
 std::string textSetList(const TextSet& texts);
 
-// The placement as a detail shows it ("pinned(3)", "index(2)", "after(<token>)", "before(...)",
-// "start", "end"), or "nil".
-std::string placementText(const std::optional<ItemPlacement>& placement);
+// Whether a placement override is of the pinned kind (at whatever ordinal).
 bool isPinnedPlacement(const std::optional<ItemPlacement>& placement);
 
 // The title of the item's icon look; none for another look, an icon without a title, or no item.
@@ -117,7 +115,7 @@ std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_v
 // Whether some item view shows a drag mark.
 bool anyBarItemMarked(const BarController& bar);
 // "a,b,c": the item views' identities in bar order.
-std::string renderedIdentities(const BarController& bar);
+std::string renderedIdentityLine(const BarController& bar);
 
 // Enters the drop target with the file's URL at `point` (its answer unused), waits 250 ms,
 // reads the marks, drops, ends the drag at the point and waits 1 s. A missing enter or end

@@ -93,25 +93,23 @@ TEST(HeldItemProbeSupportTest, OnlyAPathBelowTheRootComponentByComponentLiesInsi
     }
 }
 
-TEST(HeldItemProbeSupportTest, OnlyAPinnedPlacementCountsAndEveryCaseReadsAsItself) {
+TEST(HeldItemProbeSupportTest, OnlyAPinnedPlacementCountsAtWhateverOrdinal) {
     struct Case {
         std::optional<ItemPlacement> placement;
-        std::string text;
         bool pinned;
     };
     const Case cases[] = {
-        {ItemPlacement::pinned(3), "pinned(3)", true},
-        {ItemPlacement::pinned(0), "pinned(0)", true},
-        {ItemPlacement::index(2), "index(2)", false},
-        {ItemPlacement::after(ItemIdentity{"probe.drag.a"}), "after(probe.drag.a)", false},
-        {ItemPlacement::before(ItemIdentity{"probe.drag.b"}), "before(probe.drag.b)", false},
-        {ItemPlacement::start(), "start", false},
-        {ItemPlacement::end(), "end", false},
-        {std::nullopt, "nil", false},
+        {ItemPlacement::pinned(3), true},
+        {ItemPlacement::pinned(0), true},
+        {ItemPlacement::index(2), false},
+        {ItemPlacement::after(ItemIdentity{"probe.drag.a"}), false},
+        {ItemPlacement::before(ItemIdentity{"probe.drag.b"}), false},
+        {ItemPlacement::start(), false},
+        {ItemPlacement::end(), false},
+        {std::nullopt, false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(placementText(c.placement), c.text);
-        EXPECT_EQ(isPinnedPlacement(c.placement), c.pinned) << c.text;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(isPinnedPlacement(cases[index].placement), cases[index].pinned) << index;
     }
 }
 
