@@ -135,5 +135,21 @@ TEST_F(SimulatedFileOpeningTest, TheChainedOpenerHandsOnOnlyWhatTheDesktopLeaves
     EXPECT_EQ(windowTitles(41), (std::vector<std::string>{"held-report.txt"}));
 }
 
+TEST_F(SimulatedFileOpeningTest, AFixtureThatFailsToOpenTheFileNeverHandsItToARealProgram) {
+    directory->setLaunchError(editor, "no such program");
+    auto fallback = std::make_unique<RecordingOpener>();
+    auto* recorded = fallback.get();
+    ChainedDesktopOpener opener(
+        [weak = std::weak_ptr<platform::SimulatedDesktop>(desktop), held = directory,
+         executor = &executor](std::string uri) {
+            return openInSimulatedDesktop(weak, held, std::move(uri), executor);
+        },
+        std::move(fallback));
+    auto text = opener.openURI(uriOf("/tmp/x/held-report.txt"));
+    executor.runUntilIdle();
+    EXPECT_FALSE(text.result());
+    EXPECT_TRUE(recorded->opened.empty());
+}
+
 } // namespace
 } // namespace vorlane::shell
