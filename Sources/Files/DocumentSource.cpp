@@ -15,6 +15,9 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of a source that leaves a held document out while its file is missing.
+constexpr std::string_view documentSourceDropsMissingFault = "document-source-drops-missing-file";
+
 platform::Task<void> openIgnoringAnswer(std::shared_ptr<DocumentService> documents,
                                         std::string path) {
     (void)co_await documents->open(std::move(path));
@@ -70,6 +73,10 @@ platform::Task<std::vector<SourceItem>> DocumentSource::items(std::vector<Ordere
     if (isEnabled_()) {
         for (const ItemIdentity& identity : composedMembership({}, membershipReader_->current())) {
             if (const std::optional<std::string> held = path(identity)) {
+                if (platform::plantedFault(documentSourceDropsMissingFault) &&
+                    !documents_->exists(*held)) {
+                    continue;
+                }
                 items.push_back(documentItem(documents_, identity, *held));
             }
         }

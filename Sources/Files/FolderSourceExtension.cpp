@@ -2,6 +2,7 @@
 #include "Sources/Files/FolderSourceExtension.h"
 
 #include "Engine/Extensions/Contribution.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/BuiltInManifest.h"
 #include "Sources/Common/IdentityGrammar.h"
@@ -13,6 +14,9 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of a reveal bound of 16 where nothing is stored.
+constexpr std::string_view folderBoundOfSixteenFault = "folder-bound-of-sixteen";
 
 SettingsCondition whenOn(std::string_view key) {
     return SettingsCondition(std::string(key), {"true"});
@@ -77,7 +81,10 @@ void FolderSourceExtension::activate(std::shared_ptr<ExtensionContext> context) 
 }
 
 std::int64_t FolderSourceExtension::maxEntries(const std::optional<std::string>& stored) {
-    return StoredSettingText::count(stored, static_cast<std::int64_t>(defaultMaxEntries));
+    const double fallback = platform::plantedFault(folderBoundOfSixteenFault)
+                                ? defaultMaxEntries + 1
+                                : defaultMaxEntries;
+    return StoredSettingText::count(stored, static_cast<std::int64_t>(fallback));
 }
 
 FolderSortKey FolderSourceExtension::sortKey(const std::optional<std::string>& stored) {

@@ -57,7 +57,9 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/FileItems/DocumentHoldProbe.h"
 #include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
+#include "Vorlane/Probes/FileItems/FolderHoldProbe.h"
 #include "Vorlane/Probes/Focus/FocusKeepSetProbe.h"
 #include "Vorlane/Probes/Focus/FocusModeProbe.h"
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
@@ -776,8 +778,10 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
         {"VORLANE_PROBE_QUIT_FLUSH_RACE", LaunchChainMode::task, {"QUIT-FLUSH-RACE"}},
         {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP"}},
-        {"VORLANE_PROBE_DOCUMENT_HOLD", LaunchChainMode::task, {"DOCUMENT-HOLD"}},
-        {"VORLANE_PROBE_FOLDER_HOLD", LaunchChainMode::task, {"FOLDER-HOLD"}},
+        {"VORLANE_PROBE_DOCUMENT_HOLD",
+         LaunchChainMode::task,
+         {"DOCUMENT-HOLD", &runDocumentHoldProbe}},
+        {"VORLANE_PROBE_FOLDER_HOLD", LaunchChainMode::task, {"FOLDER-HOLD", &runFolderHoldProbe}},
         {"VORLANE_PROBE_NESTED_OPEN", LaunchChainMode::task, {"NESTED-OPEN"}},
         {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
         {"VORLANE_PROBE_FOLDER_EXPANSION", LaunchChainMode::task, {"FOLDER-EXPANSION"}},

@@ -41,6 +41,7 @@
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
 #include "Vorlane/Presets/QtPresetPanels.h"
+#include "Vorlane/Shell/SimulatedFileOpening.h"
 
 #include <unistd.h>
 
@@ -185,7 +186,8 @@ LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> 
     reserve_ = SpaceReserveCoordinator::create(SpaceReserveCoordinator::Collaborators{
         reserver, services.workspace, services.accessibility, desktop_.pointerButtonHeld,
         static_cast<std::int32_t>(getpid()), &executor_});
-    opener_ = std::make_unique<GioDesktopOpener>(fileWorker_);
+    opener_ = std::make_unique<ChainedDesktopOpener>(
+        desktop_.openFile, std::make_unique<GioDesktopOpener>(fileWorker_));
     sounds_ = std::make_unique<SystemTrashSoundPlayer>();
 }
 

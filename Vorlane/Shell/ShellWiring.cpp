@@ -13,6 +13,7 @@
 #include "Platform/X11/PingProbe.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
+#include "Vorlane/Shell/SimulatedFileOpening.h"
 
 #include <chrono>
 #include <filesystem>
@@ -67,6 +68,13 @@ ChosenDesktop chooseDesktop() {
                 }
             });
             return true;
+        };
+        // A document one of the stage's installed fixtures opens goes to that fixture, so a
+        // headless run never starts a real program for it.
+        result.openFile = [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated),
+                           directory = chosen.applications](std::string uri) {
+            return openInSimulatedDesktop(weak, directory, std::move(uri),
+                                          &platform::mainExecutor());
         };
     }
     return result;

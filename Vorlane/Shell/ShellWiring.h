@@ -10,10 +10,12 @@
 #include "Platform/Desktop/DesktopServices.h"
 #include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ struct ChosenDesktop {
     // Shows files in the file manager, called from a worker; whether it was accepted. Empty: the
     // desktop's own file manager over the session bus.
     std::function<bool(const std::vector<std::string>& paths)> revealInFiles;
+    // Opens a file URI in the application the desktop gives its type, on the main thread: its
+    // answer, or none to leave the URI to the default handler. Empty: the default handler alone.
+    std::function<platform::Task<std::optional<bool>>(std::string uri)> openFile;
     // Where the bar's key combinations are claimed desktop-wide, presses posted to the executor;
     // none for the simulated desktop, whose keys never reach other programs.
     std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =

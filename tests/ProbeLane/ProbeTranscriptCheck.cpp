@@ -320,6 +320,10 @@ constexpr std::array<ProbeInformation, 5> probeInformation{{
      {"PROBE gesture-history-burst-setup-steps-drained: ",
       "PROBE gesture-history-burst-rename-1-target: ",
       "PROBE gesture-history-burst-rename-2-target: "}},
+    // The held document and folder probes' preflight, the items their fixture bar drew and
+    // where each evidence picture went.
+    {"DOCUMENT-HOLD-1", {"PROBE display-asleep: ", "PROBE rendered: ", "PROBE image: ", {}}},
+    {"FOLDER-HOLD-1", {"PROBE display-asleep: ", "PROBE image: ", {}, {}}},
     // The relaunch check's readings, which it leaves to whoever compares the two launches.
     {"UNDO-RELAUNCH-CHECK",
      {"PROBE settings-undo-relaunch-persisted-value: value=",

@@ -237,6 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE catalog: 3 profiles\n"
                        "OK BROWSER-PROFILE-BADGE every driven criterion held\n",
                        0, expecting(0, "OK BROWSER-PROFILE-BADGE"), "nothing measured"},
+        TranscriptCase{"TheHeldItemProbesReadingsMeasureNothing",
+                       "PROBE display-asleep: false\nPROBE rendered: probe.drag.a,probe.drag.b\n"
+                       "PROBE image: /x/br1-held-between-a-and-b.png\n"
+                       "OK DOCUMENT-HOLD-1 failed=[] unmeasured=[]\n",
+                       0, expecting(0, "OK DOCUMENT-HOLD-1"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheHeldItemProbesReadings",
+                       "PROBE rendered: probe.drag.a\nPROBE a: OK\nOK FOLDER-HOLD-1 failed=[]\n", 0,
+                       expecting(0, "OK FOLDER-HOLD-1"), "no verdict word"},
         TranscriptCase{"AnotherProbeDoesNotBorrowTheProfileProbesReadings",
                        "PROBE catalog: 3 profiles\nPROBE a: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},

@@ -82,10 +82,11 @@ void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
         return;
     }
     const std::string fileName = std::string(name) + ".png";
-    // The line names the file even when the write failed: the picture is evidence, never a
-    // criterion, and a folder that cannot take it must not hide which picture was meant.
-    (void)writeProbeEvidence(folder, fileName, *png);
-    std::string line = "PROBE image: " + (folder / fileName).string();
+    // A failed write is said, never a path that holds no file: the picture is evidence, not a
+    // criterion, so the run goes on either way.
+    const auto written = writeProbeEvidence(folder, fileName, *png);
+    std::string line = written ? "PROBE image: " + written->string()
+                               : "PROBE image: none (write failed: " + fileName + ")";
     if (withSize) {
         line += " size=" + std::to_string(static_cast<long long>(std::trunc(size.width))) + "x" +
                 std::to_string(static_cast<long long>(std::trunc(size.height)));

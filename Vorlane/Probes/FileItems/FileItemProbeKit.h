@@ -42,8 +42,8 @@ void printDisplayAsleepPreflight(ProbeReport& report);
 // The evidence picture: `view` (or, when it is null, the bar's content container) laid out and,
 // when both its sides are over 1 point, drawn over the window background into "<name>.png" in
 // `folder`, then "PROBE image: <path>" and, `withSize`, " size=<W>x<H>" (whole points, cut
-// toward zero). A write that fails still prints the line; nothing is drawn or printed for a
-// missing or degenerate view. Main thread.
+// toward zero). A write that fails prints "PROBE image: none (write failed: <name>.png)" in its
+// place; nothing is drawn or printed for a missing or degenerate view. Main thread.
 void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
                              const std::filesystem::path& folder, std::string_view name,
                              std::shared_ptr<platform::View> view = nullptr, bool withSize = false);

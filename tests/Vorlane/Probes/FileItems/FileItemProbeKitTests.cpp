@@ -1,5 +1,5 @@
 // The file item probes' shared pieces: the fixture windows, the evidence picture (a degenerate
-// view writes and prints nothing, a failed write still names its file, the size suffix cuts
+// view writes and prints nothing, a failed write names no path, the size suffix cuts
 // toward zero) and the verdict summary's lists; and the helper window frame read.
 #include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
 
@@ -73,14 +73,14 @@ TEST_F(EvidenceImageTest, ADegenerateOrMissingViewWritesAndPrintsNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(EvidenceImageTest, AFailedWriteStillNamesTheFile) {
+TEST_F(EvidenceImageTest, AFailedWriteSaysSoAndNamesNoPath) {
     ProbeReport report(recorded.output());
     const auto missing = folder / "not-made";
     auto view = std::make_shared<platform::View>(platform::Rect{{0, 0}, {20, 20}});
     writeProbeEvidenceImage(report, nullptr, missing, "bar", view);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(recorded.lines(),
-              (std::vector<std::string>{"PROBE image: " + (missing / "bar.png").string()}));
+              (std::vector<std::string>{"PROBE image: none (write failed: bar.png)"}));
 }
 
 TEST(FileItemVerdictSummary, JoinsTheListsWithoutSpacesInReportOrder) {
