@@ -3,6 +3,7 @@
 
 #include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Services/WindowControl.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
@@ -259,6 +260,10 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
     if (!qualifies(window)) {
         platform::debugLog("[519] frame bounced: non-standard or fullscreen");
         return;
+    }
+    // The planted fault the focus live apply probe must catch: the width share is ignored.
+    if (platform::plantedFault("focus-maximize-ignores-width")) {
+        widthFraction = 1.0;
     }
     const auto requested = MaximizeFrame::size(area, widthFraction, heightFraction);
     const auto origin = MaximizeFrame::origin(area, requested, xAlignment, yAlignment);

@@ -19,7 +19,9 @@
 // recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
-// window manager gives the program's own windows no keyboard focus) are desktop policies.
+// window manager gives the program's own windows no keyboard focus) are desktop policies. An
+// application may stand for the program itself ("ownProcess"), and an installed one may clamp
+// its windows' size ("maximumSize").
 //
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
@@ -80,6 +82,9 @@ struct SimulatedStageInstalled {
     // A new instance comes to the front once it runs, as a window manager focuses a newly shown
     // window.
     bool comesForward = false;
+    // The largest size the new instance's windows take ("maximumSize": [width, height]): a
+    // larger "AXSize" is refused and changes nothing, as a window's size clamp would leave it.
+    std::optional<Size> windowMaximumSize;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };
@@ -141,6 +146,9 @@ struct SimulatedStageApplication {
 
     // The notification count it shows ("badgeCount"); none below 1.
     std::int64_t badgeCount = 0;
+    // It stands for this program ("ownProcess"): it runs under the program's own process
+    // identifier, and its staged pid names it elsewhere in the stage ("frontmost").
+    bool ownProcess = false;
 
     bool operator==(const SimulatedStageApplication&) const = default;
 };

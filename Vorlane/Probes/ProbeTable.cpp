@@ -57,6 +57,7 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -820,7 +821,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
 const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
     static const std::array<LiveProbeHookRow, 13> hooks = {{
         {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
-        {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
+        {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE", &runFocusLiveApplyProbe}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
