@@ -285,20 +285,37 @@ void FocusBehavior::maximizeFocusedWindow(double widthFraction, double heightFra
                                           const platform::Rect& availableArea) {
     platform::assertMainThread("FocusBehavior.maximizeFocusedWindow");
     ensureMessagingTimeout();
-    const auto focused = focusReader_.copyFocusedElement();
+    // The window that holds the keyboard focus, whoever owns it; where the desktop cannot tell,
+    // the frontmost application's focused element.
+    auto focused = accessibility_->keyboardFocusedWindow();
+    const bool readThroughFrontmost = !focused;
+    if (!focused) {
+        focused = focusReader_.copyFocusedElement();
+    }
     if (!focused) {
         platform::debugLog("[521] maximizeFocusedWindow bounced: no focused element");
         return;
     }
-    // The focused element is read from the frontmost application's element, so that
-    // application owns it.
-    const auto owner = workspace_->frontmostApplication();
+    // The owner is the element's own process: the workspace may still name another application
+    // frontmost while this program's own window already holds the focus, and that window must
+    // never be resized. Only an element read through the frontmost application is known to be
+    // that application's without asking. The planted fault trusts the frontmost application.
+    std::optional<std::int32_t> owner;
+    const bool trustsFrontmost = platform::plantedFault("focus-maximize-trusts-frontmost");
+    if (!trustsFrontmost) {
+        owner = accessibility_->elementOwner(*focused);
+    }
+    if (!owner && (readThroughFrontmost || trustsFrontmost)) {
+        if (const auto frontmost = workspace_->frontmostApplication()) {
+            owner = frontmost->pid;
+        }
+    }
     if (!owner) {
         platform::debugLog(
             "[521] maximizeFocusedWindow bounced: could not resolve the focused window's owner");
         return;
     }
-    if (owner->pid == selfPID_) {
+    if (*owner == selfPID_) {
         platform::debugLog("[521] maximizeFocusedWindow bounced: focused window is Vorlane's own");
         return;
     }

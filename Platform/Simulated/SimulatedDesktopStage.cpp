@@ -413,7 +413,8 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
     const JsonReader reader(document);
     onlyMembers(reader,
                 {"desktops", "currentDesktop", "applications", "frontmost", "installed", "recents",
-                 "activationMovesToWindowDesktop", "displaysAsleep", "refusesKeyFocus"});
+                 "activationMovesToWindowDesktop", "displaysAsleep", "refusesKeyFocus",
+                 "ownActivationKeepsFrontmost"});
     SimulatedDesktopStage stage;
     if (auto desktops = reader.optionalMember("desktops")) {
         stage.desktops = desktops->asInt64();
@@ -488,6 +489,8 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
         reader.optionalBoolean("activationMovesToWindowDesktop").value_or(false);
     stage.displaysAsleep = reader.optionalBoolean("displaysAsleep").value_or(false);
     stage.refusesKeyFocus = reader.optionalBoolean("refusesKeyFocus").value_or(false);
+    stage.ownActivationKeepsFrontmost =
+        reader.optionalBoolean("ownActivationKeepsFrontmost").value_or(false);
     if (auto frontmost = reader.optionalMember("frontmost")) {
         stage.frontmost = readPid(*frontmost);
         if (!pids.contains(*stage.frontmost)) {
@@ -549,6 +552,7 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
     desktop.setActivationMovesToWindowDesktop(activationMovesToWindowDesktop);
     desktop.setDisplaysAsleep(displaysAsleep);
     desktop.setRefusesKeyFocus(refusesKeyFocus);
+    desktop.setOwnActivationKeepsFrontmost(ownActivationKeepsFrontmost);
     if (directory) {
         installInto(desktop, *directory, installed);
     }

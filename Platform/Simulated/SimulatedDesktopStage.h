@@ -20,8 +20,9 @@
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
 // window manager gives the program's own windows no keyboard focus) are desktop policies. An
-// application may stand for the program itself ("ownProcess"), and an installed one may clamp
-// its windows' size ("maximumSize").
+// application may stand for the program itself ("ownProcess"), an installed one may clamp its
+// windows' size ("maximumSize"), and "ownActivationKeepsFrontmost" stages the split between the
+// frontmost application and the window holding the keyboard focus.
 //
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
@@ -166,6 +167,8 @@ struct SimulatedDesktopStage {
     bool activationMovesToWindowDesktop = false;
     bool displaysAsleep = false;
     bool refusesKeyFocus = false;
+    // SimulatedDesktop::setOwnActivationKeepsFrontmost.
+    bool ownActivationKeepsFrontmost = false;
 
     // How long a slow application's element reads take: past what probes wait for.
     static constexpr Duration slowReadLatency = std::chrono::milliseconds(800);

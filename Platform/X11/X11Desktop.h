@@ -224,6 +224,11 @@ public:
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
                       const AccessibilityValue& value) override;
     std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
+    // The active window (_NET_ACTIVE_WINDOW) of a client the desktop knows.
+    std::optional<AccessibilityElement> keyboardFocusedWindow() const override;
+    // An application element's process, or the process of a window's (or its close button's)
+    // client.
+    std::optional<std::int32_t> elementOwner(const AccessibilityElement& element) const override;
     void setMessagingTimeout(Duration timeout) override;
     // "AXWindowResized" and "AXWindowMoved" of the application's windows, told after the
     // server's configure events of a window or its frame brought a new size or place into the

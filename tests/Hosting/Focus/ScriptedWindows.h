@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
         return std::nullopt;
     }
     void setMessagingTimeout(platform::Duration timeout) override { timeouts.push_back(timeout); }
+    // Unset: a desktop that cannot tell which window holds the keyboard focus, or who owns an
+    // element.
+    std::optional<AccessibilityElement> keyboardFocusedWindow() const override { return keyFocus; }
+    std::optional<std::int32_t> elementOwner(const AccessibilityElement& element) const override {
+        const auto found = owners.find(element.handle);
+        return found == owners.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
+    }
 
     AccessibilityElement addWindow(std::int32_t pid, std::uint64_t handle,
                                    std::string subrole = "AXStandardWindow") {
@@ -78,6 +86,8 @@ public:
 
     std::map<std::uint64_t, std::map<std::string, AccessibilityValue>> elements;
     std::map<std::uint64_t, double> maxWidth;
+    std::optional<AccessibilityElement> keyFocus;
+    std::map<std::uint64_t, std::int32_t> owners;
     std::vector<std::string> writes;
     std::vector<platform::Duration> timeouts;
 };
