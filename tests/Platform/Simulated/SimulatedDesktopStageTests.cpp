@@ -376,7 +376,8 @@ TEST_F(SimulatedDesktopStaging, StagesTheProgramItselfTheFocusSplitAndSizeClamps
                  "applications": [
                    {"pid": 4100, "bundleID": "app.vorlane.app", "ownProcess": true,
                     "windows": [{"title": "Settings", "focused": true}]},
-                   {"pid": 9, "bundleID": "com.example.nine", "windows": [{"title": "Nine"}]}],
+                   {"pid": 9, "bundleID": "com.example.nine",
+                    "windows": [{"title": "Nine", "focused": true}]}],
                  "installed": [{"id": "app.vorlane.fixture.capped", "windows": ["Capped"],
                                 "maximumSize": [400, 300]}]})")
         .applyTo(*desktop, directory.get());
@@ -384,6 +385,7 @@ TEST_F(SimulatedDesktopStaging, StagesTheProgramItselfTheFocusSplitAndSizeClamps
     EXPECT_FALSE(desktop->runningApplication(4100));
     ASSERT_TRUE(desktop->runningApplication(own));
     ASSERT_EQ(desktop->frontmostApplication()->pid, 9);
+    ASSERT_TRUE(desktop->keyboardFocusedWindow());
     EXPECT_EQ(desktop->elementOwner(*desktop->keyboardFocusedWindow()), 9);
 
     EXPECT_TRUE(desktop->setAttribute(desktop->applicationElement(own),
