@@ -327,6 +327,12 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
                     description.pid = number;
                     description.title = title;
                     description.maximumSize = maximum;
+                    if (maximum) {
+                        description.bounds.size.width =
+                            std::min(description.bounds.size.width, maximum->width);
+                        description.bounds.size.height =
+                            std::min(description.bounds.size.height, maximum->height);
+                    }
                     held->focusWindow(held->addWindow(description));
                 }
                 if (forward) {

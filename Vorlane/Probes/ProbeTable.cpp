@@ -58,6 +58,7 @@
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
 #include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
+#include "Vorlane/Probes/Focus/FocusMaximizeGuardProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -831,7 +832,7 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},
         {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK",
          {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},
-        {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW"}},
+        {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW", &runFocusMaximizeGuardProbe}},
         {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
         {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},
     }};

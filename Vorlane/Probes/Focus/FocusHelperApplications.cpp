@@ -36,7 +36,7 @@ spawnFocusEditorHelper(FocusHelperServices services) {
 }
 
 platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
-spawnCappedHelper(FocusHelperServices services) {
+spawnCappedHelper(FocusHelperServices services, HelperWindowLookups lookups) {
     const std::string bundleID(cappedBundleID);
     const std::optional<std::string> noDocument;
     const auto pid = co_await services.spawner.spawnDisposableAXWindow(bundleID, bundleID, noDocument);
@@ -44,8 +44,10 @@ spawnCappedHelper(FocusHelperServices services) {
         co_return std::nullopt;
     }
     auto& executor = *services.executor;
-    const auto deadline = executor.now() + cappedWindowDeadline;
-    for (;;) {
+    for (int lookup = 1; lookup <= lookups.count; ++lookup) {
+        if (lookup > 1) {
+            co_await probePause(executor, lookups.pause);
+        }
         if (auto handle = WindowControlProbeSupport::resolveWindow(services.live, *pid)) {
             const auto number = WindowControlProbeSupport::cgWindowID(services.live, *handle);
             if (number && *number != 0) {
@@ -54,10 +56,6 @@ spawnCappedHelper(FocusHelperServices services) {
                 co_return resolved;
             }
         }
-        if (!(executor.now() < deadline)) {
-            break;
-        }
-        co_await probePause(executor, cappedWindowPoll);
     }
     co_await services.spawner.terminateDisposableProcess(*pid);
     co_return std::nullopt;

@@ -26,10 +26,11 @@ namespace vorlane::probes {
 // The application with a window that may not grow past 400 by 300.
 inline constexpr std::string_view cappedBundleID = "app.vorlane.fixture.capped";
 
-// How long a fresh capped instance has to show a window that resolves, and how often it is
-// looked for.
-inline constexpr platform::Duration cappedWindowDeadline = std::chrono::seconds(3);
-inline constexpr platform::Duration cappedWindowPoll = std::chrono::milliseconds(250);
+// How often a fresh capped instance's window is looked for, and the pause between two looks.
+struct HelperWindowLookups {
+    int count = 13;
+    platform::Duration pause = std::chrono::milliseconds(250);
+};
 
 // What a run is handed; copies share the spawner's memory of its instances.
 struct FocusHelperServices {
@@ -48,11 +49,12 @@ FocusHelperServices focusHelperServices(const ProbeRun& run);
 platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
 spawnFocusEditorHelper(FocusHelperServices services);
 
-// A fresh capped instance and its first window with a window number: looked for at once and
-// every 250 ms for 3 s after the instance came up. An instance whose window never resolved is
-// ended before the answer (none).
+// A fresh capped instance and its first window with a window number: looked for once the
+// instance came up, `lookups.count` times with `lookups.pause` between (by default at once and
+// every 250 ms for 3 s). An instance whose window never resolved is ended before the answer
+// (none).
 platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
-spawnCappedHelper(FocusHelperServices services);
+spawnCappedHelper(FocusHelperServices services, HelperWindowLookups lookups = {});
 
 // Whether the application running as `pid` is hidden; none when no application runs as `pid`.
 std::optional<bool> runningHiddenState(const platform::Workspace& workspace, std::int32_t pid);
