@@ -57,6 +57,7 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/Focus/FocusDimProbe.h"
 #include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
 #include "Vorlane/Probes/Focus/FocusMaximizeGuardProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
@@ -350,7 +351,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {72, "VORLANE_PROBE_FULLSCREEN_HIDE", set, 0, task, {"FULLSCREEN-HIDE"}},
         {73, "VORLANE_FULLSCREEN_STAGE", set, 0, task, {"FULLSCREEN-STAGE"}},
         {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS"}},
-        {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM"}},
+        {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM", &runFocusDimProbe}},
         {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET"}},
         {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW"}},
         {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
