@@ -60,6 +60,7 @@
 #include "Vorlane/Probes/Focus/FocusDimProbe.h"
 #include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
 #include "Vorlane/Probes/Focus/FocusMaximizeGuardProbe.h"
+#include "Vorlane/Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -354,7 +355,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM", &runFocusDimProbe}},
         {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET"}},
         {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW"}},
-        {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
+        {78,
+         "VORLANE_PROBE_FOCUS_SETTINGS",
+         set,
+         0,
+         task,
+         {"FOCUS-SETTINGS", &runFocusSettingsPersistenceProbe}},
         {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
         {80,
          "VORLANE_PROBE_DESKTOP_SWITCH",
