@@ -68,7 +68,7 @@ platform::Task<void> run(ProbeRun probe) {
         co_return;
     }
     auto& executor = *probe.executor;
-    const auto services = focusHelperServices(probe);
+    auto services = focusHelperServices(probe);
     const auto& live = services.live;
     const auto ownPID = static_cast<std::int32_t>(getpid());
 
