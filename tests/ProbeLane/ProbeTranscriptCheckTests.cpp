@@ -235,6 +235,22 @@ INSTANTIATE_TEST_SUITE_P(
             "PROBE gesture-history-burst-rename-1-target: group:usergroup:x (2 members)\n"
             "PROBE a: OK\nCUSTOMIZE ITEM LIVE-APPLY PROBE: OK\n",
             0, expecting(0, "CUSTOMIZE ITEM LIVE-APPLY PROBE: OK"), "no verdict word"},
+        TranscriptCase{
+            "TheFocusMaximizeReadingsMeasureNothing",
+            "PROBE focus-live-maximize-90-center: frame=(72.0, 65.0, 1296.0, 720.0) "
+            "availableArea=(0.0, 25.0, 1440.0, 800.0) measured widthPct=90 heightPct=90\n"
+            "PROBE focus-live-maximize-skips-fullscreen: SKIPPED (helper window did not accept "
+            "AXFullScreen)\n"
+            "PROBE a: OK\nFOCUS LIVE APPLY PROBE: OK\n",
+            0, expecting(0, "FOCUS LIVE APPLY PROBE: OK"), ""},
+        TranscriptCase{"TheGuardDiagnosticAloneMeasuresNothing",
+                       "PROBE guard-diagnostic: frontmost=Optional(9) focusedElementOwner=3\n"
+                       "FOCUS MAXIMIZE GUARD PROBE: OK\n",
+                       0, expecting(0, "FOCUS MAXIMIZE GUARD PROBE: OK"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheFocusReadings",
+                       "PROBE guard-diagnostic: frontmost=nil\nPROBE a: OK\n"
+                       "FOCUS DIM PROBE: OK\n",
+                       0, expecting(0, "FOCUS DIM PROBE: OK"), "no verdict word"},
         TranscriptCase{"TheBadgesProbesCensusCountsAsMeasured",
                        "BADGES: activation windowcount=active notifications=active\n"
                        "BADGES: registeredPanes=3 arbiter=4sections/4rows producers=[] "
