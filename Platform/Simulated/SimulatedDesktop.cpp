@@ -902,7 +902,8 @@ std::optional<AccessibilityElement> SimulatedDesktop::keyboardFocusedWindow() co
     return AccessibilityElement{found->second.element};
 }
 
-std::optional<std::int32_t> SimulatedDesktop::elementOwner(const AccessibilityElement& element) const {
+std::optional<std::int32_t>
+SimulatedDesktop::elementOwner(const AccessibilityElement& element) const {
     const Node* found = node(element);
     if (!found || applications_.count(found->pid) == 0) {
         return std::nullopt;

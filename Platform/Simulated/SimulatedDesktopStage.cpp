@@ -417,10 +417,9 @@ void SimulatedStageRecents::seed(const std::filesystem::path& storeFile,
 SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> bytes) {
     const auto document = JsonReader::parse(bytes);
     const JsonReader reader(document);
-    onlyMembers(reader,
-                {"desktops", "currentDesktop", "applications", "frontmost", "installed", "recents",
-                 "activationMovesToWindowDesktop", "displaysAsleep", "refusesKeyFocus",
-                 "ownActivationKeepsFrontmost"});
+    onlyMembers(reader, {"desktops", "currentDesktop", "applications", "frontmost", "installed",
+                         "recents", "activationMovesToWindowDesktop", "displaysAsleep",
+                         "refusesKeyFocus", "ownActivationKeepsFrontmost"});
     SimulatedDesktopStage stage;
     if (auto desktops = reader.optionalMember("desktops")) {
         stage.desktops = desktops->asInt64();

@@ -91,7 +91,8 @@ std::optional<platform::Bitmap> render(const BoxItemView& view) {
         static_cast<int>(bounds.height() * bitmapScale) < 1) {
         return std::nullopt;
     }
-    auto bitmap = platform::Renderer::renderWindow(*layer, bounds.size, bitmapScale, focusDimGround);
+    auto bitmap =
+        platform::Renderer::renderWindow(*layer, bounds.size, bitmapScale, focusDimGround);
     if (bitmap.isEmpty()) {
         return std::nullopt;
     }
@@ -178,9 +179,9 @@ void runFocusDimProbe(const ProbeRun& probe) {
     const auto plain = dimView(plainOpacity);
     const auto concealed = dimView(concealedOpacity);
 
-    report.criterion(decorationCriterion, std::abs(concealedOpacity - awayOpacity) < 0.001 &&
-                                              FocusConcealedDecoration::concealedOpacity ==
-                                                  awayOpacity,
+    report.criterion(decorationCriterion,
+                     std::abs(concealedOpacity - awayOpacity) < 0.001 &&
+                         FocusConcealedDecoration::concealedOpacity == awayOpacity,
                      platform::formatDouble(concealedOpacity));
     reportFocusCriterion(report, alphaCriterion,
                          focusDimAlphaReading(concealed->alpha(), concealedOpacity));

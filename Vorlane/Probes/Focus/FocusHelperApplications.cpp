@@ -39,7 +39,8 @@ platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
 spawnCappedHelper(FocusHelperServices services, HelperWindowLookups lookups) {
     const std::string bundleID(cappedBundleID);
     const std::optional<std::string> noDocument;
-    const auto pid = co_await services.spawner.spawnDisposableAXWindow(bundleID, bundleID, noDocument);
+    const auto pid =
+        co_await services.spawner.spawnDisposableAXWindow(bundleID, bundleID, noDocument);
     if (!pid) {
         co_return std::nullopt;
     }

@@ -113,8 +113,7 @@ platform::Task<void> run(ProbeRun probe) {
         const auto area = bar->focusAvailableArea();
         const auto frame = helperWindowFrame(live, a->handle);
         if (frame) {
-            report.fact(
-                focusLiveMaximizeLine("focus-live-maximize-90-center", *frame, area, true));
+            report.fact(focusLiveMaximizeLine("focus-live-maximize-90-center", *frame, area, true));
         }
         reportFocusCriterion(report, fillsCriterion, focusLiveFillsReading(frame, area));
     }
@@ -166,8 +165,9 @@ platform::Task<void> run(ProbeRun probe) {
     co_await services.spawner.terminateDisposableProcess(a->pid);
     co_await services.spawner.terminateDisposableProcess(b->pid);
     co_await probePause(executor, settle);
-    reportFocusCriterion(report, diffCriterion,
-                         focusLiveHiddenDiffReading(hiddenBefore, hiddenApplicationPIDs(*workspace)));
+    reportFocusCriterion(
+        report, diffCriterion,
+        focusLiveHiddenDiffReading(hiddenBefore, hiddenApplicationPIDs(*workspace)));
     finishFocusProbe(report, focusLiveName, probe.tag);
 }
 
@@ -179,9 +179,9 @@ FocusCriterionReading focusLiveHideOthersReading(std::optional<bool> bHidden,
     const bool b = bHidden.value_or(false);
     const bool a = aHidden.value_or(true);
     const bool own = ownHidden.value_or(true);
-    return {b && !a && !own && ownHidden.has_value(),
-            "B.isHidden=" + focusBoolText(b) + " A.isHidden=" + focusBoolText(a) +
-                " self.isHidden=" + focusBoolText(own)};
+    return {b && !a && !own && ownHidden.has_value(), "B.isHidden=" + focusBoolText(b) +
+                                                          " A.isHidden=" + focusBoolText(a) +
+                                                          " self.isHidden=" + focusBoolText(own)};
 }
 
 FocusCriterionReading focusLiveFillsReading(const std::optional<platform::Rect>& frame,

@@ -61,8 +61,10 @@ std::optional<std::int32_t> frontmostPID(const platform::Workspace& workspace) {
 std::optional<ProbeWindowHandle> ownSettingsWindow(const LiveDesktop& live, std::int32_t self) {
     namespace ax = platform::accessibility_names;
     auto& accessibility = *live.desktop.accessibility;
-    const auto windows = accessibility.attribute(accessibility.applicationElement(self), ax::windows);
-    if (!windows || !std::holds_alternative<std::vector<platform::AccessibilityElement>>(*windows)) {
+    const auto windows =
+        accessibility.attribute(accessibility.applicationElement(self), ax::windows);
+    if (!windows ||
+        !std::holds_alternative<std::vector<platform::AccessibilityElement>>(*windows)) {
         return std::nullopt;
     }
     for (const auto& window : std::get<std::vector<platform::AccessibilityElement>>(*windows)) {
@@ -179,8 +181,8 @@ platform::Task<void> run(ProbeRun probe) {
     (void)WindowControlProbeSupport::makeWindowFocused(live, capped->handle);
     co_await probePause(executor, settle);
 
-    const std::vector<Setting> clamp{{"enabled", "true"},          {"maximize", "true"},
-                                     {"maximizedWidth", "89"},     {"maximizedHeight", "91"},
+    const std::vector<Setting> clamp{{"enabled", "true"},           {"maximize", "true"},
+                                     {"maximizedWidth", "89"},      {"maximizedHeight", "91"},
                                      {"maximizedXAlign", "center"}, {"maximizedYAlign", "center"}};
     for (const auto& setting : clamp) {
         coordinator->writeSetting(builtin::focus, std::string(setting.key),
@@ -197,9 +199,8 @@ platform::Task<void> run(ProbeRun probe) {
             MaximizeFrame::origin(area, frame->size, MaximizeFrame::XAlignment::center,
                                   MaximizeFrame::YAlignment::center);
         report.fact("PROBE clamp-system-settings: availableArea=" + focusRectText(area) +
-                    " actualSize=" + focusSizeText(frame->size) +
-                    " actualOrigin=" + focusPointText(frame->origin) +
-                    " expectedOrigin=" + focusPointText(expected));
+                    " actualSize=" + focusSizeText(frame->size) + " actualOrigin=" +
+                    focusPointText(frame->origin) + " expectedOrigin=" + focusPointText(expected));
         reportFocusCriterion(report, clampCriterion, guardClampReading(frame->origin, expected));
     }
 
@@ -215,13 +216,13 @@ platform::Task<void> run(ProbeRun probe) {
 
 FocusCriterionReading guardHelperFrontmostReading(std::optional<std::int32_t> frontmost,
                                                   std::int32_t helper) {
-    return {frontmost == helper, "frontmost=" + pidText(frontmost) +
-                                     " helper=" + std::to_string(helper)};
+    return {frontmost == helper,
+            "frontmost=" + pidText(frontmost) + " helper=" + std::to_string(helper)};
 }
 
 GuardDivergence guardDivergenceReading(std::optional<std::int32_t> frontmost, std::int32_t self) {
-    const std::string read = "frontmost read " + pidText(frontmost) +
-                             " right after keying Vorlane's own window, ";
+    const std::string read =
+        "frontmost read " + pidText(frontmost) + " right after keying Vorlane's own window, ";
     if (!frontmost || *frontmost != self) {
         return {true, read + "the exact frontmost-vs-focused split #521 reports"};
     }

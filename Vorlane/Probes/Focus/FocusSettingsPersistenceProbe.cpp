@@ -97,8 +97,8 @@ platform::Task<void> run(ProbeRun probe) {
     // back, it must still carry no focus bag.
     const bool focusBagThere = holdsFocusEntry(snapshot.extensionSettings);
     try {
-        const auto legacy = roundTrip(snapshot, withoutFocusEntries(snapshot.extensionSettings),
-                                      lockfile);
+        const auto legacy =
+            roundTrip(snapshot, withoutFocusEntries(snapshot.extensionSettings), lockfile);
         report.criterion(legacyCriterion, !holdsFocusEntry(legacy.snapshot.extensionSettings),
                          "derived from the live preset, focus bag present there=" +
                              focusBoolText(focusBagThere));
@@ -151,8 +151,9 @@ platform::Task<void> run(ProbeRun probe) {
     try {
         const auto reimported =
             roundTrip(snapshot, withFocusEntryLast(snapshot.extensionSettings, wrote), lockfile);
-        reportFocusCriterion(report, roundTripCriterion,
-                             focusBagRoundTripReading(wrote, reimported.snapshot.settings(focusID)));
+        reportFocusCriterion(
+            report, roundTripCriterion,
+            focusBagRoundTripReading(wrote, reimported.snapshot.settings(focusID)));
         report.criterion(roundTripIDsCriterion, excludesFocus(reimported.snapshot));
     } catch (const std::exception& error) {
         fail(error);

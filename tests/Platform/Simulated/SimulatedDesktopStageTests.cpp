@@ -401,9 +401,9 @@ TEST_F(SimulatedDesktopStaging, StagesTheProgramItselfTheFocusSplitAndSizeClamps
 
     const auto capped = directory->launch("app.vorlane.fixture.capped");
     ASSERT_TRUE(capped.started && capped.pid);
-    const auto windows = desktop->attribute(
-        desktop->applicationElement(static_cast<std::int32_t>(*capped.pid)),
-        accessibility_names::windows);
+    const auto windows =
+        desktop->attribute(desktop->applicationElement(static_cast<std::int32_t>(*capped.pid)),
+                           accessibility_names::windows);
     ASSERT_TRUE(windows);
     const auto window = std::get<std::vector<AccessibilityElement>>(*windows).at(0);
     EXPECT_FALSE(desktop->setAttribute(window, accessibility_names::size,

@@ -31,7 +31,8 @@ TEST(FocusLiveApplyProbeTest, HideOthersNeedsBHiddenAndBothOthersFoundVisible) {
         {true, false, true, false, "B.isHidden=true A.isHidden=false self.isHidden=true"},
         // A helper that is gone is not a hidden one, and a missing A or own application never
         // counts as visible.
-        {std::nullopt, false, false, false, "B.isHidden=false A.isHidden=false self.isHidden=false"},
+        {std::nullopt, false, false, false,
+         "B.isHidden=false A.isHidden=false self.isHidden=false"},
         {true, std::nullopt, false, false, "B.isHidden=true A.isHidden=true self.isHidden=false"},
         {true, false, std::nullopt, false, "B.isHidden=true A.isHidden=false self.isHidden=true"},
     };
@@ -76,8 +77,7 @@ TEST(FocusLiveApplyProbeTest, FullscreenLegNeedsTwoEqualReadFrames) {
     EXPECT_EQ(focusLiveFullscreenReading(full, full),
               (FocusCriterionReading{true, "before=Optional((0.0, 0.0, 1440.0, 900.0)) "
                                            "after=Optional((0.0, 0.0, 1440.0, 900.0))"}));
-    EXPECT_FALSE(
-        focusLiveFullscreenReading(full, Rect{Point{1008, 585}, Size{432, 240}}).passed);
+    EXPECT_FALSE(focusLiveFullscreenReading(full, Rect{Point{1008, 585}, Size{432, 240}}).passed);
     EXPECT_FALSE(focusLiveFullscreenReading(full, std::nullopt).passed);
     EXPECT_EQ(focusLiveFullscreenReading(std::nullopt, std::nullopt),
               (FocusCriterionReading{false, "before=nil after=nil"}));
