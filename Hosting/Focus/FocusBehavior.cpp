@@ -3,6 +3,7 @@
 
 #include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Services/WindowControl.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -287,7 +288,8 @@ void FocusBehavior::maximizeFocusedWindow(double widthFraction, double heightFra
     ensureMessagingTimeout();
     // The window that holds the keyboard focus, whoever owns it; where the desktop cannot tell,
     // the frontmost application's focused element.
-    auto focused = accessibility_->keyboardFocusedWindow();
+    const auto* focus = platform::keyboardFocusReading(accessibility_.get());
+    auto focused = focus ? focus->keyboardFocusedWindow() : std::nullopt;
     const bool readThroughFrontmost = !focused;
     if (!focused) {
         focused = focusReader_.copyFocusedElement();
@@ -302,8 +304,8 @@ void FocusBehavior::maximizeFocusedWindow(double widthFraction, double heightFra
     // that application's without asking. The planted fault trusts the frontmost application.
     std::optional<std::int32_t> owner;
     const bool trustsFrontmost = platform::plantedFault("focus-maximize-trusts-frontmost");
-    if (!trustsFrontmost) {
-        owner = accessibility_->elementOwner(*focused);
+    if (!trustsFrontmost && focus) {
+        owner = focus->elementOwner(*focused);
     }
     if (!owner && (readThroughFrontmost || trustsFrontmost)) {
         if (const auto frontmost = workspace_->frontmostApplication()) {

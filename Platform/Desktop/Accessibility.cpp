@@ -8,14 +8,6 @@ std::optional<bool> Accessibility::isAttributeSettable(const AccessibilityElemen
     return std::nullopt;
 }
 
-std::optional<AccessibilityElement> Accessibility::keyboardFocusedWindow() const {
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> Accessibility::elementOwner(const AccessibilityElement&) const {
-    return std::nullopt;
-}
-
 std::shared_ptr<Disposable> Accessibility::observeNotifications(
     std::int32_t, std::vector<std::string>,
     std::function<void(const AccessibilityElement&, std::string_view)>) {

@@ -91,12 +91,6 @@ public:
     // where the system does; callers treat 0 as unknown.
     virtual std::optional<std::uint32_t>
     windowNumber(const AccessibilityElement& element) const = 0;
-    // The window that holds the keyboard focus, whichever application owns it (the workspace's
-    // frontmost application may still name another for a moment); none where the backend cannot
-    // tell, which is what this default says.
-    virtual std::optional<AccessibilityElement> keyboardFocusedWindow() const;
-    // The process that owns the element; none when it cannot be told (what this default says).
-    virtual std::optional<std::int32_t> elementOwner(const AccessibilityElement& element) const;
     // How long one request may wait for an application before it fails.
     virtual void setMessagingTimeout(Duration timeout) = 0;
     // Calls `handler` on the main thread with the element and the name of every one of the named

@@ -6,6 +6,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
@@ -100,6 +101,7 @@ struct SimulatedSpaceDescription {
 class SimulatedDesktop final : public WindowServer,
                                public SpaceServer,
                                public Accessibility,
+                               public KeyboardFocusReading,
                                public Workspace,
                                public WindowCapture,
                                public ScreenCapture,

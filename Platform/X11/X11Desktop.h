@@ -11,6 +11,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
@@ -93,6 +94,7 @@ struct X11Application {
 class X11Desktop final : public WindowServer,
                          public SpaceServer,
                          public Accessibility,
+                         public KeyboardFocusReading,
                          public Workspace,
                          public WindowCapture,
                          public ScreenCapture,

@@ -5,6 +5,7 @@
 #include "Hosting/Focus/FocusBehavior.h"
 #include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/MaximizeFrame.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarController.h"
@@ -143,8 +144,9 @@ platform::Task<void> run(ProbeRun probe) {
     (void)WindowControlProbeSupport::makeAppFrontmost(live, self);
 
     const auto frontmost = frontmostPID(*workspace);
-    const auto focused = probe.desktop.accessibility->keyboardFocusedWindow();
-    const auto owner = focused ? probe.desktop.accessibility->elementOwner(*focused) : std::nullopt;
+    const auto* focus = platform::keyboardFocusReading(probe.desktop.accessibility.get());
+    const auto focused = focus ? focus->keyboardFocusedWindow() : std::nullopt;
+    const auto owner = focused ? focus->elementOwner(*focused) : std::nullopt;
     report.fact("PROBE guard-diagnostic: frontmost=" + pidText(frontmost) +
                 " focusedElementOwner=" + std::to_string(owner.value_or(-1)) +
                 " self=" + std::to_string(self) + " helper=" + std::to_string(helper->pid));

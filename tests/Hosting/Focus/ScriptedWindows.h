@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +22,8 @@ using platform::Size;
 
 // Windows by handle; each application's element lists its windows and its focused one. A window
 // may refuse widths beyond a limit, as windows with a maximum size of their own do.
-class ScriptedWindows final : public platform::Accessibility {
+class ScriptedWindows final : public platform::Accessibility,
+                              public platform::KeyboardFocusReading {
 public:
     AccessibilityElement applicationElement(std::int32_t pid) override {
         return AccessibilityElement{std::uint64_t(100000 + pid)};
