@@ -8,6 +8,7 @@
 #include "Hosting/Focus/FocusExtension.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -76,9 +77,14 @@ platform::Task<void> run(ProbeRun probe) {
     Lockfile lockfile;
     const auto bytes = ConfigStore::read(ConfigStore::url());
     if (!bytes) {
-        // Nothing stored to read or decode: the rest runs on a configuration of defaults.
+        // Nothing stored to read or decode: the rest runs on the configuration the program
+        // ships as its first starting point, never on anyone's own files.
         report.unmeasured(presentCriterion, "no config.vorlanepreset on disk");
-        report.unmeasured(decodesCriterion, "no stored preset to decode");
+        report.unmeasured(decodesCriterion,
+                          "no stored preset to decode; the rest runs on the shipped Berth preset");
+        auto shipped = FlagshipPresets::berth();
+        snapshot = std::move(shipped.config);
+        lockfile = std::move(shipped.lockfile);
     } else {
         report.criterion(presentCriterion, true, std::to_string(bytes->size()) + " bytes");
         try {
