@@ -92,7 +92,10 @@ platform::Task<void> run(ProbeRun probe) {
     report.criterion(spawnCriterion, true,
                      "A pid " + std::to_string(a->pid) + ", B pid " + std::to_string(b->pid));
 
+    // The window the frames are read from is the one that holds the focus, so the maximize acts
+    // on it: an editor may show more than one window by now, the newest in front.
     (void)WindowControlProbeSupport::makeAppFrontmost(live, a->pid);
+    (void)WindowControlProbeSupport::makeWindowFocused(live, a->handle);
     co_await probePause(executor, settle);
 
     coordinator->writeSetting(builtin::focus, "enabled", "true");
