@@ -144,8 +144,14 @@ PresetEnvelopeIO::exportPreset(const ConfigSnapshot& config, const Lockfile& loc
                                const PresetMeta& meta,
                                const std::optional<std::vector<PresetCarriedPart>>& carriedParts,
                                const std::optional<std::vector<PresetCarriedPart>>& appliedParts) {
+    // The planted fault the focus settings persistence probe must catch: the extension
+    // settings never reach the envelope.
+    auto written = config;
+    if (platform::plantedFault("preset-export-drops-extension-settings")) {
+        written.extensionSettings.clear();
+    }
     const PresetEnvelope envelope{
-        PresetEnvelope::currentFormatVersion, meta, lockfile, config, carriedParts, appliedParts};
+        PresetEnvelope::currentFormatVersion, meta, lockfile, written, carriedParts, appliedParts};
     const std::string text = escapeSolidus(platform::dumpCompact(toJson(envelope)));
     return {text.begin(), text.end()};
 }

@@ -3,6 +3,7 @@
 
 #include "Hosting/Focus/HideOthersFilter.h"
 #include "Hosting/Services/WindowControl.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -267,6 +268,10 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
         platform::debugLog("[519] frame bounced: non-standard or fullscreen");
         return;
     }
+    // The planted fault the focus live apply probe must catch: the width share is ignored.
+    if (platform::plantedFault("focus-maximize-ignores-width")) {
+        widthFraction = 1.0;
+    }
     const auto requested = MaximizeFrame::size(area, widthFraction, heightFraction);
     const auto origin = MaximizeFrame::origin(area, requested, xAlignment, yAlignment);
     platform::debugLog("[519] frame requestedSize=" + pair(requested.width, requested.height) +
@@ -287,20 +292,38 @@ void FocusBehavior::maximizeFocusedWindow(double widthFraction, double heightFra
                                           const platform::Rect& availableArea) {
     platform::assertMainThread("FocusBehavior.maximizeFocusedWindow");
     ensureMessagingTimeout();
-    const auto focused = focusReader_.copyFocusedElement();
+    // The window that holds the keyboard focus, whoever owns it; where the desktop cannot tell,
+    // the frontmost application's focused element.
+    const auto* focus = platform::keyboardFocusReading(accessibility_.get());
+    auto focused = focus ? focus->keyboardFocusedWindow() : std::nullopt;
+    const bool readThroughFrontmost = !focused;
+    if (!focused) {
+        focused = focusReader_.copyFocusedElement();
+    }
     if (!focused) {
         platform::debugLog("[521] maximizeFocusedWindow bounced: no focused element");
         return;
     }
-    // The focused element is read from the frontmost application's element, so that
-    // application owns it.
-    const auto owner = workspace_->frontmostApplication();
+    // The owner is the element's own process: the workspace may still name another application
+    // frontmost while this program's own window already holds the focus, and that window must
+    // never be resized. Only an element read through the frontmost application is known to be
+    // that application's without asking. The planted fault trusts the frontmost application.
+    std::optional<std::int32_t> owner;
+    const bool trustsFrontmost = platform::plantedFault("focus-maximize-trusts-frontmost");
+    if (!trustsFrontmost && focus) {
+        owner = focus->elementOwner(*focused);
+    }
+    if (!owner && (readThroughFrontmost || trustsFrontmost)) {
+        if (const auto frontmost = workspace_->frontmostApplication()) {
+            owner = frontmost->pid;
+        }
+    }
     if (!owner) {
         platform::debugLog(
             "[521] maximizeFocusedWindow bounced: could not resolve the focused window's owner");
         return;
     }
-    if (owner->pid == selfPID_) {
+    if (*owner == selfPID_) {
         platform::debugLog("[521] maximizeFocusedWindow bounced: focused window is Vorlane's own");
         return;
     }

@@ -5,6 +5,8 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Text/NumberText.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -93,6 +95,7 @@ void SimulatedDesktop::activateApplication(std::int32_t pid) {
         throw std::invalid_argument("SimulatedDesktop: no application with that pid");
     }
     frontmost_ = pid;
+    splitFocus_.reset();
     announce(WorkspaceEvent{WorkspaceEventKind::activated, describe(found->second)});
 }
 
@@ -847,8 +850,14 @@ bool SimulatedDesktop::setAttribute(const AccessibilityElement& element, std::st
     if (focusTarget) {
         applications_.at(found->pid).focusedWindow = *focusTarget;
     } else if (frontmostTaken) {
-        followActivation(found->pid);
-        activateApplication(found->pid);
+        const auto& application = applications_.at(found->pid);
+        if (ownActivationKeepsFrontmost_ && found->pid == static_cast<std::int32_t>(getpid()) &&
+            application.focusedWindow && frontmost_ != found->pid) {
+            splitFocus_ = *application.focusedWindow;
+        } else {
+            followActivation(found->pid);
+            activateApplication(found->pid);
+        }
     } else if (positionTaken) {
         window(found->window).description.bounds.origin = *point;
     } else if (sizeTaken) {
@@ -874,6 +883,32 @@ SimulatedDesktop::windowNumber(const AccessibilityElement& element) const {
     }
     const Window& window = windows_.at(found->window);
     return window.description.accessibilityNumber.value_or(window.number);
+}
+
+std::optional<AccessibilityElement> SimulatedDesktop::keyboardFocusedWindow() const {
+    std::optional<std::uint32_t> number = splitFocus_;
+    if (!number && frontmost_) {
+        if (const auto found = applications_.find(*frontmost_); found != applications_.end()) {
+            number = found->second.focusedWindow;
+        }
+    }
+    if (!number) {
+        return std::nullopt;
+    }
+    const auto found = windows_.find(*number);
+    if (found == windows_.end() || !found->second.description.inAccessibility) {
+        return std::nullopt;
+    }
+    return AccessibilityElement{found->second.element};
+}
+
+std::optional<std::int32_t>
+SimulatedDesktop::elementOwner(const AccessibilityElement& element) const {
+    const Node* found = node(element);
+    if (!found || applications_.count(found->pid) == 0) {
+        return std::nullopt;
+    }
+    return found->pid;
 }
 
 void SimulatedDesktop::setMessagingTimeout(Duration timeout) {

@@ -6,6 +6,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
@@ -100,6 +101,7 @@ struct SimulatedSpaceDescription {
 class SimulatedDesktop final : public WindowServer,
                                public SpaceServer,
                                public Accessibility,
+                               public KeyboardFocusReading,
                                public Workspace,
                                public WindowCapture,
                                public ScreenCapture,
@@ -246,6 +248,11 @@ public:
     // keyboard focus when they ask (the program's UI kit reads it at start).
     void setRefusesKeyFocus(bool refuses) { refusesKeyFocus_ = refuses; }
     bool refusesKeyFocus() const { return refusesKeyFocus_; }
+    // Whether an "AXFrontmost" request for this program's own process gives its focused window
+    // the keyboard focus while the workspace goes on naming the application that was frontmost
+    // (the frontmost-versus-focused split a window server may show for a moment). The split ends
+    // with the next activation.
+    void setOwnActivationKeepsFrontmost(bool keeps) { ownActivationKeepsFrontmost_ = keeps; }
     // Opens a document in the application, as a launch with a file does: a window titled with the
     // file's name, on the current desktop, focused. Records "open" (detail: the path); absent for
     // an application that does not run.
@@ -307,6 +314,12 @@ public:
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
                       const AccessibilityValue& value) override;
     std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
+    // The window of the split when one holds, else the frontmost application's focused window
+    // (when its application lists it).
+    std::optional<AccessibilityElement> keyboardFocusedWindow() const override;
+    // The process of the element's application (for a menu item, the application whose menu
+    // holds it).
+    std::optional<std::int32_t> elementOwner(const AccessibilityElement& element) const override;
     void setMessagingTimeout(Duration timeout) override;
 
     // ---- PointerEventPoster ----
@@ -466,6 +479,9 @@ private:
     bool displaysAsleep_ = false;
     std::map<std::int32_t, std::int64_t> notificationCounts_;
     bool refusesKeyFocus_ = false;
+    bool ownActivationKeepsFrontmost_ = false;
+    // The window holding the keyboard focus during a frontmost-versus-focused split.
+    std::optional<std::uint32_t> splitFocus_;
     std::optional<std::int64_t> currentSpace_;
     std::optional<std::int32_t> frontmost_;
     Duration captureDelay_{0};

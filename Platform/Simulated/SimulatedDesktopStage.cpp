@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -119,7 +121,7 @@ SimulatedStageMenu readMenu(const JsonReader& reader) {
 
 SimulatedStageInstalled readInstalled(const JsonReader& reader) {
     onlyMembers(reader, {"id", "name", "contentTypes", "actions", "launchLatency", "launchFailure",
-                         "menus", "windows", "comesForward"});
+                         "menus", "windows", "comesForward", "maximumSize"});
     SimulatedStageInstalled installed;
     installed.id = reader.member("id").asString();
     if (!isValidApplicationID(installed.id)) {
@@ -154,6 +156,18 @@ SimulatedStageInstalled readInstalled(const JsonReader& reader) {
         installed.windows = readStrings(*windows);
     }
     installed.comesForward = reader.optionalBoolean("comesForward").value_or(false);
+    if (auto maximum = reader.optionalMember("maximumSize")) {
+        const auto values = maximum->asArray();
+        if (values.size() != 2) {
+            throw maximum->dataCorruptedError("A maximum size is two numbers: width, height.");
+        }
+        const Size size{values[0].asDouble(), values[1].asDouble()};
+        if (!std::isfinite(size.width) || !std::isfinite(size.height) || size.width <= 0 ||
+            size.height <= 0) {
+            throw maximum->dataCorruptedError("A maximum size is positive and finite.");
+        }
+        installed.windowMaximumSize = size;
+    }
     return installed;
 }
 
@@ -302,7 +316,8 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
         const auto menus = found->second.menus;
         const std::vector<std::string> windows = found->second.windows;
         const bool forward = found->second.comesForward;
-        const auto run = [weak, id, number, name, menus, windows, forward] {
+        const auto maximum = found->second.windowMaximumSize;
+        const auto run = [weak, id, number, name, menus, windows, forward, maximum] {
             if (const auto held = weak.lock()) {
                 held->addApplication(number, id);
                 held->setLocalizedName(number, name);
@@ -311,6 +326,13 @@ void installInto(SimulatedDesktop& desktop, SimulatedApplicationDirectory& direc
                     SimulatedWindowDescription description;
                     description.pid = number;
                     description.title = title;
+                    description.maximumSize = maximum;
+                    if (maximum) {
+                        description.bounds.size.width =
+                            std::min(description.bounds.size.width, maximum->width);
+                        description.bounds.size.height =
+                            std::min(description.bounds.size.height, maximum->height);
+                    }
                     held->focusWindow(held->addWindow(description));
                 }
                 if (forward) {
@@ -395,9 +417,9 @@ void SimulatedStageRecents::seed(const std::filesystem::path& storeFile,
 SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> bytes) {
     const auto document = JsonReader::parse(bytes);
     const JsonReader reader(document);
-    onlyMembers(reader,
-                {"desktops", "currentDesktop", "applications", "frontmost", "installed", "recents",
-                 "activationMovesToWindowDesktop", "displaysAsleep", "refusesKeyFocus"});
+    onlyMembers(reader, {"desktops", "currentDesktop", "applications", "frontmost", "installed",
+                         "recents", "activationMovesToWindowDesktop", "displaysAsleep",
+                         "refusesKeyFocus", "ownActivationKeepsFrontmost"});
     SimulatedDesktopStage stage;
     if (auto desktops = reader.optionalMember("desktops")) {
         stage.desktops = desktops->asInt64();
@@ -413,7 +435,7 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
         for (const auto& entry : *applications) {
             onlyMembers(entry, {"pid", "bundleID", "name", "responding", "windows", "declinesQuit",
                                 "refusesForceQuit", "hidden", "accessibility", "menus", "documents",
-                                "badgeCount"});
+                                "badgeCount", "ownProcess"});
             SimulatedStageApplication application;
             application.pid = readPid(entry.member("pid"));
             if (!pids.insert(application.pid).second) {
@@ -432,6 +454,7 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
                 entry.optionalBoolean("refusesForceQuit").value_or(false);
             application.hidden = entry.optionalBoolean("hidden").value_or(false);
             application.badgeCount = entry.optionalInt64("badgeCount").value_or(0);
+            application.ownProcess = entry.optionalBoolean("ownProcess").value_or(false);
             if (auto reads = entry.optionalMember("accessibility")) {
                 application.accessibility = readWord<SimulatedStageReads>(
                     *reads, {{"readable", SimulatedStageReads::readable},
@@ -471,6 +494,8 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
         reader.optionalBoolean("activationMovesToWindowDesktop").value_or(false);
     stage.displaysAsleep = reader.optionalBoolean("displaysAsleep").value_or(false);
     stage.refusesKeyFocus = reader.optionalBoolean("refusesKeyFocus").value_or(false);
+    stage.ownActivationKeepsFrontmost =
+        reader.optionalBoolean("ownActivationKeepsFrontmost").value_or(false);
     if (auto frontmost = reader.optionalMember("frontmost")) {
         stage.frontmost = readPid(*frontmost);
         if (!pids.contains(*stage.frontmost)) {
@@ -497,7 +522,15 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
     if (currentDesktop) {
         desktop.setCurrentSpace(numbers[static_cast<std::size_t>(*currentDesktop - 1)]);
     }
-    for (const auto& application : applications) {
+    auto frontmostPID = frontmost;
+    for (auto application : applications) {
+        if (application.ownProcess) {
+            const auto own = static_cast<std::int32_t>(getpid());
+            if (frontmostPID == application.pid) {
+                frontmostPID = own;
+            }
+            application.pid = own;
+        }
         desktop.addApplication(application.pid, application.bundleID);
         desktop.setLocalizedName(application.pid, application.name);
         desktop.setResponding(application.pid, application.responding);
@@ -524,11 +557,12 @@ void SimulatedDesktopStage::applyTo(SimulatedDesktop& desktop,
     desktop.setActivationMovesToWindowDesktop(activationMovesToWindowDesktop);
     desktop.setDisplaysAsleep(displaysAsleep);
     desktop.setRefusesKeyFocus(refusesKeyFocus);
+    desktop.setOwnActivationKeepsFrontmost(ownActivationKeepsFrontmost);
     if (directory) {
         installInto(desktop, *directory, installed);
     }
-    if (frontmost) {
-        desktop.activateApplication(*frontmost);
+    if (frontmostPID) {
+        desktop.activateApplication(*frontmostPID);
     }
 }
 

@@ -19,7 +19,10 @@
 // recently-used store ("present", "absent", "unreadable" or "malformed") with its documents
 // (relative to a documents folder, repeats allowed, some "missing"), seeded into a scratch
 // folder with seed(); "activationMovesToWindowDesktop", "displaysAsleep" and "refusesKeyFocus" (the
-// window manager gives the program's own windows no keyboard focus) are desktop policies.
+// window manager gives the program's own windows no keyboard focus) are desktop policies. An
+// application may stand for the program itself ("ownProcess"), an installed one may clamp its
+// windows' size ("maximumSize"), and "ownActivationKeepsFrontmost" stages the split between the
+// frontmost application and the window holding the keyboard focus.
 //
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
@@ -80,6 +83,9 @@ struct SimulatedStageInstalled {
     // A new instance comes to the front once it runs, as a window manager focuses a newly shown
     // window.
     bool comesForward = false;
+    // The largest size the new instance's windows take ("maximumSize": [width, height]): a
+    // larger "AXSize" is refused and changes nothing, as a window's size clamp would leave it.
+    std::optional<Size> windowMaximumSize;
 
     bool operator==(const SimulatedStageInstalled&) const = default;
 };
@@ -141,6 +147,9 @@ struct SimulatedStageApplication {
 
     // The notification count it shows ("badgeCount"); none below 1.
     std::int64_t badgeCount = 0;
+    // It stands for this program ("ownProcess"): it runs under the program's own process
+    // identifier, and its staged pid names it elsewhere in the stage ("frontmost").
+    bool ownProcess = false;
 
     bool operator==(const SimulatedStageApplication&) const = default;
 };
@@ -158,6 +167,8 @@ struct SimulatedDesktopStage {
     bool activationMovesToWindowDesktop = false;
     bool displaysAsleep = false;
     bool refusesKeyFocus = false;
+    // SimulatedDesktop::setOwnActivationKeepsFrontmost.
+    bool ownActivationKeepsFrontmost = false;
 
     // How long a slow application's element reads take: past what probes wait for.
     static constexpr Duration slowReadLatency = std::chrono::milliseconds(800);

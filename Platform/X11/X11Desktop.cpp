@@ -1699,6 +1699,27 @@ std::optional<std::uint32_t> X11Desktop::windowNumber(const AccessibilityElement
     return valueOf(element);
 }
 
+std::optional<AccessibilityElement> X11Desktop::keyboardFocusedWindow() const {
+    if (!activeWindow_ || !client(*activeWindow_)) {
+        return std::nullopt;
+    }
+    return AccessibilityElement{makeHandle(windowKind, *activeWindow_)};
+}
+
+std::optional<std::int32_t> X11Desktop::elementOwner(const AccessibilityElement& element) const {
+    const auto kind = kindOf(element);
+    if (kind == applicationKind) {
+        const auto pid = static_cast<std::int32_t>(valueOf(element));
+        return applications_.count(pid) > 0 ? std::optional<std::int32_t>(pid) : std::nullopt;
+    }
+    if (kind == windowKind || kind == closeButtonKind) {
+        if (const Client* found = client(valueOf(element)); found && found->pid) {
+            return found->pid;
+        }
+    }
+    return std::nullopt;
+}
+
 AccessibilityBus& X11Desktop::accessibilityBus() const {
     if (!bus_) {
         bus_ = std::make_shared<AccessibilityBus>();

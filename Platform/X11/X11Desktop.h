@@ -11,6 +11,7 @@
 
 #include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/DesktopServices.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 #include "Platform/Desktop/PointerEvents.h"
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/Desktop/SpaceServer.h"
@@ -93,6 +94,7 @@ struct X11Application {
 class X11Desktop final : public WindowServer,
                          public SpaceServer,
                          public Accessibility,
+                         public KeyboardFocusReading,
                          public Workspace,
                          public WindowCapture,
                          public ScreenCapture,
@@ -224,6 +226,11 @@ public:
     bool setAttribute(const AccessibilityElement& element, std::string_view name,
                       const AccessibilityValue& value) override;
     std::optional<std::uint32_t> windowNumber(const AccessibilityElement& element) const override;
+    // The active window (_NET_ACTIVE_WINDOW) of a client the desktop knows.
+    std::optional<AccessibilityElement> keyboardFocusedWindow() const override;
+    // An application element's process, or the process of a window's (or its close button's)
+    // client.
+    std::optional<std::int32_t> elementOwner(const AccessibilityElement& element) const override;
     void setMessagingTimeout(Duration timeout) override;
     // "AXWindowResized" and "AXWindowMoved" of the application's windows, told after the
     // server's configure events of a window or its frame brought a new size or place into the

@@ -34,6 +34,10 @@ public:
     settingsCoordinator(const BarController& bar) {
         return bar.settingsCoordinator_;
     }
+    // What Focus mode shows, hides and resizes through (null on a bar without it).
+    static const std::shared_ptr<FocusBehavior>& focusBehavior(const BarController& bar) {
+        return bar.services_.focusBehavior;
+    }
     static const std::shared_ptr<ChromeCoordinating>& chromeCoordinator(const BarController& bar) {
         return bar.chromeCoordinator_;
     }

@@ -190,7 +190,8 @@ void BoxItemView::applyResolvedBox(const ResolvedBox& box) {
     if (closeButton_) {
         addSubview(closeButton_);
     }
-    setAlpha(box.decoration.opacity);
+    // The planted fault the focus dim probe must catch: the decoration's opacity is dropped.
+    setAlpha(platform::plantedFault("item-view-ignores-opacity") ? 1.0 : box.decoration.opacity);
     applyFillAppearance(false);
     setNeedsLayout(true);
 }

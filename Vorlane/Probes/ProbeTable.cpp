@@ -60,8 +60,12 @@
 #include "Vorlane/Probes/FileItems/DocumentHoldProbe.h"
 #include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
 #include "Vorlane/Probes/FileItems/FolderHoldProbe.h"
+#include "Vorlane/Probes/Focus/FocusDimProbe.h"
 #include "Vorlane/Probes/Focus/FocusKeepSetProbe.h"
+#include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
+#include "Vorlane/Probes/Focus/FocusMaximizeGuardProbe.h"
 #include "Vorlane/Probes/Focus/FocusModeProbe.h"
+#include "Vorlane/Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
@@ -360,10 +364,15 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {72, "VORLANE_PROBE_FULLSCREEN_HIDE", set, 0, task, {"FULLSCREEN-HIDE"}},
         {73, "VORLANE_FULLSCREEN_STAGE", set, 0, task, {"FULLSCREEN-STAGE"}},
         {74, "VORLANE_PROBE_FOCUS", set, 0, task, {"FOCUS", &runFocusModeProbe}},
-        {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM"}},
         {77, "VORLANE_PROBE_PERWINDOW", set, 0, task, {"PERWINDOW", &runPerWindowConcealProbe}},
         {76, "VORLANE_PROBE_KEEPSET", set, 0, task, {"KEEPSET", &runFocusKeepSetProbe}},
-        {78, "VORLANE_PROBE_FOCUS_SETTINGS", set, 0, task, {"FOCUS-SETTINGS"}},
+        {75, "VORLANE_PROBE_DIM", set, 0, call, {"DIM", &runFocusDimProbe}},
+        {78,
+         "VORLANE_PROBE_FOCUS_SETTINGS",
+         set,
+         0,
+         task,
+         {"FOCUS-SETTINGS", &runFocusSettingsPersistenceProbe}},
         {79, "VORLANE_PROBE_WINDOWLIST_STABILITY", set, 0, task, {"WINDOWLIST-STABILITY"}},
         {80,
          "VORLANE_PROBE_DESKTOP_SWITCH",
@@ -839,7 +848,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
 const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
     static const std::array<LiveProbeHookRow, 13> hooks = {{
         {"VORLANE_PROBE_BAR_CAPTURE", {"BAR-CAPTURE", &scheduleBarPanelCapture}},
-        {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE"}},
+        {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE", &runFocusLiveApplyProbe}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
@@ -849,7 +858,7 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},
         {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK",
          {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},
-        {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW"}},
+        {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW", &runFocusMaximizeGuardProbe}},
         {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
         {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},
     }};

@@ -313,7 +313,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 5> probeInformation{{
+constexpr std::array<ProbeInformation, 9> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -340,6 +340,16 @@ constexpr std::array<ProbeInformation, 5> probeInformation{{
       "PROBE focus-maximize-size-write: error=",
       {},
       {}}},
+    // The focus maximize legs' frames against the area, and the full-screen leg a window that
+    // refused full screen leaves out.
+    {"FOCUS LIVE APPLY",
+     {"PROBE focus-live-maximize-90-center: frame=",
+      "PROBE focus-live-maximize-50-leading-top: frame=",
+      "PROBE focus-live-maximize-skips-fullscreen: SKIPPED (",
+      {}}},
+    {"FOCUS MAXIMIZE GUARD",
+     {"PROBE guard-diagnostic: ", "PROBE guard-settings-frame-before: ",
+      "PROBE guard-settings-frame-after: ", "PROBE clamp-system-settings: "}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {

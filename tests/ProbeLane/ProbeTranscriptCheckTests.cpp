@@ -287,6 +287,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE focus-hide-sync-timing: +50ms=true\nPROBE a: OK\n"
                        "FOCUS KEEP-SET PROBE: OK\n",
                        0, expecting(0, "FOCUS KEEP-SET PROBE: OK"), "no verdict word"},
+        TranscriptCase{
+            "TheFocusMaximizeReadingsMeasureNothing",
+            "PROBE focus-live-maximize-90-center: frame=(72.0, 65.0, 1296.0, 720.0) "
+            "availableArea=(0.0, 25.0, 1440.0, 800.0) measured widthPct=90 heightPct=90\n"
+            "PROBE focus-live-maximize-skips-fullscreen: SKIPPED (helper window did not accept "
+            "AXFullScreen)\n"
+            "PROBE a: OK\nFOCUS LIVE APPLY PROBE: OK\n",
+            0, expecting(0, "FOCUS LIVE APPLY PROBE: OK"), ""},
+        TranscriptCase{"TheGuardDiagnosticAloneMeasuresNothing",
+                       "PROBE guard-diagnostic: frontmost=Optional(9) focusedElementOwner=3\n"
+                       "FOCUS MAXIMIZE GUARD PROBE: OK\n",
+                       0, expecting(0, "FOCUS MAXIMIZE GUARD PROBE: OK"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheFocusReadings",
+                       "PROBE guard-diagnostic: frontmost=nil\nPROBE a: OK\n"
+                       "FOCUS DIM PROBE: OK\n",
+                       0, expecting(0, "FOCUS DIM PROBE: OK"), "no verdict word"},
         TranscriptCase{"TheBadgesProbesCensusCountsAsMeasured",
                        "BADGES: activation windowcount=active notifications=active\n"
                        "BADGES: registeredPanes=3 arbiter=4sections/4rows producers=[] "

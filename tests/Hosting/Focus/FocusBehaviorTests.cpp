@@ -279,6 +279,29 @@ TEST_F(FocusResizingTest, WritesItsDebugLinesInOrder) {
                   "[vorlane] [519] frame actualSize=(1152.0, 700.0)"}));
 }
 
+// The workspace still names another application frontmost while this program's own window
+// already holds the keyboard focus: the window that is resized is the focused one, judged by its
+// own owner, so the program's window stays as it is.
+TEST_F(FocusResizingTest, JudgesTheKeyFocusedWindowByItsOwnerNotByTheFrontmostApplication) {
+    const Rect area{{0, 25}, {1440, 875}};
+    windows->owners = {{300, 300}, {500, 500}, {std::uint64_t(selfPID), selfPID}};
+    windows->keyFocus = AccessibilityElement{std::uint64_t(selfPID)};
+    const auto ownFrame = windows->frameOf(selfPID);
+    behavior.maximizeFocusedWindow(0.9, 0.9, X::center, Y::center, area);
+    EXPECT_EQ(windows->frameOf(selfPID), ownFrame);
+    EXPECT_TRUE(windows->writes.empty());
+    // The focus on another application's window, frontmost or not, resizes that window.
+    windows->keyFocus = AccessibilityElement{500};
+    behavior.maximizeFocusedWindow(0.5, 1.0, X::leading, Y::top, area);
+    EXPECT_EQ(windows->frameOf(500), (Rect{{0, 25}, {720, 875}}));
+    EXPECT_EQ(windows->frameOf(300), (Rect{{5, 5}, {300, 200}}));
+    // A focused window whose owner cannot be told is left alone.
+    windows->writes.clear();
+    windows->keyFocus = AccessibilityElement{700};
+    behavior.maximizeFocusedWindow(0.5, 1.0, X::leading, Y::top, area);
+    EXPECT_TRUE(windows->writes.empty());
+}
+
 TEST_F(FocusResizingTest, LeavesOwnDialogAndFullScreenWindowsAlone) {
     test_support::CapturedDebugLog log;
     const Rect area{{0, 0}, {1000, 800}};

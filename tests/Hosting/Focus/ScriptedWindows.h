@@ -3,10 +3,12 @@
 #pragma once
 
 #include "Platform/Desktop/Accessibility.h"
+#include "Platform/Desktop/KeyboardFocus.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ using platform::Size;
 
 // Windows by handle; each application's element lists its windows and its focused one. A window
 // may refuse widths beyond a limit, as windows with a maximum size of their own do.
-class ScriptedWindows final : public platform::Accessibility {
+class ScriptedWindows final : public platform::Accessibility,
+                              public platform::KeyboardFocusReading {
 public:
     AccessibilityElement applicationElement(std::int32_t pid) override {
         return AccessibilityElement{std::uint64_t(100000 + pid)};
@@ -55,6 +58,13 @@ public:
         return std::nullopt;
     }
     void setMessagingTimeout(platform::Duration timeout) override { timeouts.push_back(timeout); }
+    // Unset: a desktop that cannot tell which window holds the keyboard focus, or who owns an
+    // element.
+    std::optional<AccessibilityElement> keyboardFocusedWindow() const override { return keyFocus; }
+    std::optional<std::int32_t> elementOwner(const AccessibilityElement& element) const override {
+        const auto found = owners.find(element.handle);
+        return found == owners.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
+    }
 
     AccessibilityElement addWindow(std::int32_t pid, std::uint64_t handle,
                                    std::string subrole = "AXStandardWindow") {
@@ -78,6 +88,8 @@ public:
 
     std::map<std::uint64_t, std::map<std::string, AccessibilityValue>> elements;
     std::map<std::uint64_t, double> maxWidth;
+    std::optional<AccessibilityElement> keyFocus;
+    std::map<std::uint64_t, std::int32_t> owners;
     std::vector<std::string> writes;
     std::vector<platform::Duration> timeouts;
 };

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -362,6 +364,54 @@ TEST_F(SimulatedDesktopStaging, AFrontmostWriteFollowsTheWindowWhenStagedToMove)
                                       accessibility_names::frontmost, AccessibilityValue{true}));
     EXPECT_EQ(desktop->currentSpace(), *spaces[1].managedSpaceID);
     EXPECT_EQ(desktop->frontmostApplication()->pid, 7);
+}
+
+// The program staged as one of the applications runs under its own pid; a keyboard focus moved
+// to its window by its own activation leaves the frontmost application where it was until the
+// next activation; an installed application's windows refuse sizes beyond their clamp.
+TEST_F(SimulatedDesktopStaging, StagesTheProgramItselfTheFocusSplitAndSizeClamps) {
+    auto desktop = SimulatedDesktop::create();
+    auto directory = SimulatedApplicationDirectory::create();
+    readText(R"({"ownActivationKeepsFrontmost": true, "frontmost": 9,
+                 "applications": [
+                   {"pid": 4100, "bundleID": "app.vorlane.app", "ownProcess": true,
+                    "windows": [{"title": "Settings", "focused": true}]},
+                   {"pid": 9, "bundleID": "com.example.nine",
+                    "windows": [{"title": "Nine", "focused": true}]}],
+                 "installed": [{"id": "app.vorlane.fixture.capped", "windows": ["Capped"],
+                                "maximumSize": [400, 300]}]})")
+        .applyTo(*desktop, directory.get());
+    const auto own = static_cast<std::int32_t>(getpid());
+    EXPECT_FALSE(desktop->runningApplication(4100));
+    ASSERT_TRUE(desktop->runningApplication(own));
+    ASSERT_EQ(desktop->frontmostApplication()->pid, 9);
+    ASSERT_TRUE(desktop->keyboardFocusedWindow());
+    EXPECT_EQ(desktop->elementOwner(*desktop->keyboardFocusedWindow()), 9);
+
+    EXPECT_TRUE(desktop->setAttribute(desktop->applicationElement(own),
+                                      accessibility_names::frontmost, AccessibilityValue{true}));
+    EXPECT_EQ(desktop->frontmostApplication()->pid, 9);
+    const auto focused = desktop->keyboardFocusedWindow();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(desktop->elementOwner(*focused), own);
+    EXPECT_EQ(desktop->attribute(*focused, accessibility_names::title),
+              AccessibilityValue{std::string("Settings")});
+    desktop->activateApplication(9);
+    EXPECT_EQ(desktop->elementOwner(*desktop->keyboardFocusedWindow()), 9);
+
+    const auto capped = directory->launch("app.vorlane.fixture.capped");
+    ASSERT_TRUE(capped.started && capped.pid);
+    const auto windows =
+        desktop->attribute(desktop->applicationElement(static_cast<std::int32_t>(*capped.pid)),
+                           accessibility_names::windows);
+    ASSERT_TRUE(windows);
+    const auto window = std::get<std::vector<AccessibilityElement>>(*windows).at(0);
+    EXPECT_FALSE(desktop->setAttribute(window, accessibility_names::size,
+                                       AccessibilityValue{Size{401, 300}}));
+    EXPECT_TRUE(desktop->setAttribute(window, accessibility_names::size,
+                                      AccessibilityValue{Size{400, 300}}));
+    EXPECT_THROW(readText(R"({"installed": [{"id": "app.vorlane.a", "maximumSize": [0, 3]}]})"),
+                 DecodingError);
 }
 
 TEST_F(SimulatedDesktopStaging, InstalledApplicationsLaunchNewInstancesAfterTheirLatency) {

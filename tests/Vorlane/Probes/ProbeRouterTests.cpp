@@ -487,7 +487,7 @@ TEST_F(ProbeRouterTest, TheChainStartsTaskProbesLaterAndCallsTheOthersAtOnce) {
 
 TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
     auto hooked = router(launchOf({{"VORLANE_PROBE_HISTORY_PAGE", ""},
-                                   {"VORLANE_PROBE_FOCUS_LIVE", "1"},
+                                   {"VORLANE_PROBE_HISTORY_LIVE", "1"},
                                    {"VORLANE_PROBE_LAUNCHING_MARK", ""}}),
                          true);
     hooked->startLiveHooks(nullptr);
@@ -495,7 +495,7 @@ TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
     executor.runUntilIdle();
     // Both start, in hook order; the first to finish ends the process in the program.
     EXPECT_EQ(recorded.lines(),
-              (std::vector<std::string>{unbuiltLine("FOCUS-LIVE"), unbuiltLine("HISTORY-PAGE")}));
+              (std::vector<std::string>{unbuiltLine("HISTORY-LIVE"), unbuiltLine("HISTORY-PAGE")}));
 }
 
 TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) {

@@ -1,0 +1,82 @@
+// The live focus probes' disposable helpers.
+#include "Vorlane/Probes/Focus/FocusHelperApplications.h"
+
+#include "Hosting/World/WindowEnumeration.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Vorlane/Probes/Kit/ProbePause.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace vorlane::probes {
+
+FocusHelperServices focusHelperServices(const ProbeRun& run) {
+    LiveDesktop live{run.desktop, std::make_shared<WindowEnumeration>(run.desktop),
+                     std::make_shared<SpaceEnumeration>(run.desktop.spaces)};
+    std::shared_ptr<platform::ApplicationDirectory> applications = run.applications;
+    if (!applications) {
+        applications = platform::DesktopEntryDirectory::fromEnvironment();
+    }
+    auto steps = desktopEditorWindowSteps(live);
+    return FocusHelperServices{
+        live,
+        DisposableWindowSpawner(run.desktop.workspace, launchThroughApplications(applications),
+                                *run.executor),
+        std::move(steps), run.executor, run.output.out ? run.output.out : &std::cout};
+}
+
+platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
+spawnFocusEditorHelper(FocusHelperServices services) {
+    auto spawned = co_await spawnDisposableEditorWindow<ProbeWindowHandle>(
+        services.spawner, services.steps, EditorWindowResolver::firstWindow, *services.executor,
+        *services.progress);
+    co_return spawned;
+}
+
+platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
+spawnCappedHelper(FocusHelperServices services, HelperWindowLookups lookups) {
+    const std::string bundleID(cappedBundleID);
+    const std::optional<std::string> noDocument;
+    const auto pid =
+        co_await services.spawner.spawnDisposableAXWindow(bundleID, bundleID, noDocument);
+    if (!pid) {
+        co_return std::nullopt;
+    }
+    auto& executor = *services.executor;
+    for (int lookup = 1; lookup <= lookups.count; ++lookup) {
+        if (lookup > 1) {
+            co_await probePause(executor, lookups.pause);
+        }
+        if (auto handle = WindowControlProbeSupport::resolveWindow(services.live, *pid)) {
+            const auto number = WindowControlProbeSupport::cgWindowID(services.live, *handle);
+            if (number && *number != 0) {
+                DisposableEditorWindow<ProbeWindowHandle> resolved{*pid, std::move(*handle),
+                                                                   *number};
+                co_return resolved;
+            }
+        }
+    }
+    co_await services.spawner.terminateDisposableProcess(*pid);
+    co_return std::nullopt;
+}
+
+std::optional<bool> runningHiddenState(const platform::Workspace& workspace, std::int32_t pid) {
+    if (!workspace.runningApplication(pid)) {
+        return std::nullopt;
+    }
+    return workspace.isHidden(pid);
+}
+
+std::set<std::int32_t> hiddenApplicationPIDs(const platform::Workspace& workspace) {
+    std::set<std::int32_t> hidden;
+    for (const auto& application : workspace.runningApplications()) {
+        if (workspace.isHidden(application.pid)) {
+            hidden.insert(application.pid);
+        }
+    }
+    return hidden;
+}
+
+} // namespace vorlane::probes
