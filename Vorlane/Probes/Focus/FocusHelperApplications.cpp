@@ -1,9 +1,13 @@
 // The live focus probes' disposable helpers.
 #include "Vorlane/Probes/Focus/FocusHelperApplications.h"
 
+#include "Hosting/Services/Grants.h"
+#include "Hosting/World/SpaceEnumeration.h"
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+
+#include <unistd.h>
 
 #include <iostream>
 #include <memory>
@@ -20,11 +24,16 @@ FocusHelperServices focusHelperServices(const ProbeRun& run) {
         applications = platform::DesktopEntryDirectory::fromEnvironment();
     }
     auto steps = desktopEditorWindowSteps(live);
-    return FocusHelperServices{
+    FocusHelperServices services{
         live,
         DisposableWindowSpawner(run.desktop.workspace, launchThroughApplications(applications),
                                 *run.executor),
         std::move(steps), run.executor, run.output.out ? run.output.out : &std::cout};
+    services.grants = std::make_shared<LiveGrantReader>();
+    services.output = run.output;
+    services.selfPID = static_cast<std::int32_t>(::getpid());
+    services.screens = std::make_shared<platform::QtScreens>();
+    return services;
 }
 
 platform::Task<std::optional<DisposableEditorWindow<ProbeWindowHandle>>>
@@ -77,6 +86,35 @@ std::set<std::int32_t> hiddenApplicationPIDs(const platform::Workspace& workspac
         }
     }
     return hidden;
+}
+
+std::string hiddenText(const std::optional<bool>& hidden) {
+    if (!hidden) {
+        return "false (helper not running)";
+    }
+    return *hidden ? "true" : "false";
+}
+
+std::optional<platform::Rect> mainScreenFrameTopLeft(const platform::Screens* screens) {
+    if (!screens) {
+        return std::nullopt;
+    }
+    const auto main = screens->main();
+    const auto primary = screens->primary();
+    if (!main || !primary) {
+        return std::nullopt;
+    }
+    // The screens' y grows upward from the primary screen's bottom edge; the element tree's
+    // grows downward from its top edge.
+    platform::Rect frame = main->frame;
+    frame.origin.y = primary->frame.size.height - (main->frame.origin.y + main->frame.size.height);
+    return frame;
+}
+
+platform::Task<void> endHelpers(FocusHelperServices services, std::vector<std::int32_t> pids) {
+    for (const auto pid : pids) {
+        co_await services.spawner.terminateDisposableProcess(pid);
+    }
 }
 
 } // namespace vorlane::probes

@@ -4,22 +4,28 @@
 // application or a window with a size clamp, and the hidden states of the running applications.
 #pragma once
 
+#include "Engine/Surface/GrantGateway.h"
 #include "Hosting/Probes/WindowControlProbeSupport.h"
 #include "Hosting/Services/WindowControl.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Screens.h"
 #include "Vorlane/Probes/Kit/DisposableWindowSpawner.h"
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
+#include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::probes {
 
@@ -38,11 +44,19 @@ struct FocusHelperServices {
     DisposableWindowSpawner spawner;
     EditorWindowSteps<ProbeWindowHandle> steps;
     platform::Executor* executor = nullptr;
+    // Where the launch loop's progress lines go.
     std::ostream* progress = nullptr;
+    std::shared_ptr<const GrantPreflightReading> grants;
+    ProbeOutput output;
+    // This program's process: never hidden, never a helper.
+    std::int32_t selfPID = 0;
+    // The screens the main screen is read from; null: there is none.
+    std::shared_ptr<platform::Screens> screens;
 };
 
 // Over the run's desktop, launching through its installed applications (the desktop entries of
-// the environment when the run has none); progress lines go to the run's output.
+// the environment when the run has none), with the live grant reading, this process, the
+// screens the toolkit reports and the run's output (the launch loop's progress lines too).
 FocusHelperServices focusHelperServices(const ProbeRun& run);
 
 // A fresh editor instance with a genuine window (the shared launch loop).
@@ -60,5 +74,18 @@ spawnCappedHelper(FocusHelperServices services, HelperWindowLookups lookups = {}
 std::optional<bool> runningHiddenState(const platform::Workspace& workspace, std::int32_t pid);
 // The running applications that are hidden.
 std::set<std::int32_t> hiddenApplicationPIDs(const platform::Workspace& workspace);
+
+// The detail of one hidden-state reading: "true" or "false", and for a helper that no longer
+// runs "false (helper not running)", which never passes as shown.
+std::string hiddenText(const std::optional<bool>& hidden);
+
+// The main screen's frame in the element tree's coordinates (origin at the top left of the
+// primary screen, y down), which window positions and sizes are read and written in; none
+// without a screen.
+std::optional<platform::Rect> mainScreenFrameTopLeft(const platform::Screens* screens);
+
+// Ends every helper of the list, in its order, through the spawner (asked to quit, forced when it
+// has not ended 2 s later); helpers already gone are skipped.
+platform::Task<void> endHelpers(FocusHelperServices services, std::vector<std::int32_t> pids);
 
 } // namespace vorlane::probes

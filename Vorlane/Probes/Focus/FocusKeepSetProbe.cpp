@@ -28,9 +28,7 @@ constexpr std::string_view wideningSentence =
     ". Without reveal-before-hide this stays true forever";
 
 platform::Task<std::optional<std::int32_t>> spawnHelper(FocusHelperServices services) {
-    const auto spawned = co_await spawnDisposableEditorWindow<ProbeWindowHandle>(
-        services.spawner, services.steps, EditorWindowResolver::firstWindow, *services.executor,
-        *services.output.out);
+    const auto spawned = co_await spawnFocusEditorHelper(std::move(services));
     if (!spawned) {
         co_return std::nullopt;
     }
@@ -79,7 +77,7 @@ platform::Task<void> finish(FocusHelperServices services, ProbeReport* report,
         report->endWith("FOCUS KEEP-SET PROBE: OK", 0);
         co_return;
     }
-    report->endWith("FOCUS KEEP-SET PROBE: FAIL " + joinedFailures(report->failures()), 1);
+    report->endWith("FOCUS KEEP-SET PROBE: FAIL " + joinedTexts(report->failures(), ","), 1);
 }
 
 platform::Task<void> run(FocusHelperServices services) {
@@ -108,8 +106,8 @@ platform::Task<void> run(FocusHelperServices services) {
     report.criterion(spawnCriterion, true,
                      "pids " + std::to_string(pidA) + ", " + std::to_string(pidB));
 
-    const HiddenReading readA = [workspace, pidA] { return helperHidden(*workspace, pidA); };
-    const HiddenReading readB = [workspace, pidB] { return helperHidden(*workspace, pidB); };
+    const HiddenReading readA = [workspace, pidA] { return runningHiddenState(*workspace, pidA); };
+    const HiddenReading readB = [workspace, pidB] { return runningHiddenState(*workspace, pidB); };
     const std::function<bool(const std::optional<bool>&)> hidden = &holdsHidden;
     const std::function<bool(const std::optional<bool>&)> shown = &holdsShown;
 

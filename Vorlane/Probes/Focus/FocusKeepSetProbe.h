@@ -9,7 +9,8 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
-#include "Vorlane/Probes/Focus/FocusHelperServices.h"
+#include "Vorlane/Probes/Focus/FocusHelperApplications.h"
+#include "Vorlane/Probes/Focus/FocusProbeLines.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <chrono>

@@ -49,14 +49,8 @@ struct Helper {
     std::uint32_t windowNumber = 0;
 };
 
-std::string boolText(bool value) {
-    return value ? "true" : "false";
-}
-
 platform::Task<std::optional<Helper>> spawnHelper(FocusHelperServices services) {
-    auto spawned = co_await spawnDisposableEditorWindow<ProbeWindowHandle>(
-        services.spawner, services.steps, EditorWindowResolver::firstWindow, *services.executor,
-        *services.output.out);
+    auto spawned = co_await spawnFocusEditorHelper(std::move(services));
     if (!spawned) {
         co_return std::nullopt;
     }
@@ -84,7 +78,7 @@ void finish(ProbeReport& report) {
         report.endWith("FOCUS PROBE: OK", 0);
         return;
     }
-    report.endWith("FOCUS PROBE: FAIL " + joinedFailures(report.failures()), 1);
+    report.endWith("FOCUS PROBE: FAIL " + joinedTexts(report.failures(), ","), 1);
 }
 
 platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report, std::int32_t a,
@@ -99,8 +93,8 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
         co_return;
     }
     report->criterion(resolveCriterion, true,
-                      "A hidden=" + boolText(workspace->isHidden(a)) +
-                          " B hidden=" + boolText(workspace->isHidden(b)));
+                      "A hidden=" + focusBoolText(workspace->isHidden(a)) +
+                          " B hidden=" + focusBoolText(workspace->isHidden(b)));
 
     const bool baselineBefore = onScreenHolds(live, bWindow);
 
@@ -154,8 +148,8 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
     co_await probePause(executor, std::chrono::milliseconds(100));
     const bool at150 = workspace->isHidden(a);
     co_await probePause(executor, std::chrono::milliseconds(350));
-    report->fact("PROBE focus-hide-sync-timing: +50ms=" + boolText(at50) +
-                 " +150ms=" + boolText(at150) + " +500ms=" + boolText(workspace->isHidden(a)));
+    report->fact("PROBE focus-hide-sync-timing: +50ms=" + focusBoolText(at50) + " +150ms=" +
+                 focusBoolText(at150) + " +500ms=" + focusBoolText(workspace->isHidden(a)));
 
     const auto syncDetail = syncHideDetail(*box, at50);
     switch (readSyncHide(*box, at50)) {
@@ -176,20 +170,21 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
 
     const auto deferredTrigger = WindowControlProbeSupport::makeAppFrontmost(live, a);
     report->fact("PROBE focus-hide-deferred-trigger-error: " + std::to_string(deferredTrigger) +
-                 " A.isHidden-before-trigger-check=" + boolText(workspace->isHidden(a)));
+                 " A.isHidden-before-trigger-check=" + focusBoolText(workspace->isHidden(a)));
     const auto deferredDeadline = executor.now() + focusHideDeadline;
     while (!workspace->isHidden(b) && executor.now() < deferredDeadline) {
         co_await probePause(executor, focusPoll);
     }
     const bool deferredSeen = workspace->isHidden(b);
     report->criterion(deferredCriterion, deferredSeen,
-                      "B.isHidden=" + boolText(workspace->isHidden(b)));
+                      "B.isHidden=" + focusBoolText(workspace->isHidden(b)));
     co_await probePause(executor, focusSettlePause);
 
     const bool baselineAfter = onScreenHolds(live, bWindow);
-    report->fact("PROBE focus-hide-roster-survival: before-hide-present=" +
-                 boolText(baselineBefore) + " after-hide-present=" + boolText(baselineAfter) +
-                 " (informational, ground truth for #181/#499)");
+    report->fact(
+        "PROBE focus-hide-roster-survival: before-hide-present=" + focusBoolText(baselineBefore) +
+        " after-hide-present=" + focusBoolText(baselineAfter) +
+        " (informational, ground truth for #181/#499)");
 
     for (int tick = 0; tick < 5; ++tick) {
         refresher->refreshTick(executor.wallNow());
@@ -198,7 +193,8 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
     refresher->noteEdge(executor.wallNow());
     const bool rosterAfter = rosterHolds(*windows, bWindow);
     report->criterion(rosterCriterion, rosterBefore && rosterAfter,
-                      "before=" + boolText(rosterBefore) + " after=" + boolText(rosterAfter) +
+                      "before=" + focusBoolText(rosterBefore) +
+                          " after=" + focusBoolText(rosterAfter) +
                           " (the real BarController wiring, not the optionOnScreenOnly baseline)");
 
     std::vector<HideOthersCandidate> candidates;
@@ -221,8 +217,8 @@ platform::Task<void> hideLegs(FocusHelperServices services, ProbeReport* report,
     (void)workspace->unhide(b);
     co_await probePause(executor, focusSettlePause);
     // A helper that quit is no helper shown again.
-    const auto hiddenA = helperHidden(*workspace, a);
-    const auto hiddenB = helperHidden(*workspace, b);
+    const auto hiddenA = runningHiddenState(*workspace, a);
+    const auto hiddenB = runningHiddenState(*workspace, b);
     report->criterion(restoredCriterion, hiddenA == false && hiddenB == false,
                       "A.isHidden=" + hiddenText(hiddenA) + " B.isHidden=" + hiddenText(hiddenB));
     observation->dispose();
@@ -259,7 +255,7 @@ platform::Task<void> maximizeLeg(FocusHelperServices services, ProbeReport* repo
     }
     report->fact("PROBE focus-maximize-size-write: error=" + std::to_string(sizeError) +
                  " requested=" + focusSizeText(requested) + " actual=" + focusSizeText(*actual) +
-                 " clamped=" + boolText(sizeWasClamped(requested, *actual)));
+                 " clamped=" + focusBoolText(sizeWasClamped(requested, *actual)));
     report->criterion(readActualCriterion, true, "actual=" + focusSizeText(*actual));
 
     const auto computed = flushTrailingPosition(*screen, *actual);
@@ -342,7 +338,7 @@ SyncHideReading readSyncHide(const SyncHideResultBox& box, bool hiddenAt50ms) {
 std::string syncHideDetail(const SyncHideResultBox& box, bool hiddenAt50ms) {
     return "hide() returned " + optionalBoolText(box.result) +
            ", immediate A.isHidden=" + optionalBoolText(box.immediateIsHidden) +
-           " (same handler turn), +50ms A.isHidden=" + boolText(hiddenAt50ms);
+           " (same handler turn), +50ms A.isHidden=" + focusBoolText(hiddenAt50ms);
 }
 
 platform::Point flushTrailingPosition(const platform::Rect& screen, const platform::Size& actual) {

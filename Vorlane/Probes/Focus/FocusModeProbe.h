@@ -11,7 +11,8 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Task.h"
-#include "Vorlane/Probes/Focus/FocusHelperServices.h"
+#include "Vorlane/Probes/Focus/FocusHelperApplications.h"
+#include "Vorlane/Probes/Focus/FocusProbeLines.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <chrono>

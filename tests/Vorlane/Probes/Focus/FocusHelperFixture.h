@@ -7,7 +7,8 @@
 #include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/UI/Screens.h"
-#include "Vorlane/Probes/Focus/FocusHelperServices.h"
+#include "Vorlane/Probes/Focus/FocusHelperApplications.h"
+#include "Vorlane/Probes/Focus/FocusProbeLines.h"
 #include "tests/Hosting/Services/LiveServicesFixture.h"
 #include "tests/Support/ExecutorFixture.h"
 
@@ -81,18 +82,18 @@ protected:
         ProbeOutput output;
         output.out = &out;
         output.endProcess = [this](int code) { status = code; };
-        return FocusHelperServices{
+        FocusHelperServices services{
             live,
-            std::make_shared<vorlane::test_support::FixedGrants>(),
             DisposableWindowSpawner(
                 simulated,
                 [this](const std::string&, const std::optional<std::string>&) { return launch(); },
                 executor),
-            desktopEditorWindowSteps(live),
-            &executor,
-            output,
-            selfPID,
-            screens};
+            desktopEditorWindowSteps(live), &executor, &out};
+        services.grants = std::make_shared<vorlane::test_support::FixedGrants>();
+        services.output = output;
+        services.selfPID = selfPID;
+        services.screens = screens;
+        return services;
     }
 
     void settle(platform::Task<void> task) {
