@@ -5,6 +5,7 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Hosting/Interaction/BarItemRefPayload.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -134,7 +135,7 @@ void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity
     if (frame && frame->contains(screenEndPoint)) {
         return;
     }
-    if (operation != platform::dragop::none) {
+    if (operation != platform::dragop::none && !platform::plantedFault(takenDropUnpinsFault)) {
         return;
     }
     const auto host = dragHost();

@@ -5,6 +5,7 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Drags.h"
@@ -31,6 +32,9 @@ platform::Rect dragExtent(const platform::View& cell) {
 std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& identity) const {
     if (auto owner = services_.resolution->sourceID(identity)) {
         return owner;
+    }
+    if (platform::plantedFault(towerChildSourceResolverOnlyFault)) {
+        return std::nullopt;
     }
     if (DocumentSource::path(identity)) {
         return builtin::documentSource;
