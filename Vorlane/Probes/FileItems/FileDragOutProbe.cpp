@@ -239,7 +239,10 @@ std::optional<std::filesystem::file_time_type> writeTimeOf(const std::filesystem
     return error ? std::nullopt : std::optional(time);
 }
 
-platform::Task<void> run(ProbeRun probe) {
+} // namespace
+
+platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
+    using namespace FileDragOutChecks;
     platform::assertMainThread("FileDragOutProbe.run");
     ProbeReport report(probe.output);
     auto* executor = probe.executor;
@@ -261,7 +264,7 @@ platform::Task<void> run(ProbeRun probe) {
     }
 
     const auto windows = fileItemFixtureWindows(fixtureNumber, 1);
-    const auto bar = co_await makeFileItemFixtureBar(windows);
+    const auto bar = co_await makeFileItemFixtureBar(windows, stage);
     if (!bar) {
         report.criterion("setup", false, "the fixture bar could not be built");
         report.failEarly(tag, fileItemVerdictSummary(report, false));
@@ -387,10 +390,10 @@ platform::Task<void> run(ProbeRun probe) {
                                     stopper);
 }
 
-} // namespace
-
 void runFileDragOutProbe(const ProbeRun& probe) {
-    platform::spawn(*probe.executor, &run, probe).detach();
+    platform::spawn(*probe.executor, [probe] {
+        return runFileDragOut(probe, ProbeBarStage::program());
+    }).detach();
 }
 
 } // namespace vorlane::probes

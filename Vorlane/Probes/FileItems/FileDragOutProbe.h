@@ -9,6 +9,8 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/MembershipOverride.h"
 #include "Platform/UI/Drags.h"
+#include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <cstddef>
@@ -81,7 +83,11 @@ std::string verdictDetail(const std::vector<std::string>& failed);
 
 } // namespace FileDragOutChecks
 
-// The probe's entry: starts the run on the launch's executor; the run ends the process.
+// The run with its fixture bar on the given stage; it ends through the run's output.
+platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage);
+
+// The probe's entry: starts the run on the launch's executor and the program's stage; the run
+// ends the process.
 void runFileDragOutProbe(const ProbeRun& run);
 
 } // namespace vorlane::probes

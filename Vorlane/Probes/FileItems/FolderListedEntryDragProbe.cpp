@@ -145,7 +145,10 @@ bool folderSourceRegistered(const BarController& bar) {
     return false;
 }
 
-platform::Task<void> run(ProbeRun probe) {
+} // namespace
+
+platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stage) {
+    using namespace FolderListedDragChecks;
     platform::assertMainThread("FolderListedEntryDragProbe.run");
     ProbeReport report(probe.output);
     auto* executor = probe.executor;
@@ -169,7 +172,7 @@ platform::Task<void> run(ProbeRun probe) {
 
     // Set-up: the fixture bar of one application, the tower's grace long enough to hold it.
     const auto windows = fileItemFixtureWindows(fixtureNumber, 1);
-    const auto bar = co_await makeFileItemFixtureBar(windows);
+    const auto bar = co_await makeFileItemFixtureBar(windows, stage);
     if (!bar) {
         report.criterion("setup", false, "the fixture bar could not be built");
         report.failEarly(tag, fileItemVerdictSummary(report, false));
@@ -250,10 +253,10 @@ platform::Task<void> run(ProbeRun probe) {
                                     stopper);
 }
 
-} // namespace
-
 void runFolderListedEntryDragProbe(const ProbeRun& probe) {
-    platform::spawn(*probe.executor, &run, probe).detach();
+    platform::spawn(*probe.executor, [probe] {
+        return runFolderListedEntryDrag(probe, ProbeBarStage::program());
+    }).detach();
 }
 
 } // namespace vorlane::probes

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "Engine/Model/ItemIdentity.h"
+#include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <filesystem>
@@ -63,7 +65,11 @@ std::string verdictDetail(const std::vector<std::string>& failed);
 
 } // namespace FolderListedDragChecks
 
-// The probe's entry: starts the run on the launch's executor; the run ends the process.
+// The run with its fixture bar on the given stage; it ends through the run's output.
+platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stage);
+
+// The probe's entry: starts the run on the launch's executor and the program's stage; the run
+// ends the process.
 void runFolderListedEntryDragProbe(const ProbeRun& run);
 
 } // namespace vorlane::probes

@@ -3,9 +3,13 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FolderSource.h"
+#include "tests/Vorlane/Probes/FileItems/FileItemProbeRunSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +83,74 @@ TEST(FolderListedDragVerdict, JoinsTheFailuresWithoutSpacesAndAlwaysEndsWithTheB
     EXPECT_TRUE(blind.starts_with("blind-spot=[fixture population is 2 entries"));
     EXPECT_TRUE(blind.ends_with("config.vorlanepreset)]"));
     EXPECT_EQ(blind.find("  "), std::string::npos);
+}
+
+} // namespace
+} // namespace vorlane::probes
+
+namespace vorlane::probes {
+namespace {
+
+class FolderListedDragRun : public test_support::FileItemProbeRunSuite {
+protected:
+    void runProbe(ProbeBarStage staged) {
+        settle(runFolderListedEntryDrag(
+            probeRun({{std::string(folderListedDragVariable), ""},
+                      {std::string(folderListedDragDirVariable), fixtureFolder().string()}}),
+            std::move(staged)));
+    }
+};
+
+TEST_F(FolderListedDragRun, AHeldFolderListsItsEntriesWhoseDragsBeginUnderTheFileSources) {
+    std::filesystem::create_directories(fixtureFolder());
+    std::ofstream(fixtureFolder() / "already-there.txt") << "the user's own\n";
+    runProbe(fileStage());
+    const auto lines = recorded.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("OK FOLDER-LISTED-DRAG-1 failed=[] blind-spot=["))
+        << recorded.out.str();
+    const std::string folder = fixtureFolder().string();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "PROBE drag-begins-for-file: OK (resolved=Optional(\"" +
+                            builtin::documentSource + "\"), want=" + builtin::documentSource + ")"),
+              lines.end())
+        << recorded.out.str();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "PROBE listing-holds-both: OK (listed=[\"document:" + folder +
+                            "/already-there.txt\", \"document:" + folder +
+                            "/dragged-file.txt\", \"folder:" + folder + "/Nested\"])"),
+              lines.end())
+        << recorded.out.str();
+    EXPECT_EQ(recorded.events, (std::vector<std::string>{"restore", "exit 0"}));
+    EXPECT_TRUE(std::filesystem::exists(fixtureFolder() / "already-there.txt"));
+}
+
+TEST_F(FolderListedDragRun, AFolderThatListsNothingFailsBothListingCriteriaOnAnEmptyListing) {
+    runProbe(fileStage(true));
+    const auto lines = recorded.lines();
+    ASSERT_FALSE(lines.empty());
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    const bool listedNothing = has("PROBE listing-holds-both: FAIL (listed=[])");
+    const bool noView = has("PROBE setup: FAIL (no box view for the fixture folder)");
+    EXPECT_TRUE(listedNothing || noView) << recorded.out.str();
+    EXPECT_TRUE(lines.back().starts_with("FAIL FOLDER-LISTED-DRAG-1 failed=[")) << lines.back();
+    EXPECT_EQ(recorded.events, (std::vector<std::string>{"restore", "exit 1"}));
+}
+
+TEST_F(FolderListedDragRun, ARelativeFixtureFolderIsRefusedBeforeAnythingIsBuilt) {
+    settle(runFolderListedEntryDrag(
+        probeRun({{std::string(folderListedDragVariable), ""},
+                  {std::string(folderListedDragDirVariable), "relative/folder"}}),
+        fileStage()));
+    EXPECT_EQ(recorded.lines(),
+              (std::vector<std::string>{
+                  "UNMEASURED FOLDER-LISTED-DRAG-1 unmeasured=every-leg "
+                  "reason=VORLANE_PROBE_FOLDER_LISTED_DRAG_DIR is \"relative/folder\", which is "
+                  "not an absolute folder"}));
+    EXPECT_EQ(recorded.events, (std::vector<std::string>{"exit 2"}));
+    EXPECT_FALSE(std::filesystem::exists("relative/folder"));
 }
 
 } // namespace
