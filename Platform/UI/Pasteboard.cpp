@@ -13,8 +13,8 @@ std::shared_ptr<Pasteboard> Pasteboard::withUniqueName() {
     assertMainThread("Pasteboard.withUniqueName");
     static std::uint64_t made = 0;
     ++made;
-    const std::string name = "app.vorlane.pasteboard." + std::to_string(::getpid()) + "." +
-                             std::to_string(made);
+    const std::string name =
+        "app.vorlane.pasteboard." + std::to_string(::getpid()) + "." + std::to_string(made);
     return std::shared_ptr<Pasteboard>(new Pasteboard(name));
 }
 

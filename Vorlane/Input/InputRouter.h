@@ -275,9 +275,6 @@ public:
     // off the bar that nobody took.
     void finishItemDrag(const std::string& sourceID, const ItemIdentity& identity,
                         unsigned operation, platform::Point screenEndPoint);
-    // The planted fault of that end: an item released off the bar is unpinned even when the
-    // destination took it.
-    static constexpr std::string_view takenDropUnpinsFault = "item-drag-end-unpins-taken-drop";
     // Starts the drag of the item the view shows (a member under its container's source when no
     // source owns it); `pressOrigin` in window coordinates.
     void beginReorderDrag(const std::shared_ptr<platform::View>& view, platform::Point pressOrigin);
@@ -301,10 +298,6 @@ public:
     // The source a tower cell's item is dragged under: the one that owns it, else the document
     // or the folder source for a document or folder path; none otherwise.
     std::optional<std::string> towerChildSourceID(const ItemIdentity& identity) const;
-    // The planted fault of that answer: only the owning source counts, so a listed document or
-    // folder that no source owns starts no drag.
-    static constexpr std::string_view towerChildSourceResolverOnlyFault =
-        "tower-child-drag-source-resolver-only";
     // The drag of a tower cell ended at a point of the screen: the bar side of the drag ends and
     // the tower learns whether the drop landed inside it.
     void finishTowerChildDrag(platform::Point screenPoint);

@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::string_view documentsOwner = "app.vorlane.documents";
 constexpr std::string_view foldersOwner = "app.vorlane.folders";
+// The planted fault of a drag's end: an item released off the bar is unpinned even when the
+// destination took it.
+constexpr std::string_view takenDropUnpinsFault = "item-drag-end-unpins-taken-drop";
 
 } // namespace
 

@@ -18,6 +18,11 @@ namespace vorlane::input {
 
 namespace {
 
+// The planted fault of a tower cell's drag source: only the owning source counts, so a listed
+// document or folder that no source owns starts no drag.
+constexpr std::string_view towerChildSourceResolverOnlyFault =
+    "tower-child-drag-source-resolver-only";
+
 // The rectangle the cell's item is drawn in (lifted by its hover), in the cell's bounds; the
 // whole cell for a view that draws no item.
 platform::Rect dragExtent(const platform::View& cell) {

@@ -167,8 +167,12 @@ const ContextKey defaultContext{};
 class MaskReading final {
 public:
     MaskReading() : source_([](unsigned, platform::Point) {}) {}
-    unsigned outside() { return source_.sourceOperationMask(platform::DraggingContext::outsideApplication); }
-    unsigned within() { return source_.sourceOperationMask(platform::DraggingContext::withinApplication); }
+    unsigned outside() {
+        return source_.sourceOperationMask(platform::DraggingContext::outsideApplication);
+    }
+    unsigned within() {
+        return source_.sourceOperationMask(platform::DraggingContext::withinApplication);
+    }
 
 private:
     input::BarItemDragSource source_;
@@ -205,7 +209,8 @@ DragEnd driveItemDragEnd(input::InputRouter& router, const std::shared_ptr<BoxIt
     drags.setScripted(true);
     const auto endedBefore = input::BarItemDragSource::endedCount();
     const platform::Rect bounds = view->bounds();
-    router.beginReorderDrag(view, view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
+    router.beginReorderDrag(view,
+                            view->convertToWindow(platform::Point{bounds.midX(), bounds.midY()}));
     outcome.began = drags.isDragging();
     if (outcome.began) {
         drags.endSession(endPoint, operation);
@@ -276,7 +281,8 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         BarControllerProbeAccess::settingsCoordinator(*bar));
     const auto settings = programSettings ? programSettings->coordinator() : nullptr;
     if (!router || !settings) {
-        report.criterion("setup", false, "the fixture bar has no input router or settings coordinator");
+        report.criterion("setup", false,
+                         "the fixture bar has no input router or settings coordinator");
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
         co_return;
     }
@@ -306,8 +312,8 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     const unsigned within = masks.within();
     report.criterion("c2-outside-the-app-offers-copy-only", outside == platform::dragop::copy,
                      "mask=" + std::to_string(outside));
-    report.criterion("c2-outside-the-app-never-offers-move", (outside & platform::dragop::move) == 0,
-                     "mask=" + std::to_string(outside));
+    report.criterion("c2-outside-the-app-never-offers-move",
+                     (outside & platform::dragop::move) == 0, "mask=" + std::to_string(outside));
     report.criterion("c2-within-the-app-is-unchanged-copy-and-move",
                      within == (platform::dragop::copy | platform::dragop::move),
                      "mask=" + std::to_string(within));
@@ -326,8 +332,8 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         report.unmeasured("c3-a-refused-or-nowhere-drop-unpins-as-today", reason);
     } else {
         const auto taken = driveItemDragEnd(*router, documentView, offBar, platform::dragop::copy);
-        const bool documentKept = keepsPinned(
-            membership.current(documentSourceID, defaultContext), fixture.documentIdentity);
+        const bool documentKept = keepsPinned(membership.current(documentSourceID, defaultContext),
+                                              fixture.documentIdentity);
         report.criterion("c3-a-taken-drop-leaves-the-item",
                          taken.began && taken.ended && documentKept,
                          dragEndDetail(taken, documentKept));
@@ -344,9 +350,9 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
                      keepsPinned(membership.current(documentSourceID, defaultContext),
                                  fixture.documentIdentity));
     membership.unpin(fixture.folderIdentity, folderSourceID, defaultContext);
-    report.criterion("c3-composed-untaken-drop-unpins-the-folder",
-                     leftUnpinned(membership.current(folderSourceID, defaultContext),
-                                  fixture.folderIdentity));
+    report.criterion(
+        "c3-composed-untaken-drop-unpins-the-folder",
+        leftUnpinned(membership.current(folderSourceID, defaultContext), fixture.folderIdentity));
     membership.pin(fixture.folderIdentity, folderSourceID, defaultContext);
     co_await refreshProbeBarUnlessDragging(bar);
 

@@ -8,8 +8,8 @@
 
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/MembershipOverride.h"
-#include "Platform/UI/Drags.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/UI/Drags.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 

@@ -154,8 +154,8 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
     auto* executor = probe.executor;
     const std::string tag(folderListedDragTag);
 
-    const auto evidence = probeEvidenceFolder(probe.launch, folderListedDragDirVariable,
-                                              folderPrefix);
+    const auto evidence =
+        probeEvidenceFolder(probe.launch, folderListedDragDirVariable, folderPrefix);
     if (!evidence.folder) {
         report.finishUnmeasured(tag, evidence.refusal);
         co_return;
@@ -185,7 +185,8 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
 
     // Hold the folder.
     if (!folderSourceRegistered(*bar)) {
-        report.criterion("wired", false, "no folder source registered under BarController.folderSourceID");
+        report.criterion("wired", false,
+                         "no folder source registered under BarController.folderSourceID");
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
         co_return;
     }

@@ -77,10 +77,10 @@ TEST(FileDragOutConfiguration, LooksForTheFixturesOwnPathsAndIdentitiesOnlyInARe
          false, false},
         // The user's own held files are not the fixture's.
         {"user's pins",
-         bytesOf(R"({"state":["document:/home/ada/notes.txt","folder:/home/ada/Projects"]})"),
-         true, false, false},
-        {"identity deep down",
-         bytesOf(R"({"a":[{"b":["folder:/tmp/out/Held Folder"]}]})"), true, true, true},
+         bytesOf(R"({"state":["document:/home/ada/notes.txt","folder:/home/ada/Projects"]})"), true,
+         false, false},
+        {"identity deep down", bytesOf(R"({"a":[{"b":["folder:/tmp/out/Held Folder"]}]})"), true,
+         true, true},
         {"path as a key", bytesOf(R"({"/tmp/out/held-document.txt":true})"), true, true, false},
     };
     for (const auto& c : cases) {
@@ -101,7 +101,8 @@ TEST(FileDragOutConfiguration, CountsCharactersNotBytesAndSaysWhetherTheSaveWasS
 }
 
 TEST(FileDragOutVerdict, JoinsTheFailuresWithoutSpacesAndAlwaysEndsWithTheBlindSpot) {
-    const auto failing = verdictDetail({"c3-a-taken-drop-leaves-the-item", "c5-config-carries-no-path"});
+    const auto failing =
+        verdictDetail({"c3-a-taken-drop-leaves-the-item", "c5-config-carries-no-path"});
     EXPECT_TRUE(failing.starts_with(
         "failed=[c3-a-taken-drop-leaves-the-item,c5-config-carries-no-path] blind-spot=["));
     EXPECT_TRUE(verdictDetail({}).starts_with("failed=[] blind-spot=[fixture pins one document"));
@@ -152,23 +153,18 @@ TEST_F(FileDragOutRun, AHealthyBarPassesEveryLegInOrderAndMeasuresTheDragEndsItD
     EXPECT_TRUE(lines.back().starts_with(
         "OK FILE-DRAG-OUT-1 failed=[] blind-spot=[fixture pins one document and one folder"))
         << recorded.out.str();
-    EXPECT_EQ(criteria(),
-              (std::vector<std::string>{"c1-document-resolves-its-own-real-path",
-                                        "c1-folder-resolves-its-own-real-path",
-                                        "c1-pasteboard-round-trips-as-a-real-file-url",
-                                        "c2-outside-the-app-offers-copy-only",
-                                        "c2-outside-the-app-never-offers-move",
-                                        "c2-within-the-app-is-unchanged-copy-and-move",
-                                        "c3-a-taken-drop-leaves-the-item",
-                                        "c3-a-refused-or-nowhere-drop-unpins-as-today",
-                                        "c3-composed-taken-drop-keeps-the-document-pinned",
-                                        "c3-composed-untaken-drop-unpins-the-folder",
-                                        "c4-document-carries-out-by-default",
-                                        "c4-folder-carries-out-by-default",
-                                        "c4-off-restores-todays-drag-for-the-document",
-                                        "c4-off-restores-todays-drag-for-the-folder",
-                                        "c5-config-carries-no-path",
-                                        "c5-config-carries-no-identity-token"}));
+    EXPECT_EQ(
+        criteria(),
+        (std::vector<std::string>{
+            "c1-document-resolves-its-own-real-path", "c1-folder-resolves-its-own-real-path",
+            "c1-pasteboard-round-trips-as-a-real-file-url", "c2-outside-the-app-offers-copy-only",
+            "c2-outside-the-app-never-offers-move", "c2-within-the-app-is-unchanged-copy-and-move",
+            "c3-a-taken-drop-leaves-the-item", "c3-a-refused-or-nowhere-drop-unpins-as-today",
+            "c3-composed-taken-drop-keeps-the-document-pinned",
+            "c3-composed-untaken-drop-unpins-the-folder", "c4-document-carries-out-by-default",
+            "c4-folder-carries-out-by-default", "c4-off-restores-todays-drag-for-the-document",
+            "c4-off-restores-todays-drag-for-the-folder", "c5-config-carries-no-path",
+            "c5-config-carries-no-identity-token"}));
     EXPECT_TRUE(printed("PROBE c3-a-taken-drop-leaves-the-item: OK (began=true ended=true "
                         "pinned=true)"))
         << recorded.out.str();

@@ -71,8 +71,8 @@ TEST(FolderListedDragWire, YieldsTheFileOnlyForADragBegunUnderTheDocumentSource)
 
 TEST(FolderListedDragVerdict, JoinsTheFailuresWithoutSpacesAndAlwaysEndsWithTheBlindSpot) {
     for (const auto& failed :
-         {std::vector<std::string>{}, std::vector<std::string>{"drag-begins-for-file",
-                                                               "carries-the-file"}}) {
+         {std::vector<std::string>{},
+          std::vector<std::string>{"drag-begins-for-file", "carries-the-file"}}) {
         const auto detail = verdictDetail(failed);
         const std::string head =
             failed.empty() ? "failed=[] " : "failed=[drag-begins-for-file,carries-the-file] ";
