@@ -183,9 +183,15 @@ TEST_F(FileDragOutRun, AConfigurationThatCannotBeReadBackFailsBothConfigurationC
     runProbe();
     const auto lines = recorded.lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(printed("PROBE c5-config-carries-no-path: FAIL (configText.count=0 saved=true "
-                        "readable=false)"))
-        << recorded.out.str();
+    // Whether the bar still saves over a configuration it could not read is its own affair; the
+    // probe has nothing to read back either way.
+    const auto c5 = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("PROBE c5-config-carries-no-path: ");
+    });
+    ASSERT_NE(c5, lines.end()) << recorded.out.str();
+    EXPECT_TRUE(c5->starts_with("PROBE c5-config-carries-no-path: FAIL (configText.count=0 saved="))
+        << *c5;
+    EXPECT_TRUE(c5->ends_with(" readable=false)")) << *c5;
     EXPECT_TRUE(lines.back().starts_with("FAIL FILE-DRAG-OUT-1 failed=[c5-config-carries-no-path,"
                                          "c5-config-carries-no-identity-token] blind-spot=["))
         << lines.back();

@@ -5,7 +5,7 @@
 
 #include "Sources/Files/DocumentService.h"
 #include "Sources/Files/FolderService.h"
-#include "Vorlane/Probes/ProbeStoreIsolation.h"
+#include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Vorlane/Probes/ProbeTestSupport.h"
 
