@@ -132,10 +132,12 @@ TEST_F(FolderListedDragRun, AFolderThatListsNothingFailsBothListingCriteriaOnAnE
     const auto has = [&lines](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    const bool listedNothing = has("PROBE listing-holds-both: FAIL (listed=[])");
-    const bool noView = has("PROBE setup: FAIL (no box view for the fixture folder)");
-    EXPECT_TRUE(listedNothing || noView) << recorded.out.str();
-    EXPECT_TRUE(lines.back().starts_with("FAIL FOLDER-LISTED-DRAG-1 failed=[")) << lines.back();
+    EXPECT_TRUE(has("PROBE listing-holds-both: FAIL (listed=[])")) << recorded.out.str();
+    EXPECT_TRUE(has("PROBE listing-keeps-entry: FAIL (listed after=[], closed between=true)"))
+        << recorded.out.str();
+    EXPECT_TRUE(lines.back().starts_with(
+        "FAIL FOLDER-LISTED-DRAG-1 failed=[listing-holds-both,listing-keeps-entry] blind-spot=["))
+        << lines.back();
     EXPECT_EQ(recorded.events, (std::vector<std::string>{"restore", "exit 1"}));
 }
 
