@@ -5,6 +5,7 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Hosting/Interaction/BarItemRefPayload.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr std::string_view documentsOwner = "app.vorlane.documents";
 constexpr std::string_view foldersOwner = "app.vorlane.folders";
+// The planted fault of a drag's end: an item released off the bar is unpinned even when the
+// destination took it.
+constexpr std::string_view takenDropUnpinsFault = "item-drag-end-unpins-taken-drop";
 
 } // namespace
 
@@ -134,7 +138,7 @@ void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity
     if (frame && frame->contains(screenEndPoint)) {
         return;
     }
-    if (operation != platform::dragop::none) {
+    if (operation != platform::dragop::none && !platform::plantedFault(takenDropUnpinsFault)) {
         return;
     }
     const auto host = dragHost();

@@ -5,6 +5,7 @@
 #include "Vorlane/Input/InputRouter.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Drags.h"
@@ -16,6 +17,11 @@
 namespace vorlane::input {
 
 namespace {
+
+// The planted fault of a tower cell's drag source: only the owning source counts, so a listed
+// document or folder that no source owns starts no drag.
+constexpr std::string_view towerChildSourceResolverOnlyFault =
+    "tower-child-drag-source-resolver-only";
 
 // The rectangle the cell's item is drawn in (lifted by its hover), in the cell's bounds; the
 // whole cell for a view that draws no item.
@@ -31,6 +37,9 @@ platform::Rect dragExtent(const platform::View& cell) {
 std::optional<std::string> InputRouter::towerChildSourceID(const ItemIdentity& identity) const {
     if (auto owner = services_.resolution->sourceID(identity)) {
         return owner;
+    }
+    if (platform::plantedFault(towerChildSourceResolverOnlyFault)) {
+        return std::nullopt;
     }
     if (DocumentSource::path(identity)) {
         return builtin::documentSource;

@@ -58,8 +58,10 @@
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
 #include "Vorlane/Probes/FileItems/DocumentHoldProbe.h"
+#include "Vorlane/Probes/FileItems/FileDragOutProbe.h"
 #include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
 #include "Vorlane/Probes/FileItems/FolderHoldProbe.h"
+#include "Vorlane/Probes/FileItems/FolderListedEntryDragProbe.h"
 #include "Vorlane/Probes/Focus/FocusDimProbe.h"
 #include "Vorlane/Probes/Focus/FocusKeepSetProbe.h"
 #include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
@@ -794,8 +796,12 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_NESTED_OPEN", LaunchChainMode::task, {"NESTED-OPEN"}},
         {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
         {"VORLANE_PROBE_FOLDER_EXPANSION", LaunchChainMode::task, {"FOLDER-EXPANSION"}},
-        {"VORLANE_PROBE_FOLDER_LISTED_DRAG", LaunchChainMode::task, {"FOLDER-LISTED-DRAG"}},
-        {"VORLANE_PROBE_FILE_DRAG_OUT", LaunchChainMode::task, {"FILE-DRAG-OUT"}},
+        {"VORLANE_PROBE_FOLDER_LISTED_DRAG",
+         LaunchChainMode::task,
+         {"FOLDER-LISTED-DRAG", &runFolderListedEntryDragProbe}},
+        {"VORLANE_PROBE_FILE_DRAG_OUT",
+         LaunchChainMode::task,
+         {"FILE-DRAG-OUT", &runFileDragOutProbe}},
         {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
         {"VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds, {"METER-PLATE"}},
         {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
