@@ -136,7 +136,7 @@ platform::Task<void> run(ProbeRun probe) {
     }
     const fs::path folder = *evidence.folder;
     const fs::path reportPath = folder / fixtureName;
-    if (!liesInside(folder, reportPath)) {
+    if (!fixturePathsInside(folder, {reportPath})) {
         report.failEarly(documentHoldTag, "the fixture document lies outside the evidence folder");
         co_return;
     }

@@ -17,24 +17,6 @@ std::string optionalBareText(const std::optional<std::string>& value) {
     return value ? "Optional(" + *value + ")" : std::string("nil");
 }
 
-bool fixturePathsInside(const fs::path& folder, const std::vector<fs::path>& paths) {
-    if (folder.empty() || !folder.is_absolute()) {
-        return false;
-    }
-    std::string root = folder.lexically_normal().string();
-    while (root.size() > 1 && root.back() == '/') {
-        root.pop_back();
-    }
-    const std::string prefix = root == "/" ? root : root + "/";
-    for (const auto& path : paths) {
-        const std::string candidate = path.lexically_normal().string();
-        if (candidate.size() <= prefix.size() || !candidate.starts_with(prefix)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
 
 bool plainName(const std::string& name) {

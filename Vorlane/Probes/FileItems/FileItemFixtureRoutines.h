@@ -1,8 +1,10 @@
 // Small routines the drag probes of held files share: the textual form of a value that may be
-// missing, the guard that keeps a fixture inside its folder, and the laying out of the fixture
+// missing, and the laying out of the fixture
 // entries (the folder doubles as the fixture root, so only the entries about to be built are
 // removed, and only once every one of them is known to lie inside it).
 #pragma once
+
+#include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,12 +18,6 @@ namespace vorlane::probes {
 std::string optionalQuotedText(const std::optional<std::string>& value);
 // Optional(<text>) around a present value written bare (a URL), "nil" for a missing one.
 std::string optionalBareText(const std::optional<std::string>& value);
-
-// Whether every path lies strictly inside the folder: after lexical normalisation it begins with
-// the folder's path followed by a separator, so neither "<folder>-other/x" nor "<folder>/../x"
-// counts, and neither does the folder itself. False for an empty or relative folder.
-bool fixturePathsInside(const std::filesystem::path& folder,
-                        const std::vector<std::filesystem::path>& paths);
 
 // One entry of a fixture: a file with its contents, or an empty folder.
 struct FixtureEntry {

@@ -94,6 +94,25 @@ void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
     report.fact(line);
 }
 
+bool fixturePathsInside(const std::filesystem::path& folder,
+                        const std::vector<std::filesystem::path>& paths) {
+    if (folder.empty() || !folder.is_absolute()) {
+        return false;
+    }
+    std::string root = folder.lexically_normal().string();
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
+    const std::string prefix = root == "/" ? root : root + "/";
+    for (const auto& path : paths) {
+        const std::string candidate = path.lexically_normal().string();
+        if (candidate.size() <= prefix.size() || !candidate.starts_with(prefix)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string fileItemVerdictSummary(const ProbeReport& report, bool withUnmeasured) {
     std::string summary = "failed=[" + joinedTexts(report.failures(), ",") + "]";
     if (withUnmeasured) {

@@ -1,4 +1,5 @@
-// What the file item probes share: their fixture windows and fixture bar, the look for a fixture
+// What the file item probes share: their fixture windows and fixture bar, the guard that keeps
+// a fixture inside its folder, the look for a fixture
 // item's view right after the bar starts, the display-asleep preflight line, the evidence picture
 // of the bar (or of a view the probe names) and the summary of the verdict line.
 #pragma once
@@ -47,6 +48,12 @@ void printDisplayAsleepPreflight(ProbeReport& report);
 void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
                              const std::filesystem::path& folder, std::string_view name,
                              std::shared_ptr<platform::View> view = nullptr, bool withSize = false);
+
+// Whether every path lies strictly inside the folder: after lexical normalisation it begins with
+// the folder's path followed by a separator, so neither "<folder>-other/x" nor "<folder>/../x"
+// counts, and neither does the folder itself. False for an empty or relative folder.
+bool fixturePathsInside(const std::filesystem::path& folder,
+                        const std::vector<std::filesystem::path>& paths);
 
 // "failed=[a,b]" and, `withUnmeasured`, " unmeasured=[c,d]": the report's failed and unmeasured
 // criteria in report order, joined by "," without spaces.

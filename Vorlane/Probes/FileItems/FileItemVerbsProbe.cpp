@@ -1,6 +1,8 @@
 // The file item verbs probe.
 #include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
 
+#include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
+
 #include "Engine/Configuration/ItemPreferenceStore.h"
 #include "Engine/Extensions/Identity.h"
 #include "Engine/Model/CapabilityKeys.h"
@@ -75,16 +77,6 @@ fs::path resolved(const fs::path& path) {
     std::error_code error;
     auto canonical = fs::weakly_canonical(path, error);
     return error ? path.lexically_normal() : canonical;
-}
-
-// The path's text begins with the root's followed by a separator, and names something below it.
-bool below(const fs::path& root, const fs::path& path) {
-    std::string prefix = root.lexically_normal().string();
-    if (prefix.empty() || prefix.back() != fs::path::preferred_separator) {
-        prefix += fs::path::preferred_separator;
-    }
-    const std::string text = path.lexically_normal().string();
-    return text.size() > prefix.size() && text.starts_with(prefix);
 }
 
 const SourceItem* firstWithIdentity(const std::vector<SourceItem>& items,
@@ -380,7 +372,8 @@ bool fixturePathsStayInside(const fs::path& root, const std::vector<fs::path>& p
     return std::all_of(paths.begin(), paths.end(), [&](const fs::path& path) {
         std::error_code error;
         const bool isLink = fs::is_symlink(fs::symlink_status(path, error));
-        return below(root, path) && !isLink && below(resolvedRoot, resolved(path));
+        return fixturePathsInside(root, {path}) && !isLink &&
+               fixturePathsInside(resolvedRoot, {resolved(path)});
     });
 }
 

@@ -192,7 +192,7 @@ platform::Task<void> run(ProbeRun probe) {
     // before anything is removed.
     const auto entries = folderHoldFixtureEntries();
     for (const auto& name : entries) {
-        if (!liesInside(root, root / name)) {
+        if (!fixturePathsInside(root, {root / name})) {
             report.failEarly(folderHoldTag, "a fixture entry lies outside the evidence folder");
             co_return;
         }

@@ -97,10 +97,6 @@ std::string valueText(const std::optional<bool>& value) {
     return *value ? "true" : "false";
 }
 
-bool isSeparator(char c) {
-    return c == '/';
-}
-
 } // namespace
 
 platform::Point pointBetweenItems(const platform::Rect& first, const platform::Rect& second,
@@ -108,25 +104,6 @@ platform::Point pointBetweenItems(const platform::Rect& first, const platform::R
     const double along = (centreAlong(first, vertical) + centreAlong(second, vertical)) / 2;
     const double across = centreAcross(first, vertical);
     return vertical ? platform::Point{across, along} : platform::Point{along, across};
-}
-
-bool liesInside(const std::filesystem::path& root, const std::filesystem::path& entry) {
-    if (root.empty() || entry.empty()) {
-        return false;
-    }
-    std::string base = root.lexically_normal().string();
-    const std::string inner = entry.lexically_normal().string();
-    while (base.size() > 1 && isSeparator(base.back())) {
-        base.pop_back();
-    }
-    if (inner.size() <= base.size() || inner.compare(0, base.size(), base) != 0) {
-        return false;
-    }
-    // The next character must start a component of its own, and something must follow it.
-    if (base == "/") {
-        return inner.size() > 1;
-    }
-    return isSeparator(inner[base.size()]) && inner.size() > base.size() + 1;
 }
 
 std::string identityList(const std::vector<ItemIdentity>& identities) {

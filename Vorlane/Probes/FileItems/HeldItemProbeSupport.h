@@ -33,10 +33,6 @@ namespace vorlane::probes {
 platform::Point pointBetweenItems(const platform::Rect& first, const platform::Rect& second,
                                   bool vertical);
 
-// Whether `entry` lies inside `root`, component by component ("/tmp/a" holds "/tmp/a/b" but not
-// "/tmp/ab"), after both are normalised; neither may be empty, and `root` itself is not inside.
-bool liesInside(const std::filesystem::path& root, const std::filesystem::path& entry);
-
 // "[\"a\", \"b\"]": the identities' tokens in list form.
 std::string identityList(const std::vector<ItemIdentity>& identities);
 // "[\"a\", \"b\"]": the texts of a set in its own order.

@@ -39,6 +39,8 @@ TEST(FixturePathsInside, HoldsOnlyPathsStrictlyBelowTheFolderWhateverTheirSpelli
         {"/tmp/fixture", {"/tmp/fixture/a.txt", "/etc/passwd"}, false},
         {"relative/fixture", {"relative/fixture/a.txt"}, false},
         {"", {"/a.txt"}, false},
+        {"/", {"/Many"}, true},
+        {"/tmp/a/./x/..", {"/tmp/a/Many"}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fixturePathsInside(c.folder, c.paths), c.inside) << c.folder;

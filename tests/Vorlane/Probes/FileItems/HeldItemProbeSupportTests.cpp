@@ -69,30 +69,6 @@ TEST(HeldItemProbeSupportTest, TheDropLandsHalfwayAlongTheBarAtTheFirstItemsCent
     EXPECT_DOUBLE_EQ(vertical.y, (25.0 + 45.0) / 2);
 }
 
-TEST(HeldItemProbeSupportTest, OnlyAPathBelowTheRootComponentByComponentLiesInside) {
-    struct Case {
-        const char* root;
-        const char* entry;
-        bool inside;
-    };
-    const Case cases[] = {
-        {"/tmp/a", "/tmp/a/Held Folder", true},
-        {"/tmp/a/", "/tmp/a/Many", true},
-        {"/tmp/a", "/tmp/ab", false},
-        {"/tmp/a", "/tmp/ab/Many", false},
-        {"/tmp/a", "/tmp/a", false},
-        {"/tmp/a", "/tmp/a/", false},
-        {"/tmp/a", "/tmp/a/../b", false},
-        {"/tmp/a/./x/..", "/tmp/a/Many", true},
-        {"", "/tmp/a", false},
-        {"/tmp/a", "", false},
-        {"/", "/Many", true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(liesInside(c.root, c.entry), c.inside) << c.root << " " << c.entry;
-    }
-}
-
 TEST(HeldItemProbeSupportTest, OnlyAPinnedPlacementCountsAtWhateverOrdinal) {
     struct Case {
         std::optional<ItemPlacement> placement;
