@@ -57,6 +57,8 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/FileItems/FolderExpansionProbe.h"
+#include "Vorlane/Probes/FileItems/FolderNestedOpenProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -763,9 +765,13 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP"}},
         {"VORLANE_PROBE_DOCUMENT_HOLD", LaunchChainMode::task, {"DOCUMENT-HOLD"}},
         {"VORLANE_PROBE_FOLDER_HOLD", LaunchChainMode::task, {"FOLDER-HOLD"}},
-        {"VORLANE_PROBE_NESTED_OPEN", LaunchChainMode::task, {"NESTED-OPEN"}},
+        {"VORLANE_PROBE_NESTED_OPEN",
+         LaunchChainMode::task,
+         {"NESTED-OPEN", &runFolderNestedOpenProbe}},
         {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
-        {"VORLANE_PROBE_FOLDER_EXPANSION", LaunchChainMode::task, {"FOLDER-EXPANSION"}},
+        {"VORLANE_PROBE_FOLDER_EXPANSION",
+         LaunchChainMode::task,
+         {"FOLDER-EXPANSION", &runFolderExpansionProbe}},
         {"VORLANE_PROBE_FOLDER_LISTED_DRAG", LaunchChainMode::task, {"FOLDER-LISTED-DRAG"}},
         {"VORLANE_PROBE_FILE_DRAG_OUT", LaunchChainMode::task, {"FILE-DRAG-OUT"}},
         {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},

@@ -5,6 +5,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
@@ -41,6 +42,13 @@ void TowerCoordinator::scheduleBesideColumn(const std::optional<ItemIdentity>& i
     const auto found = towerChildItems_.find(*identity);
     if (found == towerChildItems_.end() ||
         !found->second.capabilities.keys().contains(std::string(CapabilityKeys::expandable))) {
+        return;
+    }
+    if (platform::plantedFault(nestedHoverReplacesFirstColumnFault)) {
+        auto shared = std::make_shared<const SourceItem>(found->second);
+        openTower(found->second.identity,
+                  openGroupItemScreenFrame_.value_or(platform::Rect::zero()),
+                  [shared]() { return knownItem(*shared); });
         return;
     }
     const std::int64_t delay = host->hoverTowerTiming().swapDwellMilliseconds;

@@ -294,7 +294,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 3> probeInformation{{
+constexpr std::array<ProbeInformation, 5> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -307,6 +307,9 @@ constexpr std::array<ProbeInformation, 3> probeInformation{{
       "PROBE settings-undo-relaunch-canUndo: ",
       {},
       {}}},
+    // The folder tower probes' evidence pictures, preflight and what they found stored.
+    {"FOLDER-EXPANSION-1", {"PROBE image: ", "PROBE stored-files: ", {}, {}}},
+    {"NESTED-OPEN-1", {"PROBE display-asleep: ", "PROBE image: ", {}, {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {
