@@ -12,6 +12,8 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>

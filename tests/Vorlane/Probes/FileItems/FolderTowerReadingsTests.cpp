@@ -101,7 +101,7 @@ PresetItemPreferenceRecord choiceOf(const ItemIdentity& identity, std::string_vi
 }
 
 const std::vector<std::uint8_t> cleanConfig =
-    bytesOf(nlohmann::json{{"sources", nlohmann::json::array({"app.vorlane.foldersource"})}});
+    bytesOf(nlohmann::json::parse(R"({"sources": ["app.vorlane.foldersource"]})"));
 
 TEST(FolderTowerStorage, TheFixturesOwnPinAndChoiceInTheStateAndACleanConfigurationPass) {
     const auto state = stateWith({pinOf(fixture, folderSourceID)},
@@ -155,7 +155,7 @@ TEST(FolderTowerStorage, AnUnreadableFileIsNeverClean) {
         {"a broken configuration", state, broken, true, false},
         {"no state", std::nullopt, cleanConfig, false, true},
         {"a broken state", broken, cleanConfig, false, true},
-        {"a state of another shape", bytesOf(nlohmann::json{{"groups", 1}}), cleanConfig, false,
+        {"a state of another shape", bytesOf(nlohmann::json::parse(R"({"groups": 1})")), cleanConfig, false,
          true},
     };
     for (const auto& c : cases) {
@@ -171,9 +171,10 @@ TEST(FolderTowerStorage, AConfigurationNamingTheFolderAnywhereFails) {
     const auto state = stateWith({pinOf(fixture, folderSourceID)},
                                  {choiceOf(fixture, folderSourceID, "presentation")});
     const std::vector<nlohmann::json> configs = {
-        nlohmann::json{{"sources", {{{"settings", {{"held", fixture.token}}}}}}},
-        nlohmann::json{{"pins", nlohmann::json::array({"/probe/evidence/Sorted"})}},
-        nlohmann::json{{"/probe/evidence/Sorted", true}},
+        nlohmann::json::parse(
+            R"({"sources": [{"settings": {"held": "folder:/probe/evidence/Sorted"}}]})"),
+        nlohmann::json::parse(R"({"pins": ["/probe/evidence/Sorted"]})"),
+        nlohmann::json::parse(R"({"/probe/evidence/Sorted": true})"),
     };
     for (const auto& config : configs) {
         const auto found =
@@ -183,7 +184,7 @@ TEST(FolderTowerStorage, AConfigurationNamingTheFolderAnywhereFails) {
     }
     // Another folder's path is no concern of this probe's.
     const auto other = readHeldFolderStorage(
-        state, bytesOf(nlohmann::json{{"pins", nlohmann::json::array({"folder:/home/u/Sorted"})}}),
+        state, bytesOf(nlohmann::json::parse(R"({"pins": ["folder:/home/u/Sorted"]})")),
         fixture, folderSourceID, "presentation");
     EXPECT_TRUE(other.passed()) << other.readings();
 }
