@@ -20,6 +20,9 @@ namespace vorlane {
 
 namespace {
 
+// The planted fault of a folder's presentation: "off" still lets the folder reveal its contents.
+constexpr std::string_view folderOffKeepsExpandableFault = "folder-off-keeps-expandable";
+
 Placement atEnd() {
     return Placement{std::string(primarySectionAffinity), ItemPlacement::end()};
 }

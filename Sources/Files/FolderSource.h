@@ -23,9 +23,6 @@
 
 namespace vorlane {
 
-// The planted fault of a folder's presentation: "off" still lets the folder reveal its contents.
-inline constexpr std::string_view folderOffKeepsExpandableFault = "folder-off-keeps-expandable";
-
 // Main thread only. Made through create(): registering hands the registry a shared reference
 // to it, and its reveal handlers hold it weakly.
 class FolderSource final : public MembershipMutableSource,

@@ -47,7 +47,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,11 +54,6 @@
 namespace vorlane {
 
 class BoxItemView;
-
-// The planted fault of the nested column: resting on a row of its own contents opens those
-// contents in place of the first column instead of beside it.
-inline constexpr std::string_view nestedHoverReplacesFirstColumnFault =
-    "nested-hover-replaces-first-column";
 
 // What one capture attempt of a window gave.
 struct CaptureOutcome {

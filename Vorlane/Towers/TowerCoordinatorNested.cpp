@@ -14,10 +14,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the nested column: resting on a row of its own contents opens those
+// contents in place of the first column instead of beside it.
+constexpr std::string_view nestedHoverReplacesFirstColumnFault =
+    "nested-hover-replaces-first-column";
+
+} // namespace
 
 void TowerCoordinator::scheduleBesideColumn(const std::optional<ItemIdentity>& identity) {
     platform::assertMainThread("TowerCoordinator.scheduleBesideColumn");
