@@ -18,6 +18,7 @@
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
 
 #include <algorithm>
 #include <chrono>

@@ -123,7 +123,7 @@ TEST_F(FolderTowerProbeRunTest, TheExpansionProbePassesWholeAndKeepsTheEvidenceF
     EXPECT_EQ(lines.back(), "OK FOLDER-EXPANSION-1 failed=[]");
     EXPECT_EQ(recorded.events, (std::vector<std::string>{"restore", "exit 0"}));
     EXPECT_TRUE(fs::exists(evidence() / "keep.txt"));
-    EXPECT_EQ(test_support::ScratchFolder::namesIn(evidence() / "Sorted"),
+    EXPECT_EQ(vorlane::test_support::ScratchFolder::namesIn(evidence() / "Sorted"),
               (std::vector<std::string>{"aaa-written-first.txt", "zzz-written-second.txt"}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(FolderTowerProbeRunTest, TheNestedOpenProbePassesWholeWithoutOpeningOrRai
     // A click under the beside mode is never fired, and the in-place click opens the tower.
     EXPECT_EQ(opener.opened, std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(evidence() / "keep.txt"));
-    EXPECT_EQ(test_support::ScratchFolder::namesIn(evidence() / "Held Folder"),
+    EXPECT_EQ(vorlane::test_support::ScratchFolder::namesIn(evidence() / "Held Folder"),
               (std::vector<std::string>{"Nested", "top.txt"}));
 }
 

@@ -155,8 +155,8 @@ TEST(FolderTowerStorage, AnUnreadableFileIsNeverClean) {
         {"a broken configuration", state, broken, true, false},
         {"no state", std::nullopt, cleanConfig, false, true},
         {"a broken state", broken, cleanConfig, false, true},
-        {"a state of another shape", bytesOf(nlohmann::json::parse(R"({"groups": 1})")), cleanConfig, false,
-         true},
+        {"a state of another shape", bytesOf(nlohmann::json::parse(R"({"groups": 1})")),
+         cleanConfig, false, true},
     };
     for (const auto& c : cases) {
         const auto found =
@@ -184,8 +184,8 @@ TEST(FolderTowerStorage, AConfigurationNamingTheFolderAnywhereFails) {
     }
     // Another folder's path is no concern of this probe's.
     const auto other = readHeldFolderStorage(
-        state, bytesOf(nlohmann::json::parse(R"({"pins": ["folder:/home/u/Sorted"]})")),
-        fixture, folderSourceID, "presentation");
+        state, bytesOf(nlohmann::json::parse(R"({"pins": ["folder:/home/u/Sorted"]})")), fixture,
+        folderSourceID, "presentation");
     EXPECT_TRUE(other.passed()) << other.readings();
 }
 
