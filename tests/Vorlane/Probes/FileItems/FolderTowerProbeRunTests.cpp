@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace vorlane::probes {
@@ -62,10 +63,14 @@ protected:
         return run;
     }
 
-    // Steps virtual time until the probe ended through its output (bounded).
-    void runToEnd(platform::Task<void> task) {
+    // Steps virtual time until the probe ended through its output (bounded), calling `eachStep`
+    // between the steps.
+    void runToEnd(platform::Task<void> task, const std::function<void()>& eachStep = {}) {
         for (int step = 0; step < 1000 && !task.isReady(); ++step) {
             executor.runUntilIdle();
+            if (eachStep) {
+                eachStep();
+            }
             if (!task.isReady()) {
                 executor.advanceBy(15ms);
             }
@@ -107,8 +112,21 @@ protected:
 TEST_F(FolderTowerProbeRunTest, TheExpansionProbePassesWholeAndKeepsTheEvidenceFoldersOtherFiles) {
     writeText(evidence() / "keep.txt", "not the probe's\n");
     writeText(evidence() / "Sorted" / "stale.txt", "an earlier run's\n");
+    // The probe's pause between its two files passes on virtual time, within one tick of the
+    // file system's clock: the first file is dated back as the real pause would have left it.
+    const fs::path first = evidence() / "Sorted" / "aaa-written-first.txt";
+    const fs::path second = evidence() / "Sorted" / "zzz-written-second.txt";
+    bool aged = false;
+    const std::function<void()> ageFirstFile = [&] {
+        if (!aged && fs::exists(first) && !fs::exists(second)) {
+            fs::last_write_time(first, fs::last_write_time(first) - 2s);
+            aged = true;
+        }
+    };
     runToEnd(runFolderExpansion(probeRun(folderExpansionDirVariable, evidence().string()),
-                                folderStage()));
+                                folderStage()),
+             ageFirstFile);
+    EXPECT_TRUE(aged);
 
     const auto lines = recorded.lines();
     ASSERT_FALSE(lines.empty());
