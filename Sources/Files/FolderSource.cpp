@@ -3,6 +3,7 @@
 
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
@@ -18,6 +19,9 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of a folder's presentation: "off" still lets the folder reveal its contents.
+constexpr std::string_view folderOffKeepsExpandableFault = "folder-off-keeps-expandable";
 
 Placement atEnd() {
     return Placement{std::string(primarySectionAffinity), ItemPlacement::end()};
@@ -72,7 +76,9 @@ FolderExpansionChoice FolderSource::choice(const ItemIdentity& identity) const {
 
 void FolderSource::vendReveal(CapabilitySet& capabilities, const std::string& path,
                               const FolderExpansionChoice& choice) {
-    if (!settings_.isRevealOnHoverEnabled() || choice.presentation == FolderPresentation::off) {
+    const bool off = choice.presentation == FolderPresentation::off &&
+                     !platform::plantedFault(folderOffKeepsExpandableFault);
+    if (!settings_.isRevealOnHoverEnabled() || off) {
         return;
     }
     capabilities.vend<NoArgs, std::vector<SourceItem>>(

@@ -54,6 +54,15 @@ public:
     static const std::shared_ptr<UserGroupStore>& userGroupStore(const BarController& bar) {
         return bar.userGroupStore_;
     }
+    // The verb router, for the probes that invoke a verb as a menu row or a click would.
+    static const std::shared_ptr<input::VerbRouter>& verbRouter(const BarController& bar) {
+        return bar.verbs_;
+    }
+    // The item of an identity as the bar's tree resolves afresh; none when no item has it.
+    static platform::Task<std::optional<SourceItem>> resolvedItem(BarController& bar,
+                                                                  ItemIdentity identity) {
+        return bar.resolvedSourceItem(std::move(identity));
+    }
     // The live item behind an identity, as the input router finds it for a click.
     static platform::Task<std::optional<SourceItem>> liveSourceItem(BarController& bar,
                                                                     ItemIdentity identity) {

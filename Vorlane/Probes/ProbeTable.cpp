@@ -60,8 +60,10 @@
 #include "Vorlane/Probes/FileItems/DocumentHoldProbe.h"
 #include "Vorlane/Probes/FileItems/FileDragOutProbe.h"
 #include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
+#include "Vorlane/Probes/FileItems/FolderExpansionProbe.h"
 #include "Vorlane/Probes/FileItems/FolderHoldProbe.h"
 #include "Vorlane/Probes/FileItems/FolderListedEntryDragProbe.h"
+#include "Vorlane/Probes/FileItems/FolderNestedOpenProbe.h"
 #include "Vorlane/Probes/Focus/FocusDimProbe.h"
 #include "Vorlane/Probes/Focus/FocusKeepSetProbe.h"
 #include "Vorlane/Probes/Focus/FocusLiveApplyProbe.h"
@@ -793,9 +795,13 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"DOCUMENT-HOLD", &runDocumentHoldProbe}},
         {"VORLANE_PROBE_FOLDER_HOLD", LaunchChainMode::task, {"FOLDER-HOLD", &runFolderHoldProbe}},
-        {"VORLANE_PROBE_NESTED_OPEN", LaunchChainMode::task, {"NESTED-OPEN"}},
+        {"VORLANE_PROBE_NESTED_OPEN",
+         LaunchChainMode::task,
+         {"NESTED-OPEN", &runFolderNestedOpenProbe}},
         {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
-        {"VORLANE_PROBE_FOLDER_EXPANSION", LaunchChainMode::task, {"FOLDER-EXPANSION"}},
+        {"VORLANE_PROBE_FOLDER_EXPANSION",
+         LaunchChainMode::task,
+         {"FOLDER-EXPANSION", &runFolderExpansionProbe}},
         {"VORLANE_PROBE_FOLDER_LISTED_DRAG",
          LaunchChainMode::task,
          {"FOLDER-LISTED-DRAG", &runFolderListedEntryDragProbe}},

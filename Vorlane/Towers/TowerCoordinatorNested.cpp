@@ -5,6 +5,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/SourceItemList.h"
@@ -13,10 +14,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault of the nested column: resting on a row of its own contents opens those
+// contents in place of the first column instead of beside it.
+constexpr std::string_view nestedHoverReplacesFirstColumnFault =
+    "nested-hover-replaces-first-column";
+
+} // namespace
 
 void TowerCoordinator::scheduleBesideColumn(const std::optional<ItemIdentity>& identity) {
     platform::assertMainThread("TowerCoordinator.scheduleBesideColumn");
@@ -41,6 +52,13 @@ void TowerCoordinator::scheduleBesideColumn(const std::optional<ItemIdentity>& i
     const auto found = towerChildItems_.find(*identity);
     if (found == towerChildItems_.end() ||
         !found->second.capabilities.keys().contains(std::string(CapabilityKeys::expandable))) {
+        return;
+    }
+    if (platform::plantedFault(nestedHoverReplacesFirstColumnFault)) {
+        auto shared = std::make_shared<const SourceItem>(found->second);
+        openTower(found->second.identity,
+                  openGroupItemScreenFrame_.value_or(platform::Rect::zero()),
+                  [shared]() { return knownItem(*shared); });
         return;
     }
     const std::int64_t delay = host->hoverTowerTiming().swapDwellMilliseconds;

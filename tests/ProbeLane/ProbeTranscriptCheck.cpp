@@ -313,7 +313,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 9> probeInformation{{
+constexpr std::array<ProbeInformation, 11> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -350,6 +350,9 @@ constexpr std::array<ProbeInformation, 9> probeInformation{{
     {"FOCUS MAXIMIZE GUARD",
      {"PROBE guard-diagnostic: ", "PROBE guard-settings-frame-before: ",
       "PROBE guard-settings-frame-after: ", "PROBE clamp-system-settings: "}},
+    // The folder tower probes' evidence pictures, preflight and what they found stored.
+    {"FOLDER-EXPANSION-1", {"PROBE image: ", "PROBE stored-files: ", {}, {}}},
+    {"NESTED-OPEN-1", {"PROBE display-asleep: ", "PROBE image: ", {}, {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {

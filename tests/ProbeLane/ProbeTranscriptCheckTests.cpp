@@ -245,6 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"AnotherProbeDoesNotBorrowTheHeldItemProbesReadings",
                        "PROBE rendered: probe.drag.a\nPROBE a: OK\nOK FOLDER-HOLD-1 failed=[]\n", 0,
                        expecting(0, "OK FOLDER-HOLD-1"), "no verdict word"},
+        TranscriptCase{"TheFolderTowerProbesPicturesAndPreflightMeasureNothing",
+                       "PROBE display-asleep: false\nPROBE image: /x/857-after.png size=3x4\n"
+                       "PROBE beside-opens: OK (column anchor=nil rows=0)\n"
+                       "OK NESTED-OPEN-1 failed=[] display-asleep=false blind-spot=[x]\n",
+                       0, expecting(0, "OK NESTED-OPEN-1 failed=[]"), ""},
+        TranscriptCase{"TheFolderTowerProbesReadingsAloneMeasureNothing",
+                       "PROBE image: /x/frame2-grid.png\nPROBE stored-files: saved=true\n"
+                       "OK FOLDER-EXPANSION-1 failed=[]\n",
+                       0, expecting(0, "OK FOLDER-EXPANSION-1"), "nothing measured"},
         TranscriptCase{"AnotherProbeDoesNotBorrowTheProfileProbesReadings",
                        "PROBE catalog: 3 profiles\nPROBE a: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},

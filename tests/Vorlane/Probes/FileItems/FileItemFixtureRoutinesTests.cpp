@@ -41,6 +41,11 @@ TEST(FixturePathsInside, HoldsOnlyPathsStrictlyBelowTheFolderWhateverTheirSpelli
         {"", {"/a.txt"}, false},
         {"/", {"/Many"}, true},
         {"/tmp/a/./x/..", {"/tmp/a/Many"}, true},
+        {"/tmp/e", {"/tmp/e/./Held Folder/Nested"}, true},
+        {"/tmp/e", {"/tmp/eSorted"}, false},
+        {"/tmp/e", {"/tmp/e/"}, false},
+        {"/tmp/e", {"/tmp/e/Sorted/../.."}, false},
+        {"/tmp/e", {"Sorted"}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fixturePathsInside(c.folder, c.paths), c.inside) << c.folder;
