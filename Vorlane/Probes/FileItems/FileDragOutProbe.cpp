@@ -178,19 +178,6 @@ private:
     input::BarItemDragSource source_;
 };
 
-std::shared_ptr<BoxItemView> itemViewOf(const BarController& bar, const ItemIdentity& identity) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (!render) {
-        return nullptr;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view && view->identity() == identity) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 // How one real item drag went: whether it began from the item's view and whether its source
 // was told of its end.
 struct DragEnd {
@@ -322,8 +309,8 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     // (the document) and taken by none (the folder).
     const ScreenMetrics& screen = BarControllerProbeAccess::screen(*bar);
     const platform::Point offBar{screen.frame.maxX() + 500, screen.frame.maxY() + 500};
-    const auto documentView = itemViewOf(*bar, fixture.documentIdentity);
-    const auto folderView = itemViewOf(*bar, fixture.folderIdentity);
+    const auto documentView = barItemView(*bar, fixture.documentIdentity);
+    const auto folderView = barItemView(*bar, fixture.folderIdentity);
     if (!documentView || !folderView || platform::DragController::shared().isDragging()) {
         const std::string reason = platform::DragController::shared().isDragging()
                                        ? "another drag is in flight"

@@ -31,17 +31,31 @@ makeFileItemFixtureBar(std::vector<WindowInfo> windows, ProbeBarStage stage) {
                                               std::move(stage));
 }
 
+std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar) {
+    const auto render = BarControllerProbeAccess::programRender(bar);
+    if (!render) {
+        return {};
+    }
+    return render->itemViews();
+}
+
+std::shared_ptr<BoxItemView> barItemView(const BarController& bar, const ItemIdentity& identity) {
+    for (const auto& view : barItemViewList(bar)) {
+        if (view && view->identity() == identity) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_view token) {
+    return barItemView(bar, ItemIdentity{std::string(token)});
+}
+
 std::optional<std::string> missingFixtureItemView(const BarController& bar,
                                                   const std::vector<WindowInfo>& windows) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
     for (const auto& window : windows) {
-        bool drawn = false;
-        if (render) {
-            for (const auto& view : render->itemViews()) {
-                drawn = drawn || view->identity().token == window.identity.token;
-            }
-        }
-        if (!drawn) {
+        if (!barItemView(bar, window.identity)) {
             return window.identity.token;
         }
     }

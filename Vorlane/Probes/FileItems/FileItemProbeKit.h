@@ -8,6 +8,7 @@
 #include "Platform/UI/View.h"
 #include "Sources/Windows/WindowInfo.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeReport.h"
 
@@ -30,6 +31,12 @@ std::vector<WindowInfo> fileItemFixtureWindows(int probeNumber, int count);
 platform::Task<std::shared_ptr<BarController>>
 makeFileItemFixtureBar(std::vector<WindowInfo> windows,
                        ProbeBarStage stage = ProbeBarStage::program());
+
+// The bar's item views; empty without the program's render coordinator.
+std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar);
+// The bar's item view with that identity (or identity token); null when none has it.
+std::shared_ptr<BoxItemView> barItemView(const BarController& bar, const ItemIdentity& identity);
+std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_view token);
 
 // The identity token of the first fixture window that has no item view on the bar, in the
 // windows' order; none when every one has a view.

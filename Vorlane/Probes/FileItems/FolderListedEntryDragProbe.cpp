@@ -18,6 +18,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/FileItems/FileItemFixtureRoutines.h"
 #include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
+#include "Vorlane/Probes/FileItems/FolderTowerReadings.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
@@ -119,32 +120,6 @@ platform::Task<std::vector<std::string>> waitForListing(platform::Executor* exec
     co_return sortedIdentities(listedIdentities(*tower));
 }
 
-std::shared_ptr<BoxItemView> itemViewOf(const BarController& bar, const ItemIdentity& identity) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (!render) {
-        return nullptr;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view && view->identity() == identity) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
-bool folderSourceRegistered(const BarController& bar) {
-    const auto& resolution = BarControllerProbeAccess::resolution(bar);
-    if (!resolution) {
-        return false;
-    }
-    for (const auto& source : resolution->membershipMutableSources()) {
-        if (source && source->id() == builtin::folderSource) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stage) {
@@ -184,7 +159,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
     co_await writer->setString("500", graceKey, builtin::hoverTower);
 
     // Hold the folder.
-    if (!folderSourceRegistered(*bar)) {
+    if (!registeredFolderSource(*bar)) {
         report.criterion("wired", false,
                          "no folder source registered under BarController.folderSourceID");
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
@@ -197,7 +172,7 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
     co_await probePause(*executor, holdSettle);
 
     // Open the listing.
-    const auto view = itemViewOf(*bar, fixture.folderIdentity);
+    const auto view = barItemView(*bar, fixture.folderIdentity);
     const auto programTower = BarControllerProbeAccess::programTower(*bar);
     const auto tower = programTower ? programTower->coordinator() : nullptr;
     if (!view || !tower) {

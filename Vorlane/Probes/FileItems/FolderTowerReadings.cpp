@@ -175,19 +175,6 @@ std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarControl
     return nullptr;
 }
 
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, const ItemIdentity& identity) {
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (!render) {
-        return nullptr;
-    }
-    for (const auto& view : render->itemViews()) {
-        if (view && view->identity() == identity) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 FolderTower folderTowerOf(const BarController& bar) {
     const auto program = BarControllerProbeAccess::programTower(bar);
     if (!program) {

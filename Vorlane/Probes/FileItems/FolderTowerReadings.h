@@ -4,6 +4,8 @@
 // state and configuration files after a save. The readings are pure, so their tests need no bar.
 #pragma once
 
+#include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
+
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/SourceItem.h"
@@ -88,8 +90,6 @@ HeldFolderStorage readHeldFolderStorage(const std::optional<std::vector<std::uin
 // Of the fixture bar: the membership-mutable source registered under the folder source's
 // identifier, or null.
 std::shared_ptr<MembershipMutableSource> registeredFolderSource(const BarController& bar);
-// The bar item view with the identity, or null.
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, const ItemIdentity& identity);
 // The program's tower coordinator and its panel; both null when the bar has other towers.
 struct FolderTower {
     std::shared_ptr<TowerCoordinator> coordinator;

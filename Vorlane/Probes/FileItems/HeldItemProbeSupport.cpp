@@ -192,24 +192,6 @@ std::vector<std::int32_t> newProcessIDs(const std::vector<std::int32_t>& before,
     return fresh;
 }
 
-std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar) {
-    platform::assertMainThread("barItemViewList");
-    const auto render = BarControllerProbeAccess::programRender(bar);
-    if (!render) {
-        return {};
-    }
-    return render->itemViews();
-}
-
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_view identity) {
-    for (const auto& view : barItemViewList(bar)) {
-        if (view->identity().token == identity) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 bool anyBarItemMarked(const BarController& bar) {
     const auto views = barItemViewList(bar);
     return std::any_of(views.begin(), views.end(), [](const auto& view) {

@@ -5,6 +5,8 @@
 // the files hold, so the criteria they feed can be tested without a bar.
 #pragma once
 
+#include "Vorlane/Probes/FileItems/FileItemProbeKit.h"
+
 #include "Engine/Model/ItemIdentity.h"
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Engine/Resolution/MembershipOverride.h"
@@ -104,10 +106,6 @@ inline constexpr platform::Duration refreshSettleWait = std::chrono::millisecond
 inline constexpr platform::Duration storedHoldDeadline = std::chrono::seconds(5);
 inline constexpr platform::Duration storedHoldPoll = std::chrono::milliseconds(100);
 
-// The bar's item views; empty without the program's render coordinator.
-std::vector<std::shared_ptr<BoxItemView>> barItemViewList(const BarController& bar);
-// The bar's item view with that identity; null when none has it.
-std::shared_ptr<BoxItemView> barItemView(const BarController& bar, std::string_view identity);
 // Whether some item view shows a drag mark.
 bool anyBarItemMarked(const BarController& bar);
 // "a,b,c": the item views' identities in bar order.

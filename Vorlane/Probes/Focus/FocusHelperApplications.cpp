@@ -1,10 +1,7 @@
 // The live focus probes' disposable helpers.
 #include "Vorlane/Probes/Focus/FocusHelperApplications.h"
 
-#include "Hosting/Services/Grants.h"
-#include "Hosting/World/SpaceEnumeration.h"
-#include "Hosting/World/WindowEnumeration.h"
-#include "Platform/Applications/DesktopEntryDirectory.h"
+#include "Vorlane/Probes/ApplicationVerbs/DesktopActivationStage.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <unistd.h>
@@ -17,20 +14,13 @@
 namespace vorlane::probes {
 
 FocusHelperServices focusHelperServices(const ProbeRun& run) {
-    LiveDesktop live{run.desktop, std::make_shared<WindowEnumeration>(run.desktop),
-                     std::make_shared<SpaceEnumeration>(run.desktop.spaces)};
-    std::shared_ptr<platform::ApplicationDirectory> applications = run.applications;
-    if (!applications) {
-        applications = platform::DesktopEntryDirectory::fromEnvironment();
-    }
-    auto steps = desktopEditorWindowSteps(live);
-    FocusHelperServices services{
-        live,
-        DisposableWindowSpawner(run.desktop.workspace, launchThroughApplications(applications),
-                                *run.executor),
-        std::move(steps), run.executor, run.output.out ? run.output.out : &std::cout};
-    services.grants = std::make_shared<LiveGrantReader>();
-    services.output = run.output;
+    // The same staging as the desktop activation probes', with this process and the screens.
+    auto staged = desktopActivationServices(run);
+    FocusHelperServices services{staged.live, staged.spawner, std::move(staged.steps),
+                                 staged.executor,
+                                 staged.output.out ? staged.output.out : &std::cout};
+    services.grants = std::move(staged.grants);
+    services.output = std::move(staged.output);
     services.selfPID = static_cast<std::int32_t>(::getpid());
     services.screens = std::make_shared<platform::QtScreens>();
     return services;
