@@ -249,17 +249,9 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     const std::vector<FixtureEntry> entries = {
         {std::string(documentName), false, std::string(documentContents)},
         {std::string(folderName), true, {}}};
-    if (!layOutFixtureEntries(fixture.folder, entries)) {
-        report.criterion("setup", false, "a fixture entry would lie outside the fixture folder");
-        report.failEarly(tag, fileItemVerdictSummary(report, false));
-        co_return;
-    }
-
-    const auto windows = fileItemFixtureWindows(fixtureNumber, 1);
-    const auto bar = co_await makeFileItemFixtureBar(windows, stage);
+    const auto bar = co_await stageOneApplicationFixture(&report, tag, fixture.folder, entries,
+                                                         fixtureNumber, stage);
     if (!bar) {
-        report.criterion("setup", false, "the fixture bar could not be built");
-        report.failEarly(tag, fileItemVerdictSummary(report, false));
         co_return;
     }
     const auto stopper = probeBarStopper(bar);

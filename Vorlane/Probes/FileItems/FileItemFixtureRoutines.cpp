@@ -57,4 +57,22 @@ bool layOutFixtureEntries(const fs::path& folder, const std::vector<FixtureEntry
     return true;
 }
 
+platform::Task<std::shared_ptr<BarController>>
+stageOneApplicationFixture(ProbeReport* report, std::string tag, std::filesystem::path folder,
+                           std::vector<FixtureEntry> entries, int probeNumber,
+                           ProbeBarStage stage) {
+    if (!layOutFixtureEntries(folder, entries)) {
+        report->criterion("setup", false, "a fixture entry would lie outside the fixture folder");
+        report->failEarly(tag, fileItemVerdictSummary(*report, false));
+        co_return nullptr;
+    }
+    const auto windows = fileItemFixtureWindows(probeNumber, 1);
+    auto bar = co_await makeFileItemFixtureBar(windows, std::move(stage));
+    if (!bar) {
+        report->criterion("setup", false, "the fixture bar could not be built");
+        report->failEarly(tag, fileItemVerdictSummary(*report, false));
+    }
+    co_return bar;
+}
+
 } // namespace vorlane::probes

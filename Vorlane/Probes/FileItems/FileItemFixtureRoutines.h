@@ -33,4 +33,11 @@ struct FixtureEntry {
 bool layOutFixtureEntries(const std::filesystem::path& folder,
                           const std::vector<FixtureEntry>& entries);
 
+// Lays the entries out in `folder` (layOutFixtureEntries), then builds the fixture bar of the
+// probe's one application. When either fails it reports "setup" FAIL, ends the run early with
+// the verdict summary and answers null.
+platform::Task<std::shared_ptr<BarController>>
+stageOneApplicationFixture(ProbeReport* report, std::string tag, std::filesystem::path folder,
+                           std::vector<FixtureEntry> entries, int probeNumber, ProbeBarStage stage);
+
 } // namespace vorlane::probes
