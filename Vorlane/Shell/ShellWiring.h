@@ -2,6 +2,7 @@
 // over it and the application object.
 #pragma once
 
+#include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Hosting/Services/MinimizedWindowLedger.h"
 #include "Hosting/Services/WindowControl.h"
@@ -41,6 +42,9 @@ struct ChosenDesktop {
     // Shows files in the file manager, called from a worker; whether it was accepted. Empty: the
     // desktop's own file manager over the session bus.
     std::function<bool(const std::vector<std::string>& paths)> revealInFiles;
+    // The workspace that opens documents with an application; empty: the desktop entries'
+    // launches through GIO (the simulated desktop's applications have no entries to launch).
+    std::function<std::shared_ptr<DocumentWorkspace>(platform::Executor&)> documentWorkspace;
     // Where the bar's key combinations are claimed desktop-wide, presses posted to the executor;
     // none for the simulated desktop, whose keys never reach other programs.
     std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =
