@@ -294,13 +294,18 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 3> probeInformation{{
+constexpr std::array<ProbeInformation, 5> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
      {"PROBE gesture-history-burst-setup-steps-drained: ",
       "PROBE gesture-history-burst-rename-1-target: ",
       "PROBE gesture-history-burst-rename-2-target: "}},
+    // The document drop probe's preflight, its fixture bar, its pictures, where the Trash left
+    // the dropped file and which configuration it read.
+    {"DOC-DROP-1",
+     {"PROBE display-asleep: ", "PROBE ax-trusted: ", "PROBE rendered: ", "PROBE image: "}},
+    {"DOC-DROP-1", {"PROBE ac6-note: ", "PROBE stateless-file: ", {}, {}}},
     // The relaunch check's readings, which it leaves to whoever compares the two launches.
     {"UNDO-RELAUNCH-CHECK",
      {"PROBE settings-undo-relaunch-persisted-value: value=",

@@ -1,6 +1,7 @@
 // Driving the document drop probe's fixture bar.
 #include "Vorlane/Probes/FileItems/DocumentDropDriving.h"
 
+#include "Platform/Desktop/Accessibility.h"
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Files/FileUrl.h"
@@ -12,6 +13,7 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <chrono>
+#include <variant>
 
 namespace vorlane::probes::DocumentDrop {
 
@@ -154,13 +156,42 @@ bool applicationRuns(const DropRun& run, std::string_view bundleID) {
     return !runningPIDs(run, bundleID).empty();
 }
 
+std::vector<std::string> acceptingWindowTitles(const platform::DesktopServices& desktop) {
+    namespace ax = platform::accessibility_names;
+    std::vector<std::string> titles;
+    if (!desktop.workspace || !desktop.accessibility) {
+        return titles;
+    }
+    auto& accessibility = *desktop.accessibility;
+    accessibility.setMessagingTimeout(FilesWindowProbeSupport::messagingTimeout);
+    for (const auto& application : desktop.workspace->runningApplications()) {
+        if (application.bundleID != acceptingBundleID) {
+            continue;
+        }
+        const auto windows =
+            accessibility.attribute(accessibility.applicationElement(application.pid), ax::windows);
+        const auto* elements =
+            windows ? std::get_if<std::vector<platform::AccessibilityElement>>(&*windows) : nullptr;
+        if (!elements) {
+            continue;
+        }
+        for (const auto& window : *elements) {
+            const auto title = accessibility.attribute(window, ax::title);
+            if (const auto* text = title ? std::get_if<std::string>(&*title) : nullptr) {
+                titles.push_back(*text);
+            }
+        }
+    }
+    return titles;
+}
+
 platform::Task<DocumentShown> measureDocumentShown(DropRun run, std::string fileName) {
     if (!run.trusted) {
         co_return documentShown(false, false, false, fileName);
     }
     const auto desktop = run.desktop;
     std::function<std::vector<std::string>()> titles = [desktop] {
-        return FilesWindowProbeSupport::axWindowTitles(desktop, std::string(acceptingBundleID));
+        return acceptingWindowTitles(desktop);
     };
     const bool found = co_await waitForDocumentWindow(*run.executor, titles, fileName);
     co_return documentShown(true, found, !found && allDisplaysAsleep(), fileName);

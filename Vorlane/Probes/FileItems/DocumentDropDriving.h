@@ -80,6 +80,10 @@ platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::shared_ptr<BoxItem
 bool applicationRuns(const DropRun& run, std::string_view bundleID);
 std::vector<std::int32_t> runningPIDs(const DropRun& run, std::string_view bundleID);
 
+// The titles of the windows of every running instance of the accepting application (each
+// launch of the fixture editor is a process of its own), as their element trees give them.
+std::vector<std::string> acceptingWindowTitles(const platform::DesktopServices& desktop);
+
 // The document-shown check of a file: skipped without trust (nothing waited for), else a wait of
 // up to 12 s for an accepting application's window showing it, and the displays asked again
 // when none came.

@@ -10,6 +10,7 @@
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Engine/Surface/BindingResolver.h"
 #include "Hosting/Interaction/GroupDropTargeting.h"
+#include "Platform/Applications/DesktopEntryDirectory.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Trash/TrashSource.h"
@@ -115,8 +116,13 @@ platform::Task<void> runPinLeg(DropRun run) {
             "ac7", "the fixture bar registers no membership-mutable source to pin into");
         co_return;
     }
-    const auto entry =
-        run.applications ? run.applications->lookup(std::string(refusingBundleID)) : std::nullopt;
+    // The payload is the refusing application's desktop entry as the environment installs it
+    // (the simulated desktop's own applications have no entry on disk to drag).
+    const std::string payloadID(refusingBundleID);
+    auto entry = platform::DesktopEntryDirectory::fromEnvironment()->lookup(payloadID);
+    if (!entry && run.applications) {
+        entry = run.applications->lookup(payloadID);
+    }
     if (!entry || entry->location.empty() || entry->location.front() != '/') {
         report.skippedAsUnmeasured("ac7", "no installed application resolved for the pin payload");
         co_return;

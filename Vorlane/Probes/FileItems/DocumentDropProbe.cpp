@@ -41,7 +41,7 @@ using namespace DocumentDrop;
 constexpr platform::Duration dragSettle = 250ms;
 // How long the instances the probe's drops started have to quit when asked, before they are
 // ended at once.
-constexpr platform::Duration quitGrace = 5s;
+constexpr platform::Duration quitGrace = 3s;
 constexpr platform::Duration quitPoll = 100ms;
 
 constexpr std::string_view runningBeforeReason =
@@ -92,7 +92,7 @@ std::vector<std::int32_t> startedSince(const DropRun& run, std::string_view bund
     return started;
 }
 
-// Asks each instance the probe started to quit, gives them 5 s, and ends those still running at
+// Asks each instance the probe started to quit, gives them 3 s, and ends those still running at
 // once. An instance the user had open before the probe is never touched.
 platform::Task<void> endStartedInstances(DropRun run, std::vector<std::int32_t> pids) {
     const auto workspace = run.desktop.workspace;
