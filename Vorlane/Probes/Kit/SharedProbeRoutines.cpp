@@ -94,6 +94,19 @@ std::vector<std::string> menuRowTitles(const platform::Menu& menu) {
     return titles;
 }
 
+std::optional<platform::Rect> helperWindowFrame(const LiveDesktop& live,
+                                                const ProbeWindowHandle& handle) {
+    const auto size = WindowControlProbeSupport::size(live, handle);
+    if (!size) {
+        return std::nullopt;
+    }
+    const auto position = WindowControlProbeSupport::position(live, handle);
+    if (!position) {
+        return std::nullopt;
+    }
+    return platform::Rect{*position, *size};
+}
+
 std::vector<std::int32_t> runningEditorPIDs(const platform::Workspace& workspace) {
     platform::assertMainThread("runningEditorPIDs");
     return runningPIDs(workspace, std::string(editorBundleID));

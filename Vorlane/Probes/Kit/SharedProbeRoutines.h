@@ -161,6 +161,11 @@ spawnDisposableEditorWindow(DisposableWindowSpawner spawner, EditorWindowSteps<H
                                              &executor, &progress);
 }
 
+// The window's frame through the element tree: its size read first, then its position (the
+// element tree's top-left origin, y growing down); none when either cannot be read.
+std::optional<platform::Rect> helperWindowFrame(const LiveDesktop& live,
+                                                const ProbeWindowHandle& handle);
+
 // Shows the target Space: nothing when the display shows it already; otherwise asks for the
 // switch and, from the moment the request returned, reads the current Space every 250 ms until
 // it is the target or `timeout` has passed. Reports nothing; the caller reads where it landed.
