@@ -78,8 +78,20 @@ std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
     return marks;
 }
 
-platform::Point centreOf(const BoxItemView& view) {
-    return itemCentre(view.frame());
+platform::Rect dropTargetFrame(const BarController& bar, const BoxItemView& view) {
+    // The frame the bar's own drop targeting places the item at (an item inside a section's
+    // container has its view frame in that container's space); the view's frame without one.
+    if (const auto render = BarControllerProbeAccess::programRender(bar)) {
+        const auto& frames = render->placement().basePlacedFrames();
+        if (const auto found = frames.find(view.identity()); found != frames.end()) {
+            return found->second;
+        }
+    }
+    return view.frame();
+}
+
+platform::Point centreOf(const BarController& bar, const BoxItemView& view) {
+    return itemCentre(dropTargetFrame(bar, view));
 }
 
 unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
@@ -124,7 +136,7 @@ platform::Task<DropOutcome> dropFilesOnItem(DropRun run, std::shared_ptr<BoxItem
         before.push_back(fileFingerprint(run.folder / name));
     }
     const auto urls = fixtureURLs(run, names);
-    const auto point = centreOf(*item);
+    const auto point = centreOf(*run.bar, *item);
     (void)dragEnter(*run.bar, urls, point);
     co_await probePause(*run.executor, dragSettle);
     DropOutcome outcome;

@@ -50,8 +50,9 @@ std::vector<std::string> renderedIdentities(const BarController& bar);
 std::vector<BoxItemView::DragMark> renderedMarks(const BarController& bar);
 std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
                                                  const BoxItemView& except);
-// The centre of the item view's frame.
-platform::Point centreOf(const BoxItemView& view);
+// The item view's frame in the drop target's coordinates, and its centre there.
+platform::Rect dropTargetFrame(const BarController& bar, const BoxItemView& view);
+platform::Point centreOf(const BarController& bar, const BoxItemView& view);
 
 // The drop target's callbacks; one the bar lacks is skipped (an entry or move answers 0, a drop
 // is not taken).

@@ -54,12 +54,10 @@ std::optional<std::string> resolvedTarget(const BarController& bar, platform::Po
     if (!onItem) {
         return std::nullopt;
     }
-    const auto view =
-        std::dynamic_pointer_cast<BoxItemView>(router->topLevelItemView(onItem->identity));
-    if (!view) {
+    if (!router->topLevelItemView(onItem->identity)) {
         return std::nullopt;
     }
-    return view->identity().token;
+    return onItem->identity.token;
 }
 
 // What the bar's hover preview says of the files over the point.
@@ -85,11 +83,12 @@ platform::Task<void> runTrashLeg(DropRun run) {
         co_return;
     }
     const std::vector<std::string> payload = {fixtureURL(run, "drop-trash.txt")};
-    const auto point = centreOf(*trash);
+    const auto point = centreOf(*run.bar, *trash);
     TrashReading reading;
-    reading.resolvedTarget = resolvedTarget(*run.bar, point);
     (void)dragEnter(*run.bar, payload, point);
     co_await probePause(*run.executor, dragSettle);
+    // Read while the drag is over the bar, as its drop will be targeted.
+    reading.resolvedTarget = resolvedTarget(*run.bar, point);
     reading.trashMark = trash->dragMark();
     reading.liveVerdict = hoverPreview(*run.bar, payload, point);
     const std::set<std::string> keys(trash->capabilityKeys().begin(),
@@ -148,7 +147,7 @@ platform::Task<void> runPinLeg(DropRun run) {
 
     std::vector<platform::Rect> frames;
     for (const auto& view : renderedItemViews(*run.bar)) {
-        frames.push_back(view->frame());
+        frames.push_back(dropTargetFrame(*run.bar, *view));
     }
     const auto render = BarControllerProbeAccess::programRender(*run.bar);
     const auto point = pinDropPoint(frames, render && render->isVertical());
@@ -194,12 +193,12 @@ platform::Task<void> runAppGroupLeg(DropRun run) {
             "the automatic per-app grouping produced no group item to drive: rendered " + rendered);
     } else {
         const std::vector<std::string> payload = {fixtureURL(run, "drop-five.txt")};
-        const auto point = centreOf(*group);
+        const auto point = centreOf(*run.bar, *group);
         (void)dragEnter(*run.bar, payload, point);
         co_await probePause(*run.executor, dragSettle);
         const auto mark = group->dragMark();
         const bool taken = dragDrop(*run.bar, payload, point);
-        dragEnd(*run.bar, centreOf(*group));
+        dragEnd(*run.bar, centreOf(*run.bar, *group));
         co_await probePause(*run.executor, dragSettle);
         const auto verdict = groupDrop(mark, taken);
         report.criterion("ac9-app-group", verdict.passed, verdict.detail);
@@ -223,7 +222,7 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
     };
     std::vector<Stop> stops;
     for (const auto& view : renderedItemViews(*run.bar)) {
-        stops.push_back({view->identity().token, centreOf(*view)});
+        stops.push_back({view->identity().token, centreOf(*run.bar, *view)});
     }
     if (stops.empty()) {
         report.criterion("ac10", false, "the fixture bar rendered no item to sweep");
@@ -259,9 +258,23 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
         windows->raised.clear();
     }
     const auto router = BarControllerProbeAccess::programInputRouter(*run.bar);
-    const auto views = renderedItemViews(*run.bar);
-    if (router && !views.empty()) {
-        const auto& first = views.front();
+    // The first item that shows one of the fixture's windows, whose press the window service
+    // records: the pin leg's application may now stand before them, and pressing it would
+    // launch an application rather than raise a window.
+    std::shared_ptr<BoxItemView> pressed;
+    for (const auto& view : renderedItemViews(*run.bar)) {
+        const bool fixtureWindow =
+            windows && std::any_of(windows->windows.begin(), windows->windows.end(),
+                                   [&](const WindowInfo& window) {
+                                       return window.identity == view->identity();
+                                   });
+        if (fixtureWindow) {
+            pressed = view;
+            break;
+        }
+    }
+    if (router && pressed) {
+        const auto& first = pressed;
         ItemFacts facts;
         facts.id = first->identity().token;
         facts.identity = first->identity();
@@ -274,6 +287,7 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
                                                               facts, bindings->unionList())
                                    : std::nullopt;
         if (verb) {
+            platform::debugLog("document drop press: " + *verb + " on " + facts.identity.token);
             router->performClick(*verb, first);
         } else {
             platform::debugLog("AX press on item hit no input binding");

@@ -143,13 +143,14 @@ platform::Task<void> runHoverAndRefusalLegs(DropRun run, Fixture fixture, bool v
     auto& report = *run.report;
     auto& bar = *run.bar;
     const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
-    co_await hoverFiles(run, one, centreOf(*fixture.accepting));
+    const auto acceptingCentre = centreOf(*run.bar, *fixture.accepting);
+    co_await hoverFiles(run, one, acceptingCentre);
     const auto hovered =
         hoverAccepted(fixture.accepting->dragMark(), marksOfOthers(bar, *fixture.accepting));
     report.criterion("ac3", hovered.passed, hovered.detail);
     writeProbeEvidenceImage(report, run.bar.get(), run.folder, "ac3-accepts");
 
-    const auto refusingCentre = centreOf(*fixture.refusing);
+    const auto refusingCentre = centreOf(*run.bar, *fixture.refusing);
     const unsigned operation = dragMove(bar, one, refusingCentre);
     RefusalReading refusalReading;
     refusalReading.refusingMark = fixture.refusing->dragMark();
@@ -218,7 +219,7 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, Fixture fixture) {
     auto& report = *run.report;
     auto& bar = *run.bar;
     const auto mixed = fixtureURLs(run, {"drop-one.txt", std::string(imageFixture)});
-    const auto acceptingCentre = centreOf(*fixture.accepting);
+    const auto acceptingCentre = centreOf(*run.bar, *fixture.accepting);
     co_await hoverFiles(run, mixed, acceptingCentre);
     const auto mixedMark = fixture.accepting->dragMark();
     const bool mixedTaken = dragDrop(bar, mixed, acceptingCentre);
@@ -228,7 +229,7 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, Fixture fixture) {
     report.criterion("mixed-payload", wholeRefused.passed, wholeRefused.detail);
 
     const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
-    const auto goneCentre = centreOf(*fixture.gone);
+    const auto goneCentre = centreOf(*run.bar, *fixture.gone);
     co_await hoverFiles(run, one, goneCentre);
     GoneReading reading;
     reading.goneMark = fixture.gone->dragMark();
@@ -243,7 +244,7 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, Fixture fixture) {
     const std::string gone(goneBundleID);
     const bool goneOpened = co_await openDirectly(run, names, gone);
     reading.openRefused = !goneOpened;
-    const auto refusingCentre = centreOf(*fixture.refusing);
+    const auto refusingCentre = centreOf(*run.bar, *fixture.refusing);
     co_await hoverFiles(run, one, refusingCentre);
     reading.neighbourMark = fixture.refusing->dragMark();
     dragEnd(bar, refusingCentre);
@@ -292,7 +293,7 @@ platform::Task<void> runStatelessLeg(DropRun run) {
         co_return;
     }
     const std::vector<std::string> one = {fixtureURL(run, "drop-one.txt")};
-    const auto centre = centreOf(*target);
+    const auto centre = centreOf(*run.bar, *target);
     (void)dragEnter(bar, one, centre);
     co_await probePause(*run.executor, dragSettle);
     const auto mark = target->dragMark();

@@ -46,8 +46,7 @@ void printDisplayAsleepPreflight(ProbeReport& report);
 // missing or degenerate view. Main thread.
 void writeProbeEvidenceImage(ProbeReport& report, const BarController* bar,
                              const std::filesystem::path& folder, std::string_view name,
-                             std::shared_ptr<platform::View> view = nullptr,
-                             bool withSize = false);
+                             std::shared_ptr<platform::View> view = nullptr, bool withSize = false);
 
 // "failed=[a,b]" and, `withUnmeasured`, " unmeasured=[c,d]": the report's failed and unmeasured
 // criteria in report order, joined by "," without spaces.

@@ -36,6 +36,14 @@ protected:
         platform::SimulatedDesktopStage::read(bytes).applyTo(*desktop, directory.get());
     }
 
+    // Runs the virtual clock forward until the task is done (a launch comes up after its latency).
+    template <class T> T run(platform::Task<T> task) {
+        while (!task.isReady() && executor.nextDueTime()) {
+            executor.advanceTo(*executor.nextDueTime());
+        }
+        return finish(std::move(task));
+    }
+
     std::string entryURL(const std::string& id) {
         return FileUrl::fromPath("/usr/share/applications/" + id + ".desktop");
     }
@@ -81,25 +89,25 @@ TEST_F(SimulatedDocumentWorkspaceTest, AFileGoesToTheApplicationsStagedForItsTyp
 TEST_F(SimulatedDocumentWorkspaceTest, OpeningLaunchesTheApplicationOnceAndShowsEachDocument) {
     const auto url = finish(workspace.applicationURL("app.vorlane.fixture.editor"));
     ASSERT_EQ(url, entryURL("app.vorlane.fixture.editor"));
-    EXPECT_TRUE(finish(workspace.open(FileUrl::fromPath("/home/ada/drop-one.txt"), *url)));
-    EXPECT_TRUE(finish(workspace.open(FileUrl::fromPath("/home/ada/drop-two.txt"), *url)));
+    EXPECT_TRUE(run(workspace.open(FileUrl::fromPath("/home/ada/drop-one.txt"), *url)));
+    EXPECT_TRUE(run(workspace.open(FileUrl::fromPath("/home/ada/drop-two.txt"), *url)));
     EXPECT_EQ(directory->launches(), List{"app.vorlane.fixture.editor"});
     EXPECT_EQ(windowTitlesOf("app.vorlane.fixture.editor"), (List{"drop-one.txt", "drop-two.txt"}));
 }
 
 TEST_F(SimulatedDocumentWorkspaceTest, NothingOpensWithAnApplicationNobodyInstalled) {
     EXPECT_EQ(finish(workspace.applicationURL("app.vorlane.probe.762.doesnotexist")), std::nullopt);
-    EXPECT_FALSE(finish(workspace.open(FileUrl::fromPath("/home/ada/drop-one.txt"),
-                                       entryURL("app.vorlane.probe.762.doesnotexist"))));
-    EXPECT_FALSE(finish(
-        workspace.open("https://example.org/a.txt", entryURL("app.vorlane.fixture.editor"))));
+    EXPECT_FALSE(run(workspace.open(FileUrl::fromPath("/home/ada/drop-one.txt"),
+                                    entryURL("app.vorlane.probe.762.doesnotexist"))));
+    EXPECT_FALSE(
+        run(workspace.open("https://example.org/a.txt", entryURL("app.vorlane.fixture.editor"))));
     EXPECT_TRUE(directory->launches().empty());
 }
 
 TEST_F(SimulatedDocumentWorkspaceTest, ALaunchThatFailsOpensNothing) {
     directory->setLaunchError("app.vorlane.fixture.viewer", "no display");
-    EXPECT_FALSE(finish(workspace.open(FileUrl::fromPath("/home/ada/shot.png"),
-                                       entryURL("app.vorlane.fixture.viewer"))));
+    EXPECT_FALSE(run(workspace.open(FileUrl::fromPath("/home/ada/shot.png"),
+                                    entryURL("app.vorlane.fixture.viewer"))));
     EXPECT_EQ(windowTitlesOf("app.vorlane.fixture.viewer"), List{});
 }
 

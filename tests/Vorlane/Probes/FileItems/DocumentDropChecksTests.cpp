@@ -230,7 +230,16 @@ TEST(DocumentDropChecks, TheConfigurationMayHoldTheRuleButNothingOfTheDrop) {
               (Verdict{false, "drawsNothing=false stillTakesTheDocument=true"}));
 }
 
-class DocumentDropWaits : public test_support::ExecutorFixture {};
+// Runs the executor's virtual clock forward, due time by due time, until the task is done.
+class DocumentDropWaits : public test_support::ExecutorFixture {
+protected:
+    template <class T> T run(platform::Task<T> task) {
+        while (!task.isReady() && executor.nextDueTime()) {
+            executor.advanceTo(*executor.nextDueTime());
+        }
+        return finish(std::move(task));
+    }
+};
 
 TEST_F(DocumentDropWaits, TheWindowIsLookedForEveryQuarterSecondForTwelveSeconds) {
     int reads = 0;
@@ -238,7 +247,7 @@ TEST_F(DocumentDropWaits, TheWindowIsLookedForEveryQuarterSecondForTwelveSeconds
         ++reads;
         return reads >= 3 ? std::vector<std::string>{"drop-one.txt"} : std::vector<std::string>{};
     };
-    EXPECT_TRUE(finish(waitForDocumentWindow(executor, late, "drop-one.txt")));
+    EXPECT_TRUE(run(waitForDocumentWindow(executor, late, "drop-one.txt")));
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(elapsedMilliseconds(executor), 500);
 
@@ -248,7 +257,7 @@ TEST_F(DocumentDropWaits, TheWindowIsLookedForEveryQuarterSecondForTwelveSeconds
         return std::vector<std::string>{"Untitled"};
     };
     const auto start = elapsedMilliseconds(executor);
-    EXPECT_FALSE(finish(waitForDocumentWindow(executor, never, "drop-one.txt")));
+    EXPECT_FALSE(run(waitForDocumentWindow(executor, never, "drop-one.txt")));
     EXPECT_EQ(reads, 48);
     EXPECT_EQ(elapsedMilliseconds(executor) - start, 12000);
 }
@@ -262,14 +271,14 @@ TEST_F(DocumentDropWaits, TheConfigurationIsReadUntilItHoldsTheKeyAtMostFortyTim
         }
         return reads < 5 ? std::string("{}") : std::string(R"({"showDropTargetMark":"false"})");
     };
-    EXPECT_EQ(finish(pollConfiguration(executor, saved, "showDropTargetMark")), 5);
+    EXPECT_EQ(run(pollConfiguration(executor, saved, "showDropTargetMark")), 5);
     EXPECT_EQ(elapsedMilliseconds(executor), 1000);
 
     std::function<std::optional<std::string>()> unreadable = [] {
         return std::optional<std::string>();
     };
     const auto start = elapsedMilliseconds(executor);
-    EXPECT_EQ(finish(pollConfiguration(executor, unreadable, "showDropTargetMark")), 40);
+    EXPECT_EQ(run(pollConfiguration(executor, unreadable, "showDropTargetMark")), 40);
     EXPECT_EQ(elapsedMilliseconds(executor) - start, 39 * 250);
 }
 
@@ -283,12 +292,12 @@ TEST_F(DocumentDropWaits, ARaiseIsWaitedForThirtyPausesOfFortyMilliseconds) {
         }
         return raised;
     };
-    EXPECT_TRUE(finish(waitForRaise(executor, count)));
+    EXPECT_TRUE(run(waitForRaise(executor, count)));
     EXPECT_EQ(elapsedMilliseconds(executor), 120);
 
     std::function<std::size_t()> none = [] { return std::size_t{0}; };
     const auto start = elapsedMilliseconds(executor);
-    EXPECT_FALSE(finish(waitForRaise(executor, none)));
+    EXPECT_FALSE(run(waitForRaise(executor, none)));
     EXPECT_EQ(elapsedMilliseconds(executor) - start, 1200);
 }
 
