@@ -23,6 +23,13 @@ using namespace std::chrono_literals;
 
 constexpr platform::Duration dragSettle = 250ms;
 
+// The desktop names an application it launched itself by its identifier, and one started
+// through its desktop entry (as a dropped document starts it) by the entry's file name.
+bool isApplication(const std::optional<std::string>& runningID, std::string_view bundleID) {
+    return runningID &&
+           (*runningID == bundleID || *runningID == std::string(bundleID) + ".desktop");
+}
+
 } // namespace
 
 std::string fixtureURL(const DropRun& run, std::string_view name) {
@@ -157,7 +164,7 @@ std::vector<std::int32_t> runningPIDs(const DropRun& run, std::string_view bundl
         return pids;
     }
     for (const auto& application : run.desktop.workspace->runningApplications()) {
-        if (application.bundleID && *application.bundleID == bundleID) {
+        if (isApplication(application.bundleID, bundleID)) {
             pids.push_back(application.pid);
         }
     }
@@ -177,7 +184,7 @@ std::vector<std::string> acceptingWindowTitles(const platform::DesktopServices& 
     auto& accessibility = *desktop.accessibility;
     accessibility.setMessagingTimeout(FilesWindowProbeSupport::messagingTimeout);
     for (const auto& application : desktop.workspace->runningApplications()) {
-        if (application.bundleID != acceptingBundleID) {
+        if (!isApplication(application.bundleID, acceptingBundleID)) {
             continue;
         }
         const auto windows =
