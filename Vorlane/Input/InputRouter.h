@@ -54,6 +54,9 @@ class BarItemDragSource;
 
 // The planted fault of a drag that ends without a drop: its draft is committed, not put back.
 inline constexpr std::string_view dragEndCommitsDraftFault = "drag-end-commits-draft";
+// The planted fault of a file drag's mark: the item marked before keeps its mark when the drag
+// moves on to another, so two items read as drop targets at once.
+inline constexpr std::string_view dropMarkKeepsPreviousFault = "drop-mark-keeps-previous";
 // The planted fault of a user group whose capture spreads over the gaps beside it.
 inline constexpr std::string_view groupAbsorbsAdjacentGapFault = "group-absorbs-adjacent-gap";
 // The planted fault of a gap funnel measured again at the pointer on the bar as drawn after every
@@ -237,6 +240,9 @@ public:
     memberItemView(const ItemIdentity& identity) const;
     // The draft operations over the host's port; none once the bar is gone.
     std::optional<drag::DragDraftOperations> draftOperations();
+    // What a file drop on an application item is handed to (the files' openers), for probes
+    // that open the same files directly; none once the bar is gone.
+    std::shared_ptr<DragHosting> fileDropHost() const { return dragHost(); }
     // The settled gap, else the chrome's item size × 2/9 × gap modifier.
     double interItemGap() const;
 

@@ -173,7 +173,9 @@ void InputRouter::markDropTarget(const std::shared_ptr<platform::View>& view,
         if (dragSession_.dropMarkedIdentity == facts->identity) {
             return;
         }
-        clearMarked();
+        if (!platform::plantedFault(dropMarkKeepsPreviousFault)) {
+            clearMarked();
+        }
         const DragMark shown = effective == ApplicationFileDrop::Mark::accepts
                                    ? DragMark::takesDrop
                                    : DragMark::refusesDrop;

@@ -57,6 +57,7 @@
 #include "Vorlane/Probes/DragGeometry/ReserveObserverProbe.h"
 #include "Vorlane/Probes/DragGeometry/SectionBoundaryMarkProbe.h"
 #include "Vorlane/Probes/DragGeometry/SettleFlightProbe.h"
+#include "Vorlane/Probes/FileItems/DocumentDropProbe.h"
 #include "Vorlane/Probes/FileItems/DocumentHoldProbe.h"
 #include "Vorlane/Probes/FileItems/FileDragOutProbe.h"
 #include "Vorlane/Probes/FileItems/FileItemVerbsProbe.h"
@@ -790,7 +791,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_LAUNCHING_MARK", LaunchChainMode::task, {"LAUNCHING-MARK"}},
         {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
         {"VORLANE_PROBE_QUIT_FLUSH_RACE", LaunchChainMode::task, {"QUIT-FLUSH-RACE"}},
-        {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP"}},
+        {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP", &runDocumentDropProbe}},
         {"VORLANE_PROBE_DOCUMENT_HOLD",
          LaunchChainMode::task,
          {"DOCUMENT-HOLD", &runDocumentHoldProbe}},

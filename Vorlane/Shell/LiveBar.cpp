@@ -286,7 +286,9 @@ ProgramBarBase LiveBar::programBarBase(
             return platform::x11::revealInFileManager(paths, revealTimeoutMilliseconds);
         };
     }
-    documents_ = std::make_shared<LiveDocumentWorkspace>(directory, fileWorker_, reveal);
+    documents_ = desktop_.documentWorkspace
+                     ? desktop_.documentWorkspace(executor_)
+                     : std::make_shared<LiveDocumentWorkspace>(directory, fileWorker_, reveal);
     services.fileWorkspace = documents_;
     // The item verbs: the application commands over the live desktop (which also tell whether an
     // application runs and is hidden); Show in Files reveals through the file manager above.

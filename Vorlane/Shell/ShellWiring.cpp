@@ -13,6 +13,7 @@
 #include "Platform/X11/PingProbe.h"
 #include "Platform/X11/X11Desktop.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
+#include "Vorlane/Shell/SimulatedDocumentWorkspace.h"
 #include "Vorlane/Shell/SimulatedFileOpening.h"
 
 #include <chrono>
@@ -76,6 +77,19 @@ ChosenDesktop chooseDesktop() {
             return openInSimulatedDesktop(weak, directory, std::move(uri),
                                           &platform::mainExecutor());
         };
+        // What the staged applications open, so a file dropped on one of their items reaches it.
+        const auto directory = chosen.applications;
+        if (directory) {
+            result.applicationsForFile = [directory](const std::string& path) {
+                return simulatedApplicationsForFile(*directory, path);
+            };
+            result.documentWorkspace =
+                [weak = std::weak_ptr<platform::SimulatedDesktop>(chosen.simulated), directory,
+                 reveal = result.revealInFiles](platform::Executor& executor) {
+                    return std::make_shared<SimulatedDocumentWorkspace>(weak, directory, reveal,
+                                                                        executor);
+                };
+        }
     }
     return result;
 }

@@ -2,6 +2,7 @@
 // over it and the application object.
 #pragma once
 
+#include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Hosting/Services/MinimizedWindowLedger.h"
 #include "Hosting/Services/WindowControl.h"
@@ -46,6 +47,9 @@ struct ChosenDesktop {
     // Opens a file URI in the application the desktop gives its type, on the main thread: its
     // answer, or none to leave the URI to the default handler. Empty: the default handler alone.
     std::function<platform::Task<std::optional<bool>>(std::string uri)> openFile;
+    // The workspace that opens documents with an application; empty: the desktop entries'
+    // launches through GIO (the simulated desktop's applications have no entries to launch).
+    std::function<std::shared_ptr<DocumentWorkspace>(platform::Executor&)> documentWorkspace;
     // Where the bar's key combinations are claimed desktop-wide, presses posted to the executor;
     // none for the simulated desktop, whose keys never reach other programs.
     std::function<std::shared_ptr<platform::GlobalHotkeys>(platform::Executor&)> hotkeys =

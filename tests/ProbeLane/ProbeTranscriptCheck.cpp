@@ -313,7 +313,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 11> probeInformation{{
+constexpr std::array<ProbeInformation, 13> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -324,6 +324,11 @@ constexpr std::array<ProbeInformation, 11> probeInformation{{
     // where each evidence picture went.
     {"DOCUMENT-HOLD-1", {"PROBE display-asleep: ", "PROBE rendered: ", "PROBE image: ", {}}},
     {"FOLDER-HOLD-1", {"PROBE display-asleep: ", "PROBE image: ", {}, {}}},
+    // The document drop probe's preflight, its fixture bar, its pictures, where the Trash left
+    // the dropped file and which configuration it read.
+    {"DOC-DROP-1",
+     {"PROBE display-asleep: ", "PROBE ax-trusted: ", "PROBE rendered: ", "PROBE image: "}},
+    {"DOC-DROP-1", {"PROBE ac6-note: ", "PROBE stateless-file: ", {}, {}}},
     // The relaunch check's readings, which it leaves to whoever compares the two launches.
     {"UNDO-RELAUNCH-CHECK",
      {"PROBE settings-undo-relaunch-persisted-value: value=",

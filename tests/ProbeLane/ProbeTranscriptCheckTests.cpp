@@ -254,6 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "PROBE image: /x/frame2-grid.png\nPROBE stored-files: saved=true\n"
                        "OK FOLDER-EXPANSION-1 failed=[]\n",
                        0, expecting(0, "OK FOLDER-EXPANSION-1"), "nothing measured"},
+        TranscriptCase{"TheDocumentDropProbesReadingsMeasureNothing",
+                       "PROBE display-asleep: false\nPROBE ax-trusted: true\n"
+                       "PROBE rendered: probe.drag.acceptsText,type:trash\n"
+                       "PROBE image: /x/ac3-accepts.png\nPROBE ac3: OK (marked=takesDrop)\n"
+                       "PROBE ac6-note: fixtureStillAtItsPath=false\n"
+                       "PROBE stateless-file: /s/config.vorlanepreset\n"
+                       "OK DOC-DROP-1 failed=[] unmeasured=[ac9-launcher-pin]\n",
+                       0, expecting(0, "OK DOC-DROP-1 failed=[]"), ""},
+        TranscriptCase{"TheDocumentDropProbesReadingsAloneMeasureNothing",
+                       "PROBE display-asleep: false\nPROBE rendered: a\n"
+                       "OK DOC-DROP-1 failed=[] unmeasured=[]\n",
+                       0, expecting(0, "OK DOC-DROP-1"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheDocumentDropProbesReadings",
+                       "PROBE ac6-note: fixtureStillAtItsPath=true\nPROBE a: OK\n"
+                       "OK FOLDER-HOLD-1 failed=[]\n",
+                       0, expecting(0, "OK FOLDER-HOLD-1"), "no verdict word"},
         TranscriptCase{"AnotherProbeDoesNotBorrowTheProfileProbesReadings",
                        "PROBE catalog: 3 profiles\nPROBE a: OK\nOK DRAG every criterion held\n", 0,
                        expecting(0, "OK DRAG"), "no verdict word"},
