@@ -27,10 +27,46 @@ std::optional<std::int32_t> runningInstance(const platform::SimulatedDesktop& de
     return std::nullopt;
 }
 
-platform::Task<bool> openWith(std::weak_ptr<platform::SimulatedDesktop> weak,
-                              std::shared_ptr<platform::SimulatedApplicationDirectory> directory,
-                              platform::Executor* executor, std::string documentPath,
-                              std::string applicationID) {
+platform::Task<std::optional<std::string>> answerURL(std::optional<std::string> url) {
+    co_return url;
+}
+
+platform::Task<bool> answerFalse() {
+    co_return false;
+}
+
+} // namespace
+
+std::vector<std::string>
+simulatedApplicationsForFile(const platform::SimulatedApplicationDirectory& directory,
+                             const std::string& path) {
+    const auto extension = std::filesystem::path(path).extension().string();
+    if (extension.size() < 2) {
+        return {};
+    }
+    const auto& table = platform::ContentTypeTable::builtIn();
+    const auto data = table.type(platform::ContentTypeIdentifiers::data);
+    const auto type =
+        data ? table.typeForFilenameExtension(extension.substr(1), *data) : std::nullopt;
+    std::vector<std::string> applications;
+    if (!type) {
+        return applications;
+    }
+    for (const auto& mime : type->mimeTypes()) {
+        for (auto& id : directory.applicationsForContentType(mime)) {
+            if (std::find(applications.begin(), applications.end(), id) == applications.end()) {
+                applications.push_back(std::move(id));
+            }
+        }
+    }
+    return applications;
+}
+
+platform::Task<bool>
+openInSimulatedApplication(std::weak_ptr<platform::SimulatedDesktop> weak,
+                           std::shared_ptr<platform::SimulatedApplicationDirectory> directory,
+                           platform::Executor* executor, std::string documentPath,
+                           std::string applicationID) {
     std::optional<std::int32_t> pid;
     {
         const auto desktop = weak.lock();
@@ -69,41 +105,6 @@ platform::Task<bool> openWith(std::weak_ptr<platform::SimulatedDesktop> weak,
     co_return true;
 }
 
-platform::Task<std::optional<std::string>> answerURL(std::optional<std::string> url) {
-    co_return url;
-}
-
-platform::Task<bool> answerFalse() {
-    co_return false;
-}
-
-} // namespace
-
-std::vector<std::string>
-simulatedApplicationsForFile(const platform::SimulatedApplicationDirectory& directory,
-                             const std::string& path) {
-    const auto extension = std::filesystem::path(path).extension().string();
-    if (extension.size() < 2) {
-        return {};
-    }
-    const auto& table = platform::ContentTypeTable::builtIn();
-    const auto data = table.type(platform::ContentTypeIdentifiers::data);
-    const auto type =
-        data ? table.typeForFilenameExtension(extension.substr(1), *data) : std::nullopt;
-    std::vector<std::string> applications;
-    if (!type) {
-        return applications;
-    }
-    for (const auto& mime : type->mimeTypes()) {
-        for (auto& id : directory.applicationsForContentType(mime)) {
-            if (std::find(applications.begin(), applications.end(), id) == applications.end()) {
-                applications.push_back(std::move(id));
-            }
-        }
-    }
-    return applications;
-}
-
 SimulatedDocumentWorkspace::SimulatedDocumentWorkspace(
     std::weak_ptr<platform::SimulatedDesktop> desktop,
     std::shared_ptr<platform::SimulatedApplicationDirectory> directory, RevealInFiles reveal,
@@ -140,7 +141,7 @@ platform::Task<bool> SimulatedDocumentWorkspace::open(std::string documentURL,
     if (!entry || entry->location != *entryPath) {
         return answerFalse();
     }
-    return openWith(desktop_, directory_, executor_, *document, applicationID);
+    return openInSimulatedApplication(desktop_, directory_, executor_, *document, applicationID);
 }
 
 void SimulatedDocumentWorkspace::reveal(std::string fileURL) {

@@ -7,6 +7,7 @@
 #include "Hosting/Interaction/DocumentWorkspace.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
 
 #include <chrono>
 #include <functional>
@@ -28,6 +29,17 @@ namespace vorlane::shell {
 std::vector<std::string>
 simulatedApplicationsForFile(const platform::SimulatedApplicationDirectory& directory,
                              const std::string& path);
+
+// Hands the document at `documentPath` to a running instance of the application, or launches one
+// and waits for it to come up (SimulatedDocumentWorkspace::launchDeadline, looked for every
+// launchPoll), then brings the instance forward: whether a window for the document opened. False
+// when the desktop is gone, the launch fails or the instance does not come up in time. Main
+// thread.
+platform::Task<bool>
+openInSimulatedApplication(std::weak_ptr<platform::SimulatedDesktop> desktop,
+                           std::shared_ptr<platform::SimulatedApplicationDirectory> directory,
+                           platform::Executor* executor, std::string documentPath,
+                           std::string applicationID);
 
 // Main thread only.
 class SimulatedDocumentWorkspace final : public DocumentWorkspace {

@@ -20,19 +20,15 @@
 
 namespace vorlane::shell {
 
-// How long a new instance is waited for before the file is given up, and how often looked for.
-inline constexpr platform::Duration simulatedOpenDeadline = std::chrono::seconds(5);
-inline constexpr platform::Duration simulatedOpenPoll = std::chrono::milliseconds(50);
-
 // The installed application that opens the file at `path` by its type (from its extension);
 // none when the type is unknown or no installed application opens it.
 std::optional<std::string>
 simulatedOpenerOf(const platform::SimulatedApplicationDirectory& directory,
                   const std::string& path);
 
-// Opens the file URI as above: true once a window for it opened, false when the launch did not
-// start or its instance did not come up in time; none, doing nothing, when the URI names no file
-// or no installed application opens its type. Main thread.
+// Opens the file URI as above (openInSimulatedApplication): true once a window for it opened,
+// false when the launch did not start or its instance did not come up in time; none, doing nothing,
+// when the URI names no file or no installed application opens its type. Main thread.
 platform::Task<std::optional<bool>>
 openInSimulatedDesktop(std::weak_ptr<platform::SimulatedDesktop> desktop,
                        std::shared_ptr<platform::SimulatedApplicationDirectory> directory,
