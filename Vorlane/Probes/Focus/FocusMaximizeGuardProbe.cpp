@@ -17,8 +17,6 @@
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 
-#include <QWidget>
-
 #include <unistd.h>
 
 #include <chrono>
