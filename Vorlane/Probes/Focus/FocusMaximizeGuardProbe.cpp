@@ -16,6 +16,7 @@
 #include "Vorlane/Probes/Kit/SharedProbeRoutines.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/SettingsWindowDriving.h"
 
 #include <unistd.h>
 
@@ -129,9 +130,7 @@ platform::Task<void> run(ProbeRun probe) {
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;
     }
-    window->window().show();
-    window->window().raise();
-    window->window().activateWindow();
+    SettingsWindowDriving::makeKeyAndOrderFront(*window);
     std::optional<ProbeWindowHandle> settingsElement;
     for (int lookup = 1; lookup <= settingsWindowLookups && !settingsElement; ++lookup) {
         if (lookup > 1) {
