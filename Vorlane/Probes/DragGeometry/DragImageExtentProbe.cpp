@@ -1,6 +1,8 @@
 // The drag image extent probe.
 #include "Vorlane/Probes/DragGeometry/DragImageExtentProbe.h"
 
+#include "Vorlane/Probes/Rendering/BadgeProbeItems.h"
+
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ItemFacts.h"
@@ -8,12 +10,10 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
-#include "Platform/UI/Images.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Probes/Kit/ProbeBarReadings.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/Rendering/RenderingProbeKit.h"
@@ -110,37 +110,10 @@ std::shared_ptr<BoxItemView> makeItemView(const DragImageExtentFixture& fixture,
                                           const std::string& identity, bool withBadges,
                                           std::optional<double> side = std::nullopt) {
     const double s = side.value_or(fixture.side);
-    BoxItemView::Parameters p;
-    p.identity = ItemIdentity{identity};
-    p.section = std::string(builtin::primarySection);
-    p.fillCornerRadius = 6;
-    p.imageSlot = s;
-    p.hoverEffect = HoverEffect::standard;
-    p.badgeSize = BadgeDraw::BadgeSize::medium;
-    p.badgeArrangement = BadgeArrangement::corner;
-    p.drawsLegibilityFill = true;
-    p.measurer = HostLeafMeasurer::forBar(mainScreenBackingScale());
     // The application's own icon is not at hand here; the symbol stands for it.
-    p.resolveImage = [s](const ImageRef&) -> std::optional<LeafImage> {
-        auto image = platform::Symbols::image("app", s, 1.0);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
-    };
-    auto view = BoxItemView::make(std::move(p));
-    FlexBox box;
-    box.children.push_back(FlexChild{
-        0, FlexContent::leaf(Leaf::image(ImageRef::hostImage("probe.drag.extent.icon")))});
-    BoxDecoration decoration;
-    decoration.opacity = 1;
-    if (withBadges) {
-        decoration.badges = fixture.badges;
-    }
-    view->setFrame({{0, 0}, {s, s}});
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
-    view->layoutSubtreeIfNeeded();
-    return view;
+    auto badges = withBadges ? fixture.badges : std::vector<CodableBadge>{};
+    return makeBadgedItemView(identity, std::move(badges), s, s, mainScreenBackingScale(), {},
+                              ImageRef::hostImage("probe.drag.extent.icon"));
 }
 
 void applyLift(BoxItemView& view, const DragImageExtentFixture& fixture, double lift) {

@@ -25,16 +25,15 @@ const std::array<NamedBadgeCorner, 4>& namedBadgeCorners() {
     return corners;
 }
 
-std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity,
-                                                     const CodableBadge& badge, double side,
-                                                     double slot,
-                                                     BoxItemView::ResolveImage resolveImage,
-                                                     std::optional<ImageRef> leafImage) {
+std::shared_ptr<BoxItemView> makeBadgedItemView(const std::string& identity,
+                                                std::vector<CodableBadge> badges, double side,
+                                                double slot, double backingScale,
+                                                BoxItemView::ResolveImage resolveImage,
+                                                std::optional<ImageRef> leafImage) {
     BoxItemView::Parameters p;
     p.identity = ItemIdentity{identity};
     p.section = std::string(builtin::primarySection);
-    // No screen is asked: the probes draw at one pixel per point.
-    p.measurer = HostLeafMeasurer::forBar(1.0);
+    p.measurer = HostLeafMeasurer::forBar(backingScale);
     p.imageSlot = slot;
     p.fillCornerRadius = 6;
     p.hoverEffect = HoverEffect::standard;
@@ -58,11 +57,22 @@ std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity
         0, FlexContent::leaf(Leaf::image(leafImage ? *leafImage : ImageRef::systemSymbol("app")))});
     BoxDecoration decoration;
     decoration.opacity = 1;
-    decoration.badges = {badge};
+    decoration.badges = std::move(badges);
     view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->setFrame({{0, 0}, {side, side}});
     view->layoutSubtreeIfNeeded();
     return view;
+}
+
+std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity,
+                                                     const CodableBadge& badge, double side,
+                                                     double slot,
+                                                     BoxItemView::ResolveImage resolveImage,
+                                                     std::optional<ImageRef> leafImage) {
+    // No screen is asked: the probes draw at one pixel per point.
+    std::vector<CodableBadge> badges{badge};
+    return makeBadgedItemView(identity, std::move(badges), side, slot, 1.0, std::move(resolveImage),
+                              std::move(leafImage));
 }
 
 std::shared_ptr<platform::View> makeWhiteCanvas(platform::Size size) {

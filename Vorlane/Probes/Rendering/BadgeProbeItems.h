@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::probes {
 
@@ -22,9 +23,18 @@ struct NamedBadgeCorner {
 // end-end, end-start, start-end, start-start: main end first.
 const std::array<NamedBadgeCorner, 4>& namedBadgeCorners();
 
-// An item view of the primary section, `side` points square at the origin, whose box is one
-// image leaf of the symbol "app" filling an image slot of `slot` points and whose only badge is
-// `badge`; every image request gets the symbol, unless `resolveImage` is given. Laid out.
+// An item view of the primary section, `side` points square at the origin, with the standard
+// hover effect and medium corner badges, whose box is one image leaf (`leafImage`, else the
+// symbol "app") filling an image slot of `slot` points and decorated with `badges`; every image
+// request gets the symbol, unless `resolveImage` is given. Its text is measured at
+// `backingScale` pixels per point. Laid out.
+std::shared_ptr<BoxItemView> makeBadgedItemView(const std::string& identity,
+                                                std::vector<CodableBadge> badges, double side,
+                                                double slot, double backingScale,
+                                                BoxItemView::ResolveImage resolveImage = {},
+                                                std::optional<ImageRef> leafImage = {});
+
+// The same with `badge` alone, measured at one pixel per point (no screen is asked).
 std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity,
                                                      const CodableBadge& badge, double side,
                                                      double slot,
