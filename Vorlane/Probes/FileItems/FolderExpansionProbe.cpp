@@ -91,7 +91,6 @@ using namespace std::chrono_literals;
 using namespace FolderExpansionChecks;
 namespace fs = std::filesystem;
 
-constexpr auto pinSettle = 400ms;
 constexpr auto stepSettle = 300ms;
 constexpr auto offSettle = 400ms;
 constexpr auto dateGap = 1100ms;
@@ -200,19 +199,15 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     co_await writeHoverTowerSetting(bar, graceKey, grace);
 
     // 2. Wiring: the folder source takes the pin.
-    const auto source = registeredFolderSource(*bar);
-    if (!source) {
+    const auto pinned = co_await pinHeldFolderAndFindView(bar, identity, &executor);
+    if (!pinned.wired) {
         report.criterion("wired", false,
                          "no folder source registered under BarController.folderSourceID");
         finish();
         co_return;
     }
-    pinHeldFolder(*bar, identity, source->id());
-    co_await refreshProbeBarUnlessDragging(bar);
-    co_await probePause(executor, pinSettle);
-
     // 3. Set-up: the held folder's view.
-    const auto view = barItemView(*bar, identity);
+    const auto view = pinned.view;
     if (!view) {
         report.criterion("setup", false, "no box view for the fixture folder");
         finish();
@@ -293,8 +288,8 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
 
     // 13. Storage, read once the save has run.
     const auto stored = co_await saveAndReadStoreFiles(executor, bar, saveLimit);
-    const auto storage =
-        readHeldFolderStorage(stored.state, stored.config, identity, source->id(), "presentation");
+    const auto storage = readHeldFolderStorage(stored.state, stored.config, identity,
+                                               pinned.sourceID, "presentation");
     report.fact("PROBE stored-files: saved=" + std::string(stored.saved ? "true" : "false") + " " +
                 storage.readings());
     report.criterion("state-not-config", stored.saved && storage.passed(),

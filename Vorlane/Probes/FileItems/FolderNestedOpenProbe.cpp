@@ -168,7 +168,6 @@ using namespace std::chrono_literals;
 using namespace NestedOpenChecks;
 namespace fs = std::filesystem;
 
-constexpr auto pinSettle = 400ms;
 constexpr auto siblingSettle = 200ms;
 constexpr auto stepSettle = 300ms;
 
@@ -311,19 +310,15 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
     co_await writeHoverTowerSetting(bar, swapKey, swap);
 
     // 2. Wiring.
-    const auto source = registeredFolderSource(*bar);
-    if (!source) {
+    const auto pinned = co_await pinHeldFolderAndFindView(bar, identity, &executor);
+    if (!pinned.wired) {
         report.criterion("wired", false,
                          "no folder source registered under BarController.folderSourceID");
         finishEarly();
         co_return;
     }
-    pinHeldFolder(*bar, identity, source->id());
-    co_await refreshProbeBarUnlessDragging(bar);
-    co_await probePause(executor, pinSettle);
-
     // 3. Set-up.
-    const auto view = barItemView(*bar, identity);
+    const auto view = pinned.view;
     if (!view) {
         report.criterion("setup", false, "the held folder rendered no bar item");
         finishEarly();

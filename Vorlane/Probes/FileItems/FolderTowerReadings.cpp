@@ -1,6 +1,8 @@
 // The folder tower probes' shared readings and steps.
 #include "Vorlane/Probes/FileItems/FolderTowerReadings.h"
 
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
+
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ContextKey.h"
@@ -205,6 +207,23 @@ std::size_t shownPanelCount() {
 
 void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID) {
     BarControllerProbeAccess::membership(bar).pin(identity, sourceID, ContextKey::everywhere());
+}
+
+platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
+                                                          ItemIdentity identity,
+                                                          platform::Executor* executor) {
+    PinnedHeldFolder pinned;
+    const auto source = registeredFolderSource(*bar);
+    if (!source) {
+        co_return pinned;
+    }
+    pinned.wired = true;
+    pinned.sourceID = source->id();
+    pinHeldFolder(*bar, identity, pinned.sourceID);
+    co_await refreshProbeBarUnlessDragging(bar);
+    co_await probePause(*executor, heldFolderPinSettle);
+    pinned.view = barItemView(*bar, identity);
+    co_return pinned;
 }
 
 platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, std::string key,

@@ -105,6 +105,21 @@ std::size_t shownPanelCount();
 
 // Pins the folder into the folder source in the context of every monitor and Space.
 void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID);
+// How long a pin is given to reach the bar before the folder's view is looked for.
+inline constexpr platform::Duration heldFolderPinSettle = std::chrono::milliseconds(400);
+// What pinning the held folder on the fixture bar came to: whether the folder source is
+// registered (nothing is pinned without it) and its identifier, and the view the folder drew
+// (null: none).
+struct PinnedHeldFolder {
+    bool wired = false;
+    std::string sourceID;
+    std::shared_ptr<BoxItemView> view;
+};
+// Pins the folder (pinHeldFolder) under the registered folder source, refreshes the bar, lets the
+// pin settle and looks for the folder's view.
+platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
+                                                          ItemIdentity identity,
+                                                          platform::Executor* executor);
 // Writes one text setting of the hover tower strategy through the settings store's writer.
 platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, std::string key,
                                             std::string value);
