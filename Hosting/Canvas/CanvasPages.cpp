@@ -36,6 +36,7 @@ constexpr std::string_view scriptText = R"js((function () {
   };
   var lastPointer = null;
   var watchdogCount = 0;
+  var watchdogFrame = null;
 
   window.__vorlanePageFailed = false;
   window.__vorlaneShaderFailed = false;
@@ -354,15 +355,28 @@ constexpr std::string_view scriptText = R"js((function () {
                  lastPointer !== null ? canvas.height - lastPointer.y : 0);
     gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
   }
+  // One frame callback runs per display frame: while the shader animates its own tick counts
+  // the watchdog's frames, otherwise the watchdog's tick does. Two chains would ask the engine
+  // for two callbacks a frame, and each frame the engine still runs after the bar is concealed
+  // would count twice.
   function shaderTick(now) {
-    if (!shader.animating) { shader.frame = null; return; }
+    if (!shader.animating) { shader.frame = null; resumeWatchdog(); return; }
+    watchdogCount += 1;
     if (shader.start === null) { shader.start = now; }
     drawShaderFrame(now - shader.start);
     shader.frame = shader.animating ? requestAnimationFrame(shaderTick) : null;
+    if (shader.frame === null) { resumeWatchdog(); }
   }
   function watchdogTick() {
+    watchdogFrame = null;
+    if (shader.frame !== null) { return; }
     watchdogCount += 1;
-    requestAnimationFrame(watchdogTick);
+    watchdogFrame = requestAnimationFrame(watchdogTick);
+  }
+  function resumeWatchdog() {
+    if (watchdogFrame === null && shader.frame === null) {
+      watchdogFrame = requestAnimationFrame(watchdogTick);
+    }
   }
 
   window.__vorlaneSetSolid = function (r, g, b, a) {
@@ -413,6 +427,7 @@ constexpr std::string_view scriptText = R"js((function () {
       if (shader.frame !== null) { cancelAnimationFrame(shader.frame); }
       shader.frame = null;
       shader.start = null;
+      resumeWatchdog();
       drawShaderFrame(0);
     }
   };
@@ -440,7 +455,7 @@ constexpr std::string_view scriptText = R"js((function () {
   // Nothing on a canvas is ever dragged out: a drag would hand its pictures and their addresses
   // to whatever takes the drop.
   document.addEventListener('dragstart', function (event) { event.preventDefault(); }, true);
-  requestAnimationFrame(watchdogTick);
+  resumeWatchdog();
   var frame = frameElement();
   if (frame) { frame.addEventListener('load', onFrameLoad); }
   window.addEventListener('resize', function () {
