@@ -119,6 +119,7 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
 
 namespace vorlane::probes {
 
@@ -300,7 +301,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"KEY-WINDOW-GESTURES", &runKeyWindowGestureReachProbe}},
         {34, "VORLANE_PROBE_SHORTCUT_COLLISION", set, 0, task, {"SHORTCUT-COLLISION"}},
         {35, "VORLANE_PROBE_SEARCH", set, 0, call, {"SEARCH"}},
-        {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA"}},
+        {36, "VORLANE_PROBE_HISTORY_IA", set, 0, call, {"HISTORY-IA", &runHistoryPageIAProbe}},
         {37,
          "VORLANE_PROBE_SEARCH_LIVE",
          ProbeSelector::setOrSearchLiveArgument,

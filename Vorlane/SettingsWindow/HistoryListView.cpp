@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 
 #include "Hosting/History/HistoryPage.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
@@ -310,8 +311,10 @@ void HistoryListView::reloadRows() {
             button->show();
         }
         if (current == row.id) {
-            applyButton_->setText(QString::fromLatin1("Apply ") +
-                                  QString::fromStdString(row.timestampText));
+            applyButton_->setText(platform::plantedFault(bareApplyTitleFault)
+                                      ? QString::fromLatin1(applyTitle)
+                                      : QString::fromLatin1("Apply ") +
+                                            QString::fromStdString(row.timestampText));
         }
     }
     buttonRow_->setHidden(!current.has_value());

@@ -48,6 +48,8 @@ public:
     static constexpr int emptyCap = 320;
     static constexpr const char* emptyText = "No retained versions yet.";
     static constexpr const char* applyTitle = "Apply";
+    // The planted fault that leaves Apply bare while a version is previewed.
+    static constexpr const char* bareApplyTitleFault = "history-list-apply-title-bare";
 
     // A new list in a parentless view. Main thread.
     static HistoryListView& make(Controls controls);

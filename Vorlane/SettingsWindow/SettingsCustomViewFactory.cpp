@@ -11,17 +11,14 @@
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/HistoryRetentionCapControl.h"
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -70,51 +67,6 @@ QWidget* makeHistoryList(const Shared& actions) {
         return actions->currentHistoryPreviewID ? actions->currentHistoryPreviewID() : std::nullopt;
     };
     return &HistoryListView::make(std::move(controls)).view();
-}
-
-std::int64_t readCap(const SettingsHostActions& actions) {
-    return actions.historyRetentionCapRead ? actions.historyRetentionCapRead() : 0;
-}
-
-QWidget* makeRetentionCapRow(const Shared& actions) {
-    const auto cap = readCap(*actions);
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("settings.history.retention"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    auto* label = SettingsControlFactory::makePlainLabel(std::to_string(cap), systemFont());
-    label->setObjectName(QStringLiteral("settings.history.retention.value"));
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* stepper = new QSpinBox;
-    stepper->setObjectName(QStringLiteral("settings.history.retention.stepper"));
-    stepper->setRange(retentionCapMinimum, retentionCapMaximum);
-    // Typing commits once, at the end of editing; each step commits at once.
-    stepper->setKeyboardTracking(false);
-    stepper->setValue(
-        static_cast<int>(std::clamp<std::int64_t>(cap, retentionCapMinimum, retentionCapMaximum)));
-    QPointer<QLabel> weakLabel(label);
-    QPointer<QSpinBox> weakStepper(stepper);
-    auto& target = attachActionTarget(*stepper, [actions, weakLabel, weakStepper] {
-        platform::assertMainThread("SettingsCustomViewFactory retention cap");
-        if (!weakLabel || !weakStepper || !actions->historyRetentionCapWrite) {
-            return;
-        }
-        const auto inForce = actions->historyRetentionCapWrite(weakStepper->value());
-        if (!weakLabel || !weakStepper) {
-            return;
-        }
-        // Showing the cap in force is no new choice of the user's.
-        const QSignalBlocker quiet(weakStepper.data());
-        weakStepper->setValue(static_cast<int>(
-            std::clamp<std::int64_t>(inForce, retentionCapMinimum, retentionCapMaximum)));
-        weakLabel->setText(QString::number(inForce));
-    });
-    QObject::connect(stepper, &QSpinBox::valueChanged, stepper, [&target] { target.fire(); });
-    layout->addWidget(label, 0, Qt::AlignVCenter);
-    layout->addWidget(stepper, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return row;
 }
 
 // The kinds are read once, now; the placements and looks afresh at each reload.
@@ -287,7 +239,7 @@ QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions
     case ViewKind::historyList:
         return makeHistoryList(std::make_shared<const SettingsHostActions>(actions));
     case ViewKind::historyRetentionCap:
-        return makeRetentionCapRow(std::make_shared<const SettingsHostActions>(actions));
+        return makeHistoryRetentionCapControl(actions);
     case ViewKind::shortcutRecorder:
         return makeShortcutRecorder(viewKey, actions);
     case ViewKind::badgeCornerWells:

@@ -73,8 +73,6 @@ QPushButton* makePushButton(const std::string& title, std::function<void()> acti
 
 // The background extension's row for the bar's media; it declares no key of its own yet.
 inline constexpr std::string_view mediaChooserViewKey = "chooseMedia";
-inline constexpr int retentionCapMinimum = 1;
-inline constexpr int retentionCapMaximum = 500;
 inline constexpr const char* buildTimeUnavailable = "Build time unavailable";
 
 } // namespace vorlane::SettingsCustomViewFactory
