@@ -73,6 +73,7 @@
 #include "Vorlane/Probes/Focus/FocusSettingsPersistenceProbe.h"
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
+#include "Vorlane/Probes/Layout/DirtyGateProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -340,7 +341,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"DRAG-IMAGE-EXTENT", &runDragImageExtentProbe}},
         {58, "VORLANE_PROBE_MOTION_GLIDE_SEAM", set, 0, task, {"MOTION-GLIDE-SEAM"}},
         {59, "VORLANE_PROBE_OVERLAP_HOVER_EFFECT", set, 0, task, {"OVERLAP-HOVER-EFFECT"}},
-        {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE"}},
+        {60, "VORLANE_PROBE_DIRTYGATE", set, 0, call, {"DIRTYGATE", &runDirtyGateProbe}},
         {61, "VORLANE_PROBE_MATERIAL_MAKEONCE", set, 0, call, {"MATERIAL-MAKEONCE"}},
         {62,
          "VORLANE_PROBE_NOSURFACE_RIGHT_CLICK",

@@ -45,10 +45,13 @@ std::vector<FlexBox> BarThickness::thicknessBoxes(RenderCoordinator& coordinator
 
 platform::Size BarThickness::thicknessLeafExtent(const RenderCoordinator& coordinator,
                                                  const Leaf& leaf, double itemSize) {
+    // Every leaf goes through the counting measurer, so its count tells how many leaves a pass
+    // measured; an image without a size of its own then takes the item size.
+    const auto measured = coordinator.dependencies().measure->extent(leaf, coordinator.barAxis());
     if (const auto* image = leaf.as<Leaf::Image>(); image && !image->size) {
         return {itemSize, itemSize};
     }
-    return coordinator.dependencies().measure->extent(leaf, coordinator.barAxis()).size(1.0);
+    return measured.size(1.0);
 }
 
 platform::Size BarThickness::naturalExtent(const FlexBox& box, const RenderCoordinator& coordinator,

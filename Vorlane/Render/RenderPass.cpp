@@ -153,8 +153,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         lowered.push_back(std::move(box));
     }
     // 7. Gate.
+    const bool alwaysRemeasures = platform::plantedFault(gateAlwaysRemeasuresFault);
     if (!state.dirtyGate_.isDirty(
-            signature(coordinator, std::move(boxes), std::move(identities)))) {
+            signature(coordinator, std::move(boxes), std::move(identities))) &&
+        !alwaysRemeasures) {
         // 8. Clean pass: only motion of a drag or a settle goes on.
         if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
             runTail(coordinator, *container, false);
@@ -167,7 +169,7 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     const ChromeConfig chrome = coordinator.currentChrome();
     ItemMeasureContext context{measurer.font().name, measurer.font().pointSize,
                                measurer.backingScale(), coordinator.barAxis(), chrome.itemSize};
-    if (!state.measureContext_ || !(*state.measureContext_ == context)) {
+    if (alwaysRemeasures || !state.measureContext_ || !(*state.measureContext_ == context)) {
         state.extentTrackers_.clear();
         state.measureContext_ = context;
     }

@@ -9,11 +9,15 @@
 #include "Engine/Resolution/SourceItem.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
 
 class RenderCoordinator;
+
+// The planted fault of the gate: every pass counts as dirty and measures its leaves afresh.
+inline constexpr std::string_view gateAlwaysRemeasuresFault = "render-gate-always-remeasures";
 
 class RenderPass final {
 public:

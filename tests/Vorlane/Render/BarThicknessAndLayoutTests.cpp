@@ -60,9 +60,11 @@ TEST_F(BarThicknessTest, AnImageWithItsOwnSizeIsMeasuredInsteadOfTakingTheItemSi
     const FlexBox sized = boxOf(Axis::row, {Leaf::image(ImageRef::asset("a"), 60)});
     EXPECT_EQ(coordinator->thickness({sized}), 60 + 8);
     const auto counted = measure->count();
-    coordinator->thickness({boxOf(Axis::row, {Leaf::image(ImageRef::asset("a"))})});
-    // An image without a size never reaches the measurer.
-    EXPECT_EQ(measure->count(), counted);
+    // An image without a size takes the item size, and its measurement is counted like any
+    // other leaf's.
+    EXPECT_EQ(coordinator->thickness({boxOf(Axis::row, {Leaf::image(ImageRef::asset("a"))})}),
+              36 + 8);
+    EXPECT_EQ(measure->count(), counted + 1);
 }
 
 class SettledLayoutTest : public test_support::RenderFixture {
