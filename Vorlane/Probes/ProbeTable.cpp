@@ -119,6 +119,8 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
+#include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
 
 namespace vorlane::probes {
 
@@ -212,7 +214,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"OVERRIDE-LABEL", &runOverrideLabelBoundProbe}},
-        {8, "VORLANE_PROBE_HISTORY_DAMAGED_LOG", set, 0, call, {"HISTORY-DAMAGED-LOG"}},
+        {8,
+         "VORLANE_PROBE_HISTORY_DAMAGED_LOG",
+         set,
+         0,
+         call,
+         {"HISTORY-DAMAGED-LOG", &runHistoryDamagedSnapshotLogProbe}},
         {9,
          "VORLANE_PROBE_CONFIG_RECOVERY",
          set,
@@ -819,7 +826,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC",
          LaunchChainMode::task,
          {"HISTORY-STEP-LIST-DESYNC"}},
-        {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
+        {"VORLANE_PROBE_HISTORY_STEP_WIRING",
+         LaunchChainMode::callEnds,
+         {"HISTORY-STEP-WIRING", &runHistoryStepHeaderWiringProbe}},
         {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY",
          LaunchChainMode::task,
