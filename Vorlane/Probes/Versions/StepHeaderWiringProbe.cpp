@@ -240,8 +240,10 @@ void runStepHeaderWiring(ProbeReport& report, const std::optional<fs::path>& evi
 
 void runHistoryStepHeaderWiringProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
+    // The launch has already refused an empty or relative folder value; a folder that could not
+    // be made fails only the picture.
     const auto evidence = probeEvidenceFolder(run.launch, historyStepWiringDirVariable,
-                                              "vorlane-history-step-wiring-");
+                                              "vorlane-history-step-wiring");
     runStepHeaderWiring(report, evidence.folder, evidence.refusal);
 }
 

@@ -4,11 +4,13 @@
 
 #include "Hosting/History/HistorySnapshotFilename.h"
 #include "Hosting/History/HistoryStore.h"
+#include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Probes/ProbeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace vorlane::probes {
@@ -96,6 +98,23 @@ TEST_F(DamagedRebuildRun, TheRealRebuildDropsTheDamagedFileAndKeepsTheSibling) {
     ASSERT_EQ(index->entries.size(), 1u);
     EXPECT_EQ(index->entries.front().kind, HistoryEntryKind::imported);
     EXPECT_NE(index->entries.front().filename, damagedName());
+}
+
+TEST_F(DamagedRebuildRun, WithTheDebugLogOnTheVerdictStaysAndTheLogNamesTheDroppedFile) {
+    std::vector<std::string> lines;
+    std::vector<std::string> logged;
+    {
+        vorlane::test_support::CapturedDebugLog log;
+        lines = run();
+        logged = log.lines;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "rebuilt-entry-count=1");
+    EXPECT_EQ(lines[2], "OK");
+    const auto dropped = std::count_if(logged.begin(), logged.end(), [&](const std::string& line) {
+        return line.find("dropped " + damagedName()) != std::string::npos;
+    });
+    EXPECT_EQ(dropped, 1);
 }
 
 TEST_F(DamagedRebuildRun, AStagingStepThatFailsEndsTheRunWithItsOwnLine) {

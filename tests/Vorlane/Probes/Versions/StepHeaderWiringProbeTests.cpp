@@ -177,12 +177,13 @@ TEST_F(StepHeaderWiringRun, TheRealHeaderPassesEveryCriterionAndLeavesItsPicture
 TEST_F(StepHeaderWiringRun, WithoutAFolderOnlyThePictureFails) {
     RecordedOutput recorded;
     ProbeReport report(recorded.output());
-    runStepHeaderWiring(report, std::nullopt, "the value is relative");
+    runStepHeaderWiring(report, std::nullopt, "no evidence folder could be made");
     const auto lines = recorded.lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "FAIL HISTORY-STEP-WIRING failed: wiring-capture-written");
-    EXPECT_EQ(lines[12], "PROBE wiring-capture-written: FAIL (error=no evidence folder: the value "
-                         "is relative)");
+    EXPECT_EQ(lines[12],
+              "PROBE wiring-capture-written: FAIL (error=no evidence folder: no evidence "
+              "folder could be made)");
     EXPECT_EQ(recorded.exits, std::vector<int>{1});
 }
 
