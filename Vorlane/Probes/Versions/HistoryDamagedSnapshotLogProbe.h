@@ -9,6 +9,7 @@
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
