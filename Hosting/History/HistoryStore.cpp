@@ -7,6 +7,7 @@
 #include "Hosting/History/HistorySnapshotFilename.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Crypto/Uuid.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
@@ -26,6 +27,11 @@
 namespace vorlane {
 
 namespace {
+
+// The planted fault of the index rebuild: a snapshot file whose content does not decode is
+// listed anyway, as if it were a version.
+constexpr std::string_view historyRebuildKeepsUndecodableFault =
+    "history-rebuild-keeps-undecodable";
 
 std::optional<std::filesystem::path>& overrideDirectory() {
     static std::optional<std::filesystem::path> value;
@@ -194,6 +200,16 @@ HistoryStore::rebuildEntries(const std::filesystem::path& directory) const {
         std::optional<DecodedEnvelope> decoded;
         if (const auto bytes = readWhole(directory / name)) {
             decoded = decodeSnapshot(*bytes);
+        }
+        if (!decoded && platform::plantedFault(historyRebuildKeepsUndecodableFault)) {
+            kept.push_back(Parsed{name,
+                                  parsedName->timestamp,
+                                  parsedName->kind,
+                                  ConfigSnapshot{},
+                                  std::nullopt,
+                                  currentFormatVersion,
+                                  {}});
+            continue;
         }
         if (!decoded) {
             platform::debugLog("HistoryStore.rebuildIndex: dropped " + name +

@@ -120,7 +120,9 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
+#include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
 
 namespace vorlane::probes {
 
@@ -214,7 +216,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          call,
          {"OVERRIDE-LABEL", &runOverrideLabelBoundProbe}},
-        {8, "VORLANE_PROBE_HISTORY_DAMAGED_LOG", set, 0, call, {"HISTORY-DAMAGED-LOG"}},
+        {8,
+         "VORLANE_PROBE_HISTORY_DAMAGED_LOG",
+         set,
+         0,
+         call,
+         {"HISTORY-DAMAGED-LOG", &runHistoryDamagedSnapshotLogProbe}},
         {9,
          "VORLANE_PROBE_CONFIG_RECOVERY",
          set,
@@ -821,7 +828,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC",
          LaunchChainMode::task,
          {"HISTORY-STEP-LIST-DESYNC"}},
-        {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
+        {"VORLANE_PROBE_HISTORY_STEP_WIRING",
+         LaunchChainMode::callEnds,
+         {"HISTORY-STEP-WIRING", &runHistoryStepHeaderWiringProbe}},
         {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY",
          LaunchChainMode::task,

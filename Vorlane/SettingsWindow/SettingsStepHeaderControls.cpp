@@ -1,5 +1,6 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
 
@@ -37,6 +38,10 @@ struct SettingsStepHeaderControls::Buttons {
 };
 
 namespace {
+
+// The planted fault of the header: a step always goes to the retained versions, as if the
+// settings could never step.
+constexpr std::string_view stepHeaderIgnoresUndoReachFault = "step-header-ignores-undo-reach";
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -164,7 +169,8 @@ void SettingsStepHeaderControls::applyPresentation() {
 
 void SettingsStepHeaderControls::takeStepBack() {
     platform::assertMainThread("SettingsStepHeaderControls::takeStepBack");
-    if (applied_ && applied_->canStepBack) {
+    if (applied_ && applied_->canStepBack &&
+        !platform::plantedFault(stepHeaderIgnoresUndoReachFault)) {
         actions_.stepBack();
     } else {
         actions_.stepHistoryBack();
@@ -174,7 +180,8 @@ void SettingsStepHeaderControls::takeStepBack() {
 
 void SettingsStepHeaderControls::takeStepForward() {
     platform::assertMainThread("SettingsStepHeaderControls::takeStepForward");
-    if (applied_ && applied_->canStepForward) {
+    if (applied_ && applied_->canStepForward &&
+        !platform::plantedFault(stepHeaderIgnoresUndoReachFault)) {
         actions_.stepForward();
     } else {
         actions_.stepHistoryForward();

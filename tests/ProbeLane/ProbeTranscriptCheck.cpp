@@ -40,6 +40,18 @@ constexpr std::string_view reportCaptureMark = "_CAPTURE[";
 
 constexpr std::string_view compactionSizePrefix = "SIZE:scalar=";
 
+// The damaged history rebuild check's own ends: a bare "OK", measured when its entry count line
+// came before it, or one of its own failure lines.
+constexpr std::string_view damagedRebuildPass = "OK";
+constexpr std::string_view damagedRebuildCountPrefix = "rebuilt-entry-count=";
+constexpr std::array<std::string_view, 5> damagedRebuildFailures{
+    "FAIL: could not export the real sibling snapshot's bytes: ",
+    "FAIL: could not mint the real sibling snapshot the probe needs",
+    "FAIL: could not write the damaged fixture file: ",
+    "FAIL: expected exactly the one real sibling to survive, got ",
+    "FAIL: the damaged file itself entered the rebuilt index",
+};
+
 // Final lines that carry their own measurements: the line is what the run measured (the tools
 // that judge nothing end in the size and path of what they wrote).
 constexpr std::array<std::string_view, 4> selfMeasuringFinals{
@@ -118,6 +130,13 @@ FinalVerdict finalVerdictOf(std::string_view line) {
         return FinalVerdict::reported;
     }
     if (line.starts_with(reportRefusalPrefix)) {
+        return FinalVerdict::failed;
+    }
+    if (line == damagedRebuildPass) {
+        return FinalVerdict::passed;
+    }
+    if (std::any_of(damagedRebuildFailures.begin(), damagedRebuildFailures.end(),
+                    [line](std::string_view prefix) { return line.starts_with(prefix); })) {
         return FinalVerdict::failed;
     }
     // The compaction tool judges nothing: its one size line ends its run with status 0.
@@ -453,6 +472,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             }
             if (lines.back() == reportClosingLine &&
                 line.find(reportCaptureMark) != std::string::npos) {
+                measured = true;
+            }
+            if (lines.back() == damagedRebuildPass && line.starts_with(damagedRebuildCountPrefix)) {
                 measured = true;
             }
             if (isOwnFindingsLine(line, lines.back())) {

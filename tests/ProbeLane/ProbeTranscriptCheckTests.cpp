@@ -62,6 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "=== OFFSPACE CAPTURE PROBE ===\nFAIL: current Space unreadable (Screen "
                        "Recording / Accessibility grant?)\n",
                        0, expecting(0, "FAIL: current Space unreadable"), "one verdict"},
+        TranscriptCase{"TheDamagedRebuildPassesAfterItsCount",
+                       "damaged-filename=x.vorlanepreset\nrebuilt-entry-count=1\nOK\n", 0,
+                       expecting(0, "OK"), ""},
+        TranscriptCase{"TheDamagedRebuildPassingWithNoCount", "OK\n", 0, expecting(0, "OK"),
+                       "nothing measured"},
+        TranscriptCase{"TheDamagedRebuildsOwnFailureLine",
+                       "damaged-filename=x.vorlanepreset\nrebuilt-entry-count=2\n"
+                       "FAIL: expected exactly the one real sibling to survive, got 2\n",
+                       0, expecting(1, "FAIL: expected exactly"), "one verdict and the status", 2},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",

@@ -1,0 +1,106 @@
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+
+namespace vorlane::SettingsStepHeaderPairReadings {
+
+namespace {
+
+// The header names the pair's buttons; they are its only push buttons with these names.
+QAbstractButton* pairButton(const SettingsStepHeaderControls& header, const char* name) {
+    return header.view().findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+bool hidden(const SettingsStepHeaderControls& header, const char* name) {
+    const auto* button = pairButton(header, name);
+    return button == nullptr || button->isHidden();
+}
+
+bool click(const SettingsStepHeaderControls& header, const char* name) {
+    auto* button = pairButton(header, name);
+    if (button == nullptr) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+PixelFrame frameIn(const QWidget& view, const QWidget& child) {
+    const QRect rect(child.mapTo(&view, QPoint(0, 0)), child.size());
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+constexpr const char* applyName = "settings.step.apply";
+constexpr const char* cancelName = "settings.step.cancel";
+
+} // namespace
+
+bool applyHidden(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::applyHidden");
+    return hidden(header, applyName);
+}
+
+bool cancelHidden(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::cancelHidden");
+    return hidden(header, cancelName);
+}
+
+bool clickApply(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::clickApply");
+    return click(header, applyName);
+}
+
+bool clickCancel(const SettingsStepHeaderControls& header) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::clickCancel");
+    return click(header, cancelName);
+}
+
+std::optional<HeaderDrawing> drawHeader(const SettingsStepHeaderControls& header, int width,
+                                        int height) {
+    platform::assertMainThread("SettingsStepHeaderPairReadings::drawHeader");
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    QWidget& view = header.view();
+    const QColor background = view.palette().color(QPalette::Active, QPalette::Window);
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, background);
+    view.setPalette(palette);
+    view.ensurePolished();
+    view.setGeometry(0, 0, width, height);
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+    QPixmap pixmap(view.size());
+    pixmap.setDevicePixelRatio(1.0);
+    pixmap.fill(background);
+    view.render(&pixmap, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    HeaderDrawing drawing;
+    drawing.bitmap = platform::Bitmap::blank(image.width(), image.height(), 1.0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            drawing.bitmap.setPixel(x, y, line[x]);
+        }
+    }
+    drawing.background = background.rgba();
+    drawing.stepBack = frameIn(view, header.stepBackButton());
+    drawing.stepForward = frameIn(view, header.stepForwardButton());
+    return drawing;
+}
+
+} // namespace vorlane::SettingsStepHeaderPairReadings

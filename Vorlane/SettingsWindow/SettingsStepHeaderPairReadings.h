@@ -1,0 +1,52 @@
+// The step header's Apply and Cancel pair and its drawn pixels, read the way a self-check reads
+// them: whether each of the pair is hidden (its own flag, whatever its window shows), a click on
+// either, and the whole header drawn in a frame of a given size on the window's background
+// colour, with where each step button lies in the picture.
+#pragma once
+
+#include "Platform/UI/Bitmap.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vorlane {
+
+class SettingsStepHeaderControls;
+
+namespace SettingsStepHeaderPairReadings {
+
+// Whether the button is hidden; true when the header has no such button.
+bool applyHidden(const SettingsStepHeaderControls& header);
+bool cancelHidden(const SettingsStepHeaderControls& header);
+
+// Clicks the button as a press of the pointer would; whether the header has it.
+bool clickApply(const SettingsStepHeaderControls& header);
+bool clickCancel(const SettingsStepHeaderControls& header);
+
+// A rectangle of a picture in pixels, from its top-left corner.
+struct PixelFrame {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelFrame&) const = default;
+};
+
+struct HeaderDrawing {
+    platform::Bitmap bitmap;
+    // The colour the header was filled with (0xAARRGGBB).
+    std::uint32_t background = 0;
+    PixelFrame stepBack;
+    PixelFrame stepForward;
+};
+
+// The header's view given the frame (0, 0, width, height) in points, filled with the window's
+// background colour, laid out and drawn with its children, one pixel per point. None when the
+// size is empty or nothing could be drawn.
+std::optional<HeaderDrawing> drawHeader(const SettingsStepHeaderControls& header, int width,
+                                        int height);
+
+} // namespace SettingsStepHeaderPairReadings
+
+} // namespace vorlane
