@@ -119,6 +119,8 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
+#include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
 
 namespace vorlane::probes {
 
@@ -815,10 +817,12 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_STEP_COMMAND",
          LaunchChainMode::task,
          {"STEP-COMMAND", &runStepCommandProbe}},
-        {"VORLANE_PROBE_HISTORY_STEP_SCRUB", LaunchChainMode::task, {"HISTORY-STEP-SCRUB"}},
+        {"VORLANE_PROBE_HISTORY_STEP_SCRUB",
+         LaunchChainMode::task,
+         {"HISTORY-STEP-SCRUB", &runHistoryStepScrubProbe}},
         {"VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC",
          LaunchChainMode::task,
-         {"HISTORY-STEP-LIST-DESYNC"}},
+         {"HISTORY-STEP-LIST-DESYNC", &runHistoryStepListDesyncProbe}},
         {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
         {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY",
