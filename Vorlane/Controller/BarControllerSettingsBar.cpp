@@ -6,6 +6,7 @@
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/Extensions/ExtensionsManagerModel.h"
 #include "Hosting/Interaction/GroupAppearanceStrategy.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -13,6 +14,7 @@
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/SettingsStepActions.h"
 
 #include <optional>
 #include <utility>
@@ -105,7 +107,9 @@ public:
         const auto versions = preview.entries ? *preview.entries : historyEntries();
         const auto count = static_cast<std::int64_t>(versions.size());
         HistoryStepPresentation status;
-        status.canStepBack = !versions.empty() && preview.position.value_or(count) > 0;
+        status.canStepBack =
+            !versions.empty() && (preview.position.value_or(count) > 0 ||
+                                  platform::plantedFault(historyBackAtOldestFault));
         status.canStepForward =
             preview.entries && preview.position &&
             *preview.position < static_cast<std::int64_t>(preview.entries->size()) - 1;

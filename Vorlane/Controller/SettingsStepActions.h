@@ -18,6 +18,9 @@ class BarController;
 // The planted fault: the header's two steps move a second stack of the actions' own, which the
 // header then shows, instead of dispatching the settings stack's commands.
 inline constexpr std::string_view secondStackFault = "settings-step-header-second-stack";
+// The planted fault of the retained versions' reach: the way back stays available at the oldest
+// version of a preview, as though every retained version had one older than it.
+inline constexpr std::string_view historyBackAtOldestFault = "history-step-back-enabled-at-oldest";
 
 // The bar's settings port as it stands at the moment of the call; null once the bar is gone.
 using SettingsBarResolver = std::function<std::shared_ptr<shell::SettingsBarPort>()>;

@@ -122,6 +122,8 @@
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
+#include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
+#include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
 #include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
 
 namespace vorlane::probes {
@@ -795,42 +797,46 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
     return table;
 }
 
-const std::array<LaunchChainRow, 42>& launchProbeChain() {
-    static const std::array<LaunchChainRow, 42> chain = {{
-        {"VORLANE_PROBE_LAUNCHING_MARK", LaunchChainMode::task, {"LAUNCHING-MARK"}},
-        {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
-        {"VORLANE_PROBE_QUIT_FLUSH_RACE", LaunchChainMode::task, {"QUIT-FLUSH-RACE"}},
-        {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP", &runDocumentDropProbe}},
-        {"VORLANE_PROBE_DOCUMENT_HOLD",
-         LaunchChainMode::task,
-         {"DOCUMENT-HOLD", &runDocumentHoldProbe}},
-        {"VORLANE_PROBE_FOLDER_HOLD", LaunchChainMode::task, {"FOLDER-HOLD", &runFolderHoldProbe}},
-        {"VORLANE_PROBE_NESTED_OPEN",
-         LaunchChainMode::task,
-         {"NESTED-OPEN", &runFolderNestedOpenProbe}},
-        {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
-        {"VORLANE_PROBE_FOLDER_EXPANSION",
-         LaunchChainMode::task,
-         {"FOLDER-EXPANSION", &runFolderExpansionProbe}},
-        {"VORLANE_PROBE_FOLDER_LISTED_DRAG",
-         LaunchChainMode::task,
-         {"FOLDER-LISTED-DRAG", &runFolderListedEntryDragProbe}},
-        {"VORLANE_PROBE_FILE_DRAG_OUT",
-         LaunchChainMode::task,
-         {"FILE-DRAG-OUT", &runFileDragOutProbe}},
-        {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
-        {"VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds, {"METER-PLATE"}},
-        {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
-        {"VORLANE_PROBE_STEP_COMMAND",
-         LaunchChainMode::task,
-         {"STEP-COMMAND", &runStepCommandProbe}},
-        {"VORLANE_PROBE_HISTORY_STEP_SCRUB", LaunchChainMode::task, {"HISTORY-STEP-SCRUB"}},
-        {"VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC",
-         LaunchChainMode::task,
-         {"HISTORY-STEP-LIST-DESYNC"}},
-        {"VORLANE_PROBE_HISTORY_STEP_WIRING",
-         LaunchChainMode::callEnds,
-         {"HISTORY-STEP-WIRING", &runHistoryStepHeaderWiringProbe}},
+const std::array<LaunchChainRow, 42>& launchProbeChain(){
+    static const std::array<LaunchChainRow, 42> chain = {
+        {{"VORLANE_PROBE_LAUNCHING_MARK", LaunchChainMode::task, {"LAUNCHING-MARK"}},
+         {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
+         {"VORLANE_PROBE_QUIT_FLUSH_RACE", LaunchChainMode::task, {"QUIT-FLUSH-RACE"}},
+         {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP", &runDocumentDropProbe}},
+         {"VORLANE_PROBE_DOCUMENT_HOLD",
+          LaunchChainMode::task,
+          {"DOCUMENT-HOLD", &runDocumentHoldProbe}},
+         {"VORLANE_PROBE_FOLDER_HOLD", LaunchChainMode::task, {"FOLDER-HOLD", &runFolderHoldProbe}},
+         {"VORLANE_PROBE_NESTED_OPEN",
+          LaunchChainMode::task,
+          {"NESTED-OPEN", &runFolderNestedOpenProbe}},
+         {"VORLANE_PROBE_LINK_HOLD", LaunchChainMode::task, {"LINK-HOLD"}},
+         {"VORLANE_PROBE_FOLDER_EXPANSION",
+          LaunchChainMode::task,
+          {"FOLDER-EXPANSION", &runFolderExpansionProbe}},
+         {"VORLANE_PROBE_FOLDER_LISTED_DRAG",
+          LaunchChainMode::task,
+          {"FOLDER-LISTED-DRAG", &runFolderListedEntryDragProbe}},
+         {"VORLANE_PROBE_FILE_DRAG_OUT",
+          LaunchChainMode::task,
+          {"FILE-DRAG-OUT", &runFileDragOutProbe}},
+         {"VORLANE_PROBE_VOLUME_HOLD", LaunchChainMode::task, {"VOLUME-HOLD"}},
+         {"VORLANE_PROBE_METER_PLATE", LaunchChainMode::callEnds, {"METER-PLATE"}},
+         {"VORLANE_PROBE_STORAGE_SPLIT", LaunchChainMode::task, {"STORAGE-SPLIT"}},
+         {"VORLANE_PROBE_STEP_COMMAND",
+          LaunchChainMode::task,
+          {"STEP-COMMAND", &runStepCommandProbe}},
+         {"VORLANE_PROBE_HISTORY_STEP_SCRUB",
+          LaunchChainMode::task,
+          {"HISTORY-STEP-SCRUB", &runHistoryStepScrubProbe}},
+         {"VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC",
+          LaunchChainMode::task,
+          {"HISTORY-STEP-LIST-DESYNC"}},
+         {"VORLANE_PROBE_HISTORY_STEP_WIRING",
+          LaunchChainMode::callEnds,
+          {"HISTORY-STEP-WIRING", &runHistoryStepHeaderWiringProbe}},
+         {"HISTORY-STEP-LIST-DESYNC", &runHistoryStepListDesyncProbe}},
+        {"VORLANE_PROBE_HISTORY_STEP_WIRING", LaunchChainMode::callEnds, {"HISTORY-STEP-WIRING"}},
         {"VORLANE_PROBE_BAR_STEP", LaunchChainMode::task, {"BAR-STEP", &runBarStepProbe}},
         {"VORLANE_PROBE_BAR_STEP_VISIBILITY",
          LaunchChainMode::task,
@@ -866,7 +872,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
         {"VORLANE_PROBE_FILE_WORDS", LaunchChainMode::task, {"FILE-WORDS"}},
         {"VORLANE_PROBE_PART_COVERAGE", LaunchChainMode::task, {"PART-COVERAGE"}},
     }};
-    return chain;
+return chain;
 }
 
 const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {

@@ -301,6 +301,7 @@ void HistoryListView::reloadRows() {
             if (list == nullptr || !list->controls_.preview) {
                 return;
             }
+            list->chosenHere_ = id;
             if (list->controls_.preview(id) && of(weakView.data()) == list) {
                 list->reloadRows();
             }
@@ -338,6 +339,7 @@ void HistoryListView::previewRow(int index) {
         return;
     }
     QPointer<QWidget> weakView(view_);
+    chosenHere_ = rows[static_cast<std::size_t>(index)].id;
     if (controls_.preview(rows[static_cast<std::size_t>(index)].id) &&
         of(weakView.data()) == this) {
         reloadRows();
@@ -364,7 +366,10 @@ std::vector<QWidget*> HistoryListView::rowViews() const {
 
 void HistoryListView::apply() {
     platform::assertMainThread("HistoryListView apply");
-    const auto current = controls_.currentPreviewID ? controls_.currentPreviewID() : std::nullopt;
+    auto current = controls_.currentPreviewID ? controls_.currentPreviewID() : std::nullopt;
+    if (current && chosenHere_ && platform::plantedFault(historyListApplyOwnRowFault)) {
+        current = chosenHere_;
+    }
     if (!current || !controls_.commit) {
         return;
     }

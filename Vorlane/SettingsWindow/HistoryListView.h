@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QColor;
@@ -21,6 +22,11 @@ class QVBoxLayout;
 class QWidget;
 
 namespace vorlane {
+
+// The planted fault: Apply commits the row last chosen in the list itself, not the version
+// previewed now (which a step of the window's header may have moved).
+inline constexpr std::string_view historyListApplyOwnRowFault =
+    "history-list-apply-commits-own-row";
 
 // The list lives inside its view: whoever takes the view owns both, and the list ends with it.
 class HistoryListView final {
@@ -97,6 +103,8 @@ private:
     QWidget* buttonRow_ = nullptr;
     // Set while the list goes: the revert it makes may ask for a reload.
     bool tearingDown_ = false;
+    // The version last chosen in the list itself; read only by the planted fault.
+    std::optional<std::string> chosenHere_;
 };
 
 } // namespace vorlane

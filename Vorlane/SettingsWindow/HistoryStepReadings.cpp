@@ -1,0 +1,100 @@
+#include "Vorlane/SettingsWindow/HistoryStepReadings.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/SettingsWindow/HistoryListView.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+namespace vorlane::HistoryStepReadings {
+
+namespace {
+
+QPushButton* headerButton(const SettingsStepHeaderControls& header, const char* name) {
+    return header.view().findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// A click lands only where a user's could: on a button that is enabled and not hidden.
+bool click(QPushButton* button) {
+    platform::assertMainThread("HistoryStepReadings click");
+    if (button == nullptr || !button->isEnabled() || button->isHidden()) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+} // namespace
+
+CommitPair commitPair(const SettingsStepHeaderControls& header) {
+    const auto* apply = headerButton(header, "settings.step.apply");
+    const auto* cancel = headerButton(header, "settings.step.cancel");
+    return {apply == nullptr || apply->isHidden(), cancel == nullptr || cancel->isHidden()};
+}
+
+bool clickHeaderApply(const SettingsStepHeaderControls& header) {
+    return click(headerButton(header, "settings.step.apply"));
+}
+
+bool clickHeaderCancel(const SettingsStepHeaderControls& header) {
+    return click(headerButton(header, "settings.step.cancel"));
+}
+
+std::string listApplyTitle(const HistoryListView& list) {
+    return list.applyButton().text().toStdString();
+}
+
+bool clickListApply(const HistoryListView& list) {
+    auto& apply = list.applyButton();
+    // The list's own row of buttons is hidden while nothing is previewed; the button itself is
+    // judged by its own flags, as a click from the list would be.
+    if (!apply.isEnabled() || apply.isHidden()) {
+        return false;
+    }
+    platform::assertMainThread("HistoryStepReadings::clickListApply");
+    apply.click();
+    return true;
+}
+
+void fitListAtOrigin(const HistoryListView& list) {
+    platform::assertMainThread("HistoryStepReadings::fitListAtOrigin");
+    QWidget& view = list.view();
+    view.ensurePolished();
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+    view.move(0, 0);
+    view.resize(view.sizeHint());
+    if (auto* layout = view.layout()) {
+        layout->activate();
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> listImagePNG(const HistoryListView& list) {
+    platform::assertMainThread("HistoryStepReadings::listImagePNG");
+    QWidget& view = list.view();
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+    view.setPalette(palette);
+    fitListAtOrigin(list);
+    if (view.width() <= 0 || view.height() <= 0) {
+        return std::nullopt;
+    }
+    const QImage image = view.grab().toImage();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+}
+
+} // namespace vorlane::HistoryStepReadings
