@@ -40,16 +40,22 @@ constexpr std::string_view reportCaptureMark = "_CAPTURE[";
 
 constexpr std::string_view compactionSizePrefix = "SIZE:scalar=";
 
-// The damaged history rebuild check's own ends: a bare "OK", measured when its entry count line
-// came before it, or one of its own failure lines.
+// The bare ends of the damaged history rebuild check and the render dirty gate check: a bare
+// "OK", measured when the rebuild's entry count line or the gate's deltas line came before it,
+// or one of their own failure lines.
 constexpr std::string_view damagedRebuildPass = "OK";
 constexpr std::string_view damagedRebuildCountPrefix = "rebuilt-entry-count=";
-constexpr std::array<std::string_view, 5> damagedRebuildFailures{
+constexpr std::string_view dirtyGateDeltasPrefix = "dirty-gate: deltas ";
+constexpr std::array<std::string_view, 9> bareFinalFailures{
     "FAIL: could not export the real sibling snapshot's bytes: ",
     "FAIL: could not mint the real sibling snapshot the probe needs",
     "FAIL: could not write the damaged fixture file: ",
     "FAIL: expected exactly the one real sibling to survive, got ",
     "FAIL: the damaged file itself entered the rebuilt index",
+    "FAIL: leg A: clean tick re-measured (deltas ",
+    "FAIL: leg B: item change did not re-measure (deltas ",
+    "FAIL: leg C: a font/DPI/edge change with an unchanged item set did not re-measure (deltas ",
+    "FAIL: no bar controller could be built",
 };
 
 // Final lines that carry their own measurements: the line is what the run measured (the tools
@@ -135,7 +141,7 @@ FinalVerdict finalVerdictOf(std::string_view line) {
     if (line == damagedRebuildPass) {
         return FinalVerdict::passed;
     }
-    if (std::any_of(damagedRebuildFailures.begin(), damagedRebuildFailures.end(),
+    if (std::any_of(bareFinalFailures.begin(), bareFinalFailures.end(),
                     [line](std::string_view prefix) { return line.starts_with(prefix); })) {
         return FinalVerdict::failed;
     }
@@ -474,7 +480,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                 line.find(reportCaptureMark) != std::string::npos) {
                 measured = true;
             }
-            if (lines.back() == damagedRebuildPass && line.starts_with(damagedRebuildCountPrefix)) {
+            if (lines.back() == damagedRebuildPass &&
+                (line.starts_with(damagedRebuildCountPrefix) ||
+                 line.starts_with(dirtyGateDeltasPrefix))) {
                 measured = true;
             }
             if (isOwnFindingsLine(line, lines.back())) {

@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "damaged-filename=x.vorlanepreset\nrebuilt-entry-count=2\n"
                        "FAIL: expected exactly the one real sibling to survive, got 2\n",
                        0, expecting(1, "FAIL: expected exactly"), "one verdict and the status", 2},
+        TranscriptCase{"TheDirtyGatePassesAfterItsDeltas", "dirty-gate: deltas A=0 B=3 C=6\nOK\n",
+                       0, expecting(0, "OK"), ""},
+        TranscriptCase{"TheDirtyGatesLegFailure",
+                       "dirty-gate: deltas A=2 B=3 C=6\n"
+                       "FAIL: leg A: clean tick re-measured (deltas A=2 B=3 C=6)\n",
+                       1, expecting(1, "FAIL: leg A: clean tick re-measured"), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
                        "PROBE later: SKIP ()\nOK DRAG every criterion held\n",

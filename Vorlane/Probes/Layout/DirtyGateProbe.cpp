@@ -30,6 +30,11 @@ SourceItem makeDirtyGateFixtureItem(std::string id, std::string symbol, std::str
     return item;
 }
 
+std::string dirtyGateDeltasLine(const DirtyGateDeltas& deltas) {
+    return std::string(dirtyGateDeltasPrefix) + "A=" + std::to_string(deltas.clean) +
+           " B=" + std::to_string(deltas.itemChange) + " C=" + std::to_string(deltas.contextChange);
+}
+
 DirtyGateVerdict dirtyGateVerdict(const DirtyGateDeltas& deltas) {
     std::string leg;
     if (deltas.clean != 0) {
@@ -136,6 +141,9 @@ void runDirtyGateProbe(const ProbeRun& run) {
         report.endWith("FAIL: no bar controller could be built", 1);
         return;
     }
+    // The deltas stand on a line of their own as well, so the lane can tell a measured OK from
+    // a bare one.
+    report.fact(dirtyGateDeltasLine(*deltas));
     const auto verdict = dirtyGateVerdict(*deltas);
     report.endWith(verdict.line, verdict.status);
 }

@@ -43,6 +43,10 @@ struct DirtyGateVerdict {
     int status = 1;
 };
 
+inline constexpr std::string_view dirtyGateDeltasPrefix = "dirty-gate: deltas ";
+// "dirty-gate: deltas A=<a> B=<b> C=<c>".
+std::string dirtyGateDeltasLine(const DirtyGateDeltas& deltas);
+
 // Leg A's failure wins over B's and C's; every failing line carries all three deltas.
 DirtyGateVerdict dirtyGateVerdict(const DirtyGateDeltas& deltas);
 

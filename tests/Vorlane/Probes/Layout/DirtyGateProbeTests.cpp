@@ -39,6 +39,10 @@ TEST(DirtyGateVerdict, LegAWinsAndEveryFailureCarriesAllThreeDeltas) {
     }
 }
 
+TEST(DirtyGateVerdict, TheDeltasLineCarriesAllThree) {
+    EXPECT_EQ(dirtyGateDeltasLine({0, 3, -6}), "dirty-gate: deltas A=0 B=3 C=-6");
+}
+
 TEST(DirtyGateFixtureItem, IsAnIconAtThePrimarySectionsStartWithNothingElse) {
     const auto item = makeDirtyGateFixtureItem("probe.one", "window", "Fixture Browser");
     EXPECT_EQ(item.id, "probe.one");
