@@ -119,6 +119,7 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/ProbeStoreIsolationProbe.h"
 
 namespace vorlane::probes {
 
@@ -723,7 +724,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {202, "VORLANE_PROBE_BG_MATRIX", set, 0, call, {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
         {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"MEDIA-SVG-SPEED", &runMediaSVGSpeedProbe}},
-        {205, "VORLANE_PROBE_STORE_ISOLATION", set, 0, task, {"STORE-ISOLATION"}},
+        {205,
+         "VORLANE_PROBE_STORE_ISOLATION",
+         set,
+         0,
+         task,
+         {"STORE-ISOLATION", &runProbeStoreIsolationProbe}},
         {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
         {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
         {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},
