@@ -112,7 +112,8 @@ struct LaunchRedirections {
     std::map<std::string, std::optional<std::string>> variables;
 
     static LaunchRedirections current() {
-        LaunchRedirections now{ConfigStore::testOverrideURL(), BarStateStore::testOverrideURL(),
+        LaunchRedirections now{ConfigStore::testOverrideURL(),
+                               BarStateStore::testOverrideURL(),
                                HistoryStore::testOverrideDirectoryURL(),
                                SupportDirectory::testOverrideURL(),
                                {}};
@@ -158,24 +159,24 @@ const std::array<ChildProbeRow, 6>& dispatchedChildProbes() {
 
 RealStorePaths realStorePaths() {
     const auto user = userStoreLocations();
-    return RealStorePaths{
-        user.configuration, user.barState,
-        storeLocationBeforeIsolation(HistoryStore::folderName).value_or(
-            HistoryStore::defaultDirectory())};
+    return RealStorePaths{user.configuration, user.barState,
+                          storeLocationBeforeIsolation(HistoryStore::folderName)
+                              .value_or(HistoryStore::defaultDirectory())};
 }
 
 RealStoreSnapshot RealStoreSnapshot::take(const RealStorePaths& paths) {
-    const auto files = UserStoreFiles::read(UserStoreLocations{paths.configuration, paths.barState});
+    const auto files =
+        UserStoreFiles::read(UserStoreLocations{paths.configuration, paths.barState});
     return RealStoreSnapshot{files.configuration, files.barState,
                              FolderFingerprint::take(paths.history)};
 }
 
 RealStoreComparison compareRealStores(const RealStoreSnapshot& before,
                                       const RealStoreSnapshot& after) {
-    return RealStoreComparison{
-        before.configuration == after.configuration, before.barState == after.barState,
-        before.history == after.history,
-        "before=" + countText(before.history) + " after=" + countText(after.history)};
+    return RealStoreComparison{before.configuration == after.configuration,
+                               before.barState == after.barState, before.history == after.history,
+                               "before=" + countText(before.history) +
+                                   " after=" + countText(after.history)};
 }
 
 std::map<std::string, std::string>
@@ -208,16 +209,17 @@ std::string childEndingDetail(const ChildProbeEnding& ending) {
 }
 
 ChildProbeProcesses ChildProbeProcesses::system() {
-    return ChildProbeProcesses{
-        &startQuietChild, &reapChild,
-        [](std::int32_t pid) { platform::endChildProcess(static_cast<pid_t>(pid), endGrace); }};
+    return ChildProbeProcesses{&startQuietChild, &reapChild, [](std::int32_t pid) {
+                                   platform::endChildProcess(static_cast<pid_t>(pid), endGrace);
+                               }};
 }
 
-platform::Task<ChildProbeEnding>
-dispatchChildProbe(platform::Executor& executor, ChildProbeProcesses processes,
-                   std::optional<std::filesystem::path> program,
-                   std::map<std::string, std::string> environment, platform::Duration bound,
-                   platform::Duration poll) {
+platform::Task<ChildProbeEnding> dispatchChildProbe(platform::Executor& executor,
+                                                    ChildProbeProcesses processes,
+                                                    std::optional<std::filesystem::path> program,
+                                                    std::map<std::string, std::string> environment,
+                                                    platform::Duration bound,
+                                                    platform::Duration poll) {
     if (!program || program->empty()) {
         co_return ChildProbeEnding{};
     }
@@ -338,8 +340,7 @@ void runProbeStoreIsolationProbe(const ProbeRun& run) {
     const auto launch = run.launch;
     const auto real = setup.real;
     setup.stubbedOff = [launch, real] { return readStubbedOffStores(launch, real); };
-    platform::spawn(*run.executor, &runStoreIsolation, run.executor, run.output,
-                    std::move(setup))
+    platform::spawn(*run.executor, &runStoreIsolation, run.executor, run.output, std::move(setup))
         .detach();
 }
 

@@ -8,8 +8,8 @@
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/SupportDirectory.h"
-#include "Vorlane/Probes/ProbeStoreIsolation.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Probes/ProbeStoreIsolation.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Probes/ProbeTestSupport.h"
@@ -74,8 +74,8 @@ TEST(ProbeStoreIsolationSnapshot, EachRealStoreChangeFailsItsOwnCriterionOnly) {
          [](const fs::path& at) { write(at / "History" / "v1.vorlanepreset", "version 0ne"); },
          true, true, false, "before=1 after=1"},
         {"history version added", fullStore,
-         [](const fs::path& at) { write(at / "History" / "v2.vorlanepreset", "two"); }, true,
-         true, false, "before=1 after=2"},
+         [](const fs::path& at) { write(at / "History" / "v2.vorlanepreset", "two"); }, true, true,
+         false, "before=1 after=2"},
         {"history version removed", fullStore,
          [](const fs::path& at) { fs::remove(at / "History" / "v1.vorlanepreset"); }, true, true,
          false, "before=1 after=0"},
@@ -117,14 +117,13 @@ TEST(ProbeStoreIsolationChildren, OnlyAnOwnExitWithAVerdictRanToCompletion) {
         bool completed;
         const char* detail;
     };
-    for (const auto& c : {Case{{Kind::exited, 0}, true, "exit=0"},
-                          Case{{Kind::exited, 1}, true, "exit=1"},
-                          Case{{Kind::exited, 2}, false, "exit=2"},
-                          Case{{Kind::exited, 134}, false, "exit=134"},
-                          Case{{Kind::signalled, 9}, false, "exit=signal signal=9"},
-                          Case{{Kind::timedOut, 0}, false, "exit=timeout"},
-                          Case{{Kind::lost, 0}, false, "exit=lost"},
-                          Case{{Kind::neverLaunched, 0}, false, "the child process never launched"}}) {
+    for (const auto& c :
+         {Case{{Kind::exited, 0}, true, "exit=0"}, Case{{Kind::exited, 1}, true, "exit=1"},
+          Case{{Kind::exited, 2}, false, "exit=2"}, Case{{Kind::exited, 134}, false, "exit=134"},
+          Case{{Kind::signalled, 9}, false, "exit=signal signal=9"},
+          Case{{Kind::timedOut, 0}, false, "exit=timeout"},
+          Case{{Kind::lost, 0}, false, "exit=lost"},
+          Case{{Kind::neverLaunched, 0}, false, "the child process never launched"}}) {
         EXPECT_EQ(childRanToCompletion(c.ending), c.completed) << c.detail;
         EXPECT_EQ(childEndingDetail(c.ending), c.detail);
     }
@@ -147,8 +146,9 @@ struct FakeChildren {
 
     ChildProbeProcesses processes() {
         ChildProbeProcesses p;
-        p.start = [this](const fs::path& program, const std::map<std::string, std::string>& env)
-            -> std::optional<std::int32_t> {
+        p.start =
+            [this](const fs::path& program,
+                   const std::map<std::string, std::string>& env) -> std::optional<std::int32_t> {
             EXPECT_EQ(program, fs::path("/opt/vorlane/bin/Vorlane"));
             if (startFails) {
                 return std::nullopt;
@@ -230,8 +230,7 @@ protected:
                              {"VORLANE_PROBE_STORE_ROOT", "/scratch/root"}};
         setup.processes = children.processes();
         setup.stubbedOff = [stubbed] { return stubbed; };
-        platform::spawn(executor, &runStoreIsolation, &executor, output.output(),
-                        std::move(setup))
+        platform::spawn(executor, &runStoreIsolation, &executor, output.output(), std::move(setup))
             .detach();
         executor.advanceBy(30min);
         return output.lines();
@@ -287,8 +286,7 @@ TEST_F(ProbeStoreIsolationRun, HungChildrenAndAnIsolationThatStaysOnFailTheirCri
     children.runsFor = std::nullopt;
     const auto lines = run({true, false, true, true});
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0],
-              "PROBE a-genuine-probe-dispatch-ran-to-completion: FAIL (exit=timeout)");
+    EXPECT_EQ(lines[0], "PROBE a-genuine-probe-dispatch-ran-to-completion: FAIL (exit=timeout)");
     EXPECT_EQ(children.ended.size(), 7u);
     const std::string verdict = lines.back();
     EXPECT_NE(verdict.find("history-page-live-ran-to-completion"), std::string::npos);
