@@ -119,6 +119,7 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Probes/Versions/ProbeStoreIsolationProbe.h"
 
 namespace vorlane::probes {
@@ -620,7 +621,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"PLACEMENT-SCHEMA-AUTHORITY"}},
-        {176, "VORLANE_PROBE_IMPORT_LEGACY_PIN", set, 0, task, {"IMPORT-LEGACY-PIN"}},
+        {176,
+         "VORLANE_PROBE_IMPORT_LEGACY_PIN",
+         set,
+         0,
+         task,
+         {"IMPORT-LEGACY-PIN", &runLegacyPinImportProbe}},
         {177, "VORLANE_PROBE_MEMBER_MOTION_PARITY", set, 0, call, {"MEMBER-MOTION-PARITY"}},
         {178, "VORLANE_PROBE_TRANSIENT_GROUP", set, 0, call, {"TRANSIENT-GROUP"}},
         {179, "VORLANE_PROBE_SPACES_TILE_TARGET", set, 0, call, {"SPACES-TILE-TARGET"}},
