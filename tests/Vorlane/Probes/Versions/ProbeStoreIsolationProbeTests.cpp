@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -211,6 +215,65 @@ TEST_F(ProbeStoreIsolationWait, NoProgramOrAFailedStartNeverLaunches) {
     EXPECT_EQ(withoutProgram.result().kind, ChildProbeEnding::Kind::neverLaunched);
     EXPECT_EQ(failedStart.result().kind, ChildProbeEnding::Kind::neverLaunched);
     EXPECT_TRUE(children.started.empty());
+}
+
+// The system's own launcher over small scripts: the child gets exactly the environment given,
+// its status comes back as it exited, and one still running is ended by its process id.
+class ProbeStoreIsolationSystemChildren : public ::testing::Test {
+protected:
+    fs::path script(const std::string& name, const std::string& body) {
+        const fs::path file = folder.path() / name;
+        write(file, "#!/bin/sh\n" + body + "\n");
+        fs::permissions(file, fs::perms::owner_all);
+        return file;
+    }
+
+    // Waits for the child's end, at most ten seconds, on its process descriptor.
+    static std::optional<ChildProbeEnding> endingOf(ChildProbeProcesses& processes,
+                                                    std::int32_t pid) {
+        const int watch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        if (watch >= 0) {
+            pollfd descriptor{watch, POLLIN, 0};
+            ::poll(&descriptor, 1, 10'000);
+            ::close(watch);
+        }
+        return processes.ended(pid);
+    }
+
+    ScratchFolder folder;
+    ChildProbeProcesses processes = ChildProbeProcesses::system();
+};
+
+TEST_F(ProbeStoreIsolationSystemChildren, TheChildSeesOnlyItsEnvironmentAndItsStatusComesBack) {
+    const auto program = script("child", "[ \"$VORLANE_PROBE_FOCUS_LIVE\" = 1 ] || exit 3\n"
+                                         "[ -z \"${HOME+set}\" ] || exit 4\n"
+                                         "echo into-the-null-device; exit 1");
+    const auto pid = processes.start(program, {{"VORLANE_PROBE_FOCUS_LIVE", "1"}});
+    ASSERT_TRUE(pid);
+    const auto ending = endingOf(processes, *pid);
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->kind, ChildProbeEnding::Kind::exited);
+    EXPECT_EQ(ending->code, 1);
+
+    const auto without = processes.start(program, {{"VORLANE_PROBE_FOCUS_LIVE", "0"}});
+    ASSERT_TRUE(without);
+    const auto refused = endingOf(processes, *without);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, 3);
+}
+
+TEST_F(ProbeStoreIsolationSystemChildren,
+       ARunningChildIsEndedByItsPidAndAMissingProgramNeverStarts) {
+    const auto program = script("hanging", "exec sleep 600");
+    const auto pid = processes.start(program, {});
+    ASSERT_TRUE(pid);
+    EXPECT_FALSE(processes.ended(*pid));
+    processes.end(*pid);
+    // Ended and reaped: no longer a child of ours.
+    const auto after = processes.ended(*pid);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->kind, ChildProbeEnding::Kind::lost);
+    EXPECT_FALSE(processes.start(folder.path() / "no-such-program", {}));
 }
 
 class ProbeStoreIsolationRun : public vorlane::test_support::ExecutorFixture {
