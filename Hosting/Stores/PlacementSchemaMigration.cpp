@@ -2,6 +2,7 @@
 #include "Hosting/Stores/PlacementSchemaMigration.h"
 
 #include "Hosting/Settings/SectionOrderStorage.h"
+#include "Platform/Faults/PlantedFault.h"
 
 #include <functional>
 #include <map>
@@ -46,7 +47,9 @@ const std::map<std::int64_t, Step>& steps() {
 }
 
 SettingsBag fallback(SettingsBag bag) {
-    bag.values.erase(std::string(SectionOrderStorage::sectionOrderKey));
+    if (!platform::plantedFault(placementWalkKeepsOrderFault)) {
+        bag.values.erase(std::string(SectionOrderStorage::sectionOrderKey));
+    }
     store(bag, SectionOrderStorage::placementSchemaVersionKey,
           SettingsValue::integer(PlacementSchemaMigration::targetVersion));
     return bag;

@@ -12,6 +12,10 @@
 
 namespace vorlane {
 
+// The planted fault of the walk: a bag with no step on its way keeps its section order.
+inline constexpr std::string_view placementWalkKeepsOrderFault =
+    "placement-walk-keeps-section-order";
+
 class PlacementSchemaMigration final {
 public:
     PlacementSchemaMigration() = delete;

@@ -4,6 +4,7 @@
 #include "Hosting/Probes/ProbeText.h"
 #include "Hosting/Stores/SupportDirectory.h"
 #include "Platform/Crypto/Uuid.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -171,7 +172,8 @@ void seedProbeStoreRoot(const fs::path& root, const std::vector<ProbeStoreRow>& 
 
 ProbeIsolation isolateProbeLaunchStores(const ProbeIsolationInputs& inputs) {
     ProbeIsolation result;
-    if (!isProbeLaunch(inputs.launch) || probeStoreIsolationOff()) {
+    if (!isProbeLaunch(inputs.launch) || probeStoreIsolationOff() ||
+        platform::plantedFault(probeStoreIsolationOffFault)) {
         return result;
     }
     fs::path root;

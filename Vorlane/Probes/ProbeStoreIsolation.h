@@ -47,6 +47,10 @@ struct ProbeIsolation {
     std::string refusal;
 };
 
+// The planted fault of the isolation: every launch runs on the stores as it found them, so
+// whatever a probe writes reaches the user's own files.
+inline constexpr std::string_view probeStoreIsolationOffFault = "probe-store-isolation-off";
+
 // The switch a negative control sets to show that a launch without isolation writes through;
 // false at launch. Main thread only.
 bool probeStoreIsolationOff();

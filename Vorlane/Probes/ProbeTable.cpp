@@ -124,6 +124,8 @@
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
+#include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
+#include "Vorlane/Probes/Versions/ProbeStoreIsolationProbe.h"
 #include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
 
 namespace vorlane::probes {
@@ -630,7 +632,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"PLACEMENT-SCHEMA-AUTHORITY"}},
-        {176, "VORLANE_PROBE_IMPORT_LEGACY_PIN", set, 0, task, {"IMPORT-LEGACY-PIN"}},
+        {176,
+         "VORLANE_PROBE_IMPORT_LEGACY_PIN",
+         set,
+         0,
+         task,
+         {"IMPORT-LEGACY-PIN", &runLegacyPinImportProbe}},
         {177, "VORLANE_PROBE_MEMBER_MOTION_PARITY", set, 0, call, {"MEMBER-MOTION-PARITY"}},
         {178, "VORLANE_PROBE_TRANSIENT_GROUP", set, 0, call, {"TRANSIENT-GROUP"}},
         {179, "VORLANE_PROBE_SPACES_TILE_TARGET", set, 0, call, {"SPACES-TILE-TARGET"}},
@@ -734,7 +741,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {202, "VORLANE_PROBE_BG_MATRIX", set, 0, call, {"BG-MATRIX", &runBackgroundRowMatrixProbe}},
         {203, "VORLANE_PROBE_SOLID_CANVAS_LIVE_COLOR", set, 0, task, {"SOLID-CANVAS-LIVE-COLOR"}},
         {204, "VORLANE_PROBE_SVG_SPEED", set, 0, task, {"MEDIA-SVG-SPEED", &runMediaSVGSpeedProbe}},
-        {205, "VORLANE_PROBE_STORE_ISOLATION", set, 0, task, {"STORE-ISOLATION"}},
+        {205,
+         "VORLANE_PROBE_STORE_ISOLATION",
+         set,
+         0,
+         task,
+         {"STORE-ISOLATION", &runProbeStoreIsolationProbe}},
         {206, "VORLANE_PROBE_MINIMIZED_MARK", set, 0, task, {"MINIMIZED-MARK"}},
         {207, "VORLANE_PROBE_LAUNCHER_IDENTITY", set, 0, task, {"LAUNCHER-IDENTITY"}},
         {208, "VORLANE_PROBE_LAUNCHER_ARRANGEMENT", set, 0, task, {"LAUNCHER-ARRANGEMENT"}},

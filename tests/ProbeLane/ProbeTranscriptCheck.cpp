@@ -277,7 +277,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 31> verdictFindings{{
+constexpr std::array<VerdictFindings, 32> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -313,6 +313,8 @@ constexpr std::array<VerdictFindings, 31> verdictFindings{{
     // The in-place probes that measure labels and drag image extents.
     {"OK RENDER-OVERRIDE-LABEL ", " sanitizedWidth="},
     {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
+    // The legacy pin import: its markers before the import, after it and after the relaunch.
+    {"OK IMPORT-LEGACY-PIN ", " healedOrderPresent="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -401,6 +401,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "OK PANEL-SURFACE-CONCEAL no conceal path pays [ABC samples=12 "
                        "found_drawing=0 | E surfaces_constructed=1]\n",
                        0, expecting(0, "OK PANEL-SURFACE-CONCEAL"), ""},
+        TranscriptCase{"TheLegacyPinVerdictCarriesItsMarkers",
+                       "OK IMPORT-LEGACY-PIN importResult=imported(warnings=0) "
+                       "liveMarkerBeforeImport=Optional(1) landedMarker=Optional(3) "
+                       "landedOrderPresent=true healedMarker=Optional(1) "
+                       "healedOrderPresent=Optional(false)\n",
+                       0, expecting(0, "OK IMPORT-LEGACY-PIN"), ""},
+        TranscriptCase{"TheLegacyPinPassingWithoutItsMarkers", "OK IMPORT-LEGACY-PIN fine\n", 0,
+                       expecting(0, "OK IMPORT-LEGACY-PIN"), "nothing measured"},
         TranscriptCase{"TheConcealProbePassingWithoutItsReadings",
                        "OK PANEL-SURFACE-CONCEAL no conceal path pays\n", 0,
                        expecting(0, "OK PANEL-SURFACE-CONCEAL"), "nothing measured"},
