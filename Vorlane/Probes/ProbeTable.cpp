@@ -120,6 +120,7 @@
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 #include "Vorlane/Probes/Versions/HistoryApplyLiveProbe.h"
+#include "Vorlane/Probes/Versions/HistoryMintingLiveProbe.h"
 
 namespace vorlane::probes {
 
@@ -865,7 +866,7 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE", &runFocusLiveApplyProbe}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
-        {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
+        {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE", &runHistoryMintingLiveProbe}},
         {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE", &runHistoryApplyLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},
         {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE"}},
