@@ -209,16 +209,18 @@ HistoryApplySteps programSteps(std::shared_ptr<PresetCoordinator> presets,
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("HistoryApplyLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto prior = PriorHistoryStores::take();
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
     const auto* program = bar ? dynamic_cast<const ProgramPresetCoordinator*>(
                                     BarControllerProbeAccess::presetCoordinator(*bar).get())
                               : nullptr;
     if (!program || !program->coordinator()) {
+        // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-apply-live-setup", false, "no running bar to drive");
-        finishHistoryApplyLive(report, readPriorStoresAgain(prior));
+        report.endWith(std::string(verdictPrefix) + "FAIL (" + joinedTexts(report.failures()) + ")",
+                       1);
         co_return;
     }
+    const auto prior = PriorHistoryStores::take();
     ScratchHistoryStores::compose(configurationPrefix, historyPrefix).redirect();
     auto steps = programSteps(program->coordinator(), std::make_shared<HistoryStore>());
     co_await runHistoryApplyLegs(std::move(steps), probe.executor, &report);

@@ -190,17 +190,19 @@ HistoryMintingSteps programSteps(std::shared_ptr<SettingsCoordinating> settings,
 platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("HistoryMintingLiveProbe.run");
     ProbeReport report(probe.output);
-    const auto prior = PriorHistoryStores::take();
     const auto bar = probe.controller ? probe.controller->probedController() : nullptr;
     const auto settings = bar ? BarControllerProbeAccess::settingsCoordinator(*bar) : nullptr;
     const auto* program = bar ? dynamic_cast<const ProgramPresetCoordinator*>(
                                     BarControllerProbeAccess::presetCoordinator(*bar).get())
                               : nullptr;
     if (!settings || !program || !program->coordinator()) {
+        // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-live-burst-mints-one-snapshot", false, "no running bar to drive");
-        finishHistoryMintingLive(report, readPriorStoresAgain(prior), {});
+        report.endWith(std::string(verdictPrefix) + "FAIL (" + joinedTexts(report.failures()) + ")",
+                       1);
         co_return;
     }
+    const auto prior = PriorHistoryStores::take();
     const auto scratch = ScratchHistoryStores::compose(configurationPrefix, historyPrefix);
     scratch.redirect();
     auto steps = programSteps(settings, program->coordinator(), scratch.historyFolder);
