@@ -710,6 +710,9 @@ bool PresetCoordinator::commitRetainedVersion(const HistoryEntry& entry) {
         return false;
     }
     applySnapshot(decoded->envelope, true, HistoryEntryKind::automatic);
+    if (platform::plantedFault(commitMintsTwiceFault)) {
+        (void)mintRetainedVersion(HistoryEntryKind::automatic, false);
+    }
     historyPreview_.dropWarnings = droppedChromeValueWarnings(decoded->warnings);
     activePresetName_.reset();
     historyPreview_.baseline.reset();

@@ -51,6 +51,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -243,6 +244,8 @@ public:
     // Makes a retained version the live configuration: saved, and kept as an automatic version;
     // a preview in progress ends. False when the version cannot be read.
     bool commitRetainedVersion(const HistoryEntry& entry);
+    // The planted fault that keeps a second version, undeduplicated, beside the commit's own.
+    static constexpr std::string_view commitMintsTwiceFault = "history-commit-mints-twice";
     // Applies the configuration from before the preview again; nothing without a preview.
     void revertRetainedVersionPreview();
     // Previews the version one place before the one shown (the newest from the live

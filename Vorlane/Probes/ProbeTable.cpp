@@ -120,7 +120,9 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
+#include "Vorlane/Probes/Versions/HistoryMintingLiveProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
@@ -891,8 +893,8 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_FOCUS_LIVE", {"FOCUS-LIVE", &runFocusLiveApplyProbe}},
         {"VORLANE_PROBE_SETTINGS_UNDO_LIVE", {"SETTINGS-UNDO-LIVE", &runSettingsUndoLiveProbe}},
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
-        {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
-        {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE"}},
+        {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE", &runHistoryMintingLiveProbe}},
+        {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE", &runHistoryApplyLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},
         {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE"}},
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},

@@ -108,6 +108,11 @@ platform::Task<void> SettingsCoordinator::storeAndApply(std::weak_ptr<SettingsCo
     self->applyChromeChange(extensionID, key);
     if (save) {
         self->scheduleSave();
+        if (platform::plantedFault(mintPerWriteFault) && self->links_.bar.lock()) {
+            if (auto preset = self->links_.preset.lock()) {
+                preset->mintAutomaticVersion();
+            }
+        }
     }
 }
 

@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,9 @@ class SettingsCoordinator final : public std::enable_shared_from_this<SettingsCo
 public:
     // How long the open undo window waits after its last write before it settles.
     static constexpr std::chrono::milliseconds settleDelay{400};
+    // The planted fault that keeps a retained version after every saved write instead of once
+    // per settled step.
+    static constexpr std::string_view mintPerWriteFault = "history-mint-per-write";
 
     static std::shared_ptr<SettingsCoordinator>
     create(std::shared_ptr<SettingsStore> settings, std::shared_ptr<SettingsSectionSource> sections,

@@ -340,7 +340,7 @@ struct ProbeInformation {
     std::string_view tag;
     std::array<std::string_view, 4> prefixes;
 };
-constexpr std::array<ProbeInformation, 13> probeInformation{{
+constexpr std::array<ProbeInformation, 14> probeInformation{{
     {"BROWSER-PROFILE-BADGE",
      {"PROBE catalog: ", "PROBE live-marks: ", "PROBE evidence: ", "PROBE config-excerpt: "}},
     {"GESTURE HISTORY BURST",
@@ -385,6 +385,10 @@ constexpr std::array<ProbeInformation, 13> probeInformation{{
     // The folder tower probes' evidence pictures, preflight and what they found stored.
     {"FOLDER-EXPANSION-1", {"PROBE image: ", "PROBE stored-files: ", {}, {}}},
     {"NESTED-OPEN-1", {"PROBE display-asleep: ", "PROBE image: ", {}, {}}},
+    // The history minting check's listing of its History folder and of every index entry,
+    // printed so a failed run can be read afterwards.
+    {"HISTORY SNAPSHOT LIVE",
+     {"PROBE history-live-directory-listing: ", "PROBE history-live-index-entry: ", {}, {}}},
 }};
 
 bool isProbeInformation(std::string_view line, std::string_view last) {

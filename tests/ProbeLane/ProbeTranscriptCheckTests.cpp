@@ -306,6 +306,22 @@ INSTANTIATE_TEST_SUITE_P(
             "PROBE gesture-history-burst-rename-1-target: group:usergroup:x (2 members)\n"
             "PROBE a: OK\nCUSTOMIZE ITEM LIVE-APPLY PROBE: OK\n",
             0, expecting(0, "CUSTOMIZE ITEM LIVE-APPLY PROBE: OK"), "no verdict word"},
+        TranscriptCase{
+            "TheMintingProbesListingsMeasureNothing",
+            "PROBE history-live-burst-mints-one-snapshot: OK (count=1)\n"
+            "PROBE history-live-directory-listing: [\"a.vorlanepreset\", \"history-index.json\"]\n"
+            "PROBE history-live-index-entry: filename=a.vorlanepreset kind=automatic diff=[] "
+            "writtenByBuild=nil\n"
+            "HISTORY SNAPSHOT LIVE PROBE: OK\n",
+            0, expecting(0, "HISTORY SNAPSHOT LIVE PROBE: OK"), ""},
+        TranscriptCase{"TheMintingProbesListingsAloneMeasureNothing",
+                       "PROBE history-live-directory-listing: []\n"
+                       "HISTORY SNAPSHOT LIVE PROBE: OK\n",
+                       0, expecting(0, "HISTORY SNAPSHOT LIVE PROBE: OK"), "nothing measured"},
+        TranscriptCase{"AnotherProbeDoesNotBorrowTheMintingProbesListings",
+                       "PROBE history-live-directory-listing: []\nPROBE a: OK\n"
+                       "HISTORY APPLY LIVE PROBE: OK\n",
+                       0, expecting(0, "HISTORY APPLY LIVE PROBE: OK"), "no verdict word"},
         TranscriptCase{"TheFocusProbesReadingsMeasureNothing",
                        "PROBE focus-spawn: OK (A pid 5 window 1, B pid 6 window 2)\n"
                        "PROBE focus-hide-warmup-frontmost-error: 0\n"

@@ -487,15 +487,15 @@ TEST_F(ProbeRouterTest, TheChainStartsTaskProbesLaterAndCallsTheOthersAtOnce) {
 
 TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
     auto hooked = router(launchOf({{"VORLANE_PROBE_HISTORY_PAGE", ""},
-                                   {"VORLANE_PROBE_HISTORY_LIVE", "1"},
+                                   {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", "1"},
                                    {"VORLANE_PROBE_LAUNCHING_MARK", ""}}),
                          true);
     hooked->startLiveHooks(nullptr);
     EXPECT_EQ(recorded.out.str(), "");
     executor.runUntilIdle();
     // Both start, in hook order; the first to finish ends the process in the program.
-    EXPECT_EQ(recorded.lines(),
-              (std::vector<std::string>{unbuiltLine("HISTORY-LIVE"), unbuiltLine("HISTORY-PAGE")}));
+    EXPECT_EQ(recorded.lines(), (std::vector<std::string>{unbuiltLine("HISTORY-LEGACY-APPLY"),
+                                                          unbuiltLine("HISTORY-PAGE")}));
 }
 
 TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) {
