@@ -119,6 +119,8 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/HistoryPageLiveProbe.h"
+#include "Vorlane/Probes/Versions/LegacyHistoryApplyProbe.h"
 
 namespace vorlane::probes {
 
@@ -866,8 +868,9 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_SETTINGS_STEP_LIVE", {"SETTINGS-STEP-LIVE", &runSettingsStepLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
         {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE"}},
-        {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},
-        {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE"}},
+        {"VORLANE_PROBE_HISTORY_LEGACY_APPLY",
+         {"HISTORY-LEGACY-APPLY", &runLegacyHistoryApplyProbe}},
+        {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE", &runHistoryPageLiveProbe}},
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},
         {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK",
          {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},

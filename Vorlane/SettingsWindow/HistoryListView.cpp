@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 
 #include "Hosting/History/HistoryPage.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/ControlActionTarget.h"
@@ -253,7 +254,7 @@ HistoryListView::~HistoryListView() {
     platform::assertMainThread("HistoryListView teardown");
     tearingDown_ = true;
     // A preview nobody applied ends with the list.
-    if (controls_.revert) {
+    if (controls_.revert && !platform::plantedFault(releaseKeepsPreviewFault)) {
         controls_.revert();
     }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QColor;
@@ -48,6 +49,9 @@ public:
     static constexpr int emptyCap = 320;
     static constexpr const char* emptyText = "No retained versions yet.";
     static constexpr const char* applyTitle = "Apply";
+    // The planted fault of the teardown: a list that goes leaves its preview open.
+    static constexpr std::string_view releaseKeepsPreviewFault =
+        "history-list-release-keeps-preview";
 
     // A new list in a parentless view. Main thread.
     static HistoryListView& make(Controls controls);

@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -33,11 +34,17 @@ HeldHistoryList::HeldHistoryList(HistoryListView::Controls controls, Layout layo
     }
 }
 
-HeldHistoryList::~HeldHistoryList() { release(); }
+HeldHistoryList::~HeldHistoryList() {
+    release();
+}
 
-HistoryListView* HeldHistoryList::list() const { return HistoryListView::of(held_->view.data()); }
+HistoryListView* HeldHistoryList::list() const {
+    return HistoryListView::of(held_->view.data());
+}
 
-QWidget* HeldHistoryList::view() const { return held_->view.data(); }
+QWidget* HeldHistoryList::view() const {
+    return held_->view.data();
+}
 
 int HeldHistoryList::rowCount() const {
     const auto* shown = list();
@@ -84,7 +91,8 @@ std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget& view) {
     const bool filled = view.autoFillBackground();
     const QPalette kept = view.palette();
     QPalette ground = kept;
-    ground.setColor(QPalette::Window, kept.color(QPalette::Active, QPalette::Window));
+    ground.setColor(QPalette::Window,
+                    QApplication::palette().color(QPalette::Active, QPalette::Window));
     view.setPalette(ground);
     view.setAutoFillBackground(true);
     const QImage image = view.grab().toImage();
