@@ -99,6 +99,7 @@ TEST_F(HistoryPageReadingsTest, ReleasingTheListRevertsItsPreviewAtOnceAndOnlyOn
 
 TEST_F(HistoryPageReadingsTest, ThePictureNeedsASizeAndPutsTheViewsOwnFillBack) {
     QWidget view;
+    view.resize(0, 20);
     EXPECT_FALSE(HistoryPageReadings::viewImagePNG(view).has_value()) << "an empty size";
     view.resize(40, 20);
     QPalette own = view.palette();
