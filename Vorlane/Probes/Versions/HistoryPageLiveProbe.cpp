@@ -19,6 +19,7 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/Versions/HistoryPageEvidence.h"
@@ -53,6 +54,8 @@ struct PageRun {
     std::shared_ptr<PresetCoordinator> presets;
     std::optional<fs::path> evidence;
     HistoryPageRealStores before;
+    // The user's own stores, where the launch found them before it isolated itself.
+    HistoryPageRealStores user;
     std::vector<GroupSettingsProjection::Row> roster;
     double entryAItemSize = 0;
 };
@@ -70,10 +73,15 @@ std::size_t indexSize() {
     return HistoryStore().loadIndex().entries.size();
 }
 
+HistoryPageRealStores readAgain(const HistoryPageRealStores& stores) {
+    return HistoryPageRealStores::read(stores.configuration, stores.barState, stores.historyFolder);
+}
+
 void finish(ProbeReport& report, const PageRun& run) {
-    const auto now = HistoryPageRealStores::read(run.before.configuration, run.before.barState,
-                                                 run.before.historyFolder);
-    for (const auto& check : historyPageStoreChecks(run.before, now)) {
+    const auto checks =
+        historyCombinedStoreChecks(historyPageStoreChecks(run.before, readAgain(run.before)),
+                                   historyPageStoreChecks(run.user, readAgain(run.user)));
+    for (const auto& check : checks) {
         report.criterion(check.criterion, check.passed, check.detail);
     }
     if (report.passed()) {
@@ -150,6 +158,10 @@ platform::Task<void> run(ProbeRun probe) {
     // well, since persisting the configuration writes it first.
     page.before = HistoryPageRealStores::read(ConfigStore::url(), BarStateStore::url(),
                                               HistoryStore::defaultDirectory());
+    const auto userLocations = userStoreLocations();
+    page.user = HistoryPageRealStores::read(userLocations.configuration, userLocations.barState,
+                                            storeLocationBeforeIsolation(HistoryStore::folderName)
+                                                .value_or(HistoryStore::defaultDirectory()));
     const fs::path scratchConfig =
         historyScratchPath("vorlane-history-page-probe-config-", ".vorlanepreset");
     const fs::path scratchHistory = historyScratchPath("vorlane-history-page-probe-history-");

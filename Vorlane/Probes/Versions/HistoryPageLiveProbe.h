@@ -10,6 +10,7 @@
 #include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Vorlane/Probes/Kit/FolderFingerprint.h"
 #include "Vorlane/Probes/ProbeTable.h"
+#include "Vorlane/Probes/Versions/HistoryPageScratch.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
@@ -80,12 +81,7 @@ struct HistoryPageRealStores {
                                       const std::filesystem::path& barState,
                                       const std::filesystem::path& historyFolder);
 };
-struct HistoryPageStoreCheck {
-    std::string criterion;
-    bool passed = false;
-    // Empty when passed.
-    std::string detail;
-};
+using HistoryPageStoreCheck = HistoryStoreCheck;
 // The three checks in order: the configuration, the bar state (holding the user groups) and the
 // History folder, each unchanged when both readings are unreadable or both equal; the folder is
 // compared file by file (names, sizes and digests).

@@ -48,4 +48,25 @@ bool historyWriteFile(const std::filesystem::path& path, std::span<const std::ui
     return !out.fail();
 }
 
+std::vector<HistoryStoreCheck>
+historyCombinedStoreChecks(const std::vector<HistoryStoreCheck>& launch,
+                           const std::vector<HistoryStoreCheck>& user) {
+    std::vector<HistoryStoreCheck> combined = launch;
+    for (auto& check : combined) {
+        check.detail =
+            check.passed ? "" : "launch" + (check.detail.empty() ? "" : ": " + check.detail);
+    }
+    for (std::size_t index = 0; index < combined.size() && index < user.size(); ++index) {
+        if (user[index].passed) {
+            continue;
+        }
+        auto& check = combined[index];
+        check.passed = false;
+        const std::string named =
+            "user" + (user[index].detail.empty() ? "" : ": " + user[index].detail);
+        check.detail = check.detail.empty() ? named : check.detail + "; " + named;
+    }
+    return combined;
+}
+
 } // namespace vorlane::probes

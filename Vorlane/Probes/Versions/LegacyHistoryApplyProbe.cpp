@@ -17,6 +17,7 @@
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/Versions/HistoryPageScratch.h"
 
@@ -95,9 +96,22 @@ std::vector<std::string> noticeTitles(const std::vector<PresetWarning>& warnings
     return titles;
 }
 
-void finish(ProbeReport& report, const LegacyHistoryRealStores& before) {
-    const auto now = LegacyHistoryRealStores::read(before.configuration, before.historyFolder);
-    for (const auto& check : legacyHistoryStoreChecks(before, now)) {
+struct GuardedStores {
+    // Where the stores pointed when the check began.
+    LegacyHistoryRealStores launch;
+    // The user's own, where the launch found them before it isolated itself.
+    LegacyHistoryRealStores user;
+};
+
+LegacyHistoryRealStores readAgain(const LegacyHistoryRealStores& stores) {
+    return LegacyHistoryRealStores::read(stores.configuration, stores.historyFolder);
+}
+
+void finish(ProbeReport& report, const GuardedStores& before) {
+    const auto checks = historyCombinedStoreChecks(
+        legacyHistoryStoreChecks(before.launch, readAgain(before.launch)),
+        legacyHistoryStoreChecks(before.user, readAgain(before.user)));
+    for (const auto& check : checks) {
         report.criterion(check.criterion, check.passed, check.detail);
     }
     if (report.passed()) {
@@ -124,8 +138,12 @@ platform::Task<void> run(ProbeRun probe) {
         co_return;
     }
 
-    const auto before =
+    GuardedStores before;
+    before.launch =
         LegacyHistoryRealStores::read(ConfigStore::url(), HistoryStore::defaultDirectory());
+    before.user = LegacyHistoryRealStores::read(
+        userStoreLocations().configuration, storeLocationBeforeIsolation(HistoryStore::folderName)
+                                                .value_or(HistoryStore::defaultDirectory()));
     ConfigStore::setTestOverrideURL(
         historyScratchPath("vorlane-history-legacy-probe-config-", ".vorlanepreset"));
     HistoryStore::setTestOverrideDirectoryURL(

@@ -10,6 +10,7 @@
 #include "Engine/Configuration/PresetWarning.h"
 #include "Vorlane/Probes/Kit/FolderFingerprint.h"
 #include "Vorlane/Probes/ProbeTable.h"
+#include "Vorlane/Probes/Versions/HistoryPageScratch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -64,11 +65,7 @@ struct LegacyHistoryRealStores {
     static LegacyHistoryRealStores read(const std::filesystem::path& configuration,
                                         const std::filesystem::path& historyFolder);
 };
-struct LegacyHistoryStoreCheck {
-    std::string criterion;
-    bool passed = false;
-    std::string detail;
-};
+using LegacyHistoryStoreCheck = HistoryStoreCheck;
 // The configuration unchanged (unreadable both times, or the same bytes), then the History
 // folder unchanged file by file.
 std::vector<LegacyHistoryStoreCheck> legacyHistoryStoreChecks(const LegacyHistoryRealStores& before,
