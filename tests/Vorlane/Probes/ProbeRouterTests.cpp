@@ -487,15 +487,17 @@ TEST_F(ProbeRouterTest, TheChainStartsTaskProbesLaterAndCallsTheOthersAtOnce) {
 
 TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
     auto hooked = router(launchOf({{"VORLANE_PROBE_HISTORY_PAGE", ""},
-                                   {"VORLANE_PROBE_HISTORY_LIVE", "1"},
+                                   {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", "1"},
                                    {"VORLANE_PROBE_LAUNCHING_MARK", ""}}),
                          true);
     hooked->startLiveHooks(nullptr);
     EXPECT_EQ(recorded.out.str(), "");
     executor.runUntilIdle();
-    // Both start, in hook order; the first to finish ends the process in the program.
-    EXPECT_EQ(recorded.lines(),
-              (std::vector<std::string>{unbuiltLine("HISTORY-LIVE"), unbuiltLine("HISTORY-PAGE")}));
+    // Both start, in hook order (each finds no bar to check); the first to finish ends the
+    // process in the program.
+    EXPECT_EQ(recorded.lines(), (std::vector<std::string>{
+                                    "HISTORY LEGACY APPLY PROBE: FAIL (no running bar to check)",
+                                    "HISTORY PAGE LIVE PROBE: FAIL (no running bar to check)"}));
 }
 
 TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) {
