@@ -94,7 +94,7 @@ void finish(ProbeReport& report, const PageRun& run) {
 }
 
 // Entry B: the live configuration exported under the seeded build label and minted straight
-// into the History store. An error text, or the minted entry.
+// into the History store; none, with the reason in `failure`, when nothing was minted.
 std::optional<HistoryEntry> mintEntryB(const PageRun& run, const std::string& label,
                                        std::string& failure) {
     run.presets->persistConfiguration();
