@@ -3,6 +3,7 @@
 #include "Engine/Configuration/ChromeConfig.h"
 
 #include "Engine/Common/JsonCoding.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Numbers/Clamp.h"
 
 #include <nlohmann/json.hpp>
@@ -243,9 +244,11 @@ ChromeConfig decodeChromeConfig(const platform::JsonReader& reader,
     config.normalPresence = decodeOptionalMember<BarPresenceMode>(object, "normalPresence");
     config.fullscreenPresence = decodeOptionalMember<BarPresenceMode>(object, "fullscreenPresence");
 
+    // Older documents name the reveal delay "fullscreenRevealDwell"; the planted fault
+    // "chrome-legacy-reveal-dwell-ignored" reads them as if they did not.
     if (const auto debounce = chromeNumber(object, "revealDebounce")) {
         config.revealDebounce = *debounce;
-    } else if (legacy) {
+    } else if (legacy && !platform::plantedFault("chrome-legacy-reveal-dwell-ignored")) {
         if (const auto dwell = chromeNumber(object, "fullscreenRevealDwell")) {
             config.revealDebounce = *dwell;
         }

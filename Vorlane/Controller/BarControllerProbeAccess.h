@@ -8,6 +8,7 @@
 #include "Vorlane/Controller/BarController.h"
 
 #include <memory>
+#include <vector>
 
 namespace vorlane {
 
@@ -78,6 +79,16 @@ public:
     // The command registry, for the checks of the bar's own commands.
     static const std::shared_ptr<CommandRegistryHost>& commands(const BarController& bar) {
         return bar.commands_;
+    }
+    // The standard user defaults the bar was given (null without them).
+    static const std::shared_ptr<platform::UserDefaults>& defaults(const BarController& bar) {
+        return bar.services_.defaults;
+    }
+    // The settings window's destinations as the bar's preset coordinator reads them; none when
+    // the bar was given no reader.
+    static std::vector<SettingsRenderedDestination> settingsDestinations(const BarController& bar) {
+        return bar.services_.settingsDestinations ? bar.services_.settingsDestinations()
+                                                  : std::vector<SettingsRenderedDestination>{};
     }
     // The bar's panel; null when its substrate is not the bar panel.
     static std::shared_ptr<BarPanelSubstrate> panel(const BarController& bar);

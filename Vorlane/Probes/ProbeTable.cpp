@@ -124,8 +124,10 @@
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryMintingLiveProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
+#include "Vorlane/Probes/Versions/HistoryPageLiveProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
+#include "Vorlane/Probes/Versions/LegacyHistoryApplyProbe.h"
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Probes/Versions/ProbeStoreIsolationProbe.h"
 #include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
@@ -897,6 +899,11 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
         {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE", &runHistoryApplyLiveProbe}},
         {"VORLANE_PROBE_HISTORY_LEGACY_APPLY", {"HISTORY-LEGACY-APPLY"}},
         {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE"}},
+        {"VORLANE_PROBE_HISTORY_LIVE", {"HISTORY-LIVE"}},
+        {"VORLANE_PROBE_HISTORY_APPLY_LIVE", {"HISTORY-APPLY-LIVE"}},
+        {"VORLANE_PROBE_HISTORY_LEGACY_APPLY",
+         {"HISTORY-LEGACY-APPLY", &runLegacyHistoryApplyProbe}},
+        {"VORLANE_PROBE_HISTORY_PAGE", {"HISTORY-PAGE", &runHistoryPageLiveProbe}},
         {"VORLANE_PROBE_UNDO_VISUAL", {"UNDO-VISUAL", &runSettingsUndoVisualProbe}},
         {"VORLANE_PROBE_UNDO_RELAUNCH_CHECK",
          {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},

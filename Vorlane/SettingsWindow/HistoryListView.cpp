@@ -254,7 +254,7 @@ HistoryListView::~HistoryListView() {
     platform::assertMainThread("HistoryListView teardown");
     tearingDown_ = true;
     // A preview nobody applied ends with the list.
-    if (controls_.revert) {
+    if (controls_.revert && !platform::plantedFault(releaseKeepsPreviewFault)) {
         controls_.revert();
     }
 }

@@ -56,6 +56,9 @@ public:
     static constexpr const char* applyTitle = "Apply";
     // The planted fault that leaves Apply bare while a version is previewed.
     static constexpr const char* bareApplyTitleFault = "history-list-apply-title-bare";
+    // The planted fault of the teardown: a list that goes leaves its preview open.
+    static constexpr std::string_view releaseKeepsPreviewFault =
+        "history-list-release-keeps-preview";
 
     // A new list in a parentless view. Main thread.
     static HistoryListView& make(Controls controls);

@@ -493,9 +493,11 @@ TEST_F(ProbeRouterTest, EveryLiveHookWhoseVariableIsSetStartsAfterStartUp) {
     hooked->startLiveHooks(nullptr);
     EXPECT_EQ(recorded.out.str(), "");
     executor.runUntilIdle();
-    // Both start, in hook order; the first to finish ends the process in the program.
-    EXPECT_EQ(recorded.lines(), (std::vector<std::string>{unbuiltLine("HISTORY-LEGACY-APPLY"),
-                                                          unbuiltLine("HISTORY-PAGE")}));
+    // Both start, in hook order (each finds no bar to check); the first to finish ends the
+    // process in the program.
+    EXPECT_EQ(recorded.lines(), (std::vector<std::string>{
+                                    "HISTORY LEGACY APPLY PROBE: FAIL (no running bar to check)",
+                                    "HISTORY PAGE LIVE PROBE: FAIL (no running bar to check)"}));
 }
 
 TEST(ProbeOutputForDesktop, OnTheSimulatedDesktopEndingAProcessNeverSignalsOne) {

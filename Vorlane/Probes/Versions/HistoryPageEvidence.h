@@ -1,0 +1,35 @@
+// Evidence pictures of the History page checks: a view of the bar or of the settings window
+// drawn over the window background colour and written as "<name>.png" into the check's evidence
+// folder, replacing a file of that name.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+class QWidget;
+
+namespace vorlane {
+
+namespace platform {
+class View;
+}
+
+namespace probes {
+
+// True only when the picture was written. False, and nothing written, when there is no folder
+// (refused or not made), the view's bounds are empty, nothing could be drawn or encoded, or the
+// write failed. The view's own background is put back on every path. Prints nothing. Main
+// thread.
+bool captureEvidence(platform::View& view, const std::optional<std::filesystem::path>& folder,
+                     std::string_view name);
+bool captureEvidence(QWidget& view, const std::optional<std::filesystem::path>& folder,
+                     std::string_view name);
+
+// The same for what may be missing: false for a null view.
+bool captureEvidence(platform::View* view, const std::optional<std::filesystem::path>& folder,
+                     std::string_view name);
+
+} // namespace probes
+
+} // namespace vorlane
