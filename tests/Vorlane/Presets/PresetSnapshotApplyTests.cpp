@@ -259,6 +259,33 @@ TEST_F(PresetSnapshotApply, OfTwoBackToBackAppliesOnlyTheSecondRunsItsTask) {
     EXPECT_TRUE(coordinator->pendingApplyTask()->isFinished());
 }
 
+// The follow-ups' own account of the race: of applies dispatched in one turn only the last
+// brings its values, and each earlier one is counted as skipped once, also when it is overtaken
+// while it waits on its refresh.
+TEST_F(PresetSnapshotApply, EachApplyTaskIsCountedAsAppliedOrSkippedAsStale) {
+    using FollowUps = PresetCoordinator::ApplyFollowUps;
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{0, 0}));
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}), true);
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}), true);
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}), true);
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{0, 0})) << "no task has run yet";
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{1, 2}));
+
+    host->refreshTakes = std::chrono::milliseconds(100);
+    host->refreshExecutor = &executor;
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.runUntilIdle();
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.advanceBy(std::chrono::milliseconds(500));
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{2, 3}));
+
+    host->present = false;
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{2, 3})) << "no bar, no task";
+}
+
 TEST_F(PresetSnapshotApply, WithoutTheBarAnApplyDoesNothing) {
     host->present = false;
     ConfigSnapshot config;
