@@ -372,6 +372,11 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     }
     co_await BundledChromeStrategyExtension::applyGeometry(plan.snapshot.chrome, writer,
                                                            builtin::chrome);
+    // The envelope carries auto-hide in its chrome record only (the exported chrome bag leaves
+    // it out), so without this write an applied or loaded configuration would lose it.
+    co_await writer->setAnyValue(plan.snapshot.chrome.autoHide,
+                                 std::string(BundledChromeStrategyExtension::autoHideConfigKey),
+                                 builtin::chrome);
 
     if (!current()) {
         co_return;

@@ -1,13 +1,16 @@
 // The future format guard probe.
 #include "Vorlane/Probes/Versions/FutureFormatGuardProbe.h"
 
+#include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Stores/AssetStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
+#include "Hosting/Stores/BundledPalette.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -59,6 +62,26 @@ void writeIgnoringError(const fs::path& file, const std::vector<std::uint8_t>& b
         platform::writeFileAtomically(file, bytes);
     } catch (const std::exception&) {
         // A failed write leaves nothing to compare: the survival criteria say so.
+    }
+}
+
+// The configuration the legs start from: the launch root's when this build reads it, else the
+// program's first shipped preset, so that the state leg really runs over a configuration this
+// build accepts. None when neither can be had.
+std::optional<std::vector<std::uint8_t>> readableSourceConfiguration() {
+    if (auto bytes = ConfigStore::read(ConfigStore::url())) {
+        try {
+            (void)PresetEnvelopeIO::importPreset(*bytes, BundledPalette{});
+            return bytes;
+        } catch (const std::exception&) {
+            // Refused by this build: the shipped preset stands in.
+        }
+    }
+    const PresetEnvelope shipped = FlagshipPresets::berth();
+    try {
+        return PresetEnvelopeIO::exportPreset(shipped.config, shipped.lockfile, shipped.meta);
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 
@@ -221,7 +244,7 @@ platform::Task<void> run(ProbeRun probe) {
     platform::assertMainThread("FutureFormatGuardProbe.run");
     ProbeReport report(probe.output);
     const std::string tag(futureFormatGuardTag);
-    const auto source = storeProbeSourceConfiguration();
+    const auto source = readableSourceConfiguration();
     if (!source) {
         report.endWith("FAIL " + tag +
                            " the developer's config.vorlanepreset could not be read as the "

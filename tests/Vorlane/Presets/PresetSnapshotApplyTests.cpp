@@ -286,6 +286,24 @@ TEST_F(PresetSnapshotApply, EachApplyTaskIsCountedAsAppliedOrSkippedAsStale) {
     EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{2, 3})) << "no bar, no task";
 }
 
+// Auto-hide travels in the envelope's chrome record alone; the apply task brings it to the live
+// chrome settings, the later of two back-to-back applies winning.
+TEST_F(PresetSnapshotApply, TheChromesAutoHideReachesTheLiveSettingsAndTheLaterApplyWins) {
+    for (const bool later : {true, false}) {
+        SCOPED_TRACE(later ? "later on" : "later off");
+        ConfigSnapshot earlier;
+        earlier.chrome.autoHide = !later;
+        ConfigSnapshot latest;
+        latest.chrome.autoHide = later;
+        coordinator->applySnapshot(envelopeWith(earlier), true);
+        coordinator->applySnapshot(envelopeWith(latest), true);
+        executor.runUntilIdle();
+        const auto value = stored(builtin::chrome, "auto-hide");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->asBool(), std::optional<bool>(later));
+    }
+}
+
 TEST_F(PresetSnapshotApply, WithoutTheBarAnApplyDoesNothing) {
     host->present = false;
     ConfigSnapshot config;
