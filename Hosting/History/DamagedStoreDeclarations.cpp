@@ -90,6 +90,17 @@ DamagedStoreDeclarations::configDeclaration(const std::filesystem::path& url) {
             return std::string(shapeRefusal);
         }
     };
+    declaration.writtenByNewerBuild = [](std::span<const std::uint8_t> bytes) {
+        try {
+            PresetEnvelopeIO::importPreset(bytes, BundledPalette{});
+            return false;
+        } catch (const PresetRefusal& refusal) {
+            const auto* version = refusal.as<PresetRefusal::UnknownFormatVersion>();
+            return version && version->version > PresetEnvelope::currentFormatVersion;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     return declaration;
 }
 

@@ -36,7 +36,8 @@ public:
     static std::string refusalText(const PresetRefusal& refusal);
 
     // The configuration file at `url`: refused unless the full preset import against the
-    // built-in palette accepts it.
+    // built-in palette accepts it. One of a newer format version is the newer build's: it is
+    // held in place, never moved aside.
     static StoreDamageDeclaration configDeclaration(const std::filesystem::path& url);
 
     // The retained versions listed by the index in `historyFolder` (the history store's folder

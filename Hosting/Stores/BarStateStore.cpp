@@ -90,6 +90,10 @@ StoreDamageDeclaration BarStateStore::declaration(const std::filesystem::path& u
         }
         return std::nullopt;
     };
+    declaration.writtenByNewerBuild = [](std::span<const std::uint8_t> bytes) {
+        const auto state = decode(bytes);
+        return state && state->formatVersion > BarState::currentFormatVersion;
+    };
     return declaration;
 }
 

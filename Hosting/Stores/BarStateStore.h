@@ -50,7 +50,8 @@ public:
     static StoreDamageDeclaration declaration(const std::filesystem::path& url);
 
     // The stored state, or BarState::empty() when there is none usable; never fails. A damaged
-    // file is moved aside first (or, when it cannot be, the store is latched).
+    // file is moved aside first (or, when it cannot be, the store is latched); a file a newer
+    // build wrote stays where it is and latches the store.
     BarState load(const std::filesystem::path& url);
 
     // Writes the state compactly and atomically, creating missing folders; true when written.

@@ -33,6 +33,9 @@ struct StoreDamageDeclaration {
     // Nothing when the bytes are acceptable; else the sentence saying why this build refuses
     // them.
     std::function<std::optional<std::string>(std::span<const std::uint8_t> bytes)> refusal;
+    // Whether refused bytes were written by a newer build. Such a file stays where it is and
+    // the store is latched, so that the newer build finds it as it wrote it; empty: none is.
+    std::function<bool(std::span<const std::uint8_t> bytes)> writtenByNewerBuild;
 };
 
 // The report of one damaged file.
@@ -45,6 +48,8 @@ struct StoreDamage {
     // Where the damaged bytes are now: the file's own place, or where it was moved aside.
     std::filesystem::path fileURL;
     bool wasPreserved = false;
+    // A newer build's file: it is never moved aside, and its store does not write.
+    bool heldInPlace = false;
 
     bool operator==(const StoreDamage&) const = default;
 };

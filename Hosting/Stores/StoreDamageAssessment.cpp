@@ -62,7 +62,9 @@ StoreDamageAssessment::assess(const StoreFile& file, const StoreDamageDeclaratio
     if (!refusal) {
         return std::nullopt;
     }
-    return reportFor(file, declaration, std::move(*refusal));
+    StoreDamage report = reportFor(file, declaration, std::move(*refusal));
+    report.heldInPlace = declaration.writtenByNewerBuild && declaration.writtenByNewerBuild(*bytes);
+    return report;
 }
 
 std::vector<StoreDamage> StoreDamageAssessment::assess(const StoreDamageDeclaration& declaration) {

@@ -18,6 +18,11 @@ bool StoreDamageLedger::preserveAll(std::vector<StoreDamage>& reports) {
     bool allMoved = true;
     for (StoreDamage& report : reports) {
         platform::assertMainThread("StoreDamageLedger.assessAndRecord");
+        if (report.heldInPlace) {
+            // Left for the build that wrote it: the store writes nothing while it is there.
+            allMoved = false;
+            continue;
+        }
         report = StoreDamageAssessment::preserve(report);
         allMoved = allMoved && report.wasPreserved;
     }

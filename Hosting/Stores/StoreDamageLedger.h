@@ -26,7 +26,8 @@ public:
     StoreDamageLedger& operator=(const StoreDamageLedger&) = delete;
 
     // Assesses the declaration's files, moves the damaged ones aside and records the outcome;
-    // does nothing for a store already moved aside in this process.
+    // does nothing for a store already moved aside in this process. A file a newer build wrote
+    // is not moved: it stays in place and the store is latched.
     void assessAndRecord(const StoreDamageDeclaration& declaration);
 
     // Whether the store may write its files now. A latched store may not. Otherwise its files

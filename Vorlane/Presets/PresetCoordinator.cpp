@@ -340,10 +340,15 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     // The coordinator is locked afresh after every wait rather than held across it: its
     // pending-apply completion refers to this task, so holding it would keep both alive for as
     // long as a wait never ends.
+    // Each task stops at its first failed check, so a stale one is counted once.
     const auto current = [&weak, generation]() -> std::shared_ptr<PresetCoordinator> {
         auto self = weak.lock();
-        if (!self || !self->host_ || !self->host_->isPresent() ||
-            self->applyGeneration_ != generation) {
+        if (!self || !self->host_ || !self->host_->isPresent()) {
+            return nullptr;
+        }
+        if (self->applyGeneration_ != generation &&
+            !platform::plantedFault("apply-ignores-generation")) {
+            ++self->applyFollowUps_.skippedAsStale;
             return nullptr;
         }
         return self;
@@ -367,6 +372,11 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
     }
     co_await BundledChromeStrategyExtension::applyGeometry(plan.snapshot.chrome, writer,
                                                            builtin::chrome);
+    // The envelope carries auto-hide in its chrome record only (the exported chrome bag leaves
+    // it out), so without this write an applied or loaded configuration would lose it.
+    co_await writer->setAnyValue(plan.snapshot.chrome.autoHide,
+                                 std::string(BundledChromeStrategyExtension::autoHideConfigKey),
+                                 builtin::chrome);
 
     if (!current()) {
         co_return;
@@ -379,6 +389,7 @@ platform::Task<void> PresetCoordinator::runApply(std::weak_ptr<PresetCoordinator
         co_return;
     }
     host->relayoutActiveIndicators();
+    ++self->applyFollowUps_.applied;
     if (plan.persist) {
         self->requestPersist();
     }
@@ -437,7 +448,8 @@ bool PresetCoordinator::persistState() {
 void PresetCoordinator::persistConfiguration() {
     platform::assertMainThread("PresetCoordinator.persistConfiguration");
     (void)persistState();
-    if (parts_.damageLedger->isLatched(std::string(DamagedStoreDeclarations::configStoreKey))) {
+    if (parts_.damageLedger->isLatched(std::string(DamagedStoreDeclarations::configStoreKey)) &&
+        !platform::plantedFault("config-persist-ignores-latch")) {
         platform::debugLog("config persist suppressed, the file the bar could not rename is kept");
         return;
     }

@@ -139,6 +139,14 @@ public:
         return pendingApplyTask_;
     }
     std::int64_t applyGeneration() const { return applyGeneration_; }
+    // How the apply tasks ended: those that brought their values to the bar, and those that
+    // found a newer apply had started and stopped without finishing theirs.
+    struct ApplyFollowUps {
+        std::int64_t applied = 0;
+        std::int64_t skippedAsStale = 0;
+        bool operator==(const ApplyFollowUps&) const = default;
+    };
+    const ApplyFollowUps& applyFollowUps() const { return applyFollowUps_; }
 
     // The material the bar was last given by an apply, which wins over the settings' choice.
     const std::optional<BarMaterial>& pinnedMaterial() const { return pinnedMaterial_; }
@@ -358,6 +366,7 @@ private:
     ConfigRecoveryPolicy::Outcome launchRecoveryOutcome_ =
         ConfigRecoveryPolicy::Outcome::nothingLost();
     std::int64_t applyGeneration_ = 0;
+    ApplyFollowUps applyFollowUps_;
     std::optional<platform::TaskCompletion<void>> pendingApplyTask_;
     std::optional<BarMaterial> pinnedMaterial_;
     std::optional<std::string> activePresetName_;

@@ -120,6 +120,7 @@
 #include "Vorlane/Probes/Stores/ConfigRecoveryProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreNoticeRenderProbe.h"
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Versions/FutureFormatGuardProbe.h"
 #include "Vorlane/Probes/Versions/HistoryApplyLiveProbe.h"
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryMintingLiveProbe.h"
@@ -129,6 +130,7 @@
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
 #include "Vorlane/Probes/Versions/LegacyHistoryApplyProbe.h"
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
+#include "Vorlane/Probes/Versions/PresetApplyGenerationProbe.h"
 #include "Vorlane/Probes/Versions/ProbeStoreIsolationProbe.h"
 #include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
 
@@ -595,7 +597,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"HOVER-COMMIT-SHIFT"}},
         {158, "VORLANE_PROBE_USERGROUP_TICKET_RACE", set, 0, task, {"USERGROUP-TICKET-RACE"}},
         {159, "VORLANE_PROBE_SPACEGROUP_TICKET_RACE", set, 0, task, {"SPACEGROUP-TICKET-RACE"}},
-        {160, "VORLANE_PROBE_PRESET_APPLY_GENERATION", set, 0, task, {"PRESET-APPLY-GENERATION"}},
+        {160,
+         "VORLANE_PROBE_PRESET_APPLY_GENERATION",
+         set,
+         0,
+         task,
+         {"PRESET-APPLY-GENERATION", &runPresetApplyGenerationProbe}},
         {161, "VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE", set, 0, task, {"LAUNCH-ENV-PRECEDENCE"}},
         {162, "VORLANE_PROBE_SIDEBAR_EXPANSION", set, 0, call, {"SIDEBAR-EXPANSION"}},
         {163, "VORLANE_PROBE_SIDEBAR_WIDTH", set, 0, call, {"SIDEBAR-WIDTH"}},
@@ -670,7 +677,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"OPEN-SETTINGS-MONITOR", &runOpenSettingsMonitorProbe}},
-        {185, "VORLANE_PROBE_DOWNGRADE_GUARD", set, 0, task, {"DOWNGRADE-GUARD"}},
+        {185,
+         "VORLANE_PROBE_DOWNGRADE_GUARD",
+         set,
+         0,
+         task,
+         {"DOWNGRADE-GUARD", &runFutureFormatGuardProbe}},
         {186, "VORLANE_PROBE_ASSET_SCHEME", set, 0, task, {"ASSET-SCHEME", &runAssetSchemeProbe}},
         {187,
          "VORLANE_PROBE_CANVAS_CONTAINMENT",

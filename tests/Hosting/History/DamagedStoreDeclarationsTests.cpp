@@ -206,8 +206,9 @@ TEST_F(DamagedStoresTest, ValidFilesAreLeftAloneAndNothingIsRecorded) {
 }
 
 TEST_F(DamagedStoresTest, ARefusedConfigurationFileIsMovedAsideWithTheRefusal) {
+    // Older than any format this build reads: no build will want it back under its name.
     nlohmann::json document = validConfigDocument();
-    document["formatVersion"] = 9;
+    document["formatVersion"] = 0;
     writePlain(config, document.dump());
     DamagedStoreDeclarations::assessAndRecordAll(ledger);
     ASSERT_EQ(ledger.reports().size(), 1U);
@@ -222,6 +223,36 @@ TEST_F(DamagedStoresTest, ARefusedConfigurationFileIsMovedAsideWithTheRefusal) {
     EXPECT_EQ(textOf(damage.fileURL), document.dump());
     EXPECT_TRUE(ledger.hasDamage("bar-config"));
     EXPECT_FALSE(ledger.isLatched("bar-config"));
+}
+
+// A newer build's configuration is refused by version but left where it is, byte for byte, and
+// the store is latched so that nothing is written over it; once an acceptable file is back the
+// next assessment lifts the latch.
+TEST_F(DamagedStoresTest, ANewerBuildsConfigurationStaysInPlaceAndLatchesTheStore) {
+    for (const int version : {8, 9}) {
+        SCOPED_TRACE(version);
+        StoreDamageLedger own;
+        nlohmann::json document = validConfigDocument();
+        document["formatVersion"] = version;
+        writePlain(config, document.dump());
+        own.assessAndRecord(DamagedStoreDeclarations::configDeclaration(config));
+        ASSERT_EQ(own.reports().size(), 1U);
+        const StoreDamage damage = own.reports()[0];
+        EXPECT_EQ(damage.refusal,
+                  "The file was written by a different build of Vorlane than this one.");
+        EXPECT_EQ(damage.fileURL, config);
+        EXPECT_FALSE(damage.wasPreserved);
+        EXPECT_TRUE(damage.heldInPlace);
+        EXPECT_TRUE(own.isLatched("bar-config"));
+        EXPECT_FALSE(own.assessBeforeWrite(DamagedStoreDeclarations::configDeclaration(config)));
+        EXPECT_EQ(textOf(config), document.dump());
+        EXPECT_FALSE(fs::exists(scratch.path() / "config (unreadable).vorlanepreset"));
+
+        writePlain(config, validConfigDocument().dump());
+        own.assessAndRecord(DamagedStoreDeclarations::configDeclaration(config));
+        EXPECT_FALSE(own.isLatched("bar-config"));
+        EXPECT_THAT(own.reports(), IsEmpty());
+    }
 }
 
 TEST_F(DamagedStoresTest, AConfigurationNeedingAnUnknownExtensionNamesIt) {

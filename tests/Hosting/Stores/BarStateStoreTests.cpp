@@ -137,7 +137,6 @@ std::vector<DamagedCase> damagedCases() {
          shape},
         {"version as text", versioned("7"), shape},
         {"fractional version", versioned(6.5), shape},
-        {"version 8", versioned(8), version},
         {"version 0", versioned(0), version},
         {"negative version", versioned(-1), version},
     };
@@ -168,6 +167,40 @@ TEST_F(BarStateStoreTest, DamagedFilesAreMovedAsideWithTheirSentence) {
         EXPECT_TRUE(damaged.persist(sampleBarState(), path));
         EXPECT_EQ(damaged.load(path), sampleBarState());
         EXPECT_EQ(textOf(folder.path() / "state (unreadable).json"), c.content);
+    }
+}
+
+// A state file a newer build wrote is refused by version but stays where it is, byte for byte:
+// the store is latched and no save writes over it, whether it was there at load or came back
+// under the name after a save.
+TEST_F(BarStateStoreTest, ANewerBuildsFileStaysInPlaceAndNoSaveWritesOverIt) {
+    for (const int version : {8, 9}) {
+        SCOPED_TRACE(version);
+        nlohmann::json future = documentOf(sampleBarState());
+        future["formatVersion"] = version;
+        for (const bool atLoad : {true, false}) {
+            SCOPED_TRACE(atLoad ? "present at load" : "back after a save");
+            ScratchFolder folder;
+            const fs::path path = folder.path() / "state.json";
+            auto own = std::make_shared<StoreDamageLedger>();
+            BarStateStore held(own);
+            if (atLoad) {
+                writePlain(path, textWith(future));
+                EXPECT_EQ(held.load(path), BarState::empty());
+            } else {
+                ASSERT_TRUE(held.persist(sampleBarState(), path));
+                writePlain(path, textWith(future));
+            }
+            EXPECT_FALSE(held.persist(sampleBarState(2, 2), path));
+            EXPECT_TRUE(held.isPersistLatched());
+            ASSERT_EQ(own->reports().size(), 1u);
+            EXPECT_EQ(own->reports()[0].refusal, BarStateStore::versionRefusal);
+            EXPECT_EQ(own->reports()[0].fileURL, path);
+            EXPECT_TRUE(own->reports()[0].heldInPlace);
+            EXPECT_FALSE(own->reports()[0].wasPreserved);
+            EXPECT_EQ(textOf(path), textWith(future));
+            EXPECT_THAT(folder.names(), ElementsAre("state.json"));
+        }
     }
 }
 
@@ -220,17 +253,19 @@ TEST_F(BarStateStoreTest, RefusedFileIsNeverOverwrittenInPlaceByALaterSave) {
     EXPECT_EQ(store.load(file), BarState::empty());
     EXPECT_TRUE(store.persist(sampleBarState(), file));
 
-    nlohmann::json future = documentOf(sampleBarState());
-    future["formatVersion"] = 9;
-    writePlain(file, textWith(future));
+    nlohmann::json older = documentOf(sampleBarState());
+    older["formatVersion"] = 0;
+    writePlain(file, textWith(older));
     EXPECT_TRUE(store.persist(sampleBarState(2, 2), file));
     EXPECT_EQ(store.load(file), sampleBarState(2, 2));
-    EXPECT_EQ(textOf(scratch.path() / "state (unreadable) 2.json"), textWith(future));
+    EXPECT_EQ(textOf(scratch.path() / "state (unreadable) 2.json"), textWith(older));
     const auto reports = ledger->reports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].refusal, BarStateStore::versionRefusal);
     EXPECT_EQ(reports[1].fileURL, scratch.path() / "state (unreadable) 2.json");
 
+    nlohmann::json future = documentOf(sampleBarState());
+    future["formatVersion"] = 9;
     const fs::path stuck = scratch.path() / unmovableName();
     writePlain(stuck, textWith(future));
     auto fresh = std::make_shared<StoreDamageLedger>();
@@ -247,7 +282,7 @@ TEST_F(BarStateStoreTest, FileChangedInPlaceSinceTheLastSaveIsAssessedAgain) {
     std::string written = textOf(file);
     const auto at = written.find("\"formatVersion\":7");
     ASSERT_NE(at, std::string::npos);
-    written.replace(at, 17, "\"formatVersion\":8");
+    written.replace(at, 17, "\"formatVersion\":0");
     {
         std::fstream inPlace(file, std::ios::in | std::ios::out | std::ios::binary);
         inPlace.seekp(0);

@@ -259,6 +259,51 @@ TEST_F(PresetSnapshotApply, OfTwoBackToBackAppliesOnlyTheSecondRunsItsTask) {
     EXPECT_TRUE(coordinator->pendingApplyTask()->isFinished());
 }
 
+// The follow-ups' own account of the race: of applies dispatched in one turn only the last
+// brings its values, and each earlier one is counted as skipped once, also when it is overtaken
+// while it waits on its refresh.
+TEST_F(PresetSnapshotApply, EachApplyTaskIsCountedAsAppliedOrSkippedAsStale) {
+    using FollowUps = PresetCoordinator::ApplyFollowUps;
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{0, 0}));
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}), true);
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}), true);
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}), true);
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{0, 0})) << "no task has run yet";
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{1, 2}));
+
+    host->refreshTakes = std::chrono::milliseconds(100);
+    host->refreshExecutor = &executor;
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.runUntilIdle();
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.advanceBy(std::chrono::milliseconds(500));
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{2, 3}));
+
+    host->present = false;
+    coordinator->applySnapshot(envelopeWith(ConfigSnapshot{}));
+    executor.runUntilIdle();
+    EXPECT_EQ(coordinator->applyFollowUps(), (FollowUps{2, 3})) << "no bar, no task";
+}
+
+// Auto-hide travels in the envelope's chrome record alone; the apply task brings it to the live
+// chrome settings, the later of two back-to-back applies winning.
+TEST_F(PresetSnapshotApply, TheChromesAutoHideReachesTheLiveSettingsAndTheLaterApplyWins) {
+    for (const bool later : {true, false}) {
+        SCOPED_TRACE(later ? "later on" : "later off");
+        ConfigSnapshot earlier;
+        earlier.chrome.autoHide = !later;
+        ConfigSnapshot latest;
+        latest.chrome.autoHide = later;
+        coordinator->applySnapshot(envelopeWith(earlier), true);
+        coordinator->applySnapshot(envelopeWith(latest), true);
+        executor.runUntilIdle();
+        const auto value = stored(builtin::chrome, "auto-hide");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->asBool(), std::optional<bool>(later));
+    }
+}
+
 TEST_F(PresetSnapshotApply, WithoutTheBarAnApplyDoesNothing) {
     host->present = false;
     ConfigSnapshot config;

@@ -414,8 +414,8 @@ TEST_F(ProbeRouterTest, AnUnsafeStoreRootEndsWithStatusTwoAndTouchesNothing) {
 
 TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     // Two task rows not built yet: the first in the table's order takes the launch.
-    auto probes = router(
-        launchOf({{"VORLANE_PROBE_STORAGE_ROW", ""}, {"VORLANE_PROBE_DOWNGRADE_GUARD", ""}}));
+    auto probes = router(launchOf(
+        {{"VORLANE_PROBE_STORAGE_ROW", ""}, {"VORLANE_PROBE_OVERLAP_DISABLED_GROUP", ""}}));
     EXPECT_TRUE(probes->takesLaunch());
     EXPECT_EQ(recorded.out.str(), "");
     EXPECT_TRUE(recorded.exits.empty());
@@ -423,7 +423,7 @@ TEST_F(ProbeRouterTest, ATaskRowStartsItsProbeOnlyAfterStartUpReturns) {
     EXPECT_EQ(rootsMade(), 1u);
     ASSERT_TRUE(redirected);
     executor.runUntilIdle();
-    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("DOWNGRADE-GUARD")});
+    EXPECT_EQ(recorded.lines(), std::vector<std::string>{unbuiltLine("OVERLAP-DISABLED-GROUP")});
     EXPECT_EQ(recorded.exits, std::vector<int>{2});
 }
 
