@@ -252,7 +252,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 31> verdictFindings{{
+constexpr std::array<VerdictFindings, 35> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -288,6 +288,12 @@ constexpr std::array<VerdictFindings, 31> verdictFindings{{
     // The in-place probes that measure labels and drag image extents.
     {"OK RENDER-OVERRIDE-LABEL ", " sanitizedWidth="},
     {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
+    // The quit flush checks: what each write left on disk.
+    {"OK QUIT-FLUSH-RACE ", " (raced=true); awaited flush: "},
+    {"OK QUIT-TERMINATE-LATER ", " (survived=true)"},
+    // The segment division legs: what was written, and what was read back and resolved.
+    {"OK SEGMENT-DIVISION-WRITE ", " bytes="},
+    {"OK SEGMENT-DIVISION-READ ", " resolved="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
