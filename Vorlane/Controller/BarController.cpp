@@ -17,6 +17,7 @@
 #include "Hosting/Previews/DeclaredIconDecoration.h"
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -76,7 +77,9 @@ platform::Task<void> refreshIfAlive(std::weak_ptr<InputRouting> weakInput,
 // the preset coordinator only.
 platform::Task<void> flushAfterPendingApply(std::shared_ptr<PresetCoordinating> preset,
                                             std::function<void()> done) {
-    co_await preset->pendingApply();
+    if (!platform::plantedFault(BarController::flushSkipsPendingApplyFault)) {
+        co_await preset->pendingApply();
+    }
     preset->persistConfiguration();
     if (done) {
         done();

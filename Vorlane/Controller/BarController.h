@@ -39,6 +39,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -258,6 +259,9 @@ public:
     // Closes the shell's run: waits for a pending configuration apply, has the preset coordinator
     // write the bar state and the configuration, then calls `done`.
     void flushConfiguration(std::function<void()> done);
+    // The planted fault of that flush: it writes at once, without waiting for the apply.
+    static constexpr std::string_view flushSkipsPendingApplyFault =
+        "shutdown-flush-skips-pending-apply";
     // Whether a bar drag is in flight, as the input coordinator tracks it.
     bool isDragActive() const;
     // The render coordinator's refresh after a Space change, and its active mark.

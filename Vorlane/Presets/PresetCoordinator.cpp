@@ -331,7 +331,10 @@ void PresetCoordinator::applySnapshot(const PresetEnvelope& envelope, bool persi
     const std::int64_t generation = ++applyGeneration_;
     auto handle = platform::spawn(*parts_.executor, &PresetCoordinator::runApply, weak_from_this(),
                                   generation, std::move(plan));
-    pendingApplyTask_ = handle.completion();
+    // The planted fault of the hand-over: an apply nobody can wait for.
+    if (!platform::plantedFault("apply-leaves-no-pending-task")) {
+        pendingApplyTask_ = handle.completion();
+    }
     handle.detach();
 }
 

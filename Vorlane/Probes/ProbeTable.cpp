@@ -132,6 +132,8 @@
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
 #include "Vorlane/Probes/Versions/PresetApplyGenerationProbe.h"
 #include "Vorlane/Probes/Versions/ProbeStoreIsolationProbe.h"
+#include "Vorlane/Probes/Versions/QuitFlushProbes.h"
+#include "Vorlane/Probes/Versions/SegmentDivisionProbe.h"
 #include "Vorlane/Probes/Versions/StepHeaderWiringProbe.h"
 
 namespace vorlane::probes {
@@ -460,8 +462,18 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          task,
          {"ACTIVE-CENTER", &runActiveIndicatorCenterProbe}},
         {101, "VORLANE_PROBE_SLOT_RUN", set, 0, call, {"SLOT-RUN"}},
-        {102, "VORLANE_PROBE_SEGMENT_DIVISION_WRITE", set, 0, task, {"SEGMENT-DIVISION-WRITE"}},
-        {103, "VORLANE_PROBE_SEGMENT_DIVISION_READ", set, 0, call, {"SEGMENT-DIVISION-READ"}},
+        {102,
+         "VORLANE_PROBE_SEGMENT_DIVISION_WRITE",
+         set,
+         0,
+         task,
+         {"SEGMENT-DIVISION-WRITE", &runSegmentDivisionWriteProbe}},
+        {103,
+         "VORLANE_PROBE_SEGMENT_DIVISION_READ",
+         set,
+         0,
+         call,
+         {"SEGMENT-DIVISION-READ", &runSegmentDivisionReadProbe}},
         {104, "VORLANE_PROBE_WINDOW_SET", set, 0, task, {"WINDOW-SET"}},
         {105,
          "VORLANE_PROBE_RELEASE_CONTINUITY",
@@ -829,7 +841,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
     static const std::array<LaunchChainRow, 42> chain = {{
         {"VORLANE_PROBE_LAUNCHING_MARK", LaunchChainMode::task, {"LAUNCHING-MARK"}},
         {"VORLANE_PROBE_UNRESPONSIVE_MARK", LaunchChainMode::task, {"UNRESPONSIVE-MARK"}},
-        {"VORLANE_PROBE_QUIT_FLUSH_RACE", LaunchChainMode::task, {"QUIT-FLUSH-RACE"}},
+        {"VORLANE_PROBE_QUIT_FLUSH_RACE",
+         LaunchChainMode::task,
+         {"QUIT-FLUSH-RACE", &runQuitFlushRaceProbe}},
         {"VORLANE_PROBE_DOC_DROP", LaunchChainMode::task, {"DOC-DROP", &runDocumentDropProbe}},
         {"VORLANE_PROBE_DOCUMENT_HOLD",
          LaunchChainMode::task,
@@ -917,7 +931,8 @@ const std::array<LiveProbeHookRow, 13>& liveProbeHooks() {
          {"UNDO-RELAUNCH-CHECK", &runSettingsUndoRelaunchCheck}},
         {"VORLANE_PROBE_FOCUS_OWN_WINDOW", {"FOCUS-OWN-WINDOW", &runFocusMaximizeGuardProbe}},
         {"VORLANE_PROBE_AX_SEMANTICS", {"AX-SEMANTICS", &runAccessibilitySemanticsProbe}},
-        {"VORLANE_PROBE_QUIT_TERMINATE_LATER", {"QUIT-TERMINATE-LATER"}},
+        {"VORLANE_PROBE_QUIT_TERMINATE_LATER",
+         {"QUIT-TERMINATE-LATER", &runQuitTerminateLaterProbe}},
     }};
     return hooks;
 }

@@ -7,6 +7,7 @@
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Scheduling/TerminationMoments.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -556,6 +557,8 @@ TerminateReply AppDelegate::shouldTerminate() {
                     }
                 }
             });
+            // The bar's save is queued, not run: the end is accepted and deferred until it is.
+            platform::announceTermination(platform::TerminationMoment::deferred);
         }
         return TerminateReply::later;
     }
@@ -576,6 +579,8 @@ void AppDelegate::willTerminate() {
         return;
     }
     tornDown_ = true;
+    // Before anything goes: whoever waits for the end sees the bar as it saved itself.
+    platform::announceTermination(platform::TerminationMoment::willTerminate);
     for (auto& token : observerTokens_) {
         token->dispose();
     }

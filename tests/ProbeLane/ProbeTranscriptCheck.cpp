@@ -278,6 +278,7 @@ struct VerdictFindings {
     std::string_view readingsMark;
 };
 constexpr std::array<VerdictFindings, 32> verdictFindings{{
+constexpr std::array<VerdictFindings, 35> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -315,6 +316,12 @@ constexpr std::array<VerdictFindings, 32> verdictFindings{{
     {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
     // The legacy pin import: its markers before the import, after it and after the relaunch.
     {"OK IMPORT-LEGACY-PIN ", " healedOrderPresent="},
+    // The quit flush checks: what each write left on disk.
+    {"OK QUIT-FLUSH-RACE ", " (raced=true); awaited flush: "},
+    {"OK QUIT-TERMINATE-LATER ", " (survived=true)"},
+    // The segment division legs: what was written, and what was read back and resolved.
+    {"OK SEGMENT-DIVISION-WRITE ", " bytes="},
+    {"OK SEGMENT-DIVISION-READ ", " resolved="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

@@ -3,6 +3,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Scheduling/TerminationMoments.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
@@ -197,6 +198,30 @@ TEST_F(AppDelegateTest, QuittingWaitsForTheBarToSaveThenTearsDownOnce) {
     shell.desktop->activateApplication(41);
     executor.runUntilIdle();
     EXPECT_EQ(since(), Lines{});
+}
+
+// Whoever waits for the end hears it deferred once the bar's save is queued, and hears it come
+// once the bar has saved and before anything is torn down, each once however often the quit is
+// asked for and the teardown run.
+TEST_F(AppDelegateTest, TheTerminationMomentsFrameTheBarsSave) {
+    startUp();
+    auto delegate = shell.delegate;
+    const auto trace = shell.trace;
+    const auto deferred = platform::observeTermination(platform::TerminationMoment::deferred,
+                                                       [trace] { trace->push_back("deferred"); });
+    const auto ending = platform::observeTermination(
+        platform::TerminationMoment::willTerminate, [trace] { trace->push_back("willTerminate"); });
+    delegate->requestQuit();
+    delegate->requestQuit();
+    EXPECT_EQ(since(), (Lines{"controller.revealFocusHidden", "controller.shutdown", "deferred"}));
+    ASSERT_TRUE(shell.controller->pendingShutdown);
+    shell.controller->pendingShutdown();
+    delegate->willTerminate();
+    deferred->dispose();
+    ending->dispose();
+    EXPECT_EQ(since(),
+              (Lines{"willTerminate", "reserve.unsubscribe", "ledger.stop", "statusItem.remove",
+                     "world.stop", "controller.stop", "app.terminate 0"}));
 }
 
 TEST_F(AppDelegateTest, QuittingWithoutABarEndsAtOnce) {
