@@ -196,8 +196,10 @@ HistoryStore::rebuildEntries(const std::filesystem::path& directory) const {
             decoded = decodeSnapshot(*bytes);
         }
         if (!decoded) {
-            platform::debugLog("HistoryStore.rebuildIndex: dropped " + name +
-                               ", its content failed to read or decode");
+            platform::debugLog([&] {
+                return "HistoryStore.rebuildIndex: dropped " + name +
+                       ", its content failed to read or decode";
+            });
             continue;
         }
         auto& envelope = decoded->envelope;
