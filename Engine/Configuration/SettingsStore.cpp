@@ -18,8 +18,10 @@ bool storable(const SettingsValue& value) {
 }
 
 void logRefused(const std::string& extensionID, const std::string& key) {
-    platform::debugLog("settings: refused a non-finite double for \"" + key + "\" of \"" +
-                       extensionID + "\"");
+    platform::debugLog([&] {
+        return "settings: refused a non-finite double for \"" + key + "\" of \"" + extensionID +
+               "\"";
+    });
 }
 
 SettingsBag withoutUnstorable(SettingsBag bag, const std::string& extensionID) {

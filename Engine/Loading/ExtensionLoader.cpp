@@ -89,11 +89,13 @@ ActivationStatus ExtensionLoader::activate(const ExtensionCandidate& candidate) 
     } catch (const std::exception& error) {
         // The error is not the user's concern; the status says the activation failed, and the
         // debug log keeps why for whoever looks into it.
-        platform::debugLog("extension \"" + id + "\" failed to activate: " + error.what());
+        platform::debugLog(
+            [&] { return "extension \"" + id + "\" failed to activate: " + error.what(); });
         rollback->run();
         return ActivationStatus::crashedOnActivate();
     } catch (...) {
-        platform::debugLog("extension \"" + id + "\" failed to activate: an unknown exception");
+        platform::debugLog(
+            [&] { return "extension \"" + id + "\" failed to activate: an unknown exception"; });
         rollback->run();
         return ActivationStatus::crashedOnActivate();
     }

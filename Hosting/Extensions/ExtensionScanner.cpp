@@ -413,8 +413,10 @@ void ExtensionScanner::remove(const std::string& id) {
     discovered_.erase(facts);
     std::erase(discoveredOrder_, id);
     if (!isInsideDirectory(image)) {
-        platform::debugLog("ExtensionScanner.remove: not deleting " + image.string() +
-                           ", which is outside the extensions folder");
+        platform::debugLog([&] {
+            return "ExtensionScanner.remove: not deleting " + image.string() +
+                   ", which is outside the extensions folder";
+        });
         return;
     }
     // The entry itself goes (a folder so named with everything in it); a link is removed, never
@@ -422,7 +424,8 @@ void ExtensionScanner::remove(const std::string& id) {
     std::error_code error;
     std::filesystem::remove_all(image, error);
     if (error) {
-        platform::debugLog("ExtensionScanner.remove: " + image.string() + ": " + error.message());
+        platform::debugLog(
+            [&] { return "ExtensionScanner.remove: " + image.string() + ": " + error.message(); });
     }
 }
 

@@ -33,8 +33,10 @@ InProcessImageLoader::load(const std::filesystem::path& image,
         return nullptr;
     }
     if (expectedDigest && platform::sha256Hex(copy->bytes()) != *expectedDigest) {
-        platform::debugLog("not opening " + image.string() +
-                           ": its bytes are not the ones that were checked");
+        platform::debugLog([&] {
+            return "not opening " + image.string() +
+                   ": its bytes are not the ones that were checked";
+        });
         return nullptr;
     }
     auto handle = platform::DynamicImage::open(std::move(copy));
@@ -50,10 +52,11 @@ InProcessImageLoader::load(const std::filesystem::path& image,
     try {
         instance.reset(entry());
     } catch (const std::exception& error) {
-        platform::debugLog("the entry of " + image.string() + " failed: " + error.what());
+        platform::debugLog(
+            [&] { return "the entry of " + image.string() + " failed: " + error.what(); });
         return nullptr;
     } catch (...) {
-        platform::debugLog("the entry of " + image.string() + " failed");
+        platform::debugLog([&] { return "the entry of " + image.string() + " failed"; });
         return nullptr;
     }
     if (!instance) {

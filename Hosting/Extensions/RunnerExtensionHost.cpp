@@ -208,12 +208,13 @@ void RunnerExtensionHost::host(const std::string& id, const std::filesystem::pat
         hosted.registration = sources_->registerSource(std::move(source));
     } catch (const std::exception& error) {
         // Another source already has this identifier: the extension cannot show its items.
-        platform::debugLog("RunnerExtensionHost.host: " + id + ": " + error.what());
+        platform::debugLog([&] { return "RunnerExtensionHost.host: " + id + ": " + error.what(); });
         hosted.status = ActivationStatus::failedToLoad(error.what());
     }
     const bool registered = hosted.registration != nullptr;
-    platform::debugLog("RunnerExtensionHost.host: " + id +
-                       (registered ? " hosted" : " not hosted"));
+    platform::debugLog([&] {
+        return "RunnerExtensionHost.host: " + id + (registered ? " hosted" : " not hosted");
+    });
     hosted_.insert_or_assign(id, std::move(hosted));
     if (registered) {
         sources_->signal(id);
@@ -250,7 +251,7 @@ std::optional<ActivationStatus> RunnerExtensionHost::status(const std::string& i
 
 void RunnerExtensionHost::runnerDied(const std::string& id) {
     platform::assertMainThread("RunnerExtensionHost.runnerDied");
-    platform::debugLog("RunnerExtensionHost.runnerDied: " + id);
+    platform::debugLog([&] { return "RunnerExtensionHost.runnerDied: " + id; });
     supervisor_->runnerDied(id);
     checkQuarantine(id);
     const auto found = hosted_.find(id);
@@ -279,7 +280,8 @@ void RunnerExtensionHost::setUpAnswered(const std::string& id, bool loaded) {
     if (found == hosted_.end()) {
         return;
     }
-    platform::debugLog("RunnerExtensionHost: " + id + (loaded ? " set up" : " not set up"));
+    platform::debugLog(
+        [&] { return "RunnerExtensionHost: " + id + (loaded ? " set up" : " not set up"); });
     const ActivationStatus status =
         loaded ? ActivationStatus::active()
                : ActivationStatus::failedToLoad("the runner could not load " +

@@ -274,14 +274,17 @@ void FocusBehavior::place(const platform::AccessibilityElement& window, const pl
     }
     const auto requested = MaximizeFrame::size(area, widthFraction, heightFraction);
     const auto origin = MaximizeFrame::origin(area, requested, xAlignment, yAlignment);
-    platform::debugLog("[519] frame requestedSize=" + pair(requested.width, requested.height) +
-                       " requestedOrigin=" + pair(origin.x, origin.y));
+    platform::debugLog([&] {
+        return "[519] frame requestedSize=" + pair(requested.width, requested.height) +
+               " requestedOrigin=" + pair(origin.x, origin.y);
+    });
     (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{origin});
     (void)accessibility_->setAttribute(window, sizeKey, platform::AccessibilityValue{requested});
     // The size the window settles at, which may lag the write or fall short of it.
     const auto actual =
         WindowControl::settledWindowSize(*accessibility_, window, *pause_).value_or(requested);
-    platform::debugLog("[519] frame actualSize=" + pair(actual.width, actual.height));
+    platform::debugLog(
+        [&] { return "[519] frame actualSize=" + pair(actual.width, actual.height); });
     const auto aligned = MaximizeFrame::origin(area, actual, xAlignment, yAlignment);
     (void)accessibility_->setAttribute(window, positionKey, platform::AccessibilityValue{aligned});
 }

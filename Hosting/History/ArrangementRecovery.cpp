@@ -193,10 +193,12 @@ BarState ArrangementRecovery::stateForLaunch(BarStateStore& store,
         return loaded;
     }
     markRun(record);
-    platform::debugLog("arrangement recovery: " + std::to_string(state.groups.size()) +
-                       " groups, " + std::to_string(state.placementOverrides.size()) +
-                       " placement, " + std::to_string(state.membershipOverrides.size()) +
-                       " membership, " + std::to_string(state.renderOverrides.size()) + " look");
+    platform::debugLog([&] {
+        return "arrangement recovery: " + std::to_string(state.groups.size()) + " groups, " +
+               std::to_string(state.placementOverrides.size()) + " placement, " +
+               std::to_string(state.membershipOverrides.size()) + " membership, " +
+               std::to_string(state.renderOverrides.size()) + " look";
+    });
     return state;
 }
 

@@ -212,8 +212,10 @@ HistoryStore::rebuildEntries(const std::filesystem::path& directory) const {
             continue;
         }
         if (!decoded) {
-            platform::debugLog("HistoryStore.rebuildIndex: dropped " + name +
-                               ", its content failed to read or decode");
+            platform::debugLog([&] {
+                return "HistoryStore.rebuildIndex: dropped " + name +
+                       ", its content failed to read or decode";
+            });
             continue;
         }
         auto& envelope = decoded->envelope;

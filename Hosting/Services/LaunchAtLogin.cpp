@@ -35,7 +35,8 @@ std::optional<LaunchAtLoginFailure> LaunchAtLogin::change(bool enabled) {
         setEnabled(enabled);
         return std::nullopt;
     } catch (const platform::LoginItemError& failure) {
-        platform::debugLog(std::string("launch-at-login change failed: ") + failure.what());
+        platform::debugLog(
+            [&] { return std::string("launch-at-login change failed: ") + failure.what(); });
         return LaunchAtLoginFailure{failure.what()};
     }
 }

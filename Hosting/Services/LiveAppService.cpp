@@ -96,7 +96,8 @@ LiveAppService::launch(std::shared_ptr<platform::ApplicationDirectory> directory
                        std::string bundleID) {
     const auto result = directory->launch(bundleID);
     if (!result.started && !result.notFound) {
-        platform::debugLog("activate: " + bundleID + " failed to launch: " + result.error);
+        platform::debugLog(
+            [&] { return "activate: " + bundleID + " failed to launch: " + result.error; });
     }
     co_return;
 }

@@ -291,18 +291,21 @@ platform::Task<void> LiveSpaceService::runSwitch(std::shared_ptr<LiveSpaceServic
             pressed = true;
             break;
         case TilePressOutcome::Kind::ambiguous:
-            platform::debugLog("space switch to " + target +
-                               " bailed: " + std::to_string(outcome.count) +
-                               " desktop overview tiles titled '" + *title + "', pressing none");
+            platform::debugLog([&] {
+                return "space switch to " + target + " bailed: " + std::to_string(outcome.count) +
+                       " desktop overview tiles titled '" + *title + "', pressing none";
+            });
             break;
         case TilePressOutcome::Kind::pressFailed:
-            platform::debugLog("space switch to " + target + ": the tile press returned failure");
+            platform::debugLog(
+                [&] { return "space switch to " + target + ": the tile press returned failure"; });
             break;
         case TilePressOutcome::Kind::notFound:
             if (retried) {
-                platform::debugLog("space switch to " + target +
-                                   ": no desktop overview tile titled '" + *title +
-                                   "' after the settled retry");
+                platform::debugLog([&] {
+                    return "space switch to " + target + ": no desktop overview tile titled '" +
+                           *title + "' after the settled retry";
+                });
             }
             break;
         }

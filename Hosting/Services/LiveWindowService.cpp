@@ -177,8 +177,10 @@ platform::Task<void> LiveWindowService::raiseWindow(std::shared_ptr<LiveWindowSe
     const auto number = WindowIdentity::captureNumber(window.token);
     if (self->spaces_ && physical && number) {
         if (const auto target = self->model_->switchTargetSpaceID(*number, *physical)) {
-            platform::debugLog("raise " + window.token + ": switching to space " + *target +
-                               " (physical " + *physical + ") before the AX raise");
+            platform::debugLog([&] {
+                return "raise " + window.token + ": switching to space " + *target + " (physical " +
+                       *physical + ") before the AX raise";
+            });
             co_await self->spaces_->requestSwitch(*target);
         }
     }

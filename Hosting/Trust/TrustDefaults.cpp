@@ -12,7 +12,8 @@ void change(const char* where, const std::function<void()>& change) {
     try {
         change();
     } catch (const std::exception& error) {
-        platform::debugLog(std::string(where) + ": user defaults not changed: " + error.what());
+        platform::debugLog(
+            [&] { return std::string(where) + ": user defaults not changed: " + error.what(); });
     }
 }
 

@@ -85,8 +85,9 @@ platform::Task<bool> ApplicationFileDropBehavior::open(std::vector<std::string> 
         }
     }
     if (!all) {
-        platform::debugLog("drop open refused by " + bundleID +
-                           ": the application did not open every file");
+        platform::debugLog([&] {
+            return "drop open refused by " + bundleID + ": the application did not open every file";
+        });
     }
     co_return all;
 }

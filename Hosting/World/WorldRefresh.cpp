@@ -315,12 +315,12 @@ std::vector<FullscreenWindow> WorldRefresh::resolveFullscreen(
 void WorldRefresh::noteEdge(platform::WallInstant now) {
     platform::assertMainThread("WorldRefresh.noteEdge");
     const auto started = executor_->now();
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("[148] noteEdge start at " + wallMilliseconds(executor_->wallNow()));
     }
     const auto grades = services_.windows->windowQualities();
     model_->applyQuality(grades, now);
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("[148] noteEdge end at " + wallMilliseconds(executor_->wallNow()) +
                            ", AX walk (currentSpaceQualityByIdentity + applyQuality) took " +
                            elapsedMilliseconds(started, executor_->now()) + " ms");
@@ -334,15 +334,17 @@ void WorldRefresh::scheduleCaptureVerify() {
         return;
     }
     const auto scheduledAt = executor_->now();
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         std::string listed;
         for (const auto& candidate : candidates) {
             listed += listed.empty() ? "" : ", ";
             listed += windowLabel(candidate.identity);
         }
-        platform::debugLog("[148b] scheduleCaptureVerify invoked at " +
-                           wallMilliseconds(executor_->wallNow()) + " for " +
-                           std::to_string(candidates.size()) + " window(s): " + listed);
+        platform::debugLog([&] {
+            return "[148b] scheduleCaptureVerify invoked at " +
+                   wallMilliseconds(executor_->wallNow()) + " for " +
+                   std::to_string(candidates.size()) + " window(s): " + listed;
+        });
     }
     verifyTask_.cancel();
     verifyTask_ =
@@ -362,7 +364,7 @@ platform::Task<void> WorldRefresh::runCapturePass(std::weak_ptr<WorldRefresh> re
     const std::size_t candidateCount = candidates.size();
     platform::Task<Verdicts> pass = captureVerdicts(capture, executor, std::move(candidates));
     Verdicts verdicts = co_await pass;
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("[148b] captureVerdicts pass finished at " +
                            wallMilliseconds(executor->wallNow()) + ", " +
                            std::to_string(verdicts.size()) + " definite verdict(s) of " +
@@ -384,13 +386,13 @@ platform::Task<void> WorldRefresh::runCapturePass(std::weak_ptr<WorldRefresh> re
         co_return;
     }
     const bool changed = held->model_->applyCaptureVerdicts(verdicts);
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("[148b] applyCaptureVerdicts folded at " +
                            wallMilliseconds(executor->wallNow()) +
                            ", admittedSetChanged=" + (changed ? "true" : "false"));
     }
     if (changed) {
-        if (platform::debugLoggingEnabled()) {
+        if (platform::debugLogEnabled()) {
             platform::debugLog("[148b] firing onCaptureRosterChanged at " +
                                wallMilliseconds(executor->wallNow()));
         }
@@ -414,7 +416,7 @@ WorldRefresh::captureVerdicts(std::shared_ptr<platform::WindowCapture> capture,
         }
         const std::string label = windowLabel(candidate.identity);
         const auto started = executor->now();
-        if (platform::debugLoggingEnabled()) {
+        if (platform::debugLogEnabled()) {
             platform::debugLog("[148b] capture start for " + label + " at " +
                                wallMilliseconds(executor->wallNow()));
         }
@@ -430,7 +432,7 @@ WorldRefresh::captureVerdicts(std::shared_ptr<platform::WindowCapture> capture,
         }
         const auto measure = image ? platform::measureCaptureContent(*image) : std::nullopt;
         if (!measure) {
-            if (platform::debugLoggingEnabled()) {
+            if (platform::debugLogEnabled()) {
                 platform::debugLog("[148b] capture FAILED (nil, ambiguous, kept) for " + label +
                                    " at " + wallMilliseconds(executor->wallNow()) + ", took " +
                                    elapsedMilliseconds(started, executor->now()) + " ms");
@@ -441,7 +443,7 @@ WorldRefresh::captureVerdicts(std::shared_ptr<platform::WindowCapture> capture,
                                                measure->lumaVariance < phantomLumaVariance
                                            ? CaptureVerdict::phantom
                                            : CaptureVerdict::real;
-        if (platform::debugLoggingEnabled()) {
+        if (platform::debugLogEnabled()) {
             platform::debugLog("[148b] capture end for " + label + " at " +
                                wallMilliseconds(executor->wallNow()) + ", took " +
                                elapsedMilliseconds(started, executor->now()) +

@@ -27,7 +27,9 @@ std::unique_ptr<DynamicImage> DynamicImage::open(const std::filesystem::path& pa
     void* handle = ::dlopen(path.c_str(), mode);
     if (handle == nullptr) {
         const char* reason = ::dlerror();
-        debugLog("could not open image " + path.string() + ": " + (reason ? reason : "unknown"));
+        debugLog([&] {
+            return "could not open image " + path.string() + ": " + (reason ? reason : "unknown");
+        });
         return nullptr;
     }
     return std::unique_ptr<DynamicImage>(new DynamicImage(handle));

@@ -55,8 +55,10 @@ bool copyInto(int source, int target) {
 }
 
 std::shared_ptr<const SealedImage> refuse(const std::filesystem::path& file, const char* why) {
-    debugLog("could not make a sealed copy of " + file.string() + ": " + why + ": " +
-             std::strerror(errno));
+    debugLog([&] {
+        return "could not make a sealed copy of " + file.string() + ": " + why + ": " +
+               std::strerror(errno);
+    });
     return nullptr;
 }
 

@@ -63,7 +63,7 @@ void writeLine(std::string_view prefix, std::string_view message) {
 
 } // namespace
 
-bool debugLoggingEnabled() {
+bool debugLogEnabled() {
     return readSwitch(debugSwitch, "VORLANE_DEBUG");
 }
 
@@ -72,7 +72,7 @@ bool settleTraceEnabled() {
 }
 
 void debugLog(std::string_view message) {
-    if (debugLoggingEnabled()) {
+    if (debugLogEnabled()) {
         writeLine("[vorlane] ", message);
     }
 }

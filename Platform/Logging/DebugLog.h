@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace vorlane::platform {
 
@@ -13,9 +15,14 @@ using DebugLogSink = std::function<void(std::string_view line)>;
 
 // True when VORLANE_DEBUG is present (any value, the empty one included). The environment is
 // read once, on first use, and the answer kept for the life of the process.
-bool debugLoggingEnabled();
+bool debugLogEnabled();
 
-// True when VORLANE_SETTLE_TRACE is present (any value); read once like debugLoggingEnabled.
+// The same switch under the name callers used before; new code says debugLogEnabled.
+inline bool debugLoggingEnabled() {
+    return debugLogEnabled();
+}
+
+// True when VORLANE_SETTLE_TRACE is present (any value); read once like debugLogEnabled.
 bool settleTraceEnabled();
 
 // Writes "[vorlane] " followed by the message to the sink when debug logging is enabled, and
@@ -25,6 +32,26 @@ void debugLog(std::string_view message);
 // Writes "[vorlane][settle] " followed by the message to the same sink when settle tracing is
 // enabled, and does nothing otherwise.
 void settleTraceLog(std::string_view message);
+
+// A message that costs something to put together is handed over as a function that builds it:
+// it is called only when the switch is on, so a normal run never assembles the text.
+template <typename Build>
+requires std::is_invocable_v<Build&>
+void debugLog(Build&& build) {
+    if (debugLogEnabled()) {
+        const auto message = build();
+        debugLog(std::string_view(message));
+    }
+}
+
+template <typename Build>
+requires std::is_invocable_v<Build&>
+void settleTraceLog(Build&& build) {
+    if (settleTraceEnabled()) {
+        const auto message = build();
+        settleTraceLog(std::string_view(message));
+    }
+}
 
 // Replaces the sink and returns the previous one (empty when it was the system log). Tests use
 // this to see the lines; passing an empty sink restores the system log.

@@ -276,19 +276,25 @@ void JsonFileUserDefaults::load() {
             attempt == 0 ? base : base + "." + std::to_string(attempt);
         try {
             moveFileNoReplace(file_, aside);
-            debugLog("user defaults suite \"" + suiteName_ + "\" could not be read (" + problem +
-                     "); moved it to " + aside.string() + " and started empty");
+            debugLog([&] {
+                return "user defaults suite \"" + suiteName_ + "\" could not be read (" + problem +
+                       "); moved it to " + aside.string() + " and started empty";
+            });
             return;
         } catch (const std::system_error& error) {
             if (error.code() != std::errc::file_exists) {
-                debugLog("user defaults suite \"" + suiteName_ + "\" could not be read (" +
-                         problem + ") nor moved aside (" + error.what() + "); started empty");
+                debugLog([&] {
+                    return "user defaults suite \"" + suiteName_ + "\" could not be read (" +
+                           problem + ") nor moved aside (" + error.what() + "); started empty";
+                });
                 return;
             }
         }
     }
-    debugLog("user defaults suite \"" + suiteName_ + "\" could not be read (" + problem +
-             ") and every moved-aside name is taken; started empty");
+    debugLog([&] {
+        return "user defaults suite \"" + suiteName_ + "\" could not be read (" + problem +
+               ") and every moved-aside name is taken; started empty";
+    });
 }
 
 void JsonFileUserDefaults::save(const ValueMap& values) const {

@@ -23,12 +23,14 @@ ChosenDesktop chooseDesktop(const char* displayName) {
         }
         if (chosen.live) {
             chosen.services = chosen.live->services();
-            debugLog(std::string("desktop: live X11 desktop on ") + display);
+            debugLog([&] { return std::string("desktop: live X11 desktop on ") + display; });
             return chosen;
         }
-        debugLog(display && *display ? std::string("desktop: simulated; ") + display +
-                                           " cannot be reached or has no EWMH window manager"
-                                     : std::string("desktop: simulated; no DISPLAY"));
+        debugLog([&] {
+            return display && *display ? std::string("desktop: simulated; ") + display +
+                                             " cannot be reached or has no EWMH window manager"
+                                       : std::string("desktop: simulated; no DISPLAY");
+        });
     } else {
         debugLog("desktop: simulated, as VORLANE_DESKTOP asks");
     }
@@ -39,10 +41,12 @@ ChosenDesktop chooseDesktop(const char* displayName) {
         try {
             SimulatedDesktopStage::readFile(stage).applyTo(*chosen.simulated,
                                                            chosen.applications.get());
-            debugLog(std::string("desktop: staged from ") + stage);
+            debugLog([&] { return std::string("desktop: staged from ") + stage; });
         } catch (const std::exception& error) {
             // A launch that must not run on an unreadable stage refuses it before this point.
-            debugLog(std::string("desktop: stage ") + stage + " not staged: " + error.what());
+            debugLog([&] {
+                return std::string("desktop: stage ") + stage + " not staged: " + error.what();
+            });
         }
     }
     return chosen;

@@ -360,13 +360,13 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName) {
         desktop->displayName_ = std::string(displayName);
     }
     desktop->processEvents();
-    if (debugLoggingEnabled()) {
+    if (debugLogEnabled()) {
         std::string missing;
         for (const auto& name : desktop->missingHints()) {
             missing += missing.empty() ? name : ", " + name;
         }
         if (!missing.empty()) {
-            debugLog("X11 desktop: the window manager lacks " + missing);
+            debugLog([&] { return "X11 desktop: the window manager lacks " + missing; });
         }
     }
     return desktop;
@@ -2042,7 +2042,7 @@ std::optional<std::int32_t> X11Desktop::launchApplication(const std::string& des
     const auto pid = entries_.launch(desktopID, uris, startupID, error);
     if (!pid) {
         connection_->sendStartupMessage("remove: ID=" + quoted(startupID));
-        if (debugLoggingEnabled()) {
+        if (debugLogEnabled()) {
             debugLog("X11 desktop: launching " + desktopID + " failed: " + error);
         }
         return std::nullopt;

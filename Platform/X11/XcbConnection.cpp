@@ -788,6 +788,11 @@ bool XcbConnection::fakePointerMotion(std::int16_t x, std::int16_t y) {
     return !error;
 }
 
+void XcbConnection::warpPointer(std::int16_t x, std::int16_t y) {
+    xcb_warp_pointer(connection_, XCB_NONE, root_, 0, 0, 0, 0, x, y);
+    xcb_flush(connection_);
+}
+
 bool XcbConnection::fakePointerButton(std::uint8_t button, bool press) {
     if (!ensureXtest() || button < 1 || button > 5) {
         return false;

@@ -257,6 +257,9 @@ public:
     // though made by the real devices; false when the server has no XTEST or the request failed.
     bool fakePointerMotion(std::int16_t x, std::int16_t y);
     bool fakePointerButton(std::uint8_t button, bool press);
+    // Moves the pointer to a root position at once (WarpPointer, no source window); sent without
+    // waiting for the server.
+    void warpPointer(std::int16_t x, std::int16_t y);
 
     // Names the off-screen pixmap the composite extension keeps for a top-level window and
     // reads `area` of it (window-relative pixels). Absent when the window is not viewable, the

@@ -251,7 +251,7 @@ platform::Task<void> AssetLibrary::sweepIfEnabled(std::weak_ptr<AssetLibrary> we
         co_return;
     }
     const AssetSweepStatus status = co_await reclaim(store);
-    platform::debugLog(automaticSweepLogLine(status));
+    platform::debugLog([&] { return automaticSweepLogLine(status); });
     if (const auto self = weak.lock()) {
         self->sweepStatus_ = AssetSweepStatus::nothingToReclaim();
     }

@@ -147,8 +147,9 @@ platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path,
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception& error) {
-        platform::debugLog(std::string("the asset store refused the picked media: ") +
-                           error.what());
+        platform::debugLog([&] {
+            return std::string("the asset store refused the picked media: ") + error.what();
+        });
     }
     if (!written) {
         co_return BarMediaPickOutcome::storeRefused();

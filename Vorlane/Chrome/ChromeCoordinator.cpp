@@ -309,17 +309,22 @@ void ChromeCoordinator::applyPresence() {
         panel.enableAutoHide(host->edge(), host->screen(), false);
         startRevealWatch();
         const AutoHideProfile profile = autoHideProfile(context);
-        platform::debugLog(
-            std::string("auto-hide enabled, bar slid off the ") +
-            (host->edge().orientation == Orientation::horizontal ? "horizontal" : "vertical") +
-            " edge, edge band watched");
-        platform::debugLog(std::string("auto-hide profile for ") +
-                           (context == PresenceContext::fullscreen ? "fullscreen" : "normal") +
-                           ": slideDuration=" + logNumber(profile.slideDuration) +
-                           " revealDistance=" + logNumber(profile.revealDistance) +
-                           " holdReach=" + logNumber(profile.holdReach) + " holdBand=" +
-                           logNumber(profile.holdBand) + " linger=" + logNumber(profile.linger) +
-                           " revealDebounce=" + logNumber(revealDebounce()));
+        platform::debugLog([&] {
+            return std::string("auto-hide enabled, bar slid off the ") +
+                   (host->edge().orientation == Orientation::horizontal ? "horizontal"
+                                                                        : "vertical") +
+                   " edge, edge band watched";
+        });
+        platform::debugLog([&] {
+            return std::string("auto-hide profile for ") +
+                   (context == PresenceContext::fullscreen ? "fullscreen" : "normal") +
+                   ": slideDuration=" + logNumber(profile.slideDuration) +
+                   " revealDistance=" + logNumber(profile.revealDistance) +
+                   " holdReach=" + logNumber(profile.holdReach) +
+                   " holdBand=" + logNumber(profile.holdBand) +
+                   " linger=" + logNumber(profile.linger) +
+                   " revealDebounce=" + logNumber(revealDebounce());
+        });
         break;
     }
     case PresenceApplyAction::alwaysShown:

@@ -407,7 +407,7 @@ ServiceTable::Services BarController::hostServiceSeed() {
 void BarController::start() {
     platform::assertMainThread("BarController.start");
     started_ = true;
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog(
             "launch grant preflight: .screenCapture granted=" +
             yesNo(services_.grants->isGranted(GrantKind::screenCapture)) +

@@ -366,7 +366,7 @@ ActivationStatus BarController::loadFeature(BuiltInRequest request,
     const ActivationStatus status =
         candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
     if (status != ActivationStatus::active() && !failureLine.empty()) {
-        platform::debugLog(failureLine + status.description());
+        platform::debugLog([&] { return failureLine + status.description(); });
     }
     return status;
 }
@@ -385,7 +385,7 @@ void BarController::loadSourceFeature(BuiltInRequest request, const std::string&
         return;
     }
     if (!passesDeclarationGate(id, targets)) {
-        platform::debugLog(name + " extension failed the declaration gate");
+        platform::debugLog([&] { return name + " extension failed the declaration gate"; });
     }
 }
 
@@ -406,7 +406,8 @@ void BarController::loadSpacesFeature() {
     const ActivationStatus status =
         candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
     if (status != ActivationStatus::active()) {
-        platform::debugLog("spaces extension load did not activate: " + status.description());
+        platform::debugLog(
+            [&] { return "spaces extension load did not activate: " + status.description(); });
         return;
     }
     for (const auto& section : SpacesSectionDefaults::registrations()) {
@@ -414,9 +415,11 @@ void BarController::loadSpacesFeature() {
             sectionRegistry_->registerSection(section.affinity, section.displayName, section.anchor,
                                               builtin::spaces);
         } catch (const std::exception& refusal) {
-            platform::debugLog(
-                std::string("spaces section registration refused, failing the activation: ") +
-                refusal.what());
+            platform::debugLog([&] {
+                return std::string(
+                           "spaces section registration refused, failing the activation: ") +
+                       refusal.what();
+            });
             sectionRegistry_->removeDeclarations(builtin::spaces);
             (void)loader_->deactivate(builtin::spaces);
             return;
@@ -461,8 +464,9 @@ void BarController::loadGroupMembershipExtension() {
     // Only a failure to load is reported for this feature.
     const ActivationStatus status = loadFeature(std::move(membership), "");
     if (status.is<ActivationStatus::FailedToLoad>()) {
-        platform::debugLog("group-membership extension load did not activate: " +
-                           status.description());
+        platform::debugLog([&] {
+            return "group-membership extension load did not activate: " + status.description();
+        });
     }
 }
 
@@ -666,13 +670,15 @@ void BarController::reloadSourceExtensions() {
     const ActivationStatus status =
         candidate ? scanner_->loadBundled(*candidate) : ActivationStatus::failedToLoad("not built");
     if (status.is<ActivationStatus::FailedToLoad>()) {
-        platform::debugLog("source extension load did not activate: " + status.description());
+        platform::debugLog(
+            [&] { return "source extension load did not activate: " + status.description(); });
         return;
     }
     const auto targets = shape_->groupedActive ? GroupingSourceExtension::sectionTargets()
                                                : WindowSourceExtension::sectionTargets();
     if (!passesDeclarationGate(id, targets)) {
-        platform::debugLog("source extension " + id + " failed the declaration gate");
+        platform::debugLog(
+            [&] { return "source extension " + id + " failed the declaration gate"; });
     }
 }
 

@@ -91,8 +91,10 @@ void BarController::installKeymapMonitor() {
                 deliver(press);
             });
         if (!claim) {
-            platform::debugLog("shortcut " + combo.description() + " of " + id +
-                               " is held by another program, left out");
+            platform::debugLog([&] {
+                return "shortcut " + combo.description() + " of " + id +
+                       " is held by another program, left out";
+            });
             continue;
         }
         keymapMonitor_.push_back(std::move(claim));

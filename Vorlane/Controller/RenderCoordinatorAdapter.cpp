@@ -91,12 +91,14 @@ platform::Task<bool> RenderCoordinatorAdapter::refresh() {
 
 platform::Task<bool> RenderCoordinatorAdapter::run(std::shared_ptr<RenderCoordinatorAdapter> self) {
     const bool ran = co_await self->coordinator_->refresh();
-    if (ran && platform::debugLoggingEnabled()) {
+    if (ran && platform::debugLogEnabled()) {
         const auto list = self->items();
         platform::debugLog("bar refresh resolved " + std::to_string(list.size()) + " items");
         for (const auto& item : list) {
-            platform::debugLog("bar item " + item.section + " " + std::to_string(item.position) +
-                               " " + item.identity);
+            platform::debugLog([&] {
+                return "bar item " + item.section + " " + std::to_string(item.position) + " " +
+                       item.identity;
+            });
         }
     }
     co_return ran;

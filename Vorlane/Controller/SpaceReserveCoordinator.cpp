@@ -92,9 +92,11 @@ void SpaceReserveCoordinator::subscribeToFrontmost() {
         // Once per application until it can be observed: its retries, and its next activations
         // after the budget is spent, fail the same way and tell nothing new.
         if (failingPIDs_.insert(pid).second) {
-            platform::debugLog("reserve observer create failed for pid " + std::to_string(pid) +
-                               ": the application cannot be observed (it does not answer, or "
-                               "the desktop posts no window notifications); retrying");
+            platform::debugLog([&] {
+                return "reserve observer create failed for pid " + std::to_string(pid) +
+                       ": the application cannot be observed (it does not answer, or "
+                       "the desktop posts no window notifications); retrying";
+            });
         }
         scheduleSubscribeRetry(pid);
         return;
@@ -104,7 +106,7 @@ void SpaceReserveCoordinator::subscribeToFrontmost() {
     observer_ = std::move(observer);
     observedPID_ = pid;
     subscribeFailureCount = 0;
-    platform::debugLog("reserve observer registered on pid " + std::to_string(pid));
+    platform::debugLog([&] { return "reserve observer registered on pid " + std::to_string(pid); });
 }
 
 void SpaceReserveCoordinator::unsubscribe() {
@@ -120,8 +122,10 @@ void SpaceReserveCoordinator::scheduleSubscribeRetry(std::int32_t pid) {
     ++subscribeFailureCount;
     if (subscribeFailureCount > retryBudget) {
         if (exhaustedPIDs_.insert(pid).second) {
-            platform::debugLog("reserve observer subscribe retry budget exhausted for pid " +
-                               std::to_string(pid));
+            platform::debugLog([&] {
+                return "reserve observer subscribe retry budget exhausted for pid " +
+                       std::to_string(pid);
+            });
         }
         return;
     }
@@ -161,10 +165,12 @@ void SpaceReserveCoordinator::windowChanged(const platform::AccessibilityElement
     }
     const bool clamped = collaborators_.reserver->reserve(window, *id, buttonDown, currentEdge,
                                                           *currentZone, respectsDeliberateDrag);
-    platform::debugLog(std::string(notification == moveNotification ? "reserve move: id "
-                                                                    : "reserve resize: id ") +
-                       std::to_string(*id) + " buttonDown " + truth(buttonDown) + " clamped " +
-                       truth(clamped));
+    platform::debugLog([&] {
+        return std::string(notification == moveNotification ? "reserve move: id "
+                                                            : "reserve resize: id ") +
+               std::to_string(*id) + " buttonDown " + truth(buttonDown) + " clamped " +
+               truth(clamped);
+    });
 }
 
 void SpaceReserveCoordinator::reserveFrontmostWindow() {
@@ -182,15 +188,19 @@ void SpaceReserveCoordinator::reserveFrontmostWindow() {
     }
     if (respectsDeliberateDrag && collaborators_.reserver->isUserIntentional(*id)) {
         collaborators_.reserver->clearUserIntentional(*id);
-        platform::debugLog("reserve activation: id " + std::to_string(*id) +
-                           " is user-intentional, honored once and mark cleared");
+        platform::debugLog([&] {
+            return "reserve activation: id " + std::to_string(*id) +
+                   " is user-intentional, honored once and mark cleared";
+        });
         return;
     }
     const bool buttonDown = collaborators_.buttonDown();
     const bool clamped = collaborators_.reserver->reserve(*focused, *id, buttonDown, currentEdge,
                                                           *currentZone, respectsDeliberateDrag);
-    platform::debugLog("reserve activation: id " + std::to_string(*id) + " buttonDown " +
-                       truth(buttonDown) + " clamped " + truth(clamped));
+    platform::debugLog([&] {
+        return "reserve activation: id " + std::to_string(*id) + " buttonDown " +
+               truth(buttonDown) + " clamped " + truth(clamped);
+    });
 }
 
 } // namespace vorlane

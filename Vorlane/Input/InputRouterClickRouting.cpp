@@ -78,8 +78,10 @@ InputRouter::dragTargetView(const std::shared_ptr<platform::View>& pressed, bool
         const auto container = superItemView(pressed);
         if (container && isGroupContainer(container.get())) {
             if (const auto facts = viewFacts(container.get())) {
-                platform::debugLog("press held past the hold: dragging the whole group " +
-                                   facts->identity.token);
+                platform::debugLog([&] {
+                    return "press held past the hold: dragging the whole group " +
+                           facts->identity.token;
+                });
             }
             return container;
         }
@@ -149,7 +151,7 @@ void InputRouter::performClick(const std::string& verb,
         return;
     }
     if (verb != "activate") {
-        platform::debugLog("click received on bar item, invoking verb " + verb);
+        platform::debugLog([&] { return "click received on bar item, invoking verb " + verb; });
         platform::spawn(*services_.executor, &InputRouter::invokeVerb, weak_from_this(), verb,
                         facts->identity)
             .detach();
@@ -161,8 +163,10 @@ void InputRouter::performClick(const std::string& verb,
         action = stored->resolveInteractionAction(point.scope, InteractionVector::click,
                                                   point.groupIdentityToken);
     }
-    platform::debugLog("click resolved scope " + rawValue(point.scope) + ", action " +
-                       (action ? rawValue(*action) : std::string("nil")));
+    platform::debugLog([&] {
+        return "click resolved scope " + rawValue(point.scope) + ", action " +
+               (action ? rawValue(*action) : std::string("nil"));
+    });
     if (!action) {
         return;
     }

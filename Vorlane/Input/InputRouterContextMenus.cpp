@@ -269,7 +269,7 @@ void InputRouter::openCustomizeItem(const ItemIdentity& identity) {
     platform::assertMainThread("InputRouter.openCustomizeItem");
     const auto source = services_.resolution->sourceID(identity);
     if (!source) {
-        platform::debugLog("customize skipped: no source owns " + identity.token);
+        platform::debugLog([&] { return "customize skipped: no source owns " + identity.token; });
         return;
     }
     if (const auto readings = menuReadings()) {
@@ -380,8 +380,9 @@ void InputRouter::handleRightClick(const platform::Event& event) {
         platform::debugLog("right-click resolved to no menu");
         return;
     }
-    platform::debugLog("right-click received, opening menu with " + countText(*resolved.menu) +
-                       " entries");
+    platform::debugLog([&] {
+        return "right-click received, opening menu with " + countText(*resolved.menu) + " entries";
+    });
     platform::spawn(*services_.executor, &InputRouter::presentContextMenu, weak_from_this(),
                     std::move(resolved), event, container)
         .detach();
@@ -400,7 +401,7 @@ platform::Task<void> InputRouter::presentContextMenu(std::weak_ptr<InputRouter> 
     }
     self->appendRecentDocuments(*resolved.menu, resolved.bundleID);
     self->appendBarStepItems(*resolved.menu, resolved.isItemMenu);
-    platform::debugLog("popping menu (" + countText(*resolved.menu) + " entries)");
+    platform::debugLog([&] { return "popping menu (" + countText(*resolved.menu) + " entries)"; });
     self->popUp(resolved.menu, event, container);
 }
 

@@ -358,7 +358,7 @@ DragZone InputRouter::dragZone(double point) {
             zone = DragZone::capture(std::move(*group));
         }
     }
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         std::string slot = "none";
         for (std::size_t i = 0; i < regions.size(); ++i) {
             if (regions[i].element.isSlot()) {
@@ -366,8 +366,10 @@ DragZone InputRouter::dragZone(double point) {
                 break;
             }
         }
-        platform::debugLog("DRAGZONE:point=" + platform::formatFixed(point, 0) + ">dragged=" +
-                           dragged.token + ">slot=" + slot + ">zone=" + zoneText(zone));
+        platform::debugLog([&] {
+            return "DRAGZONE:point=" + platform::formatFixed(point, 0) +
+                   ">dragged=" + dragged.token + ">slot=" + slot + ">zone=" + zoneText(zone);
+        });
     }
     return zone;
 }

@@ -147,7 +147,8 @@ bool InputRouter::deliverFiles(const std::vector<std::string>& files,
     // Nothing to hand over (a bar item dragged along): the drop is not taken, so the dragged
     // item glides back instead of reading as delivered.
     if (payload.empty()) {
-        platform::debugLog("drop delivered nothing to " + *bundleID + ", drag glides back");
+        platform::debugLog(
+            [&] { return "drop delivered nothing to " + *bundleID + ", drag glides back"; });
         return false;
     }
     platform::spawn(*services_.executor, &InputRouter::runFileDelivery, weak_from_this(),
@@ -215,7 +216,7 @@ platform::Task<void> InputRouter::runAcceptDrop(std::weak_ptr<InputRouter> weak,
     } catch (const std::exception&) {
         // The item's own failure is its business; the drop was handed over.
     }
-    platform::debugLog("drop invoked acceptDrop on " + target.token);
+    platform::debugLog([&] { return "drop invoked acceptDrop on " + target.token; });
     std::shared_ptr<DragHosting> control;
     {
         const auto router = weak.lock();
@@ -252,8 +253,10 @@ platform::Task<void> InputRouter::runFileDelivery(std::weak_ptr<InputRouter> wea
     }
     const auto count = payload.size();
     const bool opened = co_await host->openFiles(std::move(payload), bundleID);
-    platform::debugLog("drop delivered " + std::to_string(count) + " file(s) to " + bundleID +
-                       ", opened=" + (opened ? "true" : "false"));
+    platform::debugLog([&] {
+        return "drop delivered " + std::to_string(count) + " file(s) to " + bundleID +
+               ", opened=" + (opened ? "true" : "false");
+    });
 }
 
 platform::Task<void>

@@ -277,7 +277,8 @@ InputRouter::presentGroupWindowMenu(std::weak_ptr<InputRouter> router,
     }
     self->appendRecentDocuments(*menu, bundleID);
     self->appendBarStepItems(*menu, true);
-    platform::debugLog("popping menu (" + std::to_string(menu->items().size()) + " entries)");
+    platform::debugLog(
+        [&] { return "popping menu (" + std::to_string(menu->items().size()) + " entries)"; });
     self->popUp(menu, event, container);
 }
 
@@ -315,7 +316,8 @@ platform::Task<void> InputRouter::presentUserGroupMenu(std::weak_ptr<InputRouter
         self->buildUserGroupMenu(GroupContextMenu::managementEntries(self->memberTitles(members)),
                                  group, verbRows, application);
     self->appendBarStepItems(*menu, true);
-    platform::debugLog("popping menu (" + std::to_string(menu->items().size()) + " entries)");
+    platform::debugLog(
+        [&] { return "popping menu (" + std::to_string(menu->items().size()) + " entries)"; });
     self->popUp(menu, event, container);
 }
 

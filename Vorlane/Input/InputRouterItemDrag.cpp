@@ -77,13 +77,15 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
         const auto container = superItemView(view);
         const auto containerFacts = container ? viewFacts(container.get()) : std::nullopt;
         if (!containerFacts || !containerFacts->isGroupContainer) {
-            platform::debugLog("drag start skipped: no source owns " + facts->identity.token);
+            platform::debugLog(
+                [&] { return "drag start skipped: no source owns " + facts->identity.token; });
             return;
         }
         source = services_.resolution->sourceID(containerFacts->identity);
         if (!source) {
-            platform::debugLog("drag start skipped: no source owns " +
-                               containerFacts->identity.token);
+            platform::debugLog([&] {
+                return "drag start skipped: no source owns " + containerFacts->identity.token;
+            });
             return;
         }
         anchor = containerFacts->identity;
@@ -114,7 +116,8 @@ void InputRouter::beginReorderDrag(const std::shared_ptr<platform::View>& view,
             }
         });
     dragSession_.itemDragAnchorIdentity = anchor;
-    platform::debugLog("begin reorder drag for " + facts->identity.token + " under " + *source);
+    platform::debugLog(
+        [&] { return "begin reorder drag for " + facts->identity.token + " under " + *source; });
     platform::DragController::shared().beginDraggingSession(
         view, std::move(*item), std::move(dragSource),
         platform::Image(view->snapshot(view->bounds(), 2.0)));
@@ -156,7 +159,8 @@ void InputRouter::finishItemDrag(const std::string& sourceID, const ItemIdentity
         return;
     }
     host->unpinMember(identity, sourceID);
-    platform::debugLog("off-bar release unpinned " + identity.token + " from " + sourceID);
+    platform::debugLog(
+        [&] { return "off-bar release unpinned " + identity.token + " from " + sourceID; });
     host->requestDeferredStateSave();
     if (const auto port = draftPort()) {
         port->scheduleGestureSettle();

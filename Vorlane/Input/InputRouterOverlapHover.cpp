@@ -82,7 +82,7 @@ void InputRouter::updateOverlapHover(platform::Point screenLocation) {
             member = memberFacts->identity;
         }
         const auto previous = services_.views->raisedMemberIdentity(*topView);
-        if (platform::debugLoggingEnabled()) {
+        if (platform::debugLogEnabled()) {
             platform::debugLog("HOVER:point=" + truncated(local->x) + "," + truncated(local->y) +
                                ">top=" + top->token +
                                ">member=" + (member ? member->token : "none") +

@@ -64,9 +64,11 @@ void InputRouter::handleScroll(const platform::Event& event) {
             action = stored->resolveInteractionAction(point.scope, InteractionVector::scroll,
                                                       point.groupIdentityToken);
         }
-        platform::debugLog("scroll resolved scope " + rawValue(point.scope) + ", action " +
-                           (action ? rawValue(*action) : std::string("nil")) + ", " +
-                           std::to_string(ticks.size()) + " tick(s)");
+        platform::debugLog([&] {
+            return "scroll resolved scope " + rawValue(point.scope) + ", action " +
+                   (action ? rawValue(*action) : std::string("nil")) + ", " +
+                   std::to_string(ticks.size()) + " tick(s)";
+        });
         if (!action) {
             return;
         }
@@ -155,8 +157,10 @@ void InputRouter::backgroundScrollStep(GestureDirection direction, ModifierSet m
     if (!next) {
         return;
     }
-    platform::debugLog("background scroll step " + directionName(direction) + " resolved key " +
-                       verb + ", cycling focus to " + next->token);
+    platform::debugLog([&] {
+        return "background scroll step " + directionName(direction) + " resolved key " + verb +
+               ", cycling focus to " + next->token;
+    });
     platform::spawn(*services_.executor, &InputRouter::runBackgroundVerb, shared_from_this(), verb,
                     *next)
         .detach();

@@ -60,7 +60,7 @@ void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cel
     const ItemIdentity& identity = facts->identity;
     const auto source = towerChildSourceID(identity);
     if (!source) {
-        platform::debugLog("tower drag skipped: no source owns " + identity.token);
+        platform::debugLog([&] { return "tower drag skipped: no source owns " + identity.token; });
         return;
     }
     auto item = makeDragPasteboardItem(*source, identity);
@@ -88,7 +88,8 @@ void InputRouter::beginTowerChildDrag(const std::shared_ptr<platform::View>& cel
                 router->finishTowerChildDrag(screenPoint);
             }
         });
-    platform::debugLog("begin tower-child drag for " + identity.token + " under " + *source);
+    platform::debugLog(
+        [&] { return "begin tower-child drag for " + identity.token + " under " + *source; });
     platform::DragController::shared().beginDraggingSession(cell, std::move(*item),
                                                             towerChildDragSource, std::move(image));
 }

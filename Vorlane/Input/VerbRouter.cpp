@@ -104,7 +104,8 @@ platform::Task<void> VerbRouter::run(std::shared_ptr<VerbRouter> self, std::stri
             throw;
         } catch (const std::exception& error) {
             // The item's own handler had the verb: it failing is no reason to act in its place.
-            platform::debugLog("vended handler for " + verb + " failed: " + error.what());
+            platform::debugLog(
+                [&] { return "vended handler for " + verb + " failed: " + error.what(); });
             handled = true;
         }
         if (handled) {

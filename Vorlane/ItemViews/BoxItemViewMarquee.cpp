@@ -86,7 +86,7 @@ void BoxItemView::startCaptionMarquee() {
                                        platform::seconds(cycle->duration), true),
         marqueeAnimationKey);
     marqueeRun_ = MarqueeRun{std::move(clip), field, parent, fieldFrame};
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("marquee start: text=" + wholePoints(textWidth) +
                            " clip=" + wholePoints(clipWidth) + " pan=" + wholePoints(distance) +
                            " cycle=" + platform::formatFixed(cycle->duration, 1) + "s");

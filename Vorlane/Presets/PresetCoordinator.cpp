@@ -444,7 +444,8 @@ void PresetCoordinator::seedOverrideStores(const BarState& state) {
 
 bool PresetCoordinator::persistState() {
     const bool written = parts_.stateStore->persist(liveBarState(), parts_.stateURL());
-    platform::debugLog(written ? "state persisted" : "state persist skipped, last good file kept");
+    platform::debugLog(
+        [&] { return written ? "state persisted" : "state persist skipped, last good file kept"; });
     return written;
 }
 
@@ -518,14 +519,14 @@ bool PresetCoordinator::applyFlagshipPreset(FlagshipPreset preset, bool write) {
     try {
         bytes = PresetEnvelopeIO::exportPreset(shipped.config, shipped.lockfile, shipped.meta);
     } catch (const std::exception&) {
-        platform::debugLog("flagship " + identifier(preset) + " export failed");
+        platform::debugLog([&] { return "flagship " + identifier(preset) + " export failed"; });
         return false;
     }
     PresetImport imported;
     try {
         imported = PresetEnvelopeIO::importPreset(bytes, BundledPalette());
     } catch (const std::exception&) {
-        platform::debugLog("flagship " + identifier(preset) + " import failed");
+        platform::debugLog([&] { return "flagship " + identifier(preset) + " import failed"; });
         return false;
     }
     PresetEnvelope envelope;
@@ -570,7 +571,8 @@ bool PresetCoordinator::loadPersistedConfig() {
             const auto bytes = parts_.history->readSnapshotBytes(entry.id);
             return bytes && applyLoaded(*bytes, "retained version " + entry.filename);
         });
-    platform::debugLog("launch recovery decision: " + outcomeDescription(launchRecoveryOutcome_));
+    platform::debugLog(
+        [&] { return "launch recovery decision: " + outcomeDescription(launchRecoveryOutcome_); });
     if (launchRecoveryOutcome_.is<ConfigRecoveryPolicy::Outcome::Recovered>()) {
         return true;
     }
@@ -631,8 +633,10 @@ platform::Task<void> PresetCoordinator::runMigrationSave(std::weak_ptr<PresetCoo
     }
     self->persistConfiguration();
     (void)self->mintRetainedVersion(HistoryEntryKind::automatic, true);
-    platform::debugLog("placement schema migrated to version " +
-                       std::to_string(PlacementSchemaMigration::targetVersion));
+    platform::debugLog([&] {
+        return "placement schema migrated to version " +
+               std::to_string(PlacementSchemaMigration::targetVersion);
+    });
 }
 
 // ---- Retained versions -------------------------------------------------------------------------
@@ -672,20 +676,22 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
         for (const auto& name : report.unevicted) {
             names += (names.empty() ? "" : ", ") + name;
         }
-        platform::debugLog("history eviction failed: " + names);
+        platform::debugLog([&] { return "history eviction failed: " + names; });
         writeFailures_.insert(StoreWriteFailure::evictedVersion);
     }
     if (auto entry = report.entry()) {
-        platform::debugLog("history snapshot minted: " + entry->filename);
+        platform::debugLog([&] { return "history snapshot minted: " + entry->filename; });
         // A new version is one more to list and to step back to.
         if (historyPreview_.onChange) {
             historyPreview_.onChange();
         }
         return entry;
     }
-    platform::debugLog(std::string("history snapshot skipped: ") +
-                       (report.wasNotWritten() ? "the version could not be written"
-                                               : "unchanged since the last version"));
+    platform::debugLog([&] {
+        return std::string("history snapshot skipped: ") +
+               (report.wasNotWritten() ? "the version could not be written"
+                                       : "unchanged since the last version");
+    });
     return std::nullopt;
 }
 

@@ -34,10 +34,10 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
         const std::vector<std::uint8_t> package = PresetPackage::write(narrowed);
         platform::writeFileAtomically(url, package, parts_.presetFileWriteHooks);
     } catch (const std::exception& error) {
-        platform::debugLog("preset export failed: " + std::string(error.what()));
+        platform::debugLog([&] { return "preset export failed: " + std::string(error.what()); });
         return false;
     }
-    platform::debugLog("preset exported to " + url.filename().string());
+    platform::debugLog([&] { return "preset exported to " + url.filename().string(); });
     return true;
 }
 

@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view unchangedTail = ", live arrangement unchanged";
 
 void logUnchanged(const std::string& line) {
-    platform::debugLog(line + std::string(unchangedTail));
+    platform::debugLog([&] { return line + std::string(unchangedTail); });
 }
 
 // The file's bytes decoded with every check of an import, or how that ended.
@@ -138,7 +138,7 @@ PresetActionResult PresetCoordinator::applyImportedBytes(
         // After an import no shipped preset is the live configuration.
         activePresetName_.reset();
     }
-    platform::debugLog("preset imported from " + name + " and applied");
+    platform::debugLog([&] { return "preset imported from " + name + " and applied"; });
     return PresetImported{std::move(imported.warnings), std::move(report)};
 }
 

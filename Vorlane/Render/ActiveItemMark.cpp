@@ -50,7 +50,8 @@ fetchWindowSet(std::string id, CapabilitySet capabilities) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception& failure) {
-        platform::debugLog("item " + id + " could not list its windows: " + failure.what());
+        platform::debugLog(
+            [&] { return "item " + id + " could not list its windows: " + failure.what(); });
     }
     co_return std::pair{std::move(id), std::move(windows)};
 }

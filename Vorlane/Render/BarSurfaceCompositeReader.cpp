@@ -26,7 +26,7 @@ constexpr double maximumStepsAlong = 192.0;
 constexpr auto pollInterval = std::chrono::seconds(1);
 
 void logAbsent(std::string_view reason) {
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("surface composite absent: " + std::string(reason));
     }
 }
@@ -184,7 +184,7 @@ BarSurfaceCompositeReader::read(std::shared_ptr<BarSurfaceCompositeReader> self)
         logAbsent("nothing-exposed");
         co_return;
     }
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         char line[160];
         std::snprintf(
             line, sizeof line, "surface composite: exposed=%ld span=%ld darkest=%.4f lightest=%.4f",

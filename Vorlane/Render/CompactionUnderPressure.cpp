@@ -132,7 +132,7 @@ std::string CompactionUnderPressure::sizingLine(RenderCoordinator& coordinator,
 
 void CompactionUnderPressure::logSizing(RenderCoordinator& coordinator, const BarSizing& sizing,
                                         double available) {
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog(sizingLine(coordinator, sizing, available));
     }
 }

@@ -169,9 +169,10 @@ void ItemMotion::traceVisibility(RenderCoordinator& coordinator, const std::stri
         std::sort(settling.begin(), settling.end(),
                   [](const auto& a, const auto& b) { return a.token < b.token; });
     }
-    platform::settleTraceLog(SettleTrace::visibilityLine(millisecondsNow(coordinator), phase, pass,
-                                                         dragFacts(coordinator), settling,
-                                                         changes.lines));
+    platform::settleTraceLog([&] {
+        return SettleTrace::visibilityLine(millisecondsNow(coordinator), phase, pass,
+                                           dragFacts(coordinator), settling, changes.lines);
+    });
 }
 
 void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPolicy::Frames frames,

@@ -129,7 +129,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         }
     }
     std::string summary;
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         summary = RenderRosterTally::of(items, manualGroupSizes).summary();
     }
 
@@ -142,7 +142,7 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     if (host) {
         host->settleLoadDissolutions();
     }
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("refresh rendered " + std::to_string(itemCount) + " " +
                            (host && host->groupedActive() ? "group" : "window") + " items (" +
                            summary + ") [148] resolution.resolve() took " +

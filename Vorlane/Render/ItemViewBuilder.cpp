@@ -141,7 +141,8 @@ expandOne(std::string id, CapabilitySet capabilities) {
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception& failure) {
-        platform::debugLog("group " + id + " could not list its members: " + failure.what());
+        platform::debugLog(
+            [&] { return "group " + id + " could not list its members: " + failure.what(); });
     }
     co_return std::pair{std::move(id), std::move(members)};
 }

@@ -171,7 +171,7 @@ double ItemViewPlacement::passMotionDuration(const FramesByIdentity& previous,
     const double duration = platform::plantedFault(passTimingFixedFault)
                                 ? PassMotionTiming::motionDuration
                                 : PassMotionTiming::passDuration(containerChanged, spanChanged);
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("PASSMOTION:durationMs=" + std::to_string(std::lround(duration * 1000)) +
                            ">container=" + (containerChanged ? "changed" : "same") +
                            ">span=" + (spanChanged ? "changed" : "same"));

@@ -10,7 +10,7 @@
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
-#include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Render/SettleCourier.h"
 
@@ -91,67 +91,6 @@ void MemberMotionTrace::reset() {
     traceTable().clear();
 }
 
-std::vector<std::shared_ptr<BoxItemView>> MemberViews::syncMemberViews(
-    RenderCoordinator& coordinator, BoxItemView& container, const std::vector<SourceItem>& members,
-    const std::vector<MemberArrangement>& arrangements, const std::vector<SourceItem>& wallMembers,
-    platform::Point offset, MemberLowering lowering) {
-    std::unordered_map<ItemIdentity, std::shared_ptr<BoxItemView>> existing;
-    for (auto& view : memberSubviews(container)) {
-        existing.try_emplace(view->identity(), std::move(view));
-    }
-    const double innerSide = GroupMemberPlanner::lengths(coordinator, wallMembers).innerSide;
-    std::vector<std::shared_ptr<BoxItemView>> kept;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const SourceItem& member = members[i];
-        std::shared_ptr<BoxItemView> view;
-        if (const auto found = existing.find(member.identity); found != existing.end()) {
-            view = found->second;
-        }
-        const auto lower = [&]() {
-            return lowering == MemberLowering::ownLook
-                       ? ItemViewBuilder::lowerOwnLook(coordinator, member, false, innerSide,
-                                                       BadgeCornerSurvival::all())
-                       : ItemViewBuilder::lowerItem(coordinator, member, false, innerSide,
-                                                    BadgeCornerSurvival::all());
-        };
-        if (view) {
-            if (const auto box = lower()) {
-                view->applyResolvedBox(*box);
-            }
-        } else {
-            view = ItemViewBuilder::makeItemView(coordinator, member, false, false, innerSide);
-            if (view && lowering == MemberLowering::ownLook) {
-                // A group folded into the host draws its own look, not its empty container.
-                const auto box = lower();
-                if (box) {
-                    view->applyResolvedBox(*box);
-                } else {
-                    view.reset();
-                }
-            }
-            if (!view) {
-                continue;
-            }
-        }
-        // Adding moves a view to the front: members stack in member order, the last frontmost.
-        container.addSubview(view);
-        if (i < arrangements.size()) {
-            const MemberArrangement& arrangement = arrangements[i];
-            const platform::Rect frame = arrangement.frame.offsetBy(offset.x, offset.y);
-            const double scale = positiveScale(arrangement.scale);
-            view->setFrame(frame);
-            setBoundsSize(*view, {frame.width() / scale, frame.height() / scale});
-        }
-        kept.push_back(std::move(view));
-    }
-    for (const auto& view : memberSubviews(container)) {
-        if (std::find(kept.begin(), kept.end(), view) == kept.end()) {
-            view->removeFromSuperview();
-        }
-    }
-    return kept;
-}
-
 FrameMotionPolicy::Frames MemberViews::memberTargetFrames(const GroupMemberPlan& plan) {
     FrameMotionPolicy::Frames frames;
     const std::size_t count = std::min(plan.members.size(), plan.arrangements.size());
@@ -200,8 +139,9 @@ MemberViews::glideMembers(RenderCoordinator& coordinator,
             }
             plans.shownMemberFrames_.erase(container->identity());
         }
-        const auto views = syncMemberViews(coordinator, *container, plan.members, plan.arrangements,
-                                           plan.members, {0, 0}, shown->lowering);
+        const auto views = MemberViewReconciliation::reconcileMemberViews(
+            *container, plan.members, plan.arrangements, coordinator.weak_from_this(), plan.members,
+            0, 0, shown->lowering);
         const FrameMotionPolicy::Frames targets = memberTargetFrames(plan);
         FrameMotionPolicy::Frames previous;
         if (const auto found = plans.shownMemberFrames_.find(container->identity());

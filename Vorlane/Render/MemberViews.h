@@ -61,16 +61,6 @@ public:
     glideMembers(RenderCoordinator& coordinator, const FrameMotionPolicy::Frames& releaseOrigins,
                  double duration);
 
-    // One view per member that can have one, reused by identity, re-lowered (or made) at the inner
-    // side of the wall members, stacked in member order and framed at its arrangement moved by
-    // the offset, drawn at the arrangement's scale; other item views in the container go.
-    static std::vector<std::shared_ptr<BoxItemView>>
-    syncMemberViews(RenderCoordinator& coordinator, BoxItemView& container,
-                    const std::vector<SourceItem>& members,
-                    const std::vector<MemberArrangement>& arrangements,
-                    const std::vector<SourceItem>& wallMembers, platform::Point offset,
-                    MemberLowering lowering = MemberLowering::asItem);
-
     // Each member's arrangement frame by identity (paired by index; a later duplicate wins).
     static FrameMotionPolicy::Frames memberTargetFrames(const GroupMemberPlan& plan);
     // The arrangement scale of the first member with the identity; 1 when there is none.

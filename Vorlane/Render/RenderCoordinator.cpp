@@ -157,26 +157,31 @@ platform::Task<bool> RenderCoordinator::runRefreshIfIdle(std::shared_ptr<RenderC
 
 void RenderCoordinator::refreshFromSpaceChange() {
     platform::assertMainThread("RenderCoordinator.refreshFromSpaceChange");
-    platform::debugLog("[148] refreshFromSpaceChange start" + stamped(executor()));
+    platform::debugLog([&] { return "[148] refreshFromSpaceChange start" + stamped(executor()); });
     if (dependencies_.towerController) {
         dependencies_.towerController->clearWarmDeadline();
         dependencies_.towerController->dismissTower();
     }
     platform::spawn(executor(), &RenderCoordinator::runSpaceChangeRefresh, shared_from_this())
         .detach();
-    platform::debugLog("[148] refreshFromSpaceChange end (task spawned, not awaited)" +
-                       stamped(executor()));
+    platform::debugLog([&] {
+        return "[148] refreshFromSpaceChange end (task spawned, not awaited)" + stamped(executor());
+    });
 }
 
 platform::Task<void>
 RenderCoordinator::runSpaceChangeRefresh(std::shared_ptr<RenderCoordinator> self) {
-    platform::debugLog("[148] refreshFromSpaceChange detached refresh() task started" +
-                       stamped(self->executor()));
+    platform::debugLog([&] {
+        return "[148] refreshFromSpaceChange detached refresh() task started" +
+               stamped(self->executor());
+    });
     if (!self->isDragActive()) {
         co_await self->refresh();
     }
-    platform::debugLog("[148] refreshFromSpaceChange detached refresh() task finished" +
-                       stamped(self->executor()));
+    platform::debugLog([&] {
+        return "[148] refreshFromSpaceChange detached refresh() task finished" +
+               stamped(self->executor());
+    });
 }
 
 platform::Task<void> RenderCoordinator::commitSpaceChange() {
@@ -187,7 +192,7 @@ platform::Task<void>
 RenderCoordinator::runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self) {
     // Elapsed time on the monotonic clock: a wall-clock step never shows in the figure.
     const auto start = self->executor().now();
-    platform::debugLog("[148] commitSpaceChange start" + stamped(self->executor()));
+    platform::debugLog([&] { return "[148] commitSpaceChange start" + stamped(self->executor()); });
     if (const auto& tower = self->dependencies_.towerController) {
         tower->clearWarmDeadline();
         tower->dismissTower();
@@ -199,14 +204,17 @@ RenderCoordinator::runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self)
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(self->executor().now() - start)
             .count();
-    platform::debugLog("[148] commitSpaceChange end" + stamped(self->executor()) + ", took " +
-                       std::to_string(took) + " ms total");
+    platform::debugLog([&] {
+        return "[148] commitSpaceChange end" + stamped(self->executor()) + ", took " +
+               std::to_string(took) + " ms total";
+    });
 }
 
 void RenderCoordinator::flushDisplayToScreen() {
     dependencies_.substrate->displayIfNeeded();
-    platform::debugLog("[148] flushDisplayToScreen: CATransaction.flush() returned" +
-                       stamped(executor()));
+    platform::debugLog([&] {
+        return "[148] flushDisplayToScreen: CATransaction.flush() returned" + stamped(executor());
+    });
 }
 
 void RenderCoordinator::tearDown() {

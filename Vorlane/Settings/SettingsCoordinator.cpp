@@ -279,7 +279,7 @@ void SettingsCoordinator::applyStep(const SettingsCommand& command,
     lastStepNotice_ =
         SettingsStepNoticeText::line(command.name, static_cast<long long>(reach.departed.size()));
     if (lastStepNotice_) {
-        platform::debugLog("step " + command.name + ": " + *lastStepNotice_);
+        platform::debugLog([&] { return "step " + command.name + ": " + *lastStepNotice_; });
     }
     platform::spawn(*executor_, &SettingsCoordinator::restoreMutations, weak_from_this(),
                     std::move(reach.mutations))
@@ -448,7 +448,8 @@ void SettingsCoordinator::setGrouping(bool grouped) {
     if (!bar || grouped == bar->groupedActive()) {
         return;
     }
-    platform::debugLog(std::string("grouping toggled to ") + (grouped ? "ON" : "OFF"));
+    platform::debugLog(
+        [&] { return std::string("grouping toggled to ") + (grouped ? "ON" : "OFF"); });
     writeSetting(ids::groupingSettings,
                  std::string(GroupingSettingsExtension::groupByAppSettingsKey),
                  grouped ? "true" : "false");

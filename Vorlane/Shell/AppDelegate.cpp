@@ -154,8 +154,10 @@ void AppDelegate::wireCallbacks() {
                 if (!self || !self->controller_) {
                     return;
                 }
-                platform::debugLog("[148b] onCaptureRosterChanged received at " +
-                                   std::to_string(wallMilliseconds()));
+                platform::debugLog([&] {
+                    return "[148b] onCaptureRosterChanged received at " +
+                           std::to_string(wallMilliseconds());
+                });
                 self->refreshWhenIdle(true);
             });
     }
@@ -375,15 +377,19 @@ void AppDelegate::handleApplicationActivated(std::optional<std::int32_t> pid) {
             }
         };
         self->paintAroundEdgeWalk(paint, [](long long milliseconds) {
-            platform::debugLog("activation Tier B AX walk finished in " +
-                               std::to_string(milliseconds) + " ms, after the paint");
+            platform::debugLog([&] {
+                return "activation Tier B AX walk finished in " + std::to_string(milliseconds) +
+                       " ms, after the paint";
+            });
         });
     });
 }
 
 void AppDelegate::handleActiveSpaceChanged() {
-    platform::debugLog("[148] activeSpaceDidChangeNotification fired at " +
-                       std::to_string(wallMilliseconds()));
+    platform::debugLog([&] {
+        return "[148] activeSpaceDidChangeNotification fired at " +
+               std::to_string(wallMilliseconds());
+    });
     applySpaceReserve();
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     deps_.executor->post([weak] {
@@ -398,10 +404,14 @@ void AppDelegate::handleActiveSpaceChanged() {
             }
         };
         self->paintAroundEdgeWalk(paint, [](long long milliseconds) {
-            platform::debugLog("space-change Tier B AX walk finished in " +
-                               std::to_string(milliseconds) + " ms, after the instant paint");
-            platform::debugLog("[148] refreshFromSpaceChange call site reached at " +
-                               std::to_string(wallMilliseconds()));
+            platform::debugLog([&] {
+                return "space-change Tier B AX walk finished in " + std::to_string(milliseconds) +
+                       " ms, after the instant paint";
+            });
+            platform::debugLog([&] {
+                return "[148] refreshFromSpaceChange call site reached at " +
+                       std::to_string(wallMilliseconds());
+            });
         });
     });
 }
@@ -610,7 +620,7 @@ bool AppDelegate::changeLaunchAtLogin(bool enabled) {
         return false;
     }
     if (auto error = deps_.launchAtLogin->setEnabled(enabled)) {
-        platform::debugLog("launch-at-login change failed: " + *error);
+        platform::debugLog([&] { return "launch-at-login change failed: " + *error; });
         showLaunchAtLoginFailureAlert();
     }
     return deps_.launchAtLogin->isEnabled();

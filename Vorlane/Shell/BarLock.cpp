@@ -42,7 +42,8 @@ takeBarLock(const Environment& environment, const std::filesystem::path& runtime
             return std::nullopt;
         }
     } catch (const std::exception& error) {
-        platform::debugLog(std::string("bar lock not taken, starting anyway: ") + error.what());
+        platform::debugLog(
+            [&] { return std::string("bar lock not taken, starting anyway: ") + error.what(); });
     }
     return held;
 }

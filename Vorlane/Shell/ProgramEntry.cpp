@@ -71,7 +71,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The bar's views speak for themselves to screen readers through the toolkit's
     // accessibility; without the export its panels offer assistive technologies nothing.
     platform::installAccessibilityExport();
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         // A developer who asked for debug lines also sees them on the terminal that started the
         // program, which matters where no system log daemon runs (a headless session).
         openlog("vorlane", LOG_PID | LOG_PERROR, LOG_USER);

@@ -132,14 +132,16 @@ void WorldRefreshAdapter::noteEdge() {
 
 void WorldRefreshAdapter::start() {
     refresher_->start();
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         std::weak_ptr<WorldRefresh> weak = refresher_;
         const auto beat = [weak] {
             if (auto refresher = weak.lock()) {
-                platform::debugLog(std::string("world loop ") +
-                                   (refresher->isRunning() ? "ticking" : "stopped") + ", " +
-                                   std::to_string(refresher->model()->windowIDs().size()) +
-                                   " windows known");
+                platform::debugLog([&] {
+                    return std::string("world loop ") +
+                           (refresher->isRunning() ? "ticking" : "stopped") + ", " +
+                           std::to_string(refresher->model()->windowIDs().size()) +
+                           " windows known";
+                });
             }
         };
         // One line at once, so a developer sees the loop started, then one a minute: a line a

@@ -226,7 +226,7 @@ TowerGrid HoverTower::buildGrid(const std::vector<TowerChild>& children) {
         cells[i]->setFrame(layout.cells[i].frame);
         view->addSubview(cells[i]);
     }
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("tower grid: fill=" + fillName(geometry.gridFill) +
                            " children=" + std::to_string(cells.size()) +
                            " lines=" + std::to_string(layout.lineCount) + " ceiling=" +

@@ -112,7 +112,7 @@ void HoverTower::placePanel(platform::Size size, double alongOrigin, double shif
     if (panel_->isVisible()) {
         panel_->display();
     }
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("tower columns: primary=" + sizeText(primaryColumnSize_) + " beside=" +
                            (besideColumnView_ ? sizeText(besideColumnSize_) : std::string("none")) +
                            " panel=" + frameText(panel_->frame()));

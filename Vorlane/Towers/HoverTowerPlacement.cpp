@@ -109,7 +109,7 @@ void HoverTower::positionPanel() {
                                        ? platform::Point{along, cross}
                                        : platform::Point{cross, along};
     panel_->setFrame({origin, size});
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog(
             "tower position: anchor=" + rectText(anchorScreenRect) + " bar=" + rectText(barRect()) +
             " offset=" + platform::formatDouble(geometry.barOffset) +

@@ -111,7 +111,7 @@ void TowerCoordinator::openTower(const ItemIdentity& identity, const platform::R
     stopLiveStreams();
     const HoverTowerGeometry geometry = readGeometry();
     const std::optional<platform::Rect> bar = host->barRevealedFrame();
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog("tower open anchor=" + rectText(anchor) +
                            " bar=" + (bar ? rectText(*bar) : std::string("none")));
     }
@@ -125,8 +125,10 @@ void TowerCoordinator::openTower(const ItemIdentity& identity, const platform::R
             self->resolveHover(self->d_.monitors->mouseLocation());
         }
     });
-    platform::debugLog("opening tower for " + identity.token + " (generation " +
-                       std::to_string(generation) + ")");
+    platform::debugLog([&] {
+        return "opening tower for " + identity.token + " (generation " +
+               std::to_string(generation) + ")";
+    });
     platform::spawn(*d_.executor, &TowerCoordinator::runOpen, weak, std::move(resolveItem),
                     identity, generation, geometry)
         .detach();
@@ -194,10 +196,11 @@ platform::Task<void> TowerCoordinator::runOpen(std::weak_ptr<TowerCoordinator> w
     };
     const auto retire = [&self, generation](const char* line) {
         if (self->openGroupIdentity_) {
-            platform::debugLog(std::string(line) + ": a newer opening holds the panel");
+            platform::debugLog(
+                [&] { return std::string(line) + ": a newer opening holds the panel"; });
             return;
         }
-        platform::debugLog(std::string(line) + ", dismissing");
+        platform::debugLog([&] { return std::string(line) + ", dismissing"; });
         self->signalDismissalFor(generation);
     };
     if (isStale()) {

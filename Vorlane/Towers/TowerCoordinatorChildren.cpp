@@ -224,7 +224,7 @@ TowerCoordinator::runResolveLiveItem(std::weak_ptr<TowerCoordinator> weak,
 }
 
 void TowerCoordinator::routeChildActivate(const ItemIdentity& identity) {
-    platform::debugLog("tower child activate routed for " + identity.token);
+    platform::debugLog([&] { return "tower child activate routed for " + identity.token; });
     std::optional<SourceItem> item;
     if (const auto found = towerChildItems_.find(identity); found != towerChildItems_.end()) {
         item = found->second;
@@ -233,8 +233,9 @@ void TowerCoordinator::routeChildActivate(const ItemIdentity& identity) {
         const HoverTowerGeometry geometry = readGeometry();
         if (geometry.nestedOpen == HoverTowerNestedOpen::inPlace && item &&
             hasKey(*item, CapabilityKeys::expandable)) {
-            platform::debugLog("tower child " + identity.token +
-                               " opening its own contents in place");
+            platform::debugLog([&] {
+                return "tower child " + identity.token + " opening its own contents in place";
+            });
             auto shared = std::make_shared<const SourceItem>(*item);
             openTower(item->identity, openGroupItemScreenFrame_.value_or(platform::Rect::zero()),
                       [shared]() { return knownItem(*shared); });
@@ -242,7 +243,7 @@ void TowerCoordinator::routeChildActivate(const ItemIdentity& identity) {
         }
     }
     dismissTowerIfOpen();
-    platform::debugLog("tower child " + identity.token + " dispatching activate");
+    platform::debugLog([&] { return "tower child " + identity.token + " dispatching activate"; });
     activateChild(identity, std::move(item));
 }
 
@@ -272,7 +273,7 @@ platform::Task<void> TowerCoordinator::runActivate(std::weak_ptr<TowerCoordinato
 }
 
 void TowerCoordinator::routeChildClose(const ItemIdentity& identity) {
-    platform::debugLog("tower child close routed for " + identity.token);
+    platform::debugLog([&] { return "tower child close routed for " + identity.token; });
     platform::spawn(*d_.executor, &TowerCoordinator::runClose, weak_from_this(), identity).detach();
 }
 

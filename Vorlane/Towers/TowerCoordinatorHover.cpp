@@ -44,10 +44,11 @@ void TowerCoordinator::resolveHover(platform::Point point) {
     if (decision.is<HoverTimingDecision::BeginOpenDwell>()) {
         scheduleOpen(view, host->hoverTowerTiming().openDwellMilliseconds);
     } else if (const auto* swap = decision.as<HoverTimingDecision::BeginSwapDwell>()) {
-        platform::debugLog(std::string(openGroupIdentity_
-                                           ? "hover-resolve: swapping tower to group "
-                                           : "hover-resolve: warm re-entry to group ") +
-                           swap->identity.token + " at swap-dwell");
+        platform::debugLog([&] {
+            return std::string(openGroupIdentity_ ? "hover-resolve: swapping tower to group "
+                                                  : "hover-resolve: warm re-entry to group ") +
+                   swap->identity.token + " at swap-dwell";
+        });
         scheduleOpen(view, host->hoverTowerTiming().swapDwellMilliseconds);
     } else if (decision.is<HoverTimingDecision::Idle>()) {
         cancelPendingOpen();
@@ -131,7 +132,8 @@ void TowerCoordinator::openDwellElapsed(const std::shared_ptr<BoxItemView>& view
     }
     pendingOpen_.detach();
     dwellingGroup_.reset();
-    platform::debugLog("open-dwell elapsed, opening tower for group " + identity.token);
+    platform::debugLog(
+        [&] { return "open-dwell elapsed, opening tower for group " + identity.token; });
     openTowerForItemView(view);
 }
 
@@ -168,15 +170,18 @@ void TowerCoordinator::dismissGraceElapsed() {
     const std::int64_t warmFor =
         std::max<std::int64_t>(0, timing.reentryWindowMilliseconds - timing.graceMilliseconds);
     warmUntil_ = now() + std::chrono::milliseconds(warmFor);
-    platform::debugLog("dismiss-grace elapsed, dismissing tower (bar warm for " +
-                       std::to_string(warmFor) + "ms more)");
+    platform::debugLog([&] {
+        return "dismiss-grace elapsed, dismissing tower (bar warm for " + std::to_string(warmFor) +
+               "ms more)";
+    });
     dismissTower();
 }
 
 void TowerCoordinator::focusLossDismiss(const std::string& reason) {
     warmUntil_.reset();
     if (openGroupIdentity_) {
-        platform::debugLog("focus-loss dismiss: " + reason + ", tearing tower down");
+        platform::debugLog(
+            [&] { return "focus-loss dismiss: " + reason + ", tearing tower down"; });
         dismissTower();
     }
 }

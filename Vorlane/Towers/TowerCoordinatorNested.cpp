@@ -100,7 +100,8 @@ platform::Task<void> TowerCoordinator::openBesideColumn(std::weak_ptr<TowerCoord
         co_return;
     }
     if (slots.empty()) {
-        platform::debugLog("beside column for " + child.identity.token + " resolved nothing");
+        platform::debugLog(
+            [&] { return "beside column for " + child.identity.token + " resolved nothing"; });
         co_return;
     }
     if (!self->besideColumnStillCurrent(generation)) {
@@ -151,8 +152,10 @@ platform::Task<void> TowerCoordinator::openBesideColumn(std::weak_ptr<TowerCoord
     }
     const bool grid = expansionLayoutOverride(ordered).value_or(false);
     self->d_.tower->presentBesideColumn(children, grid, child.identity);
-    platform::debugLog("beside column open for " + child.identity.token + ": " +
-                       std::to_string(children.size()) + " entries");
+    platform::debugLog([&] {
+        return "beside column open for " + child.identity.token + ": " +
+               std::to_string(children.size()) + " entries";
+    });
 }
 
 std::vector<TowerChild>

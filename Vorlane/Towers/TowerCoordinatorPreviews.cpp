@@ -86,8 +86,10 @@ TowerCoordinator::runRealize(std::weak_ptr<TowerCoordinator> weak, SourceItem ch
     const std::string key = self->host_.lock()->resolvedPreviewKey();
     const auto realizer = self->d_.previews->realizer(key);
     if (!realizer) {
-        platform::debugLog("preview " + child.identity.token + ": no realizer for key " + key +
-                           ", falling back to icon");
+        platform::debugLog([&] {
+            return "preview " + child.identity.token + ": no realizer for key " + key +
+                   ", falling back to icon";
+        });
         co_return RealizedPicture{tower_pictures::capture(self->iconFallback(child)), true};
     }
     PreviewContext context;
@@ -133,8 +135,10 @@ TowerCoordinator::runCapturePreviewFrame(std::weak_ptr<TowerCoordinator> weak, s
     }
     switch (outcome.kind) {
     case CaptureOutcome::Kind::realFrame: {
-        platform::debugLog("preview " + token + ": real frame " + std::to_string(outcome.width) +
-                           "x" + std::to_string(outcome.height) + ", rendering preview");
+        platform::debugLog([&] {
+            return "preview " + token + ": real frame " + std::to_string(outcome.width) + "x" +
+                   std::to_string(outcome.height) + ", rendering preview";
+        });
         const auto copy = window_capture::downscaledForCache(outcome.image, whole(targetSize.width),
                                                              whole(targetSize.height));
         const CapturedFrame frame{copy->width, copy->height, true};
@@ -142,21 +146,26 @@ TowerCoordinator::runCapturePreviewFrame(std::weak_ptr<TowerCoordinator> weak, s
         co_return outcome.image;
     }
     case CaptureOutcome::Kind::placeholder:
-        platform::debugLog("preview " + token + ": capture returned a placeholder " +
-                           std::to_string(outcome.width) + "x" + std::to_string(outcome.height) +
-                           " rejected (no non-transparent alpha or degenerate size), falling "
-                           "back to icon");
+        platform::debugLog([&] {
+            return "preview " + token + ": capture returned a placeholder " +
+                   std::to_string(outcome.width) + "x" + std::to_string(outcome.height) +
+                   " rejected (no non-transparent alpha or degenerate size), falling "
+                   "back to icon";
+        });
         co_return nullptr;
     case CaptureOutcome::Kind::noWindowID:
-        platform::debugLog("preview " + token +
-                           ": identity carries no window number, falling back to icon");
+        platform::debugLog([&] {
+            return "preview " + token + ": identity carries no window number, falling back to icon";
+        });
         co_return nullptr;
     case CaptureOutcome::Kind::unavailable:
         break;
     }
-    platform::debugLog("preview " + token +
-                       ": capture returned nothing (window not shareable or the capture failed), "
-                       "attempting the stream fallback");
+    platform::debugLog([&] {
+        return "preview " + token +
+               ": capture returned nothing (window not shareable or the capture failed), "
+               "attempting the stream fallback";
+    });
     co_return co_await runStreamFallback(weak, token, targetSize);
 }
 
@@ -214,13 +223,17 @@ TowerCoordinator::runStreamFallback(std::weak_ptr<TowerCoordinator> weak, std::s
         frame = co_await streamer->captureSingleFrame(*number, targetSize);
     }
     if (!frame) {
-        platform::debugLog("preview " + token +
-                           ": stream fallback yielded no real frame, falling back to icon");
+        platform::debugLog([&] {
+            return "preview " + token +
+                   ": stream fallback yielded no real frame, falling back to icon";
+        });
         co_return nullptr;
     }
-    platform::debugLog("preview " + token + ": stream fallback captured a real frame " +
-                       std::to_string(frame->width) + "x" + std::to_string(frame->height) +
-                       ", rendering preview");
+    platform::debugLog([&] {
+        return "preview " + token + ": stream fallback captured a real frame " +
+               std::to_string(frame->width) + "x" + std::to_string(frame->height) +
+               ", rendering preview";
+    });
     if (const auto self = weak.lock()) {
         self->d_.captureCache->storeGood(CapturedFrame{frame->width, frame->height, true}, frame,
                                          ItemIdentity{token});

@@ -91,9 +91,11 @@ TowerCoordinator::sortedTowerChildren(const std::vector<SourceItem>& children,
     for (const auto index : HoverTowerChildSort::sortedIndices(keys, geometry.orderDirection)) {
         sorted.push_back(children[index]);
     }
-    platform::debugLog("tower sort: mode=" + rawValue(geometry.childOrder) +
-                       " direction=" + rawValue(geometry.orderDirection) +
-                       " children=" + std::to_string(children.size()));
+    platform::debugLog([&] {
+        return "tower sort: mode=" + rawValue(geometry.childOrder) +
+               " direction=" + rawValue(geometry.orderDirection) +
+               " children=" + std::to_string(children.size());
+    });
     return sorted;
 }
 
@@ -128,9 +130,10 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
         return;
     }
     const bool granted = d_.grants->isGranted(GrantKind::screenCapture);
-    platform::debugLog(std::string("tower preflight: .screenCapture granted=") +
-                       (granted ? "YES" : "NO") + ", rendering " + std::to_string(members.size()) +
-                       " children");
+    platform::debugLog([&] {
+        return std::string("tower preflight: .screenCapture granted=") + (granted ? "YES" : "NO") +
+               ", rendering " + std::to_string(members.size()) + " children";
+    });
 
     // Children in slot order; the first member of an id wins.
     std::unordered_map<std::string, const SourceItem*> byID;
@@ -251,8 +254,10 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
 
     const double contentScale =
         grid ? d_.tower->presentGrid(towerChildren) : d_.tower->presentList(towerChildren);
-    platform::debugLog("tower first paint: " + std::to_string(towerChildren.size()) +
-                       " cells (generation " + std::to_string(generation) + ")");
+    platform::debugLog([&] {
+        return "tower first paint: " + std::to_string(towerChildren.size()) +
+               " cells (generation " + std::to_string(generation) + ")";
+    });
 
     // Stream and capture targets in pixels, for the children with a thumbnail and a token.
     std::unordered_map<ItemIdentity, platform::Size> targets;

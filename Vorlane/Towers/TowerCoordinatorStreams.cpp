@@ -84,18 +84,23 @@ void TowerCoordinator::startLiveStreams(
         const std::string count = std::to_string(streamable.size());
         const std::string budget = std::to_string(liveStreamBudget);
         if (!host->keepLiveManyWindows()) {
-            platform::debugLog("live stream budget: " + count +
-                               " streamable children exceed the budget of " + budget +
-                               " and the keep-live override is off, degrading this open to the "
-                               "snapshot path");
+            platform::debugLog([&] {
+                return "live stream budget: " + count +
+                       " streamable children exceed the budget of " + budget +
+                       " and the keep-live override is off, degrading this open to the "
+                       "snapshot path";
+            });
             return;
         }
-        platform::debugLog("live stream budget: " + count +
-                           " streamable children exceed the budget of " + budget +
-                           ", keep-live override is on, streaming all");
+        platform::debugLog([&] {
+            return "live stream budget: " + count + " streamable children exceed the budget of " +
+                   budget + ", keep-live override is on, streaming all";
+        });
     }
-    platform::debugLog("starting live preview streams for " + std::to_string(streamable.size()) +
-                       " visible child(ren)");
+    platform::debugLog([&] {
+        return "starting live preview streams for " + std::to_string(streamable.size()) +
+               " visible child(ren)";
+    });
     const std::weak_ptr<TowerCoordinator> weak = weak_from_this();
     for (const auto& identity : streamable) {
         const auto target = targets.find(identity);
@@ -138,14 +143,17 @@ platform::Task<void> TowerCoordinator::runStreamStart(std::weak_ptr<TowerCoordin
         co_return;
     }
     if (!handle) {
-        platform::debugLog("live stream start returned nil for " + identity.token +
-                           ", keeping static frame");
+        platform::debugLog([&] {
+            return "live stream start returned nil for " + identity.token +
+                   ", keeping static frame";
+        });
         co_return;
     }
     self->liveStreamHandles_.push_back(handle);
-    platform::debugLog("live stream started for " + identity.token + " at target " +
-                       std::to_string(whole(target.width)) + "x" +
-                       std::to_string(whole(target.height)));
+    platform::debugLog([&] {
+        return "live stream started for " + identity.token + " at target " +
+               std::to_string(whole(target.width)) + "x" + std::to_string(whole(target.height));
+    });
 }
 
 void TowerCoordinator::acceptLiveFrame(LiveWindowStreamer::Frame frame,
@@ -167,8 +175,9 @@ void TowerCoordinator::stopLiveStreams() {
     if (liveStreamHandles_.empty()) {
         return;
     }
-    platform::debugLog("stopping " + std::to_string(liveStreamHandles_.size()) +
-                       " live preview stream(s)");
+    platform::debugLog([&] {
+        return "stopping " + std::to_string(liveStreamHandles_.size()) + " live preview stream(s)";
+    });
     if (d_.liveStreams) {
         d_.liveStreams->stopAll();
     }

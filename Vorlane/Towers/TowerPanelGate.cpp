@@ -24,8 +24,10 @@ SubSurfaceHandle TowerPanelGate::provisionSubSurface() {
 
 void TowerPanelGate::retractSubSurface() {
     if (!TowerPanelOwnership::dismissalApplies(acting_, owner_)) {
-        platform::debugLog("tower hide from opening " + std::to_string(acting_) +
-                           " ignored: opening " + std::to_string(*owner_) + " holds the panel");
+        platform::debugLog([&] {
+            return "tower hide from opening " + std::to_string(acting_) + " ignored: opening " +
+                   std::to_string(*owner_) + " holds the panel";
+        });
         return;
     }
     owner_.reset();

@@ -74,7 +74,7 @@ std::vector<std::string> storedOrder(const BarController& bar) {
 }
 
 void debug(const std::string& line) {
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         platform::debugLog(line);
     }
 }
@@ -162,7 +162,7 @@ platform::Task<void> fusedLeg(ProbeRun run) {
           ") preDragSlot=" + rectText(slot) + " expectedOrigin=" + rectText(expected));
     const std::vector<platform::Point> path = {start, *release};
     (void)co_await simulateBarDrag(bar, group.token, group.token, path, true, *run.executor);
-    if (platform::debugLoggingEnabled()) {
+    if (platform::debugLogEnabled()) {
         const std::vector<std::string> labels = {"w", "x", "y", "z"};
         for (const auto& label : labels) {
             const ItemIdentity identity{fusedGroupIdentity(label)};

@@ -287,7 +287,8 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
                                                               facts, bindings->unionList())
                                    : std::nullopt;
         if (verb) {
-            platform::debugLog("document drop press: " + *verb + " on " + facts.identity.token);
+            platform::debugLog(
+                [&] { return "document drop press: " + *verb + " on " + facts.identity.token; });
             router->performClick(*verb, first);
         } else {
             platform::debugLog("AX press on item hit no input binding");

@@ -13,6 +13,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Probes/Kit/ProbeBarDrag.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
@@ -83,10 +84,8 @@ bool isGroupContainerView(const BoxItemView& view) {
 std::map<std::string, std::shared_ptr<BoxItemView>>
 itemViewsByIdentity(const platform::View& view) {
     std::map<std::string, std::shared_ptr<BoxItemView>> views;
-    for (const auto& subview : view.subviews()) {
-        if (auto item = std::dynamic_pointer_cast<BoxItemView>(subview)) {
-            views.emplace(item->identity().token, std::move(item));
-        }
+    for (auto& [identity, item] : MemberViewReconciliation::itemViewsByIdentity(view)) {
+        views.emplace(identity.token, std::move(item));
     }
     return views;
 }

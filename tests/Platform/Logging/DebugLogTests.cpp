@@ -80,7 +80,7 @@ TEST_F(DebugLogTest, WritesPrefixedLinesOnlyWhenTheVariableIsPresent) {
         lines.clear();
         setVariable("VORLANE_DEBUG", c.value);
         rereadLoggingEnvironment();
-        EXPECT_EQ(debugLoggingEnabled(), c.enabled);
+        EXPECT_EQ(debugLogEnabled(), c.enabled);
         debugLog("raise 42: switching to space 2");
         debugLog("");
         if (c.enabled) {
@@ -99,13 +99,13 @@ TEST_F(DebugLogTest, SettleTraceFollowsItsOwnVariable) {
         setVariable("VORLANE_DEBUG", nullptr);
         rereadLoggingEnvironment();
         EXPECT_EQ(settleTraceEnabled(), c.enabled);
-        EXPECT_FALSE(debugLoggingEnabled());
+        EXPECT_FALSE(debugLogEnabled());
     }
     setVariable("VORLANE_SETTLE_TRACE", nullptr);
     setVariable("VORLANE_DEBUG", "1");
     rereadLoggingEnvironment();
     EXPECT_FALSE(settleTraceEnabled());
-    EXPECT_TRUE(debugLoggingEnabled());
+    EXPECT_TRUE(debugLogEnabled());
 }
 
 TEST_F(DebugLogTest, SettleTraceLinesFollowTheirOwnVariableAndNotTheDebugOne) {
@@ -132,22 +132,59 @@ TEST_F(DebugLogTest, SettleTraceLinesFollowTheirOwnVariableAndNotTheDebugOne) {
     }
 }
 
+TEST_F(DebugLogTest, AMessageIsBuiltOnlyWhenItsSwitchIsOn) {
+    struct Case {
+        const char* debug;
+        const char* settle;
+        int debugBuilds;
+        int settleBuilds;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {nullptr, nullptr, 0, 0, {}},
+        {"", nullptr, 1, 0, {"[vorlane] built 1"}},
+        {nullptr, "0", 0, 1, {"[vorlane][settle] built 1"}},
+        {"0", "", 1, 1, {"[vorlane] built 1", "[vorlane][settle] built 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.debug ? "debug" : "-") + "/" + (c.settle ? "settle" : "-"));
+        lines.clear();
+        setVariable("VORLANE_DEBUG", c.debug);
+        setVariable("VORLANE_SETTLE_TRACE", c.settle);
+        rereadLoggingEnvironment();
+        int builds = 0;
+        int debugBuilds = 0;
+        int settleBuilds = 0;
+        debugLog([&] {
+            ++debugBuilds;
+            return "built " + std::to_string(++builds);
+        });
+        settleTraceLog([&] {
+            ++settleBuilds;
+            return "built " + std::to_string(++builds);
+        });
+        EXPECT_EQ(debugBuilds, c.debugBuilds);
+        EXPECT_EQ(settleBuilds, c.settleBuilds);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
 TEST_F(DebugLogTest, EnvironmentIsReadOnceUntilRereadIsAsked) {
     setVariable("VORLANE_DEBUG", "1");
     setVariable("VORLANE_SETTLE_TRACE", nullptr);
     rereadLoggingEnvironment();
-    ASSERT_TRUE(debugLoggingEnabled());
+    ASSERT_TRUE(debugLogEnabled());
     ASSERT_FALSE(settleTraceEnabled());
 
     setVariable("VORLANE_DEBUG", nullptr);
     setVariable("VORLANE_SETTLE_TRACE", "1");
-    EXPECT_TRUE(debugLoggingEnabled());
+    EXPECT_TRUE(debugLogEnabled());
     EXPECT_FALSE(settleTraceEnabled());
     debugLog("still on");
     EXPECT_THAT(lines, ElementsAre("[vorlane] still on"));
 
     rereadLoggingEnvironment();
-    EXPECT_FALSE(debugLoggingEnabled());
+    EXPECT_FALSE(debugLogEnabled());
     EXPECT_TRUE(settleTraceEnabled());
     debugLog("now off");
     EXPECT_THAT(lines, ElementsAre("[vorlane] still on"));

@@ -2,6 +2,7 @@
 // under reduce motion, settling from a release origin, hidden while dragged, the marks of active
 // members, and the watched motion records.
 #include "Platform/UI/Appearance.h"
+#include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "tests/Vorlane/Render/MembersTestSupport.h"
 
@@ -378,8 +379,8 @@ TEST_F(MemberViewsTest, SyncReusesViewsByIdentityRemovesLeaversAndDrawsAtTheArra
     const std::vector<SourceItem> now{membersWindow("window:ed:2", "ed"),
                                       membersWindow("window:ed:5", "ed")};
     const std::vector<MemberArrangement> arrangements{{platform::Rect{{5, 1}, {14, 14}}, 0, 0.5}};
-    const auto views =
-        MemberViews::syncMemberViews(*coordinator, *container(), now, arrangements, now, {2, 3});
+    const auto views = MemberViewReconciliation::reconcileMemberViews(
+        *container(), now, arrangements, coordinator, now, 2, 3);
     ASSERT_EQ(tokensOf(views), (std::vector<std::string>{"window:ed:2", "window:ed:5"}));
     EXPECT_EQ(views[0], kept);
     EXPECT_EQ(tokensOf(memberViewsOf(*container())), tokensOf(views)) << "ed:1 left";
