@@ -277,7 +277,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 32> verdictFindings{{
+constexpr std::array<VerdictFindings, 34> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -315,6 +315,9 @@ constexpr std::array<VerdictFindings, 32> verdictFindings{{
     {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
     // The legacy pin import: its markers before the import, after it and after the relaunch.
     {"OK IMPORT-LEGACY-PIN ", " healedOrderPresent="},
+    // The group expansion from both sides and the join slot's two legs.
+    {"OK EXPAND-SYM-1 ", " left[expansion="},
+    {"OK JOIN-SLOT-1 ", " sweep:readings=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
