@@ -85,17 +85,10 @@ bool expansionDurationSeen(const std::vector<double>& durations) {
     return false;
 }
 
-platform::Size groupContainerTotal(const BoxItemView* view) {
-    if (!view) {
-        return {};
-    }
-    if (view->grantedContainerBox) {
-        return *view->grantedContainerBox;
-    }
-    if (view->foldHostFootprint) {
-        return *view->foldHostFootprint;
-    }
-    return view->declaredContainerFootprint.value_or(platform::Size{});
+platform::Size groupContainerTotal(const std::optional<platform::Size>& granted,
+                                   const std::optional<platform::Size>& foldHost,
+                                   const std::optional<platform::Size>& declared) {
+    return granted.value_or(foldHost.value_or(declared.value_or(platform::Size{})));
 }
 
 ExpandApproachPoints expandApproachPoints(const platform::Rect& neighbour,
@@ -142,17 +135,18 @@ ExpandSymmetryVerdict expandSymmetryVerdict(const ExpandApproachReading& left,
     return verdict;
 }
 
-platform::Task<std::optional<ExpandApproachReading>>
-runExpandApproach(bool fromLeft, platform::Executor* executor) {
+platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool fromLeft,
+                                                                       ProbeBarStage stage) {
     platform::assertMainThread("ExpandSymmetryProbe.runApproach");
+    platform::Executor* executor = stage.executor;
     const auto a = makeDragProbeWindow("a", "A");
     const auto x = makeDragProbeWindow("x", "X");
     const auto y = makeDragProbeWindow("y", "Y");
     const auto b = makeDragProbeWindow("b", "B");
     std::vector<WindowInfo> windows{a, x, y, b};
-    const auto fixture = co_await makeFixtureBar(std::move(windows));
+    const auto fixture = co_await makeFixtureBar(std::move(windows), std::move(stage));
     const auto bar = fixture.controller;
-    if (!bar) {
+    if (!bar || !executor) {
         tearDownProbeBar(bar);
         co_return std::nullopt;
     }
@@ -196,7 +190,11 @@ runExpandApproach(bool fromLeft, platform::Executor* executor) {
                                  motion.motionDurationLog().end());
     reading.expansionSeen = expansionDurationSeen(reading.passDurations);
     const auto hovered = probeFirstItemView(*bar, *group);
-    reading.total = groupContainerTotal(hovered.get());
+    if (hovered) {
+        reading.total =
+            groupContainerTotal(hovered->grantedContainerBox, hovered->foldHostFootprint,
+                                hovered->declaredContainerFootprint);
+    }
     const platform::Point groupOrigin = hovered ? hovered->frame().origin : platform::Point{};
 
     // Only the motion the drop brings is read back.
@@ -222,12 +220,16 @@ platform::Task<void> runProbe(ProbeRun run) {
     platform::assertMainThread("ExpandSymmetryProbe.run");
     ProbeReport report(run.output);
     const std::string tag(expandSymmetryTag);
-    const auto left = co_await runExpandApproach(true, run.executor);
+    auto stage = ProbeBarStage::program();
+    if (!stage.executor) {
+        stage.executor = run.executor;
+    }
+    const auto left = co_await runExpandApproach(true, stage);
     if (!left) {
         report.endWith("FAIL " + tag + " left-approach fixture did not render", 1);
         co_return;
     }
-    const auto right = co_await runExpandApproach(false, run.executor);
+    const auto right = co_await runExpandApproach(false, stage);
     if (!right) {
         report.endWith("FAIL " + tag + " right-approach fixture did not render", 1);
         co_return;

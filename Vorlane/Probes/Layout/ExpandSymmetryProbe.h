@@ -7,6 +7,7 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <cstdint>
@@ -14,14 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane {
-class BoxItemView;
-}
-
-namespace vorlane::platform {
-class Executor;
-}
 
 namespace vorlane::probes {
 
@@ -51,8 +44,10 @@ struct ExpandApproachReading {
 bool expansionDurationSeen(const std::vector<double>& durations);
 
 // The container size a group view states: its granted box, else its fold-host footprint, else
-// its declared footprint, else zero by zero; zero by zero without a view.
-platform::Size groupContainerTotal(const BoxItemView* view);
+// its declared footprint, else zero by zero.
+platform::Size groupContainerTotal(const std::optional<platform::Size>& granted,
+                                   const std::optional<platform::Size>& foldHost,
+                                   const std::optional<platform::Size>& declared);
 
 // The three points of an approach, in the bar's coordinates: the neighbour's centre (S), the
 // point halfway between the two centres along the bar at the group's cross centre (M), and the
@@ -85,11 +80,11 @@ struct ExpandSymmetryVerdict {
 ExpandSymmetryVerdict expandSymmetryVerdict(const ExpandApproachReading& left,
                                             const ExpandApproachReading& right);
 
-// One approach on a fresh fixture bar, torn down before it answers; none when the fixture did
-// not render (no group holding "x", no view for the group or the neighbour, no source for the
-// neighbour).
-platform::Task<std::optional<ExpandApproachReading>>
-runExpandApproach(bool fromLeft, platform::Executor* executor);
+// One approach on a fresh fixture bar of the stage (its waits on the stage's executor), torn
+// down before it answers; none when the fixture did not render (no group holding "x", no view
+// for the group or the neighbour, no source for the neighbour).
+platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool fromLeft,
+                                                                       ProbeBarStage stage);
 
 void runExpandSymmetryProbe(const ProbeRun& run);
 

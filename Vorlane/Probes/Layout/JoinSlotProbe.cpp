@@ -223,7 +223,7 @@ double settledOrChromeGap(const RenderCoordinator& render) {
     return render.currentChrome().effectiveGap();
 }
 
-platform::Task<std::optional<Fixture>> makeJoinSlotFixture(JoinSlotLeg leg) {
+platform::Task<std::optional<Fixture>> makeJoinSlotFixture(JoinSlotLeg leg, ProbeBarStage stage) {
     const auto a = makeDragProbeWindow("a", "A");
     const auto b = makeDragProbeWindow("b", "B");
     // The member windows are the same in both legs; only the group's stored members differ.
@@ -232,7 +232,7 @@ platform::Task<std::optional<Fixture>> makeJoinSlotFixture(JoinSlotLeg leg) {
     for (const int number : memberWindows) {
         windows.push_back(joinSlotMemberWindow(number));
     }
-    const auto built = co_await makeFixtureBar(std::move(windows));
+    const auto built = co_await makeFixtureBar(std::move(windows), std::move(stage));
     const auto bar = built.controller;
     if (!bar) {
         tearDownProbeBar(bar);
@@ -349,10 +349,14 @@ platform::Task<JoinSlotLegResult> sweepLeg(Fixture fixture, platform::Executor* 
 
 } // namespace
 
-platform::Task<JoinSlotLegResult> runJoinSlotLeg(JoinSlotLeg leg, platform::Executor* executor) {
+platform::Task<JoinSlotLegResult> runJoinSlotLeg(JoinSlotLeg leg, ProbeBarStage stage) {
     platform::assertMainThread("JoinSlotProbe.runLeg");
-    const auto fixture = co_await makeJoinSlotFixture(leg);
-    if (!fixture) {
+    platform::Executor* executor = stage.executor;
+    const auto fixture = co_await makeJoinSlotFixture(leg, std::move(stage));
+    if (!fixture || !executor) {
+        if (fixture) {
+            tearDownProbeBar(fixture->controller);
+        }
         co_return joinSlotFixtureFailed(leg.label);
     }
     const auto fresh = co_await freshLeg(*fixture, executor);
@@ -370,10 +374,14 @@ platform::Task<void> runProbe(ProbeRun run) {
     // One location for both readings, taken before any fixture bar moves the stores.
     const auto configFile = ConfigStore::url();
     const auto before = probeConfigFingerprint(configFile);
+    auto stage = ProbeBarStage::program();
+    if (!stage.executor) {
+        stage.executor = run.executor;
+    }
     const auto order = joinSlotLegs();
     std::vector<JoinSlotLegResult> legs;
     for (const auto& leg : order) {
-        auto result = co_await runJoinSlotLeg(leg, run.executor);
+        auto result = co_await runJoinSlotLeg(leg, stage);
         legs.push_back(std::move(result));
     }
     const auto verdict = joinSlotVerdict(tag, legs, before, probeConfigFingerprint(configFile));

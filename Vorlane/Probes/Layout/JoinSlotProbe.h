@@ -10,6 +10,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Sources/Windows/WindowInfo.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <cstdint>
@@ -17,10 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace vorlane::platform {
-class Executor;
-}
 
 namespace vorlane::probes {
 
@@ -109,8 +106,9 @@ struct JoinSlotVerdict {
 JoinSlotVerdict joinSlotVerdict(std::string_view tag, const std::vector<JoinSlotLegResult>& legs,
                                 const std::string& configBefore, const std::string& configAfter);
 
-// One leg on a fresh fixture bar, torn down before it answers.
-platform::Task<JoinSlotLegResult> runJoinSlotLeg(JoinSlotLeg leg, platform::Executor* executor);
+// One leg on a fresh fixture bar of the stage (its waits on the stage's executor), torn down
+// before it answers.
+platform::Task<JoinSlotLegResult> runJoinSlotLeg(JoinSlotLeg leg, ProbeBarStage stage);
 
 void runJoinSlotProbe(const ProbeRun& run);
 
