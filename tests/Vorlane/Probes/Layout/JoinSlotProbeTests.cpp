@@ -228,11 +228,15 @@ protected:
     }
 };
 
-TEST_F(JoinSlotBarTest, TheAlignedLegFindsEverySlotTheRuleGives) {
-    const auto result = leg(joinSlotLegs().front());
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->passed) << result->detail;
-    EXPECT_TRUE(result->detail.starts_with("aligned[fresh:want=[")) << result->detail;
+TEST_F(JoinSlotBarTest, EachLegFindsEverySlotTheRuleGivesOnABarOfItsOwn) {
+    for (const auto& which : joinSlotLegs()) {
+        const auto result = leg(which);
+        ASSERT_TRUE(result) << which.label;
+        EXPECT_TRUE(result->passed) << result->detail;
+        EXPECT_TRUE(result->detail.starts_with(which.label + "[fresh:want=[")) << result->detail;
+        // Each leg stops its own bar and gives the stores back.
+        EXPECT_EQ(ConfigStore::url(), scratch.path() / "config.vorlanepreset") << which.label;
+    }
 }
 
 } // namespace
