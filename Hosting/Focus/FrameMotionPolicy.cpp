@@ -1,6 +1,8 @@
 // The motion of each item in a layout pass.
 #include "Hosting/Focus/FrameMotionPolicy.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <cmath>
 
 namespace vorlane::FrameMotionPolicy {
@@ -20,6 +22,10 @@ std::unordered_map<ItemIdentity, Motion> decisions(const Frames& previous, const
             const platform::Point from = dropped->second.origin;
             const bool far = std::abs(from.x - frame.origin.x) >= settleGlideMinimumTravel ||
                              std::abs(from.y - frame.origin.y) >= settleGlideMinimumTravel;
+            if (far && platform::plantedFault(droppedItemAppearsFault)) {
+                motions.emplace(identity, Motion::appear());
+                continue;
+            }
             motions.emplace(identity, far ? Motion::move(dropped->second) : Motion::snap());
             continue;
         }

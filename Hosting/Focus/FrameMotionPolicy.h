@@ -6,6 +6,7 @@
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 
@@ -16,6 +17,10 @@ namespace FrameMotionPolicy {
 // The smallest distance, along x or along y, over which a dropped item glides from where it was
 // released.
 inline constexpr double settleGlideMinimumTravel = 2.0;
+
+// The planted fault of a drop: the dropped item fades in at its slot instead of gliding there
+// from where it was let go.
+inline constexpr std::string_view droppedItemAppearsFault = "dropped-item-appears";
 
 class Motion {
 public:

@@ -41,8 +41,10 @@ std::optional<std::int64_t> DragDraftTransition::entrySlot(const std::string& gr
     }
     const auto gap = geometry.groupCellGap.find(group);
     const double cellGap = gap != geometry.groupCellGap.end() ? gap->second : geometry.interItemGap;
-    return MemberSlotPreview::layout(cells->second, cellGap, point, itemSize_, std::nullopt)
-        .insertionIndex;
+    const auto slot =
+        MemberSlotPreview::layout(cells->second, cellGap, point, itemSize_, std::nullopt)
+            .insertionIndex;
+    return platform::plantedFault(joinSlotOffByOneFault) ? slot + 1 : slot;
 }
 
 std::optional<DragDraft>

@@ -19,6 +19,9 @@ public:
     static constexpr std::string_view userGroupPrefix = "group:usergroup:";
     // The planted fault of a create that ignores which side the dragged item came from.
     static constexpr std::string_view sideBlindCreateFault = "drag-create-side-blind";
+    // The planted fault of a join: the slot an entering item takes among the members is one
+    // past the one the member-slot rule gives.
+    static constexpr std::string_view joinSlotOffByOneFault = "join-slot-off-by-one";
 
     // `itemSize` is the active chrome's (the default chrome's without one).
     DragDraftTransition(DragSession& session, double itemSize)

@@ -74,6 +74,8 @@
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/Layout/DirtyGateProbe.h"
+#include "Vorlane/Probes/Layout/ExpandSymmetryProbe.h"
+#include "Vorlane/Probes/Layout/JoinSlotProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -565,10 +567,10 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          18,
          task,
          {"RELEASE-BLINK", &runReleaseBlinkProbe}},
-        {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM"}},
+        {140, "VORLANE_PROBE_EXPAND_SYM", frame, 7, task, {"EXPAND-SYM", &runExpandSymmetryProbe}},
         {141, "VORLANE_PROBE_GAP_ADJACENT", frame, 9, task, {"GAP-ADJACENT", &runGapAdjacentProbe}},
         {142, "VORLANE_PROBE_GAP_FUNNEL", frame, 10, task, {"GAP-FUNNEL", &runGapFunnelProbe}},
-        {143, "VORLANE_PROBE_JOIN_SLOT", frame, 13, task, {"JOIN-SLOT"}},
+        {143, "VORLANE_PROBE_JOIN_SLOT", frame, 13, task, {"JOIN-SLOT", &runJoinSlotProbe}},
         {144,
          "VORLANE_PROBE_DRAG_RESEED_PRESSURE",
          frame,

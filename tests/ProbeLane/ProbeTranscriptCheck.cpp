@@ -278,6 +278,7 @@ struct VerdictFindings {
     std::string_view readingsMark;
 };
 constexpr std::array<VerdictFindings, 36> verdictFindings{{
+constexpr std::array<VerdictFindings, 34> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -321,6 +322,9 @@ constexpr std::array<VerdictFindings, 36> verdictFindings{{
     // The segment division legs: what was written, and what was read back and resolved.
     {"OK SEGMENT-DIVISION-WRITE ", " bytes="},
     {"OK SEGMENT-DIVISION-READ ", " resolved="},
+    // The group expansion from both sides and the join slot's two legs.
+    {"OK EXPAND-SYM-1 ", " left[expansion="},
+    {"OK JOIN-SLOT-1 ", " sweep:readings=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

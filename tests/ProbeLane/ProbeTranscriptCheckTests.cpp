@@ -425,6 +425,22 @@ INSTANTIATE_TEST_SUITE_P(
                        0, expecting(0, "OK IMPORT-LEGACY-PIN"), ""},
         TranscriptCase{"TheLegacyPinPassingWithoutItsMarkers", "OK IMPORT-LEGACY-PIN fine\n", 0,
                        expecting(0, "OK IMPORT-LEGACY-PIN"), "nothing measured"},
+        TranscriptCase{"TheExpansionVerdictCarriesBothApproaches",
+                       "OK EXPAND-SYM-1 totalsMatch=true left[expansion=yes total=(1.0,1.0) "
+                       "glides=1 from=(0.0,0.0) release=(0.0,0.0) appears=0] right[expansion=yes "
+                       "total=(1.0,1.0) glides=1 from=(0.0,0.0) release=(0.0,0.0) appears=0]\n",
+                       0, expecting(0, "OK EXPAND-SYM-1"), ""},
+        TranscriptCase{"TheExpansionPassingWithoutItsApproaches", "OK EXPAND-SYM-1 fine\n", 0,
+                       expecting(0, "OK EXPAND-SYM-1"), "nothing measured"},
+        TranscriptCase{
+            "TheJoinSlotVerdictCarriesItsSweeps",
+            "OK JOIN-SLOT-1 aligned[fresh:want=[0, 1] got=[\"0\", \"1\"] "
+            "sweep:readings=[0, 1, 2] monotone=true distinct=3] divergent[fresh:want=[0, "
+            "1] got=[\"0\", \"1\"] sweep:readings=[0, 1, 2] monotone=true distinct=3] "
+            "cfg=held\n",
+            0, expecting(0, "OK JOIN-SLOT-1"), ""},
+        TranscriptCase{"TheJoinSlotPassingWithoutItsLegs", "OK JOIN-SLOT-1 cfg=held\n", 0,
+                       expecting(0, "OK JOIN-SLOT-1"), "nothing measured"},
         TranscriptCase{"TheConcealProbePassingWithoutItsReadings",
                        "OK PANEL-SURFACE-CONCEAL no conceal path pays\n", 0,
                        expecting(0, "OK PANEL-SURFACE-CONCEAL"), "nothing measured"},
