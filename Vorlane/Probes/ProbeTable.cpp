@@ -122,6 +122,7 @@
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
+#include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
@@ -580,7 +581,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
         {155, "VORLANE_PROBE_NESTED_GROUP_MEMBER", set, 0, task, {"NESTED-GROUP-MEMBER"}},
-        {156, "VORLANE_PROBE_GEOMETRY_AUTHORITY", frame, 11, task, {"GEOMETRY-AUTHORITY"}},
+        {156,
+         "VORLANE_PROBE_GEOMETRY_AUTHORITY",
+         frame,
+         11,
+         task,
+         {"GEOMETRY-AUTHORITY", &runGeometryAuthorityProbe}},
         {157,
          "VORLANE_PROBE_HOVER_COMMIT",
          frame,
