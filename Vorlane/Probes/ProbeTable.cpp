@@ -123,6 +123,8 @@
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
 #include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
+#include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
+#include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
@@ -575,8 +577,13 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"FUSED-ORIGIN", &runDragFusedOriginProbe}},
         {148, "VORLANE_PROBE_GROUPING_SWITCH", set, 0, task, {"GROUPING-SWITCH"}},
         {149, "VORLANE_PROBE_OVERLAP_DISABLED_GROUP", set, 0, task, {"OVERLAP-DISABLED-GROUP"}},
-        {150, "VORLANE_PROBE_GROUP_CREATE_PRESSURE", set, 0, task, {"GROUP-CREATE-PRESSURE"}},
-        {151, "VORLANE_PROBE_GROUP_CROSS_FIT", set, 0, task, {"GROUP-CROSS-FIT"}},
+        {150,
+         "VORLANE_PROBE_GROUP_CREATE_PRESSURE",
+         set,
+         0,
+         task,
+         {"GROUP-CREATE-PRESSURE", &runGroupCreatePressureProbe}},
+        {151, "VORLANE_PROBE_GROUP_CROSS_FIT", set, 0, task, {"GROUP-CROSS-FIT", &runGroupCrossFitProbe}},
         {152, "VORLANE_PROBE_MEMBER_CROSS_CENTER", set, 0, task, {"MEMBER-CROSS-CENTER"}},
         {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},

@@ -9,6 +9,7 @@
 #include "Hosting/Interaction/CompactionExtension.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
@@ -482,7 +483,9 @@ ItemSizingStage::loweredForView(std::size_t index, bool labelsDropped, double ic
     const auto base = baseLowering(index, labelsDropped);
     if (base && (corners == BadgeCornerSurvival::all() || base.box->decoration.badges.empty())) {
         Lowered lowered{*base.box, base.labelSuppressed};
-        if (chrome_.itemSize > iconSide) {
+        const bool terminalTier = iconSide < ItemSizeSolver::shrunkIconFloor * chrome_.itemSize;
+        if (chrome_.itemSize > iconSide &&
+            !(terminalTier && platform::plantedFault(terminalTierIconsUnshrunkFault))) {
             lowered.box.box = ItemViewBuilder::withIconSide(lowered.box.box, iconSide);
         }
         return lowered;

@@ -1,0 +1,49 @@
+// A user group made while compaction shrinks the bar's icons lays its members out at reduced
+// widths in its member plan at once, and the member views it draws add up, along the bar, to no
+// more than the footprint the container reports. Same crowded fixture as the cross-axis fit
+// probe; one verdict line tagged GROUP-CREATE-PRESSURE-1.
+#pragma once
+
+#include "Vorlane/Probes/ProbeTable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::probes {
+
+inline constexpr std::string_view groupCreatePressureVariable =
+    "VORLANE_PROBE_GROUP_CREATE_PRESSURE";
+
+namespace GroupCreatePressure {
+
+inline constexpr std::string_view tag = "GROUP-CREATE-PRESSURE-1";
+inline constexpr double footprintSlack = 1.0;
+
+struct Reading {
+    double itemSize = 0.0;
+    bool pressureIsReal = false;
+    // The widths of the member plan's arrangements, in order; empty without a plan.
+    std::vector<double> planScales;
+    double containerMain = 0.0;
+    double summedMemberMains = 0.0;
+    int memberViews = 0;
+};
+
+bool membersTrackPressure(const Reading& reading);
+bool footprintAgrees(const Reading& reading);
+// Every reading holds, and at least one member view was measured.
+bool passed(const Reading& reading);
+// "[a, b]" of the values; "[]" for none.
+std::string listText(const std::vector<double>& values);
+std::string detail(const Reading& reading);
+
+} // namespace GroupCreatePressure
+
+// Whether the launch asks for the probe: the variable is present, whatever its value.
+bool groupCreatePressureRequested();
+
+// The probe's entry; the run ends the process.
+void runGroupCreatePressureProbe(const ProbeRun& run);
+
+} // namespace vorlane::probes
