@@ -74,6 +74,9 @@
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/Layout/DirtyGateProbe.h"
+#include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
+#include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
+#include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaSVGSpeedProbe.h"
@@ -122,9 +125,6 @@
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
 #include "Vorlane/Probes/Versions/HistoryDamagedSnapshotLogProbe.h"
 #include "Vorlane/Probes/Versions/HistoryPageIAProbe.h"
-#include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
-#include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
-#include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepListSyncProbe.h"
 #include "Vorlane/Probes/Versions/HistoryStepScrubProbe.h"
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
@@ -583,7 +583,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          0,
          task,
          {"GROUP-CREATE-PRESSURE", &runGroupCreatePressureProbe}},
-        {151, "VORLANE_PROBE_GROUP_CROSS_FIT", set, 0, task, {"GROUP-CROSS-FIT", &runGroupCrossFitProbe}},
+        {151,
+         "VORLANE_PROBE_GROUP_CROSS_FIT",
+         set,
+         0,
+         task,
+         {"GROUP-CROSS-FIT", &runGroupCrossFitProbe}},
         {152, "VORLANE_PROBE_MEMBER_CROSS_CENTER", set, 0, task, {"MEMBER-CROSS-CENTER"}},
         {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},

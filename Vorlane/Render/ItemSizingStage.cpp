@@ -512,13 +512,19 @@ void ItemSizingStage::applyContainerSizing(std::size_t index, const BarSizing& s
     }
     const Axis axis = coordinator_.barAxis();
     std::vector<platform::Size> sizes = measureMembers(plan->members, sizing.labelsDropped, inner);
+    const bool fullSize = platform::plantedFault(membersAtFullItemSizeFault);
+    if (fullSize) {
+        std::fill(sizes.begin(), sizes.end(), platform::Size{chrome_.itemSize, chrome_.itemSize});
+    }
     const double drawnMain = mainOf(sizing.drawnSizes[index], axis);
     std::vector<double> mains;
     mains.reserve(sizes.size());
     for (const auto& size : sizes) {
         mains.push_back(mainOf(size, axis));
     }
-    const auto assigned = MemberPlanning::grantedMains(drawnMain, mains, memberGap, inset);
+    const auto assigned = fullSize
+                              ? std::vector<std::int64_t>{}
+                              : MemberPlanning::grantedMains(drawnMain, mains, memberGap, inset);
     for (std::size_t k = 0; k < assigned.size() && k < sizes.size(); ++k) {
         sizes[k] = oriented(double(assigned[k]), crossOf(sizes[k], axis), axis);
     }

@@ -277,7 +277,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 32> verdictFindings{{
+constexpr std::array<VerdictFindings, 37> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -315,6 +315,12 @@ constexpr std::array<VerdictFindings, 32> verdictFindings{{
     {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
     // The legacy pin import: its markers before the import, after it and after the relaunch.
     {"OK IMPORT-LEGACY-PIN ", " healedOrderPresent="},
+    // The geometry authority legs and the group container probes under pressure.
+    {"OK DRAWN-FIT-PLAIN ", " landsExactly="},
+    {"OK DRAWN-FIT-PROTECTED ", " landsExactly="},
+    {"OK DRAG-BASIS-1 ", " liveShiftFromBase="},
+    {"OK GROUP-CROSS-FIT-1 ", " membersFitFrame="},
+    {"OK GROUP-CREATE-PRESSURE-1 ", " footprintAgrees="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

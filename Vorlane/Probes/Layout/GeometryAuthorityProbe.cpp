@@ -79,10 +79,9 @@ DrawnFitWalk walkDrawnItems(const std::vector<DrawnItem>& items,
         const double overhang = *item.leafMain - *item.cellMain;
         if (overhang > walk.worstOverhang) {
             walk.worstOverhang = overhang;
-            walk.worstDetail = "index=" + std::to_string(i) +
-                               " protected=" + truth(item.protectedItem) +
-                               " cellMain=" + number(*item.cellMain) +
-                               " leafMain=" + number(*item.leafMain);
+            walk.worstDetail =
+                "index=" + std::to_string(i) + " protected=" + truth(item.protectedItem) +
+                " cellMain=" + number(*item.cellMain) + " leafMain=" + number(*item.leafMain);
         }
     }
     return walk;
@@ -106,9 +105,9 @@ bool drawnFitPassed(const DrawnFitReading& reading, bool protectedLeg) {
 std::string drawnFitDetail(const DrawnFitReading& reading) {
     return "measured=" + std::to_string(reading.walk.measured) +
            " protectedItems=" + std::to_string(reading.walk.protectedItems) +
-           " tolerance=" + number(tolerance) + " worstOverhang=" +
-           number(reading.walk.worstOverhang) + " " + reading.walk.worstDetail + " " +
-           "terminalEngaged=" + truth(terminalEngaged(reading)) +
+           " tolerance=" + number(tolerance) +
+           " worstOverhang=" + number(reading.walk.worstOverhang) + " " + reading.walk.worstDetail +
+           " " + "terminalEngaged=" + truth(terminalEngaged(reading)) +
            " firstCellMain=" + number(reading.firstCellMain) +
            " floorIconSide=" + number(reading.floorIconSide) +
            " settledExtent=" + number(reading.settledExtent) +
@@ -132,8 +131,8 @@ BasisCheck checkDragBasis(const std::vector<SlotBasis>& slots) {
         if (delta > check.worstDelta) {
             check.worstDelta = delta;
             check.worstDetail = "token=" + slot.identity + " basis=[" + number(slot.mainStart) +
-                                ", " + number(slot.mainEnd) + "] resolved=[" +
-                                number(resolvedMin) + ", " + number(resolvedMax) + "]";
+                                ", " + number(slot.mainEnd) + "] resolved=[" + number(resolvedMin) +
+                                ", " + number(resolvedMax) + "]";
         }
     }
     return check;
@@ -145,7 +144,8 @@ MidDragShift midDragShift(const std::vector<MidDragSlot>& slots) {
         if (!slot.resolvedMin || !slot.viewMin) {
             continue;
         }
-        shift.midDragDelta = std::max(shift.midDragDelta, std::abs(slot.mainStart - *slot.resolvedMin));
+        shift.midDragDelta =
+            std::max(shift.midDragDelta, std::abs(slot.mainStart - *slot.resolvedMin));
         shift.liveShiftFromBase =
             std::max(shift.liveShiftFromBase, std::abs(*slot.viewMin - slot.mainStart));
     }
@@ -159,9 +159,10 @@ bool dragBasisPassed(const DragBasisReading& reading) {
 }
 
 std::string dragBasisDetail(const DragBasisReading& reading) {
-    return "compared=" + std::to_string(reading.basis.compared) + " tolerance=" +
-           number(tolerance) + " worstDelta=" + number(reading.basis.worstDelta) + " " +
-           reading.basis.worstDetail + " " + "midDragDelta=" + number(reading.shift.midDragDelta) +
+    return "compared=" + std::to_string(reading.basis.compared) +
+           " tolerance=" + number(tolerance) + " worstDelta=" + number(reading.basis.worstDelta) +
+           " " + reading.basis.worstDetail + " " +
+           "midDragDelta=" + number(reading.shift.midDragDelta) +
            " offsetLive=" + truth(reading.offsetLive) +
            " liveShiftFromBase=" + number(reading.shift.liveShiftFromBase);
 }
@@ -298,8 +299,9 @@ std::vector<SlotBasis> slotBases(const BarController& bar, const RenderCoordinat
     return bases;
 }
 
-std::vector<MidDragSlot> midDragSlots(const BarController& bar, const RenderCoordinator& render,
-                                      const std::vector<DropRepositionMapping::RenderedItem>& slots) {
+std::vector<MidDragSlot>
+midDragSlots(const BarController& bar, const RenderCoordinator& render,
+             const std::vector<DropRepositionMapping::RenderedItem>& slots) {
     std::vector<MidDragSlot> read;
     read.reserve(slots.size());
     for (const auto& slot : slots) {

@@ -9,6 +9,7 @@
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vorlane::probes {
@@ -27,8 +28,29 @@ bool membersTrackPressure(const Reading& reading) {
     return GroupPressure::anyScaledBelow(reading.planScales, reading.itemSize);
 }
 
+double summedLengths(const std::vector<MemberExtent>& members) {
+    double sum = 0.0;
+    for (const auto& member : members) {
+        sum += member.length;
+    }
+    return sum;
+}
+
+double coveredSpan(const std::vector<MemberExtent>& members) {
+    if (members.empty()) {
+        return 0.0;
+    }
+    double start = members.front().start;
+    double end = members.front().start + members.front().length;
+    for (const auto& member : members) {
+        start = std::min(start, member.start);
+        end = std::max(end, member.start + member.length);
+    }
+    return end - start;
+}
+
 bool footprintAgrees(const Reading& reading) {
-    return reading.summedMemberMains <= reading.containerMain + footprintSlack;
+    return reading.memberSpan <= reading.containerMain + footprintSlack;
 }
 
 bool passed(const Reading& reading) {
@@ -49,6 +71,7 @@ std::string detail(const Reading& reading) {
            " planScales=" + listText(reading.planScales) +
            " containerMain=" + platform::formatDouble(reading.containerMain) +
            " summedMemberMains=" + platform::formatDouble(reading.summedMemberMains) +
+           " memberSpan=" + platform::formatDouble(reading.memberSpan) +
            " membersTrackPressure=" + truth(membersTrackPressure(reading)) +
            " footprintAgrees=" + truth(footprintAgrees(reading)) +
            " memberViews=" + std::to_string(reading.memberViews);
@@ -84,10 +107,14 @@ platform::Task<void> runCreatePressure(ProbeRun run) {
     }
     reading.containerMain =
         bar->mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
+    std::vector<GroupCreatePressure::MemberExtent> members;
     for (const auto& member : view.childItemViews()) {
-        ++reading.memberViews;
-        reading.summedMemberMains += bar->mainAxisLength(member->frame());
+        members.push_back(
+            {bar->mainAxisMin(member->frame()), bar->mainAxisLength(member->frame())});
     }
+    reading.memberViews = static_cast<int>(members.size());
+    reading.summedMemberMains = GroupCreatePressure::summedLengths(members);
+    reading.memberSpan = GroupCreatePressure::coveredSpan(members);
     finishDragProbe(report, run.output, tag, GroupCreatePressure::passed(reading),
                     GroupCreatePressure::detail(reading), bar);
 }

@@ -27,8 +27,23 @@ struct Reading {
     std::vector<double> planScales;
     double containerMain = 0.0;
     double summedMemberMains = 0.0;
+    // From the first member view's start to the last one's end along the bar: the length the
+    // members draw over. Under pressure the member gap follows the bar's into overlap, so the
+    // views' extents add up to more than the stretch they cover.
+    double memberSpan = 0.0;
     int memberViews = 0;
 };
+
+// One member view along the bar, in its container's coordinates.
+struct MemberExtent {
+    double start = 0.0;
+    double length = 0.0;
+};
+
+// The sum of the lengths, and the span from the smallest start to the largest end (0.0 for
+// none).
+double summedLengths(const std::vector<MemberExtent>& members);
+double coveredSpan(const std::vector<MemberExtent>& members);
 
 bool membersTrackPressure(const Reading& reading);
 bool footprintAgrees(const Reading& reading);
