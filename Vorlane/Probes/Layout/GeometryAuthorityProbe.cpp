@@ -261,29 +261,6 @@ DrawnFitReading readDrawnFit(const BarController& bar, RenderCoordinator& render
     return reading;
 }
 
-platform::Task<void> runDrawnFit(ProbeRun run, std::string leg, bool protectedLeg) {
-    ProbeReport report(run.output);
-    const auto fixture = co_await makeFixtureBar(drawnFitWindows());
-    const auto bar = fixture.controller;
-    const auto render = bar ? BarControllerProbeAccess::programRender(*bar) : nullptr;
-    if (!bar || !render) {
-        finishDragProbe(report, run.output, leg, false, fixtureDidNotRender, bar);
-        co_return;
-    }
-    if (protectedLeg) {
-        if (const auto settings = settingsOf(*bar)) {
-            // Protecting a section is turning its compaction off.
-            settings->setSectionProtection("primary", false);
-        }
-    }
-    co_await refreshProbeBarUnlessDragging(bar);
-    co_await refreshProbeBarUnlessDragging(bar);
-    layOutContent(*render);
-    const auto reading = readDrawnFit(*bar, *render);
-    finishDragProbe(report, run.output, leg, drawnFitPassed(reading, protectedLeg),
-                    drawnFitDetail(reading), bar);
-}
-
 std::vector<SlotBasis> slotBases(const BarController& bar, const RenderCoordinator& render,
                                  const std::vector<DropRepositionMapping::RenderedItem>& slots) {
     std::vector<SlotBasis> bases;
@@ -327,16 +304,43 @@ bool gapOffsetLive(const BarController& bar) {
                        [](const auto& entry) { return entry.second != 0.0; });
 }
 
-platform::Task<void> runDragBasis(ProbeRun run, std::string leg) {
-    ProbeReport report(run.output);
+} // namespace
+
+platform::Task<DrawnFitMeasure> GeometryAuthority::measureDrawnFit(bool protectedLeg,
+                                                                   ProbeBarStage stage) {
+    DrawnFitMeasure measure;
+    const auto windows = drawnFitWindows();
+    const auto fixture = co_await makeFixtureBar(windows, stage);
+    measure.bar = fixture.controller;
+    const auto render =
+        measure.bar ? BarControllerProbeAccess::programRender(*measure.bar) : nullptr;
+    if (!render) {
+        co_return measure;
+    }
+    if (protectedLeg) {
+        if (const auto settings = settingsOf(*measure.bar)) {
+            // Protecting a section is turning its compaction off.
+            settings->setSectionProtection("primary", false);
+        }
+    }
+    co_await refreshProbeBarUnlessDragging(measure.bar);
+    co_await refreshProbeBarUnlessDragging(measure.bar);
+    layOutContent(*render);
+    measure.reading = readDrawnFit(*measure.bar, *render);
+    co_return measure;
+}
+
+platform::Task<DragBasisMeasure> GeometryAuthority::measureDragBasis(ProbeBarStage stage) {
+    DragBasisMeasure measure;
+    measure.failure = std::string(fixtureDidNotRender);
     const auto windows = dragBasisWindows();
-    const auto fixture = co_await makeFixtureBar(windows);
-    const auto bar = fixture.controller;
+    const auto fixture = co_await makeFixtureBar(windows, stage);
+    measure.bar = fixture.controller;
+    const auto& bar = measure.bar;
     const auto render = bar ? BarControllerProbeAccess::programRender(*bar) : nullptr;
     const auto router = bar ? BarControllerProbeAccess::programInputRouter(*bar) : nullptr;
-    if (!bar || !render || !router) {
-        finishDragProbe(report, run.output, leg, false, fixtureDidNotRender, bar);
-        co_return;
+    if (!render || !router || !stage.executor) {
+        co_return measure;
     }
     co_await refreshProbeBarUnlessDragging(bar);
     layOutContent(*render);
@@ -344,14 +348,12 @@ platform::Task<void> runDragBasis(ProbeRun run, std::string leg) {
     DragBasisReading reading;
     reading.basis = checkDragBasis(slotBases(*bar, *render, router->dragSlotFrames()));
     if (reading.basis.unplacedIdentity) {
-        finishDragProbe(report, run.output, leg, false,
-                        unplacedSlotDetail(*reading.basis.unplacedIdentity), bar);
-        co_return;
+        measure.failure = unplacedSlotDetail(*reading.basis.unplacedIdentity);
+        co_return measure;
     }
     const auto target = probeFirstItemView(*bar, windows[1].identity.token);
     if (!target) {
-        finishDragProbe(report, run.output, leg, false, fixtureDidNotRender, bar);
-        co_return;
+        co_return measure;
     }
     const auto point = probeViewCentre(target->frame(), probeBarIsVertical(*bar));
     const std::vector<std::string> files{std::string(outsideDragFile)};
@@ -359,11 +361,11 @@ platform::Task<void> runDragBasis(ProbeRun run, std::string leg) {
     if (destination && destination->onDragEnter) {
         (void)destination->onDragEnter(files, {}, {}, point);
     }
-    co_await probePause(*run.executor, dragStepWait);
+    co_await probePause(*stage.executor, dragStepWait);
     if (destination && destination->onDragMove) {
         (void)destination->onDragMove(files, {}, {}, point);
     }
-    co_await probePause(*run.executor, dragStepWait);
+    co_await probePause(*stage.executor, dragStepWait);
     layOutContent(*render);
 
     reading.offsetLive = gapOffsetLive(*bar);
@@ -374,8 +376,34 @@ platform::Task<void> runDragBasis(ProbeRun run, std::string leg) {
     if (destination && destination->onDragEnd) {
         destination->onDragEnd(point);
     }
-    finishDragProbe(report, run.output, leg, dragBasisPassed(reading), dragBasisDetail(reading),
-                    bar);
+    measure.reading = reading;
+    co_return measure;
+}
+
+namespace {
+
+platform::Task<void> runDrawnFit(ProbeRun run, std::string leg, bool protectedLeg) {
+    ProbeReport report(run.output);
+    const auto stage = ProbeBarStage::program();
+    const auto measure = co_await measureDrawnFit(protectedLeg, stage);
+    if (!measure.reading) {
+        finishDragProbe(report, run.output, leg, false, fixtureDidNotRender, measure.bar);
+        co_return;
+    }
+    finishDragProbe(report, run.output, leg, drawnFitPassed(*measure.reading, protectedLeg),
+                    drawnFitDetail(*measure.reading), measure.bar);
+}
+
+platform::Task<void> runDragBasis(ProbeRun run, std::string leg) {
+    ProbeReport report(run.output);
+    const auto stage = ProbeBarStage::program();
+    const auto measure = co_await measureDragBasis(stage);
+    if (!measure.reading) {
+        finishDragProbe(report, run.output, leg, false, measure.failure, measure.bar);
+        co_return;
+    }
+    finishDragProbe(report, run.output, leg, dragBasisPassed(*measure.reading),
+                    dragBasisDetail(*measure.reading), measure.bar);
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 // views aside. One leg per launch, one verdict line tagged with the leg.
 #pragma once
 
+#include "Platform/Scheduling/Task.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +134,27 @@ std::string dragBasisDetail(const DragBasisReading& reading);
 // "the drag basis carries <identity>, which the walk placed nowhere".
 std::string unplacedSlotDetail(std::string_view identity);
 inline constexpr std::string_view fixtureDidNotRender = "fixture did not render";
+
+// A leg's fixture bar, left running for the caller to finish, with what the leg read of it.
+struct DrawnFitMeasure {
+    // Null when no bar could be staged.
+    std::shared_ptr<BarController> bar;
+    // None when the bar had no render coordinator to read.
+    std::optional<DrawnFitReading> reading;
+};
+struct DragBasisMeasure {
+    std::shared_ptr<BarController> bar;
+    // None after an early failure, which `failure` then tells.
+    std::optional<DragBasisReading> reading;
+    std::string failure;
+};
+
+// The drawn-fit leg on a bar of 300 windows: (protected first) two refreshes, a layout, the walk.
+platform::Task<DrawnFitMeasure> measureDrawnFit(bool protectedLeg, ProbeBarStage stage);
+// The drag-basis leg on the three windows: the basis at rest, then a file dragged in from
+// outside onto "b", held for two 150 ms steps on the stage's executor, read, and let go without
+// a drop.
+platform::Task<DragBasisMeasure> measureDragBasis(ProbeBarStage stage);
 
 } // namespace GeometryAuthority
 

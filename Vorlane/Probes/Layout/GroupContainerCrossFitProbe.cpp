@@ -73,10 +73,10 @@ std::string groupDidNotRenderDetail(std::size_t topLevelItems) {
     return "fixture group did not render items=" + std::to_string(topLevelItems);
 }
 
-platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate) {
+platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, ProbeBarStage stage) {
     StagedGroup staged;
     const auto windows = fixtureWindows();
-    const auto fixture = co_await makeFixtureBar(windows);
+    const auto fixture = co_await makeFixtureBar(windows, stage);
     staged.bar = fixture.controller;
     staged.render = staged.bar ? BarControllerProbeAccess::programRender(*staged.bar) : nullptr;
     if (!staged.bar || !staged.render) {
@@ -125,6 +125,10 @@ namespace GroupCrossFit {
 
 namespace {
 
+double crossExtent(const BarController& bar, platform::Size size) {
+    return probeBarIsVertical(bar) ? size.width : size.height;
+}
+
 std::string truth(bool value) {
     return value ? "true" : "false";
 }
@@ -155,29 +159,7 @@ std::string detail(const Reading& reading) {
            " memberViews=" + std::to_string(reading.memberViews);
 }
 
-} // namespace GroupCrossFit
-
-bool groupCrossFitRequested() {
-    return std::getenv(std::string(groupCrossFitVariable).c_str()) != nullptr;
-}
-
-namespace {
-
-double crossExtent(const BarController& bar, platform::Size size) {
-    return probeBarIsVertical(bar) ? size.width : size.height;
-}
-
-platform::Task<void> runCrossFit(ProbeRun run) {
-    ProbeReport report(run.output);
-    const std::string tag(GroupCrossFit::tag);
-    auto staged = co_await GroupPressure::stageGroupUnderPressure(3);
-    const auto& bar = staged.bar;
-    if (!staged.record || !staged.groupView) {
-        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
-        finishDragProbe(report, run.output, tag, false,
-                        GroupPressure::groupDidNotRenderDetail(items), bar);
-        co_return;
-    }
+Reading read(const GroupPressure::StagedGroup& staged) {
     const auto& render = *staged.render;
     const auto& view = *staged.groupView;
     const double itemSize = render.currentChrome().itemSize;
@@ -189,13 +171,37 @@ platform::Task<void> runCrossFit(ProbeRun run) {
         heights.push_back(frame.size.height);
     }
     reading.memberScaled = GroupPressure::anyScaledBelow(heights, itemSize);
-    reading.reportedCross = crossExtent(*bar, GroupPressure::reportedBox(view));
-    reading.containerFrameCross = crossExtent(*bar, view.frame().size);
+    reading.reportedCross = crossExtent(*staged.bar, GroupPressure::reportedBox(view));
+    reading.containerFrameCross = crossExtent(*staged.bar, view.frame().size);
     for (const auto& member : view.childItemViews()) {
         ++reading.memberViews;
         reading.maxMemberCross =
-            std::max(reading.maxMemberCross, crossExtent(*bar, member->frame().size));
+            std::max(reading.maxMemberCross, crossExtent(*staged.bar, member->frame().size));
     }
+    return reading;
+}
+
+} // namespace GroupCrossFit
+
+bool groupCrossFitRequested() {
+    return std::getenv(std::string(groupCrossFitVariable).c_str()) != nullptr;
+}
+
+namespace {
+
+platform::Task<void> runCrossFit(ProbeRun run) {
+    ProbeReport report(run.output);
+    const std::string tag(GroupCrossFit::tag);
+    const auto stage = ProbeBarStage::program();
+    auto staged = co_await GroupPressure::stageGroupUnderPressure(3, stage);
+    const auto& bar = staged.bar;
+    if (!staged.record || !staged.groupView) {
+        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
+        finishDragProbe(report, run.output, tag, false,
+                        GroupPressure::groupDidNotRenderDetail(items), bar);
+        co_return;
+    }
+    const auto reading = GroupCrossFit::read(staged);
     finishDragProbe(report, run.output, tag, GroupCrossFit::passed(reading),
                     GroupCrossFit::detail(reading), bar);
 }

@@ -10,6 +10,7 @@
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Windows/WindowInfo.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 #include "Vorlane/Render/RenderRecords.h"
 
@@ -74,8 +75,9 @@ struct StagedGroup {
 };
 
 // Builds the fixture bar without carrying groups over, refreshes twice, reads the pressure,
-// groups "x" and "y", refreshes `refreshesAfterCreate` times and finds the group.
-platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate);
+// groups "x" and "y", refreshes `refreshesAfterCreate` times and finds the group. The bar is
+// left running for the caller to finish.
+platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, ProbeBarStage stage);
 
 // The member plan's arrangement frames for the identity; empty without a plan.
 std::vector<platform::Rect> memberPlanFrames(const RenderCoordinator& render,
@@ -103,6 +105,9 @@ bool membersFitFrame(const Reading& reading);
 // Every reading holds, and at least one member view was measured.
 bool passed(const Reading& reading);
 std::string detail(const Reading& reading);
+
+// The readings of a staged group that has its record and its view.
+Reading read(const GroupPressure::StagedGroup& staged);
 
 } // namespace GroupCrossFit
 

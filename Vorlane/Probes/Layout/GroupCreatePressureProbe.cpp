@@ -77,6 +77,29 @@ std::string detail(const Reading& reading) {
            " memberViews=" + std::to_string(reading.memberViews);
 }
 
+Reading read(const GroupPressure::StagedGroup& staged) {
+    const auto& render = *staged.render;
+    const auto& view = *staged.groupView;
+
+    Reading reading;
+    reading.itemSize = render.currentChrome().itemSize;
+    reading.pressureIsReal = staged.pressureIsReal;
+    for (const auto& frame : GroupPressure::memberPlanFrames(render, view.identity())) {
+        reading.planScales.push_back(frame.size.width);
+    }
+    reading.containerMain =
+        staged.bar->mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
+    std::vector<MemberExtent> members;
+    for (const auto& member : view.childItemViews()) {
+        members.push_back({staged.bar->mainAxisMin(member->frame()),
+                           staged.bar->mainAxisLength(member->frame())});
+    }
+    reading.memberViews = static_cast<int>(members.size());
+    reading.summedMemberMains = summedLengths(members);
+    reading.memberSpan = coveredSpan(members);
+    return reading;
+}
+
 } // namespace GroupCreatePressure
 
 bool groupCreatePressureRequested() {
@@ -88,7 +111,8 @@ namespace {
 platform::Task<void> runCreatePressure(ProbeRun run) {
     ProbeReport report(run.output);
     const std::string tag(GroupCreatePressure::tag);
-    auto staged = co_await GroupPressure::stageGroupUnderPressure(2);
+    const auto stage = ProbeBarStage::program();
+    auto staged = co_await GroupPressure::stageGroupUnderPressure(2, stage);
     const auto& bar = staged.bar;
     if (!staged.record || !staged.groupView) {
         const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
@@ -96,25 +120,7 @@ platform::Task<void> runCreatePressure(ProbeRun run) {
                         GroupPressure::groupDidNotRenderDetail(items), bar);
         co_return;
     }
-    const auto& render = *staged.render;
-    const auto& view = *staged.groupView;
-
-    GroupCreatePressure::Reading reading;
-    reading.itemSize = render.currentChrome().itemSize;
-    reading.pressureIsReal = staged.pressureIsReal;
-    for (const auto& frame : GroupPressure::memberPlanFrames(render, view.identity())) {
-        reading.planScales.push_back(frame.size.width);
-    }
-    reading.containerMain =
-        bar->mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
-    std::vector<GroupCreatePressure::MemberExtent> members;
-    for (const auto& member : view.childItemViews()) {
-        members.push_back(
-            {bar->mainAxisMin(member->frame()), bar->mainAxisLength(member->frame())});
-    }
-    reading.memberViews = static_cast<int>(members.size());
-    reading.summedMemberMains = GroupCreatePressure::summedLengths(members);
-    reading.memberSpan = GroupCreatePressure::coveredSpan(members);
+    const auto reading = GroupCreatePressure::read(staged);
     finishDragProbe(report, run.output, tag, GroupCreatePressure::passed(reading),
                     GroupCreatePressure::detail(reading), bar);
 }

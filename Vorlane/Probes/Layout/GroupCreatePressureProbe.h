@@ -4,6 +4,7 @@
 // probe; one verdict line tagged GROUP-CREATE-PRESSURE-1.
 #pragma once
 
+#include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <string>
@@ -52,6 +53,9 @@ bool passed(const Reading& reading);
 // "[a, b]" of the values; "[]" for none.
 std::string listText(const std::vector<double>& values);
 std::string detail(const Reading& reading);
+
+// The readings of a staged group that has its record and its view.
+Reading read(const GroupPressure::StagedGroup& staged);
 
 } // namespace GroupCreatePressure
 
