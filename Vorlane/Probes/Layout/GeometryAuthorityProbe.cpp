@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -43,23 +42,6 @@ std::string number(double value) {
 }
 
 } // namespace
-
-std::optional<std::string> requestedLeg(const std::optional<std::string>& value) {
-    if (!value) {
-        return std::nullopt;
-    }
-    for (const std::string_view leg : {drawnFitPlainLeg, drawnFitProtectedLeg, dragBasisLeg}) {
-        if (*value == leg) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> requestedLeg() {
-    const char* value = std::getenv(std::string(geometryAuthorityVariable).c_str());
-    return requestedLeg(value ? std::optional<std::string>(value) : std::nullopt);
-}
 
 DrawnFitWalk walkDrawnItems(const std::vector<DrawnItem>& items,
                             std::optional<std::int64_t> foldHostIndex) {

@@ -21,8 +21,6 @@
 
 namespace vorlane::probes {
 
-inline constexpr std::string_view geometryAuthorityVariable = "VORLANE_PROBE_GEOMETRY_AUTHORITY";
-
 namespace GeometryAuthority {
 
 inline constexpr std::string_view drawnFitPlainLeg = "DRAWN-FIT-PLAIN";
@@ -33,11 +31,6 @@ inline constexpr double tolerance = 1.0;
 inline constexpr int drawnFitWindowCount = 300;
 // The file the drag basis leg drags in from outside; never opened.
 inline constexpr std::string_view outsideDragFile = "file:///tmp/vorlane-probe-basis.txt";
-
-// The variable's value when it is exactly one of the three legs; none otherwise.
-std::optional<std::string> requestedLeg(const std::optional<std::string>& value);
-// The same over the process environment.
-std::optional<std::string> requestedLeg();
 
 // One top-level item view as the drawn-fit walk sees it, in the coordinator's order.
 struct DrawnItem {

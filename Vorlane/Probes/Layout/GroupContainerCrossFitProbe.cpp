@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace vorlane::probes {
 
@@ -182,10 +181,6 @@ Reading read(const GroupPressure::StagedGroup& staged) {
 }
 
 } // namespace GroupCrossFit
-
-bool groupCrossFitRequested() {
-    return std::getenv(std::string(groupCrossFitVariable).c_str()) != nullptr;
-}
 
 namespace {
 

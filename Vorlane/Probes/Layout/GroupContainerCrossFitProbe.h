@@ -30,8 +30,6 @@ class RenderCoordinator;
 
 namespace vorlane::probes {
 
-inline constexpr std::string_view groupCrossFitVariable = "VORLANE_PROBE_GROUP_CROSS_FIT";
-
 // What both group pressure probes share: the crowded fixture and its readings.
 namespace GroupPressure {
 
@@ -110,9 +108,6 @@ std::string detail(const Reading& reading);
 Reading read(const GroupPressure::StagedGroup& staged);
 
 } // namespace GroupCrossFit
-
-// Whether the launch asks for the probe: the variable is present, whatever its value.
-bool groupCrossFitRequested();
 
 // The probe's entry; the run ends the process.
 void runGroupCrossFitProbe(const ProbeRun& run);

@@ -10,7 +10,6 @@
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace vorlane::probes {
 
@@ -101,10 +100,6 @@ Reading read(const GroupPressure::StagedGroup& staged) {
 }
 
 } // namespace GroupCreatePressure
-
-bool groupCreatePressureRequested() {
-    return std::getenv(std::string(groupCreatePressureVariable).c_str()) != nullptr;
-}
 
 namespace {
 

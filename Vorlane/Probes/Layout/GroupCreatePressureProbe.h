@@ -13,9 +13,6 @@
 
 namespace vorlane::probes {
 
-inline constexpr std::string_view groupCreatePressureVariable =
-    "VORLANE_PROBE_GROUP_CREATE_PRESSURE";
-
 namespace GroupCreatePressure {
 
 inline constexpr std::string_view tag = "GROUP-CREATE-PRESSURE-1";
@@ -58,9 +55,6 @@ std::string detail(const Reading& reading);
 Reading read(const GroupPressure::StagedGroup& staged);
 
 } // namespace GroupCreatePressure
-
-// Whether the launch asks for the probe: the variable is present, whatever its value.
-bool groupCreatePressureRequested();
 
 // The probe's entry; the run ends the process.
 void runGroupCreatePressureProbe(const ProbeRun& run);

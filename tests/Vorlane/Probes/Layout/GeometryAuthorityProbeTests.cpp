@@ -1,6 +1,5 @@
-// The geometry authority probe's own judgement: which legs the variable selects, the drawn-fit
-// walk over item views with its verdict and detail, and the drag basis checks before and during
-// an outside drag.
+// The geometry authority probe's own judgement: the drawn-fit walk over item views with its
+// verdict and detail, and the drag basis checks before and during an outside drag.
 #include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +14,6 @@ namespace vorlane::probes {
 namespace {
 
 using namespace GeometryAuthority;
-
-TEST(GeometryAuthorityLeg, OnlyTheThreeExactValuesSelectALeg) {
-    const struct {
-        std::optional<std::string> value;
-        std::optional<std::string> leg;
-    } cases[] = {
-        {"DRAWN-FIT-PLAIN", "DRAWN-FIT-PLAIN"},
-        {"DRAWN-FIT-PROTECTED", "DRAWN-FIT-PROTECTED"},
-        {"DRAG-BASIS-1", "DRAG-BASIS-1"},
-        {"drag-basis-1", std::nullopt},
-        {"DRAG-BASIS-1 ", std::nullopt},
-        {"DRAWN-FIT", std::nullopt},
-        {"", std::nullopt},
-        {std::nullopt, std::nullopt},
-    };
-    for (const auto& testCase : cases) {
-        EXPECT_EQ(requestedLeg(testCase.value), testCase.leg)
-            << testCase.value.value_or("(absent)");
-    }
-}
 
 DrawnItem drawn(double cell, double leaf, bool kept = false) {
     return DrawnItem{cell, leaf, kept, kept};
