@@ -27,6 +27,10 @@ namespace vorlane::input {
 
 namespace {
 
+// The planted fault of drag slots read from the item views' frames as drawn (moved aside by the
+// gap a drag opens), not from the frames placement gave them.
+constexpr std::string_view dragSlotsFromLiveFramesFault = "drag-slots-from-live-frames";
+
 // The planted fault of a second preview under a drafted reorder: every step also shifts the
 // neighbours by offsets and holds a reposition of its own.
 constexpr std::string_view reorderPreviewShiftsNeighboursFault =
@@ -180,9 +184,12 @@ std::vector<DropRepositionMapping::RenderedItem> InputRouter::dragSlotFrames() c
         if (!facts) {
             continue;
         }
-        const auto frame = host->basePlacedFrame(facts->identity);
+        auto frame = host->basePlacedFrame(facts->identity);
         if (!frame) {
             continue;
+        }
+        if (platform::plantedFault(dragSlotsFromLiveFramesFault)) {
+            frame = view->frame();
         }
         const double start = vertical ? frame->origin.y : frame->origin.x;
         const double extent = vertical ? frame->size.height : frame->size.width;

@@ -75,6 +75,9 @@
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/Layout/DirtyGateProbe.h"
 #include "Vorlane/Probes/Layout/ExpandSymmetryProbe.h"
+#include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
+#include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
+#include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
 #include "Vorlane/Probes/Layout/JoinSlotProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -594,13 +597,28 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          {"FUSED-ORIGIN", &runDragFusedOriginProbe}},
         {148, "VORLANE_PROBE_GROUPING_SWITCH", set, 0, task, {"GROUPING-SWITCH"}},
         {149, "VORLANE_PROBE_OVERLAP_DISABLED_GROUP", set, 0, task, {"OVERLAP-DISABLED-GROUP"}},
-        {150, "VORLANE_PROBE_GROUP_CREATE_PRESSURE", set, 0, task, {"GROUP-CREATE-PRESSURE"}},
-        {151, "VORLANE_PROBE_GROUP_CROSS_FIT", set, 0, task, {"GROUP-CROSS-FIT"}},
+        {150,
+         "VORLANE_PROBE_GROUP_CREATE_PRESSURE",
+         set,
+         0,
+         task,
+         {"GROUP-CREATE-PRESSURE", &runGroupCreatePressureProbe}},
+        {151,
+         "VORLANE_PROBE_GROUP_CROSS_FIT",
+         set,
+         0,
+         task,
+         {"GROUP-CROSS-FIT", &runGroupCrossFitProbe}},
         {152, "VORLANE_PROBE_MEMBER_CROSS_CENTER", set, 0, task, {"MEMBER-CROSS-CENTER"}},
         {153, "VORLANE_PROBE_MEMBER_DRAG_SIZE", set, 0, task, {"MEMBER-DRAG-SIZE"}},
         {154, "VORLANE_PROBE_TERMINAL_COMMIT_FIT", set, 0, task, {"TERMINAL-COMMIT-FIT"}},
         {155, "VORLANE_PROBE_NESTED_GROUP_MEMBER", set, 0, task, {"NESTED-GROUP-MEMBER"}},
-        {156, "VORLANE_PROBE_GEOMETRY_AUTHORITY", frame, 11, task, {"GEOMETRY-AUTHORITY"}},
+        {156,
+         "VORLANE_PROBE_GEOMETRY_AUTHORITY",
+         frame,
+         11,
+         task,
+         {"GEOMETRY-AUTHORITY", &runGeometryAuthorityProbe}},
         {157,
          "VORLANE_PROBE_HOVER_COMMIT",
          frame,

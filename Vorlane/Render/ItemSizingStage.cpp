@@ -9,6 +9,7 @@
 #include "Hosting/Interaction/CompactionExtension.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
@@ -482,7 +483,9 @@ ItemSizingStage::loweredForView(std::size_t index, bool labelsDropped, double ic
     const auto base = baseLowering(index, labelsDropped);
     if (base && (corners == BadgeCornerSurvival::all() || base.box->decoration.badges.empty())) {
         Lowered lowered{*base.box, base.labelSuppressed};
-        if (chrome_.itemSize > iconSide) {
+        const bool terminalTier = iconSide < ItemSizeSolver::shrunkIconFloor * chrome_.itemSize;
+        if (chrome_.itemSize > iconSide &&
+            !(terminalTier && platform::plantedFault(terminalTierIconsUnshrunkFault))) {
             lowered.box.box = ItemViewBuilder::withIconSide(lowered.box.box, iconSide);
         }
         return lowered;
@@ -509,13 +512,19 @@ void ItemSizingStage::applyContainerSizing(std::size_t index, const BarSizing& s
     }
     const Axis axis = coordinator_.barAxis();
     std::vector<platform::Size> sizes = measureMembers(plan->members, sizing.labelsDropped, inner);
+    const bool fullSize = platform::plantedFault(membersAtFullItemSizeFault);
+    if (fullSize) {
+        std::fill(sizes.begin(), sizes.end(), platform::Size{chrome_.itemSize, chrome_.itemSize});
+    }
     const double drawnMain = mainOf(sizing.drawnSizes[index], axis);
     std::vector<double> mains;
     mains.reserve(sizes.size());
     for (const auto& size : sizes) {
         mains.push_back(mainOf(size, axis));
     }
-    const auto assigned = MemberPlanning::grantedMains(drawnMain, mains, memberGap, inset);
+    const auto assigned = fullSize
+                              ? std::vector<std::int64_t>{}
+                              : MemberPlanning::grantedMains(drawnMain, mains, memberGap, inset);
     for (std::size_t k = 0; k < assigned.size() && k < sizes.size(); ++k) {
         sizes[k] = oriented(double(assigned[k]), crossOf(sizes[k], axis), axis);
     }

@@ -30,6 +30,13 @@ namespace vorlane {
 
 class RenderCoordinator;
 
+// The planted fault of views that keep their resting icon once compaction has shrunk the icons
+// below the shrink floor: their cells shrink, their pictures do not.
+inline constexpr std::string_view terminalTierIconsUnshrunkFault = "terminal-tier-icons-unshrunk";
+// The planted fault of group members planned at the full item size however far the bar's icons
+// have shrunk.
+inline constexpr std::string_view membersAtFullItemSizeFault = "group-members-at-full-item-size";
+
 // One stage per pass: it keeps what it lowered and measured for the pass, so the nine samples
 // of an item at the same icon side cost one lowering.
 class ItemSizingStage final : public SizingMeasures {

@@ -279,6 +279,7 @@ struct VerdictFindings {
 };
 constexpr std::array<VerdictFindings, 36> verdictFindings{{
 constexpr std::array<VerdictFindings, 34> verdictFindings{{
+constexpr std::array<VerdictFindings, 37> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -325,6 +326,12 @@ constexpr std::array<VerdictFindings, 34> verdictFindings{{
     // The group expansion from both sides and the join slot's two legs.
     {"OK EXPAND-SYM-1 ", " left[expansion="},
     {"OK JOIN-SLOT-1 ", " sweep:readings=["},
+    // The geometry authority legs and the group container probes under pressure.
+    {"OK DRAWN-FIT-PLAIN ", " landsExactly="},
+    {"OK DRAWN-FIT-PROTECTED ", " landsExactly="},
+    {"OK DRAG-BASIS-1 ", " liveShiftFromBase="},
+    {"OK GROUP-CROSS-FIT-1 ", " membersFitFrame="},
+    {"OK GROUP-CREATE-PRESSURE-1 ", " footprintAgrees="},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

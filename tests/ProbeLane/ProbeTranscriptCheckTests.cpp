@@ -450,6 +450,13 @@ INSTANTIATE_TEST_SUITE_P(
                        0, expecting(0, "OK RINV-1"), ""},
         TranscriptCase{"ADragFramePassingWithoutItsReadings", "OK SETTLE-1 fine\n", 0,
                        expecting(0, "OK SETTLE-1"), "nothing measured"},
+        TranscriptCase{"TheGroupCrossFitVerdictCarriesItsReadings",
+                       "OK GROUP-CROSS-FIT-1 pressureIsReal=true memberScaled=true "
+                       "reportedCross=22.0 containerFrameCross=22.0 maxMemberCross=14.0 "
+                       "frameMatchesReported=true membersFitFrame=true memberViews=2\n",
+                       0, expecting(0, "OK GROUP-CROSS-FIT-1"), ""},
+        TranscriptCase{"ADrawnFitLegPassingWithoutItsReadings", "OK DRAWN-FIT-PLAIN fine\n", 0,
+                       expecting(0, "OK DRAWN-FIT-PLAIN"), "nothing measured"},
         TranscriptCase{"AnotherDragFramesReadingsDoNotCount", "OK SETTLE-2 moveCount=1\n", 0,
                        expecting(0, "OK SETTLE-2"), "nothing measured"},
         TranscriptCase{"ALabelPassCarriesItsMeasuredWidths",

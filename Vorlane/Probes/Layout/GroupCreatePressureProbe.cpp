@@ -1,0 +1,129 @@
+// The group creation under pressure probe.
+#include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
+
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Text/NumberText.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Probes/Kit/DragProbeGeometry.h"
+#include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
+#include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Render/RenderCoordinator.h"
+
+#include <algorithm>
+
+namespace vorlane::probes {
+
+namespace GroupCreatePressure {
+
+namespace {
+
+std::string truth(bool value) {
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+bool membersTrackPressure(const Reading& reading) {
+    return GroupPressure::anyScaledBelow(reading.planScales, reading.itemSize);
+}
+
+double summedLengths(const std::vector<MemberExtent>& members) {
+    double sum = 0.0;
+    for (const auto& member : members) {
+        sum += member.length;
+    }
+    return sum;
+}
+
+double coveredSpan(const std::vector<MemberExtent>& members) {
+    if (members.empty()) {
+        return 0.0;
+    }
+    double start = members.front().start;
+    double end = members.front().start + members.front().length;
+    for (const auto& member : members) {
+        start = std::min(start, member.start);
+        end = std::max(end, member.start + member.length);
+    }
+    return end - start;
+}
+
+bool footprintAgrees(const Reading& reading) {
+    return reading.memberSpan <= reading.containerMain + footprintSlack;
+}
+
+bool passed(const Reading& reading) {
+    return reading.pressureIsReal && membersTrackPressure(reading) && footprintAgrees(reading) &&
+           reading.memberViews >= 1;
+}
+
+std::string listText(const std::vector<double>& values) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + platform::formatDouble(values[i]);
+    }
+    return text + "]";
+}
+
+std::string detail(const Reading& reading) {
+    return "pressureIsReal=" + truth(reading.pressureIsReal) +
+           " planScales=" + listText(reading.planScales) +
+           " containerMain=" + platform::formatDouble(reading.containerMain) +
+           " summedMemberMains=" + platform::formatDouble(reading.summedMemberMains) +
+           " memberSpan=" + platform::formatDouble(reading.memberSpan) +
+           " membersTrackPressure=" + truth(membersTrackPressure(reading)) +
+           " footprintAgrees=" + truth(footprintAgrees(reading)) +
+           " memberViews=" + std::to_string(reading.memberViews);
+}
+
+Reading read(const GroupPressure::StagedGroup& staged) {
+    const auto& render = *staged.render;
+    const auto& view = *staged.groupView;
+
+    Reading reading;
+    reading.itemSize = render.currentChrome().itemSize;
+    reading.pressureIsReal = staged.pressureIsReal;
+    for (const auto& frame : GroupPressure::memberPlanFrames(render, view.identity())) {
+        reading.planScales.push_back(frame.size.width);
+    }
+    reading.containerMain =
+        staged.bar->mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
+    std::vector<MemberExtent> members;
+    for (const auto& member : view.childItemViews()) {
+        members.push_back({staged.bar->mainAxisMin(member->frame()),
+                           staged.bar->mainAxisLength(member->frame())});
+    }
+    reading.memberViews = static_cast<int>(members.size());
+    reading.summedMemberMains = summedLengths(members);
+    reading.memberSpan = coveredSpan(members);
+    return reading;
+}
+
+} // namespace GroupCreatePressure
+
+namespace {
+
+platform::Task<void> runCreatePressure(ProbeRun run) {
+    ProbeReport report(run.output);
+    const std::string tag(GroupCreatePressure::tag);
+    const auto stage = ProbeBarStage::program();
+    auto staged = co_await GroupPressure::stageGroupUnderPressure(2, stage);
+    const auto& bar = staged.bar;
+    if (!staged.record || !staged.groupView) {
+        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
+        finishDragProbe(report, run.output, tag, false,
+                        GroupPressure::groupDidNotRenderDetail(items), bar);
+        co_return;
+    }
+    const auto reading = GroupCreatePressure::read(staged);
+    finishDragProbe(report, run.output, tag, GroupCreatePressure::passed(reading),
+                    GroupCreatePressure::detail(reading), bar);
+}
+
+} // namespace
+
+void runGroupCreatePressureProbe(const ProbeRun& run) {
+    platform::spawn(*run.executor, &runCreatePressure, run).detach();
+}
+
+} // namespace vorlane::probes
