@@ -86,10 +86,6 @@ std::string caseIdentity(std::string_view caseName) {
     return "group:usergroup." + std::string(caseName);
 }
 
-bool isRequested(const ProbeLaunch& launch) {
-    return launch.has(groupSurfacePickerVariable);
-}
-
 platform::Bitmap solidBitmap(const CodableColor& color, double width, double height) {
     const int columns = std::max(0, static_cast<int>(width));
     const int rows = std::max(0, static_cast<int>(height));

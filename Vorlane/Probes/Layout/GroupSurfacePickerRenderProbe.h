@@ -48,9 +48,6 @@ const std::vector<Case>& cases();
 // "group:usergroup." and the case name: no real user group's token.
 std::string caseIdentity(std::string_view caseName);
 
-// Whether the launch asks for the probe (present, any value).
-bool isRequested(const ProbeLaunch& launch);
-
 struct RenderedCase {
     std::shared_ptr<BoxItemView> view;
     // The window holding the view, never ordered on screen.
