@@ -1,6 +1,8 @@
 // The outline and surface looks of user groups.
 #include "Hosting/Interaction/GroupAppearanceStrategy.h"
 
+#include "Platform/Faults/PlantedFault.h"
+
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +51,10 @@ RenderAttributes GroupSurfaceAppearanceStrategy::decorate(const RenderAttributes
         }
     }
     RenderAttributes decorated = attributes;
+    if (*chosen == "solid" && platform::plantedFault(solidDropsFillFault)) {
+        // The planted fault: the solid surface is drawn without its fill.
+        return decorated;
+    }
     decorated.background = colour;
     return decorated;
 }

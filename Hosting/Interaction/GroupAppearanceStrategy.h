@@ -59,6 +59,8 @@ inline constexpr std::string_view colorKey = "surface.color";
 class GroupSurfaceAppearanceStrategy final : public GroupAppearanceStrategy {
 public:
     static constexpr std::string_view shippedID = "app.vorlane.groups.appearance.surface";
+    // The planted fault: a solid surface loses its fill.
+    static constexpr std::string_view solidDropsFillFault = "group-surface-solid-drops-fill";
     // Red, green and blue 0.12 at full alpha.
     static CodableColor defaultSurfaceColor() { return CodableColor{0.12, 0.12, 0.12, 1.0}; }
 

@@ -3,6 +3,7 @@
 #include "Sources/Composition/CompositionProducer.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/ExpandableMembers.h"
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <unordered_set>
@@ -58,8 +60,27 @@ platform::Task<std::vector<SourceItem>> composeItems(std::shared_ptr<ItemSource>
         }
     }
     // The records are read only now, after the last suspension.
-    co_return CompositionProducer::compose(std::move(items), groupMembers,
-                                           store->effectiveRecords());
+    std::vector<SourceItem> composed =
+        CompositionProducer::compose(std::move(items), groupMembers, store->effectiveRecords());
+    if (platform::plantedFault(CompositionProducer::loneMemberDissolvesFault)) {
+        // The planted fault: a group showing a single present member is dropped from the store.
+        std::vector<std::string> lone;
+        for (const auto& record : store->records()) {
+            const bool fused = std::any_of(composed.begin(), composed.end(), [&](const auto& item) {
+                return item.identity.token == record.identityToken;
+            });
+            const bool alone = std::any_of(composed.begin(), composed.end(), [&](const auto& item) {
+                return item.traits.contains(record.identityToken);
+            });
+            if (!fused && alone) {
+                lone.push_back(record.identityToken);
+            }
+        }
+        for (const auto& token : lone) {
+            store->remove(token);
+        }
+    }
+    co_return composed;
 }
 
 } // namespace

@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view membershipMarkerTrait = "group:member";
     // Trait of a user group's own group item.
     static constexpr std::string_view containerMarkerTrait = "group:member:container";
+    // The planted fault: a user group with one present member is removed from the store.
+    static constexpr std::string_view loneMemberDissolvesFault = "user-group-lone-member-dissolves";
     // "group:usergroup:" and the identifier.
     static std::string groupIdentityTrait(std::string_view groupID);
 

@@ -78,6 +78,8 @@
 #include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
 #include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
+#include "Vorlane/Probes/Layout/GroupSingleMemberOutlineProbe.h"
+#include "Vorlane/Probes/Layout/GroupSurfacePickerRenderProbe.h"
 #include "Vorlane/Probes/Layout/JoinSlotProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -250,7 +252,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {12, "VORLANE_PROBE_BOUNDARY", set, 0, call, {"BOUNDARY", &runSectionBoundaryMarkProbe}},
         {13, "VORLANE_PROBE_SPEED_ROW_VISIBILITY", set, 0, call, {"SPEED-ROW-VISIBILITY"}},
         {14, "VORLANE_PROBE_TINT_ROW_VISIBILITY", set, 0, call, {"TINT-ROW-VISIBILITY"}},
-        {15, "VORLANE_PROBE_GROUP_SURFACE_PICKER", set, 0, call, {"GROUP-SURFACE-PICKER"}},
+        {15,
+         "VORLANE_PROBE_GROUP_SURFACE_PICKER",
+         set,
+         0,
+         call,
+         {"GROUP-SURFACE-PICKER", &runGroupSurfacePickerRenderProbe}},
         {16, "VORLANE_PROBE_PICKED_SHADER", set, 0, task, {"PICKED-SHADER", &runPickedShaderProbe}},
         {17,
          "VORLANE_PROBE_BAR_MEDIA_FORMATS",
@@ -911,7 +918,7 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          {"BY-APP-TRANSITION", &runByAppGroupTransitionProbe}},
         {"VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE",
          LaunchChainMode::task,
-         {"GROUP-SINGLE-MEMBER-OUTLINE"}},
+         {"GROUP-SINGLE-MEMBER-OUTLINE", &runGroupSingleMemberOutlineProbe}},
         {"VORLANE_PROBE_NO_OVERRIDE", LaunchChainMode::task, {"NO-OVERRIDE"}},
         {"VORLANE_PROBE_SHARED_EXPORT", LaunchChainMode::task, {"SHARED-EXPORT"}},
         {"VORLANE_PROBE_MARK_PLATE", LaunchChainMode::callReturns, {"MARK-PLATE"}},
