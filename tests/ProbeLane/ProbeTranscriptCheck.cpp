@@ -277,7 +277,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 32> verdictFindings{{
+constexpr std::array<VerdictFindings, 34> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -315,6 +315,10 @@ constexpr std::array<VerdictFindings, 32> verdictFindings{{
     {"OK DRAG-IMAGE-EXTENT-1 ", " itemSize="},
     // The legacy pin import: its markers before the import, after it and after the relaunch.
     {"OK IMPORT-LEGACY-PIN ", " healedOrderPresent="},
+    // The grouping switch: the identities read after the switch back; the fold click: the
+    // windows the click raised.
+    {"OK GROUP-SWITCH-1 ", " flatIdentities=["},
+    {"OK FOLD-CLICK-1 ", " raised=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {
