@@ -184,36 +184,36 @@ NoFoldReading noFoldReading(const BarController& bar, RenderCoordinator& render,
     return reading;
 }
 
-platform::Task<void> runProbe(ProbeRun run) {
-    platform::assertMainThread("FoldClickProbe.run");
-    ProbeReport report(run.output);
-    const std::string tag(criterion);
-    const std::size_t roster = foldClickRosterSize();
+platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
+    platform::assertMainThread("FoldClickProbe.measure");
+    auto screen = primaryScreenMetrics(stage.screens.get());
+    if (!stage.allowsOnscreen) {
+        screen = offscreenProbeMetrics(screen);
+    }
+    const std::size_t roster =
+        rosterSizeFor(screen.visibleFrame.size.width, CompactionExtension::defaultGapMinimum);
     const auto records = foldClickRoster(roster);
     auto windows = probeWindowsOf(records);
     auto spaces = probeSpaceOf("probe.space", records);
-    const auto bar = co_await makeProbeBarController(windows, spaces, false);
+    platform::Executor* executor = stage.executor;
+    const auto bar = co_await makeProbeBarController(windows, spaces, false, stage);
     if (!bar) {
-        finishDragProbe(report, run.output, tag, false, "no fixture bar could be built", bar);
-        co_return;
+        co_return FoldClickOutcome{bar, false, "no fixture bar could be built"};
     }
     co_await writeFullAxisSizing(bar);
     bar->setCompactionStepEnabled(std::string(HardItemCapCompactionStrategy::strategyID), true);
-    co_await probePause(*run.executor, 500ms);
+    co_await probePause(*executor, 500ms);
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto render = BarControllerProbeAccess::programRender(*bar);
     if (!render) {
-        finishDragProbe(report, run.output, tag, false, "no render coordinator", bar);
-        co_return;
+        co_return FoldClickOutcome{bar, false, "no render coordinator"};
     }
     const auto folded = render->sizingOutcome().foldedGridIndices();
     const auto& views = render->itemViews();
     if (folded.empty() || folded.front() < 0 ||
         static_cast<std::size_t>(folded.front()) >= views.size()) {
-        finishDragProbe(report, run.output, tag, false,
-                        noFoldDetail(noFoldReading(*bar, *render, roster)), bar);
-        co_return;
+        co_return FoldClickOutcome{bar, false, noFoldDetail(noFoldReading(*bar, *render, roster))};
     }
     const auto host = views[static_cast<std::size_t>(folded.front())];
     std::vector<std::shared_ptr<BoxItemView>> members;
@@ -225,9 +225,8 @@ platform::Task<void> runProbe(ProbeRun run) {
     }
     const bool hasWindow = host->host() != nullptr;
     if (members.size() < 2 || !hasWindow) {
-        finishDragProbe(report, run.output, tag, false,
-                        foldHostDetail(host->identity().token, members.size(), hasWindow), bar);
-        co_return;
+        co_return FoldClickOutcome{
+            bar, false, foldHostDetail(host->identity().token, members.size(), hasWindow)};
     }
     const auto& clicked = members[1];
     const auto bounds = clicked->bounds();
@@ -236,13 +235,11 @@ platform::Task<void> runProbe(ProbeRun run) {
     const auto panel = BarControllerProbeAccess::panel(*bar);
     const std::uint64_t windowNumber = panel ? panel->windowNumber() : 0;
     if (!router || windowNumber == 0) {
-        finishDragProbe(report, run.output, tag, false, "could not synthesize the pointer pair",
-                        bar);
-        co_return;
+        co_return FoldClickOutcome{bar, false, "could not synthesize the pointer pair"};
     }
     routeAsMonitor(*router, leftButton(platform::EventType::leftMouseDown, at, windowNumber));
     routeAsMonitor(*router, leftButton(platform::EventType::leftMouseUp, at, windowNumber));
-    co_await waitForFoldClickRaise(*run.executor, windows);
+    co_await waitForFoldClickRaise(*executor, windows);
 
     ClickReading reading;
     reading.roster = roster;
@@ -252,10 +249,22 @@ platform::Task<void> runProbe(ProbeRun run) {
     for (const auto& identity : windows->raised) {
         reading.raised.push_back(identity.token);
     }
-    finishDragProbe(report, run.output, tag, clickPassed(reading), clickDetail(reading), bar);
+    co_return FoldClickOutcome{bar, clickPassed(reading), clickDetail(reading)};
+}
+
+platform::Task<void> runProbe(ProbeRun run) {
+    platform::assertMainThread("FoldClickProbe.run");
+    ProbeReport report(run.output);
+    const std::string tag(criterion);
+    const auto outcome = co_await measureFoldClick();
+    finishDragProbe(report, run.output, tag, outcome.passed, outcome.detail, outcome.bar);
 }
 
 } // namespace
+
+platform::Task<FoldClickOutcome> measureFoldClick(ProbeBarStage stage) {
+    return measure(std::move(stage));
+}
 
 void runFoldClickProbe(const ProbeRun& probe) {
     platform::spawn(*probe.executor, &runProbe, probe).detach();

@@ -8,7 +8,9 @@
 #include "Engine/Layout/CompactionPipeline.h"
 #include "Platform/Scheduling/Task.h"
 #include "Sources/Windows/WindowInfo.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Probes/Kit/DragProbeServices.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/ProbeTable.h"
 
 #include <cstddef>
@@ -84,6 +86,18 @@ std::vector<WindowInfo> foldClickRoster(std::size_t count);
 // once something is, one poll more, so a second raise right after the first is seen too.
 platform::Task<void> waitForFoldClickRaise(platform::Executor& executor,
                                            std::shared_ptr<DragProbeWindowService> windows);
+
+struct FoldClickOutcome {
+    // Null when no bar could be built; else left running for the caller to stop.
+    std::shared_ptr<BarController> bar;
+    bool passed = false;
+    // The main detail once the click was judged, else the line of the step that failed.
+    std::string detail;
+};
+
+// Builds the flooded fixture bar on the stage, lets the cap fold it, clicks the fold host's
+// second visible member and judges what the bar raised.
+platform::Task<FoldClickOutcome> measureFoldClick(ProbeBarStage stage = ProbeBarStage::program());
 
 // The probe's entry; the run ends the process.
 void runFoldClickProbe(const ProbeRun& run);

@@ -5,6 +5,7 @@
 #include "Hosting/Interaction/CompactionExtension.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,16 @@ TEST_F(FoldClickWaitTest, ARaiseBeforeTheWaitStillWaitsOnePoll) {
     raiseAfter(10ms, "probe.drag.fold160");
     EXPECT_EQ(waitEnds(), 20ms);
     EXPECT_EQ(windows->raised.size(), 2u);
+}
+
+class FoldClickRunTest : public test_support::ProbeKitSuite {};
+
+TEST_F(FoldClickRunTest, AClickOnTheSecondFoldedMemberRaisesThatWindowAlone) {
+    auto outcome = settle(measureFoldClick(stage()));
+    ASSERT_TRUE(outcome.bar);
+    tearDownProbeBar(outcome.bar);
+    EXPECT_TRUE(outcome.passed) << outcome.detail;
+    EXPECT_TRUE(outcome.detail.starts_with("roster=176 foldedRun=")) << outcome.detail;
 }
 
 } // namespace
