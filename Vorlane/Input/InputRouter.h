@@ -135,6 +135,10 @@ public:
     static constexpr std::string_view hitTestTakesContainerFault =
         "input-router-hit-test-takes-container";
     static constexpr std::string_view choosesNoMenuFault = "input-router-chooses-no-menu";
+    // The planted fault of the member hit test: a point over any member of a group answers the
+    // group's first visible member.
+    static constexpr std::string_view memberHitTakesFirstFault =
+        "input-router-member-hit-takes-first";
     // The planted fault of the press's hit test: the canvas beneath the items answers it, so
     // the press lands on no item.
     static constexpr std::string_view hitTestAnswersCanvasFault =

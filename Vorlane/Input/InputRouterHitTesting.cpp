@@ -86,6 +86,13 @@ InputRouter::memberView(const std::shared_ptr<platform::View>& container,
     for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
         const auto& view = *it;
         if (viewFacts(view.get()) && !view->isHidden() && view->frame().contains(local)) {
+            if (platform::plantedFault(memberHitTakesFirstFault)) {
+                for (const auto& first : subviews) {
+                    if (viewFacts(first.get()) && !first->isHidden()) {
+                        return first;
+                    }
+                }
+            }
             return view;
         }
     }
@@ -274,13 +281,17 @@ InputRouter::performInteraction(std::optional<platform::TaskCompletion<void>> pr
         }
         const auto items = self->items();
         if (scope != InteractionScope::background && items) {
-            item = co_await items->sourceItem(
-                target, scope == InteractionScope::child ? container : std::nullopt);
+            // Named first: g++ 12 destroys a temporary built in an awaited call's arguments
+            // twice, and a member's container identity is such a temporary.
+            std::optional<ItemIdentity> within =
+                scope == InteractionScope::child ? container : std::nullopt;
+            item = co_await items->sourceItem(target, std::move(within));
         }
     }
     ItemIdentity chosen = target;
     if (item) {
-        const auto targets = co_await activationTargets(*item);
+        SourceItem found = *item;
+        const auto targets = co_await activationTargets(std::move(found));
         if (action == InteractionAction::activate) {
             if (!targets.empty()) {
                 chosen = targets.front();
@@ -305,7 +316,9 @@ InputRouter::performInteraction(std::optional<platform::TaskCompletion<void>> pr
         co_return;
     }
     const auto verbs = self->services_.verbs;
-    co_await verbs->invoke("activate", std::move(chosen), std::nullopt);
+    std::string verb = "activate";
+    std::optional<SourceItem> live;
+    co_await verbs->invoke(std::move(verb), std::move(chosen), std::move(live));
 }
 
 } // namespace vorlane::input

@@ -75,11 +75,14 @@
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/Layout/DirtyGateProbe.h"
 #include "Vorlane/Probes/Layout/ExpandSymmetryProbe.h"
+#include "Vorlane/Probes/Layout/FoldClickProbe.h"
 #include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
 #include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Vorlane/Probes/Layout/GroupCreatePressureProbe.h"
 #include "Vorlane/Probes/Layout/GroupSingleMemberOutlineProbe.h"
 #include "Vorlane/Probes/Layout/GroupSurfacePickerRenderProbe.h"
+#include "Vorlane/Probes/Layout/GroupingSwitchDirtyGateProbe.h"
+#include "Vorlane/Probes/Layout/HoverCommitCountProbe.h"
 #include "Vorlane/Probes/Layout/JoinSlotProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaHTMLSurfaceProbe.h"
 #include "Vorlane/Probes/MediaCanvas/MediaRealizerSwapProbe.h"
@@ -510,7 +513,7 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {115, "VORLANE_PROBE_MEMBER_ACTIVATE", set, 0, task, {"MEMBER-ACTIVATE"}},
         {116, "VORLANE_PROBE_PREVIEW_CLICK", set, 0, task, {"PREVIEW-CLICK"}},
         {117, "VORLANE_PROBE_PREVIEW_PRESSURE", set, 0, task, {"PREVIEW-PRESSURE"}},
-        {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK"}},
+        {118, "VORLANE_PROBE_FOLD_CLICK", set, 0, task, {"FOLD-CLICK", &runFoldClickProbe}},
         {119, "VORLANE_PROBE_OVERFLOW_CLICK", set, 0, task, {"OVERFLOW-CLICK"}},
         {120, "VORLANE_PROBE_MEMBER_MENU", set, 0, task, {"MEMBER-MENU", &runMemberMenuProbe}},
         {121, "VORLANE_PROBE_MEMBER_CONTAINER", set, 0, task, {"MEMBER-CONTAINER"}},
@@ -602,7 +605,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          8,
          task,
          {"FUSED-ORIGIN", &runDragFusedOriginProbe}},
-        {148, "VORLANE_PROBE_GROUPING_SWITCH", set, 0, task, {"GROUPING-SWITCH"}},
+        {148,
+         "VORLANE_PROBE_GROUPING_SWITCH",
+         set,
+         0,
+         task,
+         {"GROUPING-SWITCH", &runGroupingSwitchDirtyGateProbe}},
         {149, "VORLANE_PROBE_OVERLAP_DISABLED_GROUP", set, 0, task, {"OVERLAP-DISABLED-GROUP"}},
         {150,
          "VORLANE_PROBE_GROUP_CREATE_PRESSURE",
@@ -631,9 +639,9 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
          frame,
          12,
          task,
-         {"HOVER-COMMIT"},
+         {"HOVER-COMMIT", &runHoverCommitDraftLeg},
          "HOVER-COMMIT-SHIFT",
-         {"HOVER-COMMIT-SHIFT"}},
+         {"HOVER-COMMIT-SHIFT", &runHoverCommitShiftLeg}},
         {158, "VORLANE_PROBE_USERGROUP_TICKET_RACE", set, 0, task, {"USERGROUP-TICKET-RACE"}},
         {159, "VORLANE_PROBE_SPACEGROUP_TICKET_RACE", set, 0, task, {"SPACEGROUP-TICKET-RACE"}},
         {160,

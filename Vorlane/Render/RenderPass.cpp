@@ -29,10 +29,18 @@ namespace {
 // again only where it stood.
 constexpr std::string_view viewKeyFollowsPositionFault = "render-view-key-follows-position";
 
+// The planted fault that finds a view again by its place in the bar alone, so the view that
+// stood at a place shows whatever item stands there now, under its old identity, even after a
+// change of what views are built from.
+constexpr std::string_view viewReusedByPositionFault = "render-view-reused-by-position";
+
 // What a view is found again by in the next pass: its identity.
 std::string reuseKey(const std::string& identity, std::size_t position) {
     if (platform::plantedFault(viewKeyFollowsPositionFault)) {
         return identity + "@" + std::to_string(position);
+    }
+    if (platform::plantedFault(viewReusedByPositionFault)) {
+        return "@" + std::to_string(position);
     }
     return identity;
 }
@@ -182,7 +190,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
                                 ItemLookSettings::badgeSize(coordinator),
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
     std::unordered_map<std::string, std::shared_ptr<BoxItemView>> reuse;
-    if (state.constructionKey_ && *state.constructionKey_ == key) {
+    // The planted reuse by place keeps the old views through a change of what they are built
+    // from as well.
+    if (state.constructionKey_ &&
+        (*state.constructionKey_ == key || platform::plantedFault(viewReusedByPositionFault))) {
         for (std::size_t position = 0; position < state.views_.size(); ++position) {
             const auto& view = state.views_[position];
             reuse.emplace(reuseKey(view->identity().token, position), view);

@@ -278,6 +278,7 @@ struct VerdictFindings {
     std::string_view readingsMark;
 };
 constexpr std::array<VerdictFindings, 43> verdictFindings{{
+constexpr std::array<VerdictFindings, 34> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
@@ -330,6 +331,10 @@ constexpr std::array<VerdictFindings, 43> verdictFindings{{
     {"OK DRAG-BASIS-1 ", " liveShiftFromBase="},
     {"OK GROUP-CROSS-FIT-1 ", " membersFitFrame="},
     {"OK GROUP-CREATE-PRESSURE-1 ", " footprintAgrees="},
+    // The grouping switch: the identities read after the switch back; the fold click: the
+    // windows the click raised.
+    {"OK GROUP-SWITCH-1 ", " flatIdentities=["},
+    {"OK FOLD-CLICK-1 ", " raised=["},
 }};
 
 bool verdictCarriesFindings(std::string_view last) {

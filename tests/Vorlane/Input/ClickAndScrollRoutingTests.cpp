@@ -238,6 +238,17 @@ TEST_F(CycleTest, ClickingAGroupsChromeStepsThroughItsWindowsAndWraps) {
     EXPECT_EQ(clickGroup(), "activate w:A");
 }
 
+TEST_F(CycleTest, ClickingAMemberLooksItUpInItsGroupAndActivatesIt) {
+    host->items["window:org.example.Viewer:1"] = plainItem("window:org.example.Viewer:1");
+    host->lookups.clear();
+    verbs->invoked.clear();
+    click({110, 20});
+    executor.runUntilIdle();
+    EXPECT_EQ(host->lookups, std::vector<std::string>{
+                                 "window:org.example.Viewer:1 in group:app:org.example.Viewer"});
+    EXPECT_EQ(verbs->invoked, std::vector<std::string>{"activate window:org.example.Viewer:1"});
+}
+
 TEST_F(CycleTest, ScrollingBackwardStepsToThePreviousWindow) {
     host->settings["app.vorlane.group-membership/natural-scroll-direction"] = "false";
     windows->order = {ItemIdentity{"w:B"}};
