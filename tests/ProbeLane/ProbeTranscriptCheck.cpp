@@ -277,8 +277,7 @@ struct VerdictFindings {
     std::string_view finalPrefix;
     std::string_view readingsMark;
 };
-constexpr std::array<VerdictFindings, 43> verdictFindings{{
-constexpr std::array<VerdictFindings, 34> verdictFindings{{
+constexpr std::array<VerdictFindings, 45> verdictFindings{{
     {"OK PANEL-SURFACE-CONCEAL ", " [ABC samples="},
     // The drag probes' frames: the line's readings follow the frame's name.
     {"OK CREATE-ABORT ", " materialized="},
