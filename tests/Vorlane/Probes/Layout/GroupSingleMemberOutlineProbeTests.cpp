@@ -2,6 +2,7 @@
 // run on a fixture bar of the program on virtual time.
 #include "Vorlane/Probes/Layout/GroupSingleMemberOutlineProbe.h"
 
+#include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,13 @@ TEST(SingleMemberOutlineChecks, TheRecordSurvivesOnlyWholeAndAlone) {
 
 class GroupSingleMemberOutlineRunTest : public test_support::ProbeKitSuite {
 protected:
+    // The probe leaves its store redirections in place for the process's end; a test that goes
+    // on after it puts them back, so no later test finds this run's scratch root.
+    void TearDown() override {
+        clearProbeStoreOverrides();
+        ProbeKitSuite::TearDown();
+    }
+
     // The run's output and its status (-1 while it has not ended).
     std::string runProbe(const std::optional<std::filesystem::path>& images) {
         ProbeRun run;
