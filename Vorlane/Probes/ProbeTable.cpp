@@ -75,6 +75,7 @@
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/Layout/DirtyGateProbe.h"
 #include "Vorlane/Probes/Layout/ExpandSymmetryProbe.h"
+#include "Vorlane/Probes/Layout/ExtensionsInventoryProbe.h"
 #include "Vorlane/Probes/Layout/FoldClickProbe.h"
 #include "Vorlane/Probes/Layout/GeometryAuthorityProbe.h"
 #include "Vorlane/Probes/Layout/GroupContainerCrossFitProbe.h"
@@ -346,7 +347,12 @@ const std::array<ProbeDispatchRow, 218>& probeDispatchTable() {
         {38, "VORLANE_PROBE_BADGES", set, 0, call, {"BADGES", &runBadgeDestinationsProbe}},
         {39, "VORLANE_PROBE_SUBPAGES", set, 0, call, {"SUBPAGES"}},
         {40, "VORLANE_PROBE_WITHDRAWAL", set, 0, call, {"WITHDRAWAL"}},
-        {41, "VORLANE_PROBE_EXTENSIONS_INVENTORY", set, 0, call, {"EXTENSIONS-INVENTORY"}},
+        {41,
+         "VORLANE_PROBE_EXTENSIONS_INVENTORY",
+         set,
+         0,
+         call,
+         {"EXTENSIONS-INVENTORY", &runExtensionsInventoryProbe}},
         {42, "VORLANE_PROBE_SOURCE_PAIR_GATE", set, 0, task, {"SOURCE-PAIR-GATE"}},
         {43, "VORLANE_PROBE_LIFECYCLE_CYCLE", set, 0, task, {"LIFECYCLE-CYCLE"}},
         {44, "VORLANE_PROBE_SETTINGS_LIST", set, 0, call, {"SETTINGS-LIST"}},

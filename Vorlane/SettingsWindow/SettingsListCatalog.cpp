@@ -1,5 +1,6 @@
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
@@ -26,7 +27,11 @@ template <class T> T readOrEmpty(const std::function<T()>& read) {
 }
 
 Rows installedRows(const SettingsHostActions& actions) {
-    return listRows(readOrEmpty(actions.installedExtensionsRead));
+    auto rows = listRows(readOrEmpty(actions.installedExtensionsRead));
+    if (platform::plantedFault(SettingsListCatalog::dropsAnExtensionRowFault) && !rows.empty()) {
+        rows.pop_back();
+    }
+    return rows;
 }
 
 Rows groupRows(const SettingsHostActions& actions) {

@@ -26,6 +26,9 @@ inline constexpr std::string_view installedExtensionListKey = "installedExtensio
 inline constexpr std::string_view userGroupSettingsListKey = "userGroupSettingsList";
 inline constexpr std::string_view assetLibraryListKey = AssetLibraryText::listViewKey;
 
+// The planted fault of the catalogue: the installed extensions' list loses its last row.
+inline constexpr std::string_view dropsAnExtensionRowFault = "settings-list-drops-an-extension-row";
+
 // The six keys, in the order they are compared.
 const std::vector<std::string_view>& keys();
 

@@ -257,7 +257,7 @@ struct OwnFindings {
     std::string_view finalPrefix;
     std::string_view findingsPrefix;
 };
-constexpr std::array<OwnFindings, 9> ownFindings{{
+constexpr std::array<OwnFindings, 10> ownFindings{{
     {"OK BAR-MEDIA-FORMATS ", "PANEL MESSAGE: "},
     {"MEDIA SUMMARY FITTING PROBE: ", "MEDIA_SUMMARY: "},
     // The badge probes' corner lines and the sweep's overlap.
@@ -269,6 +269,8 @@ constexpr std::array<OwnFindings, 9> ownFindings{{
     // The in-place drag geometry probes' aligned mark centres and preview measures.
     {"SECTION BOUNDARY PROBE: ", "SECTION BOUNDARY ALIGN "},
     {"PREVIEW-BADGE PROBE: ", "PREVIEW-BADGE: preview-"},
+    // The extension inventory's drawn table rows, held against the model's count.
+    {"INVENTORY PROBE: ", "INVENTORY: drawnRows="},
 }};
 
 // Probes that write one verdict line only, carrying every leg's readings after the verdict text:
