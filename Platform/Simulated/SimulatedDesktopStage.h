@@ -169,6 +169,9 @@ struct SimulatedDesktopStage {
     bool refusesKeyFocus = false;
     // SimulatedDesktop::setOwnActivationKeepsFrontmost.
     bool ownActivationKeepsFrontmost = false;
+    // Whether other applications' menu bars can be read (SimulatedMenuBars); without it the
+    // desktop reads none, as one without an accessibility bus.
+    bool menuBarsReadable = false;
 
     // How long a slow application's element reads take: past what probes wait for.
     static constexpr Duration slowReadLatency = std::chrono::milliseconds(800);
