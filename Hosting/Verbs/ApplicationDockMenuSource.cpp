@@ -2,11 +2,32 @@
 #include "Hosting/Verbs/ApplicationDockMenuSource.h"
 
 #include "Hosting/Verbs/MenuReadRace.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlane {
+
+namespace {
+
+// The planted fault's rows: the shaped rows, then each own row whose title none of them has.
+std::vector<ApplicationDockShapedRow>
+withEveryOwnRow(std::vector<ApplicationDockShapedRow> rows,
+                const std::vector<ApplicationMenuEntry>& ownRows) {
+    for (const auto& own : ownRows) {
+        const bool shown = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+            return !row.entry.isSeparator() && row.entry.title() == own.title();
+        });
+        if (!own.isSeparator() && !shown) {
+            rows.push_back(ApplicationDockShapedRow{own, {}});
+        }
+    }
+    return rows;
+}
+
+} // namespace
 
 ApplicationDockMenuSource::ApplicationDockMenuSource(
     std::shared_ptr<ApplicationMenuBarSwitch> menuBar,
@@ -71,15 +92,19 @@ ApplicationDockMenuSource::rows(std::string bundleID, ApplicationDockShapeStore 
         co_return std::nullopt;
     }
     const std::string version = applicationVersion(bundleID);
-    if (const auto stored = store.shape(bundleID, version)) {
-        co_return ApplicationDockShapeAlignment::rows(*stored, *menuBar);
+    std::optional<ApplicationDockShape> shape = store.shape(bundleID, version);
+    if (!shape) {
+        shape = co_await learn(bundleID, *menuBar, version);
+        if (!shape) {
+            co_return std::nullopt;
+        }
+        store.record(*shape, bundleID);
     }
-    const auto learned = co_await learn(bundleID, *menuBar, version);
-    if (!learned) {
-        co_return std::nullopt;
+    auto shaped = ApplicationDockShapeAlignment::rows(*shape, *menuBar);
+    if (applications_ && platform::plantedFault(unmatchedRowsShownFault)) {
+        shaped = withEveryOwnRow(std::move(shaped), readOwnMenuRows(*applications_, bundleID));
     }
-    store.record(*learned, bundleID);
-    co_return ApplicationDockShapeAlignment::rows(*learned, *menuBar);
+    co_return shaped;
 }
 
 } // namespace vorlane

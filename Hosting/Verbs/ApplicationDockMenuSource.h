@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -57,6 +58,9 @@ public:
                     const std::string& bundleID);
     // The titles of the rows the desktop adds to every application's menu itself.
     static const std::set<std::string>& desktopOwnTitles();
+    // The planted fault of the rows: every one of the application's own rows shows, found on
+    // its menu bar or not (one the menu bar lacks shows with no path to press).
+    static constexpr std::string_view unmatchedRowsShownFault = "dock-menu-unmatched-rows-shown";
 
 private:
     std::shared_ptr<ApplicationMenuBarSwitch> menuBar_;

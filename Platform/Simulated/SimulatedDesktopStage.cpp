@@ -419,7 +419,7 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
     const JsonReader reader(document);
     onlyMembers(reader, {"desktops", "currentDesktop", "applications", "frontmost", "installed",
                          "recents", "activationMovesToWindowDesktop", "displaysAsleep",
-                         "refusesKeyFocus", "ownActivationKeepsFrontmost"});
+                         "refusesKeyFocus", "ownActivationKeepsFrontmost", "menuBarsReadable"});
     SimulatedDesktopStage stage;
     if (auto desktops = reader.optionalMember("desktops")) {
         stage.desktops = desktops->asInt64();
@@ -496,6 +496,7 @@ SimulatedDesktopStage SimulatedDesktopStage::read(std::span<const std::uint8_t> 
     stage.refusesKeyFocus = reader.optionalBoolean("refusesKeyFocus").value_or(false);
     stage.ownActivationKeepsFrontmost =
         reader.optionalBoolean("ownActivationKeepsFrontmost").value_or(false);
+    stage.menuBarsReadable = reader.optionalBoolean("menuBarsReadable").value_or(false);
     if (auto frontmost = reader.optionalMember("frontmost")) {
         stage.frontmost = readPid(*frontmost);
         if (!pids.contains(*stage.frontmost)) {

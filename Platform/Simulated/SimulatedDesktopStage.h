@@ -22,7 +22,8 @@
 // window manager gives the program's own windows no keyboard focus) are desktop policies. An
 // application may stand for the program itself ("ownProcess"), an installed one may clamp its
 // windows' size ("maximumSize"), and "ownActivationKeepsFrontmost" stages the split between the
-// frontmost application and the window holding the keyboard focus.
+// frontmost application and the window holding the keyboard focus. "menuBarsReadable" lets the
+// staged applications' menu bars be read as other applications' menu bars (SimulatedMenuBars).
 //
 // Desktops are counted from 1 in the order made; a window's frame is in window-server
 // coordinates (origin top left). Everything but the pids is optional; unknown members are
@@ -169,6 +170,9 @@ struct SimulatedDesktopStage {
     bool refusesKeyFocus = false;
     // SimulatedDesktop::setOwnActivationKeepsFrontmost.
     bool ownActivationKeepsFrontmost = false;
+    // Whether other applications' menu bars can be read (SimulatedMenuBars); without it the
+    // desktop reads none, as one without an accessibility bus.
+    bool menuBarsReadable = false;
 
     // How long a slow application's element reads take: past what probes wait for.
     static constexpr Duration slowReadLatency = std::chrono::milliseconds(800);

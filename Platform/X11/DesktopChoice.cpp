@@ -5,6 +5,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/Simulated/SimulatedDesktopStage.h"
+#include "Platform/Simulated/SimulatedMenuBars.h"
 #include "Platform/X11/X11Desktop.h"
 
 #include <cstdlib>
@@ -39,8 +40,11 @@ ChosenDesktop chooseDesktop(const char* displayName) {
     chosen.applications = SimulatedApplicationDirectory::create();
     if (const char* stage = std::getenv("VORLANE_DESKTOP_STAGE"); stage && *stage) {
         try {
-            SimulatedDesktopStage::readFile(stage).applyTo(*chosen.simulated,
-                                                           chosen.applications.get());
+            const auto staged = SimulatedDesktopStage::readFile(stage);
+            staged.applyTo(*chosen.simulated, chosen.applications.get());
+            if (staged.menuBarsReadable) {
+                chosen.services.menus = SimulatedMenuBars::staged(staged);
+            }
             debugLog([&] { return std::string("desktop: staged from ") + stage; });
         } catch (const std::exception& error) {
             // A launch that must not run on an unreadable stage refuses it before this point.

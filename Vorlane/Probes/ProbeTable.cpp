@@ -74,6 +74,7 @@
 #include "Vorlane/Probes/Focus/OffSpaceCaptureProbe.h"
 #include "Vorlane/Probes/Focus/PerWindowConcealProbe.h"
 #include "Vorlane/Probes/Layout/DirtyGateProbe.h"
+#include "Vorlane/Probes/Layout/DockOnlyRowSurfaceProbe.h"
 #include "Vorlane/Probes/Layout/ExpandSymmetryProbe.h"
 #include "Vorlane/Probes/Layout/ExtensionsInventoryProbe.h"
 #include "Vorlane/Probes/Layout/FoldClickProbe.h"
@@ -926,7 +927,9 @@ const std::array<LaunchChainRow, 42>& launchProbeChain() {
          LaunchChainMode::task,
          {"APPLICATION-MENU-ENTRIES", &runApplicationMenuEntriesProbe}},
         {"VORLANE_PROBE_TRANSPORT_WINDOW_REACH", LaunchChainMode::task, {"TRANSPORT-WINDOW-REACH"}},
-        {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE", LaunchChainMode::task, {"DOCK-ONLY-ROW-SURFACE"}},
+        {"VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE",
+         LaunchChainMode::task,
+         {"DOCK-ONLY-ROW-SURFACE", &runDockOnlyRowSurfaceProbe}},
         {"VORLANE_PROBE_BY_APP_TRANSITION",
          LaunchChainMode::task,
          {"BY-APP-TRANSITION", &runByAppGroupTransitionProbe}},
