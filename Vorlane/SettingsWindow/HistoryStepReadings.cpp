@@ -3,6 +3,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
 #include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <QLayout>
@@ -30,9 +31,8 @@ bool click(QPushButton* button) {
 } // namespace
 
 CommitPair commitPair(const SettingsStepHeaderControls& header) {
-    const auto* apply = headerButton(header, "settings.step.apply");
-    const auto* cancel = headerButton(header, "settings.step.cancel");
-    return {apply == nullptr || apply->isHidden(), cancel == nullptr || cancel->isHidden()};
+    return {SettingsStepHeaderPairReadings::applyHidden(header),
+            SettingsStepHeaderPairReadings::cancelHidden(header)};
 }
 
 bool clickHeaderApply(const SettingsStepHeaderControls& header) {
