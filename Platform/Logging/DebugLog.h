@@ -17,11 +17,6 @@ using DebugLogSink = std::function<void(std::string_view line)>;
 // read once, on first use, and the answer kept for the life of the process.
 bool debugLogEnabled();
 
-// The same switch under the name callers used before; new code says debugLogEnabled.
-inline bool debugLoggingEnabled() {
-    return debugLogEnabled();
-}
-
 // True when VORLANE_SETTLE_TRACE is present (any value); read once like debugLogEnabled.
 bool settleTraceEnabled();
 

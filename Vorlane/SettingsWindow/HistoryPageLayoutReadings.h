@@ -1,6 +1,5 @@
 // The History page's views as a self-check lays them out and pictures them without a window:
-// sized to fit at the origin, a widget's place inside one of its ancestors, the view drawn on the
-// window's background colour, and the view let go.
+// sized to fit at the origin, a widget's place inside one of its ancestors, and the view let go.
 #pragma once
 
 #include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
@@ -21,10 +20,6 @@ ToolkitFrame fitAtOrigin(QWidget* view);
 // Where `widget` lies in `ancestor`'s coordinates (origin top left, y down); none when it is not
 // inside `ancestor`.
 std::optional<ToolkitFrame> frameIn(QWidget* widget, QWidget* ancestor);
-
-// The view at its present size over the window background colour, as PNG bytes; none when it
-// has no area or cannot be encoded.
-std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget* view);
 
 // Ends a parentless view and all it holds, now.
 void release(QWidget* view);

@@ -45,11 +45,6 @@ private:
     std::unique_ptr<Held> held_;
 };
 
-// The view drawn over its window background colour into a PNG, at its present size; its own
-// fill and palette are put back afterwards. None when its size is empty or nothing could be
-// drawn or encoded.
-std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget& view);
-
 } // namespace HistoryPageReadings
 
 } // namespace vorlane

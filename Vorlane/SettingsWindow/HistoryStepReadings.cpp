@@ -3,13 +3,10 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
+#include "Vorlane/SettingsWindow/SettingsStepHeaderPairReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <QLayout>
-#include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
 
@@ -34,9 +31,8 @@ bool click(QPushButton* button) {
 } // namespace
 
 CommitPair commitPair(const SettingsStepHeaderControls& header) {
-    const auto* apply = headerButton(header, "settings.step.apply");
-    const auto* cancel = headerButton(header, "settings.step.cancel");
-    return {apply == nullptr || apply->isHidden(), cancel == nullptr || cancel->isHidden()};
+    return {SettingsStepHeaderPairReadings::applyHidden(header),
+            SettingsStepHeaderPairReadings::cancelHidden(header)};
 }
 
 bool clickHeaderApply(const SettingsStepHeaderControls& header) {
@@ -79,22 +75,8 @@ void fitListAtOrigin(const HistoryListView& list) {
 
 std::optional<std::vector<std::uint8_t>> listImagePNG(const HistoryListView& list) {
     platform::assertMainThread("HistoryStepReadings::listImagePNG");
-    QWidget& view = list.view();
-    view.setAutoFillBackground(true);
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
-    view.setPalette(palette);
     fitListAtOrigin(list);
-    if (view.width() <= 0 || view.height() <= 0) {
-        return std::nullopt;
-    }
-    const QImage image = view.grab().toImage();
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+    return SettingsWindowProbeReadings::viewImagePNG(list.view());
 }
 
 } // namespace vorlane::HistoryStepReadings

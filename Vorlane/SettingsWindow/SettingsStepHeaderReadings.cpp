@@ -5,12 +5,9 @@
 #include "Vorlane/SettingsWindow/SettingsStepHeaderControls.h"
 
 #include "Vorlane/SettingsWindow/FocusRingToolButton.h"
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
+
 #include <QLayout>
-#include <QPalette>
-#include <QPixmap>
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -110,25 +107,12 @@ bool isShown(const SettingsSidebarController& controller) {
 std::optional<std::vector<std::uint8_t>> headerImagePNG(const SettingsStepHeaderControls& header) {
     platform::assertMainThread("SettingsStepHeaderReadings::headerImagePNG");
     QWidget& view = header.view();
-    view.setAutoFillBackground(true);
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
-    view.setPalette(palette);
     view.ensurePolished();
     if (auto* layout = view.layout()) {
         layout->activate();
     }
     view.resize(view.sizeHint());
-    if (view.width() <= 0 || view.height() <= 0) {
-        return std::nullopt;
-    }
-    const QImage image = view.grab().toImage();
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+    return SettingsWindowProbeReadings::viewImagePNG(view);
 }
 
 void orderOut(SettingsSidebarController& controller) {

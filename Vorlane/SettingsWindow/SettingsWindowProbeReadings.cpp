@@ -10,6 +10,7 @@
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
@@ -149,28 +150,38 @@ std::function<void()> keyStroke(SettingsSidebarController& controller, const Key
     };
 }
 
-std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
-                                                      SettingsListView::Controls controls) {
-    platform::assertMainThread("SettingsWindowProbeReadings.listImagePNG");
-    auto& list = SettingsListView::make(descriptor, std::move(controls));
-    // The view owns the list: releasing it releases both.
-    const std::unique_ptr<QWidget> view(&list.view());
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
-    view->setPalette(palette);
-    view->resize(view->sizeHint());
-    view->ensurePolished();
-    if (view->width() <= 0 || view->height() <= 0) {
+std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget& view) {
+    platform::assertMainThread("SettingsWindowProbeReadings.viewImagePNG");
+    if (view.width() <= 0 || view.height() <= 0) {
         return std::nullopt;
     }
-    const QImage image = view->grab().toImage();
+    const bool filled = view.autoFillBackground();
+    const QPalette kept = view.palette();
+    QPalette ground = kept;
+    ground.setColor(QPalette::Window,
+                    QApplication::palette().color(QPalette::Active, QPalette::Window));
+    view.setPalette(ground);
+    view.setAutoFillBackground(true);
+    const QImage image = view.grab().toImage();
+    view.setAutoFillBackground(filled);
+    view.setPalette(kept);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         return std::nullopt;
     }
     return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+}
+
+std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,
+                                                      SettingsListView::Controls controls) {
+    platform::assertMainThread("SettingsWindowProbeReadings.listImagePNG");
+    auto& list = SettingsListView::make(descriptor, std::move(controls));
+    // The view owns the list: releasing it releases both.
+    const std::unique_ptr<QWidget> view(&list.view());
+    view->resize(view->sizeHint());
+    view->ensurePolished();
+    return viewImagePNG(*view);
 }
 
 std::set<std::string> visibleLabelTexts(const QWidget& view) {

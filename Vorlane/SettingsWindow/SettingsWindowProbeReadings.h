@@ -52,6 +52,11 @@ std::function<void()> keyPress(SettingsSidebarController& controller, const KeyC
 std::function<void()> keyStroke(SettingsSidebarController& controller, const KeyCombo& combo,
                                 const std::string& characters);
 
+// The view drawn over the window background colour into a PNG, at its present size; its own
+// fill and palette are put back afterwards. None when its size is empty or nothing could be
+// drawn or encoded.
+std::optional<std::vector<std::uint8_t>> viewImagePNG(QWidget& view);
+
 // A new list of `descriptor` over `controls`, sized to fit, on the window's background colour,
 // drawn into a PNG; the list is released afterwards. None when it draws as an empty image.
 std::optional<std::vector<std::uint8_t>> listImagePNG(const SettingsList& descriptor,

@@ -184,27 +184,33 @@ Reading read(const GroupPressure::StagedGroup& staged) {
 
 namespace {
 
-platform::Task<void> runCrossFit(ProbeRun run) {
-    ProbeReport report(run.output);
-    const std::string tag(GroupCrossFit::tag);
-    const auto stage = ProbeBarStage::program();
-    auto staged = co_await GroupPressure::stageGroupUnderPressure(3, stage);
-    const auto& bar = staged.bar;
-    if (!staged.record || !staged.groupView) {
-        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
-        finishDragProbe(report, run.output, tag, false,
-                        GroupPressure::groupDidNotRenderDetail(items), bar);
-        co_return;
-    }
+GroupPressure::StagedVerdict judgeCrossFit(const GroupPressure::StagedGroup& staged) {
     const auto reading = GroupCrossFit::read(staged);
-    finishDragProbe(report, run.output, tag, GroupCrossFit::passed(reading),
-                    GroupCrossFit::detail(reading), bar);
+    return {GroupCrossFit::passed(reading), GroupCrossFit::detail(reading)};
 }
 
 } // namespace
 
+platform::Task<void> GroupPressure::runStagedGroupCheck(ProbeRun run, std::string tag,
+                                                        int refreshesAfterCreate,
+                                                        StagedJudge judge) {
+    ProbeReport report(run.output);
+    const auto stage = ProbeBarStage::program();
+    auto staged = co_await stageGroupUnderPressure(refreshesAfterCreate, stage);
+    const auto& bar = staged.bar;
+    if (!staged.record || !staged.groupView) {
+        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
+        finishDragProbe(report, run.output, tag, false, groupDidNotRenderDetail(items), bar);
+        co_return;
+    }
+    const auto verdict = judge(staged);
+    finishDragProbe(report, run.output, tag, verdict.passed, verdict.detail, bar);
+}
+
 void runGroupCrossFitProbe(const ProbeRun& run) {
-    platform::spawn(*run.executor, &runCrossFit, run).detach();
+    platform::spawn(*run.executor, &GroupPressure::runStagedGroupCheck, run,
+                    std::string(GroupCrossFit::tag), 3, &judgeCrossFit)
+        .detach();
 }
 
 } // namespace vorlane::probes

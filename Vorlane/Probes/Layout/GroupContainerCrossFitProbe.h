@@ -77,6 +77,18 @@ struct StagedGroup {
 // left running for the caller to finish.
 platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, ProbeBarStage stage);
 
+// A probe's judgement of the staged group: whether it holds and the verdict's detail.
+struct StagedVerdict {
+    bool passed = false;
+    std::string detail;
+};
+using StagedJudge = StagedVerdict (*)(const StagedGroup&);
+
+// Stages the group on the program's bar, judges it once it rendered, and finishes the probe with
+// one verdict line tagged `tag`; a group that did not render fails with its top-level item count.
+platform::Task<void> runStagedGroupCheck(ProbeRun run, std::string tag, int refreshesAfterCreate,
+                                         StagedJudge judge);
+
 // The member plan's arrangement frames for the identity; empty without a plan.
 std::vector<platform::Rect> memberPlanFrames(const RenderCoordinator& render,
                                              const ItemIdentity& identity);

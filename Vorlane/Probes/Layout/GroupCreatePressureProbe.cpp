@@ -103,27 +103,17 @@ Reading read(const GroupPressure::StagedGroup& staged) {
 
 namespace {
 
-platform::Task<void> runCreatePressure(ProbeRun run) {
-    ProbeReport report(run.output);
-    const std::string tag(GroupCreatePressure::tag);
-    const auto stage = ProbeBarStage::program();
-    auto staged = co_await GroupPressure::stageGroupUnderPressure(2, stage);
-    const auto& bar = staged.bar;
-    if (!staged.record || !staged.groupView) {
-        const std::size_t items = staged.render ? staged.render->itemViews().size() : 0;
-        finishDragProbe(report, run.output, tag, false,
-                        GroupPressure::groupDidNotRenderDetail(items), bar);
-        co_return;
-    }
+GroupPressure::StagedVerdict judgeCreatePressure(const GroupPressure::StagedGroup& staged) {
     const auto reading = GroupCreatePressure::read(staged);
-    finishDragProbe(report, run.output, tag, GroupCreatePressure::passed(reading),
-                    GroupCreatePressure::detail(reading), bar);
+    return {GroupCreatePressure::passed(reading), GroupCreatePressure::detail(reading)};
 }
 
 } // namespace
 
 void runGroupCreatePressureProbe(const ProbeRun& run) {
-    platform::spawn(*run.executor, &runCreatePressure, run).detach();
+    platform::spawn(*run.executor, &GroupPressure::runStagedGroupCheck, run,
+                    std::string(GroupCreatePressure::tag), 2, &judgeCreatePressure)
+        .detach();
 }
 
 } // namespace vorlane::probes

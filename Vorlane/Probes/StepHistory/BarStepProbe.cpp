@@ -17,6 +17,7 @@
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/SettingsPortWiring.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "Vorlane/Probes/StepHistory/BarStepRun.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -71,23 +72,7 @@ void buildSettingsWindow(BarStepRun& run) {
                                             const auto live = weakBar.lock();
                                             return live && live->handleKeymapKeyDown(event);
                                         });
-    const std::weak_ptr<const SettingsHostModel> weakModel = run.model;
-    port->setDeclaredSectionsRead([weakModel] {
-        std::vector<OwnedSettingsSection> sections;
-        if (const auto model = weakModel.lock()) {
-            for (const auto& destination : model->destinations()) {
-                sections.insert(sections.end(), destination.sections.begin(),
-                                destination.sections.end());
-            }
-        }
-        return sections;
-    });
-    const std::weak_ptr<SettingsSidebarController> weakWindow = run.window;
-    port->setOnUndoHistoryChange([weakWindow] {
-        if (const auto window = weakWindow.lock()) {
-            window->stepHeader().applyPresentation();
-        }
-    });
+    wireSettingsPortToWindow(*port, run.model, run.window);
 }
 
 // Each leg's preparation: nothing, a group of D and C made by a drag under its token, or the

@@ -18,6 +18,7 @@
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/SettingsPortWiring.h"
 #include "Vorlane/Probes/Kit/StepCommandProbeKit.h"
 #include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Probes/ProbeStoreIsolation.h"
@@ -203,20 +204,7 @@ platform::Task<void> run(ProbeRun probe) {
             return live && live->handleKeymapKeyDown(event);
         });
     const auto port = bar->settingsBarPort();
-    port->setDeclaredSectionsRead([model] {
-        std::vector<OwnedSettingsSection> sections;
-        for (const auto& destination : model->destinations()) {
-            sections.insert(sections.end(), destination.sections.begin(),
-                            destination.sections.end());
-        }
-        return sections;
-    });
-    const std::weak_ptr<SettingsSidebarController> weakWindow = windowController;
-    port->setOnUndoHistoryChange([weakWindow] {
-        if (const auto window = weakWindow.lock()) {
-            window->stepHeader().applyPresentation();
-        }
-    });
+    wireSettingsPortToWindow(*port, model, windowController);
 
     const auto cleanUp = [&] {
         port->setOnUndoHistoryChange({});

@@ -24,6 +24,7 @@
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/SettingsPortWiring.h"
 #include "Vorlane/Probes/Kit/StepCommandProbeKit.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeRouter.h"
@@ -256,21 +257,7 @@ platform::Task<void> run(ProbeRun probe) {
     state.window = SettingsSidebarController::make(
         model, actions, makeSettingsStepActions(state.bar),
         [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
-    const auto declaredSections = [model] {
-        std::vector<OwnedSettingsSection> sections;
-        for (const auto& destination : model->destinations()) {
-            sections.insert(sections.end(), destination.sections.begin(),
-                            destination.sections.end());
-        }
-        return sections;
-    };
-    port->setDeclaredSectionsRead(declaredSections);
-    const std::weak_ptr<SettingsSidebarController> weakWindow = state.window;
-    port->setOnUndoHistoryChange([weakWindow] {
-        if (const auto shown = weakWindow.lock()) {
-            shown->stepHeader().applyPresentation();
-        }
-    });
+    wireSettingsPortToWindow(*port, model, state.window);
     if (!state.window) {
         tearDownStepCommandProbe(nullptr, *state.bar);
         report.endWith("FAIL " + tag + " the settings controller built no window", 1);
@@ -282,7 +269,7 @@ platform::Task<void> run(ProbeRun probe) {
         platform::windowSystemOrigin(platform::Point{probeOffscreenOrigin, probeOffscreenOrigin}));
     co_await state.pause(350ms);
 
-    const auto subjects = StepCommandChecks::sliderSubjects(declaredSections());
+    const auto subjects = StepCommandChecks::sliderSubjects(declaredSections(*model));
     if (subjects.size() < 2) {
         tearDownStepCommandProbe(state.window.get(), *state.bar);
         report.endWith("FAIL " + tag +

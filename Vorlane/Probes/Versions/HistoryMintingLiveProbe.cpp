@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -134,19 +132,6 @@ std::vector<std::string> sortedNames(const std::filesystem::path& folder) {
     return names;
 }
 
-StoredBytes readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 // Every part the review shows this bar has, kept.
 std::optional<SharedConfigPartSelection> keepEveryPartHere(const SharedConfigImportReview& review) {
     std::vector<SharedConfigPart> parts;
@@ -171,7 +156,7 @@ HistoryMintingSteps programSteps(std::shared_ptr<SettingsCoordinating> settings,
     steps.listHistoryFolder = [historyFolder] { return sortedNames(historyFolder); };
     steps.snapshotSources =
         [historyFolder](const std::string& filename) -> std::optional<std::size_t> {
-        const auto bytes = readWhole(historyFolder / filename);
+        const auto bytes = historyFileBytes(historyFolder / filename);
         if (!bytes) {
             return std::nullopt;
         }

@@ -4,7 +4,7 @@
 #include "Platform/UI/View.h"
 #include "Vorlane/Probes/Kit/PanelPixelCapture.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
-#include "Vorlane/SettingsWindow/HistoryPageReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <string>
 
@@ -36,7 +36,7 @@ bool captureEvidence(QWidget& view, const std::optional<std::filesystem::path>& 
     if (!folder) {
         return false;
     }
-    return written(folder, name, HistoryPageReadings::viewImagePNG(view));
+    return written(folder, name, SettingsWindowProbeReadings::viewImagePNG(view));
 }
 
 bool captureEvidence(platform::View* view, const std::optional<std::filesystem::path>& folder,

@@ -15,6 +15,7 @@
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsViewTreeReadings.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <array>
 #include <cmath>
@@ -195,7 +196,7 @@ std::optional<std::filesystem::path> captureEvidence(QWidget* view, const Eviden
     if (!evidence.folder) {
         return std::nullopt;
     }
-    const auto png = HistoryPageLayoutReadings::viewImagePNG(view);
+    const auto png = view ? SettingsWindowProbeReadings::viewImagePNG(*view) : std::nullopt;
     if (!png) {
         return std::nullopt;
     }

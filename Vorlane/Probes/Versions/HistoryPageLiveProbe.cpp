@@ -22,8 +22,8 @@
 #include "Vorlane/Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Probes/Versions/HistoryLiveStores.h"
 #include "Vorlane/Probes/Versions/HistoryPageEvidence.h"
-#include "Vorlane/Probes/Versions/HistoryPageScratch.h"
 #include "Vorlane/SettingsWindow/HistoryPageReadings.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
@@ -162,15 +162,14 @@ platform::Task<void> run(ProbeRun probe) {
     page.user = HistoryPageRealStores::read(userLocations.configuration, userLocations.barState,
                                             storeLocationBeforeIsolation(HistoryStore::folderName)
                                                 .value_or(HistoryStore::defaultDirectory()));
-    const fs::path scratchConfig =
-        historyScratchPath("vorlane-history-page-probe-config-", ".vorlanepreset");
-    const fs::path scratchHistory = historyScratchPath("vorlane-history-page-probe-history-");
+    const auto scratch = ScratchHistoryStores::compose("vorlane-history-page-probe-config-",
+                                                       "vorlane-history-page-probe-history-");
+    const fs::path& scratchConfig = scratch.configuration;
     const fs::path scratchState = historyScratchPath("vorlane-history-page-probe-state-", ".json");
     if (page.before.barStateBytes) {
         historyWriteFile(scratchState, *page.before.barStateBytes);
     }
-    ConfigStore::setTestOverrideURL(scratchConfig);
-    HistoryStore::setTestOverrideDirectoryURL(scratchHistory);
+    scratch.redirect();
     BarStateStore::setTestOverrideURL(scratchState);
 
     page.roster = page.bar->userGroupSettingsRows();
@@ -351,26 +350,22 @@ HistoryPageRealStores HistoryPageRealStores::read(const fs::path& configuration,
                                                   const fs::path& barState,
                                                   const fs::path& historyFolder) {
     HistoryPageRealStores stores;
-    stores.configuration = configuration;
-    stores.configurationBytes = historyFileBytes(configuration);
+    static_cast<PriorHistoryStores&>(stores) =
+        PriorHistoryStores::read(configuration, historyFolder);
     stores.barState = barState;
     stores.barStateBytes = historyFileBytes(barState);
-    stores.historyFolder = historyFolder;
-    stores.historyFingerprint = FolderFingerprint::take(historyFolder);
     return stores;
 }
 
 std::vector<HistoryPageStoreCheck> historyPageStoreChecks(const HistoryPageRealStores& before,
                                                           const HistoryPageRealStores& now) {
     std::vector<HistoryPageStoreCheck> checks;
-    checks.push_back({"history-page-real-config-untouched",
-                      before.configurationBytes == now.configurationBytes, ""});
-    checks.push_back(
-        {"history-page-real-usergroups-untouched", before.barStateBytes == now.barStateBytes, ""});
-    const auto difference =
-        fingerprintDifference(before.historyFingerprint, now.historyFingerprint);
-    checks.push_back({"history-page-real-history-dir-untouched", !difference.has_value(),
-                      difference.value_or("")});
+    const auto reading = comparePriorStores(before, now);
+    checks.push_back({"history-page-real-config-untouched", reading.configurationUntouched, ""});
+    checks.push_back({"history-page-real-usergroups-untouched",
+                      storedBytesUnchanged(before.barStateBytes, now.barStateBytes), ""});
+    checks.push_back({"history-page-real-history-dir-untouched", reading.historyUntouched(),
+                      reading.historyChange.value_or("")});
     return checks;
 }
 

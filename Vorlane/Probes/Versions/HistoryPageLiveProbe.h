@@ -10,7 +10,7 @@
 #include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Vorlane/Probes/Kit/FolderFingerprint.h"
 #include "Vorlane/Probes/ProbeTable.h"
-#include "Vorlane/Probes/Versions/HistoryPageScratch.h"
+#include "Vorlane/Probes/Versions/HistoryLiveStores.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
@@ -68,14 +68,11 @@ std::string historyPageAbandonedPreviewDetail(const AbandonedPreviewReading& rea
 // The listing: the picture was written and the list shows exactly the two minted versions.
 bool historyPageListsBothEntries(bool captured, int rowCount);
 
-// The stores as the check found them when it began, and the judgement of them at its end.
-struct HistoryPageRealStores {
-    std::filesystem::path configuration;
-    std::optional<std::vector<std::uint8_t>> configurationBytes;
+// The stores as the check found them when it began, and the judgement of them at its end: the
+// configuration and History folder as every history check keeps them, and the bar state too.
+struct HistoryPageRealStores : PriorHistoryStores {
     std::filesystem::path barState;
-    std::optional<std::vector<std::uint8_t>> barStateBytes;
-    std::filesystem::path historyFolder;
-    FolderFingerprint historyFingerprint;
+    StoredBytes barStateBytes;
 
     static HistoryPageRealStores read(const std::filesystem::path& configuration,
                                       const std::filesystem::path& barState,

@@ -11,6 +11,7 @@
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Probes/Kit/InertSettingsHost.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
+#include "Vorlane/Probes/Kit/SettingsPortWiring.h"
 #include "Vorlane/Probes/Kit/StepCommandProbeKit.h"
 #include "Vorlane/Probes/ProbeStoreRedirection.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -92,20 +93,7 @@ openSettingsWindow(platform::Executor* executor, std::shared_ptr<BarController> 
     auto window = SettingsSidebarController::make(model, actions, makeSettingsStepActions(bar));
     const auto port = bar->settingsBarPort();
     if (port) {
-        port->setDeclaredSectionsRead([model] {
-            std::vector<OwnedSettingsSection> sections;
-            for (const auto& destination : model->destinations()) {
-                sections.insert(sections.end(), destination.sections.begin(),
-                                destination.sections.end());
-            }
-            return sections;
-        });
-        const std::weak_ptr<SettingsSidebarController> weakWindow = window;
-        port->setOnUndoHistoryChange([weakWindow] {
-            if (const auto shown = weakWindow.lock()) {
-                shown->stepHeader().applyPresentation();
-            }
-        });
+        wireSettingsPortToWindow(*port, model, window);
     }
     if (!window) {
         co_return nullptr;

@@ -19,7 +19,7 @@
 #include "Vorlane/Probes/Kit/ProbePause.h"
 #include "Vorlane/Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Probes/ProbeReport.h"
-#include "Vorlane/Probes/Versions/HistoryPageScratch.h"
+#include "Vorlane/Probes/Versions/HistoryLiveStores.h"
 
 #include <nlohmann/json.hpp>
 
@@ -144,10 +144,9 @@ platform::Task<void> run(ProbeRun probe) {
     before.user = LegacyHistoryRealStores::read(
         userStoreLocations().configuration, storeLocationBeforeIsolation(HistoryStore::folderName)
                                                 .value_or(HistoryStore::defaultDirectory()));
-    ConfigStore::setTestOverrideURL(
-        historyScratchPath("vorlane-history-legacy-probe-config-", ".vorlanepreset"));
-    HistoryStore::setTestOverrideDirectoryURL(
-        historyScratchPath("vorlane-history-legacy-probe-history-"));
+    ScratchHistoryStores::compose("vorlane-history-legacy-probe-config-",
+                                  "vorlane-history-legacy-probe-history-")
+        .redirect();
 
     const auto fixture = writeLegacyFixture(*presets, *probe.executor);
     if (!fixture) {
@@ -289,25 +288,14 @@ bool legacyHistoryReachesAgree(const LegacyReachesReading& reading) {
     return reading.imported && reading.revertLeftThePreview && reading.sameConfiguration;
 }
 
-LegacyHistoryRealStores LegacyHistoryRealStores::read(const fs::path& configuration,
-                                                      const fs::path& historyFolder) {
-    LegacyHistoryRealStores stores;
-    stores.configuration = configuration;
-    stores.configurationBytes = historyFileBytes(configuration);
-    stores.historyFolder = historyFolder;
-    stores.historyFingerprint = FolderFingerprint::take(historyFolder);
-    return stores;
-}
-
 std::vector<LegacyHistoryStoreCheck> legacyHistoryStoreChecks(const LegacyHistoryRealStores& before,
                                                               const LegacyHistoryRealStores& now) {
     std::vector<LegacyHistoryStoreCheck> checks;
-    checks.push_back({"history-legacy-apply-real-config-untouched",
-                      before.configurationBytes == now.configurationBytes, ""});
-    const auto difference =
-        fingerprintDifference(before.historyFingerprint, now.historyFingerprint);
-    checks.push_back({"history-legacy-apply-real-history-dir-untouched", !difference.has_value(),
-                      difference.value_or("")});
+    const auto reading = comparePriorStores(before, now);
+    checks.push_back(
+        {"history-legacy-apply-real-config-untouched", reading.configurationUntouched, ""});
+    checks.push_back({"history-legacy-apply-real-history-dir-untouched", reading.historyUntouched(),
+                      reading.historyChange.value_or("")});
     return checks;
 }
 

@@ -10,7 +10,7 @@
 #include "Engine/Configuration/PresetWarning.h"
 #include "Vorlane/Probes/Kit/FolderFingerprint.h"
 #include "Vorlane/Probes/ProbeTable.h"
-#include "Vorlane/Probes/Versions/HistoryPageScratch.h"
+#include "Vorlane/Probes/Versions/HistoryLiveStores.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -56,15 +56,7 @@ struct LegacyReachesReading {
 bool legacyHistoryReachesAgree(const LegacyReachesReading& reading);
 
 // The stores as the check found them when it began.
-struct LegacyHistoryRealStores {
-    std::filesystem::path configuration;
-    std::optional<std::vector<std::uint8_t>> configurationBytes;
-    std::filesystem::path historyFolder;
-    FolderFingerprint historyFingerprint;
-
-    static LegacyHistoryRealStores read(const std::filesystem::path& configuration,
-                                        const std::filesystem::path& historyFolder);
-};
+using LegacyHistoryRealStores = PriorHistoryStores;
 using LegacyHistoryStoreCheck = HistoryStoreCheck;
 // The configuration unchanged (unreadable both times, or the same bytes), then the History
 // folder unchanged file by file.

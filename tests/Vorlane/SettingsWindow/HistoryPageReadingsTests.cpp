@@ -1,13 +1,10 @@
 // The History list as a self-check holds and drives it: its rows counted without the empty
 // label, Apply pressed only while a preview offers it, the list let go at once with its preview
-// reverted, and its picture taken without leaving the view's own fill behind.
+// reverted.
 #include "Vorlane/SettingsWindow/HistoryPageReadings.h"
 
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPalette>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -95,27 +92,6 @@ TEST_F(HistoryPageReadingsTest, ReleasingTheListRevertsItsPreviewAtOnceAndOnlyOn
     EXPECT_FALSE(held.clickApply());
     held.release();
     EXPECT_EQ(history.calls.size(), 2U);
-}
-
-TEST_F(HistoryPageReadingsTest, ThePictureNeedsASizeAndPutsTheViewsOwnFillBack) {
-    QWidget view;
-    view.resize(0, 20);
-    EXPECT_FALSE(HistoryPageReadings::viewImagePNG(view).has_value()) << "an empty size";
-    view.resize(40, 20);
-    QPalette own = view.palette();
-    own.setColor(QPalette::Window, QColor(10, 200, 30));
-    view.setPalette(own);
-    view.setAutoFillBackground(false);
-    const auto png = HistoryPageReadings::viewImagePNG(view);
-    ASSERT_TRUE(png.has_value());
-    ASSERT_GT(png->size(), 8U);
-    QImage drawn;
-    ASSERT_TRUE(drawn.loadFromData(png->data(), static_cast<int>(png->size()), "PNG"));
-    // Drawn over the window background colour, not the view's own.
-    EXPECT_EQ(drawn.pixelColor(5, 5).rgb(),
-              QApplication::palette().color(QPalette::Active, QPalette::Window).rgb());
-    EXPECT_FALSE(view.autoFillBackground());
-    EXPECT_EQ(view.palette().color(QPalette::Window), QColor(10, 200, 30));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The settings window as a self-check reads it: placed where it was asked without being
 // activated, read as showing only once it is visible with its sidebar on an entry; and a custom
-// view's button pressed only when the key makes a button.
+// view's button pressed only when the key makes a button; and a view's picture taken over the
+// window background without leaving the view's own fill behind.
 #include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include "Engine/Configuration/DeclaredSettingsPaneRegistry.h"
@@ -10,6 +11,9 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,6 +66,27 @@ TEST_F(SettingsWindowProbeReadingsTest, TheQuitButtonIsPressedAndAnotherKeyPress
             << c.viewKey;
         EXPECT_EQ(quits, c.pressed ? 1 : 0) << c.viewKey;
     }
+}
+
+TEST_F(SettingsWindowProbeReadingsTest, ThePictureNeedsASizeAndPutsTheViewsOwnFillBack) {
+    QWidget view;
+    view.resize(0, 20);
+    EXPECT_FALSE(SettingsWindowProbeReadings::viewImagePNG(view).has_value()) << "an empty size";
+    view.resize(40, 20);
+    QPalette own = view.palette();
+    own.setColor(QPalette::Window, QColor(10, 200, 30));
+    view.setPalette(own);
+    view.setAutoFillBackground(false);
+    const auto png = SettingsWindowProbeReadings::viewImagePNG(view);
+    ASSERT_TRUE(png.has_value());
+    ASSERT_GT(png->size(), 8U);
+    QImage drawn;
+    ASSERT_TRUE(drawn.loadFromData(png->data(), static_cast<int>(png->size()), "PNG"));
+    // Drawn over the window background colour, not the view's own.
+    EXPECT_EQ(drawn.pixelColor(5, 5).rgb(),
+              QApplication::palette().color(QPalette::Active, QPalette::Window).rgb());
+    EXPECT_FALSE(view.autoFillBackground());
+    EXPECT_EQ(view.palette().color(QPalette::Window), QColor(10, 200, 30));
 }
 
 } // namespace
