@@ -1,9 +1,9 @@
 #include "Vorlane/SettingsWindow/SettingsListDrawing.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/SettingsWindow/HistoryPageReadings.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/SettingsWindow/SettingsWindowProbeReadings.h"
 
 #include <QLayout>
 #include <QTableWidget>
@@ -55,7 +55,7 @@ std::optional<DrawnList> draw(const SettingsList& declaration, const SettingsHos
     drawn.width = view->width();
     drawn.height = view->height();
     if (withPicture) {
-        drawn.png = HistoryPageReadings::viewImagePNG(*view);
+        drawn.png = SettingsWindowProbeReadings::viewImagePNG(*view);
     }
     return drawn;
 }
