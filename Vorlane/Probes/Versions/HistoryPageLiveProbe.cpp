@@ -22,6 +22,7 @@
 #include "Vorlane/Probes/Kit/UserStoreFiles.h"
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
+#include "Vorlane/Probes/Versions/HistoryBarActions.h"
 #include "Vorlane/Probes/Versions/HistoryLiveStores.h"
 #include "Vorlane/Probes/Versions/HistoryPageEvidence.h"
 #include "Vorlane/SettingsWindow/HistoryPageReadings.h"
@@ -372,26 +373,12 @@ std::vector<HistoryPageStoreCheck> historyPageStoreChecks(const HistoryPageRealS
 SettingsHostActions historyPageProbeActions(const std::shared_ptr<BarController>& bar) {
     SettingsHostActions actions = inertSettingsHostActions();
     const std::weak_ptr<BarController> weak = bar;
-    actions.historyEntriesRead = [] { return HistoryStore().loadIndex().entries; };
-    actions.runningBuildRead = [] { return RunningVersion::current(); };
+    addBarHistoryActions(actions, weak);
     actions.shareablePartsRead = [weak] {
         const auto live = weak.lock();
         return live ? SharedConfigPartCatalog::parts(
                           BarControllerProbeAccess::settingsDestinations(*live))
                     : std::vector<SharedConfigPart>{};
-    };
-    actions.previewHistoryEntry = [weak](const std::string& id) {
-        const auto live = weak.lock();
-        return live && live->previewHistoryVersion(id);
-    };
-    actions.commitHistoryPreview = [weak](const std::string& id) {
-        const auto live = weak.lock();
-        return live && live->commitHistoryVersion(id);
-    };
-    actions.revertHistoryPreview = [weak] {
-        if (const auto live = weak.lock()) {
-            live->revertHistoryPreview();
-        }
     };
     actions.currentHistoryPreviewID = [weak] {
         const auto live = weak.lock();

@@ -20,6 +20,7 @@
 #include "Vorlane/Probes/ProbeEvidence.h"
 #include "Vorlane/Probes/ProbeReport.h"
 #include "Vorlane/Probes/ProbeRouter.h"
+#include "Vorlane/Probes/Versions/HistoryBarActions.h"
 #include "Vorlane/Probes/Versions/HistoryStepCriteria.h"
 #include "Vorlane/Probes/Versions/HistoryStepFixture.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
@@ -57,26 +58,12 @@ historyPageActions(const std::shared_ptr<BarController>& bar,
     InertHostActionDependencies dependencies;
     auto actions = inertSettingsHostActions(dependencies);
     const std::weak_ptr<BarController> weak = bar;
-    actions.historyEntriesRead = [] { return HistoryStore().loadIndex().entries; };
-    actions.runningBuildRead = [] { return RunningVersion::current(); };
+    addBarHistoryActions(actions, weak);
     actions.shareablePartsRead = [window] {
         const auto shown = window->lock();
         return shown && shown->model()
                    ? SharedConfigPartCatalog::parts(shown->model()->destinations())
                    : std::vector<SharedConfigPart>{};
-    };
-    actions.previewHistoryEntry = [weak](const std::string& id) {
-        const auto live = weak.lock();
-        return live && live->previewHistoryVersion(id);
-    };
-    actions.commitHistoryPreview = [weak](const std::string& id) {
-        const auto live = weak.lock();
-        return live && live->commitHistoryVersion(id);
-    };
-    actions.revertHistoryPreview = [weak] {
-        if (const auto live = weak.lock()) {
-            live->revertHistoryPreview();
-        }
     };
     actions.currentHistoryPreviewID = [weak]() -> std::optional<std::string> {
         const auto live = weak.lock();
