@@ -27,7 +27,10 @@ TEST(ExtensionsInventory, OnlyAsManyDrawnRowsAsModelRowsAboveNoneHold) {
         int drawn;
         bool holds;
     };
-    const Case cases[] = {{3, 3, true}, {1, 1, true}, {3, 2, false}, {3, 4, false},
+    const Case cases[] = {{3, 3, true},
+                          {1, 1, true},
+                          {3, 2, false},
+                          {3, 4, false},
                           // An empty model fails even though its table draws no row.
                           {0, 0, false},
                           // No table found.
