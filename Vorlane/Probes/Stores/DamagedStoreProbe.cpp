@@ -1,5 +1,6 @@
 // The damaged store probe.
 #include "Vorlane/Probes/Stores/DamagedStoreProbe.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Configuration/SettingsStore.h"
@@ -111,9 +112,7 @@ std::shared_ptr<PresetCoordinator> presetsOf(const Run& run) {
     if (!bar) {
         return nullptr;
     }
-    const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-        BarControllerProbeAccess::presetCoordinator(*bar));
-    return program ? program->coordinator() : nullptr;
+    return programPresetCoordinator(*bar);
 }
 
 platform::Task<void> pause(const Run& run) {

@@ -1,5 +1,6 @@
 // The future format guard probe.
 #include "Vorlane/Probes/Versions/FutureFormatGuardProbe.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/SettingsStore.h"
@@ -105,9 +106,7 @@ std::shared_ptr<PresetCoordinator> presetsOf(const Run& run) {
     if (!bar) {
         return nullptr;
     }
-    const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-        BarControllerProbeAccess::presetCoordinator(*bar));
-    return program ? program->coordinator() : nullptr;
+    return programPresetCoordinator(*bar);
 }
 
 platform::Task<void> pause(const Run& run) {

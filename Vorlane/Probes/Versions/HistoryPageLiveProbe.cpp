@@ -1,4 +1,5 @@
 #include "Vorlane/Probes/Versions/HistoryPageLiveProbe.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryRetentionPreference.h"
@@ -143,9 +144,7 @@ platform::Task<void> run(ProbeRun probe) {
     page.probe = probe;
     page.bar = probe.controller ? probe.controller->probedController() : nullptr;
     if (page.bar) {
-        const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-            BarControllerProbeAccess::presetCoordinator(*page.bar));
-        page.presets = program ? program->coordinator() : nullptr;
+        page.presets = programPresetCoordinator(*page.bar);
     }
     if (!page.presets) {
         report.endWith(std::string(historyPageVerdictPrefix) + "FAIL (no running bar to check)", 1);

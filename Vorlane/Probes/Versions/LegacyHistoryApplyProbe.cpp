@@ -1,4 +1,5 @@
 #include "Vorlane/Probes/Versions/LegacyHistoryApplyProbe.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistorySnapshotFilename.h"
@@ -128,9 +129,7 @@ platform::Task<void> run(ProbeRun probe) {
     ProbeReport report(probe.output);
     std::shared_ptr<PresetCoordinator> presets;
     if (const auto bar = probe.controller ? probe.controller->probedController() : nullptr) {
-        const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-            BarControllerProbeAccess::presetCoordinator(*bar));
-        presets = program ? program->coordinator() : nullptr;
+        presets = programPresetCoordinator(*bar);
     }
     if (!presets) {
         report.endWith(

@@ -1,5 +1,6 @@
 // The legacy pin import probe.
 #include "Vorlane/Probes/Versions/LegacyPinImportProbe.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetFileKind.h"
@@ -106,9 +107,7 @@ std::shared_ptr<PresetCoordinator> presetsOf(const std::shared_ptr<BarController
     if (!bar) {
         return nullptr;
     }
-    const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-        BarControllerProbeAccess::presetCoordinator(*bar));
-    return program ? program->coordinator() : nullptr;
+    return programPresetCoordinator(*bar);
 }
 
 void persist(const std::shared_ptr<BarController>& bar) {

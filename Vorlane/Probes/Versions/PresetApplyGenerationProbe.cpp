@@ -1,5 +1,6 @@
 // The preset apply generation race probe.
 #include "Vorlane/Probes/Versions/PresetApplyGenerationProbe.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/BundledPalette.h"
@@ -31,9 +32,7 @@ constexpr std::string_view discardCriterion = "preset-apply-generation-loser-dis
 constexpr std::string_view persistedCriterion = "preset-apply-generation-winner-persisted";
 
 std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
-    const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-        BarControllerProbeAccess::presetCoordinator(bar));
-    return program ? program->coordinator() : nullptr;
+    return programPresetCoordinator(bar);
 }
 
 RaceChrome raceChromeOf(const ChromeConfig& chrome) {

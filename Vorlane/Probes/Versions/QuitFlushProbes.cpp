@@ -1,4 +1,5 @@
 #include "Vorlane/Probes/Versions/QuitFlushProbes.h"
+#include "Vorlane/Probes/Kit/ProgramPresets.h"
 
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/BundledPalette.h"
@@ -42,9 +43,7 @@ std::string flag(bool value) {
 
 // The coordinator behind the bar's preset port: the one that holds the pending apply.
 std::shared_ptr<PresetCoordinator> presetCoordinatorOf(const BarController& bar) {
-    const auto program = std::dynamic_pointer_cast<ProgramPresetCoordinator>(
-        BarControllerProbeAccess::presetCoordinator(bar));
-    return program ? program->coordinator() : nullptr;
+    return programPresetCoordinator(bar);
 }
 
 // The live preset with the chrome's corner roundness changed, dispatched unsaved and unminted.
