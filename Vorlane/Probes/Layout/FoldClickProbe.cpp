@@ -117,28 +117,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The router's own monitor routes a press, a drag and a release of the left or another button by
-// their types; the right button and other types are not its.
-void routeAsMonitor(input::InputRouter& router, const platform::Event& event) {
-    using platform::EventType;
-    switch (event.type) {
-    case EventType::leftMouseDown:
-    case EventType::otherMouseDown:
-        router.handlePress(event);
-        break;
-    case EventType::leftMouseUp:
-    case EventType::otherMouseUp:
-        router.handleRelease(event);
-        break;
-    case EventType::leftMouseDragged:
-    case EventType::otherMouseDragged:
-        router.handlePressDrag(event);
-        break;
-    default:
-        break;
-    }
-}
-
 platform::Event leftButton(platform::EventType type, platform::Point at, std::uint64_t window) {
     platform::Event event;
     event.type = type;
@@ -237,8 +215,10 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     if (!router || windowNumber == 0) {
         co_return FoldClickOutcome{bar, false, "could not synthesize the pointer pair"};
     }
-    routeAsMonitor(*router, leftButton(platform::EventType::leftMouseDown, at, windowNumber));
-    routeAsMonitor(*router, leftButton(platform::EventType::leftMouseUp, at, windowNumber));
+    (void)router->routeClickMonitorEvent(
+        leftButton(platform::EventType::leftMouseDown, at, windowNumber));
+    (void)router->routeClickMonitorEvent(
+        leftButton(platform::EventType::leftMouseUp, at, windowNumber));
     co_await waitForFoldClickRaise(*executor, windows);
 
     ClickReading reading;
