@@ -97,6 +97,25 @@ initForDragProbeServices(ProgramBarBase base, const ScreenMetrics& screen,
                                                   std::move(onChromeChange)});
 }
 
+ScreenMetrics probeStageScreen(const ProbeBarStage& stage) {
+    const auto screen = primaryScreenMetrics(stage.screens.get());
+    return stage.allowsOnscreen ? screen : offscreenProbeMetrics(screen);
+}
+
+std::shared_ptr<BarController>
+buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowService> windows,
+                        std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
+                        const ProbeBarStage& stage) {
+    isolateProbeStores(keepBarState);
+    auto controller = initForDragProbeServices(
+        std::move(base), probeStageScreen(stage), std::move(windows), std::move(spaces),
+        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    if (!controller) {
+        clearProbeStoreOverrides();
+    }
+    return controller;
+}
+
 platform::Task<std::shared_ptr<BarController>>
 makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
                        std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
@@ -106,16 +125,9 @@ makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
     if (!base) {
         return nothingBuilt();
     }
-    isolateProbeStores(keepBarState);
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!stage.allowsOnscreen) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    auto controller = initForDragProbeServices(
-        std::move(*base), screen, std::move(windows), std::move(spaces),
-        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    auto controller = buildProbeBarController(std::move(*base), std::move(windows),
+                                              std::move(spaces), keepBarState, stage);
     if (!controller) {
-        clearProbeStoreOverrides();
         return nothingBuilt();
     }
     return settle(std::move(controller), stage.executor);

@@ -60,6 +60,17 @@ initForDragProbeServices(ProgramBarBase base, const ScreenMetrics& screen,
                          std::shared_ptr<DragProbeAppService> apps,
                          std::function<void()> openSettings, std::function<void()> onChromeChange);
 
+// The stage's first screen, moved off every screen unless the stage allows on-screen running.
+ScreenMetrics probeStageScreen(const ProbeBarStage& stage);
+
+// Isolates the stores (as makeProbeBarController does) and builds the controller over the
+// stand-ins on the stage's screen, not started; null, with the stores restored, when it cannot
+// be built.
+std::shared_ptr<BarController>
+buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowService> windows,
+                        std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
+                        const ProbeBarStage& stage);
+
 // Isolates the stores (whole bar state when `keepBarState`, else without groups and
 // item-preference overrides), builds the controller off-screen (unless allowed on screen) and
 // starts it, then waits 300 ms, switches grouping off through the settings coordinator, waits

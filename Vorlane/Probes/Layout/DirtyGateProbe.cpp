@@ -117,10 +117,7 @@ void runDirtyGateProbe(const ProbeRun& run) {
         report.endWith("FAIL: no bar controller could be built", 1);
         return;
     }
-    auto screen = primaryScreenMetrics();
-    if (!program.allowsOnscreen) {
-        screen = offscreenProbeMetrics(screen);
-    }
+    const auto screen = probeStageScreen(program);
     // Live services over empty world models that no refresher fills.
     LiveDesktop live{run.desktop, std::make_shared<WindowEnumeration>(run.desktop),
                      std::make_shared<SpaceEnumeration>(run.desktop.spaces)};

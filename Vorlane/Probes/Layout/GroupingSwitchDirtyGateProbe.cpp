@@ -86,16 +86,9 @@ platform::Task<GroupingSwitchRun> measureGroupingSwitch(ProbeBarStage stage) {
                                     makeDragProbeWindow("b", "B", owner)};
     auto windows = probeWindowsOf(records);
     auto spaces = probeSpaceOf("probe.space", records);
-    isolateProbeStores(false);
-    auto screen = primaryScreenMetrics(stage.screens.get());
-    if (!stage.allowsOnscreen) {
-        screen = offscreenProbeMetrics(screen);
-    }
-    auto controller = initForDragProbeServices(
-        std::move(*base), screen, std::move(windows), std::move(spaces),
-        std::make_shared<DragProbeAppService>(), [] {}, [] {});
+    auto controller = buildProbeBarController(std::move(*base), std::move(windows),
+                                              std::move(spaces), false, stage);
     if (!controller) {
-        clearProbeStoreOverrides();
         return nothingBuilt();
     }
     return switchBothWays(std::move(controller), stage.executor);
