@@ -19,7 +19,6 @@
 #include "Platform/Web/WebEngine.h"
 #include "Platform/X11/GlobalInputSource.h"
 #include "Platform/X11/X11PanelWindowSystem.h"
-#include "Vorlane/Probes/ProbeRouter.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/BarLock.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -52,14 +51,37 @@ void installGlobalEvents(platform::Executor& executor) {
         }));
 }
 
+// A bar built without its self-checks: a probe launch is refused before anything is read or
+// written, every other launch has no probes to wire.
+class ProbesLeftOut final : public shell::ProgramProbes {
+public:
+    explicit ProbesLeftOut(bool probeLaunch) : probeLaunch_(probeLaunch) {}
+
+    std::optional<int> prepare(std::ostream& out) override {
+        if (!probeLaunch_) {
+            return std::nullopt;
+        }
+        out << shell::probesLeftOutLine << std::endl;
+        return 2;
+    }
+    void wire(shell::ShellDependencies&, platform::Executor&, const shell::ChosenDesktop&,
+              std::function<std::weak_ptr<shell::AppDelegate>()>) override {}
+
+private:
+    bool probeLaunch_;
+};
+
 } // namespace
 
-int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started) {
+int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDelegate&)>& started,
+                  const shell::ProgramProbesMaker& makeProbes) {
     // Before anything resolves a per-user folder or starts a thread: a probe launch moves its
     // stores and folders into a scratch root by changing the environment.
     const auto probeLaunch = probes::ProbeLaunch::current(argc, argv);
-    if (const auto refused = probes::prepareProbeLaunch(
-            probeLaunch, std::cout, probes::programIsolationInputs(probeLaunch))) {
+    const std::unique_ptr<shell::ProgramProbes> selfChecks =
+        makeProbes ? makeProbes(probeLaunch)
+                   : std::make_unique<ProbesLeftOut>(probes::isProbeLaunch(probeLaunch));
+    if (const auto refused = selfChecks->prepare(std::cout)) {
         return *refused;
     }
     // The background's web canvas learns its scheme and switches only before the application
@@ -122,29 +144,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         deps.executor = &executor;
         deps.application = std::make_shared<shell::MainLoopApplication>();
         deps.allowPanelDisplay = &PanelDisplayAccess::allow;
-        auto probeRouter = std::make_shared<probes::ProbeRouter>(
-            probeLaunch,
-            probes::ProbeServices{probes::ProbeOutput::process(), &executor, desktop.services,
-                                  desktop.applications},
-            [probeLaunch] { return probes::programIsolationInputs(probeLaunch); }, true);
-        deps.probeRouter = probeRouter;
-        deps.launchProbeChain = [probeRouter] { return probeRouter->runLaunchChain(); };
-        // The delegate is made below, before it starts the hooks; its verbs hold it weakly.
-        deps.startLiveProbeHooks = [probeRouter,
-                                    &delegate](std::shared_ptr<shell::BarControllerPort> bar) {
-            const std::weak_ptr<shell::AppDelegate> weak = delegate;
-            probes::LiveSettingsVerbs settings;
-            settings.openSettings = [weak] {
-                if (const auto self = weak.lock()) {
-                    self->openSettings();
-                }
-            };
-            settings.settingsWindow = [weak]() -> std::shared_ptr<SettingsSidebarController> {
-                const auto self = weak.lock();
-                return self ? self->settingsWindow() : nullptr;
-            };
-            probeRouter->startLiveHooks(std::move(bar), std::move(settings));
-        };
+        // The delegate is made below, before the probes start their hooks.
+        selfChecks->wire(deps, executor, desktop,
+                         [&delegate] { return std::weak_ptr<shell::AppDelegate>(delegate); });
         deps.screens = std::make_shared<platform::QtScreens>();
         deps.workspace = desktop.services.workspace;
         deps.defaults =

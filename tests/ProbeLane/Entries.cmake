@@ -1,0 +1,2534 @@
+# The probe lane and the self-checks' own tests, built with the self-checks (VORLANE_PROBES).
+# Included from tests/CMakeLists.txt, whose folder CMAKE_CURRENT_SOURCE_DIR names.
+
+# The self-checks' own unit tests.
+vorlane_test_sources(probe_unit_sources ${VORLANE_PROBE_UNIT_TESTS})
+vorlane_test_program(VorlaneProbesTests VorlaneProbes 2 ${probe_unit_sources})
+# The probes' video is checked against the file the program embeds (that test alone sees it).
+vorlane_build_path(VORLANE_PROBE_VIDEO_FIXTURE_FILE
+  ${VORLANE_ROOT}/Vorlane/Probes/BarMedia/Fixtures/probe-video.webm
+  Vorlane/Probes/BarMedia/VideoFixtureTests.cpp)
+
+# The programs must start and leave cleanly. The bar program keeps running until it is told to
+# quit, so it is started here as probe launches, which end by themselves with the probe's status:
+# once for every probe entry (2 with its UNMEASURED line while the probe is not built; the hooks
+# beside the running bar after a whole start-up), and for the launches that must be refused.
+add_executable(ProbeLaunchTests ${CMAKE_CURRENT_SOURCE_DIR}/ProbeLaunches/ProbeLaunchTests.cpp
+  ${support_sources})
+target_link_libraries(ProbeLaunchTests PRIVATE VorlaneProbes GTest::gtest GTest::gtest_main)
+target_include_directories(ProbeLaunchTests PRIVATE ${VORLANE_ROOT})
+add_dependencies(ProbeLaunchTests Vorlane)
+add_test(NAME Programs.VorlaneProbeLaunches COMMAND ProbeLaunchTests --gtest_brief=1)
+set_tests_properties(Programs.VorlaneProbeLaunches
+  PROPERTIES ENVIRONMENT "${VORLANE_TEST_ENV}" TIMEOUT 600)
+
+# The probes' fixture bar on a real X server: staged off-screen, it maps nothing onto the screen,
+# a simulated drag reorders its windows and its teardown gives the stores back; labelled x11.
+add_executable(VorlaneProbeBarX11Tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/VorlaneX11/ProbeBarX11Tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/PlatformUI/Support/GuiEnvironment.cpp ${support_sources})
+target_link_libraries(VorlaneProbeBarX11Tests PRIVATE VorlaneProbes PlatformX11 Qt6::Gui
+  Qt6::Widgets PkgConfig::X11_TESTS GTest::gtest GTest::gtest_main)
+target_include_directories(VorlaneProbeBarX11Tests PRIVATE ${VORLANE_ROOT})
+target_compile_definitions(VorlaneProbeBarX11Tests PRIVATE VORLANE_TEST_X11_PANELS)
+add_test(NAME VorlaneX11.ProbeBar
+  COMMAND ${VORLANE_ROOT}/scripts/with-x11-desktop $<TARGET_FILE:VorlaneProbeBarX11Tests>
+    --gtest_brief=1)
+set_tests_properties(VorlaneX11.ProbeBar PROPERTIES LABELS x11 TIMEOUT 180)
+
+
+# The probe lane. Its checker holds every probe run to the lane's rules (a verdict word on every
+# criterion line, the final line last and agreeing with the status, no pass with nothing
+# measured); scripts/run-probe gives each run folders of its own, seeded from
+# tests/Fixtures/Probes, and, live, an X server of its own.
+add_library(ProbeTranscriptCheck STATIC ${CMAKE_CURRENT_SOURCE_DIR}/ProbeLane/ProbeTranscriptCheck.cpp)
+target_include_directories(ProbeTranscriptCheck PUBLIC ${VORLANE_ROOT})
+add_executable(VorlaneProbeCheck ${CMAKE_CURRENT_SOURCE_DIR}/ProbeLane/ProbeCheckMain.cpp)
+target_link_libraries(VorlaneProbeCheck PRIVATE ProbeTranscriptCheck)
+add_executable(ProbeLaneTests ${CMAKE_CURRENT_SOURCE_DIR}/ProbeLane/ProbeTranscriptCheckTests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ProbeLane/ProbeSeedTests.cpp ${support_sources})
+target_link_libraries(ProbeLaneTests PRIVATE ProbeTranscriptCheck Hosting GTest::gtest
+  GTest::gtest_main)
+target_include_directories(ProbeLaneTests PRIVATE ${VORLANE_ROOT})
+vorlane_build_path(VORLANE_PROBE_SEED ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+  ProbeLane/ProbeSeedTests.cpp)
+add_test(NAME ProbeLane.Checker COMMAND ProbeLaneTests --gtest_brief=1)
+set_tests_properties(ProbeLane.Checker PROPERTIES ENVIRONMENT "${VORLANE_TEST_ENV}")
+add_test(NAME ProbeLane.RunnerRules COMMAND ${VORLANE_ROOT}/tests/ProbeLane/RunProbeRulesTests.sh
+  ${VORLANE_ROOT} $<TARGET_FILE:VorlaneProbeCheck>)
+set_tests_properties(ProbeLane.RunnerRules PROPERTIES TIMEOUT 120)
+
+# One ctest entry per probe run, labelled probe (and x11 when live):
+#   vorlane_probe_test(NAME name STAGE simulated|live STATUS n FINAL text
+#     [VARIANT name] [PLANT fault LINE text] [REFUSED text] [TIMEOUT seconds] [COVER] [MEASURED]
+#     VARIABLES VORLANE_PROBE_...=value ...)
+# PLANT arms a planted fault and LINE is the FAIL line it must cause; REFUSED names the rule the
+# checker must find broken (the lane's own negative controls); COVER (live) raises a full-screen
+# xterm over the display for the whole run; MEASURED (live) accepts no UNMEASURED criterion. The runs are slow and measure the
+# program as it ships, so they belong to the optimised build.
+function(vorlane_probe_test)
+  cmake_parse_arguments(PROBE "COVER;MEASURED" "NAME;STAGE;STATUS;FINAL;VARIANT;PLANT;LINE;REFUSED;TIMEOUT"
+    "VARIABLES;PRELAUNCH" ${ARGN})
+  if(VORLANE_SANITIZE)
+    return()
+  endif()
+  if(NOT PROBE_TIMEOUT)
+    set(PROBE_TIMEOUT 120)
+  endif()
+  set(arguments --program $<TARGET_FILE:Vorlane> --checker $<TARGET_FILE:VorlaneProbeCheck>
+    --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes --stage ${PROBE_STAGE}
+    --status ${PROBE_STATUS} --final ${PROBE_FINAL} --timeout ${PROBE_TIMEOUT}
+    --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg)
+  foreach(option VARIANT PLANT LINE REFUSED)
+    if(DEFINED PROBE_${option})
+      string(TOLOWER ${option} flag)
+      list(APPEND arguments --${flag} ${PROBE_${option}})
+    endif()
+  endforeach()
+  if(PROBE_COVER)
+    list(APPEND arguments --cover)
+  endif()
+  foreach(variable IN LISTS PROBE_PRELAUNCH)
+    list(APPEND arguments --prelaunch ${variable})
+  endforeach()
+  if(PROBE_MEASURED)
+    list(APPEND arguments --measured)
+  endif()
+  if(PROBE_PLANT AND NOT VORLANE_PLANT_FAULTS)
+    # A build that cannot arm the fault cannot show the probe catching it.
+    return()
+  endif()
+  set(name Probe.${PROBE_NAME})
+  add_test(NAME ${name} COMMAND ${VORLANE_ROOT}/scripts/run-probe ${arguments} ${PROBE_VARIABLES})
+  set(labels probe)
+  if(PROBE_STAGE STREQUAL "live")
+    list(APPEND labels x11)
+  endif()
+  math(EXPR limit "${PROBE_TIMEOUT} + 30")
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${limit})
+endfunction()
+
+# The bar media probe: real picks through the settings coordinator of bars over a scratch store
+# (landing, deduplication, refusals that change nothing, the floor with its notice, fill modes,
+# the panel's types, a video and an SVG through reopens); with a refused pick still kept in the
+# store it fails on the first refusal's store check.
+vorlane_probe_test(NAME BarMedia STAGE simulated STATUS 0
+  FINAL "OK BAR-MEDIA a picked file drew with no relaunch"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA=)
+vorlane_probe_test(NAME BarMediaRefusalWritesStore STAGE simulated STATUS 1
+  FINAL "FAIL BAR-MEDIA leg F: a refused file left something in the store"
+  PLANT media-refusal-writes-store
+  LINE "FAIL BAR-MEDIA leg F: a refused file left something in the store"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA=1)
+
+# The store probes, each over a scratch root of its own on a bar with no windows. The Library
+# list: rows by kind, only the worn entry pinned and kept, any other removed with its bytes, and
+# nothing stored written; with every row tagged Pinned it fails on the first row that should not
+# be. Its real-copy variant lists an assets folder it is named, and refuses the support folder.
+vorlane_probe_test(NAME AssetLibrary STAGE simulated STATUS 0
+  FINAL "OK ASSET-LIBRARY landed=5 afterDelete=4 pinnedRefused=true unpinnedDeletes=true unmeasured=synthetic-store(5-rows,4-kinds-once-each,no-real-population,no-scroll-scale)"
+  VARIABLES VORLANE_PROBE_ASSET_LIBRARY=)
+vorlane_probe_test(NAME AssetLibraryEveryRowPinned STAGE simulated STATUS 1
+  FINAL "FAIL ASSET-LIBRARY a row this probe never pinned carries a Pinned tag"
+  PLANT asset-library-pins-every-row
+  LINE "FAIL ASSET-LIBRARY a row this probe never pinned carries a Pinned tag"
+  VARIABLES VORLANE_PROBE_ASSET_LIBRARY=1)
+vorlane_probe_test(NAME AssetLibraryRealCopy STAGE simulated STATUS 0
+  FINAL "OK ASSET-LIBRARY-REAL-COPY rows=1 image=not-written"
+  VARIABLES VORLANE_PROBE_ASSET_LIBRARY_REAL_COPY_DIR=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/store/assets)
+# The metadata sidecars: ignored by the list, an unreadable one reads as none and survives a
+# reclaim, a pick's stays readable past undo and redo, none of their values is stored; with the
+# store's removal keeping the sidecar, the removal's step fails.
+vorlane_probe_test(NAME AssetMetadata STAGE simulated STATUS 0
+  FINAL "OK ASSET-METADATA listingUnchanged=true unreadableSidecarNeverReclaimed=true deleteRemovesSidecar=true revertAndRedoKeepMetadataReadable=true noMetadataValueInConfigOrState=true unmeasured=synthetic-store(3-rows-in-listing-check,no-real-population)"
+  VARIABLES VORLANE_PROBE_ASSET_METADATA=)
+vorlane_probe_test(NAME AssetMetadataDeleteKeepsSidecar STAGE simulated STATUS 1
+  FINAL "FAIL ASSET-METADATA deleting the entry left its bytes or its metadata sidecar behind"
+  PLANT asset-delete-keeps-sidecar
+  LINE "FAIL ASSET-METADATA deleting the entry left its bytes or its metadata sidecar behind"
+  VARIABLES VORLANE_PROBE_ASSET_METADATA=1)
+# The reclaim sweep: no picked file goes (live, named only by an evicted version, stepped away
+# from by a revert), a stranded write does, and the automatic occasion runs and keeps every file;
+# with the reclaim planted to remove what the bar does not wear now, the evicted version's file
+# goes.
+vorlane_probe_test(NAME AssetSweep STAGE simulated STATUS 0
+  FINAL "OK ASSET-SWEEP a reclaim run never removed an adopted asset and still removed a stranded write"
+  VARIABLES VORLANE_PROBE_ASSET_SWEEP=)
+vorlane_probe_test(NAME AssetSweepRemovesUnwornFiles STAGE simulated STATUS 1
+  FINAL "FAIL ASSET-SWEEP failed: ac3-an-evicted-snapshots-asset-survives-a-reclaim-run, ac2-a-reclaim-run-between-a-revert-and-its-redo-keeps-the-bytes, ac2-redoing-draws-the-same-bytes-byte-for-byte, ac4-the-stranded-file-is-gone-and-every-asset-survives, ac5-the-automatic-occasion-on-removes-no-asset"
+  PLANT asset-reclaim-removes-unworn-files
+  LINE "PROBE ac3-an-evicted-snapshots-asset-survives-a-reclaim-run: FAIL (sweep reported nothingToReclaim)"
+  VARIABLES VORLANE_PROBE_ASSET_SWEEP=1)
+# The asset scheme on a web view over a scratch store: the permitted held asset is served with
+# the type of its bytes; a held asset not permitted, six malformed names and a file: URL of a
+# real file get nothing; with the handler planted to ignore the permitted set, the held asset is
+# served.
+vorlane_probe_test(NAME AssetScheme STAGE simulated STATUS 0
+  FINAL "OK ASSET-SCHEME a permitted asset served with its derived type, every other request refused"
+  VARIABLES VORLANE_PROBE_ASSET_SCHEME=)
+vorlane_probe_test(NAME AssetSchemeIgnoresPermittedSet STAGE simulated STATUS 1
+  FINAL "FAIL ASSET-SCHEME failed: ac2-held-but-not-permitted-is-refused"
+  PLANT asset-scheme-ignores-permitted-set
+  LINE "PROBE ac2-held-but-not-permitted-is-refused: FAIL"
+  VARIABLES VORLANE_PROBE_ASSET_SCHEME=1)
+
+# The configuration recovery probe, its ten scenes over copies of a golden History minted on a
+# bar over the seeded configuration; with the recovery planted to walk the history oldest first,
+# the lost configuration comes back as the older version.
+vorlane_probe_test(NAME ConfigRecovery STAGE simulated STATUS 0 TIMEOUT 400
+  FINAL "OK CONFIG-RECOVERY every criterion held"
+  VARIABLES VORLANE_PROBE_CONFIG_RECOVERY=)
+# A user History that holds a version an older build retained, with two per-item entries: that
+# version, not one the probe builds, is the one the legacy scene recovers.
+vorlane_probe_test(NAME ConfigRecoveryLegacySeeded STAGE simulated STATUS 0 TIMEOUT 400
+  FINAL "OK CONFIG-RECOVERY every criterion held"
+  VARIANT legacy-history
+  LINE "PROBE ac8-the-fixture-really-carries-an-override: OK (entries=2)"
+  VARIABLES VORLANE_PROBE_CONFIG_RECOVERY=)
+vorlane_probe_test(NAME ConfigRecoveryOldestFirst STAGE simulated STATUS 1 TIMEOUT 400
+  FINAL "FAIL CONFIG-RECOVERY failed: ac1-the-bar-paints-what-the-newest-retained-version-carries, ac6-the-applied-version-is-the-newest-of-them, ac2-recovery-took-the-newest-usable-retained-version"
+  PLANT config-recovery-walks-history-oldest-first
+  LINE "PROBE ac1-the-bar-paints-what-the-newest-retained-version-carries: FAIL (marker=41 expected=43)"
+  VARIABLES VORLANE_PROBE_CONFIG_RECOVERY=1)
+
+# The damaged store probe: a damaged configuration, bar-state file and retained snapshot each
+# leave the bar drawing and saving, renamed aside with their bytes and reported once; with the
+# status menu's reveal row leading to the original name it fails on the row that must reveal the
+# renamed copy.
+vorlane_probe_test(NAME DamagedStore STAGE simulated STATUS 0
+  FINAL "OK DAMAGED-STORE every store reports itself, renames the file it could not read, and keeps saving"
+  VARIABLES VORLANE_PROBE_DAMAGED_STORE=)
+vorlane_probe_test(NAME DamagedStoreRevealsOriginalFile STAGE simulated STATUS 1
+  FINAL "FAIL DAMAGED-STORE failed: ac11-the-finder-row-targets-the-renamed-file-not-the-fresh-one"
+  PLANT status-notice-reveals-original-file
+  LINE "PROBE ac11-the-finder-row-targets-the-renamed-file-not-the-fresh-one: FAIL"
+  VARIABLES VORLANE_PROBE_DAMAGED_STORE=1)
+
+# The damaged store notice render probe: the rows of a configuration renamed aside, drawn into a
+# PNG in the build tree, lead to the renamed file; with the reveal row carrying no file it fails,
+# and without a path it writes nothing.
+set(damaged_store_notice_png ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/damaged-store-notice.png)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence)
+vorlane_probe_test(NAME DamagedStoreNotice STAGE simulated STATUS 0
+  FINAL "OK DAMAGED-STORE-NOTICE 4 rows written to ${damaged_store_notice_png}, Files row targets /tmp/vorlane-probe-notice/config (unreadable).vorlanepreset"
+  VARIABLES VORLANE_PROBE_DAMAGED_STORE_NOTICE= VORLANE_PROBE_DAMAGED_STORE_NOTICE_PNG=${damaged_store_notice_png})
+vorlane_probe_test(NAME DamagedStoreNoticeWithoutRenamedFile STAGE simulated STATUS 1
+  FINAL "FAIL DAMAGED-STORE-NOTICE the notice names no renamed file"
+  PLANT status-notice-reveal-row-without-file
+  LINE "PROBE the-notice-reveals-the-renamed-file: FAIL (rows=4 target=none)"
+  VARIABLES VORLANE_PROBE_DAMAGED_STORE_NOTICE=1 VORLANE_PROBE_DAMAGED_STORE_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/damaged-store-notice-planted.png)
+vorlane_probe_test(NAME DamagedStoreNoticeWithoutPath STAGE simulated STATUS 1
+  FINAL "FAIL DAMAGED-STORE-NOTICE no PNG path given"
+  VARIABLES VORLANE_PROBE_DAMAGED_STORE_NOTICE=)
+# The watchdog notice: the status menu's two rows after the frame watchdog paused "your shader",
+# drawn into the PNG it is named, the resume row in the link colour; with the write refused
+# through the storage fault seam, and with no path, it fails with its line.
+vorlane_probe_test(NAME CanvasWatchdogNotice STAGE simulated STATUS 0
+  FINAL "OK CANVAS-WATCHDOG-NOTICE 2 rows written to ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice.png, resume row is Resume your shader"
+  VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE= VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice.png)
+vorlane_probe_test(NAME CanvasWatchdogNoticeWriteRefused STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-WATCHDOG-NOTICE write failed: "
+  PLANT storage-write-refused:canvas-watchdog-notice-refused.png
+  LINE "FAIL CANVAS-WATCHDOG-NOTICE write failed: filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice-refused.png]"
+  VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE=1 VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice-refused.png)
+vorlane_probe_test(NAME CanvasWatchdogNoticeWithoutPath STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-WATCHDOG-NOTICE no PNG path given"
+  VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE=)
+# The frame watchdog probe on one bar: every shipped kind stays healthy, a frozen page trips and
+# its surface goes, resume builds a fresh page that draws, a concealed frozen page never counts
+# and the revealed one is healthy, a picked SVG is read only when tiled, and the toggle off leaves
+# a frozen page up. Live it passes; simulated, the resumed page's drawing and the revealed page's
+# health read unmeasured and the verdict fails, as it must; with the watchdog planted to trip
+# after five misses instead of three, the frozen page never trips.
+set(frame_watchdog_offscreen "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it")
+vorlane_probe_test(NAME CanvasFrameWatchdogLive STAGE live STATUS 0
+  FINAL "OK CANVAS-FRAME-WATCHDOG every measurable shipped kind stayed healthy, a frozen page tripped and tore down"
+  LINE "PROBE leg-d-the-revealed-page-is-healthy-again: OK (consecutiveMisses=0)"
+  VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-FRAME-WATCHDOG unmeasured=leg-c-the-resumed-page-draws-again, leg-d-the-revealed-page-is-healthy-again, ${frame_watchdog_offscreen}; every other leg passed"
+  LINE "PROBE leg-c-the-resumed-page-draws-again: UNMEASURED (${frame_watchdog_offscreen})"
+  VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG=)
+vorlane_probe_test(NAME CanvasFrameWatchdogTripsLate STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-FRAME-WATCHDOG failed: leg-b-a-frozen-page-trips-the-watchdog"
+  PLANT canvas-watchdog-trips-after-five-misses
+  LINE "PROBE leg-b-a-frozen-page-trips-the-watchdog: FAIL (watchdogPausedLabel=nil)"
+  VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG=1)
+
+# The one-way feed into the canvas page: the shipped shader's push, a picked picture's media push
+# and the concealment push each carry plain values and no item identity, the media URL names the
+# picked bytes' own hash, and no host handler or web channel is reachable from a containment
+# page; with the realizer naming an item's identity in its media push, that push fails.
+vorlane_probe_test(NAME CanvasFeedOneWay STAGE simulated STATUS 0
+  FINAL "OK CANVAS-FEED-ONE-WAY every shipped push"
+  VARIABLES VORLANE_PROBE_CANVAS_FEED_ONE_WAY=)
+vorlane_probe_test(NAME CanvasFeedOneWayMediaPushCarriesIdentity STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-FEED-ONE-WAY failed: leg-c-media-push-carries-no-identity-prefix"
+  PLANT media-push-carries-item-identity
+  LINE "PROBE CANVAS-FEED-ONE-WAY FAILURES: leg-c-media-push-carries-no-identity-prefix"
+  VARIABLES VORLANE_PROBE_CANVAS_FEED_ONE_WAY=1)
+
+# The pointer feed probe on a fixture bar wearing the shipped wave shader: real page points and
+# the over-bar flag with no identity, one push per 16 ms however fast the pointer moves, no work
+# without a canvas, its own setting apart from the concealment push, and no push under any of the
+# panel's concealments; with the 16 ms gate taken out, both coalescing criteria fail. Its
+# coalescing leg drives the pointer for 0.2 s of the real clock and counts the moves against the
+# pushes, so it runs on the optimised build only, never under the sanitizers. Live, the fixture
+# bar stands on the screen, so its panel conceals and slides off a real edge.
+vorlane_probe_test(NAME PointerFeed STAGE simulated STATUS 0
+  FINAL "OK POINTER-FEED the pointer feed pushed a real coordinate and flag"
+  VARIABLES VORLANE_PROBE_POINTER_FEED=)
+vorlane_probe_test(NAME PointerFeedLive STAGE live STATUS 0
+  FINAL "OK POINTER-FEED the pointer feed pushed a real coordinate and flag"
+  VARIABLES VORLANE_PROBE_POINTER_FEED= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PointerFeedUngated STAGE simulated STATUS 1
+  FINAL "FAIL POINTER-FEED failed: leg-c-coalesced-to-roughly-the-display-refresh-cadence, leg-c-coalescing-collapsed-far-more-calls-than-it-pushed"
+  PLANT pointer-feed-ungated
+  LINE "PROBE POINTER-FEED FAILURES: leg-c-coalesced-to-roughly-the-display-refresh-cadence, leg-c-coalescing-collapsed-far-more-calls-than-it-pushed"
+  VARIABLES VORLANE_PROBE_POINTER_FEED=1)
+
+# The badge destinations and bag palette pin probes. The badge probe loads the window-count and
+# notification badge extensions into registries of its own and writes its page images; with the
+# notification look row also on the Badges page a key has two destinations, and a refused image
+# write fails the run. The bag probe checks a seeded
+# configuration's pins, the built-in rows' bags through the preset format and the major drift
+# refusal; with the importer skipping the major check, each row's drift passes.
+set(VORLANE_BADGES_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badges)
+file(MAKE_DIRECTORY ${VORLANE_BADGES_EVIDENCE})
+vorlane_probe_test(NAME BadgeDestinations STAGE simulated STATUS 0
+  FINAL "BADGES PROBE: OK"
+  VARIABLES VORLANE_PROBE_BADGES= VORLANE_PROBE_BADGES_DIR=${VORLANE_BADGES_EVIDENCE})
+vorlane_probe_test(NAME BadgeDestinationsWithoutImages STAGE simulated STATUS 0
+  FINAL "BADGES PROBE: OK"
+  VARIABLES VORLANE_PROBE_BADGES=)
+vorlane_probe_test(NAME BadgeDestinationsLookTwice STAGE simulated STATUS 1
+  FINAL "BADGES PROBE: FAIL"
+  PLANT badge-page-repeats-producer-look
+  LINE "BADGES: registeredPanes=3 arbiter=4sections/5rows producers=[\"Notifications:2\", \"Window Count:2\"] conserved=false unique=false"
+  VARIABLES VORLANE_PROBE_BADGES=1)
+vorlane_probe_test(NAME BadgeDestinationsImageRefused STAGE simulated STATUS 1
+  FINAL "BADGES PROBE: FAIL"
+  PLANT storage-write-refused:badges-arbiter.png
+  LINE "BADGES: image=${VORLANE_BADGES_EVIDENCE}/badges-arbiter.png size=720x900 write=failed (filesystem error: cannot write file: Permission denied [${VORLANE_BADGES_EVIDENCE}/badges-arbiter.png])"
+  VARIABLES VORLANE_PROBE_BADGES=1 VORLANE_PROBE_BADGES_DIR=${VORLANE_BADGES_EVIDENCE})
+vorlane_probe_test(NAME BagPalettePin STAGE simulated STATUS 0
+  VARIANT bag-palette-pin
+  FINAL "BAG PALETTE PIN PROBE: OK"
+  VARIABLES VORLANE_PROBE_BAG_PALETTE_PIN=)
+vorlane_probe_test(NAME BagPalettePinSkipsMajorCheck STAGE simulated STATUS 1
+  VARIANT bag-palette-pin
+  FINAL "BAG PALETTE PIN PROBE: FAIL bag-palette-app.vorlane.fullscreen-major-drift-refuses-by-name,"
+  PLANT preset-import-skips-major-check
+  LINE "PROBE bag-palette-app.vorlane.fullscreen-major-drift-refuses-by-name: FAIL (the import passed)"
+  VARIABLES VORLANE_PROBE_BAG_PALETTE_PIN=1)
+
+# The shader canvas WebGL probe, live only (WebGL needs the X server and the engine's software
+# WebGL switches): the page loads and defines its setter, a WebGL context comes with the
+# factory's configuration, the shader draws two distinct samples, the 2D read-back is recorded
+# as a fact, a page refused WebGL fills the floor colour, and the pointer's glow lights only where
+# it was pushed; with the page's floor fill taken out, the forced failure stays blank.
+vorlane_probe_test(NAME ShaderCanvasWebGL STAGE live STATUS 0
+  FINAL "OK SHADER-CANVAS-WEBGL webgl_version=webgl"
+  VARIABLES VORLANE_PROBE_SHADER_CANVAS_WEBGL=)
+vorlane_probe_test(NAME ShaderCanvasWebGLFloorFallbackRemoved STAGE live STATUS 1
+  FINAL "FAIL SHADER-CANVAS-WEBGL failed: leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank"
+  PLANT shader-floor-fallback-removed
+  LINE "PROBE leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank: FAIL (sample=[0.0, 0.0, 0.0, 0.0])"
+  VARIABLES VORLANE_PROBE_SHADER_CANVAS_WEBGL=1)
+
+# The picked shader probe, live only (the shader page needs WebGL, which only the X server with the
+# engine's software WebGL gives): the shipped sample is adopted through the pick path, compiles,
+# draws off the floor and changes, its clock holds at 0 % and runs faster at 100 % than 1.5 x
+# 50 %, and a broken shader is adopted and reported; with the page ignoring the speed, the clock
+# runs at 0 %.
+vorlane_probe_test(NAME PickedShader STAGE live STATUS 0 MEASURED
+  FINAL "PROBE PICKED-SHADER: OK"
+  VARIABLES VORLANE_PROBE_PICKED_SHADER= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PickedShaderSpeedIgnored STAGE live STATUS 1
+  FINAL "PROBE PICKED-SHADER: FAIL"
+  PLANT shader-speed-ignored
+  LINE "PROBE PICKED-SHADER FAILURES: leg-f-ac4-a-speed-of-zero-holds-the-shaders-own-clock, leg-f-ac4-a-hundred-percent-advances-that-clock-further-than-fifty"
+  VARIABLES VORLANE_PROBE_PICKED_SHADER=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The panel surface conceal probe over a seeded configuration whose material installs a still
+# surface: simulated, its canvas legs that need the on-screen compositor cannot measure, so it
+# ends UNMEASURED; live it measures every leg; with the alpha-hidden panel's surface left drawing,
+# legs A/B/C fail (the verdict is the probe's one line and carries every leg's readings after the
+# reason, so the final line's reason is what the entry holds it to).
+vorlane_probe_test(NAME PanelSurfaceConceal STAGE simulated STATUS 2
+  FINAL "UNMEASURED PANEL-SURFACE-CONCEAL" VARIANT still-surface
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_CONCEAL=)
+vorlane_probe_test(NAME PanelSurfaceConcealLive STAGE live STATUS 0 MEASURED
+  FINAL "OK PANEL-SURFACE-CONCEAL" VARIANT still-surface
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_CONCEAL= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME PanelSurfaceConcealAlphaHiddenDraws STAGE simulated STATUS 1
+  FINAL "FAIL PANEL-SURFACE-CONCEAL legs A/B/C: a conceal path left the bar's surface drawing on some sample"
+  VARIANT still-surface PLANT alpha-hidden-surface-draws
+  VARIABLES VORLANE_PROBE_PANEL_SURFACE_CONCEAL=1)
+
+# The canvas containment probe on real canvases of the program's factory: dialogs go nowhere,
+# canvases share no cookie, and every leg after them in its order; with a page's dialogs shown
+# as the engine shows them, the dialog script never comes back (the run then goes on inside the
+# dialog's modal loop, to its verdict or to the probe-wide deadline); with every view on one
+# profile, canvas B's store holds canvas A's cookie.
+vorlane_probe_test(NAME CanvasContainment STAGE simulated STATUS 0
+  FINAL "OK CANVAS-CONTAINMENT the nil UI delegate suppressed every dialog, two canvases shared no cookie, and the network-containment instrument ran on "
+  LINE "PROBE leg-h-svg-reached-as-a-document-executes-nothing: OK (window.__svgScriptRan=false)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=)
+vorlane_probe_test(NAME CanvasContainmentDialogsShown STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT "
+  PLANT canvas-page-shows-dialogs
+  LINE "PROBE leg-a-nil-delegate-suppresses-alert-confirm-prompt-and-the-run-continues: FAIL (the script evaluation returned after all three calls with no delegate to answer them)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+vorlane_probe_test(NAME CanvasContainmentSharedProfile STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  PLANT canvas-views-share-one-profile
+  LINE "PROBE leg-b-canvas-b-holds-none-of-canvas-as-cookies: FAIL (canvas B's store holds a cookie named canvas-a-only)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+# The canvas containment probe's network denial: a host load into the shipped canvas reaches its
+# listener with nothing at all; with the canvas's request filter planted open, the declarative
+# subresources reach theirs while the content policy alone still holds the page's fetch.
+vorlane_probe_test(NAME CanvasContainmentHostLoad STAGE simulated STATUS 0
+  FINAL "OK CANVAS-CONTAINMENT "
+  LINE "PROBE leg-c-host-initiated-preconnect-recorded-not-asserted: OK (accepts=0 bytes=0 on a host URL load the shipped CanvasNavigationPolicy still cancels, over http, expected 0 and 0: the load is turned down before any connection is made. Over https this same preconnect sends a full TLS ClientHello with the hostname in the clear, unreachable in this build since no shipped call site hands the web engine a network URL)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=)
+vorlane_probe_test(NAME CanvasContainmentRequestsUnfiltered STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-c-declarative-subresource-real-byte-count"
+  PLANT canvas-requests-reach-the-network
+  LINE "PROBE leg-c-fetch-denial-csp-script-src-none: OK (bytes=0, expected 0 with the shipped CSP's script-src 'none', own listener on its own port)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+# The canvas containment probe's script and navigation legs: with a navigation rule that lets a
+# second top-level navigation through, the canvas lands on the served page its script asked for.
+vorlane_probe_test(NAME CanvasContainmentSecondNavigation STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-g-second-main-frame-navigation-to-a-permitted-asset-refused"
+  PLANT canvas-policy-allows-second-main-frame-navigation
+  LINE "PROBE leg-g-second-main-frame-navigation-to-a-permitted-asset-refused: FAIL (webView.url after the attempted re-navigation: vorlane-asset://leg-g/second/0643212a6471fc7cd9b11e9d654e3e667c43f4a234a12e9778be2136581fc935)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+
+# The canvas containment probe's rule list and asset door legs: with the rule list planted to
+# leave the web schemes out, the list alone lets leg i's image reach its listener; with the asset
+# door planted to serve every hash its store holds, leg o's second swatch loads.
+vorlane_probe_test(NAME CanvasContainmentRuleListLetsTheWebThrough STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  PLANT canvas-rule-list-lets-the-web-through
+  LINE "PROBE leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag: FAIL (accepts=1)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+vorlane_probe_test(NAME CanvasContainmentDoorServesUnpinnedHash STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  PLANT asset-scheme-ignores-permitted-set
+  LINE "PROBE leg-o-a-second-different-hash-the-store-holds-is-refused: FAIL (the door answers only permittedHashes=[pinned], never every hash AssetStore holds)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+
+# Its value and script injection legs: with the top document's scripts let run, a stored SVG
+# reached as the canvas's document raises its flag; with a pushed text spliced into the script
+# instead of written as a literal, the hostile string never arrives as itself.
+vorlane_probe_test(NAME CanvasContainmentTopDocumentScript STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  PLANT canvas-top-document-runs-script
+  LINE "PROBE leg-h-svg-reached-as-a-document-executes-nothing: FAIL (window.__svgScriptRan=true)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+vorlane_probe_test(NAME CanvasContainmentPushSpliced STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  PLANT canvas-push-spliced-as-script
+  LINE "PROBE leg-f-hostile-string-arrives-as-a-literal-string: FAIL (echoed=nil)"
+  TIMEOUT 330
+  VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
+# The SVG speed probe: a picked vector background's timeline runs free at full speed, holds at
+# zero and while concealed, is driven by the page at half speed (about half a second a second
+# while the page is given frames) and moves when seeked; the policies, the keyframe file's own
+# style, every animation's rate at 0, 50 and 100 %, a keyframe seek, and (live only, on a real
+# display) the surface changing between two screen captures. With the rate set to the percent,
+# leg i fails.
+vorlane_probe_test(NAME MediaSVGSpeed STAGE simulated STATUS 0
+  FINAL "OK MEDIA-SVG-SPEED "
+  LINE "PROBE leg-k-the-surface-itself-changes-seconds-apart: UNMEASURED (unmeasured=no-onscreen-opt-in)"
+  VARIABLES VORLANE_PROBE_SVG_SPEED=)
+vorlane_probe_test(NAME MediaSVGSpeedLive STAGE live STATUS 0 MEASURED
+  FINAL "OK MEDIA-SVG-SPEED "
+  VARIABLES VORLANE_PROBE_SVG_SPEED= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME MediaSVGSpeedRateAsPercent STAGE simulated STATUS 1
+  FINAL "FAIL MEDIA-SVG-SPEED failed: leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running, leg-i-the-shared-speed-value-at-the-top-returns-every-rate-to-full "
+  PLANT svg-keyframe-rate-percent
+  LINE "PROBE leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running: FAIL (running=1 of 1 rate=50.0)"
+  VARIABLES VORLANE_PROBE_SVG_SPEED=1)
+
+# The wrapped playback probe: a picked animated raster draws in the app's wrapper document, not
+# on a canvas; the wrapper's own script runs and no other inline script does under its policy; the
+# wrapper reports the file's size and names its bytes; a still keeps its size. Simulated, the two
+# on-screen legs are UNMEASURED; live they measure. With the wrapper's policy planted to admit
+# inline script, leg c fails.
+set(wrapped_playback_final "OK MEDIA-WRAPPED-PLAYBACK a picked animated raster draws as its own element in the app's wrapper, and the page holds no canvas. ")
+vorlane_probe_test(NAME MediaWrappedPlayback STAGE simulated STATUS 0
+  FINAL "${wrapped_playback_final}"
+  LINE "PROBE leg-g-a-speed-of-zero-holds-it-on-one-frame: UNMEASURED (no-onscreen-opt-in)"
+  VARIABLES VORLANE_PROBE_WRAPPED_PLAYBACK=)
+vorlane_probe_test(NAME MediaWrappedPlaybackLive STAGE live STATUS 0 MEASURED
+  FINAL "${wrapped_playback_final}"
+  VARIABLES VORLANE_PROBE_WRAPPED_PLAYBACK= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME MediaWrappedPlaybackPolicyAdmitsInline STAGE simulated STATUS 1
+  FINAL "FAIL MEDIA-WRAPPED-PLAYBACK failed: leg-c-no-other-inline-script-runs-under-the-wrapper-policy. "
+  PLANT wrapper-policy-allows-inline-script
+  LINE "PROBE leg-c-no-other-inline-script-runs-under-the-wrapper-policy: FAIL (a foreign inline script ran)"
+  VARIABLES VORLANE_PROBE_WRAPPED_PLAYBACK=1)
+
+# The HTML surface probe: a picked web page draws as a sandboxed document of its own under the
+# policy for person-supplied files, takes the shared speed, never waits on the network, reports a
+# page the store cannot serve and clears the report on a repick. Simulated, the two on-screen legs
+# are UNMEASURED; live they measure. With the page's frame planted to share the canvas's origin,
+# the sandbox and reach legs fail (and the repick leg with them: the canvas page then reads the
+# framed document and keeps its clip hidden).
+set(html_surface_final "OK MEDIA-HTML-SURFACE a picked HTML file draws as its own document, runs its own script under an opaque origin, takes the one shared speed, and never waits on the network. leg-a-the-accepted-set-admits-an-html-file=true")
+vorlane_probe_test(NAME MediaHTMLSurface STAGE simulated STATUS 0
+  FINAL "${html_surface_final}"
+  LINE "PROBE leg-i-the-surface-itself-changes-seconds-apart: UNMEASURED (no-onscreen-opt-in)"
+  VARIABLES VORLANE_PROBE_HTML_SURFACE=)
+vorlane_probe_test(NAME MediaHTMLSurfaceLive STAGE live STATUS 0 MEASURED
+  FINAL "${html_surface_final}"
+  LINE "PROBE leg-m-a-page-the-bar-cannot-draw-shows-its-floor-colour: OK (screen route, display asleep=false, expected sRGB (51, 153, 229), read (51, 153, 230) then (51, 153, 230))"
+  VARIABLES VORLANE_PROBE_HTML_SURFACE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# With the simulated displays asleep, the floor colour leg says so in its reason.
+vorlane_probe_test(NAME MediaHTMLSurfaceDisplaysAsleep STAGE simulated STATUS 0
+  FINAL "${html_surface_final}"
+  LINE "PROBE leg-m-a-page-the-bar-cannot-draw-shows-its-floor-colour: UNMEASURED (no-onscreen-opt-in, display asleep=true)"
+  VARIABLES VORLANE_PROBE_HTML_SURFACE= VORLANE_DESKTOP_DISPLAYS_ASLEEP=1)
+vorlane_probe_test(NAME MediaHTMLSurfaceSandboxSharesOrigin STAGE simulated STATUS 1
+  FINAL "FAIL MEDIA-HTML-SURFACE failed: leg-c-the-frame-holds-the-picked-file-itself, leg-e-a-person-authored-document-is-unreachable-from-the-page"
+  PLANT media-page-sandbox-shares-origin
+  LINE "PROBE leg-e-a-person-authored-document-is-unreachable-from-the-page: FAIL (contentDocument reads the document)"
+  VARIABLES VORLANE_PROBE_HTML_SURFACE=1)
+
+# The canvas click, focus and drag containment probe: a click at an item raises its window with
+# the shipped wave shader installed beneath the items; presses delivered the way the window
+# system delivers them open nothing and take no focus on a canvas while an unsealed control
+# reacts; the canvas offers no drag and the cursor over it is the default. With the press's hit
+# test planted to answer the canvas, the click raises nothing.
+set(canvas_click_final "OK CANVAS-CLICK-FOCUS-DRAG a real click still reaches the item with a canvas installed")
+set(canvas_click_criterion "leg-a-a-click-at-the-items-centre-still-raises-exactly-that-item-with-the-canvas-installed")
+vorlane_probe_test(NAME CanvasClickFocusDrag STAGE simulated STATUS 0
+  FINAL "${canvas_click_final}"
+  VARIABLES VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG=)
+vorlane_probe_test(NAME CanvasClickFocusDragHitTestAnswersCanvas STAGE simulated STATUS 1
+  FINAL "FAIL CANVAS-CLICK-FOCUS-DRAG failed: ${canvas_click_criterion}"
+  PLANT input-router-hit-test-answers-canvas
+  LINE "PROBE ${canvas_click_criterion}: FAIL (clicked=probe.drag.cf0 expected=probe.drag.cf0 raised=[])"
+  VARIABLES VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG=)
+
+# The bar media canvas capture probe, every leg: the fill modes, refusals and floor fall-backs,
+# the probe video's autoplay, speeds and real picks, the canvas taint, the vector picture and the
+# owner's file. Simulated, every capture and compositor-paced reading reads unmeasured while the
+# refusals, the fall-back and the in-page readings still hold. Live, the four fill modes draw
+# differently off the screen; with the fill mode planted to be ignored they draw alike; with a
+# full-screen xterm over the panel every on-screen reading waits out its 20 s and reads
+# unmeasured, and nothing fails.
+set(canvas_capture_final "OK BAR-MEDIA-CANVAS-CAPTURE the fixture drew through the canvas at hash ")
+set(canvas_capture_differ "a full pixel scan over each capture must not read identical")
+vorlane_probe_test(NAME BarMediaCanvasCapture STAGE simulated STATUS 0
+  FINAL "${canvas_capture_final}"
+  LINE "PROBE leg-a-the-fill-mode-draw-was-captured-off-a-real-screen: unmeasured (no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it)"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=)
+vorlane_probe_test(NAME BarMediaCanvasCaptureLive STAGE live STATUS 0
+  FINAL "${canvas_capture_final}"
+  LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME BarMediaCanvasCaptureFillIgnored STAGE live STATUS 1
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-b-fill-and-fit-draw-differently"
+  PLANT media-fill-mode-ignored
+  LINE "PROBE leg-b-fill-and-fit-draw-differently: FAIL (${canvas_capture_differ})"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME BarMediaCanvasCaptureCovered STAGE live STATUS 0 COVER TIMEOUT 600
+  FINAL "${canvas_capture_final}"
+  LINE "PROBE leg-a-the-fill-mode-draw-was-captured-off-a-real-screen: unmeasured (another window covers this panel, so its page is composited no frames)"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The media realizer swap probe: a second, different pick on a live bar installs a new canvas
+# view, bumps the realizer union's generation, and the new view's door serves the new hash and
+# refuses the old one the store still holds; with the first pick's view reused, leg a fails.
+vorlane_probe_test(NAME MediaRealizerSwap STAGE simulated STATUS 0
+  FINAL "OK MEDIA-REALIZER-SWAP a second, different pick rebuilt the media realizer: a new view, a bumped generation, and a door answering only the new hash"
+  LINE "PROBE leg-c-the-swapped-in-view-refuses-the-withdrawn-hash: OK (the door must answer only the pinned hash it was built for, never every hash the store holds)"
+  VARIABLES VORLANE_PROBE_MEDIA_REALIZER_SWAP=)
+vorlane_probe_test(NAME MediaRealizerSwapLive STAGE live STATUS 0
+  FINAL "OK MEDIA-REALIZER-SWAP a second, different pick rebuilt the media realizer: a new view, a bumped generation, and a door answering only the new hash"
+  VARIABLES VORLANE_PROBE_MEDIA_REALIZER_SWAP= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME MediaRealizerSwapViewReused STAGE simulated STATUS 1
+  FINAL "FAIL MEDIA-REALIZER-SWAP failed: leg-a-the-swap-installs-a-new-view-instance"
+  PLANT media-realizer-view-reused
+  LINE "PROBE leg-a-the-swap-installs-a-new-view-instance: FAIL (the first hash's own view must never be reused for the second hash)"
+  VARIABLES VORLANE_PROBE_MEDIA_REALIZER_SWAP=1)
+# With the scheme serving every hash the store holds, the new view's door lets the old hash in.
+vorlane_probe_test(NAME MediaRealizerSwapDoorOpen STAGE simulated STATUS 1
+  FINAL "FAIL MEDIA-REALIZER-SWAP failed: leg-c-the-swapped-in-view-refuses-the-withdrawn-hash"
+  PLANT asset-scheme-ignores-permitted-set
+  LINE "PROBE leg-c-the-swapped-in-view-serves-the-hash-it-was-built-for: OK"
+  VARIABLES VORLANE_PROBE_MEDIA_REALIZER_SWAP=1)
+
+# The future format guard probe: a configuration and a bar-state file of a newer format are
+# refused by version and stay byte for byte as they were through a setting change, a gesture,
+# explicit saves, quits and restarts; with the save ignoring the latch on the refused
+# configuration it fails on both of the configuration's survival criteria.
+vorlane_probe_test(NAME FutureFormatGuard STAGE simulated STATUS 0
+  FINAL "OK DOWNGRADE-GUARD a configuration and a state file a newer build wrote both stay intact, refused by version"
+  LINE "PROBE ac3-the-refusal-names-the-version-not-the-shape: OK (The file was written by a different build of Vorlane than this one.)"
+  VARIABLES VORLANE_PROBE_DOWNGRADE_GUARD=)
+vorlane_probe_test(NAME FutureFormatGuardPersistIgnoresLatch STAGE simulated STATUS 1
+  FINAL "FAIL DOWNGRADE-GUARD failed: ac4-the-future-configuration-survives-a-change-and-a-settle, ac4-the-future-configuration-survives-a-quit-and-a-restart"
+  PLANT config-persist-ignores-latch
+  LINE "PROBE ac4-the-future-configuration-survives-a-quit-and-a-restart: FAIL"
+  VARIABLES VORLANE_PROBE_DOWNGRADE_GUARD=1)
+
+# The preset apply generation race probe: of two applies dispatched in one turn the later wins
+# live and on disk, and the earlier one's task stops as stale; without the generation guard both
+# tasks apply and the discard fails. When the stored configuration already holds the winner's
+# values the stored half cannot show the persist and says so.
+vorlane_probe_test(NAME PresetApplyGeneration STAGE simulated STATUS 0
+  FINAL "OK PRESET-APPLY-GENERATION-RACE liveItemSize=60.0 liveAutoHide=true persistedItemSize=60.0 persistedAutoHide=true"
+  LINE "PROBE preset-apply-generation-loser-discarded: OK (applied=1 skippedAsStale=1)"
+  VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=)
+vorlane_probe_test(NAME PresetApplyGenerationWithoutGuard STAGE simulated STATUS 1
+  FINAL "FAIL PRESET-APPLY-GENERATION-RACE"
+  PLANT apply-ignores-generation
+  LINE "PROBE preset-apply-generation-loser-discarded: FAIL (applied=2 skippedAsStale=0)"
+  VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=1)
+vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated STATUS 0
+  VARIANT race-winner-stored
+  FINAL "OK PRESET-APPLY-GENERATION-RACE liveItemSize=60.0 liveAutoHide=true"
+  LINE "PROBE preset-apply-generation-winner-persisted: UNMEASURED (the stored configuration already held the winner's values before the dispatch)"
+  VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=1)
+
+# The lane on the harness itself, while no probe is built: a probe that is not built yet ends with
+# its UNMEASURED line and status 2, simulated and live; with the reporting's planted fault it
+# claims a pass instead, which the checker must refuse as a pass with nothing measured.
+vorlane_probe_test(NAME HarnessNotBuiltSimulated STAGE simulated STATUS 2
+  FINAL "UNMEASURED OVERLAP-DISABLED-GROUP unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
+  FINAL "UNMEASURED OVERLAP-DISABLED-GROUP unmeasured=every-leg reason=this probe is not built yet"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
+  FINAL "OK OVERLAP-DISABLED-GROUP" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
+
+# The item menu, no-surface and member right-click probes, each with the fault of the subsystem
+# it checks.
+vorlane_probe_test(NAME ItemMenuRowVisibility STAGE simulated STATUS 0
+  FINAL "OK ITEM-MENU-ROW-VISIBILITY every row the built menu carries has a control"
+  VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/own-application.json)
+vorlane_probe_test(NAME NoSurfaceRightClick STAGE simulated STATUS 0
+  FINAL "OK NOSURFACE-RIGHT-CLICK installed=true resolvedItem=nil"
+  VARIABLES VORLANE_PROBE_NOSURFACE_RIGHT_CLICK=1)
+vorlane_probe_test(NAME MemberMenu STAGE simulated STATUS 0 FINAL "OK MEMBER-MENU-2 resolved="
+  VARIABLES VORLANE_PROBE_MEMBER_MENU=1)
+vorlane_probe_test(NAME ItemMenuRowVisibilityRestoredRowAppended STAGE simulated STATUS 1
+  FINAL "FAIL ITEM-MENU-ROW-VISIBILITY failed: "
+  PLANT item-menu-restored-row-appended
+  LINE "PROBE a-baseline-capability-row-turning-it-back-on-restores-it-in-place: FAIL (backOn=[\"Activate\", \"Close\", \"Hide\", \"Hide Others\", \"Show in Files\", \"Show All Windows\", \"Quit\", \"Force Quit\", \"Keep on the bar\", \"Minimize\", \"Customize Item…\"])"
+  VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/own-application.json)
+# An evidence folder that cannot be made fails the criteria of the pictures it would have held.
+vorlane_probe_test(NAME ItemMenuRowVisibilityUnwritableImageFolder STAGE simulated STATUS 1
+  FINAL "FAIL ITEM-MENU-ROW-VISIBILITY failed: the-image-of-both-states-is-on-disk, the-derived-controls-image-is-on-disk"
+  LINE "PROBE the-image-of-both-states-is-on-disk: FAIL (filesystem error: cannot create folder: No such file or directory [/proc/vorlane-evidence])"
+  VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1 VORLANE_PROBE_IMAGE_DIR=/proc/vorlane-evidence
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/own-application.json)
+vorlane_probe_test(NAME NoSurfaceRightClickNoMenuChosen STAGE simulated STATUS 1
+  FINAL "FAIL NOSURFACE-RIGHT-CLICK installed=true resolvedItem=nil menuTitles=[]"
+  PLANT input-router-chooses-no-menu
+  LINE "PROBE the-menu-the-router-chose-offers-settings: FAIL (menuChosen=false menuTitles=[])"
+  VARIABLES VORLANE_PROBE_NOSURFACE_RIGHT_CLICK=1)
+vorlane_probe_test(NAME MemberMenuHitTestTakesContainer STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-MENU-2" PLANT input-router-hit-test-takes-container
+  LINE "PROBE the-press-on-member-y-resolves-member-y: FAIL (resolvedIsMember=false)"
+  VARIABLES VORLANE_PROBE_MEMBER_MENU=1)
+# The active indicator centre probe (its mark centred under an item's content along the bar, and
+# a user group's member mark at its place across the bar) and the indicator height probe (the
+# mark across the bar for every edge, toward the centre or not). With the member mark drawn off
+# its place, or the mark's cross direction flipped, each fails on the criterion that measures it.
+vorlane_probe_test(NAME ActiveIndicatorCentre STAGE simulated STATUS 0 FINAL "OK CHROME-2 iconOnly delta=0.0"
+  VARIABLES VORLANE_PROBE_ACTIVE_CENTER=)
+vorlane_probe_test(NAME ActiveIndicatorCentreMemberMarkOffCross STAGE simulated STATUS 1
+  FINAL "FAIL CHROME-2 iconOnly delta=0.0" PLANT member-active-mark-off-cross
+  LINE "PROBE the-active-member-mark-sits-at-its-cross-position: FAIL (expectedCross=-8.0 actualCross=-5.0)"
+  VARIABLES VORLANE_PROBE_ACTIVE_CENTER=1)
+vorlane_probe_test(NAME IndicatorHeight STAGE simulated STATUS 0
+  FINAL "OK INDICATOR-HEIGHT-1 horizontal/end/toward=true delta=0.0; horizontal/end/toward=false delta=0.0; horizontal/start/toward=true delta=0.0; horizontal/start/toward=false delta=0.0; vertical/start/toward=true delta=0.0; vertical/start/toward=false delta=0.0; vertical/end/toward=true delta=0.0; vertical/end/toward=false delta=0.0"
+  VARIABLES VORLANE_PROBE_INDICATOR_HEIGHT=)
+vorlane_probe_test(NAME IndicatorHeightCrossDirectionFlipped STAGE simulated STATUS 1
+  FINAL "FAIL INDICATOR-HEIGHT-1 horizontal/end/toward=true delta=52.0; horizontal/end/toward=false delta=52.0;"
+  PLANT indicator-mark-cross-direction-flipped
+  LINE "PROBE the-mark-sits-at-its-cross-position-horizontal-end-toward-true: FAIL (measured=-6.0 expected=46.0)"
+  VARIABLES VORLANE_PROBE_INDICATOR_HEIGHT=1)
+# The Open Settings key typed into the settings window reaches the bar's keymap; with Open
+# Settings left unregistered there is no binding to type.
+vorlane_probe_test(NAME OpenSettingsMonitor STAGE simulated STATUS 0
+  FINAL "OK OPEN-SETTINGS-MONITOR combo=option+shift+command+return localFired=true globalMonitorDispatchedOpenSettings=true"
+  VARIABLES VORLANE_PROBE_OPEN_SETTINGS_MONITOR=1)
+vorlane_probe_test(NAME OpenSettingsMonitorUnregistered STAGE simulated STATUS 1
+  FINAL "FAIL OPEN-SETTINGS-MONITOR Open Settings has no live binding to test"
+  PLANT open-settings-unregistered
+  LINE "FAIL OPEN-SETTINGS-MONITOR Open Settings has no live binding to test"
+  VARIABLES VORLANE_PROBE_OPEN_SETTINGS_MONITOR=1)
+# The keyboard-access entry and the two peeks answer a real event in a key window of our own and
+# the desktop-wide monitors' handlers alike: headless (the key window granted, and refused by the
+# simulated window manager), on the live desktop with the window manager's own focus, and never
+# without the on-screen allowance. With the hotkey watching other programs only, the press in
+# our own window opens no session.
+set(key_window_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages)
+set(key_window_final "OK KEY-WINDOW-GESTURES every gesture answers in app and out")
+set(key_window_yes "PROBE key-window-achieved: YES (the in-app legs below run with a window of this app holding key)")
+vorlane_probe_test(NAME KeyWindowGestures STAGE simulated STATUS 0 FINAL "${key_window_final}"
+  LINE "${key_window_yes}"
+  VARIABLES VORLANE_PROBE_KEY_WINDOW_GESTURES=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${key_window_stage}/own-application.json)
+vorlane_probe_test(NAME KeyWindowGesturesKeyRefused STAGE simulated STATUS 0
+  FINAL "${key_window_final}"
+  LINE "PROBE key-window-achieved: NO (BLIND SPOT: the window server refused activation, so the in-app legs below measure the local vector without that state, active=true)"
+  VARIABLES VORLANE_PROBE_KEY_WINDOW_GESTURES=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${key_window_stage}/own-application-refusing-focus.json)
+vorlane_probe_test(NAME KeyWindowGesturesNotAllowedOnScreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED KEY-WINDOW-GESTURE-REACH unmeasured=every-leg reason=a real event is posted into a key window of this app, which must be activated set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_KEY_WINDOW_GESTURES=
+  VORLANE_DESKTOP_STAGE=${key_window_stage}/own-application.json)
+vorlane_probe_test(NAME KeyWindowGesturesHotkeyWithoutLocalMonitor STAGE simulated STATUS 1
+  FINAL "FAIL KEY-WINDOW-GESTURES failed: entry-in-app-press-opens-a-session"
+  PLANT keyboard-access-hotkey-without-local-monitor
+  LINE "PROBE entry-in-app-press-opens-a-session: FAIL (a real key event carrying this window's own number, through the application's event dispatch)"
+  VARIABLES VORLANE_PROBE_KEY_WINDOW_GESTURES=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${key_window_stage}/own-application.json)
+vorlane_probe_test(NAME KeyWindowGesturesLive STAGE live STATUS 0 FINAL "${key_window_final}"
+  LINE "${key_window_yes}"
+  VARIABLES VORLANE_PROBE_KEY_WINDOW_GESTURES=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The menu verification pass over the scratch trash, empty as seeded: Empty Trash is disabled.
+# With the menus' rule planted to enable it always, the enabling check and the pass fail; with a
+# file in the scratch trash, Empty Trash is enabled and the pass holds.
+vorlane_probe_test(NAME MenuVerification STAGE simulated STATUS 0 FINAL "VERIFY OK"
+  LINE "trash menu titles: [\"Open\", \"Empty Trash\"], autoenables off: true, empty-trash enabled: Optional(false) vs live trash empty: true"
+  VARIABLES VORLANE_VERIFY=)
+vorlane_probe_test(NAME MenuVerificationEmptyTrashAlwaysEnabled STAGE simulated STATUS 1
+  FINAL "VERIFY FAIL" PLANT empty-trash-always-enabled
+  LINE "trash enablement seam (empty disables, full enables): false"
+  VARIABLES VORLANE_VERIFY=)
+vorlane_probe_test(NAME MenuVerificationLive STAGE live STATUS 0 FINAL "VERIFY OK"
+  LINE "settings sidebar opened: true" VARIABLES VORLANE_VERIFY=)
+vorlane_probe_test(NAME MenuVerificationTrashHoldsAFile STAGE simulated STATUS 0 FINAL "VERIFY OK"
+  VARIANT trash-holds-a-file
+  LINE "trash menu titles: [\"Open\", \"Empty Trash\"], autoenables off: true, empty-trash enabled: Optional(true) vs live trash empty: false"
+  VARIABLES VORLANE_VERIFY=)
+
+# The force quit verb probe and the application menu entries probe. Force quit runs on fresh
+# fixture editors, simulated and live; with Force Quit packed against Quit its divider criterion
+# fails.
+vorlane_probe_test(NAME ApplicationVerbForceQuit STAGE simulated STATUS 0
+  FINAL "OK APPLICATION-VERB-FORCE-QUIT every driven leg held. unmeasured: the-refusal-report-fires-on-a-real-system-refusal, the-confirm-and-refusal-alerts-own-wording-and-button-layout"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/installed-editor.json)
+vorlane_probe_test(NAME ApplicationVerbForceQuitLive STAGE live STATUS 0
+  FINAL "OK APPLICATION-VERB-FORCE-QUIT every driven leg held. unmeasured: the-refusal-report-fires-on-a-real-system-refusal, the-confirm-and-refusal-alerts-own-wording-and-button-layout"
+  LINE "PROBE confirming-force-quit-on-a-launcher-pin-terminates-the-application: OK (fired=true terminated=true)"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1)
+vorlane_probe_test(NAME ApplicationVerbForceQuitPackedAgainstQuit STAGE simulated STATUS 1
+  FINAL "FAIL APPLICATION-VERB-FORCE-QUIT failed: force-quit-is-preceded-by-a-divider-not-packed-against-quit"
+  PLANT force-quit-packed-against-quit
+  LINE "PROBE force-quit-is-preceded-by-a-divider-not-packed-against-quit: FAIL (row before Force Quit: Quit)"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/installed-editor.json)
+# A fixture editor already running leaves every live leg unmeasured: nothing is driven.
+vorlane_probe_test(NAME ApplicationVerbForceQuitEditorAlreadyRunning STAGE simulated STATUS 2
+  FINAL "UNMEASURED APPLICATION-VERB-FORCE-QUIT unmeasured=every-live-leg"
+  LINE "PROBE every-live-leg: UNMEASURED (a Fixture Editor is already running, and the bundle-id read every verb makes would resolve to the developer's own instance)"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
+# The application menu entries read the fixture player's menu bar over the accessibility bus, so
+# they measure live (the probe starts its own player when none runs); with rows repeating a bar
+# item's title kept, the shipped default's duplicate criterion fails. The simulated desktop reads
+# no menu bar, and there the probe measures nothing.
+vorlane_probe_test(NAME ApplicationMenuEntriesLive STAGE live STATUS 0
+  FINAL "OK APPLICATION-MENU-ENTRIES every driven criterion held; unmeasured: ac3-the-native-dock-never-reacts-to-the-press, ac4-an-application-offering-nothing-of-its-own, ac7-an-unreachable-read-is-recorded-for-the-status-menu, ac7-a-later-successful-read-clears-the-notice, ac6-the-accessibility-grant-withdrawn"
+  LINE "PROBE dock-shape-every-draw-after-the-first-leaves-the-dock-inert: OK (draws=20 rows=3 reads=0)"
+  VARIABLES VORLANE_PROBE_APPLICATION_MENU_ENTRIES=1)
+vorlane_probe_test(NAME ApplicationMenuEntriesDuplicatesKept STAGE live STATUS 1
+  FINAL "FAIL APPLICATION-MENU-ENTRIES failed: dup-shipped-default-strips-the-duplicate-row"
+  PLANT application-menu-duplicates-kept
+  LINE "PROBE dup-shipped-default-strips-the-duplicate-row: FAIL (titles=[\"Vorlane Baseline\", \"\", \"Play\", \"Next\", \"Previous\"])"
+  VARIABLES VORLANE_PROBE_APPLICATION_MENU_ENTRIES=1)
+vorlane_probe_test(NAME ApplicationMenuEntriesWithoutMenuBars STAGE simulated STATUS 2
+  FINAL "UNMEASURED APPLICATION-MENU-ENTRIES unmeasured=ac1-ac2-ac3-ac4-ac8-application-entries-appear"
+  LINE "PROBE ac1-ac2-ac3-ac4-ac8-application-entries-appear: UNMEASURED (Fixture Player's menu bar cannot be read: this desktop has no accessibility bus to read it over)"
+  VARIABLES VORLANE_PROBE_APPLICATION_MENU_ENTRIES=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-player.json)
+# The cross-desktop competing activation and desktop switch on activation probes judge the window
+# manager, so they run live (four desktops): raising a window on another desktop while the same
+# application keeps one at home holds the display there, and making the editor frontmost from a
+# second desktop carries the display home. With activation planted to hold the display on the
+# desktop taken as current, every run and the activation fail.
+vorlane_probe_test(NAME CrossSpaceCompetingActivateLive STAGE live STATUS 0
+  FINAL "CROSS SPACE COMPETING ACTIVATE PROBE: OK"
+  LINE "PROBE cross-space-summary: OK (5/5 runs held on the target Space)"
+  VARIABLES VORLANE_PROBE_CROSS_SPACE_ACTIVATE=1)
+vorlane_probe_test(NAME CrossSpaceCompetingActivateStaysOnCurrentDesktop STAGE live STATUS 1
+  FINAL "CROSS SPACE COMPETING ACTIVATE PROBE: FAIL cross-space-run-1,cross-space-run-2,cross-space-run-3,cross-space-run-4,cross-space-run-5,cross-space-summary"
+  PLANT activation-stays-on-current-desktop
+  LINE "PROBE cross-space-run-1: FAIL (readings [Optional(\"1\"), Optional(\"1\"), Optional(\"1\"), Optional(\"1\")], target 2)"
+  VARIABLES VORLANE_PROBE_CROSS_SPACE_ACTIVATE=1)
+vorlane_probe_test(NAME DesktopSwitchOnActivateLive STAGE live STATUS 0
+  FINAL "DESKTOP SWITCH PROBE: OK"
+  LINE "PROBE desktop-switch-on-activate: OK (current Optional(\"1\"), home 1)"
+  VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1)
+# On the simulated desktop both activation policies are staged: a desktop that follows an
+# activation to the window's desktop, and one that holds the display where it is, which the
+# desktop switch probe must report as "does NOT" while the competing activation runs still hold
+# through their switch requests.
+vorlane_probe_test(NAME DesktopSwitchOnActivateFollowingDesktop STAGE simulated STATUS 0
+  FINAL "DESKTOP SWITCH PROBE: OK"
+  LINE "PROBE desktop-switch-on-activate: OK (current Optional(\"1\"), home 1)"
+  VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-follow.json)
+vorlane_probe_test(NAME DesktopSwitchOnActivateHoldingDesktop STAGE simulated STATUS 1
+  FINAL "DESKTOP SWITCH PROBE: FAIL desktop-switch-on-activate"
+  LINE "PROBE desktop-switch-on-activate: FAIL (current Optional(\"2\"), home 1)"
+  VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-hold.json)
+vorlane_probe_test(NAME CrossSpaceCompetingActivateHoldingDesktop STAGE simulated STATUS 0
+  FINAL "CROSS SPACE COMPETING ACTIVATE PROBE: OK"
+  LINE "PROBE cross-space-summary: OK (5/5 runs held on the target Space)"
+  VARIABLES VORLANE_PROBE_CROSS_SPACE_ACTIVATE=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-hold.json)
+vorlane_probe_test(NAME DesktopSwitchOnActivateStaysOnCurrentDesktop STAGE live STATUS 1
+  FINAL "DESKTOP SWITCH PROBE: FAIL desktop-switch-on-activate"
+  PLANT activation-stays-on-current-desktop
+  LINE "PROBE desktop-switch-on-activate: FAIL (current Optional(\"2\"), home 1)"
+  VARIABLES VORLANE_PROBE_DESKTOP_SWITCH=1)
+# The per-window conceal probe and the off-desktop capture report judge the window manager, so
+# they run live. The conceal probe minimizes a disposable Fixture Editor's window (it leaves the
+# on-screen list, reads back minimized and returns when raised) and parks it beyond every screen;
+# with the facade's minimize planted to write nothing the window never leaves the list. On the
+# simulated desktop the same run goes through the editor's scripted File > New. The capture
+# report runs over a terminal window on the current desktop (the control, real on every path)
+# and one moved to the second desktop, which an X server holds no pixels of.
+vorlane_probe_test(NAME PerWindowConcealLive STAGE live STATUS 0
+  FINAL "PER-WINDOW CONCEAL PROBE: OK"
+  LINE "PROBE perwindow-minimize-reports-minimized: OK"
+  VARIABLES VORLANE_PROBE_PERWINDOW=)
+vorlane_probe_test(NAME PerWindowConcealFacadeMinimizeWritesNothing STAGE live STATUS 1
+  FINAL "PER-WINDOW CONCEAL PROBE: FAIL perwindow-minimize-conceals,perwindow-minimize-reports-minimized"
+  PLANT facade-minimize-writes-nothing
+  LINE "PROBE perwindow-minimize-reports-minimized: FAIL"
+  VARIABLES VORLANE_PROBE_PERWINDOW=1)
+vorlane_probe_test(NAME PerWindowConcealSimulated STAGE simulated STATUS 0
+  FINAL "PER-WINDOW CONCEAL PROBE: OK"
+  LINE "PROBE perwindow-minimize-reports-minimized: OK"
+  VARIABLES VORLANE_PROBE_PERWINDOW=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-follow.json)
+vorlane_probe_test(NAME PerWindowConcealSimulatedFacadeMinimizeWritesNothing STAGE simulated
+  STATUS 1
+  FINAL "PER-WINDOW CONCEAL PROBE: FAIL perwindow-minimize-conceals,perwindow-minimize-reports-minimized"
+  PLANT facade-minimize-writes-nothing
+  LINE "PROBE perwindow-minimize-reports-minimized: FAIL"
+  VARIABLES VORLANE_PROBE_PERWINDOW=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/two-desktops-activation-follow.json)
+if(NOT VORLANE_SANITIZE)
+  # The lane hands its program variables, not arguments: the staging script runs the program
+  # STAGED_PROGRAM names once both windows are in place.
+  add_test(NAME Probe.OffSpaceCaptureLive
+    COMMAND ${VORLANE_ROOT}/scripts/run-probe
+      --program ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Probes/Focus/with-windows-on-two-desktops
+      --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
+      --stage live --status 0 --final "=== PROBE DONE ===" --timeout 120
+      --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
+      --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
+      --line "CONTROL_CAPTURE[ScreenCapture] = LISTED?=yes SCREENSHOT=REAL STREAM=REAL"
+      VORLANE_PROBE_OFFSPACE_CAPTURE= STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
+  set_tests_properties(Probe.OffSpaceCaptureLive PROPERTIES LABELS "probe;x11" TIMEOUT 150)
+endif()
+# On the bare live stage there is neither a control nor a window on another desktop: the report
+# shows nothing, and says so with status 2.
+vorlane_probe_test(NAME OffSpaceCaptureWithNothingToCapture STAGE live STATUS 2
+  FINAL "=== PROBE DONE ==="
+  LINE "CONTROL: no current-Space normal window found (open a normal window)"
+  VARIABLES VORLANE_PROBE_OFFSPACE_CAPTURE=1)
+# The recent applications, recent documents and recent item store grant probes, over the recents
+# of the recent-items variant: several fixture applications used in a known order (the editor
+# last, with one document on disk and one gone). The use order planted away fails the order
+# criterion; a block planted for an item without an application fails its criterion; the base
+# seed's recents name no installed application and no document of the editor, so nothing of the
+# block can be judged. The grant probes read the same file: granted as seeded, denied through the
+# storage read seam, unmeasured when it is no bookmark file or the application id is refused.
+foreach(stage simulated live)
+  string(SUBSTRING ${stage} 0 1 initial)
+  string(TOUPPER ${initial} initial)
+  string(SUBSTRING ${stage} 1 -1 rest)
+  set(suffix ${initial}${rest})
+  vorlane_probe_test(NAME RecentApplicationsBehavior${suffix} STAGE ${stage} STATUS 0
+    FINAL "OK RECENT-APPS-BEHAVIOR every driven criterion held" VARIANT recent-items
+    LINE "PROBE orders-by-most-recent-use: OK (expected=[\"recentapp:app.vorlane.fixture.player.desktop\", \"recentapp:app.vorlane.fixture.viewer.desktop\", \"recentapp:app.vorlane.fixture.files.desktop\"] got=[\"recentapp:app.vorlane.fixture.player.desktop\", \"recentapp:app.vorlane.fixture.viewer.desktop\", \"recentapp:app.vorlane.fixture.files.desktop\"])"
+    VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
+endforeach()
+vorlane_probe_test(NAME RecentApplicationsBehaviorUseOrderIgnored STAGE simulated STATUS 1
+  FINAL "FAIL RECENT-APPS-BEHAVIOR failed: orders-by-most-recent-use" VARIANT recent-items
+  PLANT recent-applications-use-order-ignored
+  LINE "PROBE orders-by-most-recent-use: FAIL (expected=[\"recentapp:app.vorlane.fixture.player.desktop\", \"recentapp:app.vorlane.fixture.viewer.desktop\", \"recentapp:app.vorlane.fixture.files.desktop\"] got=[\"recentapp:app.vorlane.fixture.browser.desktop\", \"recentapp:app.vorlane.fixture.capped.desktop\", \"recentapp:app.vorlane.fixture.files.desktop\"])"
+  VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
+vorlane_probe_test(NAME RecentApplicationsBehaviorEmptyRecents STAGE simulated STATUS 2
+  FINAL "UNMEASURED RECENT-APPS-BEHAVIOR unmeasured=RECENT-APPS-BEHAVIOR"
+  VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
+# Simulated, the desktop has no fixture editor to open a row in; live, the opened document
+# lands in the editor's own recents.
+vorlane_probe_test(NAME RecentDocumentsBehaviorSimulated STAGE simulated STATUS 0
+  FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: choosing-a-row-opens-it-in-that-application"
+  VARIANT recent-items
+  LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
+vorlane_probe_test(NAME RecentDocumentsBehaviorLive STAGE live STATUS 0
+  FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: " VARIANT recent-items
+  LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
+vorlane_probe_test(NAME RecentDocumentsBehaviorNonApplicationBlock STAGE simulated STATUS 1
+  FINAL "FAIL RECENT-DOCS-BEHAVIOR failed: a-non-application-item-draws-no-block"
+  VARIANT recent-items PLANT recent-documents-block-without-application
+  LINE "PROBE a-non-application-item-draws-no-block: FAIL (titles=[\"Vorlane Baseline\", \"\", \"Recent Documents\"])"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
+vorlane_probe_test(NAME RecentDocumentsBehaviorNoEditorDocuments STAGE simulated STATUS 0
+  FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: ships-on-by-default-and-draws-a-real-applications-own-recents, a-document-no-longer-on-disk-keeps-its-row-and-says-so, a-missing-documents-row-is-disabled, turning-it-off-removes-the-whole-block, choosing-a-row-opens-it-in-that-application"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
+vorlane_probe_test(NAME RecentApplicationsGrant STAGE simulated STATUS 0
+  FINAL "VERDICT: GRANTED (Vorlane reads this store with no extra grant)" VARIANT recent-items
+  LINE "  [1] app.vorlane.fixture.player resolves=true stale=unknown"
+  VARIABLES VORLANE_PROBE_RECENT_APPS_GRANT=1)
+vorlane_probe_test(NAME RecentDocumentsGrant STAGE simulated STATUS 0
+  FINAL "VERDICT: GRANTED (Vorlane reads this store with no extra grant)" VARIANT recent-items
+  LINE "  [1] gone.txt resolves=false stale=unknown"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_GRANT=1)
+vorlane_probe_test(NAME RecentDocumentsGrantReadRefused STAGE simulated STATUS 1
+  FINAL "VERDICT: DENIED (grant needed, Vorlane does not hold it)" VARIANT recent-items
+  PLANT storage-read-refused:recently-used.xbel
+  LINE "READ FAILED domain=generic code=13 description=Permission denied"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_GRANT=1)
+vorlane_probe_test(NAME RecentApplicationsGrantMalformed STAGE simulated STATUS 2
+  FINAL "VERDICT: UNMEASURED (file readable, decode shape unverified)" VARIANT malformed-recents
+  VARIABLES VORLANE_PROBE_RECENT_APPS_GRANT=1)
+vorlane_probe_test(NAME RecentDocumentsGrantApplicationIdRefused STAGE simulated STATUS 2
+  FINAL "VERDICT: UNMEASURED (the application id is refused: it holds \"/\"; no store was read)"
+  VARIABLES VORLANE_PROBE_RECENT_DOCS_GRANT=1
+  VORLANE_PROBE_RECENT_DOCS_GRANT_BUNDLE_ID=../app.vorlane.fixture.editor.desktop)
+# The application verbs probe and the Quit verb probe over fixture editors they launch, on the
+# simulated desktop (the editor installed; for the verbs, the file manager and the program
+# running too) and live.
+# With Hide Others planted to hide the clicked application too, the sweep's leave-alone check
+# fails.
+vorlane_probe_test(NAME ApplicationVerbs STAGE simulated STATUS 0
+  FINAL "OK APPLICATION-VERBS every driven criterion held. unmeasured: none. blind spot: no leg sweeps the live running set"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERBS=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/application-verbs.json)
+vorlane_probe_test(NAME ApplicationVerbsLive STAGE live STATUS 0
+  FINAL "OK APPLICATION-VERBS every driven criterion held. unmeasured: none. blind spot: no leg sweeps the live running set"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERBS=1)
+vorlane_probe_test(NAME ApplicationVerbsHideOthersHidesTheClicked STAGE simulated STATUS 1
+  FINAL "FAIL APPLICATION-VERBS failed: ac3-the-sweep-leaves-the-clicked-application-alone"
+  PLANT hide-others-hides-the-clicked-application
+  LINE "PROBE ac3-the-sweep-leaves-the-clicked-application-alone: FAIL (clicked hidden=true)"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERBS=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/application-verbs.json)
+# With the group menu's Quit row planted to name the application, the bare-Quit check fails.
+vorlane_probe_test(NAME ApplicationVerbQuit STAGE simulated STATUS 0
+  FINAL "OK APPLICATION-VERB-QUIT every driven leg held. unmeasured: none"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_QUIT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/application-verb-quit.json)
+vorlane_probe_test(NAME ApplicationVerbQuitLive STAGE live STATUS 0
+  FINAL "OK APPLICATION-VERB-QUIT every driven leg held. unmeasured: none"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_QUIT=1)
+vorlane_probe_test(NAME ApplicationVerbQuitGroupRowNamesTheApplication STAGE simulated STATUS 1
+  FINAL "FAIL APPLICATION-VERB-QUIT failed: group-item-menu-carries-a-bare-quit-never-quit-appname"
+  PLANT group-menu-quit-names-the-application
+  LINE "PROBE group-item-menu-carries-a-bare-quit-never-quit-appname: FAIL (titles=[\"Quit Fixture Editor\", \"\", \"Force Quit\"])"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_QUIT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/application-verb-quit.json)
+# With a Fixture Editor already running, both probes drive nothing: every verb would reach that
+# instance first.
+vorlane_probe_test(NAME ApplicationVerbsEditorAlreadyRunning STAGE simulated STATUS 2
+  FINAL "UNMEASURED APPLICATION-VERBS unmeasured=every-live-leg reason=a Fixture Editor is already running, and the bundle-id read every verb makes would resolve to the developer's own instance"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERBS=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/editor-already-running.json)
+vorlane_probe_test(NAME ApplicationVerbQuitEditorAlreadyRunning STAGE simulated STATUS 2
+  FINAL "UNMEASURED APPLICATION-VERB-QUIT unmeasured=every-live-leg reason=a Fixture Editor is already running, and the bundle-id read every verb makes would resolve to the developer's own instance"
+  VARIABLES VORLANE_PROBE_APPLICATION_VERB_QUIT=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/editor-already-running.json)
+
+# The launch and activate probe: a launcher starts its application and brings it forward, the
+# call returning before the launch is seen; a second activate brings the same process forward;
+# launchers of an uninstalled and of a refusing application start nothing. Planted, activation
+# launches a running application again and the already-running leg fails.
+vorlane_probe_test(NAME AppLaunchActivate STAGE simulated STATUS 0
+  FINAL "APP LAUNCH ACTIVATE PROBE: OK"
+  LINE "PROBE ac2: OK (noWindow=true cameForward=true countBefore=1 countAfter=1 pidBefore=5000 pidAfter=Optional(5000))"
+  VARIABLES VORLANE_PROBE_APP_LAUNCH=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/launch-activate.json)
+vorlane_probe_test(NAME AppLaunchActivateSecondInstance STAGE simulated STATUS 1
+  FINAL "APP LAUNCH ACTIVATE PROBE: FAIL ac2" PLANT activate-starts-a-second-instance
+  LINE "PROBE ac2: FAIL (noWindow=true cameForward=true countBefore=1 countAfter=2 pidBefore=5000 pidAfter=Optional(5000))"
+  VARIABLES VORLANE_PROBE_APP_LAUNCH=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/launch-activate.json)
+vorlane_probe_test(NAME AppLaunchActivateLive STAGE live STATUS 0
+  FINAL "APP LAUNCH ACTIVATE PROBE: OK" VARIABLES VORLANE_PROBE_APP_LAUNCH=1)
+# The keep on the bar probe on a fixture bar showing a disposable editor's window. Planted, the
+# launchers keep an application no longer kept, so the launcher stays on the bar; an evidence
+# folder naming the launch's store root is refused, whose files the copies would replace.
+vorlane_probe_test(NAME ApplicationKeep STAGE simulated STATUS 0
+  FINAL "OK APPLICATION-KEEP every driven criterion held. unmeasured: none"
+  VARIABLES VORLANE_PROBE_APPLICATION_KEEP=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/keep-on-bar.json)
+vorlane_probe_test(NAME ApplicationKeepUnkeptLauncherStays STAGE simulated STATUS 1
+  FINAL "FAIL APPLICATION-KEEP failed: ac4-the-application-no-longer-kept-leaves-the-bar"
+  PLANT launcher-keeps-an-unkept-application
+  LINE "PROBE ac4-the-application-no-longer-kept-leaves-the-bar: FAIL (drawn=[\"bundle:app.vorlane.fixture.editor\", \"type:trash\"])"
+  VARIABLES VORLANE_PROBE_APPLICATION_KEEP=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/keep-on-bar.json)
+vorlane_probe_test(NAME ApplicationKeepLive STAGE live STATUS 0
+  FINAL "OK APPLICATION-KEEP every driven criterion held. unmeasured: none"
+  VARIABLES VORLANE_PROBE_APPLICATION_KEEP=1)
+# The Background page probes, each on a bar built and never started: the row matrix lists the
+# picker's kinds and the page's rows against the realizer union, draws the solid form through its
+# own realizer and an unknown stored choice as the floor; planted, the solid form has no realizer
+# and leg D says so. The kind gallery draws the page once per picker option; planted, the Opacity
+# row shows for the kind that draws no surface. The picker order ends with None; planted, None
+# comes before the two forms.
+vorlane_probe_test(NAME BackgroundRowMatrix STAGE simulated STATUS 0
+  FINAL "BACKGROUND ASPECT MATRIX PROBE: OK"
+  VARIABLES VORLANE_PROBE_BG_MATRIX=)
+vorlane_probe_test(NAME BackgroundRowMatrixSolidUnrealizable STAGE simulated STATUS 1
+  FINAL "BACKGROUND ASPECT MATRIX PROBE: FAIL"
+  PLANT solid-canvas-realizer-unregistered
+  LINE "LEG D: solid realizable = false"
+  VARIABLES VORLANE_PROBE_BG_MATRIX=1)
+# The badge probes. The clip boundary probe measures the corner editor's wells and four item
+# views' badges against their drawings: the wells overhang the tile by 0.17 pt and the items' dots
+# sit inside their corners, so nothing overhangs by more than half a point and the probe reports
+# that it measured nothing; without its folder it fails. The overhang probe writes its eight
+# captures and sweeps facing badges to an overlap; a capture whose write is refused fails it.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip
+  ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
+vorlane_probe_test(NAME BadgeClipBoundary STAGE simulated STATUS 2
+  FINAL "BADGE-CLIP PROBE: UNMEASURED no badge overhangs by more than 0.5 pt"
+  LINE "BADGE-CLIP STAGE: UNMEASURED no well overhangs the stage by more than 0.5 pt"
+  VARIABLES VORLANE_PROBE_BADGE_CLIP= VORLANE_PROBE_BADGE_CLIP_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-clip)
+vorlane_probe_test(NAME BadgeClipBoundaryWithoutFolder STAGE simulated STATUS 1
+  FINAL "BADGE-CLIP PROBE: FAIL no VORLANE_PROBE_BADGE_CLIP_DIR"
+  VARIABLES VORLANE_PROBE_BADGE_CLIP=)
+vorlane_probe_test(NAME BadgeOverhang STAGE simulated STATUS 0
+  FINAL "BADGE-OVERHANG PROBE: OK"
+  LINE "BADGE-OVERHANG SWEEP: first overlap at itemSide=36 gap=-1"
+  VARIABLES VORLANE_PROBE_BADGE_OVERHANG= VORLANE_PROBE_BADGE_OVERHANG_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
+vorlane_probe_test(NAME BadgeOverhangWriteRefused STAGE simulated STATUS 1
+  FINAL "BADGE-OVERHANG PROBE: FAIL"
+  PLANT storage-write-refused:native-comparison.png
+  LINE "BADGE-OVERHANG: image=none (native-comparison.png, write failed)"
+  VARIABLES VORLANE_PROBE_BADGE_OVERHANG=1 VORLANE_PROBE_BADGE_OVERHANG_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/badge-overhang)
+vorlane_probe_test(NAME BadgeOverhangWithoutFolder STAGE simulated STATUS 1
+  FINAL "BADGE-OVERHANG PROBE: FAIL no VORLANE_PROBE_BADGE_OVERHANG_DIR"
+  VARIABLES VORLANE_PROBE_BADGE_OVERHANG=)
+vorlane_probe_test(NAME BackgroundKindGallery STAGE simulated STATUS 0
+  FINAL "PROBE BACKGROUND-KIND-GALLERY: OK"
+  VARIABLES VORLANE_PROBE_BACKGROUND_KIND_GALLERY=)
+vorlane_probe_test(NAME BackgroundKindGalleryOpacityForNoSurface STAGE simulated STATUS 1
+  FINAL "PROBE BACKGROUND-KIND-GALLERY: FAIL"
+  PLANT background-opacity-row-for-no-surface
+  LINE "PROBE opacity-matches-drawsASurface-for-no-surface: FAIL (kind=None expected=false)"
+  VARIABLES VORLANE_PROBE_BACKGROUND_KIND_GALLERY=1)
+vorlane_probe_test(NAME BackgroundPickerOrder STAGE simulated STATUS 0
+  FINAL "PROBE BACKGROUND-PICKER-ORDER: OK"
+  VARIABLES VORLANE_PROBE_BACKGROUND_PICKER_ORDER=)
+vorlane_probe_test(NAME BackgroundPickerOrderNoneBeforeForms STAGE simulated STATUS 1
+  FINAL "PROBE BACKGROUND-PICKER-ORDER: FAIL"
+  PLANT background-picker-none-before-forms
+  LINE "PROBE leg-b-none-is-the-last-option: FAIL (order=default,frosted,solid-system,no-surface,solid,media)"
+  VARIABLES VORLANE_PROBE_BACKGROUND_PICKER_ORDER=1)
+
+# The bar media formats probe and the media summary fitting probe, each on a never-started bar
+# over inert services: the open panel gates on what the asset door serves and the panel's
+# message, the refusal and the Background caption name each format by one word; the Background
+# page gives its media summary room for its text. With the panel's message planted to name an
+# alias, the message's leg fails; with the summary's height measured at its wide width, the
+# summary needs more room than it was given.
+vorlane_probe_test(NAME BarMediaFormats STAGE simulated STATUS 0
+  FINAL "OK BAR-MEDIA-FORMATS the panel gates on exactly what the byte door will open"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_FORMATS=)
+vorlane_probe_test(NAME BarMediaFormatsPanelMessageNamesAlias STAGE simulated STATUS 1
+  FINAL "FAIL BAR-MEDIA-FORMATS leg B: the words name the alias jpg"
+  PLANT bar-media-panel-message-names-alias
+  LINE "FAIL: leg B: the words name the alias jpg"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_FORMATS=1)
+vorlane_probe_test(NAME MediaSummaryFitting STAGE simulated STATUS 0
+  FINAL "MEDIA SUMMARY FITTING PROBE: OK"
+  VARIABLES VORLANE_PROBE_MEDIA_SUMMARY=)
+vorlane_probe_test(NAME MediaSummaryMeasuredAtItsWideWidth STAGE simulated STATUS 1
+  FINAL "MEDIA SUMMARY FITTING PROBE: FAIL"
+  PLANT media-summary-measured-at-its-wide-width
+  LINE "MEDIA SUMMARY FITTING PROBE: FAIL"
+  VARIABLES VORLANE_PROBE_MEDIA_SUMMARY=1)
+
+# The by-application transition probe: a fixture bar's plain item turns into its application's
+# group and back as a second window opens and closes, its pin and look edit following it; with
+# the pin left under the old identity it fails on the group's placement and the stale entry.
+vorlane_probe_test(NAME ByAppGroupTransition STAGE simulated STATUS 0
+  FINAL "OK BY-APP-TRANSITION both transitions preserve placement and look"
+  VARIABLES VORLANE_PROBE_BY_APP_TRANSITION=)
+vorlane_probe_test(NAME ByAppGroupTransitionPlacementNotMigrated STAGE simulated STATUS 1
+  FINAL "FAIL BY-APP-TRANSITION failed: BY-APP-TRANSITION-2 (placement migrated to the group)"
+  PLANT by-app-transition-placement-not-migrated
+  LINE "PROBE BY-APP-TRANSITION-2 (placement migrated to the group): FAIL (nil)"
+  VARIABLES VORLANE_PROBE_BY_APP_TRANSITION=1)
+
+# The bar step probe: ten gestures on a fixture bar of six windows, each one step that one step
+# back takes back exactly; steps off newest first whatever their kind; the menus' step entries at
+# each reach; a step across a Space change; what each step writes; the settings window's step
+# header and a fresh bar over the same stores. With the gesture steps' way back leaving the
+# membership overrides it fails on the external drop; with the step entries blind to their reach
+# it fails on the change of reach.
+vorlane_probe_test(NAME BarStep STAGE simulated STATUS 0 TIMEOUT 200
+  FINAL "OK BAR-STEP every criterion held"
+  VARIABLES VORLANE_PROBE_BAR_STEP=)
+vorlane_probe_test(NAME BarStepWayBackOmitsMembership STAGE simulated STATUS 1 TIMEOUT 200
+  FINAL "FAIL BAR-STEP failed: ac1-an-external-drop"
+  PLANT gesture-step-way-back-omits-membership
+  LINE "PROBE ac1-an-external-drop: FAIL"
+  VARIABLES VORLANE_PROBE_BAR_STEP=1)
+vorlane_probe_test(NAME BarStepEntriesIgnoreItemMenuReach STAGE simulated STATUS 1 TIMEOUT 200
+  FINAL "FAIL BAR-STEP failed: ac13-a-change-of-reach-takes-effect-with-no-relaunch"
+  PLANT step-entries-ignore-item-menu-reach
+  LINE "PROBE ac13-a-change-of-reach-takes-effect-with-no-relaunch: FAIL (item=[] bar=[\"Undo Way back on the bar\", \"Redo Change\"])"
+  VARIABLES VORLANE_PROBE_BAR_STEP=1)
+
+# The browser profile badge probe over Fixture Browser's catalogue of three profiles and its
+# windows of two profiles and one naming none: the unit's page and kind, the catalogue, one
+# profile drawing nothing and two drawing, the badges in the grouped item's tower and on the bar,
+# turning them off, nothing stored naming a profile and the unit withdrawn. With the visibility
+# setting ignored it fails on turning the badge off; a one-profile catalogue measures the badge
+# legs as nothing rather than failing; live, no browser window is open, so only the unit and
+# catalogue legs measure.
+set(browser_profile_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/browser-profiles)
+set(browser_profile_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/browser-profiles.json)
+vorlane_probe_test(NAME BrowserProfileBadge STAGE simulated STATUS 0
+  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held"
+  VARIABLES VORLANE_PROBE_BROWSER_PROFILE= VORLANE_DESKTOP_STAGE=${browser_profile_stage}
+  VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
+  VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/local-state.json
+  VORLANE_PROBE_BROWSER_PROFILE_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/browser-profile)
+vorlane_probe_test(NAME BrowserProfileBadgeVisibilityIgnored STAGE simulated STATUS 1
+  FINAL "FAIL BROWSER-PROFILE-BADGE failed: turning-it-off-clears-every-badge"
+  PLANT browser-profile-badge-visibility-ignored
+  LINE "FAIL BROWSER-PROFILE-BADGE failed: turning-it-off-clears-every-badge"
+  VARIABLES VORLANE_PROBE_BROWSER_PROFILE=1 VORLANE_DESKTOP_STAGE=${browser_profile_stage}
+  VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
+  VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/local-state.json)
+vorlane_probe_test(NAME BrowserProfileBadgeOneProfile STAGE simulated STATUS 0
+  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held unmeasured=the-real-profile-catalog-reads,one-profile-draws-nothing-and-two-draw,"
+  VARIABLES VORLANE_PROBE_BROWSER_PROFILE= VORLANE_DESKTOP_STAGE=${browser_profile_stage}
+  VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
+  VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/one-profile.json)
+vorlane_probe_test(NAME BrowserProfileBadgeLive STAGE live STATUS 0
+  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held"
+  VARIABLES VORLANE_PROBE_BROWSER_PROFILE=
+  VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
+  VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/local-state.json)
+
+# The close chip glyph contrast, caption ground fallback and declared icon reach probes: the
+# close chip's glyph clears 3.0 against the chip's own backdrop in all four renders (and fails
+# when the glyph takes the backdrop's colour); caption plates appear only over a live capture;
+# a declared icon reaches only the items of its application.
+vorlane_probe_test(NAME CloseChipGlyphContrast STAGE simulated STATUS 0
+  FINAL "CLOSE CHIP GLYPH PROBE: OK"
+  VARIABLES VORLANE_PROBE_CLOSE_GLYPH=)
+vorlane_probe_test(NAME CloseChipGlyphInBackdropColour STAGE simulated STATUS 1
+  FINAL "CLOSE CHIP GLYPH PROBE: FAIL "
+  PLANT close-chip-glyph-in-backdrop-colour
+  LINE "PROBE hover-glyph-clears-the-floor-on-the-brightest-surface: FAIL (ratio=1.00 floor=3.00 route=cacheDisplay-raw ground=3.55)"
+  VARIABLES VORLANE_PROBE_CLOSE_GLYPH=1)
+set(declared_icon_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/declared-icon)
+file(MAKE_DIRECTORY ${declared_icon_dir})
+set(declared_icon_checks "matchedDeclared=true unmatchedReal=true disabledReal=true overrideWins=true")
+vorlane_probe_test(NAME DeclaredIconReach STAGE simulated STATUS 0
+  FINAL "DECLARED-ICON PROBE: OK ${declared_icon_checks}"
+  VARIABLES VORLANE_PROBE_DECLARED_ICON= VORLANE_PROBE_DECLARED_ICON_DIR=${declared_icon_dir})
+vorlane_probe_test(NAME DeclaredIconReachesUnmatchedItems STAGE simulated STATUS 1
+  FINAL "DECLARED-ICON PROBE: FAIL "
+  PLANT declared-icon-reaches-unmatched-items
+  LINE "DECLARED-ICON PROBE: FAIL matchedDeclared=true unmatchedReal=false disabledReal=true overrideWins=true"
+  VARIABLES VORLANE_PROBE_DECLARED_ICON=1 VORLANE_PROBE_DECLARED_ICON_DIR=${declared_icon_dir})
+vorlane_probe_test(NAME DeclaredIconWithoutEvidenceFolder STAGE simulated STATUS 1
+  FINAL "DECLARED-ICON PROBE: FAIL no VORLANE_PROBE_DECLARED_ICON_DIR"
+  VARIABLES VORLANE_PROBE_DECLARED_ICON=)
+vorlane_probe_test(NAME DeclaredIconBoardWriteRefused STAGE simulated STATUS 1
+  FINAL "DECLARED-ICON PROBE: FAIL ${declared_icon_checks}"
+  PLANT storage-write-refused:declared-icon-reach.png
+  LINE "DECLARED-ICON PROBE: image=none (write error filesystem error: cannot write file: Permission denied [${declared_icon_dir}/declared-icon-reach.png])"
+  VARIABLES VORLANE_PROBE_DECLARED_ICON= VORLANE_PROBE_DECLARED_ICON_DIR=${declared_icon_dir})
+set(caption_ground_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/caption-ground)
+file(MAKE_DIRECTORY ${caption_ground_dir})
+vorlane_probe_test(NAME CaptionGroundFallback STAGE simulated STATUS 0
+  FINAL "PASS CAPTION-GROUND-946"
+  LINE "IMAGE ${caption_ground_dir}/946-preview-live-capture.png"
+  VARIABLES VORLANE_PROBE_CAPTION_GROUND= VORLANE_PROBE_CAPTION_GROUND_DIR=${caption_ground_dir})
+vorlane_probe_test(NAME CaptionGroundFallbackPrivateEvidence STAGE simulated STATUS 0
+  FINAL "PASS CAPTION-GROUND-946"
+  VARIABLES VORLANE_PROBE_CAPTION_GROUND=1)
+vorlane_probe_test(NAME CaptionGroundAlwaysPlated STAGE simulated STATUS 1
+  FINAL "FAIL CAPTION-GROUND-946 failures=4"
+  PLANT captions-always-plated
+  LINE "FAIL icon-row/no-tone/dark ground=panel-surface pass=applyCaptionFills plate=true expected=false fill=[r=0.000 g=0.000 b=0.000 a=0.500]"
+  VARIABLES VORLANE_PROBE_CAPTION_GROUND=)
+vorlane_probe_test(NAME CaptionGroundMissingEvidenceFolder STAGE simulated STATUS 1
+  FINAL "FAIL CAPTION-GROUND-946 failures=2"
+  LINE "FAIL preview/live-capture render produced no PNG"
+  VARIABLES VORLANE_PROBE_CAPTION_GROUND= VORLANE_PROBE_CAPTION_GROUND_DIR=${caption_ground_dir}/missing)
+
+# The accessibility semantics and bar capture probes, beside the normal bar over a staged world
+# (an application with two windows, one focused, a second application, the seeded group): every
+# criterion of the served tree holds, and with the export offering no press the items fail
+# their actionable criterion; the capture writes its picture, to the given path or into a
+# private folder, and a refused write or a missing folder fails with the write error.
+vorlane_probe_test(NAME AccessibilitySemantics STAGE simulated STATUS 0
+  FINAL "AX-SEMANTICS PROBE: OK"
+  VARIABLES VORLANE_PROBE_AX_SEMANTICS=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/bar-world.json)
+vorlane_probe_test(NAME AccessibilitySemanticsItemsOfferNoPress STAGE simulated STATUS 1
+  FINAL "AX-SEMANTICS PROBE: FAIL ax-semantics-items-actionable"
+  PLANT accessibility-offers-no-press
+  LINE "PROBE ax-semantics-items-actionable: FAIL (identified=3 missingPress=3)"
+  VARIABLES VORLANE_PROBE_AX_SEMANTICS=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/bar-world.json)
+vorlane_probe_test(NAME BarPanelCapture STAGE simulated STATUS 0
+  FINAL "BAR CAPTURE PROBE: OK size=179x68 ax_trust=true population=UNVERIFIABLE path=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture.png"
+  VARIABLES VORLANE_PROBE_BAR_CAPTURE= VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5
+  VORLANE_PROBE_BAR_CAPTURE_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture.png
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/bar-world.json)
+vorlane_probe_test(NAME BarPanelCaptureInAPrivateFolder STAGE simulated STATUS 0
+  FINAL "BAR CAPTURE PROBE: OK size="
+  VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5)
+vorlane_probe_test(NAME BarPanelCaptureWriteRefused STAGE simulated STATUS 1
+  FINAL "BAR CAPTURE PROBE: FAIL write error "
+  PLANT storage-write-refused:bar-panel-capture-refused.png
+  LINE "BAR CAPTURE PROBE: FAIL write error filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture-refused.png]"
+  VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5
+  VORLANE_PROBE_BAR_CAPTURE_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture-refused.png)
+vorlane_probe_test(NAME BarPanelCaptureMissingFolder STAGE simulated STATUS 1
+  FINAL "BAR CAPTURE PROBE: FAIL write error "
+  VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5
+  VORLANE_PROBE_BAR_CAPTURE_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/no-such-folder/capture.png)
+
+# The rendering probes' measuring tools and the auto-hide leave reserve probe. The compaction
+# tool's size lines for a committed table of rows: each entry's final line is the row's whole
+# expected line, so a changed compaction step (schedule, levers, solve or rounding) breaks a row.
+vorlane_probe_test(NAME CompactionExtentsDefaultRow STAGE simulated STATUS 0
+  FINAL "SIZE:scalar=0.000>icon=22>gap=-16.5>labels=kept>condensed"
+  VARIABLES VORLANE_PROBE_COMPACT=)
+vorlane_probe_test(NAME CompactionExtentsTwoItems STAGE simulated STATUS 0
+  FINAL "SIZE:scalar=0.125>icon=27>gap=-20.2>labels=kept>fit"
+  VARIABLES VORLANE_PROBE_COMPACT= "VORLANE_PROBE_COMPACT_EXTENTS=80, 120")
+vorlane_probe_test(NAME CompactionExtentsNarrowItem STAGE simulated STATUS 0
+  FINAL "SIZE:scalar=0.375>icon=38>gap=-28.5>labels=kept>fit"
+  VARIABLES VORLANE_PROBE_COMPACT= VORLANE_PROBE_COMPACT_EXTENTS=,10,
+  VORLANE_PROBE_COMPACT_EXTENT=43)
+vorlane_probe_test(NAME CompactionExtentsGapGivesWayFirst STAGE simulated STATUS 0
+  FINAL "SIZE:scalar=0.875>icon=44>gap=-8.2>labels=kept>fit"
+  VARIABLES VORLANE_PROBE_COMPACT= VORLANE_PROBE_COMPACT_EXTENTS=100,100
+  VORLANE_PROBE_COMPACT_EXTENT=199.5 VORLANE_PROBE_COMPACT_GAP=0)
+vorlane_probe_test(NAME CompactionExtentsExactlyTheTotal STAGE simulated STATUS 0
+  FINAL "SIZE:scalar=1.000>icon=44>gap=0.0>labels=kept>fit"
+  VARIABLES VORLANE_PROBE_COMPACT= VORLANE_PROBE_COMPACT_EXTENTS=100,100
+  VORLANE_PROBE_COMPACT_EXTENT=200 VORLANE_PROBE_COMPACT_GAP=0)
+# The Customize Item window's picture: written where the lane says, a missing path its FAIL line,
+# and a write the storage refuses a FAIL with status 1 rather than an OK without the picture.
+vorlane_probe_test(NAME CustomizeItemRender STAGE simulated STATUS 0
+  FINAL "CUSTOMIZE ITEM RENDER PROBE: OK (${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render.png)"
+  VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=
+  VORLANE_PROBE_CUSTOMIZE_RENDER_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render.png)
+vorlane_probe_test(NAME CustomizeItemRenderWithoutPath STAGE simulated STATUS 1
+  FINAL "CUSTOMIZE ITEM RENDER PROBE: FAIL (no data or no path)"
+  VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=)
+vorlane_probe_test(NAME CustomizeItemRenderWriteRefused STAGE simulated STATUS 1
+  FINAL "CUSTOMIZE ITEM RENDER PROBE: FAIL (write error "
+  PLANT storage-write-refused:customize-item-render-refused.png
+  LINE "CUSTOMIZE ITEM RENDER PROBE: FAIL (write error filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render-refused.png])"
+  VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=1
+  VORLANE_PROBE_CUSTOMIZE_RENDER_PATH=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render-refused.png)
+# The auto-hide leave tracker over the growth reserve on a fixture bar; with a tracker whose
+# layout keeps its old area it misses the grown band.
+vorlane_probe_test(NAME AutoHideLeaveReserve STAGE simulated STATUS 0
+  FINAL "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=true claimed=true grewByReserve=true overhangCoveredWhileClaimed=true overhangCoveredAfterRelease=false"
+  VARIABLES VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE=)
+vorlane_probe_test(NAME AutoHideLeaveReserveTrackerIgnoresReserve STAGE simulated STATUS 1
+  FINAL "FAIL AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=true claimed=true grewByReserve=true overhangCoveredWhileClaimed=false"
+  PLANT leave-tracker-ignores-reserve
+  VARIABLES VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE=1)
+# The splice, sync timeline, Space dither and quit-during-drag probes on fixture bars: pins keep
+# their order when the middle window goes; a join runs the expansion pass and a reorder the
+# standard one; a Space switched away and back shows its own windows again; a window that quits
+# mid-drag stays drawn until the drag ends. Pins left out of the ordering and a pass timing fixed
+# at the standard duration fail their probes.
+vorlane_probe_test(NAME DragSplice STAGE simulated STATUS 0
+  FINAL "OK SPLICE-1 order=[\"probe.drag.a\", \"probe.drag.c\"]"
+  VARIABLES VORLANE_PROBE_SPLICE=)
+vorlane_probe_test(NAME DragSplicePinsIgnored STAGE simulated STATUS 1
+  FINAL "FAIL SPLICE-1 order=[]"
+  PLANT layout-pins-ignored
+  VARIABLES VORLANE_PROBE_SPLICE=1)
+vorlane_probe_test(NAME DragSyncTimeline STAGE simulated STATUS 0
+  FINAL "OK SYNC-1 expansion=0.28 standard=0.18 joinDurations="
+  VARIABLES VORLANE_PROBE_SYNC_TIMELINE=SYNC-1)
+vorlane_probe_test(NAME DragSyncTimelineFixedTiming STAGE simulated STATUS 1
+  FINAL "FAIL SYNC-1 expansion=0.28 standard=0.18 joinDurations="
+  PLANT pass-timing-fixed-standard
+  VARIABLES VORLANE_PROBE_SYNC_TIMELINE=SYNC-1)
+vorlane_probe_test(NAME DragSpaceDither STAGE simulated STATUS 0
+  FINAL "OK SPACE-1 initialCount="
+  LINE "PROBE SPACE-1: OK (initialCount=6 afterS2Count=3 finalCount=6 reachedS2=true)"
+  VARIABLES VORLANE_PROBE_SPACE_DITHER=)
+vorlane_probe_test(NAME DragQuitDuringDrag STAGE simulated STATUS 0
+  FINAL "OK QUIT-1 dragActive=true wRenderedMidDrag=true wGoneAfterEnd=true"
+  VARIABLES VORLANE_PROBE_QUIT_DURING_DRAG=)
+# The fused origin probe on a bar that groups windows by application: a dropped group glides from
+# where it was let go, and after its view's frame went stale it is still drawn from the decided
+# origin; a glide left at the view's own frame starts from the stale one. The real gesture leg
+# needs the screen.
+vorlane_probe_test(NAME DragFusedOrigin STAGE simulated STATUS 0
+  FINAL "OK FUSED-ORIGIN-1 from=("
+  VARIABLES VORLANE_PROBE_FUSED_ORIGIN=1)
+vorlane_probe_test(NAME DragFusedOriginRebuild STAGE simulated STATUS 0
+  FINAL "OK REBUILD-ORIGIN-1 decidedFrom=("
+  VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REBUILD)
+vorlane_probe_test(NAME DragFusedOriginRebuildGlideFromCurrentFrame STAGE simulated STATUS 1
+  FINAL "FAIL REBUILD-ORIGIN-1 decidedFrom=("
+  PLANT glide-from-current-frame
+  VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REBUILD)
+vorlane_probe_test(NAME DragFusedOriginRealOffscreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED FUSED-ORIGIN-REAL unmeasured=every-leg reason=a real HID drag"
+  VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REAL)
+# The real gesture probe and the fused origin's real leg drag with the real pointer over the bar
+# on the screen (events posted to the X server from a thread of their own); without the screen
+# they measure nothing. Settle origins ignored by the motion pass fail them.
+set(real_gesture_offscreen "a real HID drag is delivered at screen coordinates over a visible bar")
+foreach(frame SETTLE-REAL-1 SETTLE-REAL-BUSY-1 SETTLE-REAL-SHORT-1)
+  vorlane_probe_test(NAME RealGesture${frame} STAGE live STATUS 0 MEASURED
+    FINAL "OK ${frame} from="
+    VARIABLES VORLANE_PROBE_REAL_DRAG=${frame} VORLANE_PROBE_ALLOW_ONSCREEN=1)
+endforeach()
+vorlane_probe_test(NAME RealGestureSettleOriginsIgnored STAGE live STATUS 1
+  FINAL "FAIL SETTLE-REAL-1 from="
+  PLANT motion-ignores-settle-origins
+  LINE "PROBE SETTLE-REAL-1: FAIL (from=(12.0,12.0,58.0,44.0) release=(177.0,12.0,58.0,44.0) preDragSlot=(12.0,12.0,58.0,44.0) delta=(165.0,0.0) glides=1 delivered=165.0pt startedAtPreDragSlot=true order=[\"b\", \"c\", \"a\", \"d\", \"type:trash\"] cfg=held unmeasured=slideBack(no system slide-back on this platform) dragSourceEnded=true)"
+  VARIABLES VORLANE_PROBE_REAL_DRAG=SETTLE-REAL-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME RealGestureOffscreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED SETTLE-REAL-1 unmeasured=every-leg reason=${real_gesture_offscreen}"
+  VARIABLES VORLANE_PROBE_REAL_DRAG=SETTLE-REAL-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME DragFusedOriginReal STAGE live STATUS 0 MEASURED
+  FINAL "OK FUSED-ORIGIN-REAL-1 from="
+  VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REAL VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME DragFusedOriginRealSettleOriginsIgnored STAGE live STATUS 1
+  FINAL "FAIL FUSED-ORIGIN-REAL-1 from="
+  PLANT motion-ignores-settle-origins
+  VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REAL VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The settings step control probe: the step header's buttons and the step commands' keys step one
+# settings history, a burst steps back as one, and the buttons say what is true of it (speech,
+# their own keyboard loop, the space bar, the key in force when it is overridden, contested and
+# cleared). With the header's clicks stepping a second stack, the two reaches part; over a
+# configuration that shows a bar step entry, the header's independence of it reads unmeasured.
+vorlane_probe_test(NAME SettingsStepControl STAGE simulated STATUS 0
+  FINAL "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism, continue one history, and say what is true of it at every moment"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP=)
+vorlane_probe_test(NAME SettingsStepControlSecondStack STAGE simulated STATUS 1
+  FINAL "FAIL SETTINGS-STEP failed: "
+  PLANT settings-step-header-second-stack
+  LINE "PROBE ac6-one-stack-answers-both-reaches: FAIL (canUndo=false back=true canRedo=true forward=false)"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP=1)
+# The step history probes of the step entries, the Customize Item window and the gesture bursts.
+# Step entry visibility: each toggle adds its own entry, the reach moves them; with entries that
+# ignore the stored reach the item menu stays empty under "bothMenus". Customize Item live apply:
+# name and tint land at once and settle into one step that steps back and forward exactly; with
+# the name waiting for a later commit its own criterion fails. Gesture history burst: a burst is
+# one step, two settled bursts two, a no-op none, a rename one, nothing minted; with a settle
+# that a new edit ends instead of restarting, the drained steps are more than the bursts. Without
+# the user's stored groups the seeded criterion measures nothing and the run still holds.
+vorlane_probe_test(NAME BarStepVisibility STAGE simulated STATUS 0
+  FINAL "OK BAR-STEP-VISIBILITY every criterion held"
+  VARIABLES VORLANE_PROBE_BAR_STEP_VISIBILITY=)
+vorlane_probe_test(NAME BarStepVisibilityIgnoresReach STAGE simulated STATUS 1
+  FINAL "FAIL BAR-STEP-VISIBILITY failed: reach-bothMenus-with-both-toggles-on-carries-both-surfaces"
+  PLANT step-entries-ignore-item-menu-reach
+  LINE "FAIL BAR-STEP-VISIBILITY failed: reach-bothMenus-with-both-toggles-on-carries-both-surfaces"
+  VARIABLES VORLANE_PROBE_BAR_STEP_VISIBILITY=1)
+vorlane_probe_test(NAME CustomizeLiveApply STAGE simulated STATUS 0
+  FINAL "CUSTOMIZE ITEM LIVE-APPLY PROBE: OK"
+  VARIABLES VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY=)
+vorlane_probe_test(NAME CustomizeLiveApplyNameWaitsForApply STAGE simulated STATUS 1
+  FINAL "CUSTOMIZE ITEM LIVE-APPLY PROBE: FAIL (customize-live-apply-name-lands-immediately)"
+  PLANT customize-item-name-commits-on-apply-only
+  LINE "PROBE customize-live-apply-name-lands-immediately: FAIL (label=nil)"
+  VARIABLES VORLANE_PROBE_CUSTOMIZE_LIVE_APPLY=1)
+vorlane_probe_test(NAME GestureHistoryBurst STAGE simulated STATUS 0
+  FINAL "GESTURE HISTORY BURST PROBE: OK"
+  VARIABLES VORLANE_PROBE_GESTURE_HISTORY_BURST=)
+vorlane_probe_test(NAME GestureHistoryBurstWithoutStoredGroups STAGE simulated STATUS 0
+  FINAL "GESTURE HISTORY BURST PROBE: OK" VARIANT without-groups
+  VARIABLES VORLANE_PROBE_GESTURE_HISTORY_BURST=1)
+vorlane_probe_test(NAME GestureHistoryBurstSettleNotRestarted STAGE simulated STATUS 1
+  FINAL "GESTURE HISTORY BURST PROBE: FAIL ("
+  PLANT gesture-settle-not-restarted-per-edit
+  LINE "GESTURE HISTORY BURST PROBE: FAIL (gesture-history-burst-one-burst-records-one-step, gesture-history-burst-recorded-steps-match-the-settled-sequence)"
+  VARIABLES VORLANE_PROBE_GESTURE_HISTORY_BURST=1)
+
+# The settings step command probe on a fixture bar with its own settings window: the header names
+# each step, one drag is one step, a never-set setting comes back unset, resets are one step each
+# and come back whole, stale reset steps are offered, reported or dropped, and no step writes a
+# stored file. With the settle cut to 30 ms each tick of the drag becomes its own step; with a
+# reset recorded as two steps, one step back still offers the reset.
+vorlane_probe_test(NAME StepCommand STAGE simulated STATUS 0
+  FINAL "OK STEP-COMMAND every criterion held"
+  VARIABLES VORLANE_PROBE_STEP_COMMAND=)
+vorlane_probe_test(NAME StepCommandShortSettle STAGE simulated STATUS 1
+  FINAL "FAIL STEP-COMMAND failed: ac2-one-drag-costs-one-step"
+  PLANT settings-settle-30ms
+  LINE "PROBE ac2-one-drag-costs-one-step: FAIL (start=unset after=95 ticks=6 settled=94 lastTick=94)"
+  VARIABLES VORLANE_PROBE_STEP_COMMAND=1)
+vorlane_probe_test(NAME StepCommandResetAsTwoSteps STAGE simulated STATUS 1
+  FINAL "FAIL STEP-COMMAND failed: ac3-the-whole-reset-cost-exactly-one-step"
+  PLANT reset-recorded-as-two-steps
+  LINE "PROBE ac3-the-whole-reset-cost-exactly-one-step: FAIL (caption=Undoes Reset Arrangement · Alt-Shift-Super-Down)"
+  VARIABLES VORLANE_PROBE_STEP_COMMAND=)
+# The drag draft lifecycle probe, one entry per leg: a member leaving its group and landing,
+# committed; a member drafted into another group and aborted without a trace; a create draft held
+# on every hover; the dragged member hidden, alone, in its own group, in a joined group, in a
+# created group and in another user group; a cancelled item drag and group drag restoring the
+# bar's order and the dragged placement. Planted: a revert that keeps the drafted groups on show,
+# a drafted member whose surface stays shown, and a drag end that commits the draft.
+vorlane_probe_test(NAME DraftLeaveLand STAGE simulated STATUS 0
+  FINAL "OK DRAFT-LEAVE-LAND order="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-LEAVE-LAND)
+vorlane_probe_test(NAME DraftCrossGroupAbort STAGE simulated STATUS 0
+  FINAL "OK DRAFT-XGROUP-ABORT rosterRestored=true orderRestored=true yStrayPin=false orderAfter="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-ABORT)
+vorlane_probe_test(NAME DraftCrossGroupAbortRevertKeepsOverlay STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-XGROUP-ABORT rosterRestored=true orderRestored=true yStrayPin=false orderAfter="
+  PLANT draft-revert-keeps-overlay
+  LINE "PROBE DRAFT-XGROUP-ABORT: FAIL (rosterRestored=true orderRestored=true yStrayPin=false drafted=true membersRestored=false)"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-ABORT)
+vorlane_probe_test(NAME DraftCreateHold STAGE simulated STATUS 0
+  FINAL "OK DRAFT-CREATE-HOLD materializedEachHover=[true, true, true, true, true]"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HOLD)
+vorlane_probe_test(NAME DraftInGroupHide STAGE simulated STATUS 0
+  FINAL "OK DRAFT-INGROUP-HIDE members=3 hiddenSurfaces=1 hiddenIsY=true"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-INGROUP-HIDE)
+vorlane_probe_test(NAME DraftJoinHide STAGE simulated STATUS 0
+  FINAL "OK DRAFT-JOIN-HIDE aIsMember=true aSuppressed=true otherHidden=0"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-JOIN-HIDE)
+vorlane_probe_test(NAME DraftJoinHideMemberShown STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-JOIN-HIDE aIsMember=true aSuppressed=false otherHidden=0"
+  PLANT drafted-member-surface-shown
+  LINE "PROBE DRAFT-JOIN-HIDE: FAIL (aIsMember=true aSuppressed=false otherHidden=0)"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-JOIN-HIDE)
+vorlane_probe_test(NAME DraftCreateHide STAGE simulated STATUS 0
+  FINAL "OK DRAFT-CREATE-HIDE aIsMember=true aSuppressed=true bVisible=true"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HIDE)
+vorlane_probe_test(NAME DraftCrossGroupJoinHide STAGE simulated STATUS 0
+  FINAL "OK DRAFT-XGROUP-JOIN-HIDE yIsMember=true ySuppressed=true otherHidden=0 targetMembers=[\"probe.drag.m\", \"probe.drag.n\", \"probe.drag.y(hidden)\", \"probe.drag.o\"] draftedGroups="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-JOIN-HIDE)
+vorlane_probe_test(NAME DraftCancelRevert STAGE simulated STATUS 0
+  FINAL "OK DRAFT-CANCEL-REVERT migratedWhileCrossing=true orderWhileCrossing="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT)
+vorlane_probe_test(NAME DraftCancelRevertDragEndCommits STAGE simulated STATUS 1
+  FINAL "FAIL DRAFT-CANCEL-REVERT migratedWhileCrossing=true orderWhileCrossing="
+  PLANT drag-end-commits-draft
+  LINE "PROBE DRAFT-CANCEL-REVERT: FAIL (orderRestored=true draftOrderChanged=true pPinAfter=pinned(0) pPinBefore=nil)"
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT)
+vorlane_probe_test(NAME DraftCancelRevertGroup STAGE simulated STATUS 0
+  FINAL "OK DRAFT-CANCEL-REVERT-GROUP migratedWhileCrossing=true orderWhileCrossing="
+  VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT-GROUP)
+vorlane_probe_test(NAME SettingsStepControlStepEntryShown STAGE simulated STATUS 0
+  VARIANT step-entry-shown
+  FINAL "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism"
+  LINE "PROBE the-header-controls-are-unconditional-on-bar-step-entry-visibility: UNMEASURED (the user's configuration shows a bar step entry, so there is no hidden-entries state to judge the header against)"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP=)
+# The drag probes of group lifecycle, settle, render invariant, render count and view reuse, one
+# entry per frame on fixture bars of probe windows, each ending in one verdict line. Planted: a
+# member floor of one keeps the emptied group; a motion pass blind to settle origins glides the
+# dropped item from its old slot; a view key that follows position rebuilds the moved views; a
+# dragged view left on show is counted on every leg.
+vorlane_probe_test(NAME GroupCreateAbort STAGE simulated STATUS 0
+  FINAL "OK CREATE-ABORT materialized=true groupsRemaining=0 bBefore=1 bAfter=0 aAfter=2 order="
+  VARIABLES VORLANE_PROBE_DRAG=CREATE-ABORT)
+vorlane_probe_test(NAME GroupMemberFloor STAGE simulated STATUS 0
+  FINAL "OK MEMBER-FLOOR groupGone=true groupOrdinalBefore=0 xOrdinalAfter=0 order="
+  VARIABLES VORLANE_PROBE_DRAG=MEMBER-FLOOR)
+vorlane_probe_test(NAME GroupMemberFloorOfOne STAGE simulated STATUS 1
+  FINAL "FAIL MEMBER-FLOOR groupGone=false "
+  PLANT drag-draft-member-floor-one
+  LINE "FAIL MEMBER-FLOOR groupGone=false groupOrdinalBefore=0 xOrdinalAfter=2 order=[\"probe.drag.a\", \"probe.drag.y\", \"probe.drag.x\", \"type:trash\"]"
+  VARIABLES VORLANE_PROBE_DRAG=MEMBER-FLOOR)
+vorlane_probe_test(NAME GroupDissolve STAGE simulated STATUS 0
+  FINAL "OK DISSOLVE-1 order=[\"probe.drag.x\", \"probe.drag.y\", \"probe.drag.a\", \"probe.drag.b\"]"
+  VARIABLES VORLANE_PROBE_DRAG=DISSOLVE-1)
+vorlane_probe_test(NAME SettleOnce STAGE simulated STATUS 0
+  FINAL "OK SETTLE-1 moveCount=1"
+  VARIABLES VORLANE_PROBE_SETTLE=SETTLE-1)
+vorlane_probe_test(NAME SettleBack STAGE simulated STATUS 0
+  FINAL "OK SETTLE-2 decision=move from "
+  VARIABLES VORLANE_PROBE_SETTLE=SETTLE-2)
+vorlane_probe_test(NAME SettleOrigin STAGE simulated STATUS 0
+  FINAL "OK SETTLE-ORIGIN-1 from=(187.0,12.0,58.0,44.0) release=(187.0,12.0,58.0,44.0) preDragSlot=(12.0,12.0,58.0,44.0) delta=(0.0,0.0) glides=1 startedAtPreDragSlot=false"
+  VARIABLES VORLANE_PROBE_SETTLE=SETTLE-ORIGIN-1)
+vorlane_probe_test(NAME SettleOriginIgnored STAGE simulated STATUS 1
+  FINAL "FAIL SETTLE-ORIGIN-1 "
+  PLANT motion-ignores-settle-origins
+  LINE "FAIL SETTLE-ORIGIN-1 from=(12.0,12.0,58.0,44.0) release=(187.0,12.0,58.0,44.0) preDragSlot=(12.0,12.0,58.0,44.0) delta=(175.0,0.0) glides=1 startedAtPreDragSlot=true"
+  VARIABLES VORLANE_PROBE_SETTLE=SETTLE-ORIGIN-1)
+# The gap probes, one entry per frame on fixture bars of probe windows: the plain gaps beside a
+# user group stay reachable, the claim zones on its two sides mirror each other, and the staged
+# run for watching drops in the trailing gap; the hole the bar opens for a dragged item is the
+# seeded gap with one inter-item gap of clearance on each side, the corridor holds the gap, the
+# draft and every group target still, and it is the one the seed yields. Planted: a group whose
+# capture spreads over the gaps beside it; a funnel measured again on the bar as drawn.
+vorlane_probe_test(NAME GapAdjacent STAGE simulated STATUS 0
+  FINAL "OK GAP-ADJACENT-1 trailingOrder=[\"l\", \"G\", \"a\", \"r\"] leadingOrder=[\"l\", \"a\", \"G\", \"r\"] trailingAbsorbed=false leadingAbsorbed=false cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-1)
+vorlane_probe_test(NAME GapAdjacentAbsorbed STAGE simulated STATUS 1
+  FINAL "FAIL GAP-ADJACENT-1 "
+  PLANT group-absorbs-adjacent-gap
+  LINE "FAIL GAP-ADJACENT-1 trailingOrder=[\"l\", \"G\", \"r\"] leadingOrder=[\"l\", \"G\", \"r\"] trailingAbsorbed=true leadingAbsorbed=true cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-1)
+vorlane_probe_test(NAME GapSideMirror STAGE simulated STATUS 0
+  FINAL "OK SIDE-MIRROR-1 neutral leading=34 trailing=36 overhang leading=0 trailing=0 cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_ADJACENT=SIDE-MIRROR-1)
+vorlane_probe_test(NAME GapAdjacentLive STAGE simulated STATUS 0
+  FINAL "OK GAP-ADJACENT-LIVE order=[\"l\", \"G\", \"a\", \"r\"] absorbed=false"
+  VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-LIVE)
+vorlane_probe_test(NAME GapFunnelGeometry STAGE simulated STATUS 0
+  FINAL "OK GAP-FUNNEL-GEOM-1 abcd[ordinal=1 derived=[82.00..140.00] hole=[70.00..152.00] gap=12.00 clearance=12.00/12.00 delta=0.00/0.00] abcde[ordinal=1 derived=[82.00..140.00] hole=[70.00..152.00] gap=12.00 clearance=12.00/12.00 delta=0.00/0.00]"
+  VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
+vorlane_probe_test(NAME GapFunnelCorridor STAGE simulated STATUS 0
+  FINAL "OK GAP-FUNNEL-1 corridor=[140.00..222.00] samples=41 distinctOrdinals=[2] distinctOrders=[\"bcad\"] engagements=0 cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-1)
+vorlane_probe_test(NAME GapFunnelSeed STAGE simulated STATUS 0
+  FINAL "OK GAP-FUNNEL-SEED-1 distinctCorridors=[\"ordinal=2/[140.00..222.00]\"] matchesSeedDerivation=true cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-SEED-1)
+vorlane_probe_test(NAME GapFunnelSeedFromLiveGeometry STAGE simulated STATUS 1
+  FINAL "FAIL GAP-FUNNEL-SEED-1 "
+  PLANT gap-funnel-from-live-geometry
+  LINE "FAIL GAP-FUNNEL-SEED-1 no corridor installed cfg=held"
+  VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-SEED-1)
+vorlane_probe_test(NAME RenderInvariant STAGE simulated STATUS 0
+  FINAL "OK RINV-1 reorder=0 join=0 create=0 ingroup=0 xgroup=0 leave-valid=0 limbo-offbar=0"
+  VARIABLES VORLANE_PROBE_RENDER_INVARIANT=RINV-1)
+vorlane_probe_test(NAME RenderInvariantDraggedViewShown STAGE simulated STATUS 1
+  FINAL "FAIL RINV-1 "
+  PLANT drag-leaves-dragged-view-shown
+  LINE "FAIL RINV-1 reorder=1 join=1 create=1 ingroup=1 xgroup=1 leave-valid=1 limbo-offbar=1"
+  VARIABLES VORLANE_PROBE_RENDER_INVARIANT=RINV-1)
+vorlane_probe_test(NAME RenderCount STAGE simulated STATUS 0
+  FINAL "OK GHOST-1 viewCount=3 uniqueIdentities=3"
+  VARIABLES VORLANE_PROBE_RENDER_COUNT=GHOST-1)
+vorlane_probe_test(NAME ViewReuse STAGE simulated STATUS 0
+  FINAL "OK REUSE-1 persisting=6 rebuilt=0 reordered=true"
+  VARIABLES VORLANE_PROBE_VIEW_REUSE=REUSE-1)
+vorlane_probe_test(NAME ViewReuseKeyFollowsPosition STAGE simulated STATUS 1
+  FINAL "FAIL REUSE-1 "
+  PLANT render-view-key-follows-position
+  LINE "FAIL REUSE-1 persisting=6 rebuilt=3 changed=[probe.drag.a,probe.drag.b,probe.drag.c] reordered=true"
+  VARIABLES VORLANE_PROBE_VIEW_REUSE=REUSE-1)
+
+# The settings history probes beside the running bar (settings undo live, settings step live,
+# undo visual and its relaunch check) and the settings window keymap probe. The undo check
+# steps the undo command's shortcut back and forward over a scratch configuration, and with an
+# undo that writes the configuration it fails on the undo's file check. The undo pictures are
+# taken in a first launch whose configuration the relaunch check then reads and captures; the
+# relaunch check judges nothing, so it ends unmeasured.
+vorlane_probe_test(NAME SettingsUndoLive STAGE simulated STATUS 0
+  FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK"
+  VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
+vorlane_probe_test(NAME SettingsUndoLiveUndoWritesConfiguration STAGE simulated STATUS 1
+  FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: FAIL (settings-undo-live-writes-no-file)"
+  PLANT settings-undo-writes-configuration
+  LINE "PROBE settings-undo-live-writes-no-file: FAIL"
+  VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
+# A configuration whose redo key already holds a value leaves the unset-key leg nothing to
+# measure: it is skipped, never passed.
+vorlane_probe_test(NAME SettingsUndoLiveRedoKeyAlreadySet STAGE simulated STATUS 0
+  FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK" VARIANT settings-redo-bound
+  LINE "PROBE settings-undo-live-nil-before-left-at-committed-value: SKIP (the redo key already held a value: value=control+option+7)"
+  VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
+vorlane_probe_test(NAME SettingsUndoLiveLive STAGE live STATUS 0
+  FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK"
+  VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
+vorlane_probe_test(NAME SettingsUndoVisual STAGE simulated STATUS 0
+  FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material"
+  VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+vorlane_probe_test(NAME SettingsUndoVisualLive STAGE live STATUS 0
+  FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material"
+  VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+vorlane_probe_test(NAME SettingsUndoRelaunchCheck STAGE simulated STATUS 2
+  FINAL "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg"
+  PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+vorlane_probe_test(NAME SettingsUndoRelaunchCheckLive STAGE live STATUS 2
+  FINAL "UNMEASURED UNDO-RELAUNCH-CHECK unmeasured=every-leg"
+  PRELAUNCH VORLANE_PROBE_UNDO_VISUAL=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset
+  VARIABLES VORLANE_PROBE_UNDO_RELAUNCH_CHECK=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
+# The step header of the window the program opens itself follows an edit of the material and
+# steps it back, and draws its picture where the lane names a folder.
+vorlane_probe_test(NAME SettingsStepLive STAGE simulated STATUS 0
+  FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair"
+  LINE "RENDER: live-settings.png 900x480"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
+    VORLANE_PROBE_SETTINGS_STEP_LIVE_DIR=@STORE@/step-live-evidence
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
+vorlane_probe_test(NAME SettingsStepLiveLive STAGE live STATUS 0
+  FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair"
+  VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
+    VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
+# The keys while a settings window is key, on a fixture bar: with a monitor inside the program
+# that takes bound bare digits, the digit typed into the search field never reaches it.
+vorlane_probe_test(NAME SettingsKeymap STAGE simulated STATUS 0
+  FINAL "OK SETTINGS-KEYMAP every registered command answers its own binding"
+  VARIABLES VORLANE_PROBE_SETTINGS_KEYMAP=1)
+vorlane_probe_test(NAME SettingsKeymapLocalMonitorSwallowsBareKeys STAGE simulated STATUS 1
+  FINAL "FAIL SETTINGS-KEYMAP failed: ac4-typed-character-reaches-the-field-only"
+  PLANT keymap-local-monitor-swallows-bare-keys
+  LINE "PROBE ac4-typed-character-reaches-the-field-only: FAIL (bound=1 field=\"\" settings=1)"
+  VARIABLES VORLANE_PROBE_SETTINGS_KEYMAP=1)
+# The drag approach, chrome anchor, cross-group exit and escape-during-drag probes. A create that
+# ignores the side the dragged item came from fails CREATE-SIDE-1.
+vorlane_probe_test(NAME DragApproachCreateSide STAGE simulated STATUS 0
+  FINAL "OK CREATE-SIDE-1 forward=[\"a\", \"b\"] backward=[\"b\", \"a\"]"
+  VARIABLES VORLANE_PROBE_APPROACH=CREATE-SIDE-1)
+vorlane_probe_test(NAME DragApproachJoinOuterHold STAGE simulated STATUS 0
+  FINAL "OK JOIN-OUTER-HOLD joinedEachHover=[true, true, true, true, true]"
+  VARIABLES VORLANE_PROBE_APPROACH=JOIN-OUTER-HOLD)
+vorlane_probe_test(NAME DragApproachCreateSideBlind STAGE simulated STATUS 1
+  FINAL "FAIL CREATE-SIDE-1 forward=" PLANT drag-create-side-blind
+  LINE "PROBE CREATE-SIDE-1: FAIL (forward=[\"a\", \"b\"] backward=[\"a\", \"b\"])"
+  VARIABLES VORLANE_PROBE_APPROACH=CREATE-SIDE-1)
+# A count badge hung on the item view's bounds instead of its icon fails CHROME-1.
+vorlane_probe_test(NAME DragChromeAnchor STAGE simulated STATUS 0 FINAL "OK CHROME-1 anchorDelta=0.0 anchor="
+  VARIABLES VORLANE_PROBE_CHROME_ANCHOR=)
+vorlane_probe_test(NAME DragChromeAnchorOnViewBounds STAGE simulated STATUS 1
+  FINAL "FAIL CHROME-1 anchorDelta=" PLANT badge-anchored-to-view-bounds
+  LINE "PROBE CHROME-1: FAIL (anchorDelta=27.87304241001928 anchor=(4.4, 32.39999999999999, 35.2, 35.2) bounds=(0.0, 0.0, 72.0, 72.0))"
+  VARIABLES VORLANE_PROBE_CHROME_ANCHOR=1)
+# A refresh during the drag that shows the dragged member in a group again fails XGROUP-1.
+vorlane_probe_test(NAME DragCrossGroupExit STAGE simulated STATUS 0
+  FINAL "OK XGROUP-1 memberVisibleMax=0 dupIdentitiesMax=0 dragHeldEverySample=true othersOnceEverySample=true | "
+  VARIABLES VORLANE_PROBE_CROSS_GROUP_EXIT=XGROUP-1)
+vorlane_probe_test(NAME DragCrossGroupExitRefreshShowsMember STAGE simulated STATUS 1
+  FINAL "FAIL XGROUP-1 memberVisibleMax=1 " PLANT drag-refresh-shows-dragged-member
+  LINE "PROBE XGROUP-1: FAIL (memberVisibleMax=1 dupIdentitiesMax=0 dragHeldEverySample=true othersOnceEverySample=true | EXIT-REGION(just past B): memberVisible=0 dupIds=0 hidden=probe.drag.b3 dragHeld=true othersOnce=true || OVER-A(join engage): memberVisible=0 dupIds=0 hidden=probe.drag.b3 dragHeld=true othersOnce=true || FORCED-REBUILD(mid-drag): memberVisible=1 dupIds=0 hidden=probe.drag.b3 dragHeld=true othersOnce=true)"
+  VARIABLES VORLANE_PROBE_CROSS_GROUP_EXIT=XGROUP-1)
+# A drag end that forgets its draft without putting the bar back fails ESC-1.
+vorlane_probe_test(NAME DragEscapeDuringDrag STAGE simulated STATUS 0
+  FINAL "OK ESC-1 draftedMidGesture=true reverted=true noDraftAfter=true orderAfter="
+  VARIABLES VORLANE_PROBE_ESCAPE_DURING_DRAG=)
+vorlane_probe_test(NAME DragEscapeDuringDragSkipsRevert STAGE simulated STATUS 1
+  FINAL "FAIL ESC-1 draftedMidGesture=true reverted=false noDraftAfter=true orderAfter="
+  PLANT drag-end-skips-draft-revert
+  LINE "PROBE a-cancelled-drag-leaves-the-bar-as-it-was: FAIL (draftedMidGesture=true reverted=false noDraftAfter=true)"
+  VARIABLES VORLANE_PROBE_ESCAPE_DURING_DRAG=1)
+# The release blink, release continuity and settle flight checks: one entry per frame on fixture
+# bars of probe windows, each ending in one verdict line. The settle courier flies only over a
+# screen, so the continuity and flight checks stand the bar on the offscreen virtual screen; off
+# every screen the flight check measures nothing. Planted: a member's release rebuilds its group
+# and the staying members; a released view left at its old slot; a flier started at the old slot.
+vorlane_probe_test(NAME ReleaseBlinkPlain STAGE simulated STATUS 0
+  FINAL "OK RELEASE-BLINK-1 plain[glides=1 from=(317.8,12.0,58.0,44.0) release=(317.8,12.0,58.0,44.0) instanceKept=true] draftedIntoGroup[glides=1 from=(41.4,12.0,58.0,44.0) release=(41.4,12.0,58.0,44.0) instanceKept=false]"
+  VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-1)
+vorlane_probe_test(NAME ReleaseBlinkGroup STAGE simulated STATUS 0
+  FINAL "OK RELEASE-BLINK-2 glides=1 from=(288.4,12.0,116.8,44.0) release=(288.4,12.0,116.8,44.0) instanceKept=true"
+  VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
+vorlane_probe_test(NAME ReleaseBlinkMember STAGE simulated STATUS 0
+  FINAL "OK RELEASE-BLINK-3 twoMember[glides=1 from=[(184.3,4.0,59.0,36.0)] release=(184.3,4.0,59.0,36.0) fades=0/0 containerKept=false stayingKept=false] threeMember[glides=1 from=[(253.1,4.0,59.0,36.0)] release=(253.1,4.0,59.0,36.0) fades=0/0 containerKept=true stayingKept=true]"
+  VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
+vorlane_probe_test(NAME ReleaseBlinkMemberGroupRebuilt STAGE simulated STATUS 1
+  FINAL "FAIL RELEASE-BLINK-3 "
+  PLANT member-release-rebuilds-group
+  LINE "FAIL RELEASE-BLINK-3 twoMember[glides=0 from=[] release=(184.3,4.0,59.0,36.0) fades=0/0 containerKept=false stayingKept=false] threeMember[glides=0 from=[] release=(253.1,4.0,59.0,36.0) fades=0/0 containerKept=true stayingKept=false]"
+  VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
+vorlane_probe_test(NAME ReleaseContinuity STAGE simulated STATUS 0
+  FINAL "OK RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=true origin=84,34"
+  VARIABLES VORLANE_PROBE_RELEASE_CONTINUITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The verdict's two notes are joined by a semicolon, which CMake's lists cannot carry: the final
+# line's beginning stands in for the whole line.
+vorlane_probe_test(NAME ReleaseContinuityDrawnAtOldSlot STAGE simulated STATUS 1
+  FINAL "FAIL RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=false origin=84,34"
+  PLANT glide-from-current-frame
+  VARIABLES VORLANE_PROBE_RELEASE_CONTINUITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SettleFlightDraw STAGE simulated STATUS 0
+  FINAL "OK FLIGHT-DRAW-1 inside={drawn=true recorded=(187,12,58x44) drawnAt=(187,12,58x44) drawnAtRelease=true reachesOutsideWindow=false} outside={drawn=true recorded=(512,412,58x44) drawnAt=(512,412,58x44) drawnAtRelease=true reachesOutsideWindow=true}"
+  VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-DRAW-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SettleFlightDrawFromOldSlot STAGE simulated STATUS 1
+  FINAL "FAIL FLIGHT-DRAW-1 "
+  PLANT settle-flier-from-old-slot
+  LINE "FAIL FLIGHT-DRAW-1 inside={drawn=true recorded=(187,12,58x44) drawnAt=(12,12,58x44) drawnAtRelease=false reachesOutsideWindow=false} outside={drawn=true recorded=(512,412,58x44) drawnAt=(12,12,58x44) drawnAtRelease=false reachesOutsideWindow=true}"
+  VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-DRAW-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME SettleFlightDrawOffscreen STAGE simulated STATUS 2
+  FINAL "UNMEASURED FLIGHT-DRAW-1 unmeasured=every-leg reason=the settle courier flies only over a screen"
+  VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-DRAW-1)
+vorlane_probe_test(NAME SettleFlightPath STAGE simulated STATUS 0
+  FINAL "OK FLIGHT-PATH-1 release=(1040,424,58x44) releaseOutsideBarWindow=true midFlight=("
+  VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-PATH-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# The drag geometry probe (reorder, join, member out, in-group move) and the preview singularity
+# probe, one entry per frame on fixture bars of probe windows. Planted: a release that puts back
+# the reorder it drafted; a reorder preview that also shifts the neighbours by offsets.
+vorlane_probe_test(NAME DragReorder STAGE simulated STATUS 0
+  FINAL "OK REORDER-1 aOrdinal=2 order=[\"probe.drag.b\", \"probe.drag.c\", \"probe.drag.a\", \"probe.drag.d\"]"
+  VARIABLES VORLANE_PROBE_DRAG=REORDER-1)
+vorlane_probe_test(NAME DragReorderDropIgnored STAGE simulated STATUS 1
+  FINAL "FAIL REORDER-1 aOrdinal=0 "
+  PLANT drop-ignores-reorder
+  LINE "FAIL REORDER-1 aOrdinal=0 order=[\"probe.drag.a\", \"probe.drag.b\", \"probe.drag.c\", \"probe.drag.d\"]"
+  VARIABLES VORLANE_PROBE_DRAG=REORDER-1)
+vorlane_probe_test(NAME DragJoin STAGE simulated STATUS 0
+  FINAL "OK JOIN-1 members=[\"probe.drag.x\", \"probe.drag.a\", \"probe.drag.y\"] aTopLevel=false"
+  VARIABLES VORLANE_PROBE_DRAG=JOIN-1)
+vorlane_probe_test(NAME DragMemberOut STAGE simulated STATUS 0
+  FINAL "OK MEMBER-1 order="
+  VARIABLES VORLANE_PROBE_DRAG=MEMBER-1)
+vorlane_probe_test(NAME DragInGroup STAGE simulated STATUS 0
+  FINAL "OK INGROUP-1 yIndex=0 widthDelta=0.0"
+  VARIABLES VORLANE_PROBE_DRAG=INGROUP-1)
+vorlane_probe_test(NAME PreviewSingularity STAGE simulated STATUS 0
+  FINAL "OK PREVIEW-SINGULARITY-1 samples="
+  LINE "drafted orders: abcd -> bacd -> bcad -> bcda"
+  VARIABLES VORLANE_PROBE_PREVIEW_SINGULARITY=PREVIEW-SINGULARITY-1)
+vorlane_probe_test(NAME PreviewSingularityNeighbourOffsets STAGE simulated STATUS 1
+  FINAL "FAIL PREVIEW-SINGULARITY-1 "
+  PLANT reorder-preview-shifts-neighbours
+  LINE "FAIL PREVIEW-SINGULARITY-1 samples=120 shiftOffsetSamples=100 heldRepositionSamples=120 draftChanges=3 revisits=0 reachedEveryOrdinal=true cfg=held"
+  VARIABLES VORLANE_PROBE_PREVIEW_SINGULARITY=PREVIEW-SINGULARITY-1)
+# The reseed pressure probe: a create hover on a bar that hugs its content moves its span with
+# its content; on a bar just past the count at which the icons shrink it reflows the bar and
+# leaves a seed that names what is drawn. The reserve observer probe: a fixture editor window's
+# resize written through the element facade is told to the window observer.
+vorlane_probe_test(NAME DragSpanLive STAGE simulated STATUS 0
+  FINAL "OK DRAG-SPAN-LIVE-1 span=400.0>389.8 content=400.0>389.8 band=1416.0 hugging=true contentMoved=true spanFollowed=true"
+  VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-SPAN-LIVE-1)
+vorlane_probe_test(NAME DragReseedPressure STAGE simulated STATUS 0
+  FINAL "OK DRAG-RESEED-PRESSURE-1 windows=31 iconSide=38.5>38.5 unmeasured=scalarMoved(no rung crossed) barReflowed=true seedDrift=0.0 seedNamesWhatIsDrawn=true gateHeldOpen=false topLevel=32>31"
+  VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-RESEED-PRESSURE-1)
+vorlane_probe_test(NAME DragReseedPressureSeedNeverReseeded STAGE simulated STATUS 1
+  FINAL "FAIL DRAG-RESEED-PRESSURE-1 "
+  PLANT seed-never-reseeded
+  LINE "FAIL DRAG-RESEED-PRESSURE-1 windows=31 iconSide=38.5>38.5 unmeasured=scalarMoved(no rung crossed) barReflowed=true seedDrift=inf seedNamesWhatIsDrawn=false gateHeldOpen=false topLevel=32>31"
+  VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-RESEED-PRESSURE-1)
+vorlane_probe_test(NAME ReserveObserverLive STAGE live STATUS 0
+  FINAL "RESERVE-OBSERVER PROBE: OK"
+  VARIABLES VORLANE_PROBE_RESERVE_OBSERVER=1)
+vorlane_probe_test(NAME ReserveObserverSilent STAGE live STATUS 1
+  FINAL "RESERVE-OBSERVER PROBE: FAIL reserve-observer-callback"
+  PLANT resize-observer-silent
+  LINE "RESERVE-OBSERVER PROBE: FAIL reserve-observer-callback"
+  VARIABLES VORLANE_PROBE_RESERVE_OBSERVER=1)
+# The in-place drag geometry probes: override label bound, section boundary mark, preview badge
+# and drag image extent, drawn on plain views before any bar exists.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/boundary
+  ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/preview-badge
+  ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
+vorlane_probe_test(NAME OverrideLabelBound STAGE simulated STATUS 0
+  FINAL "OK RENDER-OVERRIDE-LABEL cap=64 sanitizedWidth="
+  VARIABLES VORLANE_PROBE_OVERRIDE_LABEL=)
+vorlane_probe_test(NAME OverrideLabelBidiTerminatorKept STAGE simulated STATUS 1
+  FINAL "FAIL RENDER-OVERRIDE-LABEL leg C: a bidi control/isolate scalar survived into "
+  PLANT override-label-keeps-bidi-terminator
+  VARIABLES VORLANE_PROBE_OVERRIDE_LABEL=1)
+vorlane_probe_test(NAME SectionBoundaryMark STAGE simulated STATUS 0
+  FINAL "SECTION BOUNDARY PROBE: OK"
+  LINE "SECTION BOUNDARY ALIGN mid: thickness=4.0 markCenter=71.0 alignedGapCenter=71.0 rawGapCenter=70.7 OK"
+  VARIABLES VORLANE_PROBE_BOUNDARY= VORLANE_PROBE_BOUNDARY_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/boundary)
+vorlane_probe_test(NAME SectionBoundaryMarkUnrounded STAGE simulated STATUS 1
+  FINAL "SECTION BOUNDARY PROBE: FAIL"
+  PLANT section-mark-origin-unrounded
+  LINE "SECTION BOUNDARY ALIGN mid: thickness=4.0 markCenter=70.7 alignedGapCenter=71.0 rawGapCenter=70.7 FAIL"
+  VARIABLES VORLANE_PROBE_BOUNDARY=)
+vorlane_probe_test(NAME SectionBoundaryMarkMissingFolder STAGE simulated STATUS 1
+  FINAL "SECTION BOUNDARY PROBE: FAIL"
+  LINE "SECTION BOUNDARY intermingled: expectVisible=false gotVisible=false poolCount=1 OK"
+  VARIABLES VORLANE_PROBE_BOUNDARY= VORLANE_PROBE_BOUNDARY_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/boundary/missing)
+vorlane_probe_test(NAME PreviewBadge STAGE simulated STATUS 0
+  FINAL "PREVIEW-BADGE PROBE: OK"
+  VARIABLES VORLANE_PROBE_PREVIEW_BADGE= VORLANE_PROBE_PREVIEW_BADGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/preview-badge)
+vorlane_probe_test(NAME PreviewBadgeWriteRefused STAGE simulated STATUS 0
+  FINAL "PREVIEW-BADGE PROBE: OK"
+  PLANT storage-write-refused:preview-after-250.png
+  LINE "PREVIEW-BADGE: image=none (write failed: preview-after-250.png)"
+  VARIABLES VORLANE_PROBE_PREVIEW_BADGE= VORLANE_PROBE_PREVIEW_BADGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/preview-badge)
+vorlane_probe_test(NAME PreviewBadgeWithoutFolder STAGE simulated STATUS 1
+  FINAL "PREVIEW-BADGE PROBE: FAIL no VORLANE_PROBE_PREVIEW_BADGE_DIR"
+  VARIABLES VORLANE_PROBE_PREVIEW_BADGE=)
+# The drag image extent check reads its badge from the simulated desktop's own counts: on a live
+# desktop the counts come as session-bus signals only once the event loop runs, which this
+# in-place check never lets happen. Its seeded preset carries a lockfile entry for every
+# extension it names, so the preset import accepts it. The bar's corner badges stay inside their
+# item, so the unhovered and container cases find no ink outside the cell and the verdict is
+# FAIL; the lifted cases are what the entries below hold.
+set(drag_image_extent_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
+set(drag_image_extent_head "FAIL DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
+vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 1 VARIANT badged-preset
+  FINAL "${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,57.90) "
+  LINE "DRAG-IMAGE-EXTENT: image=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent/hovered-drawn.png rect=(0.00,0.00,40.00,57.90) pixels=40x58"
+  VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
+  VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
+vorlane_probe_test(NAME DragImageExtentIgnoresLift STAGE simulated STATUS 1 VARIANT badged-preset
+  FINAL "${drag_image_extent_head} hoveredOK=false hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,40.00) "
+  PLANT drawn-extent-ignores-lift
+  VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
+vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 1 VARIANT badged-preset
+  FINAL "${drag_image_extent_head} hoveredOK=true "
+  PLANT storage-write-refused:hovered-drawn.png
+  LINE "DRAG-IMAGE-EXTENT: image=none (write failed: hovered-drawn.png) rect=(0.00,0.00,40.00,57.90) pixels=40x58"
+  VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
+  VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
+vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 1 VARIANT badged-preset
+  FINAL "FAIL DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=none (no running application reported a Dock badge) badgeIsLive=false "
+  VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
+vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 1
+  FINAL "FAIL DRAG-IMAGE-EXTENT-1 unmeasured=[configuration, the stored preset did not decode]"
+  VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
+
+# The focus mode and focus keep-set probes, each on two disposable Fixture Editor instances and
+# no bar, simulated (beside a running Fixture Viewer, which the keep set hides and shows again)
+# and live. The focus mode probe times the hides asked from the activation handler (taken at
+# once on this window server, so that timing stays unmeasured), reads the bar's own roster
+# across a hide, the hide-others filter, the restore and an oversized size write; with the world
+# model planted to drop a hidden application's windows the roster criterion fails as well. The
+# window manager (and the simulated desktop with it) grants a size larger than the screen as
+# asked, so the window placed flush right from that size overhangs the screen: the landing
+# fails on every stage, and the entries hold that finding. The keep-set probe keeps one, widens
+# to both and disables; with the reveal planted to show nothing, the widening never brings the
+# newcomer back.
+set(focus_helpers_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/focus-helpers.json)
+vorlane_probe_test(NAME FocusMode STAGE simulated STATUS 1
+  FINAL "FOCUS PROBE: FAIL focus-maximize-position-landed"
+  LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(5440.0, 4900.0) clamped=false"
+  VARIABLES VORLANE_PROBE_FOCUS= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
+vorlane_probe_test(NAME FocusModeLive STAGE live STATUS 1
+  FINAL "FOCUS PROBE: FAIL focus-maximize-position-landed"
+  LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(5440.0, 4900.0) clamped=false"
+  VARIABLES VORLANE_PROBE_FOCUS=)
+vorlane_probe_test(NAME FocusModeWorldModelDropsHiddenWindows STAGE simulated STATUS 1
+  FINAL "FOCUS PROBE: FAIL focus-production-roster-survives-conceal,focus-maximize-position-landed"
+  PLANT world-model-drops-hidden-windows
+  LINE "PROBE focus-production-roster-survives-conceal: FAIL (before=true after=false (the real BarController wiring, not the optionOnScreenOnly baseline))"
+  VARIABLES VORLANE_PROBE_FOCUS= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
+vorlane_probe_test(NAME FocusModeWorldModelDropsHiddenWindowsLive STAGE live STATUS 1
+  FINAL "FOCUS PROBE: FAIL focus-production-roster-survives-conceal,focus-maximize-position-landed"
+  PLANT world-model-drops-hidden-windows
+  LINE "PROBE focus-production-roster-survives-conceal: FAIL (before=true after=false (the real BarController wiring, not the optionOnScreenOnly baseline))"
+  VARIABLES VORLANE_PROBE_FOCUS=)
+vorlane_probe_test(NAME FocusKeepSet STAGE simulated STATUS 0
+  FINAL "FOCUS KEEP-SET PROBE: OK"
+  LINE "PROBE keepset-widening-brings-the-newcomer-back: OK (B hidden=false. Without reveal-before-hide this stays true forever)"
+  VARIABLES VORLANE_PROBE_KEEPSET= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
+vorlane_probe_test(NAME FocusKeepSetLive STAGE live STATUS 0
+  FINAL "FOCUS KEEP-SET PROBE: OK"
+  LINE "PROBE keepset-widening-brings-the-newcomer-back: OK (B hidden=false. Without reveal-before-hide this stays true forever)"
+  VARIABLES VORLANE_PROBE_KEEPSET=)
+vorlane_probe_test(NAME FocusKeepSetRevealShowsNothing STAGE simulated STATUS 1
+  FINAL "FOCUS KEEP-SET PROBE: FAIL keepset-widening-brings-the-newcomer-back"
+  PLANT focus-reveal-shows-nothing
+  LINE "PROBE keepset-widening-brings-the-newcomer-back: FAIL (B hidden=true. Without reveal-before-hide this stays true forever)"
+  VARIABLES VORLANE_PROBE_KEEPSET= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
+vorlane_probe_test(NAME FocusKeepSetRevealShowsNothingLive STAGE live STATUS 1
+  FINAL "FOCUS KEEP-SET PROBE: FAIL keepset-widening-brings-the-newcomer-back"
+  PLANT focus-reveal-shows-nothing
+  LINE "PROBE keepset-widening-brings-the-newcomer-back: FAIL (B hidden=true. Without reveal-before-hide this stays true forever)"
+  VARIABLES VORLANE_PROBE_KEEPSET=)
+# The file item verbs probe (FileItemVerbsProbe): the verbs a held document, a held folder and a
+# listed entry offer, their routing to the host's handlers, the move into the scratch trash and
+# the item menu's three rows, simulated (in a private evidence folder) and live (in a fixture root
+# inside the run's store, which it shares with nothing of the user's). With a missing document
+# planted to keep its verbs, the missing-document criterion fails.
+set(file_item_verbs_pass "OK FILE-ITEM-VERBS failed=[] unmeasured=[\"reveal-actually-opens-a-finder-window\", \"open-with-actually-presents-the-picker-and-launches\"] fixtureRoot=")
+vorlane_probe_test(NAME FileItemVerbs STAGE simulated STATUS 0
+  FINAL "${file_item_verbs_pass}"
+  VARIABLES VORLANE_PROBE_FILE_ITEM_VERBS=)
+vorlane_probe_test(NAME FileItemVerbsLive STAGE live STATUS 0
+  FINAL "${file_item_verbs_pass}"
+  VARIABLES VORLANE_PROBE_FILE_ITEM_VERBS= VORLANE_PROBE_FILE_ITEM_VERBS_DIR=@STORE@/file-item-verbs)
+vorlane_probe_test(NAME FileItemVerbsMissingDocumentKeepsVerbs STAGE simulated STATUS 1
+  FINAL "FAIL FILE-ITEM-VERBS failed=[\"a-missing-document-offers-no-file-verb\"] unmeasured="
+  PLANT missing-document-keeps-its-verbs
+  LINE "PROBE a-missing-document-offers-no-file-verb: FAIL (criterion 2)"
+  VARIABLES VORLANE_PROBE_FILE_ITEM_VERBS=)
+# The held document and held folder probes, each on a fixture bar of two windows. The document:
+# dropped between them it is pinned at the drop's place, drawn, saved in the bar state and never
+# in the configuration, drawn as missing while its file is gone, opened in the Fixture Editor
+# (the stage's default opener of text, ended again before the verdict) and kept, pin untouched,
+# across the documents feature's off and on; with the document source leaving a missing file
+# out it fails on the missing look. The folder: pinned and saved the same way, its tower reveals
+# its entries, a nested folder beside, an empty folder's placeholder and a large folder's first
+# 15 entries without raising a window, a vanished folder shows as missing and the reveal and
+# source settings take its reveal and the item away; with a bound of 16 it fails on the count.
+set(held_editor_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/installed-editor.json)
+vorlane_probe_test(NAME DocumentHold STAGE simulated STATUS 0
+  FINAL "OK DOCUMENT-HOLD-1 failed=[] unmeasured=[]"
+  VARIABLES VORLANE_PROBE_DOCUMENT_HOLD= VORLANE_DESKTOP_STAGE=${held_editor_stage})
+vorlane_probe_test(NAME DocumentHoldLive STAGE live STATUS 0 MEASURED
+  FINAL "OK DOCUMENT-HOLD-1 failed=[] unmeasured=[]"
+  VARIABLES VORLANE_PROBE_DOCUMENT_HOLD=)
+# An editor the user already runs is never driven nor ended: the open is skipped.
+vorlane_probe_test(NAME DocumentHoldEditorRunning STAGE simulated STATUS 0
+  FINAL "OK DOCUMENT-HOLD-1 failed=[] unmeasured=[br3-open]"
+  LINE "PROBE br3-open: SKIP (Fixture Editor was already running before the probe started)"
+  VARIABLES VORLANE_PROBE_DOCUMENT_HOLD=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
+vorlane_probe_test(NAME DocumentHoldDropsMissingFile STAGE simulated STATUS 1
+  FINAL "FAIL DOCUMENT-HOLD-1 failed=[br5-missing] unmeasured=[]"
+  PLANT document-source-drops-missing-file
+  LINE "PROBE br5-missing: FAIL (title after the file was removed: nil)"
+  VARIABLES VORLANE_PROBE_DOCUMENT_HOLD= VORLANE_DESKTOP_STAGE=${held_editor_stage})
+vorlane_probe_test(NAME FolderHold STAGE simulated STATUS 0
+  FINAL "OK FOLDER-HOLD-1 failed=[]"
+  VARIABLES VORLANE_PROBE_FOLDER_HOLD=)
+vorlane_probe_test(NAME FolderHoldLive STAGE live STATUS 0 MEASURED
+  FINAL "OK FOLDER-HOLD-1 failed=[]"
+  VARIABLES VORLANE_PROBE_FOLDER_HOLD=)
+vorlane_probe_test(NAME FolderHoldBoundOfSixteen STAGE simulated STATUS 1
+  FINAL "FAIL FOLDER-HOLD-1 failed=[br-bounded-count]"
+  PLANT folder-bound-of-sixteen
+  LINE "PROBE br-bounded-count: FAIL (a folder with 25 entries reveals 16, the default bound)"
+  VARIABLES VORLANE_PROBE_FOLDER_HOLD=)
+# The focus live apply probe, beside the running bar: Focus mode turned on through the settings
+# coordinator hides the other helper (a Fixture Capped, since a second editor is the same
+# application to Focus mode) at once, maximizes the editor helper to 90 % and then 50 % of the
+# width, leaves a full-screen window alone and restores what it hid. The simulated stage runs the
+# program as one of its applications; with the width share planted away the 50 % leg fails.
+set(focus_live_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/focus-live.json)
+vorlane_probe_test(NAME FocusLiveApply STAGE simulated STATUS 0
+  FINAL "FOCUS LIVE APPLY PROBE: OK"
+  LINE "PROBE focus-live-maximize-50-narrower-than-90: OK (widthPct=50)"
+  VARIABLES VORLANE_PROBE_FOCUS_LIVE=1 VORLANE_DESKTOP_STAGE=${focus_live_stage})
+vorlane_probe_test(NAME FocusLiveApplyLive STAGE live STATUS 0
+  FINAL "FOCUS LIVE APPLY PROBE: OK"
+  VARIABLES VORLANE_PROBE_FOCUS_LIVE=)
+vorlane_probe_test(NAME FocusLiveApplyIgnoresWidth STAGE simulated STATUS 1
+  FINAL "FOCUS LIVE APPLY PROBE: FAIL focus-live-maximize-50-narrower-than-90"
+  PLANT focus-maximize-ignores-width
+  LINE "PROBE focus-live-maximize-50-narrower-than-90: FAIL (widthPct=100)"
+  VARIABLES VORLANE_PROBE_FOCUS_LIVE=1 VORLANE_DESKTOP_STAGE=${focus_live_stage})
+
+# The focus maximize guard probe, beside the running bar and only with the on-screen allowance:
+# a maximize of the focused window leaves this program's settings window alone, and Fixture
+# Capped's clamped window ends centred for the size it accepted. The simulated stage holds the
+# frontmost application on the helper while the program's own window takes the keyboard focus
+# (the split the guard must survive); live, the desktop never names the program itself
+# frontmost, so keying its settings window leaves the helper named and the split holds there
+# too (where a window server names the program at once, the split is unmeasured). A maximize
+# that trusts the frontmost application resizes the settings window during the split.
+set(focus_guard_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/focus-guard-split.json)
+vorlane_probe_test(NAME FocusMaximizeGuardRefused STAGE simulated STATUS 2
+  FINAL "UNMEASURED FOCUS-MAXIMIZE-GUARD unmeasured=every-leg reason=real applications are made frontmost and this app's own window takes key set VORLANE_PROBE_ALLOW_ONSCREEN=1 to run it on a physical display"
+  VARIABLES VORLANE_PROBE_FOCUS_OWN_WINDOW= VORLANE_DESKTOP_STAGE=${focus_guard_stage})
+vorlane_probe_test(NAME FocusMaximizeGuard STAGE simulated STATUS 0
+  FINAL "FOCUS MAXIMIZE GUARD PROBE: OK"
+  LINE "PROBE clamp-window-centered-at-its-own-max: OK (actual=(520.0, 254.0) expected=(520.0, 254.0))"
+  VARIABLES VORLANE_PROBE_FOCUS_OWN_WINDOW=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${focus_guard_stage})
+vorlane_probe_test(NAME FocusMaximizeGuardTrustsFrontmost STAGE simulated STATUS 1
+  FINAL "FOCUS MAXIMIZE GUARD PROBE: FAIL guard-own-window-untouched"
+  PLANT focus-maximize-trusts-frontmost
+  LINE "PROBE guard-own-window-untouched: FAIL (before=(400.0, 200.0, 640.0, 480.0) after=(72.0, 40.5, 1296.0, 727.0))"
+  VARIABLES VORLANE_PROBE_FOCUS_OWN_WINDOW=1 VORLANE_PROBE_ALLOW_ONSCREEN=1
+  VORLANE_DESKTOP_STAGE=${focus_guard_stage})
+vorlane_probe_test(NAME FocusMaximizeGuardLive STAGE live STATUS 0
+  FINAL "FOCUS MAXIMIZE GUARD PROBE: OK"
+  VARIABLES VORLANE_PROBE_FOCUS_OWN_WINDOW=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME FocusMaximizeGuardTrustsFrontmostLive STAGE live STATUS 1
+  FINAL "FOCUS MAXIMIZE GUARD PROBE: FAIL guard-own-window-untouched"
+  PLANT focus-maximize-trusts-frontmost
+  VARIABLES VORLANE_PROBE_FOCUS_OWN_WINDOW=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+
+# The focus dim probe: the concealed-item decoration's opacity, run over an item of a concealed
+# application, reaches a bar item view as its alpha and draws it darker than its neighbour by
+# the legibility floor; with the view dropping its opacity, the alpha check fails.
+vorlane_probe_test(NAME FocusDim STAGE simulated STATUS 0
+  FINAL "FOCUS DIM PROBE: OK"
+  LINE "PROBE dim-reaches-the-view-as-alpha: OK (alphaValue=0.72)"
+  VARIABLES VORLANE_PROBE_DIM= VORLANE_PROBE_DIM_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/focus-dim)
+vorlane_probe_test(NAME FocusDimLive STAGE live STATUS 0
+  FINAL "FOCUS DIM PROBE: OK"
+  VARIABLES VORLANE_PROBE_DIM=1)
+vorlane_probe_test(NAME FocusDimViewIgnoresOpacity STAGE simulated STATUS 1
+  FINAL "FOCUS DIM PROBE: FAIL dim-reaches-the-view-as-alpha"
+  PLANT item-view-ignores-opacity
+  LINE "PROBE dim-reaches-the-view-as-alpha: FAIL (alphaValue=1.0)"
+  VARIABLES VORLANE_PROBE_DIM=1)
+
+# The focus settings persistence probe: the stored preset decodes, a configuration without a
+# focus bag exported and imported again still carries none, the focus values written as text
+# read back through the settings window's controls, and the bag survives an export and import
+# without becoming a dependency. An export that drops the extension settings fails the round
+# trip; without a stored preset the first two criteria are unmeasured and the rest run on the
+# shipped Berth preset. The stored preset of the focus-settings-preset variant carries a focus
+# bag beside another extension's, with a lockfile entry for every extension it names.
+vorlane_probe_test(NAME FocusSettings STAGE simulated STATUS 0 VARIANT focus-settings-preset
+  FINAL "FOCUS SETTINGS PROBE: OK"
+  LINE "PROBE focus-settings-legacy-shape-carries-no-focus-bag: OK (derived from the live preset, focus bag present there=true)"
+  VARIABLES VORLANE_PROBE_FOCUS_SETTINGS=
+  VORLANE_PROBE_FOCUS_SETTINGS_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/focus-settings)
+vorlane_probe_test(NAME FocusSettingsLive STAGE live STATUS 0 VARIANT focus-settings-preset
+  FINAL "FOCUS SETTINGS PROBE: OK"
+  VARIABLES VORLANE_PROBE_FOCUS_SETTINGS=1)
+vorlane_probe_test(NAME FocusSettingsExportDropsExtensionSettings STAGE simulated STATUS 1
+  VARIANT focus-settings-preset
+  FINAL "FOCUS SETTINGS PROBE: FAIL focus-settings-bag-round-trips-through-export-import"
+  PLANT preset-export-drops-extension-settings
+  VARIABLES VORLANE_PROBE_FOCUS_SETTINGS=1)
+vorlane_probe_test(NAME FocusSettingsWithoutStoredPreset STAGE simulated STATUS 0
+  FINAL "FOCUS SETTINGS PROBE: OK"
+  LINE "PROBE focus-settings-real-preset-present: UNMEASURED (no config.vorlanepreset on disk)"
+  VARIABLES VORLANE_PROBE_FOCUS_SETTINGS=1
+  VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/absent.vorlanepreset)
+# The folder listed entry drag and file drag-out probes, each on a fixture bar of one application
+# whose stores and fixture folder are its own. The listed entry drag: a held folder's tower lists
+# its file and its nested folder, which no source owns yet whose drags begin under the document
+# and the folder source, carry the file through their JSON reference, and leave the listing whole
+# after a drag that ended outside the tower; with the drag source answered by the resolver alone
+# it fails on the file's drag.
+vorlane_probe_test(NAME FolderListedEntryDrag STAGE simulated STATUS 0
+  FINAL "OK FOLDER-LISTED-DRAG-1 failed=[] blind-spot="
+  VARIABLES VORLANE_PROBE_FOLDER_LISTED_DRAG=)
+vorlane_probe_test(NAME FolderListedEntryDragLive STAGE live STATUS 0
+  FINAL "OK FOLDER-LISTED-DRAG-1 failed=[] blind-spot="
+  VARIABLES VORLANE_PROBE_FOLDER_LISTED_DRAG=)
+vorlane_probe_test(NAME FolderListedEntryDragResolverOnly STAGE simulated STATUS 1
+  FINAL "FAIL FOLDER-LISTED-DRAG-1 failed=[drag-begins-for-file,drag-begins-for-nested,carries-the-file] blind-spot="
+  PLANT tower-child-drag-source-resolver-only
+  LINE "PROBE drag-begins-for-file: FAIL (resolved=nil, want=app.vorlane.documentsource)"
+  VARIABLES VORLANE_PROBE_FOLDER_LISTED_DRAG=1)
+# The file drag-out: a held document and folder resolve to their own paths, also through a
+# pasteboard of the program's own; a drag offers only a copy outside the program; the real end
+# of an item drag keeps a taken item and unpins one nobody took; carrying out is on by default
+# and off leaves no file; the saved configuration names neither fixture path nor identity. With
+# the drag's end unpinning a taken item too it fails on the taken drop.
+vorlane_probe_test(NAME FileDragOut STAGE simulated STATUS 0
+  FINAL "OK FILE-DRAG-OUT-1 failed=[] blind-spot="
+  VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=)
+vorlane_probe_test(NAME FileDragOutLive STAGE live STATUS 0
+  FINAL "OK FILE-DRAG-OUT-1 failed=[] blind-spot="
+  VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=)
+vorlane_probe_test(NAME FileDragOutTakenDropUnpins STAGE simulated STATUS 1
+  FINAL "FAIL FILE-DRAG-OUT-1 failed=[c3-a-taken-drop-leaves-the-item,c3-composed-taken-drop-keeps-the-document-pinned] blind-spot="
+  PLANT item-drag-end-unpins-taken-drop
+  LINE "PROBE c3-a-taken-drop-leaves-the-item: FAIL (began=true ended=true pinned=false)"
+  VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=1)
+# With every write of the configuration refused, no save lands to be read back, and both
+# configuration criteria fail instead of passing on a file nobody wrote.
+vorlane_probe_test(NAME FileDragOutConfigurationNeverSaved STAGE simulated STATUS 1
+  FINAL "FAIL FILE-DRAG-OUT-1 failed=[c5-config-carries-no-path,c5-config-carries-no-identity-token] blind-spot="
+  PLANT storage-write-refused:config.vorlanepreset
+  LINE "PROBE c5-config-carries-no-path: FAIL (configText.count=0 saved=false readable=false)"
+  VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=1)
+# The folder expansion probe: a held folder's tower by name ascending, its menu rows, newest first
+# after the sort verbs, the grid presentation opening and the off one withdrawing "expandable",
+# the folder stored in the bar state only; simulated and live. With "off" still revealing the
+# folder it fails frame 4.
+vorlane_probe_test(NAME FolderExpansion STAGE simulated STATUS 0
+  FINAL "OK FOLDER-EXPANSION-1 failed=[]"
+  VARIABLES VORLANE_PROBE_FOLDER_EXPANSION=)
+vorlane_probe_test(NAME FolderExpansionLive STAGE live STATUS 0 MEASURED
+  FINAL "OK FOLDER-EXPANSION-1 failed=[]"
+  VARIABLES VORLANE_PROBE_FOLDER_EXPANSION=)
+vorlane_probe_test(NAME FolderExpansionOffKeepsExpandable STAGE simulated STATUS 1
+  FINAL "FAIL FOLDER-EXPANSION-1 failed=[frame4-off,frame4-hover-opens-nothing]"
+  PLANT folder-off-keeps-expandable
+  LINE "PROBE frame4-off: FAIL (off: expandable vended=true, activate still vended=true)"
+  VARIABLES VORLANE_PROBE_FOLDER_EXPANSION=)
+
+# The folder nested open probe: beside, a rest on the nested folder opens a second column in the
+# same panel and keeps the first, moving back closes it; in place, a rest opens nothing and a click
+# replaces the entries; nothing is raised; simulated and live. With the nested hover opening its
+# contents in place of the first column it fails the kept first column, which the grace then
+# closes (the evidence folder is named, so the rows it prints read the same on every run).
+set(nested_open_final_tail "display-asleep=false blind-spot=[the fixture bar holds two application items and one held folder, never the developer's own population; a click under the beside strategy is asserted at its own dispatch resolution and never fired, because firing it opens a Files window on the developer's screen]")
+vorlane_probe_test(NAME FolderNestedOpen STAGE simulated STATUS 0
+  FINAL "OK NESTED-OPEN-1 failed=[] ${nested_open_final_tail}"
+  VARIABLES VORLANE_PROBE_NESTED_OPEN=)
+vorlane_probe_test(NAME FolderNestedOpenLive STAGE live STATUS 0 MEASURED
+  FINAL "OK NESTED-OPEN-1 failed=[] ${nested_open_final_tail}"
+  VARIABLES VORLANE_PROBE_NESTED_OPEN=)
+set(nested_open_plant_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/nested-open-replaces)
+set(nested_open_plant_held "${nested_open_plant_dir}/Held Folder")
+vorlane_probe_test(NAME FolderNestedOpenHoverReplacesFirstColumn STAGE simulated STATUS 1
+  FINAL "FAIL NESTED-OPEN-1 failed=[beside-opens,beside-holds-the-entries,beside-keeps-what-was-shown,beside-is-one-surface,beside-click-reaches-the-entrys-own-activate,beside-click-is-not-a-window-raise] ${nested_open_final_tail}"
+  PLANT nested-hover-replaces-first-column
+  LINE "PROBE beside-keeps-what-was-shown: FAIL (before=[\"folder:${nested_open_plant_held}/Nested\", \"document:${nested_open_plant_held}/top.txt\"] after=[])"
+  VARIABLES VORLANE_PROBE_NESTED_OPEN= VORLANE_PROBE_NESTED_OPEN_DIR=${nested_open_plant_dir})
+# The document drop probe, on a fixture bar of three window items: the fixture editor's (which
+# opens text), the fixture viewer's (png only) and one of an application installed nowhere.
+# Simulated, the staged applications take and open the dropped files; live, the fixture
+# applications' desktop entries do. With the editor already running its three open legs skip;
+# with the drop mark planted to stay on the item the drag left, the sweep sees two marks at once.
+set(document_drop_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/document-drop.json)
+vorlane_probe_test(NAME DocumentDrop STAGE simulated STATUS 0
+  FINAL "OK DOC-DROP-1 failed=[] unmeasured=[ac9-launcher-pin]"
+  VARIABLES VORLANE_PROBE_DOC_DROP= VORLANE_DESKTOP_STAGE=${document_drop_stage})
+vorlane_probe_test(NAME DocumentDropEditorRunning STAGE simulated STATUS 0
+  FINAL "OK DOC-DROP-1 failed=[] unmeasured=[ac2,ac1,ac5,ac9-launcher-pin]"
+  VARIABLES VORLANE_PROBE_DOC_DROP=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/document-drop-editor-running.json)
+vorlane_probe_test(NAME DocumentDropMarkKeepsPrevious STAGE simulated STATUS 1
+  FINAL "FAIL DOC-DROP-1 failed=[ac4,ac4-teardown,ac10-single-mark] unmeasured=[ac9-launcher-pin]"
+  PLANT drop-mark-keeps-previous
+  LINE "PROBE ac10-single-mark: FAIL (2 items marked at once)"
+  VARIABLES VORLANE_PROBE_DOC_DROP= VORLANE_DESKTOP_STAGE=${document_drop_stage})
+vorlane_probe_test(NAME DocumentDropLive STAGE live STATUS 0 TIMEOUT 180
+  FINAL "OK DOC-DROP-1 failed=[] unmeasured=[ac9-launcher-pin]"
+  VARIABLES VORLANE_PROBE_DOC_DROP=)
+vorlane_probe_test(NAME DocumentDropLiveMarkKeepsPrevious STAGE live STATUS 1 TIMEOUT 180
+  FINAL "FAIL DOC-DROP-1 failed=[ac4,ac4-teardown,ac10-single-mark] unmeasured=[ac9-launcher-pin]"
+  PLANT drop-mark-keeps-previous
+  LINE "PROBE ac10-single-mark: FAIL (2 items marked at once)"
+  VARIABLES VORLANE_PROBE_DOC_DROP=)
+
+# The history page layout probe (HistoryPageIAProbe), before any bar is built: the version list in
+# memory at the default cap and at 44 versions keeps its Apply control inside one viewport, in
+# one place, titled with its version; the search for "history" names one History surface and
+# reaches the retention cap through it; the cap row resolves to a control. With the list's Apply
+# left bare while a version is previewed, the title criterion fails. With the tag set empty, the
+# pictures are named by their suffixes alone.
+set(history_ia_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/history-ia)
+set(history_ia_untagged_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/history-ia-untagged)
+file(MAKE_DIRECTORY ${history_ia_evidence} ${history_ia_untagged_evidence})
+vorlane_probe_test(NAME HistoryPageIA STAGE simulated STATUS 0 MEASURED
+  FINAL "HISTORY PAGE IA PROBE: OK"
+  LINE "HISTORY-IA: image ${history_ia_evidence}/history-ia-retention-cap.png"
+  VARIABLES VORLANE_PROBE_HISTORY_IA= VORLANE_PROBE_HISTORY_IA_DIR=${history_ia_evidence})
+vorlane_probe_test(NAME HistoryPageIAUntagged STAGE simulated STATUS 0 MEASURED
+  FINAL "HISTORY PAGE IA PROBE: OK"
+  LINE "HISTORY-IA: image ${history_ia_untagged_evidence}/-history-page.png"
+  VARIABLES VORLANE_PROBE_HISTORY_IA=1 VORLANE_PROBE_HISTORY_IA_TAG=
+  VORLANE_PROBE_HISTORY_IA_DIR=${history_ia_untagged_evidence})
+vorlane_probe_test(NAME HistoryPageIABareApply STAGE simulated STATUS 1 MEASURED
+  FINAL "HISTORY PAGE IA PROBE: FAIL (history-ia-apply-names-its-version)"
+  PLANT history-list-apply-title-bare
+  LINE "PROBE history-ia-apply-names-its-version: FAIL (title=\"Apply\")"
+  VARIABLES VORLANE_PROBE_HISTORY_IA=)
+
+# The render dirty gate probe on the program's controller over live services with empty world
+# models: a clean tick measures no leaf, an item change and an orientation flip both measure.
+# With the gate re-measuring on every pass, leg A fails and still reports B and C.
+vorlane_probe_test(NAME DirtyGate STAGE simulated STATUS 0 FINAL "OK"
+  VARIABLES VORLANE_PROBE_DIRTYGATE=)
+vorlane_probe_test(NAME DirtyGateAlwaysRemeasures STAGE simulated STATUS 1
+  FINAL "FAIL: leg A: clean tick re-measured (deltas A="
+  PLANT render-gate-always-remeasures
+  VARIABLES VORLANE_PROBE_DIRTYGATE=)
+# The join slot probe: over a group whose members are the bar's windows and over one whose
+# members name no window, each sample of a fresh drag over the group takes the slot the
+# member-slot rule gives, and one forward sweep moves only forward through three slots, with the
+# configuration file left as it was. A join slot one past the rule's fails on want against got.
+vorlane_probe_test(NAME JoinSlot STAGE simulated STATUS 0
+  FINAL "OK JOIN-SLOT-1 aligned"
+  VARIABLES VORLANE_PROBE_JOIN_SLOT=JOIN-SLOT-1)
+vorlane_probe_test(NAME JoinSlotOffByOne STAGE simulated STATUS 1
+  FINAL "FAIL JOIN-SLOT-1 aligned"
+  PLANT join-slot-off-by-one
+  LINE "FAIL JOIN-SLOT-1 aligned[fresh:want=[1, 1, 1, 1, 2, 2, 2, 2, 2] got=[\"2\", \"2\", \"2\", \"2\", \"3\", \"3\", \"3\", \"3\", \"3\"] sweep:readings=[2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3] monotone=false distinct=3] divergent[fresh:want=[1, 1, 1, 1, 2, 2, 2, 2, 2] got=[\"2\", \"2\", \"2\", \"2\", \"3\", \"3\", \"3\", \"3\", \"3\"] sweep:readings=[2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3] monotone=false distinct=3] cfg=held"
+  VARIABLES VORLANE_PROBE_JOIN_SLOT=JOIN-SLOT-1)
+# The expansion symmetry probe: the item left of a two-member group, then on a fresh bar the item
+# right of it, dragged onto the group's centre and dropped. Both hovers expand the group to the
+# same size and both drops glide once from where they were let go. A drop that fades in fails
+# with its fade-ins counted; any other value of the variable is refused before dispatch.
+vorlane_probe_test(NAME ExpandSymmetry STAGE simulated STATUS 0
+  FINAL "OK EXPAND-SYM-1 totalsMatch=true left"
+  VARIABLES VORLANE_PROBE_EXPAND_SYM=EXPAND-SYM-1)
+vorlane_probe_test(NAME ExpandSymmetryDropAppears STAGE simulated STATUS 1
+  FINAL "FAIL EXPAND-SYM-1 totalsMatch=true left"
+  PLANT dropped-item-appears
+  LINE "FAIL EXPAND-SYM-1 totalsMatch=true left[expansion=yes total=(176.6,44.0) glides=0 from=none release=(29.4,0.0) appears=1] right[expansion=yes total=(176.6,44.0) glides=0 from=none release=(29.4,0.0) appears=1]"
+  VARIABLES VORLANE_PROBE_EXPAND_SYM=EXPAND-SYM-1)
+
+
+# The geometry authority probe, one gated frame per entry. Drawn fit on a bar of 300 windows:
+# every drawn icon inside its placed cell, the terminal tier reached, the settled extent on the
+# availability (protected: the primary section kept out of compaction, and measured). With the
+# icons left unshrunk in the terminal tier the plain leg fails on its worst overhang. Drag basis:
+# the slots drag targeting reads are the placed frames, before and while an outside file drag
+# moves the views aside; with the slots read from the views as drawn it fails mid-drag.
+vorlane_probe_test(NAME GeometryAuthorityDrawnFitPlain STAGE simulated STATUS 0
+  FINAL "OK DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang=0."
+  VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
+vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtected STAGE simulated STATUS 0
+  FINAL "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1.0 worstOverhang=0.0  terminalEngaged=true"
+  VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
+vorlane_probe_test(NAME GeometryAuthorityDrawnFitIconsUnshrunk STAGE simulated STATUS 1
+  FINAL "FAIL DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang=26.0 index=300 protected=false cellMain=18.0 leafMain=44.0 terminalEngaged=true"
+  PLANT terminal-tier-icons-unshrunk
+  VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
+vorlane_probe_test(NAME GeometryAuthorityDragBasis STAGE simulated STATUS 0
+  FINAL "OK DRAG-BASIS-1 compared=4 tolerance=1.0 worstDelta=0.0  midDragDelta=0.0 offsetLive=true liveShiftFromBase="
+  VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAG-BASIS-1)
+vorlane_probe_test(NAME GeometryAuthorityDragBasisFromLiveFrames STAGE simulated STATUS 1
+  FINAL "FAIL DRAG-BASIS-1 compared=4 tolerance=1.0 worstDelta=0.0  midDragDelta="
+  PLANT drag-slots-from-live-frames
+  VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAG-BASIS-1)
+
+# The group container probes under pressure, over 220 plain windows and a group of two made
+# while the icons are shrunk. Cross fit: the container's frame across the bar is its reported
+# box, its members fit inside it and are scaled. Creation: the member plan carries reduced
+# widths and the members draw within the reported footprint along the bar. With the members
+# laid out at the full item size both fail; with both variables set the creation probe runs.
+vorlane_probe_test(NAME GroupCrossFit STAGE simulated STATUS 0
+  FINAL "OK GROUP-CROSS-FIT-1 pressureIsReal=true memberScaled=true reportedCross=22.0 containerFrameCross=22.0 maxMemberCross=14.0 frameMatchesReported=true membersFitFrame=true memberViews=2"
+  VARIABLES VORLANE_PROBE_GROUP_CROSS_FIT=)
+vorlane_probe_test(NAME GroupCrossFitMembersAtFullSize STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-CROSS-FIT-1 pressureIsReal=true memberScaled=false"
+  PLANT group-members-at-full-item-size
+  VARIABLES VORLANE_PROBE_GROUP_CROSS_FIT=)
+vorlane_probe_test(NAME GroupCreatePressure STAGE simulated STATUS 0
+  FINAL "OK GROUP-CREATE-PRESSURE-1 pressureIsReal=true planScales=[14.0, 14.0] containerMain=25.5 summedMemberMains=28.0 memberSpan=17.5 membersTrackPressure=true footprintAgrees=true memberViews=2"
+  VARIABLES VORLANE_PROBE_GROUP_CREATE_PRESSURE=)
+vorlane_probe_test(NAME GroupCreatePressureMembersAtFullSize STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-CREATE-PRESSURE-1 pressureIsReal=true planScales=[44.0, 44.0]"
+  PLANT group-members-at-full-item-size
+  VARIABLES VORLANE_PROBE_GROUP_CREATE_PRESSURE=)
+vorlane_probe_test(NAME GroupCreatePressureBeforeCrossFit STAGE simulated STATUS 0
+  FINAL "OK GROUP-CREATE-PRESSURE-1 "
+  VARIABLES VORLANE_PROBE_GROUP_CREATE_PRESSURE= VORLANE_PROBE_GROUP_CROSS_FIT=1)
+
+# The one-member group outline probe: a user group of two file manager windows on a fixture bar
+# draws one outlined container; with one window gone the survivor draws plain, no container
+# draws and the record stays as made; with the window back the same record fuses again, its pin
+# kept and the outline back. With a group dissolved at one member the record check fails, and
+# the run ends when no container comes back.
+vorlane_probe_test(NAME GroupSingleMemberOutline STAGE simulated STATUS 0
+  FINAL "OK GROUP-SINGLE-MEMBER-OUTLINE outline draws at two members, never at one, and re-fuse preserves the record and its placement"
+  VARIABLES VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE=)
+vorlane_probe_test(NAME GroupSingleMemberOutlineLoneMemberDissolves STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-SINGLE-MEMBER-OUTLINE-3 no container view after restoring the second member"
+  PLANT user-group-lone-member-dissolves
+  LINE "PROBE GROUP-SINGLE-MEMBER-OUTLINE-2 (the record survives untouched): FAIL"
+  VARIABLES VORLANE_PROBE_GROUP_SINGLE_MEMBER_OUTLINE=1)
+# The group surface picker probe: the unset, solid and off surfaces drawn through the group
+# surface look, written as pictures and read back (an outline only, the group's own fill,
+# neither). With the solid surface drawn without its fill the solid case fails; with the
+# pictures' folder missing nothing is written and the run fails.
+vorlane_probe_test(NAME GroupSurfacePicker STAGE simulated STATUS 0
+  FINAL "OK GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
+  VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=)
+vorlane_probe_test(NAME GroupSurfacePickerSolidWithoutFill STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
+  PLANT group-surface-solid-drops-fill
+  LINE "PROBE group-surface-solid-draws-its-own-fill: FAIL (edge=31,31,31 interior=31,31,31 want=217,64,89)"
+  VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=1)
+vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=0/3 paths="
+  VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=
+  VORLANE_PROBE_GROUP_SURFACE_PICKER_DIR=${CMAKE_CURRENT_BINARY_DIR}/no-such-group-surface-folder)
+# The grouping switch probe: grouping on over two windows of one application shows their group's
+# view, grouping off leaves only the windows. With a view found again by its place in the bar
+# alone, the group's view stays behind under its old identity.
+vorlane_probe_test(NAME GroupingSwitch STAGE simulated STATUS 0
+  FINAL "OK GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=false"
+  VARIABLES VORLANE_PROBE_GROUPING_SWITCH=)
+vorlane_probe_test(NAME GroupingSwitchViewReusedByPosition STAGE simulated STATUS 1
+  FINAL "FAIL GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=true"
+  PLANT render-view-reused-by-position
+  LINE "FAIL GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=true flatIdentities=[\"group:app:app.vorlane.probe.grouping\", \"type:trash\", \"type:trash\"]"
+  VARIABLES VORLANE_PROBE_GROUPING_SWITCH=)
+# The fold click probe: 176 windows on the 1440-point screen, the item cap on; a click on the
+# fold host's second visible member raises exactly that member's window. With the member hit
+# test answering a group's first member, the click raises the wrong window.
+vorlane_probe_test(NAME FoldClick STAGE simulated STATUS 0
+  FINAL "OK FOLD-CLICK-1 roster=176 foldedRun="
+  VARIABLES VORLANE_PROBE_FOLD_CLICK=)
+vorlane_probe_test(NAME FoldClickRaisesFirstMember STAGE simulated STATUS 1
+  FINAL "FAIL FOLD-CLICK-1 roster=176 foldedRun="
+  PLANT input-router-member-hit-takes-first
+  LINE "FAIL FOLD-CLICK-1 roster=176 foldedRun=169 host=probe.drag.fold105 clicked=probe.drag.fold106 raised=[probe.drag.fold105]"
+  VARIABLES VORLANE_PROBE_FOLD_CLICK=)
+# The hover commit count probe's two legs stage their three-window bar and, until the sweeps that
+# count the commits land, report their criterion unmeasured; a value outside the two is refused.
+vorlane_probe_test(NAME HoverCommitShift STAGE simulated STATUS 2
+  FINAL "UNMEASURED HOVER-COMMIT-SHIFT unmeasured=HOVER-COMMIT-SHIFT"
+  LINE "PROBE HOVER-COMMIT-SHIFT: UNMEASURED (the pointer sweep and its commit count are not built yet)"
+  VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-SHIFT)
+vorlane_probe_test(NAME HoverCommitDraft STAGE simulated STATUS 2
+  FINAL "UNMEASURED HOVER-COMMIT unmeasured=HOVER-COMMIT-DRAFT"
+  LINE "PROBE HOVER-COMMIT-DRAFT: UNMEASURED (the pointer sweep and its commit count are not built yet)"
+  VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-DRAFT)
+# The damaged history rebuild check: a real retained version and a file named like one but
+# holding plain text, side by side in a scratch History folder; the rebuilt index keeps the real
+# one only, with the debug log off or on (on, the rebuild logs the file it dropped). With the
+# rebuild planted to list undecodable files it counts both.
+vorlane_probe_test(NAME HistoryDamagedLog STAGE simulated STATUS 0
+  FINAL "OK"
+  LINE "rebuilt-entry-count=1"
+  VARIABLES VORLANE_PROBE_HISTORY_DAMAGED_LOG=)
+vorlane_probe_test(NAME HistoryDamagedLogWithDebugLog STAGE simulated STATUS 0
+  FINAL "OK"
+  LINE "rebuilt-entry-count=1"
+  VARIABLES VORLANE_PROBE_HISTORY_DAMAGED_LOG= VORLANE_DEBUG=1)
+vorlane_probe_test(NAME HistoryDamagedLogRebuildKeepsJunk STAGE simulated STATUS 1
+  FINAL "FAIL: expected exactly the one real sibling to survive, got 2"
+  PLANT history-rebuild-keeps-undecodable
+  LINE "rebuilt-entry-count=2"
+  VARIABLES VORLANE_PROBE_HISTORY_DAMAGED_LOG=1)
+# The step header wiring check, against a recorder before any bar or store is made: each click
+# reaches the undo stack or the retained versions as the header's state says, the commit pair
+# shows only while a version is previewed, and the unavailable state is drawn dimmed (its picture
+# goes to the evidence folder). With the header planted to ignore the undo stack, the step back
+# that both reaches could take goes to the versions.
+vorlane_probe_test(NAME HistoryStepWiring STAGE simulated STATUS 0
+  FINAL "OK HISTORY-STEP-WIRING session-undo first, the second reach once exhausted, the commit pair visible only while open, and the unavailable state drawn dimmed; image="
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_WIRING=)
+vorlane_probe_test(NAME HistoryStepWiringIgnoresUndoReach STAGE simulated STATUS 1
+  FINAL "FAIL HISTORY-STEP-WIRING failed: wiring-session-undo-wins-when-available"
+  PLANT step-header-ignores-undo-reach
+  LINE "PROBE wiring-session-undo-wins-when-available: FAIL (session=0 history=2)"
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_WIRING=1)
+vorlane_probe_test(NAME HistoryStepWiringEvidenceFolder STAGE simulated STATUS 0
+  FINAL "OK HISTORY-STEP-WIRING session-undo first, the second reach once exhausted, the commit pair visible only while open, and the unavailable state drawn dimmed; image="
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_WIRING= VORLANE_PROBE_HISTORY_STEP_WIRING_DIR=@STORE@/wiring-evidence)
+# The history step scrub probe, on a fixture bar with its own settings window and an empty
+# settings undo stack: the header's back and forward walk three retained versions, stop at either
+# end, preview without writing the configuration file, Apply writes it and keeps the bar state,
+# Cancel goes back to what was live. With back left enabled at the oldest version, its own
+# criterion fails. The history step list sync probe: a row chosen in the History list and a step
+# of the header share one preview, and the list's Apply commits what is live; with the list's
+# Apply committing the row it chose itself, both Apply criteria fail.
+vorlane_probe_test(NAME HistoryStepScrub STAGE simulated STATUS 0
+  FINAL "OK HISTORY-STEP-SCRUB the header's second reach steps, previews, applies, and reverts over the shared seam, config only, with the commit pair showing only while open"
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_SCRUB=)
+vorlane_probe_test(NAME HistoryStepScrubBackAtOldest STAGE simulated STATUS 1
+  FINAL "FAIL HISTORY-STEP-SCRUB failed: history-step-scrub-back-unavailable-at-oldest"
+  PLANT history-step-back-enabled-at-oldest
+  LINE "PROBE history-step-scrub-back-unavailable-at-oldest: FAIL"
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_SCRUB=1)
+vorlane_probe_test(NAME HistoryStepListSync STAGE simulated STATUS 0
+  FINAL "OK HISTORY-STEP-LIST-DESYNC a List row select and a header step on the same destination stay one shared preview: the header's display follows the List's own selection, and the List's own Apply commits what is actually live, never a stale local row"
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC=)
+vorlane_probe_test(NAME HistoryStepListSyncApplyOwnRow STAGE simulated STATUS 1
+  FINAL "FAIL HISTORY-STEP-LIST-DESYNC failed: history-step-list-desync-list-apply-commits-the-live-entry, history-step-list-desync-list-apply-never-commits-the-stale-row"
+  PLANT history-list-apply-commits-own-row
+  LINE "PROBE history-step-list-desync-list-apply-never-commits-the-stale-row: FAIL (the List's own Apply must never commit the row it had selected before the header moved: newer=44.0 got=44.0)"
+  VARIABLES VORLANE_PROBE_HISTORY_STEP_LIST_DESYNC=1)
+# The store isolation probe: seven children of the program itself, each a real probe launch
+# with the environment this launch had before its isolation, each bounded, then the negative
+# control with the isolation switched off in-process. The no-override probe its genuine dispatch
+# starts is not built yet and ends with status 2, which is no verdict, so that criterion fails;
+# every byte-identical criterion and the negative control hold. With the isolation switched off
+# for every launch, the children write through to the real stores and the rows fail; that entry
+# keeps its real data folder outside the lane's home, so the lane's own guard of the home does
+# not stand in for the probe's.
+vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 1 TIMEOUT 900
+  FINAL "FAIL STORE-ISOLATION failed: a-genuine-probe-dispatch-ran-to-completion"
+  LINE "PROBE the-negative-control-itself-wrote-nothing: OK"
+  VARIABLES VORLANE_PROBE_STORE_ISOLATION=)
+vorlane_probe_test(NAME StoreIsolationSwitchedOff STAGE simulated STATUS 1 TIMEOUT 900
+  FINAL "FAIL STORE-ISOLATION failed: a-genuine-probe-dispatch-ran-to-completion"
+  PLANT probe-store-isolation-off
+  LINE "PROBE settings-undo-live-persistence-leaves-the-developers-real-state-byte-identical: FAIL"
+  VARIABLES VORLANE_PROBE_STORE_ISOLATION=1 XDG_DATA_HOME=@STORE@/../real-data)
+
+# The legacy pin import probe, over a bar with no windows launched twice on one scratch file:
+# the launch root's configuration (the shared fixture with its two sources in the lockfile, so
+# an import accepts it) stored at this build's placement marker, imported claiming a newer one
+# that lands as it came, then healed by the next launch to this build's marker without the
+# section order; with the walk keeping the order, the healed file still carries it.
+vorlane_probe_test(NAME ImportLegacyPin STAGE simulated STATUS 0 VARIANT legacy-pin
+  FINAL "OK IMPORT-LEGACY-PIN importResult=imported(warnings=0) liveMarkerBeforeImport=Optional(1) landedMarker=Optional(3) landedOrderPresent=true healedMarker=Optional(1) healedOrderPresent=Optional(false)"
+  VARIABLES VORLANE_PROBE_IMPORT_LEGACY_PIN=)
+vorlane_probe_test(NAME ImportLegacyPinWalkKeepsOrder STAGE simulated STATUS 1 VARIANT legacy-pin
+  FINAL "FAIL IMPORT-LEGACY-PIN importResult=imported(warnings=0) liveMarkerBeforeImport=Optional(1) landedMarker=Optional(3) landedOrderPresent=true healedMarker=Optional(1) healedOrderPresent=Optional(true)"
+  PLANT placement-walk-keeps-section-order
+  VARIABLES VORLANE_PROBE_IMPORT_LEGACY_PIN=1)
+# The history apply live probe beside the running bar, over a scratch configuration and History
+# folder: previews, a reselect, a revert, commits, an unchanged commit and an overlapping preview
+# and commit through the preset coordinator, on the simulated desktop and on the live one; with a
+# commit that keeps a second version it fails on the commit's count.
+vorlane_probe_test(NAME HistoryApplyLive STAGE simulated STATUS 0
+  FINAL "HISTORY APPLY LIVE PROBE: OK"
+  VARIABLES VORLANE_PROBE_HISTORY_APPLY_LIVE=)
+vorlane_probe_test(NAME HistoryApplyLiveCommitMintsTwice STAGE simulated STATUS 1
+  FINAL "HISTORY APPLY LIVE PROBE: FAIL (history-apply-live-commit-mints-exactly-one-entry, history-apply-live-commit-dedupes-unchanged-target, history-apply-live-overlapping-calls-mint-at-most-once)"
+  PLANT history-commit-mints-twice
+  LINE "PROBE history-apply-live-commit-mints-exactly-one-entry: FAIL (count=4)"
+  VARIABLES VORLANE_PROBE_HISTORY_APPLY_LIVE=1)
+vorlane_probe_test(NAME HistoryApplyLiveLive STAGE live STATUS 0
+  FINAL "HISTORY APPLY LIVE PROBE: OK"
+  VARIABLES VORLANE_PROBE_HISTORY_APPLY_LIVE=1)
+# The history minting live probe beside the running bar, over a scratch configuration and
+# History folder: a burst of shortcut edits, one edit after a settled gap and the import of the
+# newest version's file, on the simulated desktop and on the live one; with a version kept after
+# every write it fails on the burst.
+vorlane_probe_test(NAME HistoryMintingLive STAGE simulated STATUS 0
+  FINAL "HISTORY SNAPSHOT LIVE PROBE: OK"
+  VARIABLES VORLANE_PROBE_HISTORY_LIVE=)
+vorlane_probe_test(NAME HistoryMintingLiveMintPerWrite STAGE simulated STATUS 1
+  FINAL "HISTORY SNAPSHOT LIVE PROBE: FAIL (history-live-burst-mints-one-snapshot, history-live-settled-gap-mints-a-second-snapshot)"
+  PLANT history-mint-per-write
+  LINE "PROBE history-live-burst-mints-one-snapshot: FAIL (count=4)"
+  VARIABLES VORLANE_PROBE_HISTORY_LIVE=1)
+vorlane_probe_test(NAME HistoryMintingLiveLive STAGE live STATUS 0
+  FINAL "HISTORY SNAPSHOT LIVE PROBE: OK"
+  VARIABLES VORLANE_PROBE_HISTORY_LIVE=1)
+# The History page live probe, beside a normal start: two versions minted into a scratch
+# History folder and listed, row previews that write nothing, Apply keeping the previewed one
+# and minting one more, the user groups unchanged, and a list let go with another version
+# previewed reverting it; the stores the launch used keep their bytes. A list that leaves its
+# preview open when it goes fails the release criterion. Both probes start from a stored
+# configuration the launch can read (the shared fixture's lacks the sources' lockfile entries,
+# so a launch sets it aside and starts from the shipped one).
+vorlane_probe_test(NAME HistoryPageLive STAGE simulated STATUS 0
+  FINAL "HISTORY PAGE LIVE PROBE: OK" VARIANT readable-config
+  VARIABLES VORLANE_PROBE_HISTORY_PAGE=)
+vorlane_probe_test(NAME HistoryPageLiveReleaseKeepsPreview STAGE simulated STATUS 1
+  FINAL "HISTORY PAGE LIVE PROBE: FAIL (history-page-ac6-deinit-with-no-apply-or-cancel-reverts)"
+  VARIANT readable-config PLANT history-list-release-keeps-preview
+  LINE "PROBE history-page-ac6-deinit-with-no-apply-or-cancel-reverts: FAIL (applied=40.0 previewed=44.0 afterRelease=44.0)"
+  VARIABLES VORLANE_PROBE_HISTORY_PAGE=1)
+vorlane_probe_test(NAME HistoryPageLiveLive STAGE live STATUS 0
+  FINAL "HISTORY PAGE LIVE PROBE: OK" VARIANT readable-config
+  VARIABLES VORLANE_PROBE_HISTORY_PAGE=1)
+
+# The legacy history version probe, beside a normal start: a version of the older format
+# written into a scratch History folder lists with its format, previews with the old reveal
+# delay read into the new key and the roundness reported as dropped under the shipped label,
+# keeps its bytes, imports (after the preview is reverted) to the configuration the preview
+# showed, and its revert clears the report. A decoder that ignores the old key fails the
+# renamed-key criterion.
+vorlane_probe_test(NAME HistoryLegacyApply STAGE simulated STATUS 0
+  FINAL "HISTORY LEGACY APPLY PROBE: OK" VARIANT readable-config
+  VARIABLES VORLANE_PROBE_HISTORY_LEGACY_APPLY=)
+vorlane_probe_test(NAME HistoryLegacyApplyDwellIgnored STAGE simulated STATUS 1
+  FINAL "HISTORY LEGACY APPLY PROBE: FAIL (history-legacy-apply-preview-carries-the-renamed-key-value"
+  VARIANT readable-config PLANT chrome-legacy-reveal-dwell-ignored
+  LINE "PROBE history-legacy-apply-preview-carries-the-renamed-key-value: FAIL (revealDebounce=0.5)"
+  VARIABLES VORLANE_PROBE_HISTORY_LEGACY_APPLY=1)
+vorlane_probe_test(NAME HistoryLegacyApplyLive STAGE live STATUS 0
+  FINAL "HISTORY LEGACY APPLY PROBE: OK" VARIANT readable-config
+  VARIABLES VORLANE_PROBE_HISTORY_LEGACY_APPLY=1)
+# The quit flush probes. The race, on two fixture bars in turn over one scratch store: a write
+# right after an apply it does not await misses the corner roundness the apply asks for, and a
+# write after awaiting the pending apply keeps it. Terminate-later, beside a normal start: an
+# apply, then SIGTERM to the program itself, which the shell answers through its terminate-later
+# path; at the will-terminate moment the stored configuration holds the applied value. With the
+# shutdown's flush planted to write without awaiting the apply, it holds the value from before;
+# with the apply planted to leave no pending task to wait for, the race's awaited write misses
+# too, and so does the quit's.
+vorlane_probe_test(NAME QuitFlushRace STAGE simulated STATUS 0
+  FINAL "OK QUIT-FLUSH-RACE unawaited flush: target=0.3 got=Optional(1.0) (raced=true); awaited flush: target=0.6 got=Optional(0.6) (survived=true)"
+  VARIABLES VORLANE_PROBE_QUIT_FLUSH_RACE=)
+vorlane_probe_test(NAME QuitFlushRaceApplyLeavesNoPendingTask STATUS 1 STAGE simulated
+  FINAL "FAIL QUIT-FLUSH-RACE unawaited flush: target=0.3 got=Optional(1.0) (raced=true); awaited flush: target=0.6 got=Optional(1.0) (survived=false)"
+  PLANT apply-leaves-no-pending-task
+  VARIABLES VORLANE_PROBE_QUIT_FLUSH_RACE=1)
+vorlane_probe_test(NAME QuitTerminateLater STAGE simulated STATUS 0
+  FINAL "OK QUIT-TERMINATE-LATER quit completed in "
+  VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=)
+vorlane_probe_test(NAME QuitTerminateLaterFlushSkipsApply STAGE simulated STATUS 1
+  FINAL "FAIL QUIT-TERMINATE-LATER quit completed in "
+  PLANT shutdown-flush-skips-pending-apply
+  VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=1)
+vorlane_probe_test(NAME QuitTerminateLaterApplyLeavesNoPendingTask STAGE simulated STATUS 1
+  FINAL "FAIL QUIT-TERMINATE-LATER quit completed in "
+  PLANT apply-leaves-no-pending-task
+  VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=1)
+vorlane_probe_test(NAME QuitTerminateLaterLive STAGE live STATUS 0
+  FINAL "OK QUIT-TERMINATE-LATER quit completed in "
+  VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=)
+
+# The segment division persistence probe: a write leg and a read leg, each a launch of its own,
+# handing over through the one scratch preset VORLANE_CONFIG_OVERRIDE_PATH names (seeded by the
+# variant). A style other than the default must come back; an unknown token comes back as written
+# and resolves to fit; a preset that never held the setting resolves to fit. An empty token and a
+# launch without the variable (every probe launch redirects its store, so redirection alone is no
+# hand-over) are refused. With the export planted to drop the extension settings, the read finds
+# nothing stored.
+set(segment_division_preset VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/segment-division.vorlanepreset)
+vorlane_probe_test(NAME SegmentDivisionWrite STAGE simulated STATUS 0 VARIANT segment-division
+  FINAL "OK SEGMENT-DIVISION-WRITE wrote division=places bytes="
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset})
+vorlane_probe_test(NAME SegmentDivisionPlaces STAGE simulated STATUS 0 VARIANT segment-division
+  FINAL "OK SEGMENT-DIVISION-READ stored=places resolved=places expected=places"
+  PRELAUNCH VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset}
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=places ${segment_division_preset})
+vorlane_probe_test(NAME SegmentDivisionShare STAGE simulated STATUS 0 VARIANT segment-division
+  FINAL "OK SEGMENT-DIVISION-READ stored=share resolved=share expected=share"
+  PRELAUNCH VORLANE_PROBE_SEGMENT_DIVISION_WRITE=share ${segment_division_preset}
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=share ${segment_division_preset})
+vorlane_probe_test(NAME SegmentDivisionUnknownToken STAGE simulated STATUS 0
+  VARIANT segment-division
+  FINAL "OK SEGMENT-DIVISION-READ stored=halves resolved=fit expected=fit"
+  PRELAUNCH VORLANE_PROBE_SEGMENT_DIVISION_WRITE=halves ${segment_division_preset}
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=fit ${segment_division_preset})
+vorlane_probe_test(NAME SegmentDivisionNeverWritten STAGE simulated STATUS 0
+  VARIANT segment-division
+  FINAL "OK SEGMENT-DIVISION-READ stored=nil resolved=fit expected=fit"
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=fit ${segment_division_preset})
+vorlane_probe_test(NAME SegmentDivisionEmptyToken STAGE simulated STATUS 1
+  VARIANT segment-division
+  FINAL "FAIL SEGMENT-DIVISION-WRITE no division token supplied"
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE= ${segment_division_preset})
+vorlane_probe_test(NAME SegmentDivisionWriteVoid STAGE simulated STATUS 1
+  FINAL "FAIL SEGMENT-DIVISION-WRITE VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven write would land in the developer's own preset"
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places)
+vorlane_probe_test(NAME SegmentDivisionReadVoid STAGE simulated STATUS 1
+  FINAL "FAIL SEGMENT-DIVISION-READ VOID: the launch carries no VORLANE_CONFIG_OVERRIDE_PATH, so a driven read would land in the developer's own preset"
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=places)
+vorlane_probe_test(NAME SegmentDivisionExportDropsSettings STAGE simulated STATUS 1
+  VARIANT segment-division
+  FINAL "FAIL SEGMENT-DIVISION-READ stored=nil resolved=fit expected=places"
+  PLANT preset-export-drops-extension-settings
+  PRELAUNCH VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset}
+  VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_READ=places ${segment_division_preset})
+
+# The extension inventory: the Extensions page declares its installed list first, and the list
+# drawn off screen shows one table row per extension the controller's model holds; its picture
+# goes to the named folder. With the catalogue losing a row, the counts differ.
+set(extensions_inventory_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/extensions-inventory)
+file(MAKE_DIRECTORY ${extensions_inventory_evidence})
+vorlane_probe_test(NAME ExtensionsInventory STAGE simulated STATUS 0 FINAL "INVENTORY PROBE: OK"
+  LINE "INVENTORY: image=${extensions_inventory_evidence}/extensions-inventory.png size=492x284"
+  VARIABLES VORLANE_PROBE_EXTENSIONS_INVENTORY=
+  VORLANE_PROBE_EXTENSIONS_INVENTORY_DIR=${extensions_inventory_evidence})
+vorlane_probe_test(NAME ExtensionsInventoryCatalogueDropsARow STAGE simulated STATUS 1
+  FINAL "INVENTORY PROBE: FAIL"
+  PLANT settings-list-drops-an-extension-row
+  VARIABLES VORLANE_PROBE_EXTENSIONS_INVENTORY=1)
+# The launcher-only row probe: item menus built for the running Fixture Player and Fixture Studio
+# over their staged menu bars carry neither one's launcher-only desktop action (Recently Played,
+# Welcome to Fixture Studio), with the entries switched on in the scratch store first. With every
+# desktop action added, found on the menu bar or not, both rows fail. A menu bar that cannot be
+# read, or no fixture running, measures nothing.
+vorlane_probe_test(NAME DockOnlyRowSurface STAGE simulated STATUS 0
+  FINAL "OK DOCK-ONLY-ROW-SURFACE every driven fixture held; unmeasured:"
+  LINE "PROBE fixture-studio-dock-only-row-absent: OK (item menu carries 2 title(s) at every depth)"
+  VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/dock-only-rows.json)
+vorlane_probe_test(NAME DockOnlyRowSurfaceUnmatchedRowsShown STAGE simulated STATUS 1
+  FINAL "FAIL DOCK-ONLY-ROW-SURFACE failed: fixture-player-dock-only-row-absent, fixture-studio-dock-only-row-absent"
+  PLANT dock-menu-unmatched-rows-shown
+  LINE "PROBE fixture-studio-dock-only-row-absent: FAIL (item menu carries 3 title(s) at every depth)"
+  VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/dock-only-rows.json)
+vorlane_probe_test(NAME DockOnlyRowSurfaceMenuBarUnreadable STAGE simulated STATUS 2
+  FINAL "UNMEASURED DOCK-ONLY-ROW-SURFACE unmeasured=fixture-player-dock-only-row-absent,fixture-studio-dock-only-row-absent reason=no criterion was measured"
+  LINE "PROBE fixture-player-dock-only-row-absent: UNMEASURED (Fixture Player's menu bar could not be read)"
+  VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=1
+  VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/dock-only-rows-unreadable.json)
+vorlane_probe_test(NAME DockOnlyRowSurfaceNoFixtureRunning STAGE simulated STATUS 2
+  FINAL "UNMEASURED DOCK-ONLY-ROW-SURFACE unmeasured=fixture-player-dock-only-row-absent,fixture-studio-dock-only-row-absent reason=no criterion was measured"
+  LINE "PROBE fixture-studio-dock-only-row-absent: UNMEASURED (Fixture Studio is not running on this machine)"
+  VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=1)
