@@ -3,7 +3,10 @@
 
 # The self-checks' own unit tests.
 vorlane_test_sources(probe_unit_sources ${VORLANE_PROBE_UNIT_TESTS})
-vorlane_test_program(VorlaneProbesTests VorlaneProbes 2 ${probe_unit_sources})
+# Some build the controller's doubles, which are made of the sources' fakes.
+vorlane_test_program(VorlaneProbesTests VorlaneProbes 2 ${probe_unit_sources}
+  ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Controller/ControllerFakes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Sources/SourcesTestSupport.cpp)
 # The probes' video is checked against the file the program embeds (that test alone sees it).
 vorlane_build_path(VORLANE_PROBE_VIDEO_FIXTURE_FILE
   ${VORLANE_ROOT}/Vorlane/Probes/BarMedia/Fixtures/probe-video.webm
@@ -26,6 +29,9 @@ set_tests_properties(Programs.VorlaneProbeLaunches
 # a simulated drag reorders its windows and its teardown gives the stores back; labelled x11.
 add_executable(VorlaneProbeBarX11Tests
   ${CMAKE_CURRENT_SOURCE_DIR}/VorlaneX11/ProbeBarX11Tests.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Controller/ControllerFakes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Vorlane/Probes/Kit/ProbeKitTestSupport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/Sources/SourcesTestSupport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/PlatformUI/Support/GuiEnvironment.cpp ${support_sources})
 target_link_libraries(VorlaneProbeBarX11Tests PRIVATE VorlaneProbes PlatformX11 Qt6::Gui
   Qt6::Widgets PkgConfig::X11_TESTS GTest::gtest GTest::gtest_main)

@@ -1,6 +1,8 @@
 // Fakes for the composition and grouping tests: window, Space and application services with
 // canned answers, an item source and an upstream that answer scripted items, a registry that
-// records signals, and builders of window and group items.
+// records signals, and builders of window and group items. The fakes' coroutines are defined in
+// SourcesTestSupport.cpp: g++ emits the body of every coroutine a unit sees, used or not, so one
+// defined here would be compiled again in every test unit that includes this header.
 #pragma once
 
 #include "Engine/Configuration/SettingsReader.h"
@@ -70,11 +72,7 @@ public:
     std::optional<std::string> currentSpace() const override { return current; }
     std::optional<std::string> currentPhysicalSpace() const override { return physical; }
     std::vector<std::string> orderedSpaces() const override { return spaces; }
-    platform::Task<void> requestSwitch(std::string spaceID) override {
-        switches.push_back(spaceID);
-        current = spaceID;
-        co_return;
-    }
+    platform::Task<void> requestSwitch(std::string spaceID) override;
     std::shared_ptr<platform::Disposable> onSpaceChange(std::function<void()> handler) override {
         const int key = nextKey_++;
         handlers_->emplace(key, std::move(handler));
@@ -116,21 +114,16 @@ class FakeWindowService final : public WindowService, public HostService {
 public:
     std::vector<WindowInfo> currentWindows() const override { return windows; }
     std::vector<ItemIdentity> focusOrder() const override { return order; }
-    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
-        co_return std::nullopt;
-    }
-    platform::Task<void> minimize(ItemIdentity) override { co_return; }
-    platform::Task<void> close(ItemIdentity) override { co_return; }
-    platform::Task<void> raise(ItemIdentity window) override {
-        raised.push_back(window.token);
-        co_return;
-    }
-    platform::Task<void> hide(ItemIdentity) override { co_return; }
-    platform::Task<void> reveal(ItemIdentity) override { co_return; }
-    platform::Task<void> move(ItemIdentity, platform::Point) override { co_return; }
-    platform::Task<void> resize(ItemIdentity, platform::Size) override { co_return; }
-    platform::Task<void> arrange(ItemIdentity, platform::Rect) override { co_return; }
-    platform::Task<void> newWindow(ItemIdentity) override { co_return; }
+    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override;
+    platform::Task<void> minimize(ItemIdentity) override;
+    platform::Task<void> close(ItemIdentity) override;
+    platform::Task<void> raise(ItemIdentity window) override;
+    platform::Task<void> hide(ItemIdentity) override;
+    platform::Task<void> reveal(ItemIdentity) override;
+    platform::Task<void> move(ItemIdentity, platform::Point) override;
+    platform::Task<void> resize(ItemIdentity, platform::Size) override;
+    platform::Task<void> arrange(ItemIdentity, platform::Rect) override;
+    platform::Task<void> newWindow(ItemIdentity) override;
 
     std::vector<WindowInfo> windows;
     // The front window first; none by default.
@@ -141,15 +134,11 @@ public:
 // Answers an icon token for the applications it knows and records every question.
 class FakeAppService final : public AppService, public HostService {
 public:
-    platform::Task<std::optional<std::string>> appIconToken(std::string bundleID) override {
-        asked.push_back(bundleID);
-        const auto found = icons.find(bundleID);
-        co_return found == icons.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
+    platform::Task<std::optional<std::string>> appIconToken(std::string bundleID) override;
     std::vector<std::string> runningApps() const override { return {}; }
-    platform::Task<void> activate(std::string) override { co_return; }
-    platform::Task<void> hide(std::string) override { co_return; }
-    platform::Task<void> hideOthers(std::string) override { co_return; }
+    platform::Task<void> activate(std::string) override;
+    platform::Task<void> hide(std::string) override;
+    platform::Task<void> hideOthers(std::string) override;
 
     std::map<std::string, std::string> icons;
     std::vector<std::string> asked;
@@ -158,10 +147,7 @@ public:
 class FixedUpstream final : public UpstreamItems {
 public:
     explicit FixedUpstream(std::vector<SourceItem> items_ = {}) : items(std::move(items_)) {}
-    platform::Task<std::vector<SourceItem>> currentItems() override {
-        ++calls;
-        co_return items;
-    }
+    platform::Task<std::vector<SourceItem>> currentItems() override;
     std::vector<SourceItem> items;
     int calls = 0;
 };
@@ -171,10 +157,7 @@ public:
     FixedSource(std::string id_, std::vector<SourceItem> items_ = {})
         : sourceID(std::move(id_)), items_(std::move(items_)) {}
     std::string id() const override { return sourceID; }
-    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem> order) override {
-        orders.push_back(order);
-        co_return items_;
-    }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem> order) override;
     void setItems(std::vector<SourceItem> items) { items_ = std::move(items); }
 
     std::string sourceID;

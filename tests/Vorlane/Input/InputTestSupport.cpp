@@ -1,4 +1,4 @@
-// The router fixture.
+// The router fixture, and the doubles' coroutines.
 #include "tests/Vorlane/Input/InputTestSupport.h"
 
 namespace vorlane::input::test_support {
@@ -105,6 +105,102 @@ std::vector<std::string> RouterFixture::titles(const platform::Menu& menu) const
         }
     }
     return result;
+}
+
+SourceItem groupItem(const std::string& token, std::vector<SourceItem> members, TextSet traits) {
+    auto item = SourceItem::forTest(token, ItemIdentity{token},
+                                    Placement{"primary", ItemPlacement::end()}, std::move(traits));
+    auto shared = std::make_shared<const std::vector<SourceItem>>(std::move(members));
+    item.capabilities.vend<NoArgs, std::vector<SourceItem>>(
+        CapabilityKeys::expandable,
+        [shared](NoArgs) -> platform::Task<std::vector<SourceItem>> { co_return *shared; });
+    return item;
+}
+
+platform::Task<std::optional<SourceItem>>
+FakeHost::sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) {
+    lookups.push_back(identity.token + (container ? " in " + container->token : ""));
+    const auto found = items.find(identity.token);
+    co_return found == items.end() ? std::nullopt : std::optional(found->second);
+}
+
+platform::Task<std::optional<SourceItem>> FakeHost::resolvedSourceItem(ItemIdentity identity) {
+    const auto found = items.find(identity.token);
+    co_return found == items.end() ? std::nullopt : std::optional(found->second);
+}
+
+platform::Task<std::set<std::string>> FakeHost::resolvedTitlesForBundleID(std::string bundleID) {
+    const auto found = titles.find(bundleID);
+    co_return found == titles.end() ? std::set<std::string>{} : found->second;
+}
+
+platform::Task<bool> FakeHost::refresh() {
+    ++refreshes;
+    co_return true;
+}
+
+std::function<platform::Task<void>()> FakeHost::removeUserGroupMember(const std::string& group,
+                                                                      const std::string& member) {
+    groupCalls.push_back("remove " + member + " from " + group);
+    return [this, member]() -> platform::Task<void> {
+        groupCalls.push_back("completed removal of " + member);
+        co_return;
+    };
+}
+
+platform::Task<void> RecordingVerbs::invoke(std::string verb, ItemIdentity identity,
+                                            std::optional<SourceItem>) {
+    invoked.push_back(verb + " " + identity.token);
+    if (verb == "activate" && frontmost) {
+        frontmost->insert(frontmost->begin(), identity);
+    }
+    if (verb == "app.vorlane.applicationverbs.forceQuit") {
+        lastForceQuit = forceQuitSucceeds;
+    }
+    co_return;
+}
+
+platform::Task<std::optional<std::string>> FocusOrderWindows::captureToken(ItemIdentity) {
+    co_return std::nullopt;
+}
+
+platform::Task<void> FocusOrderWindows::minimize(ItemIdentity w) {
+    calls.push_back("minimize " + w.token);
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::close(ItemIdentity w) {
+    calls.push_back("close " + w.token);
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::raise(ItemIdentity w) {
+    calls.push_back("raise " + w.token);
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::hide(ItemIdentity) {
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::reveal(ItemIdentity) {
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::move(ItemIdentity, platform::Point) {
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::resize(ItemIdentity, platform::Size) {
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::arrange(ItemIdentity, platform::Rect) {
+    co_return;
+}
+
+platform::Task<void> FocusOrderWindows::newWindow(ItemIdentity) {
+    co_return;
 }
 
 } // namespace vorlane::input::test_support

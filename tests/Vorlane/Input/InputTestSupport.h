@@ -1,6 +1,7 @@
 // Doubles for the input router: item views with scripted facts, a bar controller host that
 // answers from tables, recording verbs and towers, a window service with a scripted focus order,
-// and a fixture that builds a router over them on virtual time.
+// and a fixture that builds a router over them on virtual time. Their coroutines are defined in
+// InputTestSupport.cpp: g++ compiles every coroutine a unit sees, used or not.
 #pragma once
 
 #include "Engine/Commands/CommandRegistryHost.h"
@@ -103,16 +104,8 @@ inline ItemViewFacts viewFacts(const std::string& token, std::vector<std::string
 }
 
 // A source item that lists `members` under "expandable" and optionally activates itself.
-inline SourceItem groupItem(const std::string& token, std::vector<SourceItem> members,
-                            TextSet traits = {}) {
-    auto item = SourceItem::forTest(token, ItemIdentity{token},
-                                    Placement{"primary", ItemPlacement::end()}, std::move(traits));
-    auto shared = std::make_shared<const std::vector<SourceItem>>(std::move(members));
-    item.capabilities.vend<NoArgs, std::vector<SourceItem>>(
-        CapabilityKeys::expandable,
-        [shared](NoArgs) -> platform::Task<std::vector<SourceItem>> { co_return *shared; });
-    return item;
-}
+SourceItem groupItem(const std::string& token, std::vector<SourceItem> members,
+                     TextSet traits = {});
 
 inline SourceItem plainItem(const std::string& token, TextSet traits = {}) {
     return SourceItem::forTest(token, ItemIdentity{token},
@@ -149,19 +142,9 @@ public:
         return setting("app.vorlane.group-membership", "natural-scroll-direction") == "false";
     }
     platform::Task<std::optional<SourceItem>>
-    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
-        lookups.push_back(identity.token + (container ? " in " + container->token : ""));
-        const auto found = items.find(identity.token);
-        co_return found == items.end() ? std::nullopt : std::optional(found->second);
-    }
-    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override {
-        const auto found = items.find(identity.token);
-        co_return found == items.end() ? std::nullopt : std::optional(found->second);
-    }
-    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override {
-        const auto found = titles.find(bundleID);
-        co_return found == titles.end() ? std::set<std::string>{} : found->second;
-    }
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override;
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
     std::shared_ptr<platform::View> contentContainer() const override { return container; }
     std::optional<std::uint64_t> contentWindowNumber() const override { return windowNumber; }
     std::vector<std::shared_ptr<platform::View>> itemViews() const override {
@@ -171,10 +154,7 @@ public:
         const auto found = memberLists.find(group.token);
         return found == memberLists.end() ? std::vector<std::vector<SourceItem>>{} : found->second;
     }
-    platform::Task<bool> refresh() override {
-        ++refreshes;
-        co_return true;
-    }
+    platform::Task<bool> refresh() override;
     ItemMenuRowVisibility itemMenuRowVisibility() const override { return visibility; }
     void setApplicationMenuUnreadable(bool unreadable) override { menuUnreadable = unreadable; }
     SettingsStepPresentation barStepPresentation() const override { return steps; }
@@ -188,14 +168,8 @@ public:
     void ungroupUserGroup(const std::string& token) override {
         groupCalls.push_back("ungroup " + token);
     }
-    std::function<platform::Task<void>()>
-    removeUserGroupMember(const std::string& group, const std::string& member) override {
-        groupCalls.push_back("remove " + member + " from " + group);
-        return [this, member]() -> platform::Task<void> {
-            groupCalls.push_back("completed removal of " + member);
-            co_return;
-        };
-    }
+    std::function<platform::Task<void>()> removeUserGroupMember(const std::string& group,
+                                                                const std::string& member) override;
     void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) override {
         customized.push_back(sourceID + " " + identity.token);
     }
@@ -271,16 +245,7 @@ inline RouterHostPorts portsOf(const std::shared_ptr<FakeHost>& host) {
 class RecordingVerbs final : public VerbInvoking {
 public:
     platform::Task<void> invoke(std::string verb, ItemIdentity identity,
-                                std::optional<SourceItem>) override {
-        invoked.push_back(verb + " " + identity.token);
-        if (verb == "activate" && frontmost) {
-            frontmost->insert(frontmost->begin(), identity);
-        }
-        if (verb == "app.vorlane.applicationverbs.forceQuit") {
-            lastForceQuit = forceQuitSucceeds;
-        }
-        co_return;
-    }
+                                std::optional<SourceItem>) override;
     std::optional<bool> lastForceQuitSucceeded() const override { return lastForceQuit; }
     std::string title(const std::string& key, const ItemIdentity& identity) const override {
         return VerbRouter::rowTitle(key, identity);
@@ -301,27 +266,16 @@ class FocusOrderWindows final : public WindowService {
 public:
     std::vector<WindowInfo> currentWindows() const override { return open; }
     std::vector<ItemIdentity> focusOrder() const override { return order; }
-    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override {
-        co_return std::nullopt;
-    }
-    platform::Task<void> minimize(ItemIdentity w) override {
-        calls.push_back("minimize " + w.token);
-        co_return;
-    }
-    platform::Task<void> close(ItemIdentity w) override {
-        calls.push_back("close " + w.token);
-        co_return;
-    }
-    platform::Task<void> raise(ItemIdentity w) override {
-        calls.push_back("raise " + w.token);
-        co_return;
-    }
-    platform::Task<void> hide(ItemIdentity) override { co_return; }
-    platform::Task<void> reveal(ItemIdentity) override { co_return; }
-    platform::Task<void> move(ItemIdentity, platform::Point) override { co_return; }
-    platform::Task<void> resize(ItemIdentity, platform::Size) override { co_return; }
-    platform::Task<void> arrange(ItemIdentity, platform::Rect) override { co_return; }
-    platform::Task<void> newWindow(ItemIdentity) override { co_return; }
+    platform::Task<std::optional<std::string>> captureToken(ItemIdentity) override;
+    platform::Task<void> minimize(ItemIdentity w) override;
+    platform::Task<void> close(ItemIdentity w) override;
+    platform::Task<void> raise(ItemIdentity w) override;
+    platform::Task<void> hide(ItemIdentity) override;
+    platform::Task<void> reveal(ItemIdentity) override;
+    platform::Task<void> move(ItemIdentity, platform::Point) override;
+    platform::Task<void> resize(ItemIdentity, platform::Size) override;
+    platform::Task<void> arrange(ItemIdentity, platform::Rect) override;
+    platform::Task<void> newWindow(ItemIdentity) override;
 
     std::vector<ItemIdentity> order;
     std::vector<WindowInfo> open;

@@ -1,5 +1,6 @@
 // Recording fakes of the render coordinator's neighbours and a fixture that builds a coordinator
-// over a real resolution host with scripted sources, on virtual time.
+// over a real resolution host with scripted sources, on virtual time. The bodies live in
+// RenderTestSupport.cpp, compiled once rather than in each of the render tests' units.
 #pragma once
 
 #include "Engine/Configuration/ChromeStrategyRegistry.h"
@@ -25,36 +26,22 @@ namespace vorlane::test_support {
 
 class FakeSubstrate final : public BarPanelSubstratePort {
 public:
-    FakeSubstrate() {
-        content->setFrame({{0, 0}, {1440, 44}});
-        container->setFrame({{0, 0}, {1440, 44}});
-        content->addSubview(container);
-    }
-    std::shared_ptr<platform::View> itemContainerView() const override {
-        return hasContainer ? container : nullptr;
-    }
-    std::shared_ptr<platform::View> contentContainerView() const override { return content; }
-    platform::Rect currentFrame() const override { return frame; }
+    FakeSubstrate();
+    std::shared_ptr<platform::View> itemContainerView() const override;
+    std::shared_ptr<platform::View> contentContainerView() const override;
+    platform::Rect currentFrame() const override;
     void setContainerAccessibilityChildren(
-        const std::vector<std::shared_ptr<platform::View>>& children) override {
-        accessibilityChildren = children;
-    }
-    void displayIfNeeded() override { ++displays; }
-    double growthReserve() const override { return reserve; }
-    void setGrowthReserve(double value) override {
-        reserve = value;
-        reserves.push_back(value);
-    }
+        const std::vector<std::shared_ptr<platform::View>>& children) override;
+    void displayIfNeeded() override;
+    double growthReserve() const override;
+    void setGrowthReserve(double value) override;
 
-    std::shared_ptr<platform::View> surfaceContainerView() const override { return surface; }
-    std::vector<platform::Rect> framesAboveBackgroundSurface() const override { return above; }
-    std::optional<platform::Bitmap> backgroundPixels(const platform::Rect& rect) const override {
-        pixelRequests.push_back(rect);
-        return ownPixels;
-    }
-    PanelCornerShape cornerShape() const override { return corners; }
-    PanelConcealment concealment() const override { return concealed; }
-    bool isVisible() const override { return visible; }
+    std::shared_ptr<platform::View> surfaceContainerView() const override;
+    std::vector<platform::Rect> framesAboveBackgroundSurface() const override;
+    std::optional<platform::Bitmap> backgroundPixels(const platform::Rect& rect) const override;
+    PanelCornerShape cornerShape() const override;
+    PanelConcealment concealment() const override;
+    bool isVisible() const override;
 
     bool hasContainer = true;
     double reserve = 0;
@@ -79,14 +66,11 @@ public:
 
 class RecordingChrome final : public ChromeCoordinatorPort {
 public:
-    bool applyChrome(std::optional<double> duration) override {
-        appliedDurations.push_back(duration);
-        return answersNewFrame;
-    }
-    void reapplyPresenceIfNeeded() override { ++presenceChecks; }
-    std::optional<std::pair<double, double>> spanTransition() override { return span; }
-    bool autoHideActive() const override { return autoHide; }
-    std::shared_ptr<platform::View> autoHideLeaveTracker() const override { return tracker; }
+    bool applyChrome(std::optional<double> duration) override;
+    void reapplyPresenceIfNeeded() override;
+    std::optional<std::pair<double, double>> spanTransition() override;
+    bool autoHideActive() const override;
+    std::shared_ptr<platform::View> autoHideLeaveTracker() const override;
 
     std::vector<std::optional<double>> appliedDurations;
     int presenceChecks = 0;
@@ -98,15 +82,13 @@ public:
 
 class ScriptedDragState final : public RenderDragPort {
 public:
-    bool isDragActive() const override { return active; }
-    std::int64_t nextApplyTicket() override { return ++latest; }
-    bool admitsApplyTicket(std::int64_t ticket) const override { return ticket == latest; }
-    bool hasSettleOrigins() const override { return settleOrigins; }
-    bool hasDragRenderState() const override { return renderState; }
-    void updateOverlapHover(platform::Point) override { ++overlapHovers; }
-    void performClick(const std::string& verb, BoxItemView& view) override {
-        clicks.emplace_back(verb, view.identity().token);
-    }
+    bool isDragActive() const override;
+    std::int64_t nextApplyTicket() override;
+    bool admitsApplyTicket(std::int64_t ticket) const override;
+    bool hasSettleOrigins() const override;
+    bool hasDragRenderState() const override;
+    void updateOverlapHover(platform::Point) override;
+    void performClick(const std::string& verb, BoxItemView& view) override;
 
     bool active = false;
     std::int64_t latest = 0;
@@ -118,27 +100,24 @@ public:
 
 class RecordingTower final : public TowerPort {
 public:
-    void clearWarmDeadline() override { events.push_back("clear warm"); }
-    void dismissTower() override { events.push_back("dismiss"); }
+    void clearWarmDeadline() override;
+    void dismissTower() override;
     std::vector<std::string> events;
 };
 
 class RecordingFocus final : public FocusCursorPort {
 public:
-    void clearIndex() override { ++clears; }
+    void clearIndex() override;
     int clears = 0;
 };
 
 class FakeHost final : public RenderHostPort {
 public:
-    DockEdge edge() const override { return dockEdge; }
-    bool groupedActive() const override { return grouped; }
-    ScreenMetrics screen() const override { return metrics; }
-    std::optional<std::string> userGroupName(const ItemIdentity& identity) const override {
-        const auto found = userGroups.find(identity.token);
-        return found == userGroups.end() ? std::nullopt : std::optional(found->second);
-    }
-    void settleLoadDissolutions() override { ++settles; }
+    DockEdge edge() const override;
+    bool groupedActive() const override;
+    ScreenMetrics screen() const override;
+    std::optional<std::string> userGroupName(const ItemIdentity& identity) const override;
+    void settleLoadDissolutions() override;
 
     DockEdge dockEdge{Orientation::horizontal, CrossSide::end};
     bool grouped = false;
@@ -150,133 +129,58 @@ public:
 // Labels ten points per character and 14 high.
 class TenPointMetrics final : public LabelTextMetrics {
 public:
-    double labelFittingWidth(const std::string& text, const LeafFont&) const override {
-        ++measured;
-        return 10.0 * double(text.size());
-    }
-    double lineHeight(const std::string&, const LeafFont&) const override { return 14; }
+    double labelFittingWidth(const std::string& text, const LeafFont&) const override;
+    double lineHeight(const std::string&, const LeafFont&) const override;
     mutable int measured = 0;
 };
 
 class FixedChrome final : public ChromeStrategy {
 public:
-    ChromeConfig chrome() override { return config; }
+    ChromeConfig chrome() override;
     ChromeConfig config;
 };
 
 // Host images the tests name: "icon:" tokens resolve, everything else does not.
 class ScriptedHostImages final : public HostImageSources {
 public:
-    std::optional<platform::Image> namedImage(platform::NamedImage) const override {
-        return image();
-    }
-    std::optional<platform::Image> pathIcon(const std::string& path) const override {
-        return path == "/known" ? std::optional(image()) : std::nullopt;
-    }
-    std::optional<platform::Image> runningApplicationIcon(const std::string&) const override {
-        return std::nullopt;
-    }
+    std::optional<platform::Image> namedImage(platform::NamedImage) const override;
+    std::optional<platform::Image> pathIcon(const std::string& path) const override;
+    std::optional<platform::Image> runningApplicationIcon(const std::string&) const override;
     std::optional<platform::Image>
-    installedApplicationIcon(const std::string& bundleID) const override {
-        return loaded.contains(bundleID) ? std::optional(image()) : std::nullopt;
-    }
-    static platform::Image image() {
-        platform::Bitmap bitmap = platform::Bitmap::blank(8, 8, 1);
-        std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), 0xFF336699u);
-        return platform::Image(std::move(bitmap));
-    }
+    installedApplicationIcon(const std::string& bundleID) const override;
+    static platform::Image image();
     std::set<std::string> loaded;
 };
 
 // The group with that item id expanded into the members, as a refresh's expansion finds them; the
 // other expansions kept.
-inline void expandGroup(RenderCoordinator& coordinator, const std::string& id,
-                        std::vector<SourceItem> members) {
-    auto groups = coordinator.expansions().groups();
-    groups[id] = std::move(members);
-    ItemTreeRefresh::recordExpansions(coordinator, std::move(groups),
-                                      coordinator.expansions().windowSets());
-}
+void expandGroup(RenderCoordinator& coordinator, const std::string& id,
+                 std::vector<SourceItem> members);
 
-inline SourceItem iconItem(std::string id, std::string token, ImageRef image,
-                           std::optional<std::string> title = std::nullopt, TextSet traits = {},
-                           std::string section = "primary") {
-    SourceItem item = sourceItem(std::move(id), std::move(token), std::move(section),
-                                 ItemPlacement::end(), std::move(traits));
-    item.render = RenderSpec::icon(std::move(image), std::move(title));
-    return item;
-}
+SourceItem iconItem(std::string id, std::string token, ImageRef image,
+                    std::optional<std::string> title = std::nullopt, TextSet traits = {},
+                    std::string section = "primary");
 
 class RenderFixture : public GuiTestSuite {
 protected:
-    void SetUp() override {
-        GuiTestSuite::SetUp();
-        host = ResolutionHost::create(layout, HostFixture::sections(), window);
-        source = std::make_shared<ScriptedSource>("app.test.source", false);
-        tokens.push_back(host->sources().registerSource(source));
-        chromeRegistry = ChromeStrategyRegistry::create();
-        chromeToken = chromeRegistry->registerStrategy(chromeStrategy);
-        settings = std::make_shared<SettingsStore>(host->sourceRegistry());
-        build();
-    }
-    void TearDown() override {
-        coordinator.reset();
-        GuiTestSuite::TearDown();
-    }
+    RenderFixture();
+    ~RenderFixture() override;
 
-    void build() {
-        leafMeasurer = std::make_shared<HostLeafMeasurer>(LeafFont{"Sans", 11}, 2, metrics);
-        measure = std::make_shared<CountingLeafMeasurer>(leafMeasurer);
-        coordinator = RenderCoordinator::create(dependencies());
-        coordinator->setHost(barHost);
-    }
+    void SetUp() override;
+    void TearDown() override;
+
+    void build();
 
     // The coordinator's dependencies over this fixture's doubles, with the resting stages unless
     // `stages` is set.
-    RenderCoordinatorDependencies dependencies() {
-        RenderCoordinatorDependencies d;
-        d.substrate = substrate;
-        d.resolution = host;
-        d.images = std::make_shared<HostImageProvider>(hostImages);
-        d.measure = measure;
-        d.leafMeasurer = leafMeasurer;
-        d.settings = settings;
-        d.chrome = chromeRegistry;
-        d.focusRouter = focus;
-        d.dragDestination = dragDestination;
-        d.renderOverrideStore = renderOverrides;
-        d.inputRouter = drag;
-        d.chromeCoordinator = chrome;
-        d.towerController = tower;
-        d.badgeKinds = std::make_shared<BadgeKindUnionRegistry>();
-        d.inputBindings = std::make_shared<InputBindingUnionRegistry>();
-        d.stages = stages ? stages : std::make_shared<RestingRenderStages>();
-        d.windows = windows;
-        d.executor = &executor;
-        return d;
-    }
+    RenderCoordinatorDependencies dependencies();
 
     // Runs a refresh to its end on virtual time.
-    bool refresh() {
-        auto task = coordinator->refresh();
-        executor.runUntilIdle();
-        EXPECT_TRUE(task.isReady());
-        return task.isReady() && task.result();
-    }
+    bool refresh();
 
-    void setChromeSetting(const std::string& key, std::string value) {
-        auto bag = settings->bag("app.vorlane.chrome");
-        bag.values[key] = SettingsValue::text(std::move(value));
-        settings->seed(bag, "app.vorlane.chrome");
-    }
+    void setChromeSetting(const std::string& key, std::string value);
 
-    std::vector<std::string> viewTokens() const {
-        std::vector<std::string> tokens;
-        for (const auto& view : coordinator->itemViews()) {
-            tokens.push_back(view->identity().token);
-        }
-        return tokens;
-    }
+    std::vector<std::string> viewTokens() const;
 
     std::shared_ptr<RecordingLayout> layout = std::make_shared<RecordingLayout>();
     std::shared_ptr<CoalescingWindow> window = std::make_shared<CoalescingWindow>();
