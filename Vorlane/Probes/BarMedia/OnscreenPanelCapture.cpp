@@ -34,17 +34,24 @@ platform::Task<std::optional<T>> readWhileShowing(PanelOnScreen panel,
     }
     auto& executor = *panel.executor;
     const auto deadline = executor.now() + onscreenDeadline;
+    bool showed = false;
     for (bool first = true;; first = false) {
         if (!first && executor.now() >= deadline) {
+            if (!showed) {
+                notePanelStayedCovered(panel);
+            }
             co_return std::nullopt;
         }
-        panel.bringFront();
-        if (panel.shows()) {
+        if (lookAtPanel(panel)) {
+            showed = true;
             T value = co_await reading();
             if (panel.shows()) {
                 co_return value;
             }
             continue;
+        }
+        if (panelKnownCovered(panel)) {
+            co_return std::nullopt;
         }
         co_await probePause(executor, onscreenPause);
     }
@@ -87,6 +94,28 @@ captureControllerStrip(std::weak_ptr<BarController> weak,
 }
 
 } // namespace
+
+bool lookAtPanel(const PanelOnScreen& panel) {
+    if (panel.bringFront) {
+        panel.bringFront();
+    }
+    const bool shows = panel.shows && panel.shows();
+    if (shows && panel.cover) {
+        // The cover went; a later absence may be a passing one and gets its whole deadline.
+        panel.cover->stayedCoveredThroughADeadline = false;
+    }
+    return shows;
+}
+
+bool panelKnownCovered(const PanelOnScreen& panel) {
+    return panel.cover && panel.cover->stayedCoveredThroughADeadline;
+}
+
+void notePanelStayedCovered(const PanelOnScreen& panel) {
+    if (panel.cover) {
+        panel.cover->stayedCoveredThroughADeadline = true;
+    }
+}
 
 // The capture's picture as the kit's bitmap words, for its PNG.
 platform::Bitmap captureBitmap(const platform::CapturedImage& image) {
@@ -248,12 +277,15 @@ platform::Task<bool> waitForPanelOnScreen(PanelOnScreen panel) {
     auto& executor = *panel.executor;
     const auto deadline = executor.now() + onscreenDeadline;
     for (;;) {
-        panel.bringFront();
-        if (panel.shows()) {
+        if (lookAtPanel(panel)) {
             co_return true;
+        }
+        if (panelKnownCovered(panel)) {
+            co_return false;
         }
         co_await probePause(executor, onscreenPause);
         if (executor.now() >= deadline) {
+            notePanelStayedCovered(panel);
             co_return false;
         }
     }
@@ -265,18 +297,25 @@ platform::Task<bool> panelCompositesFrames(PanelOnScreen panel, std::shared_ptr<
     }
     auto& executor = *panel.executor;
     const auto deadline = executor.now() + onscreenDeadline;
+    // A panel that showed but was given no frames is no cover: a later wait gets its deadline.
+    bool showed = false;
     for (;;) {
-        panel.bringFront();
-        if (panel.shows()) {
+        if (lookAtPanel(panel)) {
+            showed = true;
             const auto frames = co_await watchdogFramesInWindow(page, compositingWindow);
             if (frames >= 1) {
                 co_return true;
             }
+        } else if (panelKnownCovered(panel)) {
+            co_return false;
         } else {
             // Not a busy loop: each look orders the panel front and draws it.
             co_await probePause(executor, onscreenPause);
         }
         if (executor.now() >= deadline) {
+            if (!showed) {
+                notePanelStayedCovered(panel);
+            }
             co_return false;
         }
     }
@@ -313,8 +352,7 @@ capturePanelSteadily(PanelOnScreen panel, std::string captureName,
     const auto deadline = executor.now() + onscreenDeadline;
     std::optional<PanelGrid> previous;
     for (;;) {
-        panel.bringFront();
-        if (panel.shows()) {
+        if (lookAtPanel(panel)) {
             auto outcome = co_await capturePanelStrip(panel, captureName, folder);
             if (const auto* absence = std::get_if<ScreenStripAbsence>(&outcome)) {
                 const std::string text = absenceText(*absence);

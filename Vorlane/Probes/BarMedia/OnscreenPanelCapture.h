@@ -76,6 +76,14 @@ struct PanelCaptureOutcome {
     }
 };
 
+// What the readings of one run have seen of the panel's cover. A cover stays for the whole run,
+// so once a wait has looked for a whole deadline without the panel ever showing, a later wait
+// whose first look still finds it covered ends at once with the same answer instead of waiting
+// out another deadline. A look that finds the panel showing forgets it.
+struct PanelCoverMemory {
+    bool stayedCoveredThroughADeadline = false;
+};
+
 // What the readings drive of the fixture bar's panel. The program's comes from the controller;
 // tests script one.
 struct PanelOnScreen {
@@ -92,7 +100,17 @@ struct PanelOnScreen {
     std::function<platform::Task<ScreenStripOutcome>()> captureStrip;
     // Whether a capture could be attempted at all on this machine.
     std::function<platform::Task<bool>()> canCapture;
+    // Shared by every copy, so every leg of a run learns what one of them saw of the cover.
+    std::shared_ptr<PanelCoverMemory> cover = std::make_shared<PanelCoverMemory>();
 };
+
+// One look at the panel: orders it front and answers whether it shows now.
+bool lookAtPanel(const PanelOnScreen& panel);
+// Whether a wait whose look just found the panel not showing ends at once: the run already
+// looked for a whole deadline without the panel ever showing.
+bool panelKnownCovered(const PanelOnScreen& panel);
+// Notes that a wait looked for its whole deadline without the panel ever showing.
+void notePanelStayedCovered(const PanelOnScreen& panel);
 
 // The panel of the fixture bar, with the launch's allowance, the toolkit's screens and the
 // desktop's screen capture (null: no capture can be taken). Main thread only.
@@ -130,6 +148,10 @@ std::string panelEvidenceFileName(std::string_view captureName);
 // Nine colours of a capture at one sixth, one half and five sixths of each side, rows from the
 // top; none where a point lies outside it.
 PanelGrid samplePanelGrid(const platform::CapturedImage& image);
+
+// Every wait below ends after its first look when that finds the panel still covered after a
+// deadline the run already spent covered (panelKnownCovered), with the answer of a covered
+// deadline.
 
 // False at once without the allowance; else true once the panel shows within 20 s (a pause of
 // 400 ms between looks).

@@ -84,18 +84,22 @@ platform::Task<std::optional<SVGTimelinePair>> measureSVGTimelineWhilePanelShows
     const platform::Duration gap =
         tells ? platform::Duration(toldReadingGap) : platform::Duration(plainReadingGap);
     const auto deadline = executor.now() + onscreenDeadline;
+    bool showed = false;
     while (true) {
-        if (panel.bringFront) {
-            panel.bringFront();
-        }
-        const bool shows = panel.shows && panel.shows();
-        if (!shows) {
+        if (!lookAtPanel(panel)) {
+            if (panelKnownCovered(panel)) {
+                co_return std::nullopt;
+            }
             co_await probePause(executor, onscreenPause);
             if (executor.now() >= deadline) {
+                if (!showed) {
+                    notePanelStayedCovered(panel);
+                }
                 co_return std::nullopt;
             }
             continue;
         }
+        showed = true;
         if (tells) {
             if (setConcealed) {
                 setConcealed(concealment == SVGTimelineConcealment::concealed);

@@ -61,7 +61,8 @@ enum class SVGTimelineConcealment { untouched, concealed, revealed };
 // before the first, and 700 ms apart) and answers them when the panel still shows after the
 // second; a pair the panel stopped showing during is dropped and taken again (told again) while
 // time remains. Nothing at once when the launch does not allow the real screen, nothing when no
-// pair could be taken by the deadline.
+// pair could be taken by the deadline, and nothing after the first look when that finds the panel
+// still covered after a deadline the run already spent covered (panelKnownCovered).
 platform::Task<std::optional<SVGTimelinePair>> measureSVGTimelineWhilePanelShows(
     PanelOnScreen panel, SVGTimelineConcealment concealment,
     std::function<void(bool concealed)> setConcealed,

@@ -178,6 +178,98 @@ TEST_F(CanvasCaptureOnscreen, ACoveredPanelIsUnmeasuredAfterTheDeadline) {
     EXPECT_GT(staged.broughtFront, 0);
 }
 
+TEST_F(CanvasCaptureOnscreen, AfterACoveredDeadlineTheRunsLaterReadingsEndAtOnce) {
+    staged.showsAt = [](Duration) { return false; };
+    auto page = std::make_shared<FramesPage>(executor);
+    staged.page = page;
+    const auto panel = staged.port();
+    auto first = capturePanelSteadily(panel, "fill", std::nullopt, true);
+    EXPECT_GE(finishTime(first), 20s);
+    EXPECT_EQ(first.result().text, std::string(coveredPanelReason));
+
+    // The legs hold copies of the run's panel; each later reading still looks once, then gives
+    // the covered answer with no time gone.
+    const PanelOnScreen copy = panel;
+    const auto looksBefore = staged.broughtFront;
+    const auto start = sinceStart(executor);
+    auto withPage = capturePanelSteadily(copy, "fit", std::nullopt, true);
+    EXPECT_EQ(finishTime(withPage), start);
+    EXPECT_EQ(withPage.result().kind, PanelCaptureOutcome::Kind::unmeasured);
+    EXPECT_EQ(withPage.result().text, std::string(coveredPanelReason));
+    staged.page = nullptr;
+    auto withoutPage = capturePanelSteadily(copy, "floor", std::nullopt, true);
+    EXPECT_EQ(finishTime(withoutPage), start);
+    EXPECT_EQ(withoutPage.result().kind, PanelCaptureOutcome::Kind::unmeasured);
+    EXPECT_EQ(withoutPage.result().text, std::string(coveredPanelReason));
+    auto shown = waitForPanelOnScreen(copy);
+    EXPECT_EQ(finishTime(shown), start);
+    EXPECT_FALSE(shown.result());
+    auto composites = panelCompositesFrames(copy, page);
+    EXPECT_EQ(finishTime(composites), start);
+    EXPECT_FALSE(composites.result());
+    auto frames = watchdogFramesOnScreen(copy, page, 400ms);
+    EXPECT_EQ(finishTime(frames), start);
+    EXPECT_EQ(frames.result(), std::nullopt);
+    auto paintReason = canvasReadingUnmeasuredReason(copy, page);
+    EXPECT_EQ(finishTime(paintReason), start);
+    EXPECT_EQ(paintReason.result(), std::string(coveredPanelReason));
+    auto pictureReason = unmeasuredCanvasReadingReason(copy, page, page);
+    EXPECT_EQ(finishTime(pictureReason), start);
+    EXPECT_EQ(pictureReason.result(), std::string(coveredPanelReason));
+    EXPECT_EQ(staged.broughtFront - looksBefore, 7);
+    EXPECT_EQ(staged.captured, 0);
+}
+
+TEST_F(CanvasCaptureOnscreen, OnlyADeadlineWithThePanelNeverShowingShortensLaterWaits) {
+    bool covered = true;
+    staged.showsAt = [&covered](Duration) { return !covered; };
+    auto page = std::make_shared<FramesPage>(executor);
+    auto waitTime = [&](const PanelOnScreen& panel) {
+        const auto start = sinceStart(executor);
+        auto wait = panelCompositesFrames(panel, page);
+        const auto end = finishTime(wait);
+        EXPECT_FALSE(wait.result());
+        return end - start;
+    };
+
+    // Showing but given no frames: nothing covered it, so a wait that finds it covered next
+    // gets its whole deadline.
+    covered = false;
+    page->frames = "0";
+    const auto unframed = staged.port();
+    EXPECT_GE(waitTime(unframed), 20s);
+    covered = true;
+    EXPECT_GE(waitTime(unframed), 20s);
+
+    // Another run's panel learnt nothing of this one's cover.
+    covered = true;
+    page->frames = "3";
+    const auto run = staged.port();
+    EXPECT_GE(waitTime(run), 20s);
+    EXPECT_EQ(waitTime(run), 0ms);
+    EXPECT_GE(waitTime(staged.port()), 20s);
+
+    // Seen showing again, the panel is forgotten covered: the next absence waits it out.
+    covered = false;
+    auto sighting = waitForPanelOnScreen(run);
+    executor.runUntilIdle();
+    ASSERT_TRUE(sighting.isReady());
+    EXPECT_TRUE(sighting.result());
+    covered = true;
+    EXPECT_GE(waitTime(run), 20s);
+    EXPECT_EQ(waitTime(run), 0ms);
+
+    // And a reading that found it showing but lost it after does not count as a covered deadline.
+    covered = false;
+    const auto start = sinceStart(executor);
+    staged.showsAt = [start](Duration at) { return at < start + 100ms; };
+    const auto lost = staged.port();
+    auto frames = watchdogFramesOnScreen(lost, page, 400ms);
+    EXPECT_GE(finishTime(frames) - start, 20s);
+    EXPECT_EQ(frames.result(), std::nullopt);
+    EXPECT_GE(waitTime(lost), 20s);
+}
+
 TEST_F(CanvasCaptureOnscreen, APageGivenNoFramesIsCoveredEvenWhileThePanelShows) {
     auto page = std::make_shared<FramesPage>(executor);
     staged.page = page;

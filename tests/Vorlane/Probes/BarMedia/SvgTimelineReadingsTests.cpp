@@ -1,8 +1,9 @@
 // The vector picture's timeline readings: the page's answer read as a reading only in its one
 // shape, and the on-screen measurement on virtual time: nothing off the real screen without
-// touching the panel, nothing after 20 s of a covered panel, two readings apart in time (told
-// concealed or revealed first) while it shows, and a pair dropped and taken again when the panel
-// stops showing between its readings.
+// touching the panel, nothing after 20 s of a covered panel (and nothing at the first look of a
+// later measurement on a panel the run already saw covered that long), two readings apart in
+// time (told concealed or revealed first) while it shows, and a pair dropped and taken again when
+// the panel stops showing between its readings.
 #include "Vorlane/Probes/BarMedia/SvgTimelineReadings.h"
 
 #include "tests/Support/ExecutorFixture.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vorlane::probes {
@@ -99,8 +101,13 @@ protected:
 
     std::optional<SVGTimelinePair> measure(const std::shared_ptr<StagedPanel>& staged,
                                            SVGTimelineConcealment concealment) {
+        return measureOn(panelOver(staged), staged, concealment);
+    }
+    std::optional<SVGTimelinePair> measureOn(PanelOnScreen panel,
+                                             const std::shared_ptr<StagedPanel>& staged,
+                                             SVGTimelineConcealment concealment) {
         auto task = measureSVGTimelineWhilePanelShows(
-            panelOver(staged), concealment,
+            std::move(panel), concealment,
             [staged](bool concealed) { staged->told.push_back(concealed); },
             [staged] { return stagedRead(staged); });
         while (!task.isReady() && executor.nextDueTime()) {
@@ -142,6 +149,30 @@ TEST_F(SvgTimelineMeasurement, APanelCoveredThroughoutGivesNothingAfterTwentySec
         EXPECT_TRUE(staged->readAt.empty());
         EXPECT_TRUE(staged->told.empty());
     }
+}
+
+TEST_F(SvgTimelineMeasurement, AfterACoveredDeadlineTheRunsNextMeasurementsEndAtTheirFirstLook) {
+    auto staged = stage();
+    staged->shows = {false};
+    const auto panel = panelOver(staged);
+    const double covered = staged->elapsedMs();
+    EXPECT_EQ(measureOn(panel, staged, SVGTimelineConcealment::untouched), std::nullopt);
+    EXPECT_DOUBLE_EQ(staged->elapsedMs() - covered, 20000);
+    for (const auto concealment : allConcealments) {
+        const double start = staged->elapsedMs();
+        const int frontings = staged->frontings;
+        EXPECT_EQ(measureOn(panel, staged, concealment), std::nullopt);
+        EXPECT_DOUBLE_EQ(staged->elapsedMs(), start);
+        EXPECT_EQ(staged->frontings, frontings + 1);
+    }
+    EXPECT_TRUE(staged->readAt.empty());
+    EXPECT_TRUE(staged->told.empty());
+
+    // A look that finds the panel showing again takes the pair as ever.
+    staged->shows = {true};
+    const auto pair = measureOn(panel, staged, SVGTimelineConcealment::untouched);
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(staged->readAt.size(), 2u);
 }
 
 TEST_F(SvgTimelineMeasurement, AShowingPanelGivesTwoReadingsApartInTimeAfterWhatTheCanvasIsTold) {
