@@ -1,21 +1,67 @@
-// The worker that owns the accessibility bus connection, and the reads it does there.
+// The worker that has the accessibility bus library and turns its connections, and the reads it
+// does there.
 #include "Platform/X11/AccessibilityBus.h"
 
 #include <atspi/atspi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <future>
+#include <limits>
 #include <map>
+#include <mutex>
 
 namespace vorlane::platform::x11 {
 
-// Lives on the worker: the elements handed out, each holding a reference to its object.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a reader that stops waits for its worker past the running call's time-out before it
+// leaves the worker behind.
+constexpr auto stopGrace = std::chrono::seconds(1);
+
+// The context the library's connections are attached to, turned only by the worker that has the
+// library. The library keeps the context it is given for the rest of the process, so there is
+// one, made once and never freed.
+GMainContext* libraryContext() {
+    static GMainContext* const context = g_main_context_new();
+    return context;
+}
+
+// Which worker has the library: one at a time, the next once the last has let it go. Never
+// destroyed: a worker left behind may still hold it as the program ends.
+struct Turn {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool taken = false;
+};
+
+Turn& turn() {
+    static Turn* const shared = new Turn;
+    return *shared;
+}
+
+int milliseconds(Duration timeout) {
+    const auto count = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
+    return static_cast<int>(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+// Lives on the worker: the elements handed out, each holding a reference to its object, and the
+// deadline of the call running now.
 struct AccessibilityBus::State {
     bool initialised = false;
     bool available = false;
     std::map<std::uint64_t, AtspiAccessible*> objects;
     std::map<AtspiAccessible*, std::uint64_t> numbers;
     std::uint64_t next = 1;
+    Clock::time_point deadline;
 
     ~State() {
         for (auto& [number, object] : objects) {
@@ -30,8 +76,36 @@ struct AccessibilityBus::State {
             // process initialised it already, which says nothing about the bus.
             const int status = atspi_init();
             available = status == 0 || (status == 1 && atspi_get_a11y_bus() != nullptr);
+            if (available) {
+                // atspi_init attaches the bus connection to the default context, which the
+                // program's main loop turns: it would dispatch the library's messages on the main
+                // thread while this worker uses the library, and the two then wait for each other.
+                atspi_set_main_context(libraryContext());
+                atspi_dbus_connection_setup_with_g_main(atspi_get_a11y_bus(), libraryContext());
+            }
         }
         return available;
+    }
+    // Bounds the library's next calls by what is left of the caller's wait; whether any is left.
+    // The library's wait for an answer that never comes can run to twice the time-out it is
+    // given (a call given 0.4 s took 0.79 s), so it is given half of what is left. No grace for
+    // applications that have just started: they answer in time or not at all.
+    bool bound() const {
+        const auto left = deadline - Clock::now();
+        if (left <= Duration::zero()) {
+            return false;
+        }
+        atspi_set_timeout(std::max(milliseconds(left / 2), 1), -1);
+        return true;
+    }
+    // The library opens a connection of its own to an application on the first call that reaches
+    // it and attaches that one to the default context too, whatever context it was given: moved
+    // here after each call that may have opened it, so the main loop never dispatches it.
+    static void settle(AtspiAccessible* object) {
+        AtspiApplication* application = object ? object->parent.app : nullptr;
+        if (application && application->bus) {
+            atspi_dbus_connection_setup_with_g_main(application->bus, libraryContext());
+        }
     }
     // The number of an object; takes over the caller's reference.
     std::uint64_t remember(AtspiAccessible* object) {
@@ -50,18 +124,96 @@ struct AccessibilityBus::State {
     }
 };
 
-namespace {
+// Shared by the reader and its worker thread, which holds it while it runs, so a worker left
+// behind by its reader still has it.
+struct AccessibilityBus::Worker {
+    struct Job {
+        std::function<void(State&)> work;
+        Clock::time_point deadline;
+    };
 
-int milliseconds(Duration timeout) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count());
+    std::mutex mutex;
+    std::deque<Job> jobs;
+    std::atomic<bool> stopping = false;
+    // The deadline of the job running now.
+    std::optional<Clock::time_point> busyUntil;
+    std::promise<void> ended;
+    std::future<void> endedFuture = ended.get_future();
+
+    void serve();
+    // Turns the library's context between calls, so its connections are read and its deferred
+    // work done here; a queued call or a stop wakes it.
+    void serveCalls(State& state);
+};
+
+void AccessibilityBus::Worker::serve() {
+    {
+        std::unique_lock lock(turn().mutex);
+        turn().released.wait(lock, [&] { return !turn().taken || stopping; });
+        if (stopping) {
+            ended.set_value();
+            return;
+        }
+        turn().taken = true;
+    }
+    GMainContext* context = libraryContext();
+    g_main_context_push_thread_default(context);
+    {
+        State state;
+        serveCalls(state);
+        // The objects go on the thread that made them, while it has the library.
+    }
+    g_main_context_pop_thread_default(context);
+    {
+        std::lock_guard lock(turn().mutex);
+        turn().taken = false;
+    }
+    turn().released.notify_all();
+    ended.set_value();
 }
 
+void AccessibilityBus::Worker::serveCalls(State& state) {
+    for (;;) {
+        std::optional<Job> job;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) {
+                return;
+            }
+            if (!jobs.empty()) {
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                busyUntil = job->deadline;
+            }
+        }
+        if (!job) {
+            g_main_context_iteration(libraryContext(), TRUE);
+            continue;
+        }
+        // A caller that gave up before the worker came to its call asks nothing more.
+        if (Clock::now() < job->deadline) {
+            state.deadline = job->deadline;
+            job->work(state);
+        }
+        job.reset();
+        std::lock_guard lock(mutex);
+        busyUntil.reset();
+    }
+}
+
+namespace {
+
 // Depth-first search for the first descendant with the role, a few levels down at most.
-AtspiAccessible* findRole(AtspiAccessible* node, AtspiRole role, int depth) {
+AtspiAccessible* findRole(const AccessibilityBus::State& state, AtspiAccessible* node,
+                          AtspiRole role, int depth) {
+    if (!state.bound()) {
+        return nullptr;
+    }
     GError* error = nullptr;
     const gint count = atspi_accessible_get_child_count(node, &error);
+    AccessibilityBus::State::settle(node);
     g_clear_error(&error);
-    for (gint index = 0; index < count; ++index) {
+    for (gint index = 0; index < count && state.bound(); ++index) {
         AtspiAccessible* child = atspi_accessible_get_child_at_index(node, index, &error);
         g_clear_error(&error);
         if (!child) {
@@ -72,7 +224,7 @@ AtspiAccessible* findRole(AtspiAccessible* node, AtspiRole role, int depth) {
             return child;
         }
         g_clear_error(&error);
-        AtspiAccessible* found = depth > 0 ? findRole(child, role, depth - 1) : nullptr;
+        AtspiAccessible* found = depth > 0 ? findRole(state, child, role, depth - 1) : nullptr;
         g_object_unref(child);
         if (found) {
             return found;
@@ -83,75 +235,85 @@ AtspiAccessible* findRole(AtspiAccessible* node, AtspiRole role, int depth) {
 
 } // namespace
 
-AccessibilityBus::AccessibilityBus() : state_(std::make_shared<State>()) {
-    worker_ = std::thread(&AccessibilityBus::serve, this);
+AccessibilityBus::AccessibilityBus() : worker_(std::make_shared<Worker>()) {
+    thread_ = std::thread([worker = worker_] { worker->serve(); });
 }
 
 AccessibilityBus::~AccessibilityBus() {
+    std::optional<Clock::time_point> busyUntil;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(worker_->mutex);
+        worker_->stopping = true;
+        busyUntil = worker_->busyUntil;
     }
-    wake_.notify_all();
-    worker_.join();
-}
-
-void AccessibilityBus::serve() {
-    for (;;) {
-        std::function<void(State&)> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) {
-                break;
-            }
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        job(*state_);
+    // A worker still waiting for its turn hears it as well as one turning the context.
+    { std::lock_guard lock(turn().mutex); }
+    turn().released.notify_all();
+    g_main_context_wakeup(libraryContext());
+    const auto now = Clock::now();
+    const auto limit = std::max(now, busyUntil.value_or(now)) + stopGrace;
+    if (worker_->endedFuture.wait_until(limit) == std::future_status::ready) {
+        thread_.join();
+    } else {
+        thread_.detach();
     }
-    // The objects go on the thread that made them.
-    state_.reset();
 }
 
 bool AccessibilityBus::run(std::function<void(State&)> work, Duration timeout) {
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout);
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back([work = std::move(work), done](State& state) {
-            work(state);
-            done->set_value();
-        });
+        std::lock_guard lock(worker_->mutex);
+        worker_->jobs.push_back({[work = std::move(work), done](State& state) {
+                                     work(state);
+                                     done->set_value();
+                                 },
+                                 deadline});
     }
-    wake_.notify_all();
-    return finished.wait_for(timeout) == std::future_status::ready;
+    g_main_context_wakeup(libraryContext());
+    if (finished.wait_until(deadline) != std::future_status::ready) {
+        return false;
+    }
+    // A call dropped unrun (the worker stopped) leaves its promise broken.
+    try {
+        finished.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false;
+    }
 }
 
 std::optional<std::uint64_t> AccessibilityBus::menuBar(std::int32_t pid, Duration timeout) {
-    const int bound = milliseconds(timeout);
     return ask<std::uint64_t>(
-        [pid, bound](State& state, std::optional<std::uint64_t>& result) {
-            if (!state.ready()) {
+        [pid](State& state, std::optional<std::uint64_t>& result) {
+            if (!state.ready() || !state.bound()) {
                 return;
             }
-            atspi_set_timeout(bound, bound);
             AtspiAccessible* desktop = atspi_get_desktop(0);
             GError* error = nullptr;
             const gint count = atspi_accessible_get_child_count(desktop, &error);
             g_clear_error(&error);
-            for (gint index = 0; index < count && !result; ++index) {
+            for (gint index = 0; index < count && !result && state.bound(); ++index) {
                 AtspiAccessible* application =
                     atspi_accessible_get_child_at_index(desktop, index, &error);
                 g_clear_error(&error);
                 if (!application) {
                     continue;
                 }
+                State::settle(application);
                 if (static_cast<std::int32_t>(
                         atspi_accessible_get_process_id(application, &error)) == pid) {
-                    // Read every answer from the application: some toolkits keep no cache.
-                    atspi_accessible_set_cache_mask(application, ATSPI_CACHE_NONE);
-                    if (AtspiAccessible* bar = findRole(application, ATSPI_ROLE_MENU_BAR, 3)) {
+                    // Read every answer from the application (some toolkits keep no cache), but
+                    // its elements' states: the library fills its cache of an application from
+                    // one answer holding all its elements and checks each one's states as it
+                    // goes, and were they not cached, that check would ask the application from
+                    // inside the library's own dispatch of the connection, which then waits for
+                    // itself for good (GTK applications' answers do that). Where the bar needs
+                    // states, they are read afresh (enabled()).
+                    atspi_accessible_set_cache_mask(application, ATSPI_CACHE_STATES);
+                    if (AtspiAccessible* bar =
+                            findRole(state, application, ATSPI_ROLE_MENU_BAR, 3)) {
                         result = state.remember(bar);
                     }
                 }
@@ -167,11 +329,12 @@ std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duratio
     return ask<std::string>(
         [element](State& state, std::optional<std::string>& result) {
             AtspiAccessible* object = state.object(element);
-            if (!object) {
+            if (!object || !state.bound()) {
                 return;
             }
             GError* error = nullptr;
             const AtspiRole role = atspi_accessible_get_role(object, &error);
+            State::settle(object);
             if (error) {
                 g_clear_error(&error);
                 return;
@@ -187,11 +350,14 @@ std::optional<std::string> AccessibilityBus::role(std::uint64_t element, Duratio
             case ATSPI_ROLE_MENU_ITEM:
             case ATSPI_ROLE_CHECK_MENU_ITEM:
             case ATSPI_ROLE_RADIO_MENU_ITEM: {
+                if (!state.bound()) {
+                    return;
+                }
                 // An item straight on the bar opens a menu; the rest are menu items.
                 AtspiAccessible* parent = atspi_accessible_get_parent(object, &error);
                 g_clear_error(&error);
-                const bool onBar =
-                    parent && atspi_accessible_get_role(parent, &error) == ATSPI_ROLE_MENU_BAR;
+                const bool onBar = parent && state.bound() &&
+                                   atspi_accessible_get_role(parent, &error) == ATSPI_ROLE_MENU_BAR;
                 g_clear_error(&error);
                 if (parent) {
                     g_object_unref(parent);
@@ -214,11 +380,12 @@ std::optional<std::string> AccessibilityBus::name(std::uint64_t element, Duratio
     return ask<std::string>(
         [element](State& state, std::optional<std::string>& result) {
             AtspiAccessible* object = state.object(element);
-            if (!object) {
+            if (!object || !state.bound()) {
                 return;
             }
             GError* error = nullptr;
             gchar* text = atspi_accessible_get_name(object, &error);
+            State::settle(object);
             if (!error && text) {
                 result = std::string(text);
             }
@@ -233,17 +400,22 @@ std::optional<std::vector<std::uint64_t>> AccessibilityBus::children(std::uint64
     return ask<std::vector<std::uint64_t>>(
         [element](State& state, std::optional<std::vector<std::uint64_t>>& result) {
             AtspiAccessible* object = state.object(element);
-            if (!object) {
+            if (!object || !state.bound()) {
                 return;
             }
             GError* error = nullptr;
             const gint count = atspi_accessible_get_child_count(object, &error);
+            State::settle(object);
             if (error) {
                 g_clear_error(&error);
                 return;
             }
             std::vector<std::uint64_t> numbers;
             for (gint index = 0; index < count; ++index) {
+                // Children the time left no longer covers make the answer unreadable, not short.
+                if (!state.bound()) {
+                    return;
+                }
                 AtspiAccessible* child = atspi_accessible_get_child_at_index(object, index, &error);
                 g_clear_error(&error);
                 if (child) {
@@ -259,7 +431,7 @@ std::optional<bool> AccessibilityBus::pressable(std::uint64_t element, Duration 
     return ask<bool>(
         [element](State& state, std::optional<bool>& result) {
             AtspiAccessible* object = state.object(element);
-            if (!object) {
+            if (!object || !state.bound()) {
                 return;
             }
             AtspiAction* action = atspi_accessible_get_action_iface(object);
@@ -269,6 +441,7 @@ std::optional<bool> AccessibilityBus::pressable(std::uint64_t element, Duration 
             }
             GError* error = nullptr;
             const gint count = atspi_action_get_n_actions(action, &error);
+            State::settle(object);
             result = !error && count > 0;
             g_clear_error(&error);
             g_object_unref(action);
@@ -280,10 +453,14 @@ std::optional<bool> AccessibilityBus::enabled(std::uint64_t element, Duration ti
     return ask<bool>(
         [element](State& state, std::optional<bool>& result) {
             AtspiAccessible* object = state.object(element);
-            if (!object) {
+            if (!object || !state.bound()) {
                 return;
             }
+            // The library caches states (see menuBar): they are asked for again, so the answer
+            // is the one of now.
+            atspi_accessible_clear_cache(object);
             AtspiStateSet* states = atspi_accessible_get_state_set(object);
+            State::settle(object);
             if (!states) {
                 return;
             }
@@ -298,7 +475,7 @@ bool AccessibilityBus::press(std::uint64_t element, Duration timeout) {
     const bool finished = run(
         [result, element](State& state) {
             AtspiAccessible* object = state.object(element);
-            if (!object) {
+            if (!object || !state.bound()) {
                 return;
             }
             AtspiAction* action = atspi_accessible_get_action_iface(object);
@@ -307,6 +484,7 @@ bool AccessibilityBus::press(std::uint64_t element, Duration timeout) {
             }
             GError* error = nullptr;
             *result = atspi_action_do_action(action, 0, &error) && !error;
+            State::settle(object);
             g_clear_error(&error);
             g_object_unref(action);
         },

@@ -1,17 +1,16 @@
-// Other applications' menus as they expose them on the accessibility bus (AT-SPI). Every call
-// to the bus runs on one worker thread of its own (the bus library is not for sharing between
-// threads), and the caller waits at most the time-out it gives: an application that hangs
-// makes its menus unreadable, never the bar.
+// Other applications' menus as they expose them on the accessibility bus (AT-SPI). The bus
+// library keeps its connections and its state for the whole process and is not for sharing
+// between threads, so every call to it runs on one worker thread, which alone also dispatches
+// the library's connections (they never reach the program's main loop); the caller waits at
+// most the time-out it gives, and the library's own calls are bounded by what is left of it: an
+// application that hangs makes its menus unreadable, never the bar.
 #pragma once
 
 #include "Platform/Scheduling/Clock.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,11 +19,15 @@
 namespace vorlane::platform::x11 {
 
 // Safe from any thread: calls queue for the one worker and wait for it at most their time-out.
-// Element numbers are this reader's own, never 0.
+// Element numbers are this reader's own, never 0. One reader at a time has the bus library in a
+// process: a second one made while another lives gets it (and answers) only once the first is
+// gone.
 class AccessibilityBus final {
 public:
     AccessibilityBus();
-    // Stops the worker; a call the bus still holds up delays this by at most its own time-out.
+    // Stops the worker; a call the bus still holds up delays this by at most what is left of its
+    // time-out and a second more. A worker the library holds beyond that is left behind, so the
+    // program still ends.
     ~AccessibilityBus();
     AccessibilityBus(const AccessibilityBus&) = delete;
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;
@@ -44,10 +47,15 @@ public:
     // Whether the press was accepted in time.
     bool press(std::uint64_t element, Duration timeout);
 
+    // What the worker keeps (the elements handed out), and what it shares with the callers (the
+    // queue); both live in the implementation.
     struct State;
+    struct Worker;
 
 private:
-    // Runs `work` on the worker and waits for it at most `timeout`; whether it finished.
+    // Runs `work` on the worker and waits for it at most `timeout`, which also bounds the work's
+    // own calls; whether it finished. Work whose caller gave up before the worker came to it is
+    // dropped.
     bool run(std::function<void(State&)> work, Duration timeout);
     // Runs `work` on the worker, which sets the answer it found; absent when it found none or did
     // not finish within `timeout` (the answer then stays with the work, which may still run).
@@ -58,14 +66,9 @@ private:
             run([answer, work = std::move(work)](State& state) { work(state, *answer); }, timeout);
         return finished ? *answer : std::nullopt;
     }
-    void serve();
 
-    std::shared_ptr<State> state_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void(State&)>> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
+    std::shared_ptr<Worker> worker_;
+    std::thread thread_;
 };
 
 } // namespace vorlane::platform::x11
