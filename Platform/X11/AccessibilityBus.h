@@ -1,9 +1,8 @@
-// Other applications' menus as they expose them on the accessibility bus (AT-SPI). The bus
-// library keeps its connections and its state for the whole process and is not for sharing
-// between threads, so every call to it runs on one worker thread, which alone also dispatches
-// the library's connections (they never reach the program's main loop); the caller waits at
-// most the time-out it gives, and the library's own calls are bounded by what is left of it: an
-// application that hangs makes its menus unreadable, never the bar.
+// Other applications' menus as they expose them on the accessibility bus (AT-SPI). Every request
+// to the bus runs on one worker thread of its own, over a connection of its own whose answers go
+// to that worker alone (the program's main loop never dispatches it), and waits for its answer at
+// most what is left of the caller's time-out, as the caller waits for the worker: an application
+// that hangs makes its menus unreadable for that long, never the bar.
 #pragma once
 
 #include "Platform/Scheduling/Clock.h"
@@ -19,15 +18,12 @@
 namespace vorlane::platform::x11 {
 
 // Safe from any thread: calls queue for the one worker and wait for it at most their time-out.
-// Element numbers are this reader's own, never 0. One reader at a time has the bus library in a
-// process: a second one made while another lives gets it (and answers) only once the first is
-// gone.
+// Element numbers are this reader's own, never 0.
 class AccessibilityBus final {
 public:
     AccessibilityBus();
-    // Stops the worker; a call the bus still holds up delays this by at most what is left of its
-    // time-out and a second more. A worker the library holds beyond that is left behind, so the
-    // program still ends.
+    // Stops the worker; a call still waiting for its answer delays this by at most what is left
+    // of its time-out.
     ~AccessibilityBus();
     AccessibilityBus(const AccessibilityBus&) = delete;
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;
@@ -47,8 +43,8 @@ public:
     // Whether the press was accepted in time.
     bool press(std::uint64_t element, Duration timeout);
 
-    // What the worker keeps (the elements handed out), and what it shares with the callers (the
-    // queue); both live in the implementation.
+    // What the worker keeps (its connection, the elements handed out), and what it shares with
+    // the callers (the queue); both live in the implementation.
     struct State;
     struct Worker;
 

@@ -2,10 +2,9 @@
 // without one): every read answers none at once and the program goes on. And beside the
 // program's main loop (the Qt loop over GLib's default context), against a real GTK application
 // and the Qt menu peer: reads of their menus on another thread, as the item menus do, leave the
-// loop answering throughout and its context without the bus library's connections; an
-// application that stops answering costs a read its time-out and holds up no other. The bus
-// library connects once per process, so the tests that need it fresh run in a copy of this test
-// program.
+// loop answering throughout and its context without any connection of theirs; an application
+// that stops answering costs a read its time-out and holds up no other. The tests that need a
+// process that has never been on the bus run in a copy of this test program.
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/X11/AccessibilityBus.h"
 #include "Platform/X11/X11MenuBarAccess.h"
@@ -154,7 +153,7 @@ std::set<int> watchedByTheMainContext() {
     return descriptors;
 }
 
-TEST(AccessibilityBusAndTheMainContext, TheBusLibrarysConnectionsNeverJoinIt) {
+TEST(AccessibilityBusAndTheMainContext, ReadsAddNothingForItToDispatch) {
     if (!std::getenv("DISPLAY") || !std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
         GTEST_SKIP() << "no display or session bus: run through ctest";
     }
@@ -165,7 +164,7 @@ TEST(AccessibilityBusAndTheMainContext, TheBusLibrarysConnectionsNeverJoinIt) {
             << "the copy failed or ended abnormally";
         return;
     }
-    // Nothing in this copy has used the bus library yet.
+    // Nothing in this copy has been on the bus yet.
     const auto before = watchedByTheMainContext();
     const auto demo = startDemo();
     ASSERT_TRUE(demo->started()) << "gtk3-demo-application (scripts/bootstrap installs it)";
@@ -173,7 +172,7 @@ TEST(AccessibilityBusAndTheMainContext, TheBusLibrarysConnectionsNeverJoinIt) {
     X11MenuBarAccess access(bus);
     ASSERT_TRUE(readsInFull(access, demo->pid(), demoMenus, 30s, [] {}))
         << "the application's menus never read in full";
-    // Its own connection to the application as well as the bus's.
+    // Neither the bus's connection nor any to the application.
     EXPECT_EQ(watchedByTheMainContext(), before);
 }
 
