@@ -1,17 +1,15 @@
-// Other applications' menus as they expose them on the accessibility bus (AT-SPI). Every call
-// to the bus runs on one worker thread of its own (the bus library is not for sharing between
-// threads), and the caller waits at most the time-out it gives: an application that hangs
-// makes its menus unreadable, never the bar.
+// Other applications' menus as they expose them on the accessibility bus (AT-SPI). Every request
+// to the bus runs on one worker thread of its own, over a connection of its own whose answers go
+// to that worker alone (the program's main loop never dispatches it), and waits for its answer at
+// most what is left of the caller's time-out, as the caller waits for the worker: an application
+// that hangs makes its menus unreadable for that long, never the bar.
 #pragma once
 
 #include "Platform/Scheduling/Clock.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,7 +22,8 @@ namespace vorlane::platform::x11 {
 class AccessibilityBus final {
 public:
     AccessibilityBus();
-    // Stops the worker; a call the bus still holds up delays this by at most its own time-out.
+    // Stops the worker; a call still waiting for its answer delays this by at most what is left
+    // of its time-out.
     ~AccessibilityBus();
     AccessibilityBus(const AccessibilityBus&) = delete;
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;
@@ -44,10 +43,15 @@ public:
     // Whether the press was accepted in time.
     bool press(std::uint64_t element, Duration timeout);
 
+    // What the worker keeps (its connection, the elements handed out), and what it shares with
+    // the callers (the queue); both live in the implementation.
     struct State;
+    struct Worker;
 
 private:
-    // Runs `work` on the worker and waits for it at most `timeout`; whether it finished.
+    // Runs `work` on the worker and waits for it at most `timeout`, which also bounds the work's
+    // own calls; whether it finished. Work whose caller gave up before the worker came to it is
+    // dropped.
     bool run(std::function<void(State&)> work, Duration timeout);
     // Runs `work` on the worker, which sets the answer it found; absent when it found none or did
     // not finish within `timeout` (the answer then stays with the work, which may still run).
@@ -58,14 +62,9 @@ private:
             run([answer, work = std::move(work)](State& state) { work(state, *answer); }, timeout);
         return finished ? *answer : std::nullopt;
     }
-    void serve();
 
-    std::shared_ptr<State> state_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void(State&)>> jobs_;
-    bool stopping_ = false;
-    std::thread worker_;
+    std::shared_ptr<Worker> worker_;
+    std::thread thread_;
 };
 
 } // namespace vorlane::platform::x11
