@@ -30,7 +30,8 @@ struct KeyCombo {
     // Shift, Super) in the description's order, then the key's name capitalised, joined by "-":
     // "Ctrl-Alt-Left".
     std::string displayName() const;
-    // The symbols without separator: "⌃⌥←"; a digit or "`" is its own symbol.
+    // The compact form without separator, kept for the stored keymap's tests; nothing a user
+    // reads shows it (this desktop names its keys, as displayName does).
     std::string symbolDescription() const;
 
     // Modifier names and exactly one nameable key, in any order and letter case, joined by "+"

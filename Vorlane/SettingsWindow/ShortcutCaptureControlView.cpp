@@ -205,7 +205,7 @@ void ShortcutCaptureControlView::show(const std::optional<std::string>& text) {
     const auto combo = KeyCombo::parse(text);
     const auto label = QString::fromStdString(controls_.label);
     if (combo) {
-        recordButton_->setText(QString::fromStdString(combo->symbolDescription()));
+        recordButton_->setText(QString::fromStdString(combo->displayName()));
         clearButton_->setEnabled(true);
         view_->setAccessibleName(label + QStringLiteral(" shortcut, ") +
                                  QString::fromStdString(combo->description()));

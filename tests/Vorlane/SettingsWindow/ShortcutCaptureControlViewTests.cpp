@@ -128,11 +128,9 @@ TEST_F(ShortcutCaptureControlViewTest, ShowsTheStoredTextOrTheDefaultOrNoBinding
     const std::vector<Case> cases{
         {"no text and no default", "", std::nullopt, "Click to record a shortcut", false,
          "Bar shortcut, none"},
-        {"the default", "control+option+left", std::nullopt, "\u2303\u2325\u2190", true,
+        {"the default", "control+option+left", std::nullopt, "Ctrl-Alt-Left", true,
          "Bar shortcut, control+option+left"},
-        {"stored text over the default", "control+option+left", "command+shift+9",
-         "\u21E7\u2318"
-         "9",
+        {"stored text over the default", "control+option+left", "command+shift+9", "Shift-Super-9",
          true, "Bar shortcut, shift+command+9"},
         {"a stored clear shadows the default", "control+option+left", "",
          "Click to record a shortcut", false, "Bar shortcut, none"},
@@ -163,14 +161,12 @@ TEST_F(ShortcutCaptureControlViewTest, RecordsTheFirstNameableKeyPressedInItsWin
         std::string title;
     };
     const std::vector<Case> cases{
-        {Qt::Key_9, Qt::ControlModifier | Qt::AltModifier, "control+option+9",
-         "\u2303\u2325"
-         "9"},
+        {Qt::Key_9, Qt::ControlModifier | Qt::AltModifier, "control+option+9", "Ctrl-Alt-9"},
         // Escape is a key like any other; it does not cancel.
-        {Qt::Key_Escape, {}, "escape", "\u238B"},
+        {Qt::Key_Escape, {}, "escape", "Escape"},
         // Tab reaches the recorder before the window moves the focus with it.
-        {Qt::Key_Tab, Qt::ControlModifier, "control+tab", "\u2303\u21E5"},
-        {Qt::Key_QuoteLeft, Qt::MetaModifier, "command+`", "\u2318`"},
+        {Qt::Key_Tab, Qt::ControlModifier, "control+tab", "Ctrl-Tab"},
+        {Qt::Key_QuoteLeft, Qt::MetaModifier, "command+`", "Super-`"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -251,12 +247,12 @@ TEST_F(ShortcutCaptureControlViewTest, ClickingAgainStopsTheRecordingWithoutWrit
     control.recordButton().click();
     control.recordButton().click();
     EXPECT_FALSE(control.isCapturing());
-    EXPECT_EQ(title(control), "\u2303\u2325\u2190");
+    EXPECT_EQ(title(control), "Ctrl-Alt-Left");
     EXPECT_TRUE(control.clearButton().isEnabled());
     press(*field, Qt::Key_9, Qt::ControlModifier);
     EXPECT_TRUE(writes.empty());
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(title(control), "\u2303\u2325\u2190");
+    EXPECT_EQ(title(control), "Ctrl-Alt-Left");
 }
 
 TEST_F(ShortcutCaptureControlViewTest, ClearingStoresTheEmptyTextOverTheDefault) {
