@@ -40,6 +40,50 @@ bool shouldReserve(const platform::Rect& intruderFrame, const platform::Rect& zo
     return overlapsEnough(intruderFrame, zone);
 }
 
+std::optional<platform::Rect> clearance(const platform::Rect& intruderFrame, const DockEdge& edge,
+                                        const platform::Rect& zone) {
+    if (!overlapsEnough(intruderFrame, zone)) {
+        return std::nullopt;
+    }
+    const platform::Rect window = intruderFrame.standardized();
+    const platform::Rect cleared = BarGeometry::clearedFrame(window, edge, zone);
+    const PhysicalEdge side = BarGeometry::physicalEdge(edge);
+    const bool acrossX = side == PhysicalEdge::left || side == PhysicalEdge::right;
+    if ((acrossX ? cleared.width() : cleared.height()) >= epsilon) {
+        return cleared;
+    }
+    // Nothing would be left of it: it goes out whole, to lie against the zone, unless it also
+    // reaches off the screen's edge beyond the zone, where only throwing it about would clear it.
+    platform::Rect moved = window;
+    switch (side) {
+    case PhysicalEdge::bottom:
+        if (window.maxY() > zone.maxY()) {
+            return std::nullopt;
+        }
+        moved.origin.y = zone.minY() - window.height();
+        break;
+    case PhysicalEdge::top:
+        if (window.minY() < zone.minY()) {
+            return std::nullopt;
+        }
+        moved.origin.y = zone.maxY();
+        break;
+    case PhysicalEdge::right:
+        if (window.maxX() > zone.maxX()) {
+            return std::nullopt;
+        }
+        moved.origin.x = zone.minX() - window.width();
+        break;
+    case PhysicalEdge::left:
+        if (window.minX() < zone.minX()) {
+            return std::nullopt;
+        }
+        moved.origin.x = zone.maxX();
+        break;
+    }
+    return moved;
+}
+
 } // namespace ReserveDecision
 
 SpaceReserver::SpaceReserver(std::shared_ptr<platform::Accessibility> accessibility,
@@ -122,7 +166,10 @@ bool SpaceReserver::reserve(const platform::AccessibilityElement& element, std::
     if (!subrole || *subrole != standardSubrole) {
         return false;
     }
-    if (readBool(element, fullscreenKey) == true) {
+    // A minimized window is not on the screen, and the frame of one the window manager is
+    // placing is not where it comes to rest.
+    if (readBool(element, fullscreenKey) == true || readBool(element, minimizedKey) == true ||
+        readBool(element, settlingKey) == true) {
         return false;
     }
     const auto frame = readFrame(element);
@@ -143,10 +190,18 @@ bool SpaceReserver::reserve(const platform::AccessibilityElement& element, std::
                                         respectsDeliberateDrag, sinceLastClamp)) {
         return false;
     }
-    const platform::Rect clamped = BarGeometry::clearedFrame(*frame, edge, zone);
-    accessibility_->setAttribute(element, positionKey,
-                                 platform::AccessibilityValue{clamped.origin});
-    accessibility_->setAttribute(element, sizeKey, platform::AccessibilityValue{clamped.size});
+    const auto clamped = ReserveDecision::clearance(*frame, edge, zone);
+    if (!clamped) {
+        return false;
+    }
+    const platform::Rect read = frame->standardized();
+    if (clamped->origin != read.origin) {
+        accessibility_->setAttribute(element, positionKey,
+                                     platform::AccessibilityValue{clamped->origin});
+    }
+    if (clamped->size != read.size) {
+        accessibility_->setAttribute(element, sizeKey, platform::AccessibilityValue{clamped->size});
+    }
     lastClampByID_[windowID] = instant;
     return true;
 }

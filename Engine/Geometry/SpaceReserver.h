@@ -1,7 +1,11 @@
 // Keeps other applications' windows out of the screen strip the bar reserves: given one window's
-// element, reads its subrole, full-screen state and frame, decides whether it intrudes into the
-// zone and may be moved, and if so shrinks it out of the zone through the element. It leaves a
-// window alone for a moment after clamping it, and spares windows marked as placed by the user.
+// element, reads its subrole, full-screen, minimized and settling states and its frame, decides
+// whether it intrudes into the zone and may be moved, and if so shrinks it out of the zone (or
+// moves it out, when nothing would be left of it) through the element. It leaves a window alone
+// for a moment after clamping it, spares windows marked as placed by the user, and never touches
+// a window the window manager is placing (one being minimized or restored, or taken into or out
+// of full screen or maximized): the frame read then is one it passes through on its way, and a
+// clamp would pin it there.
 //
 // Frames and zones are in the space of other applications' window frames: origin at the top
 // left of the primary screen, y down (BarGeometry::reservedZone gives the zone).
@@ -41,6 +45,15 @@ bool shouldReserve(const platform::Rect& intruderFrame, const platform::Rect& zo
                    bool userIntentional, bool respectsDeliberateDrag,
                    std::optional<double> secondsSinceLastClamp);
 
+// The frame that takes a window out of the zone by the least change, absent when it overlaps
+// the zone by less than epsilon either way. The side facing the bar moves to the zone's inner
+// edge and the far side stays. A window that would keep less than epsilon outside the zone is
+// moved out whole instead, to lie against the zone's inner edge, when it lies within the zone
+// across the bar; one that also reaches past the zone's outer edge is left alone, since no such
+// move keeps it on the screen.
+std::optional<platform::Rect> clearance(const platform::Rect& intruderFrame, const DockEdge& edge,
+                                        const platform::Rect& zone);
+
 } // namespace ReserveDecision
 
 // Main thread only. Every read that fails, or answers a value of another kind, makes the window
@@ -54,6 +67,8 @@ public:
     static constexpr const char* subroleKey = "AXSubrole";
     static constexpr const char* standardSubrole = "AXStandardWindow";
     static constexpr const char* fullscreenKey = "AXFullScreen";
+    static constexpr const char* minimizedKey = "AXMinimized";
+    static constexpr const char* settlingKey = "AXSettling";
 
     // The clock's monotonic time stamps the clamps.
     SpaceReserver(std::shared_ptr<platform::Accessibility> accessibility,
@@ -67,11 +82,12 @@ public:
     // The focused window of the frontmost application, else its focused element.
     std::optional<platform::AccessibilityElement> copyFocusedElement() const;
 
-    // Clamps a standard, not full-screen window that overlaps `zone` by at least epsilon both
-    // ways out of it, unless a button is down, the window is marked and deliberate drags are
-    // respected, or it was clamped within the hysteresis: the side facing the bar moves to the
-    // zone's boundary and the far side stays. Writes the position, then the size. Answers
-    // whether it clamped.
+    // Clamps a standard window that is neither full screen, minimized nor settling and overlaps
+    // `zone` by at least epsilon both ways out of it, unless a button is down, the window is
+    // marked and deliberate drags are respected, or it was clamped within the hysteresis; the
+    // frame it gets is ReserveDecision::clearance. Writes the position when it changes, then the
+    // size when it changes: writing back a side that stays would pin the window to where this
+    // read saw it. Answers whether it clamped.
     bool reserve(const platform::AccessibilityElement& element, std::uint32_t windowID,
                  bool buttonDown, const DockEdge& edge, const platform::Rect& zone,
                  bool respectsDeliberateDrag);

@@ -52,6 +52,11 @@ inline constexpr std::string_view raise = "AXRaise";
 inline constexpr std::string_view main = "AXMain";
 inline constexpr std::string_view closeButton = "AXCloseButton";
 inline constexpr std::string_view fullScreen = "AXFullScreen";
+// True while a window's frame, as read, is not where the window rests on the screen: it is not
+// shown, or the window manager moves it by its own hand (minimizing it or showing it again,
+// taking it into or out of full screen, maximized or shaded), and the frame is one it passes on
+// the way. A backend that cannot tell has no such value.
+inline constexpr std::string_view settling = "AXSettling";
 inline constexpr std::string_view frontmost = "AXFrontmost";
 inline constexpr std::string_view size = "AXSize";
 inline constexpr std::string_view position = "AXPosition";

@@ -203,6 +203,12 @@ Atom atomOf(DesktopHint hint) {
     return Atom::netSupported;
 }
 
+// The states of _NET_WM_STATE the window manager moves or resizes a window for.
+constexpr std::array<Atom, 5> placingStates = {
+    Atom::netWmStateHidden,        Atom::netWmStateFullscreen, Atom::netWmStateMaximizedVert,
+    Atom::netWmStateMaximizedHorz, Atom::netWmStateShaded,
+};
+
 // The properties read for every client window.
 constexpr std::array<Atom, 13> clientProperties = {
     Atom::netWmName,     Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
@@ -841,24 +847,45 @@ void X11Desktop::fetchGeometry() {
         }
     }
     std::vector<std::uint32_t> moved;
+    // Each moved client, then its frame when it has one: the frame tells whether the window
+    // manager draws it around the whole client.
+    std::vector<std::uint32_t> asked;
     for (const auto& [id, client] : clients_) {
         if (client.geometryDirty) {
             moved.push_back(id);
+            asked.push_back(id);
+            if (client.frame != id) {
+                asked.push_back(client.frame);
+            }
         }
     }
     if (moved.empty()) {
         return;
     }
     ++roundTrips_;
-    const auto placed = connection_->placements(moved);
-    for (std::size_t index = 0; index < moved.size(); ++index) {
-        Client& client = clients_.at(moved[index]);
+    const auto answers = connection_->placements(asked);
+    std::size_t at = 0;
+    for (const auto id : moved) {
+        Client& client = clients_.at(id);
         client.geometryDirty = false;
-        if (!placed[index]) {
+        const auto placed = answers[at++];
+        auto frame = placed;
+        if (client.frame != id) {
+            frame = answers[at++];
+        }
+        if (!placed) {
             continue;
         }
         const auto before = client.area;
-        client.area = placed[index]->rect;
+        const bool wasViewable = client.viewable;
+        client.area = placed->rect;
+        client.frameArea = frame ? std::optional<Rect>(frame->rect) : std::nullopt;
+        client.viewable = placed->viewable;
+        if (before && !wasViewable && client.viewable) {
+            // Shown again (restored, or its desktop shown): the window manager places it, and
+            // may draw it growing out of its icon on the way.
+            client.placedByManagerAt = clock().now();
+        }
         if (!before || notificationObservers_.empty()) {
             continue;
         }
@@ -920,7 +947,18 @@ void X11Desktop::applyProperty(Client& client, std::uint32_t atom, const Propert
     } else if (is(Atom::netWmWindowType)) {
         client.types = value ? value->cardinals() : std::vector<std::uint32_t>{};
     } else if (is(Atom::netWmState)) {
-        client.states = value ? value->cardinals() : std::vector<std::uint32_t>{};
+        auto states = value ? value->cardinals() : std::vector<std::uint32_t>{};
+        // A window read before (its place is known) whose placing states change: the window
+        // manager moves it now, and the state can come before or after the configure events.
+        const bool placingChanged =
+            std::any_of(placingStates.begin(), placingStates.end(), [&](Atom name) {
+                const auto state = connection_->atom(name);
+                return contains(client.states, state) != contains(states, state);
+            });
+        if (client.area && placingChanged) {
+            client.placedByManagerAt = clock().now();
+        }
+        client.states = std::move(states);
     } else if (is(Atom::netWmDesktop)) {
         client.desktop = value ? value->firstCardinal() : std::nullopt;
     } else if (is(Atom::netFrameExtents)) {
@@ -1202,6 +1240,35 @@ std::optional<std::uint32_t> X11Desktop::fullScreenWindowOnCurrentSpace() const 
 bool X11Desktop::isMinimized(std::uint32_t window) const {
     const Client* found = client(window);
     return found && hasState(*found, connection_->atom(Atom::netWmStateHidden));
+}
+
+bool X11Desktop::isSettling(std::uint32_t window) const {
+    const Client* found = client(window);
+    return !found || settling(*found);
+}
+
+bool X11Desktop::settling(const Client& client) const {
+    if (!client.area || !client.viewable ||
+        hasState(client, connection_->atom(Atom::netWmStateHidden)) ||
+        hasState(client, connection_->atom(Atom::netWmStateShaded))) {
+        return true;
+    }
+    // Openbox, for one, draws a window being minimized or restored as its frame sliding to the
+    // screen's edge and back, cut down to its title bar: the client inside moves with it.
+    if (client.frameArea &&
+        client.frameArea->intersection(*client.area) != client.area->standardized()) {
+        return true;
+    }
+    return client.placedByManagerAt &&
+           clock().now() - *client.placedByManagerAt <
+               std::chrono::duration_cast<Duration>(placementSettleTime);
+}
+
+const Clock& X11Desktop::clock() const {
+    if (executor_) {
+        return *executor_;
+    }
+    return systemClock_;
 }
 
 // ---- Window list ----
@@ -1543,6 +1610,9 @@ std::optional<AccessibilityValue> X11Desktop::attribute(const AccessibilityEleme
         if (name == ax::fullScreen) {
             return AccessibilityValue{
                 hasState(*found, connection_->atom(Atom::netWmStateFullscreen))};
+        }
+        if (name == ax::settling) {
+            return AccessibilityValue{settling(*found)};
         }
         if (name == "AXFocused" || name == "AXMain") {
             return AccessibilityValue{activeWindow_ == found->id};

@@ -150,6 +150,16 @@ public:
     bool setFullScreen(std::uint32_t window, bool fullScreen);
     bool isFullScreen(std::uint32_t window) const;
     bool isMinimized(std::uint32_t window) const;
+    // Whether what the cache holds of the window's frame is not where the window rests: it is not
+    // shown (unmapped, hidden or shaded), its frame does not hold the whole client (the window
+    // manager draws it shrinking to its icon or growing back from it), or within
+    // placementSettleTime of the window manager changing a state it places the window for
+    // (hidden, full screen, maximized, shaded) or showing it again, when the window's next
+    // configure events are that state's doing. Unknown windows are settling.
+    bool isSettling(std::uint32_t window) const;
+    // How long after such a change the window's moves are taken for the window manager's: its
+    // configure events follow the state at once, but reach the cache in one read or several.
+    static constexpr std::chrono::milliseconds placementSettleTime{1000};
     // Sends _NET_WM_PING; the token the answer will carry, absent when the window does not
     // answer pings.
     std::optional<std::uint32_t> ping(std::uint32_t window);
@@ -323,6 +333,14 @@ private:
         std::uint32_t transientFor = 0;
         // The client area in root coordinates.
         std::optional<Rect> area;
+        // The frame's rect in root coordinates (the client area when it was not reparented).
+        std::optional<Rect> frameArea;
+        // The client is viewable: it and its frame are mapped.
+        bool viewable = false;
+        // When the window manager last began to move the window by its own hand: a change of
+        // the states it places windows for (hidden, full screen, maximized, shaded), or the
+        // window shown again.
+        std::optional<MonotonicInstant> placedByManagerAt;
         bool geometryDirty = true;
         bool frameDirty = true;
         std::optional<std::uint32_t> pingAnswered;
@@ -366,6 +384,10 @@ private:
     bool isOnScreen(const Client& client) const;
     std::optional<std::int64_t> layerOf(const Client& client) const;
     std::optional<Rect> frameBounds(const Client& client) const;
+    // The window's "AXSettling": its frame is not where the window rests (see isSettling()).
+    bool settling(const Client& client) const;
+    // The executor's clock once the main loop reads the events, the machine's before.
+    const Clock& clock() const;
     std::string title(const Client& client) const;
     std::optional<std::string> subrole(const Client& client) const;
     // Whether the window can be asked to close (closeWindow would send a request).
@@ -435,6 +457,7 @@ private:
     // How often a launched process without windows is checked for having ended.
     static constexpr std::chrono::milliseconds livenessInterval{500};
     std::chrono::steady_clock::time_point lastLivenessCheck_{};
+    SystemClock systemClock_;
     std::uint32_t nextPing_ = 1;
     struct Startup {
         std::string id;

@@ -113,6 +113,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::count)> at
     "WM_HINTS",
     "_XROOTPMAP_ID",
     "WM_NORMAL_HINTS",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_SHADED",
 };
 
 } // namespace

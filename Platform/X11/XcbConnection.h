@@ -80,6 +80,9 @@ enum class Atom : std::size_t {
     wmHints,
     xrootpmapId,
     wmNormalHints,
+    netWmStateMaximizedVert,
+    netWmStateMaximizedHorz,
+    netWmStateShaded,
     count,
 };
 

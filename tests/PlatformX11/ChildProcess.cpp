@@ -113,4 +113,30 @@ bool windowViewable(std::uint64_t window) {
     return viewable;
 }
 
+std::optional<std::uint64_t> frameWindow(std::uint64_t window) {
+    using namespace std::chrono_literals;
+    ChildProcess process({"xwininfo", "-tree", "-id", std::to_string(window)});
+    std::optional<std::uint64_t> root;
+    std::optional<std::uint64_t> parent;
+    const auto number = [](const std::string& line) -> std::optional<std::uint64_t> {
+        const auto at = line.find("0x");
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        return std::stoull(line.substr(at), nullptr, 16);
+    };
+    while (const auto line = process.readLine(3s)) {
+        if (line->find("Root window id:") != std::string::npos) {
+            root = number(*line);
+        } else if (line->find("Parent window id:") != std::string::npos) {
+            parent = number(*line);
+        }
+    }
+    (void)process.waitForExit(3s);
+    if (!parent || parent == root) {
+        return std::nullopt;
+    }
+    return parent;
+}
+
 } // namespace vorlane::test_support

@@ -39,4 +39,9 @@ private:
 // Input sent to a window before then lands on whatever lies beneath it.
 bool windowViewable(std::uint64_t window);
 
+// The window the window manager framed a client window in (its parent, read by xwininfo);
+// absent when it has none but the root, or the window is gone. A window being minimized is
+// drawn on its way to its icon until the frame is unmapped.
+std::optional<std::uint64_t> frameWindow(std::uint64_t window);
+
 } // namespace vorlane::test_support

@@ -1032,6 +1032,116 @@ TEST_F(X11DesktopTest, FullScreenIsSetReadAndCleared) {
     }));
 }
 
+// While the window manager moves a window by its own hand (openbox slides a window being
+// minimized down to the screen's edge and back up when it is restored, and takes it into and out
+// of full screen or maximized in steps), every frame the cache reads on the way is marked
+// settling; once the window is at rest it is not, and a plain move of it never is.
+TEST_F(X11DesktopTest, AWindowIsSettlingWhileTheWindowManagerPlacesItAndAtRestOtherwise) {
+    const auto client = startClient({"--title", "Settling"});
+    ASSERT_NE(client.window, 0u);
+    const auto pid = client.process->pid();
+    const auto element = windowElement(pid, client.window);
+    const auto frame = [&]() -> std::optional<platform::Rect> {
+        const auto position = desktop->attribute(element, ax::position);
+        const auto size = desktop->attribute(element, ax::size);
+        if (!position || !size) {
+            return std::nullopt;
+        }
+        return platform::Rect{std::get<platform::Point>(*position),
+                              std::get<platform::Size>(*size)};
+    };
+    const auto settling = [&]() { return desktop->attribute(element, ax::settling); };
+    const platform::AccessibilityValue yes{true};
+    const platform::AccessibilityValue no{false};
+    const auto atRest = [&](const std::optional<platform::Rect>& where) {
+        return settling() == no && (!where || frame() == where);
+    };
+    const auto run = [](std::vector<std::string> arguments) {
+        ChildProcess command(std::move(arguments));
+        return command.waitForExit(5s) == 0;
+    };
+    const std::string number = std::to_string(client.window);
+    ASSERT_TRUE(run({"xdotool", "windowmove", number, "300", "100"}));
+    ASSERT_TRUE(waitUntil([&] { return frame() && frame()->origin == platform::Point{300, 100}; }));
+    ASSERT_TRUE(waitUntil([&] { return atRest(std::nullopt); }, 5s))
+        << "a window the window manager placed long ago is at rest";
+    const auto rest = frame();
+    ASSERT_TRUE(rest);
+    const platform::Rect screen{{0, 0}, {1280, 800}};
+    // Minimized once its frame, drawn sliding away, is unmapped: showing it again sooner would
+    // cut the window manager's drawing short.
+    const auto framed = test_support::frameWindow(client.window);
+    ASSERT_TRUE(framed) << "the window manager framed no window";
+    const auto minimized = [&] {
+        return desktop->isMinimized(client.window) && !test_support::windowViewable(*framed);
+    };
+
+    struct Sample {
+        std::optional<platform::Rect> frame;
+        std::optional<platform::AccessibilityValue> settling;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> act;
+        // Where the window comes to rest; absent while it is minimized or hidden, which keeps it
+        // settling.
+        std::function<bool()> arrived;
+        bool staysSettling;
+    } steps[] = {
+        {"minimized", [&] { return desktop->iconifyWindow(client.window); }, minimized, true},
+        {"restored", [&] { return desktop->activateWindow(client.window); },
+         [&] { return !desktop->isMinimized(client.window) && frame() == rest; }, false},
+        {"full screen", [&] { return desktop->setFullScreen(client.window, true); },
+         [&] { return desktop->isFullScreen(client.window) && frame() == screen; }, false},
+        {"out of full screen", [&] { return desktop->setFullScreen(client.window, false); },
+         [&] { return !desktop->isFullScreen(client.window) && frame() == rest; }, false},
+        {"maximized",
+         [&] {
+             return run({"wmctrl", "-i", "-r", number, "-b", "add,maximized_vert,maximized_horz"});
+         },
+         [&] { return frame() && frame()->width() == screen.width(); }, false},
+        {"out of maximized",
+         [&] {
+             return run(
+                 {"wmctrl", "-i", "-r", number, "-b", "remove,maximized_vert,maximized_horz"});
+         },
+         [&] { return frame() == rest; }, false},
+        {"hidden", [&] { return desktop->hideApplication(pid); }, minimized, true},
+        {"shown again", [&] { return desktop->unhideApplication(pid); },
+         [&] { return !desktop->isMinimized(client.window) && frame() == rest; }, false},
+    };
+    for (const auto& step : steps) {
+        const auto from = frame();
+        std::vector<Sample> samples;
+        ASSERT_TRUE(step.act()) << step.what;
+        ASSERT_TRUE(waitUntil([&] {
+            samples.push_back(Sample{frame(), settling()});
+            return step.arrived() && (step.staysSettling || settling() == no);
+        })) << step.what
+            << ": the window never came to rest";
+        const auto to = frame();
+        if (step.staysSettling) {
+            EXPECT_EQ(settling(), yes) << step.what;
+        }
+        // Where it came from and where it went are the only frames it is read at rest at.
+        std::size_t passing = 0;
+        for (const auto& sample : samples) {
+            if (sample.frame != from && sample.frame != to) {
+                ++passing;
+                EXPECT_EQ(sample.settling, yes)
+                    << step.what << ": read at rest on the way, at "
+                    << (sample.frame ? platform::toText(*sample.frame) : std::string("nowhere"));
+            }
+        }
+        RecordProperty(std::string("passing frames ") + step.what, static_cast<int>(passing));
+    }
+
+    // A plain move, with no change of state before it, is at rest as soon as it is read.
+    ASSERT_TRUE(run({"xdotool", "windowmove", number, "200", "400"}));
+    ASSERT_TRUE(waitUntil([&] { return frame() && frame()->origin == platform::Point{200, 400}; }));
+    EXPECT_EQ(settling(), no) << "a move of the application's own is not the window manager's";
+}
+
 TEST_F(X11DesktopTest, AWindowNumberTheServerHandsOnIsReadAsTheNewWindow) {
     const auto first = startClient({"--title", "Before"});
     ASSERT_TRUE(waitUntil([&] { return listed(first.window); }));

@@ -8,8 +8,9 @@
 // aside for the version the history kept, and quitting stores the configuration the bar ran with;
 // a bar never shown maps no panel, and one never shown in full screen stands clear over a
 // full-screen terminal until the pointer rests at its edge; a terminal moved into the strip the
-// bar reserves is clamped out of it. A program of its own, since the entry makes its own
-// application object. Screenshots of the panel are kept under the build folder.
+// bar reserves is clamped out of it, and windows beside the strip come back where they were from
+// minimized, hidden, full screen and maximized. A program of its own, since the entry makes its
+// own application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
@@ -38,6 +39,7 @@
 #include "Vorlane/Shell/SettingsActions.h"
 #include "tests/PlatformWeb/Support/WebMClip.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/DesktopWait.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
@@ -750,6 +752,221 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
     // Its far side stayed; its near side is at the strip, within one line of the terminal.
     EXPECT_EQ(last->minY(), askedFrame->minY());
     EXPECT_GT(last->maxY(), screenHeight - thickness - 30);
+}
+
+// A terminal and the test client stand well clear of the strip the bar reserves. Minimized and
+// restored (from outside, as xdotool and wmctrl do, and as the bar's own items ask), hidden and
+// shown again (as focus mode does), taken into full screen and out, maximized and back, each
+// comes back where it was: the window manager slides a window being minimized or restored
+// through the strip, and takes a window out of full screen in steps, and none of that is a window
+// moved into the strip. The reserve still clamps the client once it is really moved there.
+TEST(ProgramBarX11, WindowsRestoredBesideTheReserveComeBackWhereTheyWere) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("restore-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.itemSize = 64;
+    envelope.config.chrome.edgeInset = 0;
+    envelope.config.chrome.reservesSpace = true;
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    const auto desktop = platform::x11::X11Desktop::connect();
+    ASSERT_TRUE(desktop);
+    const std::string terminalTitle = "Restored terminal";
+    const std::string probeTitle = "Restored probe";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xterm", "-title", terminalTitle, "-geometry", "80x24+604+140"}));
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", probeTitle, "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    const auto probePid = clients.back()->pid();
+    const auto run = [](std::vector<std::string> arguments) {
+        ChildProcess command(std::move(arguments));
+        return command.waitForExit(5s) == 0;
+    };
+    // The client where a user put it, before the bar starts.
+    std::optional<std::pair<std::uint32_t, platform::Rect>> probe;
+    ASSERT_TRUE(test_support::waitOnDesktop(
+        *desktop, [&] { return (probe = windowTitled(*desktop, probeTitle)).has_value(); }, 10s));
+    ASSERT_TRUE(run({"xdotool", "windowmove", std::to_string(probe->first), "300", "100"}));
+    ASSERT_TRUE(test_support::waitOnDesktop(
+        *desktop,
+        [&] {
+            probe = windowTitled(*desktop, probeTitle);
+            return probe && probe->second.origin == platform::Point{300, 100};
+        },
+        10s));
+
+    const auto frameOf = [&](const std::string& title) -> std::optional<platform::Rect> {
+        const auto found = windowTitled(*desktop, title);
+        return found ? std::optional<platform::Rect>(found->second) : std::nullopt;
+    };
+    const auto numberOf = [&](const std::string& title) {
+        const auto found = windowTitled(*desktop, title);
+        return found ? found->first : 0u;
+    };
+    const auto atRest = [&](const std::string& title) {
+        const auto number = numberOf(title);
+        return number != 0 && !desktop->isMinimized(number) && !desktop->isSettling(number);
+    };
+    // Minimized once the frame, drawn sliding away, is unmapped: restoring it sooner would cut
+    // the window manager's drawing short.
+    const auto minimized = [&](const std::string& title) {
+        const auto number = numberOf(title);
+        if (number == 0 || !desktop->isMinimized(number)) {
+            return false;
+        }
+        const auto frame = test_support::frameWindow(number);
+        return frame && !test_support::windowViewable(*frame);
+    };
+    const auto terminal = [&] { return std::to_string(numberOf(terminalTitle)); };
+    const auto client = [&] { return std::to_string(numberOf(probeTitle)); };
+
+    struct Phase {
+        std::string what;
+        std::function<bool()> act;
+        std::function<bool()> done;
+        // The window that must be back where it was once the phase is done, by its title.
+        std::string restored;
+    };
+    double screenHeight = 0;
+    double thickness = 0;
+    std::map<std::string, platform::Rect> rest;
+    std::vector<std::pair<std::string, std::optional<platform::Rect>>> cameBack;
+    const std::vector<Phase> phases = {
+        {"the terminal minimized",
+         [&] {
+             return run({"xdotool", "windowminimize", terminal()});
+         },
+         [&] { return minimized(terminalTitle); }, ""},
+        {"the terminal restored by wmctrl -a",
+         [&] {
+             return run({"wmctrl", "-i", "-a", terminal()});
+         },
+         [&] { return atRest(terminalTitle); }, terminalTitle},
+        {"the client minimized",
+         [&] {
+             return run({"xdotool", "windowminimize", client()});
+         },
+         [&] { return minimized(probeTitle); }, ""},
+        {"the client restored by activation",
+         [&] { return desktop->activateWindow(numberOf(probeTitle)); },
+         [&] { return atRest(probeTitle); }, probeTitle},
+        {"the client hidden", [&] { return desktop->hideApplication(probePid); },
+         [&] { return minimized(probeTitle); }, ""},
+        {"the client shown again", [&] { return desktop->unhideApplication(probePid); },
+         [&] { return atRest(probeTitle); }, probeTitle},
+        {"the terminal in full screen",
+         [&] {
+             return run({"wmctrl", "-i", "-r", terminal(), "-b", "add,fullscreen"});
+         },
+         [&] { return desktop->isFullScreen(numberOf(terminalTitle)) && atRest(terminalTitle); },
+         ""},
+        {"the terminal out of full screen",
+         [&] {
+             return run({"wmctrl", "-i", "-r", terminal(), "-b", "remove,fullscreen"});
+         },
+         [&] { return !desktop->isFullScreen(numberOf(terminalTitle)) && atRest(terminalTitle); },
+         terminalTitle},
+        {"the terminal maximized",
+         [&] {
+             return run(
+                 {"wmctrl", "-i", "-r", terminal(), "-b", "add,maximized_vert,maximized_horz"});
+         },
+         [&] {
+             const auto frame = frameOf(terminalTitle);
+             return frame && frame->height() > rest.at(terminalTitle).height() &&
+                    atRest(terminalTitle);
+         },
+         ""},
+        {"the terminal out of maximized",
+         [&] {
+             return run(
+                 {"wmctrl", "-i", "-r", terminal(), "-b", "remove,maximized_vert,maximized_horz"});
+         },
+         [&] {
+             const auto frame = frameOf(terminalTitle);
+             return frame && frame->height() < screenHeight && atRest(terminalTitle);
+         },
+         terminalTitle},
+        // The reserve follows the frontmost application's windows.
+        {"the client activated", [&] { return desktop->activateWindow(numberOf(probeTitle)); },
+         [&] { return desktop->activeWindow() == numberOf(probeTitle); }, ""},
+        // The reserve is on: the client moved with its lower part into the strip is clamped.
+        {"the client moved into the strip",
+         [&] {
+             return run({"xdotool", "windowmove", client(), "300",
+                         std::to_string(static_cast<int>(screenHeight - 150))});
+         },
+         [&] {
+             const auto frame = frameOf(probeTitle);
+             return frame && frame->minY() == screenHeight - 150 &&
+                    frame->maxY() <= screenHeight - thickness + 0.5;
+         },
+         ""},
+    };
+    std::size_t phase = 0;
+    bool settled = false;
+    bool acted = false;
+    std::string stuck;
+    const auto result = runProgramUntil(90s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        desktop->processEvents();
+        if (!settled) {
+            auto& substrate = substrateOf(bar);
+            const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+            const auto zone = delegate.controller()->reservedZone(screen);
+            thickness = substrate.panel().frame().height();
+            screenHeight = screen.frame.height();
+            if (renderOf(bar).coordinator()->itemViews().empty() ||
+                substrate.panel().frame() != substrate.panelFrame() || !zone ||
+                zone->height() != thickness || !atRest(terminalTitle) || !atRest(probeTitle)) {
+                stuck = "the bar and both windows settling";
+                return false;
+            }
+            for (const auto& title : {terminalTitle, probeTitle}) {
+                rest[title] = *frameOf(title);
+                EXPECT_FALSE(rest[title].intersects(*zone)) << title << " starts in the strip";
+            }
+            settled = true;
+        }
+        if (phase == phases.size()) {
+            return true;
+        }
+        const Phase& current = phases[phase];
+        stuck = current.what;
+        if (!acted) {
+            EXPECT_TRUE(current.act()) << current.what;
+            acted = true;
+            return false;
+        }
+        if (!current.done()) {
+            return false;
+        }
+        if (!current.restored.empty()) {
+            cameBack.emplace_back(current.what, frameOf(current.restored));
+        }
+        ++phase;
+        acted = false;
+        return false;
+    });
+    const auto terminalAtEnd = frameOf(terminalTitle);
+    clients.clear();
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.reached) << "stuck at: " << stuck;
+    ASSERT_TRUE(settled);
+    for (const auto& [what, frame] : cameBack) {
+        const std::string title =
+            what.find("terminal") != std::string::npos ? terminalTitle : probeTitle;
+        EXPECT_TRUE(frame == rest.at(title))
+            << what << ": came back at "
+            << (frame ? platform::toText(*frame) : std::string("nowhere")) << " from "
+            << platform::toText(rest.at(title));
+    }
+    EXPECT_EQ(cameBack.size(), 5u);
+    EXPECT_TRUE(terminalAtEnd == rest.at(terminalTitle))
+        << "the terminal was moved later on, to "
+        << (terminalAtEnd ? platform::toText(*terminalAtEnd) : std::string("nowhere"));
 }
 
 TEST(ProgramBarX11, ADamagedConfigurationIsSetAsideForTheRetainedVersion) {

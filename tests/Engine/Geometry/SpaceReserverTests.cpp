@@ -1,8 +1,10 @@
 // The space reserver over a scripted element tree: which windows it clamps out of the bar's
-// zone (overlap, hysteresis, buttons, the user's own placement, subrole, full screen), what it
-// writes, the focused element it finds, and that it forgets clamps once they no longer matter.
+// zone (overlap, hysteresis, buttons, the user's own placement, subrole, full screen, minimized,
+// settling), the frame it gives them on each edge and what it writes of it, the focused element
+// it finds, and that it forgets clamps once they no longer matter.
 #include "Engine/Geometry/SpaceReserver.h"
 
+#include "Engine/Layout/PhysicalEdge.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,11 +102,58 @@ TEST_F(SpaceReserverTest, ClampsAWindowThatOverlapsByTwoPointsBothWaysAndKeepsIt
     const auto deep = elements->window(3, Rect{{100, 500}, {400, 380}});
     EXPECT_TRUE(reserve(deep, 3));
     EXPECT_EQ(elements->frameOf(3), (Rect{{100, 500}, {400, 340}}));
-    // The position is written first, then the size.
-    ASSERT_EQ(elements->writes.size(), 4u);
-    EXPECT_EQ(elements->writes[2].first, "AXPosition");
-    EXPECT_EQ(elements->writes[3].first, "AXSize");
-    EXPECT_EQ(std::get<Size>(elements->writes[3].second), (Size{400, 340}));
+    // The top stays, so only the size is written.
+    ASSERT_EQ(elements->writes.size(), 2u);
+    EXPECT_EQ(elements->writes[0].first, "AXSize");
+    EXPECT_EQ(elements->writes[1].first, "AXSize");
+    EXPECT_EQ(std::get<Size>(elements->writes[1].second), (Size{400, 340}));
+}
+
+TEST_F(SpaceReserverTest, WritesThePositionWhenItChangesThenTheSizeWhenItChanges) {
+    // A bottom bar's zone: shrinking keeps the top, moving out whole keeps the size. A top
+    // bar's zone: shrinking moves the top and changes the size.
+    const Rect topZone{{0, 0}, {1440, 60}};
+    const DockEdge topEdge{Orientation::horizontal, CrossSide::start};
+    const struct {
+        const char* what;
+        DockEdge edge;
+        Rect zone;
+        Rect frame;
+        std::vector<std::string> written;
+        Rect after;
+    } rows[] = {
+        {"shrunk from below",
+         bottomEdge,
+         zone,
+         {{100, 500}, {400, 380}},
+         {"AXSize"},
+         {{100, 500}, {400, 340}}},
+        {"moved out whole",
+         bottomEdge,
+         zone,
+         {{100, 850}, {400, 40}},
+         {"AXPosition"},
+         {{100, 800}, {400, 40}}},
+        {"shrunk from above",
+         topEdge,
+         topZone,
+         {{100, 20}, {400, 300}},
+         {"AXPosition", "AXSize"},
+         {{100, 60}, {400, 260}}},
+    };
+    std::uint32_t id = 20;
+    for (const auto& row : rows) {
+        elements->writes.clear();
+        const auto window = elements->window(id, row.frame);
+        EXPECT_TRUE(reserver.reserve(window, id, false, row.edge, row.zone, true)) << row.what;
+        std::vector<std::string> written;
+        for (const auto& [name, value] : elements->writes) {
+            written.push_back(name);
+        }
+        EXPECT_EQ(written, row.written) << row.what;
+        EXPECT_EQ(elements->frameOf(id), row.after) << row.what;
+        ++id;
+    }
 }
 
 TEST_F(SpaceReserverTest, LeavesAWindowAloneForHalfASecondAfterClampingIt) {
@@ -129,7 +179,7 @@ TEST_F(SpaceReserverTest, AHeldButtonOrTheUsersOwnPlacementSparesTheWindow) {
     EXPECT_FALSE(reserver.isUserIntentional(4));
 }
 
-TEST_F(SpaceReserverTest, OnlyStandardWindowsOutOfFullScreenWithAReadableFrameAreClamped) {
+TEST_F(SpaceReserverTest, OnlyStandardWindowsAtRestWithAReadableFrameAreClamped) {
     const Rect intruding{{0, 600}, {300, 300}};
     const struct {
         const char* what;
@@ -140,6 +190,14 @@ TEST_F(SpaceReserverTest, OnlyStandardWindowsOutOfFullScreenWithAReadableFrameAr
         {"no subrole", {}, {"AXSubrole"}},
         {"a subrole of another kind", {{"AXSubrole", AccessibilityValue{true}}}, {}},
         {"full screen", {{"AXFullScreen", AccessibilityValue{true}}}, {}},
+        // Its frame is not on the screen.
+        {"minimized", {{"AXMinimized", AccessibilityValue{true}}}, {}},
+        // The window manager is placing it: restoring it, taking it out of full screen or
+        // maximized, drawing it on its way to or from its icon.
+        {"settling", {{"AXSettling", AccessibilityValue{true}}}, {}},
+        {"settling as it leaves full screen",
+         {{"AXFullScreen", AccessibilityValue{false}}, {"AXSettling", AccessibilityValue{true}}},
+         {}},
         {"no size", {}, {"AXSize"}},
         {"a position of another kind", {{"AXPosition", AccessibilityValue{Size{1, 1}}}}, {}},
     };
@@ -156,10 +214,24 @@ TEST_F(SpaceReserverTest, OnlyStandardWindowsOutOfFullScreenWithAReadableFrameAr
         ++id;
     }
     EXPECT_TRUE(elements->writes.empty());
-    // A full-screen flag that is false does not stand in the way.
+    // Full-screen, minimized and settling flags that are false do not stand in the way.
     const auto window = elements->window(id, intruding);
     elements->elements[id]["AXFullScreen"] = AccessibilityValue{false};
+    elements->elements[id]["AXMinimized"] = AccessibilityValue{false};
+    elements->elements[id]["AXSettling"] = AccessibilityValue{false};
     EXPECT_TRUE(reserve(window, id));
+}
+
+TEST_F(SpaceReserverTest, ASettlingWindowIsClampedOnceItComesToRestInTheZone) {
+    // Restored into the strip: left alone on the way, clamped if it rests there and is then
+    // reported again.
+    const auto window = elements->window(30, Rect{{0, 600}, {300, 300}});
+    elements->elements[30]["AXSettling"] = AccessibilityValue{true};
+    EXPECT_FALSE(reserve(window, 30));
+    EXPECT_EQ(reserver.rememberedClampCount(), 0u) << "a window left alone counts no clamp";
+    elements->elements[30]["AXSettling"] = AccessibilityValue{false};
+    EXPECT_TRUE(reserve(window, 30));
+    EXPECT_EQ(elements->frameOf(30), (Rect{{0, 600}, {300, 240}}));
 }
 
 TEST_F(SpaceReserverTest, ForgetsClampsOnceTheyAreOlderThanTheHysteresis) {
@@ -187,6 +259,90 @@ TEST_F(SpaceReserverTest, FindsTheFrontmostApplicationsFocusedWindowElseItsFocus
     EXPECT_EQ(reserver.copyFocusedElement(), AccessibilityElement{55});
     application["AXFocusedWindow"] = AccessibilityValue{std::string("not an element")};
     EXPECT_EQ(reserver.copyFocusedElement(), AccessibilityElement{77});
+}
+
+// The clearance on each edge, in window-frame space (y down) on a 1440 × 900 screen whose bar
+// zone is 60 points deep.
+TEST(ReserveDecision, TheClearanceMovesOnlyTheSideInTheZoneAndOnlyByTheDepthItReachesIn) {
+    const Rect screen{{0, 0}, {1440, 900}};
+    const struct {
+        PhysicalEdge edge;
+        Rect zone;
+    } edges[] = {
+        {PhysicalEdge::bottom, {{0, 840}, {1440, 60}}},
+        {PhysicalEdge::top, {{0, 0}, {1440, 60}}},
+        {PhysicalEdge::left, {{0, 0}, {60, 900}}},
+        {PhysicalEdge::right, {{1380, 0}, {60, 900}}},
+    };
+    const auto dockOn = [](PhysicalEdge edge) {
+        switch (edge) {
+        case PhysicalEdge::bottom:
+            return DockEdge{Orientation::horizontal, CrossSide::end};
+        case PhysicalEdge::top:
+            return DockEdge{Orientation::horizontal, CrossSide::start};
+        case PhysicalEdge::left:
+            return DockEdge{Orientation::vertical, CrossSide::start};
+        case PhysicalEdge::right:
+            return DockEdge{Orientation::vertical, CrossSide::end};
+        }
+        return DockEdge{};
+    };
+    // Each case is written for the bottom bar (y down) and turned onto the other edges: `depth`
+    // points deep into the zone from `near`, the window `extent` long across the bar.
+    const struct {
+        const char* what;
+        double top;
+        double extent;
+        // Along the bar: where the window starts and how long it is.
+        double along;
+        double length;
+        std::optional<Rect> cleared;
+    } rows[] = {
+        {"far from the zone", 100, 300, 300, 400, std::nullopt},
+        {"touching the zone", 540, 300, 300, 400, std::nullopt},
+        {"1.5 points in", 541.5, 300, 300, 400, std::nullopt},
+        {"2 points in", 542, 300, 300, 400, Rect{{300, 542}, {400, 298}}},
+        {"40 points in", 580, 300, 300, 400, Rect{{300, 580}, {400, 260}}},
+        {"only 1.5 points along the zone", 580, 300, -398.5, 400, std::nullopt},
+        {"reaching past the screen's edge", 700, 300, 300, 400, Rect{{300, 700}, {400, 140}}},
+        {"1 point left above the zone", 839, 50, 300, 400, Rect{{300, 790}, {400, 50}}},
+        {"wholly in the zone", 850, 40, 300, 400, Rect{{300, 800}, {400, 40}}},
+        {"filling the zone", 840, 60, 300, 400, Rect{{300, 780}, {400, 60}}},
+        {"in the zone and past the screen's edge", 850, 300, 300, 400, std::nullopt},
+    };
+    // The bottom bar's frames turned onto an edge: the bottom of the screen becomes that edge.
+    const auto onto = [&](PhysicalEdge edge, const Rect& bottom) {
+        switch (edge) {
+        case PhysicalEdge::bottom:
+            return bottom;
+        case PhysicalEdge::top:
+            return Rect{{bottom.minX(), 900 - bottom.maxY()}, bottom.size};
+        case PhysicalEdge::right:
+            return Rect{{bottom.minY() + 540, bottom.minX()}, {bottom.height(), bottom.width()}};
+        case PhysicalEdge::left:
+            return Rect{{900 - bottom.maxY(), bottom.minX()}, {bottom.height(), bottom.width()}};
+        }
+        return bottom;
+    };
+    for (const auto& [edge, zone] : edges) {
+        for (const auto& row : rows) {
+            const Rect frame = onto(edge, Rect{{row.along, row.top}, {row.length, row.extent}});
+            const auto cleared = ReserveDecision::clearance(frame, dockOn(edge), zone);
+            const std::string where =
+                std::string(row.what) + " of the bar on edge " + std::to_string(int(edge));
+            ASSERT_EQ(cleared.has_value(), row.cleared.has_value()) << where;
+            if (!cleared) {
+                continue;
+            }
+            EXPECT_EQ(*cleared, onto(edge, *row.cleared)) << where;
+            // Clear of the zone, still on the screen where it was on it, and never longer.
+            const Rect overlap = cleared->intersection(zone);
+            EXPECT_TRUE(overlap.isNull() || overlap.isEmpty()) << where;
+            EXPECT_TRUE(cleared->intersects(screen)) << where;
+            EXPECT_LE(cleared->width(), frame.width()) << where;
+            EXPECT_LE(cleared->height(), frame.height()) << where;
+        }
+    }
 }
 
 TEST(ReserveDecision, ActiveUnlessAutoHidingAndDecidesOnOverlapAndHysteresis) {
