@@ -12,6 +12,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -93,11 +94,19 @@ protected:
     }
 
     // Waits, within a time limit, until a window of the bar started as `bar` is on the screen.
+    // A search that meets a window as it goes (an earlier bar's, just ended) fails with an X
+    // error at once; it is asked again while time is left.
     static bool barShown(const ChildProcess& bar) {
-        ChildProcess search({"timeout", "30", "xdotool", "search", "--sync", "--all",
-                             "--onlyvisible", "--pid", std::to_string(bar.pid()), "--classname",
-                             "^Vorlane$"});
-        return search.waitForExit(40s) == 0;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ChildProcess search({"timeout", "30", "xdotool", "search", "--sync", "--all",
+                                 "--onlyvisible", "--pid", std::to_string(bar.pid()), "--classname",
+                                 "^Vorlane$"});
+            if (search.waitForExit(40s) == 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
     test_support::ScratchFolder scratch{"vorlane-lifecycle-x11"};
@@ -180,8 +189,9 @@ TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWh
         const char* fault;
         // The line the fault prints once it holds the loop, when it holds it before the signal.
         const char* heldBeforeSignal;
+        // Sent one after the other; the process ends by one of them.
         std::vector<int> signals;
-        int endedBy;
+        // The line, "{signal}" standing for the name of the signal the process ended by.
         std::string says;
         // Whether the held write's complete temporary is left beside the old file.
         bool leavesTemporary;
@@ -190,23 +200,21 @@ TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWh
         {"main-loop-held-after-start",
          "planted fault main-loop-held-after-start",
          {SIGTERM},
-         SIGTERM,
-         "Vorlane did not answer SIGTERM within 3 s (its main loop is held); it ends now without "
+         "Vorlane did not answer {signal} within 3 s (its main loop is held); it ends now without "
          "quitting cleanly, keeping the state it saved last.",
          false},
+        // Two different signals, as the same one sent twice at once may arrive as one; taken by
+        // two threads, either may be the second.
         {"main-loop-held-after-start",
          "planted fault main-loop-held-after-start",
-         // Two different signals: the same one sent twice at once may arrive as one.
          {SIGTERM, SIGINT},
-         SIGINT,
-         "Vorlane was sent a second termination signal (SIGINT) while it waited to quit; it ends "
-         "now without quitting cleanly, keeping the state it saved last.",
+         "Vorlane was sent a second termination signal ({signal}) while it waited to quit; it "
+         "ends now without quitting cleanly, keeping the state it saved last.",
          false},
         {"storage-write-held:state.json",
          nullptr,
          {SIGTERM},
-         SIGTERM,
-         "Vorlane did not finish quitting within 3 s of SIGTERM; it ends now without quitting "
+         "Vorlane did not finish quitting within 3 s of {signal}; it ends now without quitting "
          "cleanly, keeping the state it saved last (a file it was still writing keeps its "
          "previous content).",
          true},
@@ -216,18 +224,26 @@ TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWh
         ::setenv("VORLANE_PLANT_FAULT", c.fault, 1);
         ChildProcess bar({program}, ChildErrors::readAsOutput);
         ::unsetenv("VORLANE_PLANT_FAULT");
-        ASSERT_TRUE(barShown(bar));
         if (c.heldBeforeSignal) {
+            // Held on its first turn, the bar may never get its window on the screen.
             ASSERT_TRUE(lineContaining(bar, c.heldBeforeSignal, 30s)) << "the loop was not held";
+        } else {
+            // Started, so the signal reaches the quit that writes the state.
+            ASSERT_TRUE(barShown(bar));
         }
         for (const int signal : c.signals) {
             ASSERT_EQ(::kill(bar.pid(), signal), 0);
         }
-        EXPECT_EQ(bar.waitForExit(5s), 128 + c.endedBy) << "not ended within 5 s by the signal";
-        ASSERT_EQ(bar.waitForExit(60s), 128 + c.endedBy);
+        const auto status = bar.waitForExit(5s);
+        ASSERT_TRUE(status.has_value()) << "not ended within 5 s";
+        const int endedBy = *status - 128;
+        ASSERT_NE(std::find(c.signals.begin(), c.signals.end(), endedBy), c.signals.end())
+            << "not ended by the signal but with status " << *status;
+        std::string says = c.says;
+        says.replace(says.find("{signal}"), 8, endedBy == SIGTERM ? "SIGTERM" : "SIGINT");
         const auto line = lineContaining(bar, "Vorlane ", 10s, true);
         ASSERT_TRUE(line.has_value()) << "nothing said on stderr";
-        EXPECT_EQ(*line, c.says);
+        EXPECT_EQ(*line, says);
         EXPECT_EQ(lineContaining(bar, "Vorlane ", 10s, true), std::nullopt) << "more than one line";
 
         EXPECT_EQ(stateFiles(), files);

@@ -119,11 +119,13 @@ TEST(TerminationSignalsDeathTest, ASecondSignalEndsAHeldLoopAtOnce) {
             const WatchedProcess process;
             const TerminationSignalWatch watch([](int) { std::abort(); },
                                                TerminationWatchdogTimes{1h, 0s});
-            ::kill(::getpid(), SIGTERM);
+            // A signal the main thread sends its process is taken before kill returns, so
+            // SIGTERM comes second.
             ::kill(::getpid(), SIGINT);
+            ::kill(::getpid(), SIGTERM);
             holdForever();
         },
-        ::testing::KilledBySignal(SIGINT), "second termination signal \\(SIGINT\\)");
+        ::testing::KilledBySignal(SIGTERM), "second termination signal \\(SIGTERM\\)");
 }
 
 std::optional<std::string> textIn(const std::filesystem::path& path) {
