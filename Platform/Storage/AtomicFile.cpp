@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -101,6 +102,19 @@ RefusedReads& refusedReads() {
     return refused;
 }
 
+[[noreturn]] void holdForever(const std::filesystem::path& path) {
+    const std::string line = "planted fault " + std::string(heldWriteFaultPrefix) +
+                             path.filename().string() + ": this write of " + path.string() +
+                             " is held before its rename for good\n";
+    (void)::write(STDERR_FILENO, line.data(), line.size());
+    // A wait nothing ends, as a write stuck in the file system would be.
+    std::mutex never;
+    std::condition_variable wakes;
+    std::unique_lock lock(never);
+    wakes.wait(lock, [] { return false; });
+    std::abort();
+}
+
 bool readRefusedBySeam(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     if (plantedFaultsCompiled() && plantedFault(std::string(refusedReadFaultPrefix) + name)) {
@@ -122,6 +136,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
         plantedFault(std::string(refusedWriteFaultPrefix) + path.filename().string())) {
         fail(EACCES, "cannot write file", path);
     }
+    const AtomicWriteGate::Passage passage(hooks.gate ? *hooks.gate : AtomicWriteGate::process());
     reach(hooks, AtomicWriteStep::started);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -156,6 +171,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
 
     if (hooks.beforeRename) {
         hooks.beforeRename(temporary.path());
+    }
+    if (plantedFaultsCompiled() &&
+        plantedFault(std::string(heldWriteFaultPrefix) + path.filename().string())) {
+        holdForever(path);
     }
 
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) {

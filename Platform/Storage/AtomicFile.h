@@ -2,6 +2,8 @@
 // replace an existing destination.
 #pragma once
 
+#include "Platform/Storage/AtomicWriteGate.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,13 +42,16 @@ struct AtomicWriteHooks {
     std::function<void(const std::filesystem::path& temporaryFile)> beforeRename;
     // When set, the disk seems to fill up after this many bytes: the write fails with ENOSPC.
     std::optional<std::size_t> failAfterBytes;
+    // The gate the write passes; the process's own when null.
+    AtomicWriteGate* gate = nullptr;
 };
 
 // Replaces the file's content as one step: the bytes go to a new temporary file in the same
 // folder (mode 0600, or the existing file's permission bits), which is synced and renamed over
 // the target; the folder is then synced. Readers see the old content or the new, never a mix.
 // On failure the temporary file is removed, the old file stays whole, and std::system_error
-// (a std::filesystem::filesystem_error naming the path) is thrown.
+// (a std::filesystem::filesystem_error naming the path) is thrown. The write passes its gate
+// first (AtomicWriteGate), and counts as under way there until it returns.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          const AtomicWriteHooks& hooks = {});
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
@@ -81,6 +86,11 @@ inline constexpr std::string_view refusedReadFaultPrefix = "storage-read-refused
 // Likewise for writes: writeFileAtomically of a file whose name follows "storage-write-refused:"
 // in the launch's planted fault throws std::system_error (EACCES) before writing anything.
 inline constexpr std::string_view refusedWriteFaultPrefix = "storage-write-refused:";
+// And a write that never ends: writeFileAtomically of a file whose name follows
+// "storage-write-held:" stops for good once its temporary file is complete, before the rename,
+// after saying so in one line on stderr; the thread that writes is held there, as one stuck in
+// the file system would be.
+inline constexpr std::string_view heldWriteFaultPrefix = "storage-write-held:";
 void refuseReadsOfFilesNamed(std::optional<std::string> fileName);
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include "Engine/Surface/PanelDisplayAccess.h"
 #include "Hosting/Input/X11GlobalEventSource.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Scheduling/TerminationSignals.h"
@@ -28,12 +29,40 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <string_view>
 
 namespace vorlane {
 
 namespace {
+
+// A signal ends the bar within five seconds whatever its main loop does. From the signal to the
+// loop's end and teardown the clean quit takes a few tenths of a second, in the sanitizer build
+// too, so three seconds to answer and finish leave it ample room; the writes still under way then
+// get half a second more to land.
+constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
+    .grace = std::chrono::seconds(3),
+    .writesInFlight = std::chrono::milliseconds(500),
+};
+
+// The planted fault that holds the main loop for good on its first turn after start-up, as a
+// library call that deadlocked would: nothing the loop should do runs again, signals included.
+constexpr std::string_view mainLoopHeldFault = "main-loop-held-after-start";
+
+[[noreturn]] void holdMainLoop() {
+    std::cerr << "planted fault " << mainLoopHeldFault << ": the main loop is held from here on"
+              << std::endl;
+    std::mutex never;
+    std::condition_variable wakes;
+    std::unique_lock lock(never);
+    wakes.wait(lock, [] { return false; });
+    std::abort();
+}
 
 // Other programs' input for the global monitors (Focus mode's peek key and pointer, among
 // others): the X server's raw input on a connection of its own. Without a reachable display or
@@ -124,17 +153,21 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // clicks, scrolls and right clicks reach its input router this way).
     std::unique_ptr<platform::LiveEventInput> input;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
-    // what it started ended, status 0.
-    const platform::TerminationSignalWatch terminationWatch([&delegate, &desktop](int) {
-        // The signal may be the X server's end too (Ctrl-C reaches the whole group): no round
-        // trip to it may hold the loop while the bar ends.
-        desktop.stopFollowing();
-        if (delegate) {
-            delegate->requestQuit();
-        } else {
-            platform::quitMainLoop(0);
-        }
-    });
+    // what it started ended, status 0. When the loop does not get that done within the grace (it
+    // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
+    // the state it last saved, and says so on stderr.
+    const platform::TerminationSignalWatch terminationWatch(
+        [&delegate, &desktop](int) {
+            // The signal may be the X server's end too (Ctrl-C reaches the whole group): no
+            // round trip to it may hold the loop while the bar ends.
+            desktop.stopFollowing();
+            if (delegate) {
+                delegate->requestQuit();
+            } else {
+                platform::quitMainLoop(0);
+            }
+        },
+        terminationWatchdogTimes);
     const auto start = [&](platform::Executor& executor) {
         desktop.followMainLoop(executor);
         input = std::make_unique<platform::LiveEventInput>();
@@ -182,6 +215,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         delegate->startUp();
         if (started) {
             started(*delegate);
+        }
+        if (platform::plantedFault(mainLoopHeldFault)) {
+            executor.post(holdMainLoop);
         }
     };
     // Ended while the loop's executor is still there: the live services' workers finish the work

@@ -12,11 +12,15 @@
 
 namespace vorlane::test_support {
 
+// Where the child's stderr goes: to the test's own, or into the lines readLine() reads.
+enum class ChildErrors { passedThrough, readAsOutput };
+
 class ChildProcess {
 public:
     // Starts `arguments[0]` (searched on PATH) with the rest as its arguments; stdout is read
-    // through readLine(), stderr passes through.
-    explicit ChildProcess(std::vector<std::string> arguments);
+    // through readLine(), stderr passes through unless `errors` asks for it there too.
+    explicit ChildProcess(std::vector<std::string> arguments,
+                          ChildErrors errors = ChildErrors::passedThrough);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -1,18 +1,25 @@
 // The bar program as a user starts and ends it, on a real X server with a window manager
 // (scripts/with-x11-desktop): a second start on the same display leaves at once with one line
 // while the first bar runs on, alone on the screen; SIGTERM and SIGINT end the bar like "Quit
-// Vorlane" (its state written, status 0); a bar that crashed leaves no lock behind.
+// Vorlane" (its state written, status 0), and still end it within five seconds when its main
+// loop is held, with the state it saved last whole on disk and one line on stderr saying so; a
+// bar that crashed leaves no lock behind.
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,7 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ChildErrors;
 using test_support::ChildProcess;
 
 const std::string program = VORLANE_PROGRAM_PATH;
@@ -51,6 +59,24 @@ protected:
         return found;
     }
 
+    // The files beside the state file whose names start with its own hidden temporary prefix:
+    // writes that never reached their rename.
+    static std::vector<std::filesystem::path> temporariesBeside(const std::filesystem::path& file) {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (entry.path().filename().string().starts_with("." + file.filename().string() +
+                                                             ".tmp-")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    static std::string textOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     // The program's windows that are on the screen now.
     static std::vector<std::string> visibleWindows(const std::string& pid = {}) {
         std::vector<std::string> arguments{"xdotool", "search", "--all", "--onlyvisible"};
@@ -68,11 +94,19 @@ protected:
     }
 
     // Waits, within a time limit, until a window of the bar started as `bar` is on the screen.
+    // A search that meets a window as it goes (an earlier bar's, just ended) fails with an X
+    // error at once; it is asked again while time is left.
     static bool barShown(const ChildProcess& bar) {
-        ChildProcess search({"timeout", "30", "xdotool", "search", "--sync", "--all",
-                             "--onlyvisible", "--pid", std::to_string(bar.pid()), "--classname",
-                             "^Vorlane$"});
-        return search.waitForExit(40s) == 0;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ChildProcess search({"timeout", "30", "xdotool", "search", "--sync", "--all",
+                                 "--onlyvisible", "--pid", std::to_string(bar.pid()), "--classname",
+                                 "^Vorlane$"});
+            if (search.waitForExit(40s) == 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
     test_support::ScratchFolder scratch{"vorlane-lifecycle-x11"};
@@ -110,6 +144,119 @@ TEST_F(ProgramLifecycleX11, TermAndIntEndTheBarWithItsStateWrittenAndStatusZero)
         ASSERT_EQ(::kill(bar.pid(), signal), 0);
         EXPECT_EQ(bar.waitForExit(60s), 0) << signal;
         EXPECT_EQ(stateFiles().size(), 1u) << signal;
+    }
+}
+
+// The first line of the bar's output, within a time limit, that contains `text` (that starts
+// with it, for `atStart`).
+std::optional<std::string> lineContaining(ChildProcess& bar, const std::string& text,
+                                          std::chrono::milliseconds limit, bool atStart = false) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const auto line = bar.readLine(std::max(left, 0ms));
+        if (!line) {
+            return std::nullopt;
+        }
+        const auto found = line->find(text);
+        if (atStart ? found == 0 : found != std::string::npos) {
+            return line;
+        }
+    }
+}
+
+// A bar whose main loop is held still ends within five seconds of the signal, by that signal,
+// without its clean quit: the state file is the one the last clean quit wrote, whole, and one
+// line says why. The loop is held by planted faults: on its first turn after start-up, or inside
+// the quit's own write of the state, held before its rename with the new file complete beside
+// the old one.
+TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWhole) {
+    // The state a clean quit wrote: the last one written before the held bars.
+    {
+        ChildProcess bar({program});
+        ASSERT_TRUE(barShown(bar));
+        ASSERT_EQ(::kill(bar.pid(), SIGTERM), 0);
+        ASSERT_EQ(bar.waitForExit(60s), 0);
+    }
+    const auto files = stateFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::filesystem::path stateFile = files.front();
+    const std::string saved = textOf(stateFile);
+    ASSERT_TRUE(nlohmann::json::accept(saved)) << saved;
+
+    struct Case {
+        const char* fault;
+        // The line the fault prints once it holds the loop, when it holds it before the signal.
+        const char* heldBeforeSignal;
+        // Sent one after the other; the process ends by one of them.
+        std::vector<int> signals;
+        // The line, "{signal}" standing for the name of the signal the process ended by.
+        std::string says;
+        // Whether the held write's complete temporary is left beside the old file.
+        bool leavesTemporary;
+    };
+    const std::vector<Case> cases = {
+        {"main-loop-held-after-start",
+         "planted fault main-loop-held-after-start",
+         {SIGTERM},
+         "Vorlane did not answer {signal} within 3 s (its main loop is held); it ends now without "
+         "quitting cleanly, keeping the state it saved last.",
+         false},
+        // Two different signals, as the same one sent twice at once may arrive as one; taken by
+        // two threads, either may be the second.
+        {"main-loop-held-after-start",
+         "planted fault main-loop-held-after-start",
+         {SIGTERM, SIGINT},
+         "Vorlane was sent a second termination signal ({signal}) while it waited to quit; it "
+         "ends now without quitting cleanly, keeping the state it saved last.",
+         false},
+        {"storage-write-held:state.json",
+         nullptr,
+         {SIGTERM},
+         "Vorlane did not finish quitting within 3 s of {signal}; it ends now without quitting "
+         "cleanly, keeping the state it saved last (a file it was still writing keeps its "
+         "previous content).",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.says);
+        ::setenv("VORLANE_PLANT_FAULT", c.fault, 1);
+        ChildProcess bar({program}, ChildErrors::readAsOutput);
+        ::unsetenv("VORLANE_PLANT_FAULT");
+        if (c.heldBeforeSignal) {
+            // Held on its first turn, the bar may never get its window on the screen.
+            ASSERT_TRUE(lineContaining(bar, c.heldBeforeSignal, 30s)) << "the loop was not held";
+        } else {
+            // Started, so the signal reaches the quit that writes the state.
+            ASSERT_TRUE(barShown(bar));
+        }
+        for (const int signal : c.signals) {
+            ASSERT_EQ(::kill(bar.pid(), signal), 0);
+        }
+        const auto status = bar.waitForExit(5s);
+        ASSERT_TRUE(status.has_value()) << "not ended within 5 s";
+        const int endedBy = *status - 128;
+        ASSERT_NE(std::find(c.signals.begin(), c.signals.end(), endedBy), c.signals.end())
+            << "not ended by the signal but with status " << *status;
+        std::string says = c.says;
+        says.replace(says.find("{signal}"), 8, endedBy == SIGTERM ? "SIGTERM" : "SIGINT");
+        const auto line = lineContaining(bar, "Vorlane ", 10s, true);
+        ASSERT_TRUE(line.has_value()) << "nothing said on stderr";
+        EXPECT_EQ(*line, says);
+        EXPECT_EQ(lineContaining(bar, "Vorlane ", 10s, true), std::nullopt) << "more than one line";
+
+        EXPECT_EQ(stateFiles(), files);
+        EXPECT_EQ(textOf(stateFile), saved) << "not the state the last clean quit wrote";
+        const auto temporaries = temporariesBeside(stateFile);
+        if (c.leavesTemporary) {
+            // The write really was cut off after its new content was complete.
+            ASSERT_EQ(temporaries.size(), 1u);
+            EXPECT_TRUE(nlohmann::json::accept(textOf(temporaries.front())));
+            std::filesystem::remove(temporaries.front());
+        } else {
+            EXPECT_TRUE(temporaries.empty());
+        }
     }
 }
 

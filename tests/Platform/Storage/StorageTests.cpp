@@ -8,15 +8,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vorlane::platform {
@@ -811,6 +815,65 @@ TEST(AtomicFile, AReadRefusedThroughTheSeamFailsAsPermissionDeniedForThatNameOnl
     EXPECT_EQ(readRegularFile(other, 100, SymbolicLinks::follow), content);
     refuseReadsOfFilesNamed(std::nullopt);
     EXPECT_EQ(readRegularFile(refused, 100, SymbolicLinks::follow), content);
+}
+
+// The gate the end of the process closes: a write under way is counted until it has renamed and
+// returns, and one that comes to the closed gate makes nothing until it opens.
+TEST(AtomicWriteGate, AClosedGateHoldsNewWritesAndCountsTheOnesUnderWay) {
+    using namespace std::chrono_literals;
+    ScratchFolder scratch;
+    const fs::path underWay = scratch.path() / "under-way.json";
+    const fs::path later = scratch.path() / "later.json";
+    writePlain(underWay, "old");
+    AtomicWriteGate gate;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool beforeRename = false;
+    bool letGo = false;
+    AtomicWriteHooks holding;
+    holding.gate = &gate;
+    holding.beforeRename = [&](const fs::path&) {
+        std::unique_lock lock(mutex);
+        beforeRename = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return letGo; });
+    };
+    std::thread first([&] { writeFileAtomically(underWay, std::string_view("new"), holding); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return beforeRename; });
+    }
+    EXPECT_EQ(gate.writesInFlight(), 1u);
+    gate.close();
+    EXPECT_FALSE(gate.awaitWritesInFlight(0ns));
+
+    AtomicWriteHooks plain;
+    plain.gate = &gate;
+    std::thread second([&] { writeFileAtomically(later, std::string_view("later"), plain); });
+    while (gate.writesHeld() == 0) {
+        std::this_thread::yield();
+    }
+    // Only the first write's temporary beside its old file: the held one made nothing.
+    EXPECT_EQ(scratch.names().size(), 2u);
+    EXPECT_FALSE(fs::exists(later));
+
+    {
+        const std::lock_guard lock(mutex);
+        letGo = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(gate.awaitWritesInFlight(1min));
+    first.join();
+    EXPECT_EQ(textOf(underWay), "new");
+    EXPECT_THAT(scratch.names(), ElementsAre("under-way.json"));
+    EXPECT_EQ(gate.writesHeld(), 1u);
+
+    gate.open();
+    second.join();
+    EXPECT_EQ(textOf(later), "later");
+    EXPECT_EQ(gate.writesInFlight(), 0u);
+    EXPECT_EQ(gate.writesHeld(), 0u);
 }
 
 } // namespace
