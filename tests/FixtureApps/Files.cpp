@@ -39,7 +39,7 @@ class FileManagerAdaptor final : public QDBusAbstractAdaptor {
 public:
     explicit FileManagerAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
 
-public slots:
+public Q_SLOTS:
     void ShowItems(const QStringList& uris, const QString&) {
         fixture::say("show items " + uris.join(" "));
         if (!uris.isEmpty() && !localPath(uris.first()).isEmpty()) {

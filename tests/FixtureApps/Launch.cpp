@@ -41,7 +41,7 @@ class ApplicationAdaptor final : public QDBusAbstractAdaptor {
 public:
     explicit ApplicationAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
 
-public slots:
+public Q_SLOTS:
     void Activate(const QVariantMap&) {
         fixture::say("activated");
         showWindow();

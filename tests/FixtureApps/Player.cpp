@@ -79,7 +79,7 @@ public:
     bool yes() const { return true; }
     bool no() const { return false; }
 
-public slots:
+public Q_SLOTS:
     void Raise() { fixture::say("raise"); }
     void Quit() { QApplication::quit(); }
 };
@@ -107,7 +107,7 @@ public:
     }
     bool yes() const { return true; }
 
-public slots:
+public Q_SLOTS:
     void Play() { state->play(); }
     void Pause() { state->pause(); }
     void PlayPause() { state->playing ? state->pause() : state->play(); }

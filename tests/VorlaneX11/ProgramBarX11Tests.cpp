@@ -158,7 +158,7 @@ bool pickStartAlignmentThroughSearch(SettingsSidebarController& window,
         return false;
     }
     picker->setCurrentIndex(start);
-    emit picker->activated(start);
+    Q_EMIT picker->activated(start);
     return true;
 }
 

@@ -122,7 +122,7 @@ TEST_F(DetailViewControllerTest, ControllingWriteRebuildsOnceWithTheWrittenValue
     auto* other = control<QComboBox>("ext.a", "other");
     ASSERT_NE(other, nullptr);
     other->setCurrentIndex(1);
-    emit other->activated(1);
+    Q_EMIT other->activated(1);
     EXPECT_EQ(customViewsMade, 2);
     EXPECT_EQ(control<QComboBox>("ext.a", "other"), other);
 
@@ -234,7 +234,7 @@ TEST_F(DetailViewControllerTest, MatrixColumnsFitTheirWidestOptionAndRowsKeepThe
     EXPECT_EQ(topCells[1]->width(), DetailViewController::matrixColumnChrome);
     EXPECT_EQ(topCells[2]->minimumWidth(), 0); // beyond the column titles: not constrained
     topCells[2]->setCurrentIndex(1);
-    emit topCells[2]->activated(1);
+    Q_EMIT topCells[2]->activated(1);
     EXPECT_EQ(settings.writes, (std::vector<SettingsWrite>{{"ext.a", "extra", "two"}}));
 }
 

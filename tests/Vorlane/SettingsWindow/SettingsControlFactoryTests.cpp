@@ -143,7 +143,7 @@ TEST_F(SettingsControlFactoryTest, PickerWritesTheChosenOptionValueOnlyWhenTheUs
     popup->setCurrentIndex(0); // a programmatic change is no choice
     EXPECT_TRUE(settings.writes.empty());
     popup->setCurrentIndex(1);
-    emit popup->activated(1);
+    Q_EMIT popup->activated(1);
     EXPECT_EQ(settings.writes, (std::vector<SettingsWrite>{{owner, "bracket", "relational"}}));
 }
 
@@ -158,9 +158,9 @@ TEST_F(SettingsControlFactoryTest, TextFieldWritesItsWholeTextOnlyWhenEditingEnd
     EXPECT_EQ(edit->text(), "Old");
     EXPECT_EQ(edit->placeholderText(), "Title");
     edit->setText("  New title ");
-    emit edit->textEdited(edit->text());
+    Q_EMIT edit->textEdited(edit->text());
     EXPECT_TRUE(settings.writes.empty());
-    emit edit->editingFinished();
+    Q_EMIT edit->editingFinished();
     EXPECT_EQ(settings.writes, (std::vector<SettingsWrite>{{owner, "title", "  New title "}}));
 
     settings = {};

@@ -250,9 +250,9 @@ TEST_F(SettingsRowValueWritersTest, AnEmptiedTextFieldWritesTheEmptyTextOnlyWhen
     auto* field = qobject_cast<QLineEdit*>(control.get());
     ASSERT_NE(field, nullptr);
     field->clear();
-    emit field->textEdited(field->text());
+    Q_EMIT field->textEdited(field->text());
     EXPECT_TRUE(settings.writes.empty());
-    emit field->editingFinished();
+    Q_EMIT field->editingFinished();
     EXPECT_EQ(settings.writes, wrote(""));
 }
 
