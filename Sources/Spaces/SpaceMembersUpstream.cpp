@@ -27,8 +27,8 @@ platform::Task<void> activateMember(std::shared_ptr<SpaceService> spaces,
 }
 
 SourceItem memberItem(std::string id, const WindowInfo& window, const Placement& placement,
-                      const std::optional<std::string>& iconToken, const std::string& targetSpace,
-                      TextSet traits, const std::shared_ptr<SpaceService>& spaces,
+                      const std::string& targetSpace, TextSet traits,
+                      const std::shared_ptr<SpaceService>& spaces,
                       const std::shared_ptr<WindowService>& windows) {
     CapabilitySet capabilities;
     capabilities.vend(CapabilityKeys::activate,
@@ -36,28 +36,17 @@ SourceItem memberItem(std::string id, const WindowInfo& window, const Placement&
                           [spaces, windows, targetSpace, identity = window.identity] {
                               return activateMember(spaces, windows, targetSpace, identity);
                           }));
-    ImageRef image =
-        iconToken ? ImageRef::hostImage(*iconToken) : ImageRef::systemSymbol("macwindow");
     return SourceItem{std::move(id),
                       window.identity,
                       placement,
-                      RenderSpec::icon(std::move(image), window.title),
+                      RenderSpec::icon(ImageRef::systemSymbol("macwindow"), window.title),
                       std::move(capabilities),
                       std::move(traits)};
 }
 
-platform::Task<std::optional<std::string>> iconToken(std::shared_ptr<AppService> apps,
-                                                     std::string bundleID) {
-    if (!apps) {
-        co_return std::nullopt;
-    }
-    co_return co_await apps->appIconToken(std::move(bundleID));
-}
-
 platform::Task<std::vector<SourceItem>> collectMembers(std::shared_ptr<SpaceService> spaces,
                                                        std::shared_ptr<WindowService> windows,
-                                                       std::shared_ptr<SettingsReader> settings,
-                                                       std::shared_ptr<AppService> apps) {
+                                                       std::shared_ptr<SettingsReader> settings) {
     platform::assertMainThread("SpaceMembersUpstream.currentItems");
     const SpacePlacementPlan plan = SpacePlacementPlan::read(*spaces, settings.get());
     // Without a current Space the window source still lists the windows the window service gives
@@ -90,11 +79,10 @@ platform::Task<std::vector<SourceItem>> collectMembers(std::shared_ptr<SpaceServ
             if (!hasOwnerApplication(window) || onTheBar.contains(window.identity.token)) {
                 continue;
             }
-            const auto icon = co_await iconToken(apps, window.ownerBundleID);
             items.push_back(memberItem(
                 "item.space-member." + spaceID + "." + window.identity.token, window, placement,
-                icon, spaceID, TextSet{spaceTrait, WindowSource::appTrait(window.ownerBundleID)},
-                spaces, windows));
+                spaceID, TextSet{spaceTrait, WindowSource::appTrait(window.ownerBundleID)}, spaces,
+                windows));
         }
         const auto home = homes.find(spaceID);
         if (home == homes.end()) {
@@ -102,10 +90,9 @@ platform::Task<std::vector<SourceItem>> collectMembers(std::shared_ptr<SpaceServ
         }
         for (const auto& fullscreen : home->second) {
             const WindowInfo& window = fullscreen.window;
-            const auto icon = co_await iconToken(apps, window.ownerBundleID);
             items.push_back(
                 memberItem("item.space-fullscreen-member." + spaceID + "." + window.identity.token,
-                           window, placement, icon, fullscreen.spaceID,
+                           window, placement, fullscreen.spaceID,
                            TextSet{spaceTrait, WindowSource::appTrait(window.ownerBundleID),
                                    std::string(SignifyTraits::fullscreen)},
                            spaces, windows));
@@ -120,10 +107,8 @@ SpaceMembersUpstream::SpaceMembersUpstream(std::shared_ptr<SpaceService> spaces,
                                            std::shared_ptr<WindowService> windows,
                                            std::shared_ptr<SettingsReader> settings,
                                            std::weak_ptr<SourceRegistry> registry,
-                                           std::optional<std::string> producerID,
-                                           std::shared_ptr<AppService> apps)
-    : spaces_(std::move(spaces)), windows_(std::move(windows)), settings_(std::move(settings)),
-      apps_(std::move(apps)) {
+                                           std::optional<std::string> producerID)
+    : spaces_(std::move(spaces)), windows_(std::move(windows)), settings_(std::move(settings)) {
     if (!registry.expired() && producerID) {
         spaceChangeSubscription_ = spaces_->onSpaceChange([registry, id = *producerID] {
             if (const auto target = registry.lock()) {
@@ -140,7 +125,7 @@ SpaceMembersUpstream::~SpaceMembersUpstream() {
 }
 
 platform::Task<std::vector<SourceItem>> SpaceMembersUpstream::currentItems() {
-    return collectMembers(spaces_, windows_, settings_, apps_);
+    return collectMembers(spaces_, windows_, settings_);
 }
 
 std::optional<std::string> SpaceMembersUpstream::spaceID(const TextSet& traits) {

@@ -1,14 +1,13 @@
 // The raw members of the by-Space groups: every window of a Space other than the current one,
 // carrying its Space's "space:" trait and the placement that Space's Desktop item would have, and
 // each full-screen window as a member of its home Space unless full-screen windows show on every
-// bar. A member shows its application's icon, as the window's own item does on its Space's bar.
+// bar.
 #pragma once
 
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Resolution/SourceRegistry.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Sources/Grouping/UpstreamItems.h"
-#include "Sources/Windows/AppService.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
 
@@ -24,16 +23,14 @@ class SpaceMembersUpstream final : public UpstreamItems {
 public:
     static constexpr std::string_view membershipTraitPrefix = "space:";
 
-    // `settings` may be null (the defaults apply); so may `apps`, and then every member shows the
-    // generic window symbol. With both a registry and a producer identifier it subscribes to Space
-    // changes and signals the registry (held weakly) for that producer on each; otherwise it makes
-    // no subscription.
+    // `settings` may be null (the defaults apply). With both a registry and a producer identifier
+    // it subscribes to Space changes and signals the registry (held weakly) for that producer on
+    // each; otherwise it makes no subscription.
     SpaceMembersUpstream(std::shared_ptr<SpaceService> spaces,
                          std::shared_ptr<WindowService> windows,
                          std::shared_ptr<SettingsReader> settings,
                          std::weak_ptr<SourceRegistry> registry,
-                         std::optional<std::string> producerID,
-                         std::shared_ptr<AppService> apps = nullptr);
+                         std::optional<std::string> producerID);
     // Ends the subscription it made.
     ~SpaceMembersUpstream() override;
     SpaceMembersUpstream(const SpaceMembersUpstream&) = delete;
@@ -54,7 +51,6 @@ private:
     std::shared_ptr<SpaceService> spaces_;
     std::shared_ptr<WindowService> windows_;
     std::shared_ptr<SettingsReader> settings_;
-    std::shared_ptr<AppService> apps_;
     std::shared_ptr<platform::Disposable> spaceChangeSubscription_;
 };
 

@@ -40,16 +40,14 @@ void SpacesSourceExtension::activate(std::shared_ptr<ExtensionContext> context) 
     // Without settings the defaults hold: relational layout, full-screen windows at their homes.
     auto settings =
         hostServiceAs<SettingsReader>(context->service(std::string(HostServiceKeys::settings)));
-    // Without the application service a Space's members show the generic window symbol.
-    auto apps = hostServiceAs<AppService>(context->service(std::string(HostServiceKeys::apps)));
     const std::shared_ptr<SourceRegistration> registry = context->sources();
 
     auto source = SpacesSource::create(sourceID_, spaces, windows, settings);
     source->registerIn(registry);
 
     const std::string producerID = sourceID_ + ".by-space";
-    auto upstream = std::make_shared<SpaceMembersUpstream>(spaces, windows, settings, registry,
-                                                           producerID, std::move(apps));
+    auto upstream =
+        std::make_shared<SpaceMembersUpstream>(spaces, windows, settings, registry, producerID);
     auto strategy = std::make_shared<BySpaceGroupingStrategy>(
         "app.vorlane.groups.by-space", std::string(SpaceMembersUpstream::membershipTraitPrefix),
         std::string(spacesAfterSectionAffinity), SpacesSource::switchRequest(spaces));

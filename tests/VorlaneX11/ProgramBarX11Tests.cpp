@@ -435,17 +435,11 @@ std::vector<std::shared_ptr<BoxItemView>> memberViewsOf(const BoxItemView& conta
     return views;
 }
 
-// Whether the view draws a picture of its own (an application's icon), not a template stand-in
-// such as the generic window symbol, holding the colour.
-bool drawsIconOfColour(const BoxItemView& view, const QColor& colour) {
+// Whether the view draws the generic window symbol: a template picture, tinted by the bar, rather
+// than an application's own icon.
+bool drawsWindowSymbol(const BoxItemView& view) {
     const auto icon = view.imageView();
-    if (!icon || !icon->image() || icon->image()->isNull() || icon->image()->isTemplate()) {
-        return false;
-    }
-    const platform::Bitmap bitmap = icon->image()->bitmap();
-    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width,
-                       bitmap.height, bitmap.width * 4, QImage::Format_ARGB32_Premultiplied);
-    return test_support::showsColour(image, colour);
+    return icon && icon->image() && !icon->image()->isNull() && icon->image()->isTemplate();
 }
 
 // The identities of the items (and the members of group containers) that the bar draws for
@@ -467,7 +461,7 @@ std::vector<std::string> drawnWindowsOf(const RenderCoordinator& coordinator,
     return found;
 }
 
-TEST(ProgramBarX11, OnTheSecondOfFourDesktopsTheOthersShowAroundItAndAGroupShowsItsMembersIcons) {
+TEST(ProgramBarX11, OnTheSecondOfFourDesktopsTheOthersShowAroundItAndAGroupShowsItsWindows) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     // A window of the probe application on the first desktop, then the second made current.
     std::vector<std::unique_ptr<ChildProcess>> clients;
@@ -493,7 +487,7 @@ TEST(ProgramBarX11, OnTheSecondOfFourDesktopsTheOthersShowAroundItAndAGroupShows
         const auto drawn =
             group ? memberViewsOf(*group) : std::vector<std::shared_ptr<BoxItemView>>{};
         members = drawn.size();
-        memberIcon = members == 1 && drawsIconOfColour(*drawn.front(), test_support::probeColor);
+        memberIcon = members == 1 && drawsWindowSymbol(*drawn.front());
         if (placed != expected || !memberIcon || test_support::itemViewsMove(coordinator)) {
             return false;
         }
@@ -508,11 +502,9 @@ TEST(ProgramBarX11, OnTheSecondOfFourDesktopsTheOthersShowAroundItAndAGroupShows
     // The current desktop, empty as it is, has no item: what it holds are the bar's main items.
     EXPECT_EQ(placed, expected) << lastShown;
     EXPECT_EQ(members, 1u) << "the first desktop's group draws its one window";
-    EXPECT_TRUE(memberIcon) << "the member shows no icon of the probe application: " << lastShown;
-    if (run.reached) {
-        // Nothing else on the bar is the probe application's: its colour is the member's.
-        EXPECT_TRUE(test_support::showsColour(shot, test_support::probeColor));
-    }
+    // A member of another desktop's group is drawn as a window, with its title, not as its
+    // application: the application's own item stands for it among the main items.
+    EXPECT_TRUE(memberIcon) << "the member is not drawn with the window symbol: " << lastShown;
 }
 
 TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktopsGroupAtOnce) {

@@ -91,33 +91,6 @@ TEST_F(SpaceMembersTest, WithoutACurrentSpaceTheWindowsOnTheBarAreNoMembers) {
     EXPECT_EQ(members()[0].placement, (Placement{"spaces.after", ItemPlacement::index(1)}));
 }
 
-TEST_F(SpaceMembersTest, AMemberShowsItsApplicationsIconWhereTheApplicationServiceHasOne) {
-    spaces->fullscreen = {FullscreenWindow{windowInfo("F", 7, "Film"), "8", "3"}};
-    auto apps = std::make_shared<FakeAppService>();
-    apps->icons = {{"A", "icon-a"}, {"F", "icon-f"}};
-    SpaceMembersUpstream upstream(spaces, windows, nullptr, {}, std::nullopt, apps);
-    const auto items = finish(upstream.currentItems());
-    struct Case {
-        std::string id;
-        RenderSpec render;
-    };
-    const std::vector<Case> cases{
-        {"item.space-member.1.window:A:1", RenderSpec::icon(ImageRef::hostImage("icon-a"), "One")},
-        // The service has no icon of B: the generic window symbol stands in.
-        {"item.space-member.3.window:B:2",
-         RenderSpec::icon(ImageRef::systemSymbol("macwindow"), "Two")},
-        {"item.space-member.3.window:A:3", RenderSpec::icon(ImageRef::hostImage("icon-a"), "")},
-        {"item.space-fullscreen-member.3.window:F:7",
-         RenderSpec::icon(ImageRef::hostImage("icon-f"), "Film")},
-    };
-    ASSERT_EQ(items.size(), cases.size());
-    for (std::size_t index = 0; index < cases.size(); ++index) {
-        EXPECT_EQ(items[index].id, cases[index].id);
-        EXPECT_EQ(items[index].render, cases[index].render) << cases[index].id;
-    }
-    EXPECT_EQ(apps->asked, (std::vector<std::string>{"A", "B", "A", "F"}));
-}
-
 TEST_F(SpaceMembersTest, OwnerlessWindowsAreLeftOut) {
     const WindowInfo ownerless{ItemIdentity{"window::4"}, "", "", false, false};
     spaces->windowsBySpace["1"].push_back(ownerless);

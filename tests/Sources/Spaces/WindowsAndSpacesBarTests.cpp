@@ -1,7 +1,6 @@
 // End to end: the window source and the Spaces source, with decorations, loaded as built-in
 // extensions into the resolution host over fake window, Space and application services, give the
 // grouped bar list and the decorated looks.
-#include "Sources/Common/SourceItemList.h"
 #include "Sources/Composition/ExistenceOracle.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Sources/Composition/WindowSourceExtension.h"
@@ -12,8 +11,6 @@
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Sources/Support/BuiltInLoading.h"
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -163,32 +160,6 @@ TEST_F(WindowsAndSpacesBar, TheUsersGroupsLayOverTheWindows) {
     // No application of its own: no notification count; no window-count trait: no count badge.
     EXPECT_TRUE(look("item.group.group:usergroup:U1").badges.empty());
     EXPECT_EQ(look("item.window.window:org.mail:1").badges.size(), 1u);
-}
-
-TEST_F(WindowsAndSpacesBar, ASpaceGroupsMembersShowTheIconTheirApplicationsWindowItemsShow) {
-    loadAll();
-    (void)bar();
-    const auto items = host.f.host->resolvedItemsByID();
-    auto expanded =
-        items.at("item.group.space:1").capabilities.invoke<std::vector<SourceItem>>("expandable");
-    host.f.settle();
-    const auto members = expanded.result();
-    ASSERT_TRUE(members);
-    ASSERT_EQ(members->size(), 2u);
-    // The mail window on the current Space and the one in Space 1's group show one icon.
-    const auto image = [](const SourceItem& item) { return item.render.as<RenderSpec::Icon>(); };
-    const auto* mailHere = image(items.at("item.window.window:org.mail:1"));
-    ASSERT_NE(mailHere, nullptr);
-    for (const SourceItem& member : *members) {
-        const auto* shown = image(member);
-        ASSERT_NE(shown, nullptr) << member.id;
-        if (member.identity.token == "window:org.mail:6") {
-            EXPECT_EQ(shown->image, mailHere->image);
-        } else {
-            // No icon of the notes application to be had: the generic window symbol.
-            EXPECT_EQ(shown->image, ImageRef::systemSymbol("macwindow")) << member.id;
-        }
-    }
 }
 
 TEST_F(WindowsAndSpacesBar, ASpaceChangeRepollsEveryChain) {
