@@ -225,9 +225,16 @@ void WorldRefresh::refreshTick(platform::WallInstant now) {
         lastActiveWindowKey_ && (!active || *active != *lastActiveWindowKey_);
     lastActiveWindowKey_ = active;
 
-    auto admitted = model_->admittedIdentities();
-    const bool rosterChanged = lastAdmittedIdentities_ && *lastAdmittedIdentities_ != admitted;
-    lastAdmittedIdentities_ = std::move(admitted);
+    // A window the window manager moves to another desktop stays admitted, but leaves one
+    // desktop's items for another's, so its desktops count as much as its admission.
+    std::unordered_map<WindowIdentityKey, std::set<std::string>> admitted;
+    for (const auto& [key, entity] : model_->windows) {
+        if (isAdmitted(entity)) {
+            admitted.emplace(key, entity.spaceMembership);
+        }
+    }
+    const bool rosterChanged = lastAdmitted_ && *lastAdmitted_ != admitted;
+    lastAdmitted_ = std::move(admitted);
 
     // The remembered state is settled before either callback runs, so a callback that ticks
     // again compares against this tick.

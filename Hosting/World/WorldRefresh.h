@@ -1,10 +1,10 @@
 // Keeps the world model current: a tick re-reads the window list, the desktops' windows, the
-// full-screen Spaces and the focused window, and tells its owner when the active window or the
-// set of admitted windows changed. Where the window server tells of its changes, a tick follows
-// each burst of them on the next turn and nothing is polled; elsewhere a tick comes every
-// 125 ms. On edges (start-up, an activation, a Space
-// change) an element-tree walk grades the windows on screen, and a capture pass then tells real
-// windows from phantom ones among those the walk left ungraded.
+// full-screen Spaces and the focused window, and tells its owner when the active window changed,
+// or the set of admitted windows or the desktops that hold them. Where the window server tells of
+// its changes, a tick follows each burst of them on the next turn and nothing is polled; elsewhere
+// a tick comes every 125 ms. On edges (start-up, an activation, a Space change) an element-tree
+// walk grades the windows on screen, and a capture pass then tells real windows from phantom ones
+// among those the walk left ungraded.
 #pragma once
 
 #include "Hosting/World/FullscreenHomeLedger.h"
@@ -62,7 +62,8 @@ public:
 
     // Fired by a capture pass that changed the admitted set.
     std::function<void()> onCaptureRosterChanged;
-    // Fired by a tick that changed the admitted set (never by the first tick).
+    // Fired by a tick that changed the admitted set, or moved an admitted window to other
+    // desktops (never by the first tick): either changes which desktop's items show it.
     std::function<void()> onRosterChanged;
     // Fired by a tick whose focused window differs from the previous tick's, or is gone; not
     // when one shows up after none.
@@ -120,7 +121,8 @@ private:
     std::shared_ptr<WorldModel> model_;
     WorldRefreshServices services_;
     platform::Executor* executor_;
-    std::optional<std::unordered_set<WindowIdentityKey>> lastAdmittedIdentities_;
+    // The admitted windows after the last tick, each with the desktops that held it.
+    std::optional<std::unordered_map<WindowIdentityKey, std::set<std::string>>> lastAdmitted_;
     std::optional<WindowIdentityKey> lastActiveWindowKey_;
     platform::TaskHandle<void> verifyTask_;
     FullscreenHomeLedger homeLedger_;

@@ -70,6 +70,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,223 @@ TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
     for (const auto& [identity, section] : placed) {
         // Every other desktop comes after the current one.
         EXPECT_EQ(section, "spaces.after") << identity;
+    }
+}
+
+// Runs a desktop tool (wmctrl) to its end; whether it succeeded.
+bool runTool(std::vector<std::string> arguments) {
+    ChildProcess tool(std::move(arguments));
+    return tool.waitForExit(10s) == 0;
+}
+
+// Makes the desktop at the 0-based index current for the length of a test, and the first one
+// current again after it, whatever the test's outcome: the other tests start on the first.
+class CurrentDesktop {
+public:
+    explicit CurrentDesktop(int index)
+        : switched_(runTool({"wmctrl", "-s", std::to_string(index)})) {}
+    ~CurrentDesktop() { (void)runTool({"wmctrl", "-s", "0"}); }
+    CurrentDesktop(const CurrentDesktop&) = delete;
+    CurrentDesktop& operator=(const CurrentDesktop&) = delete;
+    bool switched() const { return switched_; }
+
+private:
+    bool switched_;
+};
+
+// Each Space item and Space group of the last pass, by identity, with the section it went to.
+std::map<std::string, std::string> spaceSlots(BarController& bar) {
+    std::map<std::string, std::string> placed;
+    const auto items = BarControllerTestAccess::resolution(bar)->resolvedItemsByID();
+    for (const auto& slot : BarControllerTestAccess::resolution(bar)->lastSlots()) {
+        const auto item = items.find(slot.id);
+        if (item == items.end()) {
+            continue;
+        }
+        const std::string& token = item->second.identity.token;
+        if (token.rfind("space:", 0) == 0 || token.rfind("group:space:", 0) == 0) {
+            placed.emplace(token, slot.section);
+        }
+    }
+    return placed;
+}
+
+// The item view on the bar with the identity, if any.
+std::shared_ptr<BoxItemView> viewWithToken(const RenderCoordinator& coordinator,
+                                           const std::string& token) {
+    for (const auto& view : coordinator.itemViews()) {
+        if (view->identity().token == token) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+// The member views a group container draws inside itself.
+std::vector<std::shared_ptr<BoxItemView>> memberViewsOf(const BoxItemView& container) {
+    std::vector<std::shared_ptr<BoxItemView>> views;
+    for (const auto& subview : container.subviews()) {
+        if (auto member = std::dynamic_pointer_cast<BoxItemView>(subview)) {
+            views.push_back(std::move(member));
+        }
+    }
+    return views;
+}
+
+// Whether the view draws the generic window symbol: a template picture, tinted by the bar, rather
+// than an application's own icon.
+bool drawsWindowSymbol(const BoxItemView& view) {
+    const auto icon = view.imageView();
+    return icon && icon->image() && !icon->image()->isNull() && icon->image()->isTemplate();
+}
+
+// The identities of the items (and the members of group containers) that the bar draws for
+// windows of the application.
+std::vector<std::string> drawnWindowsOf(const RenderCoordinator& coordinator,
+                                        const std::string& application) {
+    std::vector<std::string> found;
+    const auto prefix = "window:" + application + ":";
+    for (const auto& view : coordinator.itemViews()) {
+        if (view->identity().token.rfind(prefix, 0) == 0) {
+            found.push_back(view->identity().token);
+        }
+        for (const auto& member : memberViewsOf(*view)) {
+            if (member->identity().token.rfind(prefix, 0) == 0) {
+                found.push_back(view->identity().token + "/" + member->identity().token);
+            }
+        }
+    }
+    return found;
+}
+
+TEST(ProgramBarX11, OnTheSecondOfFourDesktopsTheOthersShowAroundItAndAGroupShowsItsWindows) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    // A window of the probe application on the first desktop, then the second made current.
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    const CurrentDesktop second(1);
+    ASSERT_TRUE(second.switched()) << "wmctrl could not switch to the second desktop";
+
+    const std::map<std::string, std::string> expected{
+        {"group:space:1", "spaces.before"},
+        {"space:3", "spaces.after"},
+        {"space:4", "spaces.after"},
+    };
+    std::map<std::string, std::string> placed;
+    std::size_t members = 0;
+    bool memberIcon = false;
+    std::string lastShown;
+    QImage shot;
+    const auto run = runProgramUntil(30s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        placed = spaceSlots(bar);
+        const auto group = viewWithToken(coordinator, "group:space:1");
+        const auto drawn =
+            group ? memberViewsOf(*group) : std::vector<std::shared_ptr<BoxItemView>>{};
+        members = drawn.size();
+        memberIcon = members == 1 && drawsWindowSymbol(*drawn.front());
+        if (placed != expected || !memberIcon || test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        shot = test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                             "program-bar-second-desktop.png");
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    // The current desktop, empty as it is, has no item: what it holds are the bar's main items.
+    EXPECT_EQ(placed, expected) << lastShown;
+    EXPECT_EQ(members, 1u) << "the first desktop's group draws its one window";
+    // A member of another desktop's group is drawn as a window, with its title, not as its
+    // application: the application's own item stands for it among the main items.
+    EXPECT_TRUE(memberIcon) << "the member is not drawn with the window symbol: " << lastShown;
+}
+
+TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktopsGroupAtOnce) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        testClient, "--title", "Probe to move", "--class", "probe,Probe"}));
+    const auto line = clients.back()->readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+    const auto window = std::stoul(line->substr(7));
+    // Another program's window holds the focus, so the move changes nothing but the desktop that
+    // holds the probe's window: no activation comes along to make the bar look again.
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        testClient, "--title", "Focused", "--class", test_support::numberedClass(1)}));
+    const auto focusedLine = clients.back()->readLine(10s);
+    ASSERT_TRUE(focusedLine && focusedLine->rfind("window ", 0) == 0)
+        << "the second test client showed no window";
+    ASSERT_TRUE(runTool({"wmctrl", "-i", "-a", focusedLine->substr(7)}));
+    const std::string application = test_support::probeEntry;
+    const std::string token = "window:" + application + ":" + std::to_string(window);
+    // Whatever the outcome, the window comes back to the first desktop for the tests after.
+    std::ostringstream hex;
+    hex << "0x" << std::hex << window;
+    const std::string id = hex.str();
+    struct MoveBack {
+        std::string id;
+        ~MoveBack() { (void)runTool({"wmctrl", "-i", "-r", id, "-t", "0"}); }
+    } moveBack{id};
+
+    // Generous beside the moment a new window takes to show on the bar; a move the bar hears of
+    // only through some later, unrelated change takes far longer or never shows. The later moves
+    // come once the bar's start-up has long settled, when nothing else makes it look again.
+    constexpr auto bound = 3s;
+    struct Move {
+        int desktop; // 0-based, as wmctrl counts
+        std::vector<std::string> shows;
+    };
+    const std::vector<Move> moves{
+        {1, {"group:space:2/" + token}},
+        {0, {token}},
+        {2, {"group:space:3/" + token}},
+    };
+    std::size_t next = 0;
+    std::optional<std::chrono::steady_clock::time_point> movedAt;
+    std::vector<std::chrono::steady_clock::duration> tookToShow;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    bool moveRan = true;
+    const auto run = runProgramUntil(40s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        const auto drawn = drawnWindowsOf(coordinator, application);
+        if (!movedAt) {
+            // One main item for the window on the current desktop, settled.
+            if (drawn != std::vector<std::string>{token} ||
+                test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            before = drawn;
+        } else {
+            after = drawn;
+            if (drawn != moves[next].shows) {
+                return std::chrono::steady_clock::now() - *movedAt > bound;
+            }
+            tookToShow.push_back(std::chrono::steady_clock::now() - *movedAt);
+            if (++next == moves.size()) {
+                return true;
+            }
+        }
+        moveRan = runTool({"wmctrl", "-i", "-r", id, "-t", std::to_string(moves[next].desktop)});
+        movedAt = std::chrono::steady_clock::now();
+        return !moveRan;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_TRUE(run.controllerFound) << "the shell runs no bar controller";
+    ASSERT_EQ(before, std::vector<std::string>{token}) << "the window never showed as a main item";
+    ASSERT_TRUE(moveRan) << "wmctrl could not move the window";
+    ASSERT_EQ(tookToShow.size(), moves.size())
+        << "within " << bound.count() << " s of the move to desktop "
+        << moves[std::min(next, moves.size() - 1)].desktop + 1 << " the bar drew "
+        << ::testing::PrintToString(after);
+    for (const auto took : tookToShow) {
+        EXPECT_LT(took, bound);
     }
 }
 

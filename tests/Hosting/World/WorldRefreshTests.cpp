@@ -274,6 +274,35 @@ TEST_F(WorldRefreshTest, TheRosterCallbackFiresOnceWhenAdmissionChangesAndNeverF
     EXPECT_EQ(rosterChanges, 4);
 }
 
+TEST_F(WorldRefreshTest, TheRosterCallbackFiresOnceWhenAWindowMovesToAnotherDesktop) {
+    addWindow(editorPID, 1, "Moved", {firstDesktop});
+    addWindow(viewerPID, 2, "Stays", {firstDesktop});
+    tick();
+
+    desktop->setSpaces(1, {secondDesktop});
+    tick();
+    EXPECT_EQ(rosterChanges, 1) << "its desktop's items lose it and the other desktop's gain it";
+    tick();
+    EXPECT_EQ(rosterChanges, 1) << "nothing moved since";
+
+    // Onto both desktops, then back to the first alone: each a change of where it shows.
+    desktop->setSpaces(1, {firstDesktop, secondDesktop});
+    tick();
+    EXPECT_EQ(rosterChanges, 2);
+    desktop->setSpaces(1, {firstDesktop});
+    tick();
+    EXPECT_EQ(rosterChanges, 3);
+
+    // A window the ladder leaves out may move without the bar hearing of it.
+    desktop->setSubrole(2, std::string("AXSystemDialog"));
+    refresher->noteEdge(executor.wallNow());
+    tick();
+    EXPECT_EQ(rosterChanges, 4) << "the dialog left the admitted set";
+    desktop->setSpaces(2, {secondDesktop});
+    tick();
+    EXPECT_EQ(rosterChanges, 4);
+}
+
 TEST_F(WorldRefreshTest, ObservationsFollowTheEntryRules) {
     desktop->addApplication(30, std::nullopt);
     addWindow(editorPID, 1, "Editor");
