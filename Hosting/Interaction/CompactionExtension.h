@@ -21,7 +21,10 @@ public:
     static constexpr std::string_view listViewKey = "compactionStrategyList";
     static constexpr std::string_view pipelineConfigKey = "compactionPipeline";
     static constexpr std::string_view gapMinimumConfigKey = "gap-minimum";
-    static constexpr double defaultGapMinimum = -3.375;
+    // Gaps close up to touching and no further: a crowded bar shrinks its icons rather than
+    // laying its items over each other. A negative minimum, chosen on the page, lets neighbours
+    // overlap before the icons shrink.
+    static constexpr double defaultGapMinimum = 0;
     static constexpr double gapMinimumStep = 0.125;
     static constexpr double gapMinimumSliderMax = 3.0;
     // Published for the bar sizing.
