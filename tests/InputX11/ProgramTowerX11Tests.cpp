@@ -9,6 +9,8 @@
 // tower and hides once the tower has gone. A screenshot of the open tower is kept under the
 // build folder. A program of its own, since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
@@ -544,9 +546,11 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
 }
 
 // Forty windows of the twelve numbered applications, each window an item of its own: far more
-// than the screen's width holds at rest. Every item is drawn beside its neighbours inside the
-// panel, none over another, and the pointer resting on one of them opens its tower.
-TEST(ProgramTowerX11, FortyWindowsShrinkSideBySideInsideTheBarAndTheOneRestedOnOpensItsTower) {
+// than the screen's width holds at rest. With the Crowding page's tightest gap at 0, every item
+// is drawn beside its neighbours inside the panel, none over another, and the pointer resting on
+// one of them opens its tower.
+TEST(ProgramTowerX11,
+     FortyWindowsWithNoOverlapAllowedShrinkSideBySideInsideTheBarAndTheOneRestedOnOpensItsTower) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore store("crowded-tower-store");
     ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
@@ -576,6 +580,13 @@ TEST(ProgramTowerX11, FortyWindowsShrinkSideBySideInsideTheBarAndTheOneRestedOnO
     std::optional<Spot> panel;
     std::optional<ItemIdentity> rested;
     std::vector<Step> script{
+        {"keep neighbours side by side",
+         [](BarController& bar) {
+             BarControllerTestAccess::settingsStore(bar)->seed(
+                 SettingsBag{{{"gap-minimum", SettingsValue::text("0")}}}, builtin::compaction);
+             return true;
+         },
+         [](BarController&) { return true; }},
         {"wait for the forty windows' items to stand still", [](BarController&) { return true; },
          [&](BarController& bar) {
              const RenderCoordinator& state = test_support::drawnBy(bar);

@@ -109,9 +109,9 @@ TEST(CompactionExtension, ReadsTheTightestGapStrictlyAndClampsIt) {
         double expected;
     };
     const Case cases[] = {
-        {std::nullopt, 0.0}, {"-1.5", -1.5}, {" -1.5", 0.0},     {"-1.5 ", 0.0}, {"", 0.0},
-        {"20", 16.0},        {"-9", -3.5},   {"nan", 0.0},       {"inf", 0.0},   {"1.5x", 0.0},
-        {"+2", 2.0},         {"0.5", 0.5},   {"-3.375", -3.375},
+        {std::nullopt, -3.375}, {"-1.5", -1.5},   {" -1.5", -3.375}, {"-1.5 ", -3.375},
+        {"", -3.375},           {"20", 16.0},     {"-9", -3.5},      {"nan", -3.375},
+        {"inf", -3.375},        {"1.5x", -3.375}, {"+2", 2.0},       {"0", 0.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompactionExtension::gapMinimum(c.stored), c.expected)
@@ -181,7 +181,7 @@ TEST(CompactionExtension, LoadsAndPublishesItsRegistryAndPage) {
                            -3.5,
                            3.0,
                            0.125,
-                           0.0,
+                           -3.375,
                            "×",
                            "How far the gap tightens before the icons start to shrink.",
                            std::nullopt,

@@ -42,7 +42,7 @@ TEST(CompactionExtentsProbe, SingleNumbersMustFillTheirValue) {
     EXPECT_EQ(inputs.icon, 44);
     EXPECT_EQ(inputs.restingGap, 1.0);
     EXPECT_EQ(inputs.minimumGap, -1.25);
-    EXPECT_EQ(readCompactionInputs(ProbeLaunch{}).minimumGap, 0.0);
+    EXPECT_EQ(readCompactionInputs(ProbeLaunch{}).minimumGap, -3.375);
 }
 
 struct SizeLineCase {
