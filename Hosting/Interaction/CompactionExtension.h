@@ -21,6 +21,9 @@ public:
     static constexpr std::string_view listViewKey = "compactionStrategyList";
     static constexpr std::string_view pipelineConfigKey = "compactionPipeline";
     static constexpr std::string_view gapMinimumConfigKey = "gap-minimum";
+    // Gaps tighten into overlap before icons shrink: a crowded bar first lays neighbours over
+    // each other (the one under the pointer raised). A minimum of 0, chosen on the page, keeps
+    // them side by side.
     static constexpr double defaultGapMinimum = -3.375;
     static constexpr double gapMinimumStep = 0.125;
     static constexpr double gapMinimumSliderMax = 3.0;

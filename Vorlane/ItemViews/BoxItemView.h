@@ -264,6 +264,9 @@ public:
     // empty run for a segmented style without one); drawn by IndicatorBandView.
     std::vector<std::shared_ptr<platform::Layer>> multiplicitySlotLayers;
     std::optional<BarGeometry::IndicatorSlotRun> multiplicitySegmentRun;
+    // The appearance the marks are inked in: the one the legibility pass chose for the surface
+    // behind the item (the program's own until a pass has read one).
+    std::optional<platform::AppearanceName> markAppearance;
     // The legibility pass: inks the text and gives each mark that does not stand out from what
     // lies behind the item a plate (ItemLegibility); with drawsLegibilityFill off it only clears.
     void applyLegibility();

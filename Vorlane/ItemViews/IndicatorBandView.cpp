@@ -159,6 +159,7 @@ void IndicatorBandView::layoutActiveIndicator(BoxItemView& view) {
         indicator->setFrame(
             orientedRect(g.orientation, mainOrigin, g.crossOrigin, length, g.thickness));
         indicator->setCornerRadius(g.thickness * 0.5);
+        indicator->setBackgroundColor(markColor(view));
         indicator->setHidden(false);
     });
 }
@@ -234,8 +235,8 @@ void IndicatorBandView::layoutMultiplicitySlots(BoxItemView& view, const Band& b
     }
 
     const auto solid = run.solidIndex(active);
-    const platform::SRGBColor mark = markColor();
-    const platform::SRGBColor dimmed = dimmedColor();
+    const platform::SRGBColor mark = markColor(view);
+    const platform::SRGBColor dimmed = dimmedColor(view);
     std::optional<std::size_t> hiddenSlot;
     if (drawsCountText(band) && run.remainderIndex) {
         const std::int64_t r = *run.remainderIndex;
@@ -287,6 +288,13 @@ void IndicatorBandView::layoutMultiplicitySlots(BoxItemView& view, const Band& b
     });
 }
 
+platform::SRGBColor IndicatorBandView::markColor(const BoxItemView& view) {
+    if (view.markAppearance) {
+        return platform::systemColor(platform::SystemColor::label, *view.markAppearance);
+    }
+    return markColor();
+}
+
 platform::SRGBColor IndicatorBandView::markColor() {
     return platform::SystemAppearance::shared().color(platform::SystemColor::label);
 }
@@ -297,11 +305,20 @@ platform::SRGBColor IndicatorBandView::dimmedColor() {
     return color;
 }
 
+platform::SRGBColor IndicatorBandView::dimmedColor(const BoxItemView& view) {
+    platform::SRGBColor color = markColor(view);
+    color.alpha = 0.5;
+    return color;
+}
+
 void IndicatorBandView::tintIndicatorLayers(BoxItemView& view) {
-    const platform::SRGBColor mark = markColor();
-    const platform::SRGBColor dimmed = dimmedColor();
+    const platform::SRGBColor mark = markColor(view);
+    const platform::SRGBColor dimmed = dimmedColor(view);
     platform::Transaction::withoutActions([&] {
         view.activeIndicatorLayer_->setBackgroundColor(mark);
+        for (const auto& layer : view.memberActiveIndicatorLayers) {
+            layer->setBackgroundColor(mark);
+        }
         for (const auto& layer : view.multiplicitySlotLayers) {
             layer->setBackgroundColor(dimmed);
         }

@@ -73,10 +73,13 @@ public:
     // The size of "+" and the count in the semibold system font of that size.
     static platform::Size remainderLabelSize(std::int64_t count, double fontSize);
 
-    // The indicator in the mark colour, every slot dimmed; the view is
-    // asked for layout so that its solid slot comes back.
+    // The indicator and the marks of active members in the mark colour, every slot dimmed; the
+    // view is asked for layout so that its solid slot comes back.
     static void tintIndicatorLayers(BoxItemView& view);
-    // The label colour, and the same at half alpha.
+    // The label colour in the view's mark appearance, and the same at half alpha.
+    static platform::SRGBColor markColor(const BoxItemView& view);
+    static platform::SRGBColor dimmedColor(const BoxItemView& view);
+    // The same in the program's own appearance.
     static platform::SRGBColor markColor();
     static platform::SRGBColor dimmedColor();
 };

@@ -95,6 +95,7 @@ void ItemLegibility::applyPass(BoxItemView& view) {
     applyCaptionLegibility(view, stack);
     applyFocusRingLegibility(view, stack);
     applyMeterLegibility(view, stack);
+    applyMarkInk(view, stack);
     applyMultiplicityLegibility(view, stack);
 }
 
@@ -134,17 +135,36 @@ BackdropStack ItemLegibility::backdropPixels(const BoxItemView& view) {
     return stack;
 }
 
-platform::AppearanceName ItemLegibility::legibilityAppearance(const BoxItemView& view,
-                                                              const BackdropStack& stack) {
+void ItemLegibility::applyMarkInk(BoxItemView& view, const BackdropStack& stack) {
+    // Without a reading of the surface or a tone of it, the marks follow the program's own
+    // appearance as it changes.
+    const std::optional<platform::AppearanceName> appearance = surfaceAppearance(view, stack);
+    if (view.markAppearance == appearance) {
+        return;
+    }
+    view.markAppearance = appearance;
+    // The marks were laid out in the former ink: laid out again, the solid slot and the count
+    // text take the new one, and the slot plates that follow are solved for it.
+    IndicatorBandView::tintIndicatorLayers(view);
+    IndicatorBandView::layoutActiveIndicator(view);
+}
+
+std::optional<platform::AppearanceName>
+ItemLegibility::surfaceAppearance(const BoxItemView& view, const BackdropStack& stack) {
     std::optional<double> luminance = stack.surfaceLuminance();
     if (!luminance && view.parameters_.surfaceTone) {
         luminance = Contrast::relativeLuminance(*view.parameters_.surfaceTone);
     }
     if (!luminance) {
-        return view.effectiveAppearance();
+        return std::nullopt;
     }
     return *luminance < Contrast::inkCrossover ? platform::AppearanceName::dark
                                                : platform::AppearanceName::light;
+}
+
+platform::AppearanceName ItemLegibility::legibilityAppearance(const BoxItemView& view,
+                                                              const BackdropStack& stack) {
+    return surfaceAppearance(view, stack).value_or(view.effectiveAppearance());
 }
 
 BoxItemView::PlacedLegibilityFill ItemLegibility::placeLegibilityPlate(BoxItemView& view,

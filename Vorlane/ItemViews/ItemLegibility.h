@@ -30,6 +30,9 @@ public:
     static void applyCaptionLegibility(BoxItemView& view, const BackdropStack& stack);
     static void applyFocusRingLegibility(BoxItemView& view, const BackdropStack& stack);
     static void applyMeterLegibility(BoxItemView& view, const BackdropStack& stack);
+    // The active indicator, the marks of active members and the multiplicity slots inked in the
+    // appearance chosen for the surface behind the item, as text is: light marks on a dark bar.
+    static void applyMarkInk(BoxItemView& view, const BackdropStack& stack);
     static void applyMultiplicityLegibility(BoxItemView& view, const BackdropStack& stack);
     // Removes every plate, the caption's background, the focus ring's backing and the meter's
     // background.
@@ -39,6 +42,10 @@ public:
     // appearance when neither the surface nor the view's surface tone tells.
     static platform::AppearanceName legibilityAppearance(const BoxItemView& view,
                                                          const BackdropStack& stack);
+    // Dark or light for the surface's luminance; none when neither the surface nor the tone
+    // tells.
+    static std::optional<platform::AppearanceName> surfaceAppearance(const BoxItemView& view,
+                                                                     const BackdropStack& stack);
     // The surface tone, else opaque black in the dark appearance and opaque white in the light.
     static CodableColor fallbackGroundColor(const BoxItemView& view);
     // A plate 2 points larger than the mark on every side, right below the mark's layer.

@@ -257,8 +257,7 @@ void MemberViews::placeMemberActiveMarks(RenderCoordinator& coordinator, BoxItem
         }
         while (marks.size() < n) {
             auto mark = platform::Layer::make();
-            mark->setBackgroundColor(
-                platform::SystemAppearance::shared().color(platform::SystemColor::label));
+            mark->setBackgroundColor(IndicatorBandView::markColor(container));
             mark->setHidden(true);
             layer->addSublayer(mark);
             marks.push_back(std::move(mark));

@@ -130,8 +130,14 @@ SettledLayoutSolver::computeSettledLayout(RenderCoordinator& coordinator) {
         stages.applyBarSizing(coordinator, sizing);
     }
     std::vector<platform::Size> placementSizes = containerFootprintSizes(sizes, views);
-    const double contentExtent = ChromeContentAssembly::settledContentExtent(
+    double contentExtent = ChromeContentAssembly::settledContentExtent(
         placementMains, walkGap, walkPairGaps, chrome.endPad, chrome.itemSize);
+    // A bar that had to give way holds the whole length it may use: the sizing settles on the
+    // largest of a few steps that fits, so its items rarely fill that length exactly, and a bar
+    // that hugged them would jump shorter each time a newcomer pushed it down a step.
+    if (overflow.asCondensed() || sizing.scalar < 1 || sizing.labelsDropped) {
+        contentExtent = std::max(contentExtent, available + 2 * chrome.endPad);
+    }
     state.contentExtent_ = contentExtent;
     state.gap_ = walkGap;
     SettledLayout layout{std::move(placementMains), std::move(views),

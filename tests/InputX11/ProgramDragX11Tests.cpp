@@ -4,6 +4,7 @@
 // steps past its neighbour and releases there; the item takes its new place, and a restart of
 // the program keeps it. Windows are items of their own (grouping by application is off for these
 // launches). The scratch desktop entries are the ones the other tests of this program set up.
+#include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemIdentityForms.h"
@@ -786,6 +787,14 @@ TEST(ProgramHoverX11, OnACrowdedBarTheItemUnderThePointerIsRaisedAndStaysRaisedO
         };
     };
     std::vector<Step> script{
+        {"let neighbours overlap before their icons shrink",
+         [](BarController& bar) {
+             BarControllerTestAccess::settingsStore(bar)->seed(
+                 SettingsBag{{{"gap-minimum", SettingsValue::text("-3.375")}}},
+                 builtin::compaction);
+             return true;
+         },
+         [](BarController&) { return true; }},
         {"wait for the thirty windows to overlap on the bar", [](BarController&) { return true; },
          [&](BarController& bar) {
              const RenderCoordinator& state = drawnBy(bar);

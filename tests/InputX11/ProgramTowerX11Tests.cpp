@@ -9,6 +9,8 @@
 // tower and hides once the tower has gone. A screenshot of the open tower is kept under the
 // build folder. A program of its own, since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
@@ -541,6 +543,121 @@ TEST(ProgramTowerX11, AnAutoHiddenBarStaysShownWhileItsTowerIsOpenAndHidesOnceIt
     EXPECT_EQ(runScript(std::move(script), lastShown, 25ms), "")
         << "the bar showed: " << lastShown << "; the tower: " << why;
     EXPECT_TRUE(shownThroughout) << "the bar hid while its tower was open";
+}
+
+// Forty windows of the twelve numbered applications, each window an item of its own: far more
+// than the screen's width holds at rest. With the Crowding page's tightest gap at 0, every item
+// is drawn beside its neighbours inside the panel, none over another, and the pointer resting on
+// one of them opens its tower.
+TEST(ProgramTowerX11,
+     FortyWindowsWithNoOverlapAllowedShrinkSideBySideInsideTheBarAndTheOneRestedOnOpensItsTower) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("crowded-tower-store");
+    ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
+    // Four windows each of the first four applications, three each of the other eight.
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::size_t windows = 0;
+    for (int number = 1; number <= test_support::numberedApplicationCount; ++number) {
+        const int count = number <= 4 ? 4 : 3;
+        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            testClient, "--class", test_support::numberedClass(number), "--title",
+            "Crowd " + test_support::numberedApplication(number), "--count",
+            std::to_string(count)}));
+        for (int k = 0; k < count; ++k) {
+            ASSERT_TRUE(clients.back()->readLine(10s)) << test_support::numberedClass(number);
+            ++windows;
+        }
+    }
+    ASSERT_EQ(windows, 40u);
+
+    const auto isWindow = [](const SourceItem& item) {
+        return item.identity.token.starts_with("window:org.example.App");
+    };
+    std::string lastShown;
+    std::string why;
+    // The items' frames on the screen, in bar order, once all forty stand still.
+    std::vector<Spot> drawn;
+    std::optional<Spot> panel;
+    std::optional<ItemIdentity> rested;
+    std::vector<Step> script{
+        {"keep neighbours side by side",
+         [](BarController& bar) {
+             BarControllerTestAccess::settingsStore(bar)->seed(
+                 SettingsBag{{{"gap-minimum", SettingsValue::text("0")}}}, builtin::compaction);
+             return true;
+         },
+         [](BarController&) { return true; }},
+        {"wait for the forty windows' items to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const RenderCoordinator& state = test_support::drawnBy(bar);
+             std::size_t shown = 0;
+             for (const auto& item : state.itemViewSourceItems()) {
+                 shown += isWindow(item) ? 1 : 0;
+             }
+             if (shown != 40 || test_support::itemViewsMove(state) || !towersOf(bar)) {
+                 return false;
+             }
+             drawn.clear();
+             for (const auto& view : state.itemViews()) {
+                 if (view->isHidden()) {
+                     continue;
+                 }
+                 const auto spot = onScreen(*view, screenHeight(bar));
+                 if (!spot) {
+                     return false;
+                 }
+                 drawn.push_back(*spot);
+             }
+             const platform::Rect frame = substrateOf(bar).panel().frame();
+             panel = Spot{static_cast<int>(std::lround(frame.minX())),
+                          static_cast<int>(std::lround(screenHeight(bar) - frame.maxY())),
+                          static_cast<int>(std::lround(frame.width())),
+                          static_cast<int>(std::lround(frame.height()))};
+             (void)test_support::panelScreenshot(substrateOf(bar), artifactFolder,
+                                                 "crowded-bar.png");
+             return true;
+         }},
+        {"rest on the twentieth window's item until its tower shows",
+         [&](BarController& bar) {
+             const RenderCoordinator& state = test_support::drawnBy(bar);
+             std::size_t seen = 0;
+             for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+                 if (isWindow(state.itemViewSourceItems()[i]) && ++seen == 20) {
+                     rested = state.itemViewSourceItems()[i].identity;
+                     const auto spot = onScreen(*state.itemViews()[i], screenHeight(bar));
+                     if (!spot) {
+                         return false;
+                     }
+                     xdotool(
+                         {"mousemove", std::to_string(spot->midX()), std::to_string(spot->midY())});
+                     return true;
+                 }
+             }
+             return false;
+         },
+         [&](BarController& bar) {
+             const auto* towers = towersOf(bar);
+             const auto open = towers ? towers->coordinator()->openGroupIdentity() : std::nullopt;
+             why = open ? "the tower of " + open->token + " opened" : "no tower opened";
+             return open == rested &&
+                    test_support::windowViewable(towers->tower()->panel().windowNumber());
+         }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << why << "; the bar showed: " << lastShown;
+
+    ASSERT_TRUE(panel);
+    ASSERT_GE(drawn.size(), 40u);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_GE(drawn[i].x, panel->x) << "item " << i << " starts left of the panel";
+        EXPECT_LE(drawn[i].x + drawn[i].width, panel->x + panel->width)
+            << "item " << i << " ends right of the panel";
+        // One pixel for the rounding of frames that fall between pixels.
+        if (i + 1 < drawn.size()) {
+            EXPECT_LE(drawn[i].x + drawn[i].width, drawn[i + 1].x + 1)
+                << "item " << i << " is drawn over the next one";
+        }
+    }
 }
 
 } // namespace

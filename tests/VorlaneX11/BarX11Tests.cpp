@@ -3,6 +3,8 @@
 // coordinator draws one item per running application on the bar panel substrate along the bottom
 // edge, each with its icon from the icon theme. A screenshot of the panel is kept under the build
 // folder.
+#include "Engine/Configuration/SettingsStore.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/CoalescingWindow.h"
@@ -206,6 +208,7 @@ protected:
         d.stages = stages;
         d.windows = windows;
         d.executor = &executor;
+        d.settings = barSettings();
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(barHost);
         chrome->setCoordinator(coordinator);
@@ -245,6 +248,8 @@ protected:
 
     // The screen the bar stands on: the primary one, unless a test narrows it.
     virtual ScreenMetrics barScreen(ScreenMetrics primary) { return primary; }
+    // The settings the bar reads: none of the user's, unless a test stores some.
+    virtual std::shared_ptr<SettingsStore> barSettings() { return nullptr; }
 
     // Runs the event loop until `condition` holds, at most `limit`.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 15s) {
@@ -756,6 +761,15 @@ protected:
         primary.frame.size.width = narrowWidth;
         primary.visibleFrame.size.width = narrowWidth;
         return primary;
+    }
+    // The tightest gap of the Crowding page turned below 0: neighbours overlap before their
+    // icons shrink.
+    std::shared_ptr<SettingsStore> barSettings() override {
+        auto settings = std::make_shared<SettingsStore>(resolution->sourceRegistry());
+        SettingsBag bag;
+        bag.values["gap-minimum"] = SettingsValue::text("-3.375");
+        settings->seed(bag, builtin::compaction);
+        return settings;
     }
 
     // One refresh that renders; a refresh overtaken by a coalesced one renders nothing and is

@@ -13,6 +13,7 @@
 // own application object. Screenshots of the panel are kept under the build folder.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Rendering/Contrast.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/History/ConfigRecoveryPolicy.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
@@ -312,6 +313,85 @@ TEST(ProgramBarX11, TheProgramShowsOneItemPerRunningApplicationWithItsIcon) {
     EXPECT_EQ(seen->panelFrame.height(), 36 + 2 * 4);
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::terminalColor));
     EXPECT_TRUE(test_support::showsColour(seen->shot, test_support::probeColor));
+}
+
+// The running and active marks under an application's item, read from the panel's own picture:
+// each one stands out from what is drawn right beside it (its plate, or the bar's surface) by
+// at least the ratio a mark that is not text needs.
+TEST(ProgramBarX11, TheRunningAndActiveMarksStandOutFromTheSurfaceBehindThem) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("marks-configuration");
+    // Three windows of one application: three marks, the frontmost one solid.
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        testClient, "--title", "Marked", "--class", "probe,Probe", "--count", "3"}));
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    }
+
+    struct Mark {
+        QColor ink;
+        QColor ground;
+        double ratio = 0;
+    };
+    std::vector<Mark> marks;
+    std::string lastShown;
+    const auto colour = [](const QColor& pixel) {
+        return CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1};
+    };
+    const auto run = runProgramUntil(30s, [&](BarController& bar) {
+        const RenderCoordinator& coordinator = *renderOf(bar).coordinator();
+        lastShown = test_support::describe(coordinator);
+        std::shared_ptr<BoxItemView> item;
+        for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
+            if (test_support::applicationOf(coordinator.itemViewSourceItems()[i]) ==
+                test_support::probeEntry) {
+                item = coordinator.itemViews()[i];
+            }
+        }
+        if (!item || item->multiplicitySlotLayers.size() != 3 ||
+            !item->windowSetOrdinal->activeIndex || test_support::itemViewsMove(coordinator)) {
+            return false;
+        }
+        const QImage shot =
+            test_support::panelScreenshot(substrateOf(bar), artifactFolder, "marks.png");
+        marks.clear();
+        for (const auto& layer : item->multiplicitySlotLayers) {
+            if (layer->model().hidden) {
+                return false;
+            }
+            const platform::Rect inWindow = item->convertToWindow(layer->model().frame);
+            const QRect area(static_cast<int>(std::floor(inWindow.minX())),
+                             static_cast<int>(std::floor(shot.height() - inWindow.maxY())),
+                             std::max(1, static_cast<int>(std::floor(inWindow.width()))),
+                             std::max(1, static_cast<int>(std::floor(inWindow.height()))));
+            // Right beside the mark, inside any plate it was given.
+            Mark mark;
+            mark.ground = shot.pixelColor(area.left() - 2, area.center().y());
+            // The mark's own colour: its pixel that differs most from that ground.
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    const double ratio = Contrast::ratio(colour(pixel), colour(mark.ground));
+                    if (ratio > mark.ratio) {
+                        mark.ratio = ratio;
+                        mark.ink = pixel;
+                    }
+                }
+            }
+            marks.push_back(mark);
+        }
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(marks.size(), 3u) << "the bar never drew three marks: " << lastShown;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_GE(marks[i].ratio, Contrast::nonTextFloor)
+            << "mark " << i << " is " << marks[i].ink.name().toStdString() << " beside "
+            << marks[i].ground.name().toStdString();
+    }
 }
 
 TEST(ProgramBarX11, AFileMovedToTheTrashChangesTheTrashPictureWithNoOtherEvent) {

@@ -272,7 +272,7 @@ TEST_F(ActiveItemMarkTest, AnApplicationOfThreeWindowsStampsItsSlotsAndTheSolidO
         std::vector<std::size_t> solid;
         for (std::size_t i = 0; i < a->multiplicitySlotLayers.size(); ++i) {
             if (a->multiplicitySlotLayers[i]->model().backgroundColor ==
-                IndicatorBandView::markColor()) {
+                IndicatorBandView::markColor(*a)) {
                 solid.push_back(i);
             }
         }

@@ -147,7 +147,12 @@ protected:
         d.stages = stages;
         coordinator = RenderCoordinator::create(std::move(d));
         coordinator->setHost(sizingHost);
+        // The schedule these fixtures were worked out over: gaps that tighten into overlap, as
+        // the Crowding page's tightest gap allows.
+        setSetting(compactionOwner, "gap-minimum", "-3.375");
     }
+
+    static constexpr const char* compactionOwner = "app.vorlane.compaction";
 
     // The default steps with one switched.
     void setStep(std::string_view id, bool enabled) {
