@@ -107,21 +107,20 @@ std::optional<std::string> ProgramDragDraftPort::sourceID(const ItemIdentity& id
 std::optional<ItemPlacement> ProgramDragDraftPort::placement(const std::string& sourceID,
                                                              const ItemIdentity& identity) const {
     const auto resolution = resolution_.lock();
-    return resolution ? resolution->overrides().placement(sourceID, identity, ContextKey{})
-                      : std::nullopt;
+    return resolution ? resolution->userPlacement(sourceID, identity) : std::nullopt;
 }
 
 void ProgramDragDraftPort::setPlacement(const ItemPlacement& placement, const std::string& sourceID,
                                         const ItemIdentity& identity) {
     if (const auto resolution = resolution_.lock()) {
-        resolution->overrides().setPlacement(placement, sourceID, identity, ContextKey{});
+        resolution->setUserPlacement(placement, sourceID, identity);
     }
 }
 
 void ProgramDragDraftPort::removePlacement(const std::string& sourceID,
                                            const ItemIdentity& identity) {
     if (const auto resolution = resolution_.lock()) {
-        resolution->overrides().removePlacement(sourceID, identity, ContextKey{});
+        resolution->removeUserPlacement(sourceID, identity);
     }
 }
 

@@ -535,6 +535,7 @@ bool PresetCoordinator::applyFlagshipPreset(FlagshipPreset preset, bool write) {
     envelope.config =
         write ? std::move(imported.snapshot) : applyLaunchOverrides(std::move(imported.snapshot));
     applySnapshot(envelope, write);
+    nameDrawnMultiplicityStyle();
     if (host_ && host_->isPresent()) {
         activePresetName_ = identifier(preset);
     }
@@ -581,6 +582,7 @@ bool PresetCoordinator::loadPersistedConfig() {
                             std::string(SectionOrderStorage::placementSchemaVersionKey),
                             SettingsValue::integer(PlacementSchemaMigration::targetVersion));
     }
+    nameDrawnMultiplicityStyle();
     return false;
 }
 
@@ -596,6 +598,16 @@ void PresetCoordinator::pinMultiplicityStyle() {
     }
     host_->mergeIntoBag(builtin::chrome, key, SettingsValue::text("count"));
     platform::debugLog("restored configuration pinned to the multiplicity style it already drew");
+}
+
+void PresetCoordinator::nameDrawnMultiplicityStyle() {
+    using Chrome = BundledChromeStrategyExtension;
+    const std::string key(Chrome::multiplicityStyleConfigKey);
+    if (settingText(builtin::chrome, key) || !host_ || !host_->isPresent()) {
+        return;
+    }
+    host_->mergeIntoBag(builtin::chrome, key,
+                        SettingsValue::text(rawValue(Chrome::multiplicityStyle(std::nullopt))));
 }
 
 void PresetCoordinator::migratePlacementSchema() {
@@ -872,6 +884,7 @@ platform::Task<void> PresetCoordinator::applyReset(std::weak_ptr<PresetCoordinat
             host->mergeIntoBag(builtin::flexLayout,
                                std::string(SectionOrderStorage::placementSchemaVersionKey),
                                SettingsValue::integer(PlacementSchemaMigration::targetVersion));
+            self->nameDrawnMultiplicityStyle();
             host->dismissTower();
             focusChanged = parts.settings->bag(builtin::focus) != focusBefore;
         }

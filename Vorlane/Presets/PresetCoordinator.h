@@ -350,6 +350,9 @@ private:
     static PresetEnvelope fileEnvelope(const SharedConfigDeclaredBags::ImportReading& reading,
                                        const PresetEnvelope& live);
     void pinMultiplicityStyle();
+    // A configuration that starts from defaults names the multiplicity style it draws, since a
+    // restored one without a style is taken for an older bar's and pinned to the count badge.
+    void nameDrawnMultiplicityStyle();
     void migratePlacementSchema();
     void writeConfiguration(const PresetEnvelope& envelope);
     std::optional<std::string> settingText(const std::string& extensionID,

@@ -6,11 +6,14 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/CapturedDebugLog.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vorlane {
 namespace {
@@ -91,6 +94,51 @@ TEST_F(PresetLaunchLoad, PinsTheMultiplicityStyleOnlyWhenTheConfigurationHasNone
                               "already drew"),
                   !c.style);
         executor.runUntilIdle();
+    }
+}
+
+// Each way a bar comes to stand on its defaults, then a save and the load of the next start: the
+// style of several windows drawn before is the one drawn after (a configuration that names none
+// is taken for an older bar's and pinned to the count badge).
+TEST_F(PresetLaunchLoad, TheMultiplicityStyleOfADefaultBarIsTheSameAfterARestart) {
+    using Chrome = BundledChromeStrategyExtension;
+    struct Case {
+        const char* name;
+        std::function<void()> standOnDefaults;
+    };
+    const std::vector<Case> cases{
+        {"a first launch",
+         [this] {
+             EXPECT_FALSE(coordinator->loadPersistedConfig());
+             EXPECT_TRUE(
+                 coordinator->applyFlagshipPreset(PresetCoordinator::FlagshipPreset::berth, false));
+         }},
+        {"a shipped preset chosen",
+         [this] {
+             EXPECT_TRUE(
+                 coordinator->applyFlagshipPreset(PresetCoordinator::FlagshipPreset::keel, true));
+         }},
+        {"every setting reset",
+         [this] { coordinator->resetConfiguration(BarResetScope::allSettings); }},
+    };
+    const auto drawn = [this] {
+        const auto style = stored(builtin::chrome, "multiplicity-style");
+        return rawValue(Chrome::multiplicityStyle(style ? style->asText() : std::nullopt));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(configURL());
+        settings->seed(SettingsBag::empty(), builtin::chrome);
+        c.standOnDefaults();
+        executor.runUntilIdle();
+        const std::string before = drawn();
+        EXPECT_EQ(before, "dots");
+        coordinator->persistConfiguration();
+
+        settings->seed(SettingsBag::empty(), builtin::chrome);
+        ASSERT_TRUE(coordinator->loadPersistedConfig());
+        executor.runUntilIdle();
+        EXPECT_EQ(drawn(), before);
     }
 }
 
