@@ -105,6 +105,18 @@ bool hasModalWindow() {
     return QGuiApplication::modalWindow() != nullptr;
 }
 
+bool closeModalWindow() {
+    assertMainThread("WindowSystemPointer.closeModalWindow");
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal) {
+        return false;
+    }
+    // The close event goes through the window system's path, so a dialog answers it as it
+    // answers its close button.
+    modal->close();
+    return true;
+}
+
 std::string keyboardFocusDescription() {
     const QObject* focus = QGuiApplication::focusObject();
     if (!focus) {

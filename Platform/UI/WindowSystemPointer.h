@@ -2,7 +2,8 @@
 // a person's click takes (a spontaneous event, so the toolkit moves the keyboard focus and opens
 // context menus as it would for a real one), never an event sent straight to a view. And the
 // readings a check of such a press needs: how many windows the program shows, which window is
-// active, whether one is modal, and what holds the keyboard focus.
+// active, whether one is modal (and closing it, as its close button would), and what holds the
+// keyboard focus.
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
@@ -30,6 +31,10 @@ bool isActiveWindow(std::uint64_t windowNumber);
 std::size_t shownWindowCount();
 // Whether one of the program's windows is shown as modal, blocking input to the others.
 bool hasModalWindow();
+// Asks the modal window shown now to close, as the window manager's close button asks: a dialog
+// takes it as its cancel and its modal loop ends. False, closing nothing, when no modal window is
+// shown. Main thread only.
+bool closeModalWindow();
 
 // What holds the program's keyboard focus, as text: the toolkit's class name of the focus
 // object, "nil" when nothing does.

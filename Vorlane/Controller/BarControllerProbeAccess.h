@@ -55,6 +55,8 @@ public:
     static const std::shared_ptr<UserGroupStore>& userGroupStore(const BarController& bar) {
         return bar.userGroupStore_;
     }
+    // Whether a gesture is still waiting out the settle that makes its burst one step.
+    static bool gestureSettlePending(const BarController& bar) { return bar.barGestureSettleGate_; }
     // The verb router, for the probes that invoke a verb as a menu row or a click would.
     static const std::shared_ptr<input::VerbRouter>& verbRouter(const BarController& bar) {
         return bar.verbs_;

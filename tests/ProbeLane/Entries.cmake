@@ -374,16 +374,17 @@ vorlane_probe_test(NAME PanelSurfaceConcealAlphaHiddenDraws STAGE simulated STAT
 
 # The canvas containment probe on real canvases of the program's factory: dialogs go nowhere,
 # canvases share no cookie, and every leg after them in its order; with a page's dialogs shown
-# as the engine shows them, the dialog script never comes back (the run then goes on inside the
-# dialog's modal loop, to its verdict or to the probe-wide deadline); with every view on one
-# profile, canvas B's store holds canvas A's cookie.
+# as the engine shows them, each of the three pages that runs the dialog script (legs a, n and p)
+# puts a dialog on the screen and fails, and the probe closes each dialog as it shows, so the legs
+# after it still measure and the verdict names those three; with every view on one profile,
+# canvas B's store holds canvas A's cookie.
 vorlane_probe_test(NAME CanvasContainment STAGE simulated STATUS 0
   FINAL "OK CANVAS-CONTAINMENT the nil UI delegate suppressed every dialog, two canvases shared no cookie, and the network-containment instrument ran on "
   LINE "PROBE leg-h-svg-reached-as-a-document-executes-nothing: OK (window.__svgScriptRan=false)"
   TIMEOUT 330
   VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=)
 vorlane_probe_test(NAME CanvasContainmentDialogsShown STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-CONTAINMENT "
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-a-nil-delegate-suppresses-alert-confirm-prompt-and-the-run-continues, leg-n-nil-delegate-suppresses-dialogs-on-the-medias-own-page, leg-p-nil-delegate-suppresses-dialogs-on-the-shaders-own-page"
   PLANT canvas-page-shows-dialogs
   LINE "PROBE leg-a-nil-delegate-suppresses-alert-confirm-prompt-and-the-run-continues: FAIL (the script evaluation returned after all three calls with no delegate to answer them)"
   TIMEOUT 330

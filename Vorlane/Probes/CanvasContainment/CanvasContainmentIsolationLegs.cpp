@@ -83,15 +83,14 @@ platform::Task<void> legA_nilDelegateSuppressesDialogs(ContainmentReporter repor
     reporter("leg-a-fixture-loaded", state == std::optional<std::string>("complete"), "");
 
     // No dialog may reach the screen or hold the script: the evaluation comes back with the
-    // script's last value. A canvas that let a dialog open would sit in its modal loop, which
-    // the probe-wide deadline turns into a failure.
-    const auto ran =
-        co_await evaluateContainmentText(canvas.view, std::string(dialogScript), executor);
+    // script's last value. A dialog that does reach the screen fails the leg as soon as it shows,
+    // and is closed so that the legs after this one still measure.
+    const DialogScriptOutcome dialogs = co_await evaluateDialogScript(canvas.view, executor);
     reporter("leg-a-nil-delegate-suppresses-alert-confirm-prompt-and-the-run-continues",
-             ran == std::optional<std::string>("ran"),
+             dialogs.suppressed(),
              "the script evaluation returned after all three calls with no delegate to answer "
              "them");
-    if (!ran) {
+    if (!dialogs.ran) {
         keepUnansweredViewToProcessEnd(canvas.view);
     }
     canvas = {};

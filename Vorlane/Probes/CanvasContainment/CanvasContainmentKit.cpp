@@ -9,10 +9,12 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/Worker.h"
+#include "Platform/UI/WindowSystemPointer.h"
 #include "Platform/Web/CanvasNavigationPolicy.h"
 #include "Platform/Web/CanvasWebViewFactory.h"
 #include "Platform/Web/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
+#include "Vorlane/Probes/CanvasContainment/CanvasContainmentIsolation.h"
 #include "Vorlane/Probes/Kit/ProbePause.h"
 
 #include <sys/utsname.h>
@@ -221,6 +223,53 @@ evaluateContainmentScript(std::shared_ptr<platform::WebCanvasView> view, std::st
         co_return std::nullopt;
     }
     co_return answer->value;
+}
+
+platform::Task<int> closeDialogsUntilAnswered(platform::Executor& executor,
+                                              std::function<bool()> answered,
+                                              std::function<bool()> closeShownDialog,
+                                              platform::Duration limit) {
+    const auto deadline = executor.now() + limit;
+    int closed = 0;
+    while (!answered() && executor.now() < deadline) {
+        co_await probePause(executor, containmentPoll);
+        if (!answered() && closeShownDialog && closeShownDialog()) {
+            ++closed;
+        }
+    }
+    co_return closed;
+}
+
+platform::Task<DialogScriptOutcome>
+evaluateDialogScript(std::shared_ptr<platform::WebCanvasView> view, platform::Executor* executor,
+                     std::function<bool()> closeShownDialog) {
+    platform::assertMainThread("evaluateDialogScript");
+    DialogScriptOutcome outcome;
+    if (!view) {
+        co_return outcome;
+    }
+    if (!closeShownDialog) {
+        closeShownDialog = [] { return platform::closeModalWindow(); };
+    }
+    struct Answer {
+        bool came = false;
+        std::optional<std::string> value;
+    };
+    // The answer may come after the wait gave up; it then lands here and is dropped.
+    auto answer = std::make_shared<Answer>();
+    view->evaluateScript(std::string(dialogScript), [answer](std::optional<std::string> value) {
+        answer->came = true;
+        answer->value = std::move(value);
+    });
+    const std::weak_ptr<platform::WebCanvasView> weak = view;
+    view.reset();
+    std::function<bool()> answered = [answer, weak] { return answer->came || weak.expired(); };
+    outcome.dialogsShown = co_await closeDialogsUntilAnswered(
+        *executor, std::move(answered), std::move(closeShownDialog), containmentEvaluationTimeout);
+    if (answer->came) {
+        outcome.ran = containmentAnswerText(answer->value);
+    }
+    co_return outcome;
 }
 
 platform::Task<std::optional<std::string>>

@@ -178,6 +178,35 @@ evaluateContainmentText(std::shared_ptr<platform::WebCanvasView> view, std::stri
 platform::Task<bool> evaluateContainmentFlag(std::shared_ptr<platform::WebCanvasView> view,
                                              std::string script, platform::Executor* executor);
 
+// How a run of a page's dialog script ended: its answer as text (none when it threw, was no
+// text or did not come in time) and how many dialogs reached the screen while it ran.
+struct DialogScriptOutcome {
+    std::optional<std::string> ran;
+    int dialogsShown = 0;
+
+    // The page's dialogs went nowhere and its script carried on to its value.
+    bool suppressed() const {
+        return dialogsShown == 0 && ran == std::optional<std::string>("ran");
+    }
+};
+
+// Waits, a poll at a time, until `answered` holds or `limit` has passed; after each poll that
+// finds no answer, `closeShownDialog` asks the dialog shown then, if any, to close (true when one
+// was shown). How many times it found one. A dialog on the screen already fails the check it
+// serves; closed, it lets the page's script and the engine behind it go on, so the legs after it
+// measure instead of waiting out their time-outs behind its modal loop.
+platform::Task<int> closeDialogsUntilAnswered(platform::Executor& executor,
+                                              std::function<bool()> answered,
+                                              std::function<bool()> closeShownDialog,
+                                              platform::Duration limit);
+
+// Runs the three-dialog script in the page, bounded by the evaluation time-out, closing every
+// dialog that reaches the screen meanwhile (through `closeShownDialog`, the program's modal
+// window unless told otherwise).
+platform::Task<DialogScriptOutcome>
+evaluateDialogScript(std::shared_ptr<platform::WebCanvasView> view, platform::Executor* executor,
+                     std::function<bool()> closeShownDialog = {});
+
 // One named argument handed to a page function as a value, never as script text.
 using ContainmentArgument = std::pair<std::string, nlohmann::json>;
 

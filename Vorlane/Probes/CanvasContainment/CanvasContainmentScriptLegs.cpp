@@ -271,9 +271,8 @@ platform::Task<ShippedProbeCanvas> runOwnPageLeg(OwnPageLeg leg, std::string htm
     const bool loaded = co_await documentComplete(canvas.view, executor);
     reporter(leg.loadedCriterion, loaded, "");
 
-    const auto ran =
-        co_await evaluateContainmentText(canvas.view, std::string(dialogScript), executor);
-    reporter(leg.dialogCriterion, ran == std::optional<std::string>("ran"), ownPageDetail);
+    const DialogScriptOutcome dialogs = co_await evaluateDialogScript(canvas.view, executor);
+    reporter(leg.dialogCriterion, dialogs.suppressed(), ownPageDetail);
 
     const auto answer = co_await callContainmentFunction(canvas.view, std::move(setterBody),
                                                          std::move(arguments), executor);

@@ -67,8 +67,10 @@ void writeHostSetting(BarStepRun& run, std::string_view key, const std::string& 
 platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
     auto& report = run->report;
     // The anchor step stays in the stack for the rest of the run.
+    const BarState beforeAnchor = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> anchored = barStateIsNot(run, beforeAnchor);
+    co_await settleBarStepUntil(run, std::move(anchored));
 
     // One drag that writes the groups and the placement overrides at once.
     const auto anchor = stepBackName(*run);
@@ -81,11 +83,13 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
         };
         performDraftGesture(*run->bar, dragged, edit);
     }
-    co_await settleBarStep(run);
+    std::function<bool()> dragged = barStateIsNot(run, s0);
+    co_await settleBarStepUntil(run, std::move(dragged));
     const BarState s1 = snapshot(*run);
     const bool wroteBoth = s1.groups != s0.groups && s1.placementOverrides != s0.placementOverrides;
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> backToS0 =
+        bothHold(barStateIs(run, s0), [run, anchor] { return stepBackName(*run) == anchor; });
+    co_await stepBarBackUntil(run, std::move(backToS0));
     const auto nextBack = stepBackName(*run);
     report.criterion("ac2-one-drag-that-wrote-two-stores-cost-one-step",
                      wroteBoth && snapshot(*run) == s0 && nextBack == anchor,
@@ -95,7 +99,8 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
     // Two gestures come off newest first.
     const BarState s3 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> grouped = barStateIsNot(run, s3);
+    co_await settleBarStepUntil(run, std::move(grouped));
     const BarState s4 = snapshot(*run);
     {
         const ItemIdentity dragged = run->a;
@@ -104,29 +109,31 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
         };
         performDraftGesture(*run->bar, dragged, edit);
     }
-    co_await settleBarStep(run);
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> reordered = barStateIsNot(run, s4);
+    co_await settleBarStepUntil(run, std::move(reordered));
+    std::function<bool()> backToS4 = barStateIs(run, s4);
+    co_await stepBarBackUntil(run, std::move(backToS4));
     report.criterion("ac3-the-second-gesture-comes-off-first", snapshot(*run) == s4);
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> backToS3 = barStateIs(run, s3);
+    co_await stepBarBackUntil(run, std::move(backToS3));
     report.criterion("ac3-the-first-gesture-comes-off-second", snapshot(*run) == s3);
 
     // The way forward.
     const BarState s5 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> groupedAgain = barStateIsNot(run, s5);
+    co_await settleBarStepUntil(run, std::move(groupedAgain));
     const BarState s6 = snapshot(*run);
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> backToS5 = barStateIs(run, s5);
+    co_await stepBarBackUntil(run, std::move(backToS5));
     const bool steppedBack = snapshot(*run) == s5;
-    co_await stepForward(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> forwardToS6 = barStateIs(run, s6);
+    co_await stepBarForwardUntil(run, std::move(forwardToS6));
     report.criterion("ac4-the-way-forward-puts-the-gesture-back",
                      steppedBack && snapshot(*run) == s6,
                      std::string("steppedBack=") + truthText(steppedBack));
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> backToS5Again = barStateIs(run, s5);
+    co_await stepBarBackUntil(run, std::move(backToS5Again));
 
     // Settings edits and gestures in one history.
     run->subject = settingsSubject(run->model->destinations());
@@ -137,21 +144,25 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
     const auto v0 = subjectValue(*run);
     const BarState s9 = snapshot(*run);
     writeBarStepSetting(*run, subject.extensionID, subject.key, subject.first);
-    co_await settleBarStep(run);
+    std::function<bool()> firstStored = subjectValueIs(run, subject.first);
+    co_await settleBarStepUntil(run, std::move(firstStored));
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> groupedAfterWrite = barStateIsNot(run, s9);
+    co_await settleBarStepUntil(run, std::move(groupedAfterWrite));
     const BarState s10 = snapshot(*run);
     writeBarStepSetting(*run, subject.extensionID, subject.key, subject.second);
-    co_await settleBarStep(run);
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> secondStored = subjectValueIs(run, subject.second);
+    co_await settleBarStepUntil(run, std::move(secondStored));
+    std::function<bool()> thirdBack =
+        bothHold(subjectValueIs(run, subject.first), barStateIs(run, s10));
+    co_await stepBarBackUntil(run, std::move(thirdBack));
     const auto afterThird = subjectValue(*run);
     const bool third = afterThird && *afterThird == subject.first && snapshot(*run) == s10;
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> secondBack = barStateIs(run, s9);
+    co_await stepBarBackUntil(run, std::move(secondBack));
     const bool second = snapshot(*run) == s9;
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> firstBack = subjectValueIs(run, v0);
+    co_await stepBarBackUntil(run, std::move(firstBack));
     const bool first = subjectValue(*run) == v0;
     report.criterion("ac5-each-step-takes-back-the-most-recent-thing-whichever-kind-it-was",
                      third && second && first,
@@ -170,7 +181,12 @@ platform::Task<bool> runBarStepOrderPhase(std::shared_ptr<BarStepRun> run) {
     writeHostSetting(*run, BarStepEntryVisibility::showBackConfigKey, "true");
     writeHostSetting(*run, BarStepEntryVisibility::showForwardConfigKey, "true");
     writeHostSetting(*run, BarStepReaches::configKey, "barMenu");
-    co_await settleBarStep(run);
+    std::function<bool()> entriesStored = bothHold(
+        bothHold(
+            hostSettingIs(run, std::string(BarStepEntryVisibility::showBackConfigKey), "true"),
+            hostSettingIs(run, std::string(BarStepEntryVisibility::showForwardConfigKey), "true")),
+        hostSettingIs(run, std::string(BarStepReaches::configKey), "barMenu"));
+    co_await settleBarStepUntil(run, std::move(entriesStored));
     co_return true;
 }
 
@@ -179,7 +195,8 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
     auto& bar = *run->bar;
     const BarState s13 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> grouped = barStateIsNot(run, s13);
+    co_await settleBarStepUntil(run, std::move(grouped));
     const BarState s14 = snapshot(*run);
 
     auto barEntries = barStepMenuItems(BarStepMenuSurface::bar, bar);
@@ -198,8 +215,9 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
     if (!barEntries.empty()) {
         performMenuItem(barEntries[0]);
     }
+    // The step is judged to open no window: it is given its whole time to open one.
     co_await probePause(*run->executor, stepCommandWait);
-    co_await settleBarStep(run);
+    co_await probePause(*run->executor, historySettleWait);
 
     const bool visible = run->window && SettingsStepHeaderReadings::isShown(*run->window);
     report.criterion("ac6-the-bar-menu-steps-the-gesture-back-with-no-window-opened",
@@ -214,12 +232,15 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
     if (barEntries.size() >= 2) {
         performMenuItem(barEntries[1]);
     }
-    co_await probePause(*run->executor, stepCommandWait);
-    co_await settleBarStep(run);
+    std::function<bool()> forwardToS14 = barStateIs(run, s14);
+    co_await waitForSettledSteps(run->bar, run->executor, stepCommandWait + historySettleWait,
+                                 std::move(forwardToS14));
 
     report.criterion("ac4-the-menu-carries-the-way-forward-too", snapshot(*run) == s14);
     writeHostSetting(*run, BarStepReaches::configKey, "itemMenu");
-    co_await settleBarStep(run);
+    std::function<bool()> itemMenuStored =
+        hostSettingIs(run, std::string(BarStepReaches::configKey), "itemMenu");
+    co_await settleBarStepUntil(run, std::move(itemMenuStored));
 
     {
         const auto itemEntries = barStepMenuItems(BarStepMenuSurface::item, bar);
@@ -230,7 +251,9 @@ platform::Task<void> runBarStepMenuPhase(std::shared_ptr<BarStepRun> run) {
                              " bar=" + quotedListForm(menuItemTitles(barNow)));
     }
     writeHostSetting(*run, BarStepReaches::configKey, "bothMenus");
-    co_await settleBarStep(run);
+    std::function<bool()> bothMenusStored =
+        hostSettingIs(run, std::string(BarStepReaches::configKey), "bothMenus");
+    co_await settleBarStepUntil(run, std::move(bothMenusStored));
 
     {
         const auto barNow = barStepMenuItems(BarStepMenuSurface::bar, bar);
@@ -256,31 +279,34 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
     // A step survives a change of Space; a group that changed nothing would prove nothing.
     const BarState s17 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> grouped = barStateIsNot(run, s17);
+    co_await settleBarStepUntil(run, std::move(grouped));
     const bool groupChangedBar = !(snapshot(*run) == s17);
     const auto nameBefore = stepBackName(*run);
     run->spaces->setCurrentSpaceID("probe.space.bar-step.other");
     (void)co_await run->bar->refreshUnlessDragging();
     run->spaces->setCurrentSpaceID("probe.space.bar-step");
     (void)co_await run->bar->refreshUnlessDragging();
+    // The step is judged to survive: whatever would drop it is given its whole time.
     co_await probePause(*run->executor, stepCommandWait);
     const auto nameNow = stepBackName(*run);
     report.criterion("ac9-the-way-back-survives-a-space-change",
                      canStepBack(*run) && nameNow == nameBefore, "name=" + orNone(nameNow, "none"));
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> backToS17 = barStateIs(run, s17);
+    co_await stepBarBackUntil(run, std::move(backToS17));
     report.criterion("ac9-and-it-returns-the-bar-to-what-it-was",
                      groupChangedBar && snapshot(*run) == s17,
                      std::string("changed=") + truthText(groupChangedBar));
 
     // A step that reaches the bar's state writes no configuration.
+    const BarState s18 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> groupedAgain = barStateIsNot(run, s18);
+    co_await settleBarStepUntil(run, std::move(groupedAgain));
     const BarState madeGroup = snapshot(*run);
     const std::string configPath = ConfigStore::url().string();
     const auto configBefore = fileBytes(configPath);
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    co_await stepBarBackForTheWholeWait(run);
     const BarState s19 = snapshot(*run);
     const bool stepChangedBar = !(s19 == madeGroup);
     report.criterion("ac7-a-step-reaching-the-bars-state-writes-no-configuration",
@@ -298,13 +324,13 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
     const auto cur = subjectValue(*run);
     const std::string edited = subjectEditValue(subject, cur);
     writeBarStepSetting(*run, subject.extensionID, subject.key, edited);
-    co_await settleBarStep(run);
+    std::function<bool()> editStored = subjectValueIs(run, edited);
+    co_await settleBarStepUntil(run, std::move(editStored));
     // A write that never landed would leave nothing for the step to take back.
     const bool landed = subjectValue(*run) == edited;
     const std::string statePath = BarStateStore::url().string();
     const auto stateBefore = fileBytes(statePath);
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    co_await stepBarBackForTheWholeWait(run);
     const bool barUnmoved = snapshot(*run) == s21;
     const auto now = subjectValue(*run);
     report.criterion("ac8-a-settings-step-moves-nothing-on-the-bar",
@@ -318,7 +344,8 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     auto& report = run->report;
     const BarState s23 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> grouped = barStateIsNot(run, s23);
+    co_await settleBarStepUntil(run, std::move(grouped));
 
     // The window opens off-screen whatever the launch allows.
     if (run->window) {
@@ -370,13 +397,15 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
                          steps.size() == 2 && noLabelMentionsSetting(steps),
                          "labels=" + quotedListForm(declaredCommandLabels(steps)));
     }
-    co_await stepBack(run->bar, run->executor);
-    co_await settleBarStep(run);
+    std::function<bool()> backToS23 = barStateIs(run, s23);
+    co_await stepBarBackUntil(run, std::move(backToS23));
     report.criterion("ac11-and-taking-it-steps-that-gesture-back", snapshot(*run) == s23);
 
     // The bar the first run leaves behind.
+    const BarState s24 = snapshot(*run);
     makeBarStepGroup(*run);
-    co_await settleBarStep(run);
+    std::function<bool()> groupedToLeave = barStateIsNot(run, s24);
+    co_await settleBarStepUntil(run, std::move(groupedToLeave));
     const BarState s25 = snapshot(*run);
     (void)BarControllerProbeAccess::presetCoordinator(*run->bar)->persistState();
     hideWindow(*run);
@@ -407,7 +436,8 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
         co_return;
     }
     fresh->start();
-    co_await settleBarStep(run);
+    // The fresh bar is judged to have nothing to step: it is given the whole settle to show one.
+    co_await probePause(*run->executor, historySettleWait);
     const bool nothingToStep = !canStepBack(*run) && !canStepForward(*run);
     report.criterion("ac10-a-fresh-run-has-nothing-to-step-back",
                      barUndoStack(*fresh) != nullptr && nothingToStep);

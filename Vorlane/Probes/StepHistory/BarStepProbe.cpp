@@ -109,15 +109,20 @@ platform::Task<void> prepareLeg(std::shared_ptr<BarStepRun> run, LegPreparation 
 platform::Task<void> runLeg(std::shared_ptr<BarStepRun> run, GestureLeg leg) {
     co_await prepareLeg(run, leg.preparation, leg.token);
     co_await refreshProbeBarUnlessDragging(run->bar);
-    co_await probePause(*run->executor, historySettleWait);
+    // The preparation is a step of its own before the gesture's.
+    co_await settleBarStep(run);
     const BarState before = barStateSnapshot(*run->bar);
     if (leg.gesture) {
         leg.gesture();
     }
-    co_await probePause(*run->executor, historySettleWait);
+    std::function<bool()> changed = barStateIsNot(run, before);
+    co_await settleBarStepUntil(run, std::move(changed));
     const bool unchanged = barStateSnapshot(*run->bar) == before;
-    co_await stepBack(run->bar, run->executor);
-    co_await probePause(*run->executor, historySettleWait);
+    // A gesture that changed nothing has no way back to wait for: the step is given its whole
+    // time, as a gesture that did change the bar is when its way back never lands.
+    std::function<bool()> back =
+        unchanged ? std::function<bool()>([] { return false; }) : barStateIs(run, before);
+    co_await stepBarBackUntil(run, std::move(back));
     bool passed = false;
     std::string detail;
     if (!unchanged) {
@@ -299,8 +304,59 @@ platform::Task<void> run(ProbeRun probe) {
 
 } // namespace
 
-platform::Task<void> settleBarStep(std::shared_ptr<BarStepRun> run) {
+platform::Task<bool> settleBarStep(std::shared_ptr<BarStepRun> run) {
+    co_return co_await waitForSettledSteps(run->bar, run->executor, historySettleWait);
+}
+
+platform::Task<bool> settleBarStepUntil(std::shared_ptr<BarStepRun> run,
+                                        std::function<bool()> landed) {
+    co_return co_await waitForSettledSteps(run->bar, run->executor, historySettleWait,
+                                           std::move(landed));
+}
+
+platform::Task<bool> stepBarBackUntil(std::shared_ptr<BarStepRun> run,
+                                      std::function<bool()> landed) {
+    co_return co_await stepBackUntil(run->bar, run->executor, std::move(landed));
+}
+
+platform::Task<bool> stepBarForwardUntil(std::shared_ptr<BarStepRun> run,
+                                         std::function<bool()> landed) {
+    co_return co_await stepForwardUntil(run->bar, run->executor, std::move(landed));
+}
+
+platform::Task<void> stepBarBackForTheWholeWait(std::shared_ptr<BarStepRun> run) {
+    co_await stepBack(run->bar, run->executor);
     co_await probePause(*run->executor, historySettleWait);
+}
+
+std::function<bool()> barStateIs(std::shared_ptr<BarStepRun> run, BarState state) {
+    return [run = std::move(run), state = std::move(state)] {
+        return run->bar && barStateSnapshot(*run->bar) == state;
+    };
+}
+
+std::function<bool()> barStateIsNot(std::shared_ptr<BarStepRun> run, BarState state) {
+    return [run = std::move(run), state = std::move(state)] {
+        return run->bar && !(barStateSnapshot(*run->bar) == state);
+    };
+}
+
+std::function<bool()> subjectValueIs(std::shared_ptr<BarStepRun> run,
+                                     std::optional<std::string> value) {
+    return [run = std::move(run), value = std::move(value)] {
+        return run->bar && subjectValue(*run) == value;
+    };
+}
+
+std::function<bool()> hostSettingIs(std::shared_ptr<BarStepRun> run, std::string key,
+                                    std::string value) {
+    return [run = std::move(run), key = std::move(key), value = std::move(value)] {
+        return run->bar && barSettingValue(*run->bar, hostSettingsOwnerID(), key) == value;
+    };
+}
+
+std::function<bool()> bothHold(std::function<bool()> first, std::function<bool()> second) {
+    return [first = std::move(first), second = std::move(second)] { return first() && second(); };
 }
 
 void makeBarStepGroup(BarStepRun& run) {

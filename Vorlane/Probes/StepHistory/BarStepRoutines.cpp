@@ -7,6 +7,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -40,6 +41,15 @@ platform::Task<void> dispatchThenWait(std::shared_ptr<BarController> bar, std::s
     // The command runs on a later turn; only the probe's own reference is let go here.
     bar.reset();
     co_await probePause(*executor, stepCommandWait);
+}
+
+platform::Task<bool> dispatchThenSettle(std::shared_ptr<BarController> bar, std::string commandID,
+                                        platform::Executor* executor,
+                                        std::function<bool()> landed) {
+    platform::assertMainThread("BarStepRoutines.stepUntil");
+    bar->dispatchCommandLater(commandID);
+    co_return co_await waitForSettledSteps(std::move(bar), executor,
+                                           stepCommandWait + historySettleWait, std::move(landed));
 }
 
 } // namespace
@@ -131,6 +141,44 @@ platform::Task<void> stepBack(std::shared_ptr<BarController> bar, platform::Exec
 
 platform::Task<void> stepForward(std::shared_ptr<BarController> bar, platform::Executor* executor) {
     return dispatchThenWait(std::move(bar), builtin::settingsRedoCommand, executor);
+}
+
+bool barStepsSettled(const BarController& bar) {
+    platform::assertMainThread("barStepsSettled");
+    if (BarControllerProbeAccess::gestureSettlePending(bar)) {
+        return false;
+    }
+    if (const auto* stack = barUndoStack(bar); stack && stack->hasOpenWindow()) {
+        return false;
+    }
+    const auto& preset = BarControllerProbeAccess::presetCoordinator(bar);
+    return !(preset && preset->persistScheduled());
+}
+
+platform::Task<bool> waitForSettledSteps(std::shared_ptr<BarController> bar,
+                                         platform::Executor* executor, platform::Duration limit,
+                                         std::function<bool()> landed) {
+    const auto deadline = executor->now() + limit;
+    const auto holds = [&bar, &landed] {
+        return bar && barStepsSettled(*bar) && (!landed || landed());
+    };
+    do {
+        co_await probePause(
+            *executor, std::min<platform::Duration>(settledStepPoll, deadline - executor->now()));
+    } while (!holds() && executor->now() < deadline);
+    co_return holds();
+}
+
+platform::Task<bool> stepBackUntil(std::shared_ptr<BarController> bar, platform::Executor* executor,
+                                   std::function<bool()> landed) {
+    return dispatchThenSettle(std::move(bar), builtin::settingsUndoCommand, executor,
+                              std::move(landed));
+}
+
+platform::Task<bool> stepForwardUntil(std::shared_ptr<BarController> bar,
+                                      platform::Executor* executor, std::function<bool()> landed) {
+    return dispatchThenSettle(std::move(bar), builtin::settingsRedoCommand, executor,
+                              std::move(landed));
 }
 
 std::vector<platform::MenuItem> barStepMenuItems(BarStepMenuSurface surface, BarController& bar) {
@@ -295,7 +343,7 @@ platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
             bar->ungroupUserGroup(record.identityToken);
         }
     }
-    co_await probePause(*executor, historySettleWait);
+    co_await waitForSettledSteps(bar, executor, historySettleWait);
     co_await refreshProbeBarUnlessDragging(bar);
 }
 

@@ -36,6 +36,8 @@ namespace vorlane::probes {
 // (longer than the bar's 400 ms settle, so the change has become a step by then).
 inline constexpr auto stepCommandWait = std::chrono::milliseconds(500);
 inline constexpr auto historySettleWait = std::chrono::milliseconds(900);
+// How often a wait for the bar's steps to settle looks again.
+inline constexpr auto settledStepPoll = std::chrono::milliseconds(10);
 
 // "[", each text in double quotes (inner double quotes and backslashes escaped with a
 // backslash), separated by ", ", and "]".
@@ -67,6 +69,24 @@ std::optional<std::string> barSettingValue(const BarController& bar, const std::
 // as waited). A bar gone by then dispatches nothing.
 platform::Task<void> stepBack(std::shared_ptr<BarController> bar, platform::Executor* executor);
 platform::Task<void> stepForward(std::shared_ptr<BarController> bar, platform::Executor* executor);
+
+// Whether the bar has nothing of its history left to settle: no gesture waiting out the settle
+// that makes it a step, no settings write in an open undo window, no save waiting to be written.
+bool barStepsSettled(const BarController& bar);
+// Waits a poll at a time until the bar's steps have settled and `landed` (when given) holds, or
+// until `limit` has passed: whether it ended on the condition. At least one poll always passes,
+// so the work posted before the wait (a dispatched step) has run. A step whose outcome never
+// lands waits the whole limit, so a check that fails reads what it would have read after a
+// fixed wait of that length.
+platform::Task<bool> waitForSettledSteps(std::shared_ptr<BarController> bar,
+                                         platform::Executor* executor, platform::Duration limit,
+                                         std::function<bool()> landed = {});
+// Dispatches the step back (or forward) command as stepBack does, then waits for the settled
+// steps and `landed` within the 500 ms after a step and the 900 ms settle after it.
+platform::Task<bool> stepBackUntil(std::shared_ptr<BarController> bar, platform::Executor* executor,
+                                   std::function<bool()> landed);
+platform::Task<bool> stepForwardUntil(std::shared_ptr<BarController> bar,
+                                      platform::Executor* executor, std::function<bool()> landed);
 
 // The step entries the bar's input router puts into a fresh menu of that surface, separators
 // left out, in menu order; empty without the program's input router.
@@ -129,7 +149,8 @@ void performDraftGesture(BarController& bar, const ItemIdentity& dragged,
 // and the gesture settle scheduled, as the bar's own edits close.
 void performStoreGesture(BarController& bar, const std::function<void()>& write);
 // Takes apart every user group that holds one of `fixtures` (groups of other items stay), then
-// waits 900 ms and refreshes the bar unless a drag is in flight.
+// waits for the bar's steps to settle (at most 900 ms) and refreshes the bar unless a drag is in
+// flight.
 platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
                                         std::vector<ItemIdentity> fixtures,
                                         platform::Executor* executor);

@@ -13,6 +13,7 @@
 #include "Vorlane/Probes/StepHistory/BarStepRoutines.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +52,31 @@ inline const char* truthText(bool value) {
     return value ? "true" : "false";
 }
 
-// Waits the settle after a gesture or a settings write.
-platform::Task<void> settleBarStep(std::shared_ptr<BarStepRun> run);
+// Waits for the bar's steps to settle after a gesture or a settings write, within the 900 ms the
+// settle is given; with `landed`, also for what the gesture or write was to change.
+platform::Task<bool> settleBarStep(std::shared_ptr<BarStepRun> run);
+platform::Task<bool> settleBarStepUntil(std::shared_ptr<BarStepRun> run,
+                                        std::function<bool()> landed);
+// Steps back (or forward) the way a key press does, then waits for the bar's steps to settle on
+// `landed`, within the 500 ms after a step and the 900 ms settle after it.
+platform::Task<bool> stepBarBackUntil(std::shared_ptr<BarStepRun> run,
+                                      std::function<bool()> landed);
+platform::Task<bool> stepBarForwardUntil(std::shared_ptr<BarStepRun> run,
+                                         std::function<bool()> landed);
+// Steps back the way a key press does and waits out the whole 500 ms after it and the 900 ms
+// settle: for a check that judges that the step did not do something, which no event announces.
+platform::Task<void> stepBarBackForTheWholeWait(std::shared_ptr<BarStepRun> run);
+
+// What a wait can end on: the bar's state is `state` (or is no longer `state`); the subject
+// field's stored value is `value`; a host setting's stored value is `value`.
+std::function<bool()> barStateIs(std::shared_ptr<BarStepRun> run, BarState state);
+std::function<bool()> barStateIsNot(std::shared_ptr<BarStepRun> run, BarState state);
+std::function<bool()> subjectValueIs(std::shared_ptr<BarStepRun> run,
+                                     std::optional<std::string> value);
+std::function<bool()> hostSettingIs(std::shared_ptr<BarStepRun> run, std::string key,
+                                    std::string value);
+// Both conditions.
+std::function<bool()> bothHold(std::function<bool()> first, std::function<bool()> second);
 // Makes the group of C and D, as a user does from an item's menu.
 void makeBarStepGroup(BarStepRun& run);
 // The subject field's stored value.

@@ -1,6 +1,7 @@
 // The canvas containment probe's reporting and judgements apart from the engine: the failure
 // list and its reporter, the verdict lines, leg b's cookie judgement, the page answers read as
-// text and flags, the base URLs and the probe-wide deadline on virtual time.
+// text and flags, the base URLs, the dialogs closed while a dialog script runs and the probe-wide
+// deadline on virtual time.
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentIsolation.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentKit.h"
 #include "Vorlane/Probes/CanvasContainment/CanvasContainmentProbe.h"
@@ -139,6 +140,94 @@ TEST(CanvasContainmentPageAnswers, ABaseURLIsTheSchemeAndTheLegsSuffixWhenItIsAU
     EXPECT_EQ(containmentBaseURL(":///path"), std::nullopt);
     EXPECT_EQ(containmentBaseURL("://a b/"), std::nullopt);
     EXPECT_EQ(containmentBaseURL("leg-a"), std::nullopt);
+}
+
+TEST(CanvasContainmentDialogOutcome, SuppressedOnlyWhenTheScriptRanOnAndNoDialogShowed) {
+    struct Case {
+        std::optional<std::string> ran;
+        int dialogsShown;
+        bool suppressed;
+    };
+    const std::vector<Case> cases = {
+        {"ran", 0, true},
+        // A dialog closed from outside lets the script run on; it still reached the screen.
+        {"ran", 1, false},
+        {"ran", 3, false},
+        {std::nullopt, 0, false},
+        {"other", 0, false},
+    };
+    for (const Case& c : cases) {
+        const DialogScriptOutcome outcome{c.ran, c.dialogsShown};
+        EXPECT_EQ(outcome.suppressed(), c.suppressed)
+            << c.ran.value_or("none") << " " << c.dialogsShown;
+    }
+}
+
+class CanvasContainmentDialogs : public vorlane::test_support::ExecutorFixture {
+protected:
+    // Whether the task ends exactly `after` from now on the virtual clock: not a millisecond
+    // before, and by then.
+    bool endsAfter(const platform::Task<int>& task, platform::Duration after) {
+        if (after > 0ms) {
+            executor.advanceBy(after - 1ms);
+            if (task.isReady()) {
+                return false;
+            }
+            executor.advanceBy(1ms);
+        } else {
+            executor.runUntilIdle();
+        }
+        return task.isReady();
+    }
+};
+
+// A page whose script shows `dialogs` dialogs one after another, each held on the screen until it
+// is closed (as its modal loop holds the script), and answers once they are all closed and
+// `answersAfter` has passed.
+struct ScriptedDialogPage {
+    platform::Executor& executor;
+    platform::Duration answersAfter;
+    int dialogs = 0;
+    platform::MonotonicInstant start = executor.now();
+    int shown = 0;
+    int closesAfterAnswer = 0;
+
+    bool answered() const { return shown == dialogs && executor.now() - start >= answersAfter; }
+    bool closeShown() {
+        if (answered()) {
+            ++closesAfterAnswer;
+        }
+        if (shown == dialogs) {
+            return false;
+        }
+        ++shown;
+        return true;
+    }
+};
+
+TEST_F(CanvasContainmentDialogs, EveryShownDialogIsClosedAndCountedUntilTheAnswerOrTheLimit) {
+    struct Case {
+        const char* what;
+        platform::Duration answersAfter;
+        int dialogs;
+        platform::Duration ends;
+    };
+    const std::vector<Case> cases = {
+        {"answered before the first poll", 0ms, 0, 0ms},
+        {"no dialog, answered between the first and second polls", 40ms, 0, 50ms},
+        {"three dialogs, answered once the last is closed", 0ms, 3, 75ms},
+        {"no answer and no dialog", 1h, 0, 10s},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogPage page{executor, c.answersAfter, c.dialogs};
+        auto task = closeDialogsUntilAnswered(
+            executor, [&page] { return page.answered(); }, [&page] { return page.closeShown(); },
+            10s);
+        ASSERT_TRUE(endsAfter(task, c.ends)) << c.what;
+        EXPECT_EQ(task.result(), c.dialogs) << c.what;
+        EXPECT_EQ(page.shown, c.dialogs) << c.what;
+        EXPECT_EQ(page.closesAfterAnswer, 0) << c.what;
+    }
 }
 
 class CanvasContainmentDeadline : public vorlane::test_support::ExecutorFixture {};

@@ -1,13 +1,22 @@
 // The bar step checks' own rules: the texts their details print, which fixture item a name finds,
 // which settings picker the settings half of one history edits, how a step entry, a spoken
-// label and the declared step commands are judged, and when two file readings agree.
+// label and the declared step commands are judged, when two file readings agree, and, on a
+// fixture bar on virtual time, when a wait for the bar's steps to settle ends.
 #include "Vorlane/Probes/StepHistory/BarStepRoutines.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Settings/SettingsUndoStack.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Vorlane/Controller/BarControllerProbeAccess.h"
+#include "Vorlane/Probes/Kit/ProbeBarController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
+#include "tests/Vorlane/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +228,112 @@ TEST(BarStepFileReadingTest, TwoUnreadableFilesAgreeAndOneWrittenAcrossTheStepDo
     EXPECT_TRUE(sameBytes(Bytes{1, 2}, Bytes{1, 2}));
     EXPECT_FALSE(sameBytes(Bytes{1, 2}, Bytes{1, 3}));
     EXPECT_EQ(fileBytes("/nonexistent/vorlane-bar-step/none"), std::nullopt);
+}
+
+using namespace std::chrono_literals;
+
+// A fixture bar of the windows "a", "b" and "c" over the program's makers, on virtual time.
+class BarStepSettleTest : public test_support::ProbeKitSuite {
+protected:
+    void TearDown() override {
+        if (bar) {
+            tearDownProbeBar(bar);
+        }
+        bar.reset();
+        ProbeKitSuite::TearDown();
+    }
+
+    void build() {
+        bar = settle(makeProbeBarController(fixture.windows, fixture.spaces, true, stage()));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(barUndoStack(*bar), nullptr);
+        // The fixture's own settings writes leave an undo window open for the bar's pause.
+        ASSERT_TRUE(settle(waitForSettledSteps(bar, &executor, historySettleWait)));
+    }
+
+    // Whether the task has not ended `notBefore` from now on the virtual clock and has by `by`.
+    bool endsBetween(const platform::Task<bool>& task, platform::Duration notBefore,
+                     platform::Duration by) {
+        const auto start = executor.now();
+        executor.advanceBy(notBefore - 1ms);
+        if (task.isReady()) {
+            return false;
+        }
+        executor.advanceTo(start + by);
+        return task.isReady();
+    }
+
+    void groupAAndB() {
+        bar->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+    }
+    std::size_t groups() const {
+        return BarControllerProbeAccess::userGroupStore(*bar)->records().size();
+    }
+
+    test_support::FixtureServices fixture;
+    std::shared_ptr<BarController> bar;
+};
+
+TEST_F(BarStepSettleTest, AGestureSettlesOnceTheBarsPauseHasMadeItAStep) {
+    build();
+    EXPECT_TRUE(barStepsSettled(*bar));
+    groupAAndB();
+    EXPECT_FALSE(barStepsSettled(*bar));
+    auto wait = waitForSettledSteps(bar, &executor, historySettleWait);
+    // The bar's settle pause is 400 ms; the wait looks again every 10 ms.
+    ASSERT_TRUE(endsBetween(wait, 400ms, 410ms));
+    EXPECT_TRUE(wait.result());
+    EXPECT_TRUE(barUndoStack(*bar)->canUndo());
+}
+
+TEST_F(BarStepSettleTest, ASettingsWriteSettlesOnceItsUndoWindowHasClosed) {
+    build();
+    BarControllerProbeAccess::settingsCoordinator(*bar)->writeSetting(std::string(builtin::chrome),
+                                                                      "show-labels", "false");
+    EXPECT_FALSE(barStepsSettled(*bar));
+    auto wait = waitForSettledSteps(bar, &executor, historySettleWait);
+    ASSERT_TRUE(endsBetween(wait, 400ms, 410ms));
+    EXPECT_TRUE(wait.result());
+    EXPECT_FALSE(barUndoStack(*bar)->hasOpenWindow());
+}
+
+TEST_F(BarStepSettleTest, AnOutcomeThatNeverLandsWaitsTheWholeLimit) {
+    build();
+    groupAAndB();
+    std::function<bool()> never = [] { return false; };
+    auto wait = waitForSettledSteps(bar, &executor, historySettleWait, std::move(never));
+    ASSERT_TRUE(endsBetween(wait, historySettleWait, historySettleWait));
+    EXPECT_FALSE(wait.result());
+    // The bar itself had settled long before.
+    EXPECT_TRUE(barStepsSettled(*bar));
+}
+
+TEST_F(BarStepSettleTest, AStepWaitEndsOnItsOutcomeOnlyOnceTheCommandRanOrAtTheLimit) {
+    build();
+    const std::size_t before = groups();
+    groupAAndB();
+    ASSERT_TRUE(settle(waitForSettledSteps(bar, &executor, historySettleWait)));
+    ASSERT_EQ(groups(), before + 1);
+
+    // An outcome that holds already still waits for the command, which runs a turn later: the
+    // wait ends on the first look after it, with the step taken.
+    std::function<bool()> already = [] { return true; };
+    auto stepped = stepBackUntil(bar, &executor, std::move(already));
+    ASSERT_TRUE(endsBetween(stepped, settledStepPoll, settledStepPoll));
+    EXPECT_TRUE(stepped.result());
+    EXPECT_EQ(groups(), before);
+
+    std::function<bool()> forward = [this, before] { return groups() == before + 1; };
+    auto redone = stepForwardUntil(bar, &executor, std::move(forward));
+    ASSERT_TRUE(endsBetween(redone, settledStepPoll, settledStepPoll));
+    EXPECT_TRUE(redone.result());
+
+    // An outcome that never lands is given the 500 ms after a step and the 900 ms settle.
+    std::function<bool()> never = [] { return false; };
+    auto again = stepForwardUntil(bar, &executor, std::move(never));
+    ASSERT_TRUE(endsBetween(again, stepCommandWait + historySettleWait,
+                            stepCommandWait + historySettleWait));
+    EXPECT_FALSE(again.result());
 }
 
 } // namespace
