@@ -1,11 +1,11 @@
 // A user's session with the bar program, driven from outside as a user drives it: on a private X
 // server (scripts/with-x11-desktop) it starts the bar, a terminal, a GTK program and the fixture
 // applications, then opens item menus and walks their rows, rests the pointer along the bar,
-// moves along it with keyboard access, opens the settings window and its Shortcuts page, crowds
-// the bar to thirty items, drags an item along it and switches desktops. After every step the
-// bar must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the main
-// thread, so the answer is a round trip through the bar's main loop) and its panel must still be
-// drawn (more than one colour); the steps that change what the panel shows wait for its pixels
+// moves along it with keyboard access, opens the settings window, searching it for a setting,
+// crowds the bar to thirty items, drags an item along it and switches desktops. After every step
+// the bar must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the
+// main thread, so the answer is a round trip through the bar's main loop) and its panel must still
+// be drawn (more than one colour); the steps that change what the panel shows wait for its pixels
 // to change. Each step prints its name and time; the first that fails is named and the program
 // exits 1.
 //
@@ -663,13 +663,25 @@ std::vector<Step> Session::script() {
                          settings_ = named.front();
                          return std::string();
                      }});
-    steps.push_back({"settings window: go to its Shortcuts page", [this] {
+    steps.push_back({"settings window: search for a setting and go to it", [this] {
                          if (!settings_) {
                              return std::string("there is no settings window");
                          }
                          ::run({"xdotool", "windowactivate", "--sync", std::to_string(*settings_)});
-                         ::run({"xdotool", "type", "--delay", "20", "Shortcuts"});
+                         const auto picture = [this] {
+                             const auto frame = server_.frame(*settings_);
+                             return frame ? server_.pixels(*settings_, *frame) : std::nullopt;
+                         };
+                         const auto before = picture();
+                         ::run({"xdotool", "type", "--delay", "20", "keyboard access"});
                          ::run({"xdotool", "key", "Return"});
+                         // The search lists the setting and the page scrolls to it.
+                         if (!waitFor([&] {
+                                 const auto now = picture();
+                                 return now && now != before;
+                             })) {
+                             return std::string("the settings window did not show the search");
+                         }
                          if (!server_.ping(*settings_, answerLimit)) {
                              return std::string("the settings window did not answer");
                          }
