@@ -4,6 +4,7 @@
 #include "Engine/Surface/PanelDisplayAccess.h"
 #include "Hosting/Input/X11GlobalEventSource.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Desktop/Workspace.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainLoop.h"
@@ -53,10 +54,12 @@ constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
 // The planted fault that holds the main loop for good on its first turn after start-up, as a
 // library call that deadlocked would: nothing the loop should do runs again, signals included.
 constexpr std::string_view mainLoopHeldFault = "main-loop-held-after-start";
+// The same hold, but only once the user first switches to another desktop: a stall that starts
+// in the middle of a session, after the bar has answered everything before it.
+constexpr std::string_view mainLoopHeldOnDesktopSwitchFault = "main-loop-held-on-desktop-switch";
 
-[[noreturn]] void holdMainLoop() {
-    std::cerr << "planted fault " << mainLoopHeldFault << ": the main loop is held from here on"
-              << std::endl;
+[[noreturn]] void holdMainLoop(std::string_view fault) {
+    std::cerr << "planted fault " << fault << ": the main loop is held from here on" << std::endl;
     std::mutex never;
     std::condition_variable wakes;
     std::unique_lock lock(never);
@@ -152,6 +155,7 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The program's own windows' pointer and key events, through the event monitors (the bar's
     // clicks, scrolls and right clicks reach its input router this way).
     std::unique_ptr<platform::LiveEventInput> input;
+    std::shared_ptr<platform::Disposable> heldOnDesktopSwitch;
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with
@@ -217,12 +221,22 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
             started(*delegate);
         }
         if (platform::plantedFault(mainLoopHeldFault)) {
-            executor.post(holdMainLoop);
+            executor.post([] { holdMainLoop(mainLoopHeldFault); });
+        }
+        if (platform::plantedFault(mainLoopHeldOnDesktopSwitchFault) &&
+            desktop.services.workspace) {
+            heldOnDesktopSwitch =
+                desktop.services.workspace->observe([](const platform::WorkspaceEvent& event) {
+                    if (event.kind == platform::WorkspaceEventKind::activeSpaceChanged) {
+                        holdMainLoop(mainLoopHeldOnDesktopSwitchFault);
+                    }
+                });
         }
     };
     // Ended while the loop's executor is still there: the live services' workers finish the work
     // they hold, and its results are handed to that executor rather than to a freed one.
     const auto finish = [&] {
+        heldOnDesktopSwitch.reset();
         if (delegate) {
             delegate->willTerminate();
         }

@@ -1,0 +1,833 @@
+// A user's session with the bar program, driven from outside as a user drives it: on a private X
+// server (scripts/with-x11-desktop) it starts the bar, a terminal, a GTK program and the fixture
+// applications, then opens item menus and walks their rows, rests the pointer along the bar,
+// moves along it with keyboard access, opens the settings window, searching it for a setting,
+// crowds the bar to thirty items, drags an item along it and switches desktops. After every step
+// the bar must answer a _NET_WM_PING on its panel within a second (the toolkit answers it on the
+// main thread, so the answer is a round trip through the bar's main loop) and its panel must still
+// be drawn (more than one colour); the steps that change what the panel shows wait for its pixels
+// to change. Each step prints its name and time; the first that fails is named and the program
+// exits 1.
+//
+//   UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER
+#include "tests/PlatformX11/ChildProcess.h"
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using vorlane::test_support::ChildProcess;
+
+// How long the bar may take to answer a ping: a main loop that takes longer is stalled.
+constexpr auto answerLimit = 1000ms;
+// How long a step waits for what it did to show (a menu, a window, a redrawn panel).
+constexpr auto outcomeLimit = 15s;
+constexpr std::size_t crowdedItems = 30;
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int midX() const { return x + width / 2; }
+    int midY() const { return y + height / 2; }
+};
+
+// The X server as the session reads it: windows, their properties and pixels, and pings.
+class Server {
+public:
+    Server() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            std::cerr << "user session: no X server (run through scripts/with-x11-desktop)\n";
+            std::exit(2);
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        // The answer to a ping is sent to the root window for the window manager: the toolkit
+        // sends it to the root's structure listeners, other programs to its substructure's.
+        const std::uint32_t mask =
+            XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+        for (const char* name :
+             {"WM_PROTOCOLS", "_NET_WM_PING", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE",
+              "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_CURRENT_DESKTOP",
+              "_NET_WM_NAME", "UTF8_STRING"}) {
+            atoms_[name] = intern(name);
+        }
+    }
+    ~Server() { xcb_disconnect(connection_); }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    xcb_atom_t atom(const std::string& name) const { return atoms_.at(name); }
+
+    // Every window below the root, outermost first.
+    std::vector<xcb_window_t> allWindows() {
+        std::vector<xcb_window_t> found;
+        std::vector<xcb_window_t> pending{root_};
+        while (!pending.empty()) {
+            const xcb_window_t parent = pending.back();
+            pending.pop_back();
+            auto* reply =
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
+            if (!reply) {
+                continue;
+            }
+            const auto* children = xcb_query_tree_children(reply);
+            for (int i = 0; i < xcb_query_tree_children_length(reply); ++i) {
+                found.push_back(children[i]);
+                pending.push_back(children[i]);
+            }
+            std::free(reply);
+        }
+        return found;
+    }
+
+    std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property) {
+        std::vector<std::uint32_t> values;
+        auto* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 64),
+            nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+
+    std::string text(xcb_window_t window, xcb_atom_t property) {
+        std::string value;
+        auto* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 1024),
+            nullptr);
+        if (reply && reply->format == 8) {
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        }
+        std::free(reply);
+        return value;
+    }
+
+    bool viewable(xcb_window_t window) {
+        auto* reply = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return shown;
+    }
+
+    // Whether the window manager leaves the window alone: the toolkit's menus are such windows.
+    bool overrideRedirect(xcb_window_t window) {
+        auto* reply = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool alone = reply && reply->override_redirect != 0;
+        std::free(reply);
+        return alone;
+    }
+
+    std::optional<Rect> frame(xcb_window_t window) {
+        auto* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (!geometry) {
+            return std::nullopt;
+        }
+        auto* placed = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        std::optional<Rect> result;
+        if (placed) {
+            result = Rect{placed->dst_x, placed->dst_y, geometry->width, geometry->height};
+        }
+        std::free(placed);
+        std::free(geometry);
+        return result;
+    }
+
+    // The window's pixels as the server holds them (32 bits a pixel), none when it cannot say.
+    std::optional<std::vector<std::uint32_t>> pixels(xcb_window_t window, const Rect& size) {
+        auto* reply =
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              static_cast<std::uint16_t>(size.width),
+                                              static_cast<std::uint16_t>(size.height), ~0u),
+                                nullptr);
+        if (!reply) {
+            return std::nullopt;
+        }
+        std::optional<std::vector<std::uint32_t>> result;
+        const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply));
+        if (length == static_cast<std::size_t>(size.width) * size.height * 4) {
+            const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply));
+            result.emplace(data, data + length / 4);
+        }
+        std::free(reply);
+        return result;
+    }
+
+    std::optional<std::uint32_t> currentDesktop() {
+        const auto values = cardinals(root_, atom("_NET_CURRENT_DESKTOP"));
+        return values.empty() ? std::nullopt : std::optional(values.front());
+    }
+
+    // Sends the window manager's ping to `window` and waits for the owner's answer on the root:
+    // how long it took, none past the limit.
+    std::optional<std::chrono::milliseconds> ping(xcb_window_t window,
+                                                  std::chrono::milliseconds limit) {
+        const std::uint32_t stamp = 0x5e550000u + ++pings_;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("_NET_WM_PING");
+        message.data.data32[1] = stamp;
+        message.data.data32[2] = window;
+        const auto sent = Clock::now();
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+        const auto deadline = sent + limit;
+        for (;;) {
+            while (auto* event = xcb_poll_for_event(connection_)) {
+                const bool answer =
+                    (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[0] ==
+                        atom("_NET_WM_PING") &&
+                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[1] == stamp;
+                std::free(event);
+                if (answer) {
+                    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                                 sent);
+                }
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0 || xcb_connection_has_error(connection_)) {
+                return std::nullopt;
+            }
+            pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            ::poll(&descriptor, 1, static_cast<int>(left.count()));
+        }
+    }
+
+private:
+    xcb_atom_t intern(const std::string& name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+            nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::map<std::string, xcb_atom_t> atoms_;
+    std::uint32_t pings_ = 0;
+};
+
+// Runs a command to its end (xdotool, wmctrl), at most ten seconds.
+bool run(std::vector<std::string> command) {
+    ChildProcess process(std::move(command));
+    return process.waitForExit(10s) == 0;
+}
+
+// A picture of the panel and where the bar's items stand in it, read from its pixels: the
+// panel's floor is its commonest colour, and an item is a run of columns that differ from it in
+// the panel's middle band.
+struct PanelShot {
+    Rect frame;
+    std::vector<std::uint32_t> pixels;
+
+    std::size_t colours() const {
+        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+    }
+
+    std::vector<Rect> items() const {
+        std::map<std::uint32_t, std::size_t> counts;
+        for (const auto pixel : pixels) {
+            ++counts[pixel & 0xffffff];
+        }
+        const auto floor =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        const auto differs = [floor](std::uint32_t pixel) {
+            int distance = 0;
+            for (int shift : {0, 8, 16}) {
+                distance = std::max(distance, std::abs(static_cast<int>((pixel >> shift) & 0xff) -
+                                                       static_cast<int>((floor >> shift) & 0xff)));
+            }
+            return distance > 40;
+        };
+        const int top = frame.height / 4;
+        const int bottom = frame.height * 3 / 4;
+        std::vector<bool> marked(static_cast<std::size_t>(frame.width), false);
+        for (int x = 0; x < frame.width; ++x) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y) {
+                count += differs(pixels[static_cast<std::size_t>(y * frame.width + x)]) ? 1 : 0;
+            }
+            marked[static_cast<std::size_t>(x)] = count * 10 >= (bottom - top);
+        }
+        // The rounded corners show what lies behind the panel: runs that touch its ends are
+        // left out, and a run narrower than a small icon is a separator or a mark.
+        std::vector<Rect> found;
+        int start = -1;
+        for (int x = 0; x <= frame.width; ++x) {
+            const bool on = x < frame.width && marked[static_cast<std::size_t>(x)];
+            if (on && start < 0) {
+                start = x;
+            } else if (!on && start >= 0) {
+                if (start > 0 && x < frame.width && x - start >= 8) {
+                    found.push_back(Rect{frame.x + start, frame.y, x - start, frame.height});
+                }
+                start = -1;
+            }
+        }
+        return found;
+    }
+};
+
+// The bar program, started with a debug log of its own, and what the session reads of it.
+class Bar {
+public:
+    Bar(Server& server, const std::string& program, const std::filesystem::path& log)
+        : server_(server), log_(log),
+          process_({"sh", "-c", "exec \"$0\" 2>\"$1\"", program, log.string()}) {}
+
+    pid_t pid() const { return process_.pid(); }
+    ChildProcess& process() { return process_; }
+
+    std::vector<xcb_window_t> windows(const std::function<bool(xcb_window_t)>& accepts) {
+        std::vector<xcb_window_t> found;
+        for (const auto window : server_.allWindows()) {
+            const auto pids = server_.cardinals(window, server_.atom("_NET_WM_PID"));
+            if (pids.size() == 1 && static_cast<pid_t>(pids.front()) == pid() &&
+                server_.viewable(window) && accepts(window)) {
+                found.push_back(window);
+            }
+        }
+        return found;
+    }
+
+    std::vector<xcb_window_t> windowsOfType(const std::set<std::string>& types) {
+        return windows([&](xcb_window_t window) {
+            const auto declared = server_.cardinals(window, server_.atom("_NET_WM_WINDOW_TYPE"));
+            if (declared.empty()) {
+                return false;
+            }
+            return std::any_of(types.begin(), types.end(), [&](const std::string& type) {
+                return declared.front() == server_.atom(type);
+            });
+        });
+    }
+
+    std::optional<xcb_window_t> panel() {
+        const auto found = windowsOfType({"_NET_WM_WINDOW_TYPE_DOCK"});
+        if (found.size() != 1) {
+            return std::nullopt;
+        }
+        return found.front();
+    }
+
+    // The bar's menus: the only windows of its own that it shows past the window manager.
+    std::vector<xcb_window_t> menus() {
+        return windows([this](xcb_window_t window) { return server_.overrideRedirect(window); });
+    }
+
+    // The bar's own windows with a name: the settings window among them.
+    std::vector<xcb_window_t> namedWindows() {
+        auto found = windowsOfType({"_NET_WM_WINDOW_TYPE_NORMAL"});
+        std::erase_if(found, [&](xcb_window_t window) {
+            return server_.text(window, server_.atom("_NET_WM_NAME")).empty();
+        });
+        return found;
+    }
+
+    std::optional<PanelShot> shot() {
+        const auto window = panel();
+        if (!window) {
+            return std::nullopt;
+        }
+        const auto frame = server_.frame(*window);
+        if (!frame || frame->width <= 0 || frame->height <= 0) {
+            return std::nullopt;
+        }
+        auto pixels = server_.pixels(*window, *frame);
+        if (!pixels) {
+            return std::nullopt;
+        }
+        return PanelShot{*frame, std::move(*pixels)};
+    }
+
+    // The most items the debug log has said one pass drew.
+    std::size_t itemsRendered() const {
+        std::ifstream in(log_);
+        std::string line;
+        std::size_t most = 0;
+        const std::string marker = "refresh rendered ";
+        while (std::getline(in, line)) {
+            if (const auto at = line.find(marker); at != std::string::npos) {
+                most = std::max<std::size_t>(
+                    most, std::strtoul(line.c_str() + at + marker.size(), nullptr, 10));
+            }
+        }
+        return most;
+    }
+
+    std::string logTail() const {
+        std::ifstream in(log_);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        std::string tail;
+        for (std::size_t i = lines.size() > 15 ? lines.size() - 15 : 0; i < lines.size(); ++i) {
+            tail += "  | " + lines[i] + "\n";
+        }
+        return tail;
+    }
+
+private:
+    Server& server_;
+    std::filesystem::path log_;
+    ChildProcess process_;
+};
+
+// Waits, at most `limit`, for `holds`, asking again after each short pause.
+bool waitFor(const std::function<bool()>& holds, std::chrono::milliseconds limit = outcomeLimit) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        if (holds()) {
+            return true;
+        }
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        ::poll(nullptr, 0, 50);
+    }
+}
+
+struct Step {
+    std::string name;
+    // What the user does and the outcome waited for; empty when it showed, else what did not.
+    std::function<std::string()> act;
+};
+
+class Session {
+public:
+    Session(std::string barProgram, std::string testClient, std::filesystem::path fixtures)
+        : barProgram_(std::move(barProgram)), testClient_(std::move(testClient)),
+          fixtures_(std::move(fixtures)) {}
+
+    int run() {
+        scratch_ = std::filesystem::temp_directory_path() /
+                   ("vorlane-user-session-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(scratch_);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            std::filesystem::create_directories(scratch_ / name);
+            ::setenv(name, (scratch_ / name).c_str(), 1);
+        }
+        std::filesystem::permissions(scratch_ / "XDG_RUNTIME_DIR",
+                                     std::filesystem::perms::owner_all);
+        const int status = runSteps(script());
+        end();
+        std::filesystem::remove_all(scratch_);
+        return status;
+    }
+
+private:
+    std::vector<Step> script();
+    int runSteps(const std::vector<Step>& steps);
+    void end();
+
+    // The outcome every step ends with: the bar answers a ping on its panel within the limit.
+    std::optional<std::chrono::milliseconds> answers() {
+        const auto panel = bar_ ? bar_->panel() : std::nullopt;
+        if (!panel) {
+            return std::nullopt;
+        }
+        return server_.ping(*panel, answerLimit);
+    }
+
+    // Waits for the panel to show something other than `before`.
+    std::string waitForRedraw(const std::optional<PanelShot>& before, const std::string& what) {
+        const bool changed = waitFor([&] {
+            const auto now = bar_->shot();
+            return now && (!before || now->frame.width != before->frame.width ||
+                           now->pixels != before->pixels);
+        });
+        return changed ? "" : "the panel was not drawn anew after " + what;
+    }
+
+    void pointerAway() { ::run({"xdotool", "mousemove", "640", "40"}); }
+
+    // The items as the panel shows them with the pointer away from it, once two pictures in a
+    // row agree (the bar's glides have ended).
+    std::vector<Rect> settledItems() {
+        pointerAway();
+        std::vector<Rect> last;
+        std::vector<Rect> now;
+        waitFor(
+            [&] {
+                const auto shot = bar_->shot();
+                now = shot ? shot->items() : std::vector<Rect>{};
+                const bool same = !now.empty() && now.size() == last.size() &&
+                                  std::equal(now.begin(), now.end(), last.begin(),
+                                             [](const Rect& a, const Rect& b) {
+                                                 return a.x == b.x && a.width == b.width;
+                                             });
+                last = now;
+                return same;
+            },
+            5s);
+        return now;
+    }
+
+    ChildProcess& start(std::vector<std::string> command) {
+        apps_.push_back(std::make_unique<ChildProcess>(std::move(command)));
+        return *apps_.back();
+    }
+
+    std::string openWindowAndSeeItem(std::vector<std::string> command, const std::string& what) {
+        const auto before = bar_->shot();
+        const auto items = before ? before->items().size() : 0;
+        start(std::move(command));
+        // A new item widens the panel, or at least draws it anew.
+        const bool grew = waitFor([&] { return settledItems().size() > items; });
+        if (!grew) {
+            return "no new item showed on the bar for " + what;
+        }
+        return "";
+    }
+
+    std::string openMenuAndWalkRows(const Rect& item, int rows) {
+        ::run({"xdotool", "mousemove", std::to_string(item.midX()), std::to_string(item.midY()),
+               "click", "3"});
+        std::vector<xcb_window_t> menus;
+        if (!waitFor([&] { return !(menus = bar_->menus()).empty(); })) {
+            return "no menu opened on a right click at " + std::to_string(item.midX());
+        }
+        for (int i = 0; i < rows; ++i) {
+            ::run({"xdotool", "key", "Down"});
+            if (!answers()) {
+                return "the bar did not answer while its menu's row " + std::to_string(i + 1) +
+                       " was highlighted";
+            }
+        }
+        ::run({"xdotool", "key", "Escape"});
+        if (!waitFor([&] { return bar_->menus().empty(); })) {
+            return "the menu did not close on Escape";
+        }
+        return "";
+    }
+
+    std::string switchDesktop(std::uint32_t desktop) {
+        ::run({"wmctrl", "-s", std::to_string(desktop)});
+        if (!waitFor([&] { return server_.currentDesktop() == desktop; })) {
+            return "the desktop did not switch";
+        }
+        return "";
+    }
+
+    Server server_;
+    std::string barProgram_;
+    std::string testClient_;
+    std::filesystem::path fixtures_;
+    std::filesystem::path scratch_;
+    std::unique_ptr<Bar> bar_;
+    std::vector<std::unique_ptr<ChildProcess>> apps_;
+    std::optional<xcb_window_t> settings_;
+};
+
+std::vector<Step> Session::script() {
+    std::vector<Step> steps;
+    steps.push_back({"start the bar", [this] {
+                         ::setenv("VORLANE_DEBUG", "1", 1);
+                         bar_ = std::make_unique<Bar>(server_, barProgram_, scratch_ / "bar.log");
+                         ::unsetenv("VORLANE_DEBUG");
+                         ::unsetenv("VORLANE_PLANT_FAULT");
+                         if (!waitFor([this] { return bar_->shot().has_value(); }, 60s)) {
+                             return std::string("the bar showed no panel");
+                         }
+                         settledItems();
+                         return std::string();
+                     }});
+    steps.push_back(
+        {"open a terminal (xterm)", [this] {
+             return openWindowAndSeeItem({"xterm", "-title", "Session terminal"}, "the terminal");
+         }});
+    steps.push_back({"open a GTK program (gtk3-widget-factory)", [this] {
+                         return openWindowAndSeeItem({"gtk3-widget-factory"}, "the GTK program");
+                     }});
+    for (const char* fixture : {"FixtureEditor", "FixtureViewer", "FixturePlayer"}) {
+        steps.push_back({std::string("open the fixture application ") + fixture, [this, fixture] {
+                             return openWindowAndSeeItem({(fixtures_ / fixture).string()}, fixture);
+                         }});
+    }
+    // Every item's menu, its rows walked with the arrow keys; the list is read when the step
+    // runs, so it holds what the bar shows then.
+    for (int index = 0; index < 8; ++index) {
+        steps.push_back({"item " + std::to_string(index + 1) + ": open its menu and walk its rows",
+                         [this, index] {
+                             const auto items = settledItems();
+                             if (static_cast<std::size_t>(index) >= items.size()) {
+                                 return "the bar shows only " + std::to_string(items.size()) +
+                                        " items";
+                             }
+                             return openMenuAndWalkRows(items[static_cast<std::size_t>(index)], 3);
+                         }});
+    }
+    steps.push_back({"rest the pointer on each item in turn", [this] {
+                         const auto items = settledItems();
+                         const auto before = bar_->shot();
+                         for (const auto& item : items) {
+                             ::run({"xdotool", "mousemove", std::to_string(item.midX()),
+                                    std::to_string(item.midY())});
+                             if (!answers()) {
+                                 return "the bar did not answer with the pointer on the item at " +
+                                        std::to_string(item.midX());
+                             }
+                         }
+                         auto problem = waitForRedraw(before, "the pointer rested on its items");
+                         pointerAway();
+                         return problem;
+                     }});
+    steps.push_back({"keyboard access: enter it and move along the bar", [this] {
+                         pointerAway();
+                         settledItems();
+                         const auto before = bar_->shot();
+                         ::run({"xdotool", "key", "shift+alt+super+space"});
+                         auto problem = waitForRedraw(before, "keyboard access began");
+                         if (!problem.empty()) {
+                             return problem;
+                         }
+                         for (int i = 0; i < 3; ++i) {
+                             const auto shown = bar_->shot();
+                             ::run({"xdotool", "key", "Right"});
+                             problem = waitForRedraw(shown, "Right moved the ring");
+                             if (!problem.empty()) {
+                                 return problem;
+                             }
+                         }
+                         ::run({"xdotool", "key", "Escape"});
+                         return std::string();
+                     }});
+    steps.push_back({"open the settings window from the bar's menu", [this] {
+                         const auto items = settledItems();
+                         if (items.size() < 2) {
+                             return std::string("the bar shows fewer than two items");
+                         }
+                         // Between two items lies the bar itself, whose menu has "Settings…".
+                         const Rect gap{items[0].x + items[0].width, items[0].y,
+                                        items[1].x - items[0].x - items[0].width, items[0].height};
+                         ::run({"xdotool", "mousemove", std::to_string(gap.midX()),
+                                std::to_string(gap.midY()), "click", "3"});
+                         if (!waitFor([this] { return !bar_->menus().empty(); })) {
+                             return std::string("the bar's menu did not open");
+                         }
+                         ::run({"xdotool", "key", "Down", "Return"});
+                         std::vector<xcb_window_t> named;
+                         if (!waitFor([&] { return !(named = bar_->namedWindows()).empty(); })) {
+                             return std::string("no settings window showed");
+                         }
+                         settings_ = named.front();
+                         return std::string();
+                     }});
+    steps.push_back({"settings window: search for a setting and go to it", [this] {
+                         if (!settings_) {
+                             return std::string("there is no settings window");
+                         }
+                         ::run({"xdotool", "windowactivate", "--sync", std::to_string(*settings_)});
+                         const auto picture = [this] {
+                             const auto frame = server_.frame(*settings_);
+                             return frame ? server_.pixels(*settings_, *frame) : std::nullopt;
+                         };
+                         const auto before = picture();
+                         ::run({"xdotool", "type", "--delay", "20", "keyboard access"});
+                         ::run({"xdotool", "key", "Return"});
+                         // The search lists the setting and the page scrolls to it.
+                         if (!waitFor([&] {
+                                 const auto now = picture();
+                                 return now && now != before;
+                             })) {
+                             return std::string("the settings window did not show the search");
+                         }
+                         if (!server_.ping(*settings_, answerLimit)) {
+                             return std::string("the settings window did not answer");
+                         }
+                         return std::string();
+                     }});
+    steps.push_back({"close the settings window", [this] {
+                         if (!settings_) {
+                             return std::string("there is no settings window");
+                         }
+                         ::run({"wmctrl", "-i", "-c", std::to_string(*settings_)});
+                         if (!waitFor([this] { return bar_->namedWindows().empty(); })) {
+                             return std::string("the settings window did not close");
+                         }
+                         settings_.reset();
+                         return std::string();
+                     }});
+    // Crowding: applications of their own, opened one after another as a user opens them (each
+    // waited for until the panel has drawn it), until the bar holds thirty items.
+    for (int batch = 0; batch < 5; ++batch) {
+        steps.push_back({"crowd the bar: " + std::to_string(batch * 5 + 5) + " more applications",
+                         [this, batch] {
+                             for (int i = batch * 5; i < batch * 5 + 5; ++i) {
+                                 const auto name = "crowd" + std::to_string(i);
+                                 const auto before = bar_->shot();
+                                 auto& client =
+                                     start({testClient_, "--title", "Crowd " + std::to_string(i),
+                                            "--class", name + ",Crowd" + std::to_string(i)});
+                                 if (!client.readLine(10s)) {
+                                     return "the test client " + name + " showed no window";
+                                 }
+                                 auto problem = waitForRedraw(before, name + " opened");
+                                 if (!problem.empty()) {
+                                     return problem;
+                                 }
+                             }
+                             return std::string();
+                         }});
+    }
+    steps.push_back({"the bar holds thirty items", [this] {
+                         if (!waitFor([this] { return bar_->itemsRendered() >= crowdedItems; })) {
+                             return "the bar drew at most " +
+                                    std::to_string(bar_->itemsRendered()) + " items";
+                         }
+                         return std::string();
+                     }});
+    steps.push_back({"drag an item along the bar", [this] {
+                         const auto items = settledItems();
+                         if (items.size() < 6) {
+                             return std::string("the bar shows fewer than six items");
+                         }
+                         const auto before = bar_->shot();
+                         const Rect from = items[1];
+                         const Rect to = items[4];
+                         ::run({"xdotool", "mousemove", std::to_string(from.midX()),
+                                std::to_string(from.midY()), "mousedown", "1"});
+                         // A stride at a time, each answered before the next, as a hand moves.
+                         for (int x = from.midX(); x <= to.midX(); x += 4) {
+                             ::run({"xdotool", "mousemove", std::to_string(x),
+                                    std::to_string(from.midY() - 2)});
+                             if (!answers()) {
+                                 ::run({"xdotool", "mouseup", "1"});
+                                 return "the bar did not answer during the drag at " +
+                                        std::to_string(x);
+                             }
+                         }
+                         ::run({"xdotool", "mouseup", "1"});
+                         return waitForRedraw(before, "the drag");
+                     }});
+    for (const std::uint32_t desktop : {1u, 2u, 3u, 0u}) {
+        steps.push_back({"switch to desktop " + std::to_string(desktop + 1),
+                         [this, desktop] { return switchDesktop(desktop); }});
+    }
+    steps.push_back({"the panel is drawn after the desktop switches", [this] {
+                         const auto before = bar_->shot();
+                         const auto items = settledItems();
+                         if (items.empty()) {
+                             return std::string("the panel shows no items");
+                         }
+                         ::run({"xdotool", "mousemove", std::to_string(items.back().midX()),
+                                std::to_string(items.back().midY())});
+                         auto problem = waitForRedraw(before, "the pointer rested on an item");
+                         pointerAway();
+                         return problem;
+                     }});
+    return steps;
+}
+
+int Session::runSteps(const std::vector<Step>& steps) {
+    const auto began = Clock::now();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& step = steps[i];
+        const auto stepBegan = Clock::now();
+        std::cout << "step " << i + 1 << "/" << steps.size() << ": " << step.name << std::endl;
+        const std::string problem = step.act();
+        const auto answered = answers();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stepBegan);
+        if (!answered) {
+            std::cout << "user session: FAILED at step \"" << step.name
+                      << "\": the bar did not answer within " << answerLimit.count()
+                      << " ms (its main loop is stalled)"
+                      << (problem.empty() ? "" : "; the step also saw: " + problem) << "\n"
+                      << bar_->logTail() << std::flush;
+            return 1;
+        }
+        if (!problem.empty()) {
+            std::cout << "user session: FAILED at step \"" << step.name << "\": " << problem << "\n"
+                      << bar_->logTail() << std::flush;
+            return 1;
+        }
+        const auto shot = bar_->shot();
+        if (!shot || shot->colours() < 2) {
+            std::cout << "user session: FAILED at step \"" << step.name
+                      << "\": the panel is no longer drawn\n"
+                      << std::flush;
+            return 1;
+        }
+        std::cout << "  done in " << took.count() << " ms, answered in " << answered->count()
+                  << " ms, " << shot->items().size() << " items on the panel" << std::endl;
+    }
+    std::cout << "user session: all " << steps.size() << " steps passed in "
+              << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began).count()
+              << " s" << std::endl;
+    return 0;
+}
+
+void Session::end() {
+    ::run({"xdotool", "mouseup", "1"});
+    if (bar_) {
+        ::kill(bar_->pid(), SIGTERM);
+        if (!bar_->process().waitForExit(15s)) {
+            std::cout << "user session: the bar did not end on SIGTERM\n";
+        }
+    }
+    apps_.clear();
+    bar_.reset();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: UserSessionX11 BAR-PROGRAM TEST-CLIENT FIXTURE-PROGRAMS-FOLDER\n";
+        return 2;
+    }
+    // A child that ends while the session writes to its pipe must not end the session.
+    ::signal(SIGPIPE, SIG_IGN);
+    return Session(argv[1], argv[2], argv[3]).run();
+}
