@@ -25,17 +25,17 @@ TEST(FoldClickRoster, SixteenMoreThanFitAtTheTightestPitch) {
         std::size_t roster;
     };
     const Case cases[] = {
-        // A tightest gap of −3.375 gives a pitch of 9 points: 160 fit on 1440.
-        {1440, -3.375, 176},
+        // The default gap minimum gives a pitch of 9 points: 160 fit on 1440.
+        {1440, CompactionExtension::defaultGapMinimum, 176},
         // A partial pitch still counts as one more item.
-        {1441, -3.375, 177},
-        {1435, -3.375, 176},
-        // No overlap at all (the default): the pitch is the whole 36 points.
-        {1440, CompactionExtension::defaultGapMinimum, 56},
+        {1441, CompactionExtension::defaultGapMinimum, 177},
+        {1435, CompactionExtension::defaultGapMinimum, 176},
+        // No overlap at all: the pitch is the whole 36 points.
+        {1440, 0, 56},
         // A pitch that would be zero or negative counts as one point.
         {100, -4.5, 116},
         {100, -10, 116},
-        {0, -3.375, 16},
+        {0, CompactionExtension::defaultGapMinimum, 16},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rosterSizeFor(c.width, c.gapMinimum), c.roster) << c.width << " " << c.gapMinimum;
