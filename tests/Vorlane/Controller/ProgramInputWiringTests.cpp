@@ -299,8 +299,8 @@ TEST_F(ProgramInputWiring, TheItemMenusCustomizeRowOpensTheWindowThatEditsTheIte
     auto* tint = shown.front()->findChildren<QCheckBox*>().value(0);
     ASSERT_NE(tint, nullptr);
     tint->click();
-    const auto stored = inputParts->renderOverrides->userRender(
-        "app.test.source", inputParts->resolution->keptIdentity(item), item);
+    const auto stored =
+        inputParts->renderOverrides->render("app.test.source", item, ContextKey::everywhere());
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->label, "Bumble") << "each commit lands in the item's override at once";
     EXPECT_TRUE(stored->tint.has_value());
@@ -311,8 +311,7 @@ TEST_F(ProgramInputWiring, TheItemMenusCustomizeRowOpensTheWindowThatEditsTheIte
     ASSERT_TRUE(shown.front()->close());
     executor.runUntilIdle();
     EXPECT_TRUE(customizeWindows().empty());
-    EXPECT_EQ(inputParts->renderOverrides
-                  ->userRender("app.test.source", inputParts->resolution->keptIdentity(item), item)
+    EXPECT_EQ(inputParts->renderOverrides->render("app.test.source", item, ContextKey::everywhere())
                   ->label,
               "Bumble")
         << "closing keeps the last commit and adds none";
@@ -329,16 +328,13 @@ TEST_F(ProgramInputWiring, OpeningCustomizeItemAgainReplacesTheOpenWindow) {
     ASSERT_EQ(shown.size(), 1u) << "one window at a time";
     endEditing(*shown.front()->findChildren<QLineEdit*>().value(0), "Second");
     EXPECT_EQ(inputParts->renderOverrides
-                  ->userRender("app.test.source",
-                               inputParts->resolution->keptIdentity(ItemIdentity{"window:b:2"}),
-                               ItemIdentity{"window:b:2"})
+                  ->render("app.test.source", ItemIdentity{"window:b:2"}, ContextKey::everywhere())
                   ->label,
               "Second");
-    EXPECT_FALSE(inputParts->renderOverrides
-                     ->userRender("app.test.source",
-                                  inputParts->resolution->keptIdentity(ItemIdentity{"window:a:1"}),
-                                  ItemIdentity{"window:a:1"})
-                     .has_value())
+    EXPECT_FALSE(
+        inputParts->renderOverrides
+            ->render("app.test.source", ItemIdentity{"window:a:1"}, ContextKey::everywhere())
+            .has_value())
         << "the window edits the item it was opened for";
 }
 

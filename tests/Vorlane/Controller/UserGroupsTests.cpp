@@ -65,23 +65,15 @@ protected:
             UserGroupRecord{group, "Work", members, GroupFlavour::memberStrip, std::move(knobs)});
     }
     std::optional<std::int64_t> pin(const std::string& token) const {
-        const auto placement = resolution()->userPlacement(source, id(token));
+        const auto placement = resolution()->overrides().placement(source, id(token), ContextKey{});
         const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
         return pinned ? std::optional(pinned->ordinal) : std::nullopt;
     }
-    // The stored pins, each named by the item on the bar it is kept for (a window alone for its
-    // application keeps its pin under the application), or by the stored token without one.
     std::map<std::string, std::int64_t> pins() const {
-        std::map<std::string, std::string> shownAs;
-        for (const auto& [id, item] : resolution()->resolvedItemsByID()) {
-            shownAs[resolution()->keptIdentity(item.identity).token] = item.identity.token;
-        }
         std::map<std::string, std::int64_t> result;
         for (const auto& entry : resolution()->overrides().portableEntries()) {
             if (const auto* pinned = entry.placement.as<ItemPlacement::Pinned>()) {
-                const auto shown = shownAs.find(entry.identity.token);
-                result[shown == shownAs.end() ? entry.identity.token : shown->second] =
-                    pinned->ordinal;
+                result[entry.identity.token] = pinned->ordinal;
             }
         }
         return result;

@@ -149,15 +149,13 @@ TEST_F(ItemTreeRefreshTest, OverridesFollowAWindowItemThatBecameItsApplicationsG
     // A moved placement resolves once more.
     EXPECT_EQ(host->resolutionCount() - before, 2);
 
-    // Back to the window alone for its application: its look stays where the application keeps
-    // it, so nothing moves and nothing resolves further.
+    // Back to the window: only a render override to move, which resolves no further.
     host->overrides().removePlacement("app.test.source", group, unscoped);
     source->setItems({appItem("w", "window:ed:1", "ed")});
     const auto again = host->resolutionCount();
     ASSERT_TRUE(refresh());
-    EXPECT_EQ(host->keptIdentity(window), group);
-    EXPECT_EQ(renderOverrides->userRender("app.test.source", group, window), look);
-    EXPECT_EQ(renderOverrides->render("app.test.source", window, unscoped), std::nullopt);
+    EXPECT_EQ(renderOverrides->render("app.test.source", window, unscoped), look);
+    EXPECT_EQ(renderOverrides->render("app.test.source", group, unscoped), std::nullopt);
     EXPECT_EQ(host->resolutionCount() - again, 1);
 }
 
@@ -188,7 +186,7 @@ TEST_F(ItemTreeRefreshTest, SparsePinsOfASectionAreRewrittenDenselyAndResolvedAg
     const std::vector<std::pair<std::string, std::int64_t>> dense{
         {"window:a:1", 0}, {"window:b:1", 1}, {"window:c:1", 2}};
     for (const auto& [token, ordinal] : dense) {
-        EXPECT_EQ(host->userPlacement("app.test.source", ItemIdentity{token}),
+        EXPECT_EQ(host->overrides().placement("app.test.source", ItemIdentity{token}, unscoped),
                   ItemPlacement::pinned(ordinal))
             << token;
     }
