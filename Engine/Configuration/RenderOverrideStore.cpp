@@ -51,24 +51,6 @@ void RenderOverrideStore::applyDraft(const RenderOverrideDraft& draft, std::stri
     }
 }
 
-std::optional<RenderOverride> RenderOverrideStore::userRender(std::string_view sourceID,
-                                                              const ItemIdentity& kept,
-                                                              const ItemIdentity& own) const {
-    if (auto found = render(sourceID, kept, ContextKey::everywhere())) {
-        return found;
-    }
-    return kept == own ? std::nullopt : render(sourceID, own, ContextKey::everywhere());
-}
-
-void RenderOverrideStore::applyUserDraft(const RenderOverrideDraft& draft,
-                                         std::string_view sourceID, const ItemIdentity& kept,
-                                         const ItemIdentity& own) {
-    applyDraft(draft, sourceID, kept, ContextKey::everywhere());
-    if (kept != own) {
-        removeRender(sourceID, own, ContextKey::everywhere());
-    }
-}
-
 std::vector<RenderOverrideEntry> RenderOverrideStore::portableEntries() const {
     platform::assertMainThread("RenderOverrideStore.portableEntries");
     return listedEntries<RenderOverrideEntry>(portable_);

@@ -55,13 +55,6 @@ public:
     // all: the editor never leaves an empty override behind.
     void applyDraft(const RenderOverrideDraft& draft, std::string_view sourceID,
                     const ItemIdentity& identity, const ContextKey& context);
-    // The look the user gave an item for every monitor and Space: the one stored under the
-    // identity it is kept under (KeptIdentity), else one an older bar stored under its own.
-    std::optional<RenderOverride> userRender(std::string_view sourceID, const ItemIdentity& kept,
-                                             const ItemIdentity& own) const;
-    // applyDraft() under the kept identity, dropping what an older bar stored under its own.
-    void applyUserDraft(const RenderOverrideDraft& draft, std::string_view sourceID,
-                        const ItemIdentity& kept, const ItemIdentity& own);
 
     // Every override, by source identifier, then item token, then scope text (monitor, "|",
     // Space; absent parts empty), texts in code point order of their composed form.

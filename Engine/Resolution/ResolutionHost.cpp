@@ -4,7 +4,6 @@
 #include "Engine/Model/ItemFacts.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/DecorationApplication.h"
-#include "Engine/Resolution/KeptIdentity.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -235,14 +234,10 @@ std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity
     // registrations or their items rather than searched each time.
     if (!sourceIndex_) {
         sourceIndex_.emplace();
-        keptIndex_.clear();
         for (const auto& registration : registrations_) {
             const std::string id = registration->source->id();
             for (const auto& item : registration->lastItems) {
-                if (sourceIndex_->emplace(item.identity, id).second) {
-                    keptIndex_.emplace(item.identity,
-                                       KeptIdentity::of(item.identity, registration->lastItems));
-                }
+                sourceIndex_->emplace(item.identity, id);
             }
         }
     }
@@ -250,42 +245,6 @@ std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity
         return found->second;
     }
     return std::nullopt;
-}
-
-ItemIdentity ResolutionHost::keptIdentity(const ItemIdentity& identity) const {
-    platform::assertMainThread("ResolutionHost.keptIdentity");
-    (void)sourceID(identity);
-    const auto found = keptIndex_.find(identity);
-    return found == keptIndex_.end() ? identity : found->second;
-}
-
-std::optional<ItemPlacement> ResolutionHost::userPlacement(const std::string& sourceID,
-                                                           const ItemIdentity& identity) const {
-    const ItemIdentity kept = keptIdentity(identity);
-    if (auto placement = overrideStore_.placement(sourceID, kept, ContextKey::everywhere())) {
-        return placement;
-    }
-    return kept == identity
-               ? std::nullopt
-               : overrideStore_.placement(sourceID, identity, ContextKey::everywhere());
-}
-
-void ResolutionHost::setUserPlacement(const ItemPlacement& placement, const std::string& sourceID,
-                                      const ItemIdentity& identity) {
-    const ItemIdentity kept = keptIdentity(identity);
-    overrideStore_.setPlacement(placement, sourceID, kept, ContextKey::everywhere());
-    if (kept != identity) {
-        overrideStore_.removePlacement(sourceID, identity, ContextKey::everywhere());
-    }
-}
-
-void ResolutionHost::removeUserPlacement(const std::string& sourceID,
-                                         const ItemIdentity& identity) {
-    const ItemIdentity kept = keptIdentity(identity);
-    overrideStore_.removePlacement(sourceID, kept, ContextKey::everywhere());
-    if (kept != identity) {
-        overrideStore_.removePlacement(sourceID, identity, ContextKey::everywhere());
-    }
 }
 
 std::vector<std::shared_ptr<MembershipMutableSource>>
@@ -369,14 +328,9 @@ std::vector<PlacedItem> ResolutionHost::placedItems(bool leaveOutOrderReaders) c
         }
         const std::string sourceID = registration->source->id();
         for (const auto& item : registration->lastItems) {
-            // Only pins for every monitor and Space take part in resolution; an older bar kept
-            // them under the item's own identity.
-            const ItemIdentity kept = KeptIdentity::of(item.identity, registration->lastItems);
-            auto pinned = overrideStore_.placement(sourceID, kept, ContextKey::everywhere());
-            if (!pinned && kept != item.identity) {
-                pinned =
-                    overrideStore_.placement(sourceID, item.identity, ContextKey::everywhere());
-            }
+            // Only pins for every monitor and Space take part in resolution.
+            const auto pinned =
+                overrideStore_.placement(sourceID, item.identity, ContextKey::everywhere());
             Placement placement = item.placement;
             if (pinned) {
                 placement.placement = *pinned;

@@ -77,18 +77,6 @@ public:
     // The identifier of the earliest registered source whose last poll gave an item with this
     // identity.
     std::optional<std::string> sourceID(const ItemIdentity& identity) const;
-    // The identity under which what the user places or dresses on the item is stored
-    // (KeptIdentity), among the items of the source sourceID() names; the identity itself for an
-    // item no source gave.
-    ItemIdentity keptIdentity(const ItemIdentity& identity) const;
-    // The item's placement override for every monitor and Space: the one stored under its kept
-    // identity, else one an older bar stored under its own identity.
-    std::optional<ItemPlacement> userPlacement(const std::string& sourceID,
-                                               const ItemIdentity& identity) const;
-    // Stores it under the kept identity and drops one stored under the item's own identity.
-    void setUserPlacement(const ItemPlacement& placement, const std::string& sourceID,
-                          const ItemIdentity& identity);
-    void removeUserPlacement(const std::string& sourceID, const ItemIdentity& identity);
     // The registered sources whose membership the user edits, in registration order.
     std::vector<std::shared_ptr<MembershipMutableSource>> membershipMutableSources() const;
 
@@ -167,8 +155,6 @@ private:
     std::vector<ResolvedSlot> lastSlots_;
     // sourceID()'s answers, built on first use after the registrations or their items changed.
     mutable std::optional<std::unordered_map<ItemIdentity, std::string>> sourceIndex_;
-    // keptIdentity()'s answers, built with sourceIndex_.
-    mutable std::unordered_map<ItemIdentity, ItemIdentity> keptIndex_;
     OverrideStore overrideStore_;
     std::int64_t resolutionCount_ = 0;
     struct PendingHandlers {

@@ -19,6 +19,9 @@
 namespace vorlane {
 namespace {
 
+// Pins and removals always act on the default context: no monitor, no Space.
+const ContextKey defaultContext{};
+
 // The colour a solid group surface starts with.
 const CodableColor defaultSolidGroupColor{0.12, 0.12, 0.12, 1.0};
 
@@ -57,7 +60,7 @@ void BarController::closeUserGroupEdit() {
 
 void BarController::removePlacementOverride(const ItemIdentity& identity) {
     if (const auto source = resolution_->sourceID(identity)) {
-        resolution_->removeUserPlacement(*source, identity);
+        resolution_->overrides().removePlacement(*source, identity, defaultContext);
     }
 }
 
@@ -246,8 +249,9 @@ void BarController::pinRenderedOrder(
         if (!source) {
             continue;
         }
-        resolution_->setUserPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(ordinal)),
-                                      *source, identity);
+        resolution_->overrides().setPlacement(
+            ItemPlacement::pinned(static_cast<std::int64_t>(ordinal)), *source, identity,
+            defaultContext);
     }
     if (!settle) {
         return;

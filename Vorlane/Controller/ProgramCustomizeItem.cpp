@@ -9,28 +9,23 @@ namespace vorlane {
 
 std::shared_ptr<ProgramCustomizeItem>
 ProgramCustomizeItem::create(std::weak_ptr<RenderOverrideStore> overrides,
-                             std::weak_ptr<InputBarControl> bar, platform::Executor& executor,
-                             std::weak_ptr<const ResolutionHost> resolution) {
-    return std::shared_ptr<ProgramCustomizeItem>(new ProgramCustomizeItem(
-        std::move(overrides), std::move(bar), executor, std::move(resolution)));
+                             std::weak_ptr<InputBarControl> bar, platform::Executor& executor) {
+    return std::shared_ptr<ProgramCustomizeItem>(
+        new ProgramCustomizeItem(std::move(overrides), std::move(bar), executor));
 }
 
 ProgramCustomizeItem::ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
                                            std::weak_ptr<InputBarControl> bar,
-                                           platform::Executor& executor,
-                                           std::weak_ptr<const ResolutionHost> resolution)
-    : overrides_(std::move(overrides)), resolution_(std::move(resolution)), bar_(std::move(bar)),
-      executor_(executor) {}
+                                           platform::Executor& executor)
+    : overrides_(std::move(overrides)), bar_(std::move(bar)), executor_(executor) {}
 
 ProgramCustomizeItem::~ProgramCustomizeItem() = default;
 
 void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity& identity) {
     platform::assertMainThread("ProgramCustomizeItem::open");
     const auto overrides = overrides_.lock();
-    const auto resolution = resolution_.lock();
-    const ItemIdentity kept = resolution ? resolution->keptIdentity(identity) : identity;
     const auto draft = RenderOverrideDraft::editing(
-        overrides ? overrides->userRender(sourceID, kept, identity) : std::nullopt);
+        overrides ? overrides->render(sourceID, identity, ContextKey::everywhere()) : std::nullopt);
     const std::weak_ptr<ProgramCustomizeItem> weak = weak_from_this();
     // The window that was open goes without a commit; the new one takes its place.
     inspector_.reset();
@@ -38,9 +33,9 @@ void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity&
     const auto closing = std::make_shared<const CustomizeItemInspectorController*>(nullptr);
     auto made = std::make_shared<CustomizeItemInspectorController>(
         draft,
-        [weak, sourceID, kept, identity](const RenderOverrideDraft& edited) {
+        [weak, sourceID, identity](const RenderOverrideDraft& edited) {
             if (const auto self = weak.lock()) {
-                self->commit(edited, sourceID, kept, identity);
+                self->commit(edited, sourceID, identity);
             }
         },
         [weak, closing] {
@@ -54,10 +49,10 @@ void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity&
 }
 
 void ProgramCustomizeItem::commit(const RenderOverrideDraft& draft, const std::string& sourceID,
-                                  const ItemIdentity& kept, const ItemIdentity& identity) {
+                                  const ItemIdentity& identity) {
     platform::assertMainThread("ProgramCustomizeItem commit");
     if (const auto overrides = overrides_.lock()) {
-        overrides->applyUserDraft(draft, sourceID, kept, identity);
+        overrides->applyDraft(draft, sourceID, identity, ContextKey::everywhere());
     }
     const auto bar = bar_.lock();
     if (!bar) {

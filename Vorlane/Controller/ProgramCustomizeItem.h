@@ -7,7 +7,6 @@
 
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Model/ItemIdentity.h"
-#include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
@@ -19,11 +18,11 @@ namespace vorlane {
 
 class ProgramCustomizeItem final : public std::enable_shared_from_this<ProgramCustomizeItem> {
 public:
-    // All held weakly: once either store or the bar is gone a commit changes nothing of it; the
-    // resolution host names the identity the look is kept under. The executor must outlive this.
+    // Both held weakly: once either is gone a commit changes nothing of it. The executor must
+    // outlive this.
     static std::shared_ptr<ProgramCustomizeItem>
     create(std::weak_ptr<RenderOverrideStore> overrides, std::weak_ptr<InputBarControl> bar,
-           platform::Executor& executor, std::weak_ptr<const ResolutionHost> resolution = {});
+           platform::Executor& executor);
     ~ProgramCustomizeItem();
     ProgramCustomizeItem(const ProgramCustomizeItem&) = delete;
     ProgramCustomizeItem& operator=(const ProgramCustomizeItem&) = delete;
@@ -35,15 +34,13 @@ public:
 
 private:
     ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
-                         std::weak_ptr<InputBarControl> bar, platform::Executor& executor,
-                         std::weak_ptr<const ResolutionHost> resolution);
+                         std::weak_ptr<InputBarControl> bar, platform::Executor& executor);
     void commit(const RenderOverrideDraft& draft, const std::string& sourceID,
-                const ItemIdentity& kept, const ItemIdentity& identity);
+                const ItemIdentity& identity);
     void closed(const CustomizeItemInspectorController* closing);
     static platform::Task<void> refresh(std::weak_ptr<InputBarControl> bar);
 
     std::weak_ptr<RenderOverrideStore> overrides_;
-    std::weak_ptr<const ResolutionHost> resolution_;
     std::weak_ptr<InputBarControl> bar_;
     platform::Executor& executor_;
     std::shared_ptr<CustomizeItemInspectorController> inspector_;

@@ -107,20 +107,21 @@ std::optional<std::string> ProgramDragDraftPort::sourceID(const ItemIdentity& id
 std::optional<ItemPlacement> ProgramDragDraftPort::placement(const std::string& sourceID,
                                                              const ItemIdentity& identity) const {
     const auto resolution = resolution_.lock();
-    return resolution ? resolution->userPlacement(sourceID, identity) : std::nullopt;
+    return resolution ? resolution->overrides().placement(sourceID, identity, ContextKey{})
+                      : std::nullopt;
 }
 
 void ProgramDragDraftPort::setPlacement(const ItemPlacement& placement, const std::string& sourceID,
                                         const ItemIdentity& identity) {
     if (const auto resolution = resolution_.lock()) {
-        resolution->setUserPlacement(placement, sourceID, identity);
+        resolution->overrides().setPlacement(placement, sourceID, identity, ContextKey{});
     }
 }
 
 void ProgramDragDraftPort::removePlacement(const std::string& sourceID,
                                            const ItemIdentity& identity) {
     if (const auto resolution = resolution_.lock()) {
-        resolution->removeUserPlacement(sourceID, identity);
+        resolution->overrides().removePlacement(sourceID, identity, ContextKey{});
     }
 }
 

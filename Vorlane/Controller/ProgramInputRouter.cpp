@@ -451,8 +451,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                 executor);
             made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar,
                                                               parts.settingsSteps);
-            made.menus->setCustomizeItem(ProgramCustomizeItem::create(
-                parts.renderOverrides, parts.bar, executor, parts.resolution));
+            made.menus->setCustomizeItem(
+                ProgramCustomizeItem::create(parts.renderOverrides, parts.bar, executor));
 
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 

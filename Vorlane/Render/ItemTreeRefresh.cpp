@@ -2,7 +2,6 @@
 #include "Vorlane/Render/ItemTreeRefresh.h"
 
 #include "Engine/Model/ContextKey.h"
-#include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
@@ -31,15 +30,6 @@ const ContextKey unscoped{};
 constexpr std::string_view placementNotMigratedFault = "by-app-transition-placement-not-migrated";
 // The planted fault of a refresh during a drag that shows the dragged member in its group again.
 constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-dragged-member";
-
-// The identity a window or by-application group that stood alone for its application kept the
-// user's changes under: the application's.
-ItemIdentity applicationKept(const ItemIdentity& identity) {
-    const auto application = WindowIdentity::bundleID(identity.token)
-                                 ? WindowIdentity::bundleID(identity.token)
-                                 : GroupIdentity::appGroupBundleID(identity.token);
-    return application ? ItemIdentity{GroupIdentity::appGroupToken(*application)} : identity;
-}
 
 void showWithheldMembers(const RenderCoordinator& coordinator) {
     const auto withheld = MemberViews::withheldIdentity(coordinator);
@@ -185,33 +175,18 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         if (!newSource) {
             continue;
         }
-        // What stood for the application alone was kept under the application; an older bar
-        // kept it under the item's own identity.
-        const ItemIdentity fromKept = applicationKept(migration.from);
-        const ItemIdentity toKept = deps.resolution->keptIdentity(migration.to);
-        const bool sameEntry = oldSource->second == *newSource && fromKept == toKept;
         if (!platform::plantedFault(placementNotMigratedFault)) {
-            auto placement = placements.placement(oldSource->second, fromKept, unscoped);
-            const bool legacy = !placement;
-            if (legacy) {
-                placement = placements.placement(oldSource->second, migration.from, unscoped);
+            if (const auto placement =
+                    placements.placement(oldSource->second, migration.from, unscoped)) {
+                placements.setPlacement(*placement, *newSource, migration.to, unscoped);
+                placementMoved = true;
             }
-            placements.removePlacement(oldSource->second, fromKept, unscoped);
             placements.removePlacement(oldSource->second, migration.from, unscoped);
-            if (placement) {
-                deps.resolution->setUserPlacement(*placement, *newSource, migration.to);
-                placementMoved = placementMoved || legacy || !sameEntry;
-            }
         }
-        auto render = renders.render(oldSource->second, fromKept, unscoped);
-        if (!render) {
-            render = renders.render(oldSource->second, migration.from, unscoped);
+        if (const auto render = renders.render(oldSource->second, migration.from, unscoped)) {
+            renders.setRender(*render, *newSource, migration.to, unscoped);
         }
-        renders.removeRender(oldSource->second, fromKept, unscoped);
         renders.removeRender(oldSource->second, migration.from, unscoped);
-        if (render) {
-            renders.setRender(*render, *newSource, toKept, unscoped);
-        }
     }
     if (placementMoved) {
         auto resolved = co_await deps.resolution->resolve();
@@ -228,6 +203,7 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
     if (coordinator->isDragActive()) {
         co_return slots;
     }
+    OverrideStore& placements = deps.resolution->overrides();
     std::unordered_map<ItemIdentity, std::string> sourceOf;
     // Sections in the order they are first met, each with its pins in slot order.
     std::vector<std::string> sectionOrder;
@@ -242,7 +218,7 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
         if (!source) {
             continue;
         }
-        const auto placement = deps.resolution->userPlacement(*source, item.identity);
+        const auto placement = placements.placement(*source, item.identity, unscoped);
         const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
         if (!pinned) {
             continue;
@@ -258,8 +234,8 @@ ItemTreeRefresh::densifySectionPins(std::shared_ptr<RenderCoordinator> coordinat
     for (const auto& section : sectionOrder) {
         for (const auto& [identity, ordinal] :
              SectionPinGapReconcile::densified(pinsBySection.at(section))) {
-            deps.resolution->setUserPlacement(ItemPlacement::pinned(ordinal), sourceOf.at(identity),
-                                              identity);
+            placements.setPlacement(ItemPlacement::pinned(ordinal), sourceOf.at(identity), identity,
+                                    unscoped);
             changed = true;
         }
     }

@@ -37,6 +37,8 @@ namespace vorlane {
 
 namespace {
 
+const ContextKey unscoped{};
+
 // The look with its decorations and override, and the badge kinds whose corner the user pinned.
 struct EffectiveLook {
     RenderSpec render;
@@ -52,8 +54,7 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
             std::optional<RenderOverride> userOverride;
             if (const auto source = deps.resolution->sourceID(item.identity);
                 source && deps.renderOverrideStore) {
-                userOverride = deps.renderOverrideStore->userRender(
-                    *source, deps.resolution->keptIdentity(item.identity), item.identity);
+                userOverride = deps.renderOverrideStore->render(*source, item.identity, unscoped);
             }
             render =
                 RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));

@@ -283,12 +283,11 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
             if (view->identity().token.rfind("window:", 0) != 0) {
                 continue;
             }
-            const auto resolution = BarControllerTestAccess::resolution(*bar);
-            const auto source = resolution->sourceID(view->identity());
-            const auto stored =
-                source ? BarControllerTestAccess::renderOverrides(*bar)->userRender(
-                             *source, resolution->keptIdentity(view->identity()), view->identity())
-                       : std::nullopt;
+            const auto source =
+                BarControllerTestAccess::resolution(*bar)->sourceID(view->identity());
+            const auto stored = source ? BarControllerTestAccess::renderOverrides(*bar)->render(
+                                             *source, view->identity(), ContextKey::everywhere())
+                                       : std::nullopt;
             if (stored && stored->label) {
                 return stored->label;
             }
