@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,13 +120,17 @@ TEST(TerminationSignalsDeathTest, ASecondSignalEndsAHeldLoopAtOnce) {
             const WatchedProcess process;
             const TerminationSignalWatch watch([](int) { std::abort(); },
                                                TerminationWatchdogTimes{1h, 0s});
-            // A signal the main thread sends its process is taken before kill returns, so
-            // SIGTERM comes second.
+            // The watch's thread may take the two in either order: whichever it reads second
+            // ends the process, by its own default action.
             ::kill(::getpid(), SIGINT);
             ::kill(::getpid(), SIGTERM);
             holdForever();
         },
-        ::testing::KilledBySignal(SIGTERM), "second termination signal \\(SIGTERM\\)");
+        [](int status) {
+            return WIFSIGNALED(status) &&
+                   (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM);
+        },
+        "second termination signal \\(SIG(INT|TERM)\\)");
 }
 
 std::optional<std::string> textIn(const std::filesystem::path& path) {
