@@ -103,6 +103,11 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
     return status_;
 }
 
+bool runToEnd(std::vector<std::string> arguments, std::chrono::milliseconds limit) {
+    ChildProcess process(std::move(arguments));
+    return process.waitForExit(limit) == 0;
+}
+
 bool windowViewable(std::uint64_t window) {
     using namespace std::chrono_literals;
     ChildProcess process({"xwininfo", "-id", std::to_string(window)});

@@ -40,6 +40,10 @@ private:
 };
 
 // Whether the X server shows the window now (mapped, and every ancestor too), read by xwininfo.
+// Runs a command (xdotool, wmctrl) to its end, at most `limit`: whether it ended with status 0.
+bool runToEnd(std::vector<std::string> arguments,
+              std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 // Input sent to a window before then lands on whatever lies beneath it.
 bool windowViewable(std::uint64_t window);
 

@@ -43,6 +43,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using vorlane::test_support::ChildProcess;
+using vorlane::test_support::runToEnd;
 
 // How long the bar may take to answer a ping: a main loop that takes longer is stalled.
 constexpr auto answerLimit = 1000ms;
@@ -253,12 +254,6 @@ private:
     std::map<std::string, xcb_atom_t> atoms_;
     std::uint32_t pings_ = 0;
 };
-
-// Runs a command to its end (xdotool, wmctrl), at most ten seconds.
-bool run(std::vector<std::string> command) {
-    ChildProcess process(std::move(command));
-    return process.waitForExit(10s) == 0;
-}
 
 // A picture of the panel and where the bar's items stand in it, read from its pixels: the
 // panel's floor is its commonest colour, and an item is a run of columns that differ from it in
@@ -489,7 +484,7 @@ private:
         return changed ? "" : "the panel was not drawn anew after " + what;
     }
 
-    void pointerAway() { ::run({"xdotool", "mousemove", "640", "40"}); }
+    void pointerAway() { runToEnd({"xdotool", "mousemove", "640", "40"}); }
 
     // The items as the panel shows them with the pointer away from it, once two pictures in a
     // row agree (the bar's glides have ended).
@@ -531,20 +526,20 @@ private:
     }
 
     std::string openMenuAndWalkRows(const Rect& item, int rows) {
-        ::run({"xdotool", "mousemove", std::to_string(item.midX()), std::to_string(item.midY()),
-               "click", "3"});
+        runToEnd({"xdotool", "mousemove", std::to_string(item.midX()), std::to_string(item.midY()),
+                  "click", "3"});
         std::vector<xcb_window_t> menus;
         if (!waitFor([&] { return !(menus = bar_->menus()).empty(); })) {
             return "no menu opened on a right click at " + std::to_string(item.midX());
         }
         for (int i = 0; i < rows; ++i) {
-            ::run({"xdotool", "key", "Down"});
+            runToEnd({"xdotool", "key", "Down"});
             if (!answers()) {
                 return "the bar did not answer while its menu's row " + std::to_string(i + 1) +
                        " was highlighted";
             }
         }
-        ::run({"xdotool", "key", "Escape"});
+        runToEnd({"xdotool", "key", "Escape"});
         if (!waitFor([&] { return bar_->menus().empty(); })) {
             return "the menu did not close on Escape";
         }
@@ -552,7 +547,7 @@ private:
     }
 
     std::string switchDesktop(std::uint32_t desktop) {
-        ::run({"wmctrl", "-s", std::to_string(desktop)});
+        runToEnd({"wmctrl", "-s", std::to_string(desktop)});
         if (!waitFor([&] { return server_.currentDesktop() == desktop; })) {
             return "the desktop did not switch";
         }
@@ -611,8 +606,8 @@ std::vector<Step> Session::script() {
                          const auto items = settledItems();
                          const auto before = bar_->shot();
                          for (const auto& item : items) {
-                             ::run({"xdotool", "mousemove", std::to_string(item.midX()),
-                                    std::to_string(item.midY())});
+                             runToEnd({"xdotool", "mousemove", std::to_string(item.midX()),
+                                       std::to_string(item.midY())});
                              if (!answers()) {
                                  return "the bar did not answer with the pointer on the item at " +
                                         std::to_string(item.midX());
@@ -626,20 +621,20 @@ std::vector<Step> Session::script() {
                          pointerAway();
                          settledItems();
                          const auto before = bar_->shot();
-                         ::run({"xdotool", "key", "shift+alt+super+space"});
+                         runToEnd({"xdotool", "key", "shift+alt+super+space"});
                          auto problem = waitForRedraw(before, "keyboard access began");
                          if (!problem.empty()) {
                              return problem;
                          }
                          for (int i = 0; i < 3; ++i) {
                              const auto shown = bar_->shot();
-                             ::run({"xdotool", "key", "Right"});
+                             runToEnd({"xdotool", "key", "Right"});
                              problem = waitForRedraw(shown, "Right moved the ring");
                              if (!problem.empty()) {
                                  return problem;
                              }
                          }
-                         ::run({"xdotool", "key", "Escape"});
+                         runToEnd({"xdotool", "key", "Escape"});
                          return std::string();
                      }});
     steps.push_back({"open the settings window from the bar's menu", [this] {
@@ -650,12 +645,12 @@ std::vector<Step> Session::script() {
                          // Between two items lies the bar itself, whose menu has "Settings…".
                          const Rect gap{items[0].x + items[0].width, items[0].y,
                                         items[1].x - items[0].x - items[0].width, items[0].height};
-                         ::run({"xdotool", "mousemove", std::to_string(gap.midX()),
-                                std::to_string(gap.midY()), "click", "3"});
+                         runToEnd({"xdotool", "mousemove", std::to_string(gap.midX()),
+                                   std::to_string(gap.midY()), "click", "3"});
                          if (!waitFor([this] { return !bar_->menus().empty(); })) {
                              return std::string("the bar's menu did not open");
                          }
-                         ::run({"xdotool", "key", "Down", "Return"});
+                         runToEnd({"xdotool", "key", "Down", "Return"});
                          std::vector<xcb_window_t> named;
                          if (!waitFor([&] { return !(named = bar_->namedWindows()).empty(); })) {
                              return std::string("no settings window showed");
@@ -663,35 +658,36 @@ std::vector<Step> Session::script() {
                          settings_ = named.front();
                          return std::string();
                      }});
-    steps.push_back({"settings window: search for a setting and go to it", [this] {
-                         if (!settings_) {
-                             return std::string("there is no settings window");
-                         }
-                         ::run({"xdotool", "windowactivate", "--sync", std::to_string(*settings_)});
-                         const auto picture = [this] {
-                             const auto frame = server_.frame(*settings_);
-                             return frame ? server_.pixels(*settings_, *frame) : std::nullopt;
-                         };
-                         const auto before = picture();
-                         ::run({"xdotool", "type", "--delay", "20", "keyboard access"});
-                         ::run({"xdotool", "key", "Return"});
-                         // The search lists the setting and the page scrolls to it.
-                         if (!waitFor([&] {
-                                 const auto now = picture();
-                                 return now && now != before;
-                             })) {
-                             return std::string("the settings window did not show the search");
-                         }
-                         if (!server_.ping(*settings_, answerLimit)) {
-                             return std::string("the settings window did not answer");
-                         }
-                         return std::string();
-                     }});
+    steps.push_back(
+        {"settings window: search for a setting and go to it", [this] {
+             if (!settings_) {
+                 return std::string("there is no settings window");
+             }
+             runToEnd({"xdotool", "windowactivate", "--sync", std::to_string(*settings_)});
+             const auto picture = [this] {
+                 const auto frame = server_.frame(*settings_);
+                 return frame ? server_.pixels(*settings_, *frame) : std::nullopt;
+             };
+             const auto before = picture();
+             runToEnd({"xdotool", "type", "--delay", "20", "keyboard access"});
+             runToEnd({"xdotool", "key", "Return"});
+             // The search lists the setting and the page scrolls to it.
+             if (!waitFor([&] {
+                     const auto now = picture();
+                     return now && now != before;
+                 })) {
+                 return std::string("the settings window did not show the search");
+             }
+             if (!server_.ping(*settings_, answerLimit)) {
+                 return std::string("the settings window did not answer");
+             }
+             return std::string();
+         }});
     steps.push_back({"close the settings window", [this] {
                          if (!settings_) {
                              return std::string("there is no settings window");
                          }
-                         ::run({"wmctrl", "-i", "-c", std::to_string(*settings_)});
+                         runToEnd({"wmctrl", "-i", "-c", std::to_string(*settings_)});
                          if (!waitFor([this] { return bar_->namedWindows().empty(); })) {
                              return std::string("the settings window did not close");
                          }
@@ -735,19 +731,19 @@ std::vector<Step> Session::script() {
                          const auto before = bar_->shot();
                          const Rect from = items[1];
                          const Rect to = items[4];
-                         ::run({"xdotool", "mousemove", std::to_string(from.midX()),
-                                std::to_string(from.midY()), "mousedown", "1"});
+                         runToEnd({"xdotool", "mousemove", std::to_string(from.midX()),
+                                   std::to_string(from.midY()), "mousedown", "1"});
                          // A stride at a time, each answered before the next, as a hand moves.
                          for (int x = from.midX(); x <= to.midX(); x += 4) {
-                             ::run({"xdotool", "mousemove", std::to_string(x),
-                                    std::to_string(from.midY() - 2)});
+                             runToEnd({"xdotool", "mousemove", std::to_string(x),
+                                       std::to_string(from.midY() - 2)});
                              if (!answers()) {
-                                 ::run({"xdotool", "mouseup", "1"});
+                                 runToEnd({"xdotool", "mouseup", "1"});
                                  return "the bar did not answer during the drag at " +
                                         std::to_string(x);
                              }
                          }
-                         ::run({"xdotool", "mouseup", "1"});
+                         runToEnd({"xdotool", "mouseup", "1"});
                          return waitForRedraw(before, "the drag");
                      }});
     for (const std::uint32_t desktop : {1u, 2u, 3u, 0u}) {
@@ -760,8 +756,8 @@ std::vector<Step> Session::script() {
                          if (items.empty()) {
                              return std::string("the panel shows no items");
                          }
-                         ::run({"xdotool", "mousemove", std::to_string(items.back().midX()),
-                                std::to_string(items.back().midY())});
+                         runToEnd({"xdotool", "mousemove", std::to_string(items.back().midX()),
+                                   std::to_string(items.back().midY())});
                          auto problem = waitForRedraw(before, "the pointer rested on an item");
                          pointerAway();
                          return problem;
@@ -809,7 +805,7 @@ int Session::runSteps(const std::vector<Step>& steps) {
 }
 
 void Session::end() {
-    ::run({"xdotool", "mouseup", "1"});
+    runToEnd({"xdotool", "mouseup", "1"});
     if (bar_) {
         ::kill(bar_->pid(), SIGTERM);
         if (!bar_->process().waitForExit(15s)) {

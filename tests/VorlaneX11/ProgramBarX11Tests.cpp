@@ -457,19 +457,13 @@ TEST(ProgramBarX11, SpaceItemsStandInTheirOwnSections) {
     }
 }
 
-// Runs a desktop tool (wmctrl) to its end; whether it succeeded.
-bool runTool(std::vector<std::string> arguments) {
-    ChildProcess tool(std::move(arguments));
-    return tool.waitForExit(10s) == 0;
-}
-
 // Makes the desktop at the 0-based index current for the length of a test, and the first one
 // current again after it, whatever the test's outcome: the other tests start on the first.
 class CurrentDesktop {
 public:
     explicit CurrentDesktop(int index)
-        : switched_(runTool({"wmctrl", "-s", std::to_string(index)})) {}
-    ~CurrentDesktop() { (void)runTool({"wmctrl", "-s", "0"}); }
+        : switched_(test_support::runToEnd({"wmctrl", "-s", std::to_string(index)})) {}
+    ~CurrentDesktop() { (void)test_support::runToEnd({"wmctrl", "-s", "0"}); }
     CurrentDesktop(const CurrentDesktop&) = delete;
     CurrentDesktop& operator=(const CurrentDesktop&) = delete;
     bool switched() const { return switched_; }
@@ -604,7 +598,7 @@ TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktop
     const auto focusedLine = clients.back()->readLine(10s);
     ASSERT_TRUE(focusedLine && focusedLine->rfind("window ", 0) == 0)
         << "the second test client showed no window";
-    ASSERT_TRUE(runTool({"wmctrl", "-i", "-a", focusedLine->substr(7)}));
+    ASSERT_TRUE(test_support::runToEnd({"wmctrl", "-i", "-a", focusedLine->substr(7)}));
     const std::string application = test_support::probeEntry;
     const std::string token = "window:" + application + ":" + std::to_string(window);
     // Whatever the outcome, the window comes back to the first desktop for the tests after.
@@ -613,7 +607,7 @@ TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktop
     const std::string id = hex.str();
     struct MoveBack {
         std::string id;
-        ~MoveBack() { (void)runTool({"wmctrl", "-i", "-r", id, "-t", "0"}); }
+        ~MoveBack() { (void)test_support::runToEnd({"wmctrl", "-i", "-r", id, "-t", "0"}); }
     } moveBack{id};
 
     // Generous beside the moment a new window takes to show on the bar; a move the bar hears of
@@ -655,7 +649,8 @@ TEST(ProgramBarX11, AWindowMovedToAnotherDesktopLeavesTheMainItemsForThatDesktop
                 return true;
             }
         }
-        moveRan = runTool({"wmctrl", "-i", "-r", id, "-t", std::to_string(moves[next].desktop)});
+        moveRan = test_support::runToEnd(
+            {"wmctrl", "-i", "-r", id, "-t", std::to_string(moves[next].desktop)});
         movedAt = std::chrono::steady_clock::now();
         return !moveRan;
     });
