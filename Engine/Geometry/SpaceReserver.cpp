@@ -49,38 +49,23 @@ std::optional<platform::Rect> clearance(const platform::Rect& intruderFrame, con
     const platform::Rect cleared = BarGeometry::clearedFrame(window, edge, zone);
     const PhysicalEdge side = BarGeometry::physicalEdge(edge);
     const bool acrossX = side == PhysicalEdge::left || side == PhysicalEdge::right;
-    if ((acrossX ? cleared.width() : cleared.height()) >= epsilon) {
+    const auto low = [acrossX](const platform::Rect& r) { return acrossX ? r.minX() : r.minY(); };
+    const auto high = [acrossX](const platform::Rect& r) { return acrossX ? r.maxX() : r.maxY(); };
+    const auto length = [acrossX](const platform::Rect& r) {
+        return acrossX ? r.width() : r.height();
+    };
+    if (length(cleared) >= epsilon) {
         return cleared;
     }
     // Nothing would be left of it: it goes out whole, to lie against the zone, unless it also
     // reaches off the screen's edge beyond the zone, where only throwing it about would clear it.
-    platform::Rect moved = window;
-    switch (side) {
-    case PhysicalEdge::bottom:
-        if (window.maxY() > zone.maxY()) {
-            return std::nullopt;
-        }
-        moved.origin.y = zone.minY() - window.height();
-        break;
-    case PhysicalEdge::top:
-        if (window.minY() < zone.minY()) {
-            return std::nullopt;
-        }
-        moved.origin.y = zone.maxY();
-        break;
-    case PhysicalEdge::right:
-        if (window.maxX() > zone.maxX()) {
-            return std::nullopt;
-        }
-        moved.origin.x = zone.minX() - window.width();
-        break;
-    case PhysicalEdge::left:
-        if (window.minX() < zone.minX()) {
-            return std::nullopt;
-        }
-        moved.origin.x = zone.maxX();
-        break;
+    const bool barAtFarEnd = side == PhysicalEdge::bottom || side == PhysicalEdge::right;
+    if (barAtFarEnd ? high(window) > high(zone) : low(window) < low(zone)) {
+        return std::nullopt;
     }
+    platform::Rect moved = window;
+    (acrossX ? moved.origin.x : moved.origin.y) =
+        barAtFarEnd ? low(zone) - length(window) : high(zone);
     return moved;
 }
 
