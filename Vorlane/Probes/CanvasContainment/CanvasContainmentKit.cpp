@@ -196,6 +196,26 @@ platform::Task<bool> LoadWatcher::wait(std::weak_ptr<platform::WebCanvasView> vi
 
 // ---- Page scripts ----
 
+namespace {
+
+// What a page script answered. The answer may come after the wait for it gave up; it then lands
+// here and is dropped.
+struct ScriptAnswer {
+    bool came = false;
+    std::optional<std::string> value;
+};
+
+std::shared_ptr<ScriptAnswer> startScript(platform::WebCanvasView& view, std::string script) {
+    auto answer = std::make_shared<ScriptAnswer>();
+    view.evaluateScript(std::move(script), [answer](std::optional<std::string> value) {
+        answer->came = true;
+        answer->value = std::move(value);
+    });
+    return answer;
+}
+
+} // namespace
+
 platform::Task<std::optional<std::string>>
 evaluateContainmentScript(std::shared_ptr<platform::WebCanvasView> view, std::string script,
                           platform::Executor* executor) {
@@ -204,16 +224,7 @@ evaluateContainmentScript(std::shared_ptr<platform::WebCanvasView> view, std::st
         co_return std::nullopt;
     }
     const auto deadline = executor->now() + containmentEvaluationTimeout;
-    // The answer may come after the wait gave up; it then lands here and is dropped.
-    struct Answer {
-        bool came = false;
-        std::optional<std::string> value;
-    };
-    auto answer = std::make_shared<Answer>();
-    view->evaluateScript(std::move(script), [answer](std::optional<std::string> value) {
-        answer->came = true;
-        answer->value = std::move(value);
-    });
+    const auto answer = startScript(*view, std::move(script));
     const std::weak_ptr<platform::WebCanvasView> weak = view;
     view.reset();
     while (!answer->came && executor->now() < deadline && !weak.expired()) {
@@ -251,16 +262,7 @@ evaluateDialogScript(std::shared_ptr<platform::WebCanvasView> view, platform::Ex
     if (!closeShownDialog) {
         closeShownDialog = [] { return platform::closeModalWindow(); };
     }
-    struct Answer {
-        bool came = false;
-        std::optional<std::string> value;
-    };
-    // The answer may come after the wait gave up; it then lands here and is dropped.
-    auto answer = std::make_shared<Answer>();
-    view->evaluateScript(std::string(dialogScript), [answer](std::optional<std::string> value) {
-        answer->came = true;
-        answer->value = std::move(value);
-    });
+    const auto answer = startScript(*view, std::string(dialogScript));
     const std::weak_ptr<platform::WebCanvasView> weak = view;
     view.reset();
     std::function<bool()> answered = [answer, weak] { return answer->came || weak.expired(); };
