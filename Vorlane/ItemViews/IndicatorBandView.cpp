@@ -64,6 +64,11 @@ std::uint8_t maskedCorners(std::size_t index, std::size_t count, bool roundsEver
     return 0;
 }
 
+platform::SRGBColor halfAlpha(platform::SRGBColor color) {
+    color.alpha = 0.5;
+    return color;
+}
+
 } // namespace
 
 platform::Rect IndicatorBandView::leafUnionFrame(const BoxItemView& view) {
@@ -300,15 +305,11 @@ platform::SRGBColor IndicatorBandView::markColor() {
 }
 
 platform::SRGBColor IndicatorBandView::dimmedColor() {
-    platform::SRGBColor color = markColor();
-    color.alpha = 0.5;
-    return color;
+    return halfAlpha(markColor());
 }
 
 platform::SRGBColor IndicatorBandView::dimmedColor(const BoxItemView& view) {
-    platform::SRGBColor color = markColor(view);
-    color.alpha = 0.5;
-    return color;
+    return halfAlpha(markColor(view));
 }
 
 void IndicatorBandView::tintIndicatorLayers(BoxItemView& view) {
